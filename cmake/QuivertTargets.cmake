@@ -1,0 +1,50 @@
+# One static library per subsystem folder; sources and tests are picked up by glob so that
+# adding a file needs no edit here.
+
+function(quivert_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                           -Woverloaded-virtual)
+  if(QUIVERT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(QUIVERT_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# quivert_library(<name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [SUBDIR <dir>])
+# Builds the sources of the current folder (or SUBDIR) into the static library <name>
+# and its tests/ folder into <name>_tests.
+function(quivert_library name)
+  cmake_parse_arguments(ARG "" "SUBDIR" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_SUBDIR)
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SUBDIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  quivert_warnings(${name})
+
+  file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
+  if(test_sources)
+    add_executable(${name}_tests ${test_sources})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} quivert_testsupport
+                                                GTest::gtest GTest::gmock)
+    target_compile_definitions(${name}_tests PRIVATE
+                               QUIVERT_TESTDATA_DIR="${dir}/tests/testdata"
+                               QUIVERT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+    quivert_warnings(${name}_tests)
+    include(GoogleTest)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()
