@@ -3,7 +3,7 @@
 #include "foundation/critical_section_with_time_out.h"
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
-#include "foundation/message_box.h"
+#include "foundation/tests/recording_message_box.h"
 #include "testsupport/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -216,24 +216,10 @@ TEST_F(LoggerTest, OnLogIsCalledAfterEachLine) {
   EXPECT_TRUE(logger.GetAsStr(true).isEmpty());
 }
 
-class RecordingMessageBox : public TMessageBoxHandler {
- public:
-  void ShowMessageBox(const QString& caption, const QString& text, TMsgBoxKind kind) override {
-    shown.push_back({caption, text, kind});
-  }
-  struct Shown {
-    QString caption, text;
-    TMsgBoxKind kind;
-  };
-  std::vector<Shown> shown;
-};
-
 TEST_F(LoggerTest, FileThatCannotBeCreatedIsReportedOnceAndKept) {
-  RecordingMessageBox box;
-  SetMessageBoxHandler(&box);
   const QString bad = dir.filePath("missing/folder/x.log.txt");
+  RecordingMessageBox box;
   logger.AttachToFile(bad, true);
-  SetMessageBoxHandler(nullptr);
 
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].kind, mbWarning);
