@@ -2,6 +2,7 @@
 
 #include "foundation/logger.h"
 #include "foundation/unit_init.h"
+#include "foundation/win_version.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct TUnitStep {
 }  // namespace
 
 void RegisterFoundationUnits() {
+  LogWinVersion();
   // In the order in which the units load. A step whose unit provides no procedure (yet) is still
   // registered, so that the order and the dependencies of the others stay as they are.
   const TUnitStep steps[] = {

@@ -3,6 +3,8 @@
 #include "foundation/critical_section_with_time_out.h"
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
+#include "foundation/int_collection.h"
+#include "foundation/measure_time.h"
 #include "foundation/message_box.h"
 #include "foundation/misc_util.h"
 #include "foundation/win_version.h"
@@ -136,6 +138,7 @@ void TLogger::Log(TLogLevel aLevel, const QString& msg, const QString& val1, con
   line = TrimControls(line);
   if (line.isEmpty()) return;
 
+  const double writeStart = AnalTimeMeasurement().CurrentTime();
   const bool toFile = WriteLine(line, continuation);
 
   const bool refresh =
@@ -147,6 +150,7 @@ void TLogger::Log(TLogLevel aLevel, const QString& msg, const QString& val1, con
   }
   fLastLogTime.store(t, std::memory_order_relaxed);
   if (refresh && fOnLog) fOnLog(this);
+  AnalTimeMeasurement().AddSection(tLog, tUndefined, AnalTimeMeasurement().CurrentTime() - writeStart);
 }
 
 bool TLogger::WriteLine(const QString& line, bool continuation) {
@@ -187,6 +191,10 @@ void TLogger::LogHex(TLogLevel aLevel, const QString& msg, int val1, int val2, i
 void TLogger::LogF(TLogLevel aLevel, const QString& msg, double val1, double val2, double val3) {
   if (!Allowed(aLevel)) return;
   Log(aLevel, msg, FloatText(val1), FloatText(val2), FloatText(val3));
+}
+
+void TLogger::LogV(TLogLevel aLevel, const QString& msg, const Vect3& V) {
+  LogF(aLevel, msg, V[0], V[1], V[2]);
 }
 
 void TLogger::AttachToFile(const QString& fn, bool clear) {
@@ -247,7 +255,7 @@ void TLogger::AttachToWin7Taskbar() {
 
 void TLogger::DetachWin7Taskbar() {
   fWin7Taskbar = false;
-  fWin7Handles.clear();
+  fWin7Handles.reset();
 }
 
 void TLogger::UpdateProgress() {

@@ -1,5 +1,9 @@
 #include "foundation/misc_util.h"
 
+#include "foundation/format.h"
+#include "foundation/str_util.h"
+#include "platform/registry.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -42,7 +46,37 @@ QString PercentFormatStr(int n) {
 }
 
 QString FloatToPercentStr(int n, double x) {
-  return QString::asprintf("%.*f%%", n, x * 100.0);
+  return Format(PercentFormatStr(n), x * 100.0);
+}
+
+double PercentStrToFloat(const QString& S) {
+  if (S.isEmpty() || S.endsWith(QLatin1Char('%'))) return ParseFloatTolerant(S);
+  return ParseFloatTolerant(QString(S + QLatin1Char('%')));
+}
+
+namespace {
+// "Software\Quivert2013\Tour\Seen": the key up to the last backslash, then the value name.
+void SplitKeyAndValue(const QString& KeyAndValue, QString& key, QString& value) {
+  const qsizetype slash = KeyAndValue.lastIndexOf(QLatin1Char('\\'));
+  key = slash < 0 ? QString() : KeyAndValue.left(slash);
+  value = KeyAndValue.mid(slash + 1);
+}
+}  // namespace
+
+bool RegReadBool(const QString& KeyAndValue, bool Default) {
+  QString key, value;
+  SplitKeyAndValue(KeyAndValue, key, value);
+  const TRegistry registry;
+  if (!registry.ValueExists(key, value)) return Default;
+  return registry.ReadBool(key, value, Default);
+}
+
+void RegWriteBool(const QString& KeyAndValue, bool Value) {
+  QString key, value;
+  SplitKeyAndValue(KeyAndValue, key, value);
+  TRegistry registry;
+  registry.WriteBool(key, value, Value);
+  registry.Sync();
 }
 
 std::uint32_t BoolsToBits(const std::vector<bool>& Values) {

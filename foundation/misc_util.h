@@ -18,6 +18,13 @@ QString AngleFormatStr(int n);
 QString PercentFormatStr(int n);
 // x * 100 with n decimals and a percent sign.
 QString FloatToPercentStr(int n, double x);
+// A percentage text as a fraction: "25" and "25%" both give 0.25.
+double PercentStrToFloat(const QString& S);
+
+// A Boolean value of the current user's registry; KeyAndValue is the key path, a backslash and the value
+// name. Reading gives Default when the key or the value is missing and creates nothing.
+bool RegReadBool(const QString& KeyAndValue, bool Default);
+void RegWriteBool(const QString& KeyAndValue, bool Value);
 
 // Bit i set when Values[i] is true; the first 32 values at most.
 std::uint32_t BoolsToBits(const std::vector<bool>& Values);

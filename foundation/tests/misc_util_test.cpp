@@ -1,8 +1,12 @@
 #include "foundation/misc_util.h"
 
+#include "foundation/logger.h"
 #include "foundation/win_version.h"
+#include "platform/registry.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <thread>
 
@@ -23,6 +27,27 @@ TEST(MiscUtilTest, FormatTextsAndPercentages) {
   EXPECT_EQ(QString::asprintf(qPrintable(PercentFormatStr(1)), 12.34), "12.3%");
   EXPECT_EQ(FloatToPercentStr(1, 0.256), "25.6%");
   EXPECT_EQ(FloatToPercentStr(0, 1.0), "100%");
+}
+
+TEST(MiscUtilTest, PercentTexts) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"25", 0.25}, {"25%", 0.25}, {"12,5", 0.125}, {"", 0.0}, {"abc", 0.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(PercentStrToFloat(c.text), c.value) << c.text;
+}
+
+TEST(MiscUtilTest, RegistryBooleans) {
+  const QString key = "Software\\Quivert2013\\Tour";
+  EXPECT_TRUE(RegReadBool(key + "\\Shown", true));
+  EXPECT_FALSE(RegReadBool(key + "\\Shown", false));
+  EXPECT_FALSE(TRegistry().KeyExists(key));  // reading creates nothing
+
+  RegWriteBool(key + "\\Shown", true);
+  EXPECT_TRUE(RegReadBool(key + "\\Shown", false));
+  RegWriteBool(key + "\\Shown", false);
+  EXPECT_FALSE(RegReadBool(key + "\\Shown", true));
+  EXPECT_FALSE(TRegistry().ReadBool(key, "shown", true));  // the store's own Boolean
 }
 
 TEST(MiscUtilTest, BitMasks) {
@@ -68,4 +93,18 @@ TEST(WinVersionTest, GenerationsByVersionNumber) {
   EXPECT_EQ(GetWinVersionNumber(), 1000);
 }
 
+}  // namespace
+
+namespace {
+TEST(WinVersionTest, LoadTimeLinesNameTheGeneration) {
+  LogWinVersion();
+  QFile f(LogFileName());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 3);
+  lines = lines.mid(lines.size() - 3);
+  EXPECT_TRUE(lines[0].endsWith(" - winver init start")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(" - wvWin10")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(" - winver init end")) << lines[2].toStdString();
+}
 }  // namespace
