@@ -7,6 +7,7 @@
 #include "foundation/measure_time.h"
 #include "foundation/message_box.h"
 #include "foundation/misc_util.h"
+#include "foundation/str_util.h"
 #include "foundation/win_version.h"
 
 #include <QDateTime>
@@ -26,15 +27,6 @@
 namespace {
 
 const QString kMarkerText = QStringLiteral("12345678");
-
-// Trims like the original's Trim: every character up to the blank counts as white space.
-QString TrimControls(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s.at(begin).unicode() <= 32) ++begin;
-  while (end > begin && s.at(end - 1).unicode() <= 32) --end;
-  return s.mid(begin, end - begin);
-}
 
 QString IntText(int v, bool hexa) {
   return hexa ? QString::asprintf("%8X", static_cast<unsigned>(v)) : QString::number(v);
@@ -135,7 +127,7 @@ void TLogger::Log(TLogLevel aLevel, const QString& msg, const QString& val1, con
     if (fShowTimes) line += QString::asprintf(" %7.3f -", static_cast<std::uint32_t>(t - fT0) / 1000.0);
     line += QLatin1Char(' ') + text + QLatin1Char(' ') + v1 + QLatin1Char(' ') + v2 + QLatin1Char(' ') + v3;
   }
-  line = TrimControls(line);
+  line = TrimStr(line);
   if (line.isEmpty()) return;
 
   const double writeStart = AnalTimeMeasurement().CurrentTime();
