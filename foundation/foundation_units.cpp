@@ -2,6 +2,7 @@
 
 #include "foundation/logger.h"
 #include "foundation/unit_init.h"
+#include "geometry/float_environment.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void RegisterFoundationUnits() {
   const TUnitStep steps[] = {
       {"Config", TProcref(), TProcref(), "", false},
       {"Globals", TProcref(), TProcref(), "", false},
-      {"qvmath", TProcref(), TProcref(), "", false},
+      {"qvmath", QvMathInit, QvMathRelease, "", false},
       {"PtIndex", TProcref(), TProcref(), "CollPoints", false},
       {"CollPoints", TProcref(), TProcref(), "", false},
       {"QvConst", TProcref(), TProcref(), "PtIndex", false},
