@@ -140,27 +140,30 @@ TQvPoint TQvPoint::LimitToAbs(double a) {
   return *this;
 }
 
-TQvPoint TQvPoint::AdjustToMin(const TQvPoint& P) {
-  if (IsNIL()) {
-    NotNIL = P.NotNIL;
-    X = P.X;
-    Y = P.Y;
+namespace {
+
+// Bounding-box accumulation: a NIL point takes P's state and coordinates, else Pick decides.
+template <class Pick>
+void AdjustTo(TQvPoint& self, const TQvPoint& P, Pick pick) {
+  if (self.IsNIL()) {
+    self.NotNIL = P.NotNIL;
+    self.X = P.X;
+    self.Y = P.Y;
   } else {
-    X = std::min(X, P.X);
-    Y = std::min(Y, P.Y);
+    self.X = pick(self.X, P.X);
+    self.Y = pick(self.Y, P.Y);
   }
+}
+
+}  // namespace
+
+TQvPoint TQvPoint::AdjustToMin(const TQvPoint& P) {
+  AdjustTo(*this, P, [](double a, double b) { return std::min(a, b); });
   return *this;
 }
 
 TQvPoint TQvPoint::AdjustToMax(const TQvPoint& P) {
-  if (IsNIL()) {
-    NotNIL = P.NotNIL;
-    X = P.X;
-    Y = P.Y;
-  } else {
-    X = std::max(X, P.X);
-    Y = std::max(Y, P.Y);
-  }
+  AdjustTo(*this, P, [](double a, double b) { return std::max(a, b); });
   return *this;
 }
 
