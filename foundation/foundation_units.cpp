@@ -3,6 +3,7 @@
 #include "foundation/logger.h"
 #include "foundation/unit_init.h"
 #include "foundation/win_version.h"
+#include "geometry/float_environment.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void RegisterFoundationUnits() {
   const TUnitStep steps[] = {
       {"Config", TProcref(), TProcref(), "", false},
       {"Globals", TProcref(), TProcref(), "", false},
-      {"qvmath", TProcref(), TProcref(), "", false},
+      {"qvmath", QvMathInit, QvMathRelease, "", false},
       {"PtIndex", TProcref(), TProcref(), "CollPoints", false},
       {"CollPoints", TProcref(), TProcref(), "", false},
       {"QvConst", TProcref(), TProcref(), "PtIndex", false},
