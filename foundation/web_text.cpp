@@ -1,10 +1,10 @@
 #include "foundation/web_text.h"
 
-#include <QCryptographicHash>
 #include <mutex>
 
 #include "foundation/ansi_text.h"
 #include "foundation/code_text.h"
+#include "foundation/md5.h"
 #include "foundation/str_util.h"
 
 namespace {
@@ -67,8 +67,8 @@ QString MakeSignedQueryList(const QString& url, const QStringList& names, const 
     q = AddURLParam(q, names[i], value);
     if (count == -1 || i < count) signedText += value;
   }
-  const QByteArray digest = QCryptographicHash::hash(StrToAnsi(signedText + suffix), QCryptographicHash::Md5);
-  return AddURLParam(q, QStringLiteral("md5"), QString::fromLatin1(digest.toHex()));
+  return AddURLParam(q, QStringLiteral("md5"),
+                     QString::fromLatin1(MD5HexOfString(StrToAnsi(signedText + suffix))));
 }
 
 QString RequestSigningSecret() {

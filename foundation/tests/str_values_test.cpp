@@ -49,3 +49,46 @@ TEST(StrValuesTest, IntToStrPad) {
   EXPECT_EQ(IntToStrPad(-5, 4, u'0'), "00-5");
   EXPECT_EQ(IntToStrPad(5, 3, u' '), "  5");
 }
+
+TEST(StrValuesTest, Vect3ToStrUsesPointsWhateverTheLocale) {
+  EXPECT_EQ(Vect3ToStr({1, 2.5, 0}), "(1.000 2.500 0.000)");
+  EXPECT_EQ(Vect3ToStr({-0.0004, 1e6, -12.3456}), "(0.000 1000000.000 -12.346)");
+  if (!testsupport::UseCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const QString text = Vect3ToStr({1, 2.5, 0});
+  testsupport::RestoreCLocale();
+  EXPECT_EQ(text, "(1.000 2.500 0.000)");
+}
+
+TEST(StrValuesTest, StrToVect3) {
+  struct Case {
+    QString text;
+    TVect v;
+  };
+  const Case cases[] = {
+      {u"(1.5 2 -3)"_s, {1.5, 2, -3, 0}},
+      {u"4 5 6"_s, {4, 5, 6, 0}},
+      {u"  (1,5  2 +3) rest"_s, {1.5, 2, 3, 0}},
+      {u"(7 8)"_s, {7, 8, 0, 0}},
+      {u"(1 2 3 4)"_s, {1, 2, 3, 0}},
+      {u""_s, {0, 0, 0, 0}},
+      {u"(a b c)"_s, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TVect v{9, 9, 9, 9};
+    StrToVect3(c.text, v);
+    EXPECT_EQ(v, c.v) << c.text.toStdString();
+  }
+  TVect back;
+  StrToVect3(Vect3ToStr({-1.25, 0.5, 1000}), back);
+  EXPECT_EQ(back, (TVect{-1.25, 0.5, 1000, 0}));
+}
+
+TEST(StrValuesTest, CutVect4ReadsOneVectorAndLeavesTheRest) {
+  QString s = u" (1;2;3;4) (5;6;7;8)"_s;
+  TVect v;
+  CutVect4(s, true, u";", v);
+  EXPECT_EQ(v, (TVect{1, 2, 3, 4}));
+  CutVect4(s, false, u";", v);
+  EXPECT_EQ(v, (TVect{5, 6, 7, 0}));
+  EXPECT_TRUE(s.isEmpty());
+}
