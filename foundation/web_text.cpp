@@ -1,11 +1,10 @@
 #include "foundation/web_text.h"
 
-#include <mutex>
-
 #include "foundation/ansi_text.h"
 #include "foundation/code_text.h"
 #include "foundation/md5.h"
 #include "foundation/str_util.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -14,18 +13,9 @@ bool KeptInURL(unsigned char c) {
          c == '.' || c == '/' || c == ':' || c == '=' || c == '?' || c == '@' || c == '_';
 }
 
+// The value the web library server was set up with.
 QString DefaultSigningSecret() {
   return QStringLiteral("QvLibrarySignature2013");
-}
-
-struct TSecretSource {
-  std::mutex lock;
-  std::function<QString()> source;
-};
-
-TSecretSource& SecretSource() {
-  static TSecretSource s;
-  return s;
 }
 
 }  // namespace
@@ -72,19 +62,10 @@ QString MakeSignedQueryList(const QString& url, const QStringList& names, const 
 }
 
 QString RequestSigningSecret() {
-  TSecretSource& s = SecretSource();
-  std::function<QString()> source;
-  {
-    const std::lock_guard<std::mutex> guard(s.lock);
-    source = s.source;
-  }
-  return source ? source() : DefaultSigningSecret();
-}
-
-void SetRequestSigningSecretSource(std::function<QString()> source) {
-  TSecretSource& s = SecretSource();
-  const std::lock_guard<std::mutex> guard(s.lock);
-  s.source = std::move(source);
+  const TRegistry settings;
+  const QString secret = settings.ReadString(QString::fromUtf16(kWebLibrarySettingsKey),
+                                             QStringLiteral("RequestSecret"), QString());
+  return secret.isEmpty() ? DefaultSigningSecret() : secret;
 }
 
 QString HTMLToText(const QString& s) {

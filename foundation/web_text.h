@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 // Bytes outside "*-./0-9:=?@A-Z_a-z" become "%" and two upper-case hexadecimal digits.
 QByteArray URLEncodeAnsi(QByteArrayView s);
@@ -18,11 +17,11 @@ QString AddURLParam(const QString& url, const QString& name, const QString& valu
 QString MakeSignedQueryList(const QString& url, const QStringList& names, const QStringList& values,
                             const QString& suffix, int count);
 
-// The secret that the web library's requests are signed with (the Suffix of MakeSignedQueryList).
-// It is a setting; never write it to a log or a file.
+// The secret that the web library's requests are signed with (the Suffix of MakeSignedQueryList):
+// the setting "RequestSecret" of kWebLibrarySettingsKey, with the server's default when it is not
+// set. Never write it to a log or a file.
+inline constexpr char16_t kWebLibrarySettingsKey[] = u"Software\\Quivert2013\\WebLibrary";
 QString RequestSigningSecret();
-// Where RequestSigningSecret reads the setting from; an empty function restores the default value.
-void SetRequestSigningSecretSource(std::function<QString()> source);
 
 // The text outside the tags of a simple HTML reply: "<br>" becomes CR, each piece behind a tag is
 // preceded by one blank once the result is not empty, text behind the last tag is dropped.

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 
 #include "foundation/ansi_text.h"
+#include "platform/registry.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,13 +48,22 @@ TEST(WebTextTest, SignedQueryListSignsTheFirstValuesAndTheSuffix) {
   EXPECT_EQ(missing, u"u?a=1&b=&md5="_s + Md5Hex("1K"));
 }
 
-TEST(WebTextTest, SigningSecretIsAReplaceableSetting) {
+TEST(WebTextTest, SigningSecretIsASetting) {
+  const QString key = QString::fromUtf16(kWebLibrarySettingsKey);
   const QString builtIn = RequestSigningSecret();
   EXPECT_FALSE(builtIn.isEmpty());
-  SetRequestSigningSecretSource([] { return u"from settings"_s; });
+  {
+    TRegistry settings;
+    settings.WriteString(key, u"RequestSecret"_s, u"from settings"_s);
+  }
   EXPECT_EQ(RequestSigningSecret(), "from settings");
-  SetRequestSigningSecretSource(nullptr);
+  {
+    TRegistry settings;
+    settings.WriteString(key, u"RequestSecret"_s, u""_s);
+  }
   EXPECT_EQ(RequestSigningSecret(), builtIn);
+  TRegistry settings;
+  settings.DeleteKey(key);
 }
 
 TEST(WebTextTest, HTMLToText) {
