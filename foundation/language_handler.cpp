@@ -1,14 +1,14 @@
 #include "foundation/language_handler.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringConverter>
 #include <memory>
 
 #include "foundation/exceptions.h"
+#include "foundation/folders.h"
+#include "foundation/logger.h"
+#include "foundation/str_util.h"
 
 namespace {
 
@@ -32,28 +32,6 @@ QString LookupKey(const QString& id) {
   return AsciiUpper(id).toCaseFolded();
 }
 
-// Blanks and control characters at both ends.
-QString TrimControls(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b].unicode() <= 32) ++b;
-  while (e > b && s[e - 1].unicode() <= 32) --e;
-  return s.mid(b, e - b);
-}
-
-// The text up to the first separator, removed from s with that separator and any that follow.
-QString CutAtSeparator(QString& s, QChar sep) {
-  qsizetype i = s.indexOf(sep);
-  if (i < 0) {
-    QString r = s;
-    s.clear();
-    return r;
-  }
-  QString r = s.left(i);
-  while (i < s.size() && s[i] == sep) ++i;
-  s.remove(0, i);
-  return r;
-}
-
 QString SwapHalves(const QString& id) {
   return id.mid(2, 2) + id.left(2);
 }
@@ -66,11 +44,9 @@ bool StartsLower(const QString& s) {
 }
 
 QString TranslationFileName(const QString& langExt) {
-  const QString name = QStringLiteral("lng/lang.") + langExt;
-  const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                       QStringLiteral("/Quivert/") + name;
-  if (QFileInfo::exists(user)) return user;
-  return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+  QString path;
+  ResolveDataFile(QStringLiteral("lng/lang.") + langExt, true, false, path, false);
+  return path;
 }
 
 // Splits a text of lines (CR LF, LF or CR).
@@ -89,6 +65,7 @@ TLanguageHandler::TLanguageHandler() = default;
 
 TLanguageHandler::TLanguageHandler(const QString& langExt, bool failOnMissingFile) {
   const QString path = TranslationFileName(langExt);
+  GetLogger()->Log(llDebug, QStringLiteral("Lang file \"%1\"").arg(path));
   if (QFileInfo::exists(path)) {
     Load(path);
     fLangID = langExt.toLower();
@@ -115,7 +92,7 @@ void TLanguageHandler::Load(const QString& path) {
   // Every section is read into the one table, in file order.
   bool inSection = false;
   for (const QString& raw : lines) {
-    const QString line = TrimControls(raw);
+    const QString line = TrimStr(raw);
     if (line.isEmpty() || line.startsWith(u';')) continue;
     if (line.startsWith(u'[') && line.endsWith(u']')) {
       inSection = true;
@@ -123,13 +100,13 @@ void TLanguageHandler::Load(const QString& path) {
     }
     const qsizetype eq = line.indexOf(u'=');
     if (!inSection || eq <= 0) continue;
-    const QString key = TrimControls(line.left(eq));
+    const QString key = TrimStr(line.left(eq));
     if (key.isEmpty()) continue;
-    QString value = TrimControls(line.mid(eq + 1));
+    QString value = TrimStr(line.mid(eq + 1));
     value.replace(u'\\', u'\r');
     value.replace(QStringLiteral("  "), QStringLiteral(" "));
     fIDs << AsciiUpper(key);
-    fValues << TrimControls(value);
+    fValues << TrimStr(value);
     const QString lookup = LookupKey(key);
     if (!fFirstIndex.contains(lookup)) fFirstIndex.insert(lookup, static_cast<int>(fIDs.size() - 1));
   }
@@ -140,7 +117,7 @@ bool TLanguageHandler::FindTranslation(const QString& id, QString& text) const {
   const auto it = fFirstIndex.constFind(LookupKey(id));
   if (it == fFirstIndex.cend()) return false;
   const QString& value = fValues[*it];
-  if (TrimControls(value).isEmpty()) return false;
+  if (TrimStr(value).isEmpty()) return false;
   text = value;
   return true;
 }
@@ -197,9 +174,9 @@ QString TLanguageHandler::GetSentence2(const QString& text, QChar separator) con
   QString rest = text;
   QString r;
   while (!rest.isEmpty()) {
-    r += CutAtSeparator(rest, separator);
+    r += CutToken(rest, QStringView(&separator, 1), true);
     if (rest.isEmpty()) break;
-    const QString word = CutAtSeparator(rest, separator).trimmed();
+    const QString word = CutToken(rest, QStringView(&separator, 1), true).trimmed();
     QString t = GetString(word);
     if (!t.isEmpty() && StartsUpper(word))
       t[0] = t[0].toUpper();
@@ -294,24 +271,31 @@ TLanguageHandler* GetLanguageHandler() {
 }
 
 bool InitLanguage(const QString& id) {
+  GetLogger()->Log(llDebug, QStringLiteral("lang init \"%1\"").arg(id));
   if (id == QStringLiteral("---")) {
     gDefaultLangHandler = std::make_unique<TLanguageHandler>();
     gCurrentLangHandler = std::make_unique<TLanguageHandler>();
     return false;
   }
-  // An English table emptied by "---" is loaded again, so that the fallback works once more.
-  if (!gDefaultLangHandler || gDefaultLangHandler->LangID() != QStringLiteral("eng"))
-    gDefaultLangHandler = std::make_unique<TLanguageHandler>(QStringLiteral("eng"), false);
-  gCurrentLangHandler.reset();
-  gCurrentLangHandler = std::make_unique<TLanguageHandler>(id, false);
+  try {
+    // An English table emptied by "---" is loaded again, so that the fallback works once more.
+    if (!gDefaultLangHandler || gDefaultLangHandler->LangID() != QStringLiteral("eng"))
+      gDefaultLangHandler = std::make_unique<TLanguageHandler>(QStringLiteral("eng"), false);
+    gCurrentLangHandler.reset();
+    gCurrentLangHandler = std::make_unique<TLanguageHandler>(id, false);
 
-  const bool oldObfuscate = TLanguageHandler::GetObfuscate();
-  TLanguageHandler::SetObfuscate(false);
-  const QString c = gCurrentLangHandler->GetString(QStringLiteral("Charset"));
-  TLanguageHandler::SetObfuscate(oldObfuscate);
-  bool isInt = false;
-  const int charset = c.toInt(&isInt);
-  gCurrentLangHandler->SetCharset(c != QStringLiteral("Charset") ? (isInt ? charset : 0) : 1);
+    const bool oldObfuscate = TLanguageHandler::GetObfuscate();
+    TLanguageHandler::SetObfuscate(false);
+    const QString c = gCurrentLangHandler->GetString(QStringLiteral("Charset"));
+    TLanguageHandler::SetObfuscate(oldObfuscate);
+    bool isInt = false;
+    const int charset = c.toInt(&isInt);
+    gCurrentLangHandler->SetCharset(c != QStringLiteral("Charset") ? (isInt ? charset : 0) : 1);
+  } catch (...) {
+    GetLogger()->Log(llDebug, QStringLiteral("lang init failed"));
+    throw;
+  }
+  GetLogger()->Log(llDebug, QStringLiteral("lang init end"));
   return true;
 }
 
