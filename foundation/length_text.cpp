@@ -123,17 +123,8 @@ double StrToLength(const QString& s) {
 }
 
 QString GetLengthUnitStr(bool isShort) {
-  switch (gMetricType) {
-    case mtInch:
-      return isShort ? QString(kInchMark) : GetLanguageHandler()->GetString(QStringLiteral("Inch"));
-    case mtMM:
-      return QStringLiteral("mm");
-    case mtCM:
-      return QStringLiteral("cm");
-    case mtM:
-      return QStringLiteral("m");
-  }
-  return QString();
+  if (gMetricType == mtInch && isShort) return QString(kInchMark);
+  return GetLanguageHandler()->GetMeasureUnitStr(true, true, gMetricType);
 }
 
 double GetMetricFactor() {
