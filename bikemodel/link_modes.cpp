@@ -1,0 +1,387 @@
+#include "bikemodel/link_modes.h"
+
+#include <QStringList>
+
+#include "foundation/exceptions.h"
+
+namespace {
+
+struct TModeText {
+  QString ElementIDs;
+  int ElementCount;
+  int RearWheelElement;
+  QString FramePivots;
+  std::array<QString, MaxModeElement> ElementPoints;
+  TModePointNames PointNames;
+  QString DisplayNames;
+  QString NewPivots;
+};
+
+const QString& ModeIDs() {
+  static const QString ids = QStringLiteral(
+      "MonoPivot,GTIDRIVE,Swingarm4Bar,FourBar,VPPFourBar,4BarShockQuivert,VPPShockQuivert,"
+      "Sw4BarShockQuivert,SixBarCH,SixBarSS,SixBarBBL,SixBarCHMB,MacPherson,SixBarCHMB2,MacPhersonShock,"
+      "MacPhersonShockQuivert,Slider1,Slider2");
+  return ids;
+}
+
+const std::array<TModeText, LinkModeCount>& Modes() {
+  static const std::array<TModeText, LinkModeCount> modes = {{
+      // 0
+      {QStringLiteral("Frame,Swingarm"),
+       2,
+       1,
+       QStringLiteral("SWFR"),
+       {QStringLiteral("SWFR,RW"), QString(), QString(), QString(), QString()},
+       {QStringLiteral("SWFR"), QStringLiteral("Main pivot")},
+       QStringLiteral("Main frame,Swingarm"),
+       QStringLiteral("SWFR;BB;-50;-50")},
+      // 1
+      {QStringLiteral("Frame,Swingarm,IDriveCenter,IDriveBone"),
+       4,
+       1,
+       QStringLiteral("SWFR,DBFR"),
+       {QStringLiteral("SWFR,EC,RW"), QStringLiteral("EC,DBEC"), QStringLiteral("DBFR,DBEC"), QString(),
+        QString()},
+       {QStringLiteral("SWFR,DBFR,DBEC,EC"),
+        QStringLiteral("Main pivot,Dog bone link fix pivot,Dog bone link moving pivot,Rotating Box Center")},
+       QStringLiteral("Main frame,Swingarm,BB Link 1,BB Link 2"),
+       QStringLiteral("SWFR;BB;-50;50|EC;BB;10;10|DBFR;BB;+100;+100|DBEC;BB;+50;0")},
+      // 2
+      {QStringLiteral("Frame,Swingarm,Link,Rocker"),
+       4,
+       1,
+       QStringLiteral("SWFR,L2FR"),
+       {QStringLiteral("SWFR,SWL1,RW"), QStringLiteral("SWL1,L1L2"), QStringLiteral("L1L2,L2FR"), QString(),
+        QString()},
+       {QStringLiteral("SWFR,SWL1,L1L2,L2FR"),
+        QStringLiteral("Main pivot,Swingarm/Link pivot,Link/Rocker pivot,Rocker fix pivot")},
+       QStringLiteral("Main frame,Chainstay/Swingarm,Seatstay/Link,\"Rocker arm\""),
+       QStringLiteral("SWFR;BB;-50;50|SWL1;RW;50;+50|L1L2;SWFR;-30;150;|L2FR;SWFR;25;75")},
+      // 3
+      {QStringLiteral("Frame,Chainstay,RearBar,Rocker"),
+       4,
+       2,
+       QStringLiteral("HOFR,L2FR"),
+       {QStringLiteral("HOFR,HOL1"), QStringLiteral("HOL1,L1L2,RW"), QStringLiteral("L1L2,L2FR"), QString(),
+        QString()},
+       {QStringLiteral("HOFR,HOL1,L1L2,L2FR"),
+        QStringLiteral("Near BB pivot,Horst link pivot,Rear bar/Rocker pivot,Rocker fix pivot")},
+       QStringLiteral("Main frame,Chainstay/Lower link,Rear bar with the wheel,Second link (Rocker arm)"),
+       QStringLiteral("HOFR;BB;-50;50|HOL1;RW;50;-50|L1L2;HOFR;-30;150|L2FR;SWFR;25;75")},
+      // 4
+      {QStringLiteral("Frame,Link1,RearTriangle,Link2"),
+       4,
+       2,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L2RT,L2FR"), QString(),
+        QString()},
+       {QStringLiteral("L1FR,L1RT,L2RT,L2FR"),
+        QStringLiteral(
+            "First link fix pivot,Rear/First link pivot,Rear/Second link pivot,Second link fix pivot")},
+       QStringLiteral("Main frame,First link,Rear triangle,Second link"),
+       QStringLiteral("L1FR;BB;0;50|L1RT;BB;-50;0|L2RT;L1FR;-30;150|L2FR;L2RT;75;-75")},
+      // 5
+      {QStringLiteral("Frame,Link1,RearLink,Link2,ShockLink1,ShockLink2"),
+       6,
+       2,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L2RT,L2FR"),
+        QStringLiteral("SLP1,SLP2"), QStringLiteral("SLP2,SLP3")},
+       {QStringLiteral("HOFR,HOL1,L1L2,L2FR,SLP1,SLP2,SLP3"),
+        QStringLiteral("First link fix pivot,Rear/First link pivot,Rear/Second link pivot,Second link fix "
+                       "pivot,Shock link connecting pivot,Shock link inner pivot,Shock link main pivot")},
+       QStringLiteral("Main frame,First link,Rear link,Second link,Shock link 1,Shock link 2"),
+       QStringLiteral("HOFR;BB;-50;50|HOL1;RW;50;-50|L1L2;HOFR;-30;150|L2FR;SWFR;25;75|SLP1;L1L2;0;-30|SLP2;"
+                      "SLP1;75;0|SLP3;SLP2;50;-50")},
+      // 6
+      {QStringLiteral("Frame,Link1,RearTriangle,Link2,ShockLink1,ShockLink2"),
+       6,
+       2,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L2RT,L2FR"),
+        QStringLiteral("SLP1,SLP2"), QStringLiteral("SLP2,SLP3")},
+       {QStringLiteral("L1FR,L1RT,L2RT,L2FR,SLP1,SLP2,SLP3"),
+        QStringLiteral("First link fix pivot,Rear/First link pivot,Rear/Second link pivot,Second link fix "
+                       "pivot,Shock link connecting pivot,Shock link inner pivot,Shock link main pivot")},
+       QStringLiteral("Main frame,First link,Rear triangle,Second link,Shock link 1,Shock link 2"),
+       QStringLiteral("L1FR;BB;0;50|L1RT;BB;-50;0|L2RT;L1FR;-30;150|L2FR;L2RT;75;-75|SLP1;L1L2;0;-30|SLP2;"
+                      "SLP1;75;0|SLP3;SLP2;50;-50")},
+      // 7
+      {QStringLiteral("Frame,Swingarm,Link,Rocker,ShockLink1,ShockLink2"),
+       6,
+       1,
+       QStringLiteral("SWFR,L2FR"),
+       {QStringLiteral("SWFR,SWL1,RW"), QStringLiteral("SWL1,L1L2"), QStringLiteral("L1L2,L2FR"),
+        QStringLiteral("SLP1,SLP2"), QStringLiteral("SLP2,SLP3")},
+       {QStringLiteral("SWFR,SWL1,L1L2,L2FR,SLP1,SLP2,SLP3"),
+        QStringLiteral("Main pivot,Swingarm/Link pivot,Link/Rocker pivot,Rocker fix pivot,Shock link "
+                       "connecting pivot,Shock link inner pivot,Shock link main pivot")},
+       QStringLiteral("Main frame,Chainstay/Swingarm,Seatstay/Link,\"Rocker arm\",Shock link 1,Shock link 2"),
+       QStringLiteral("SWFR;BB;-50;50|SWL1;RW;50;+50|L1L2;SWFR;-30;150;|L2FR;SWFR;25;75|SLP1;L1L2;0;-30|SLP2;"
+                      "SLP1;75;0|SLP3;SLP2;50;-50")},
+      // 8
+      {QStringLiteral("Frame,Link1,Chainstay,Link2,Seatstay,Midbar"),
+       6,
+       2,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1FR,L1CH,MBL1"), QStringLiteral("L1CH,CHSS,RW"), QStringLiteral("L2FR,L2SS,MBL2"),
+        QStringLiteral("CHSS,L2SS"), QStringLiteral("MBL1,MBL2")},
+       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,MBL1,MBL2"),
+        QStringLiteral(
+            "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link "
+            "fix pivot,Chainstay/Seatstay pivot,Mid-bar/First link pivot,Mid-bar/Second link pivot")},
+       QStringLiteral("Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar"),
+       QStringLiteral("L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;0;50|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
+                      "MBL2;L2FR;-25;-25")},
+      // 9
+      {QStringLiteral("Frame,Link1,Chainstay,Link2,Seatstay,Midbar"),
+       6,
+       4,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1FR,L1CH,MBL1"), QStringLiteral("L1CH,CHSS"), QStringLiteral("L2FR,L2SS,MBL2"),
+        QStringLiteral("CHSS,L2SS,RW"), QStringLiteral("MBL1,MBL2")},
+       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,MBL1,MBL2"),
+        QStringLiteral(
+            "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link "
+            "fix pivot,Chainstay/Seatstay pivot,Mid-bar/First link pivot,Mid-bar/Second link pivot")},
+       QStringLiteral("Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar"),
+       QStringLiteral("L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
+                      "MBL2;L2FR;-25;-25")},
+      // 10
+      {QStringLiteral("Frame,Link1,Chainstay,Rocker,Seatstay,Link2"),
+       6,
+       4,
+       QStringLiteral("L1FR,L2FR,L3FR"),
+       {QStringLiteral("L1FR,L1CH"), QStringLiteral("L1CH,CHSS,L3CH"), QStringLiteral("L2FR,L2SS"),
+        QStringLiteral("CHSS,L2SS,RW"), QStringLiteral("L3FR,L3CH")},
+       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,L3FR,L3CH"),
+        QStringLiteral("First link fix pivot,Chainstay/First link pivot,Seatstay/Rocker pivot,Rocker fix "
+                       "pivot,Chainstay/Seatstay pivot,Second link fix pivot,Chainstay/Second link pivot")},
+       QStringLiteral("Main frame,First link,Chainstay,Rocker,Seatstay,Second link"),
+       QStringLiteral("L1CH;L1FR;-75;-50|L3FR;L1FR;0;50|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
+                      "L3CH;L3FR;-50;0")},
+      // 11
+      {QStringLiteral("Frame,Link1,Chainstay,Link2,Seatstay,Midbar"),
+       6,
+       4,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1FR,L1CH"), QStringLiteral("L1CH,CHSS,CHMB"), QStringLiteral("L2FR,L2SS,MBL2"),
+        QStringLiteral("CHSS,L2SS,RW"), QStringLiteral("MBCH,MBL2")},
+       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,CHMB,MBL2"),
+        QStringLiteral(
+            "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link "
+            "fix pivot,Chainstay/Seatstay pivot,Mid-bar/Chainstay pivot,Mid-bar/Second link pivot")},
+       QStringLiteral("Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar"),
+       QStringLiteral("L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
+                      "CHMB;L2FR;-25;-25")},
+      // 12
+      {QStringLiteral("Frame,Link,Strut"),
+       3,
+       2,
+       QStringLiteral("L1FR"),
+       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,SHK2,RW"), QString(), QString(), QString()},
+       {QStringLiteral("L1FR,L1RT"), QStringLiteral("Link fix pivot,Strut/Link pivot")},
+       QStringLiteral("Main frame,Link,Strut"),
+       QStringLiteral("SWFR;BB;-50;-50|L1RT;RW;50;-50")},
+      // 13
+      {QStringLiteral("Frame,Link1,Chainstay,Link2,Seatstay,Midbar"),
+       6,
+       2,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1FR,L1CH"), QStringLiteral("L1CH,CHSS,CHMB,RW"), QStringLiteral("L2FR,L2SS,MBL2"),
+        QStringLiteral("CHSS,L2SS"), QStringLiteral("MBCH,MBL2")},
+       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,CHMB,MBL2"),
+        QStringLiteral(
+            "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link "
+            "fix pivot,Chainstay/Seatstay pivot,Mid-bar/Chainstay pivot,Mid-bar/Second link pivot")},
+       QStringLiteral("Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar"),
+       QStringLiteral("L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
+                      "CHMB;L2FR;-25;-25")},
+      // 14: the strut pivots take the shock eyes' places, so the separators must be ";" throughout
+      {QStringLiteral("Frame,Link,Strut"),
+       3,
+       2,
+       QStringLiteral("L1FR,MPFR"),
+       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,MPS2,RW"), QString(), QString(), QString()},
+       {QStringLiteral("L1FR,L1RT,MPFR,MPS2"),
+        QStringLiteral("Link fix pivot,Strut/Link pivot,Strut/Frame pivot,Strut slider other point")},
+       QStringLiteral("Main frame,Link,Strut"),
+       QStringLiteral("SWFR;BB;-50;-50|L1RT;RW;50;-50|MPFR;SHK2;0;0|MPS2;SHK1;0;0")},
+      // 15
+      {QStringLiteral("Frame,Link,Strut,ShockLink1,ShockLink2"),
+       5,
+       2,
+       QStringLiteral("L1FR,MPFR"),
+       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,MPS2,RW"), QStringLiteral("SLP1,SLP2"),
+        QStringLiteral("SLP2,SLP3"), QString()},
+       {QStringLiteral("L1FR,L1RT,MPFR,MPS2,SLP1,SLP2,SLP3"),
+        QStringLiteral(
+            "Link fix pivot,Strut/Link pivot,Strut/Frame pivot,Strut slider other point,Shock link "
+            "connecting pivot,Shock link inner pivot,Shock link main pivot")},
+       QStringLiteral("Main frame,Link,Strut,Shock link 1,Shock link 2"),
+       QStringLiteral("SWFR;BB;-50;-50|L1RT;RW;50;-50|MPFR;SHK2;0;0|MPS2;SHK1;0;0|SLP1;SHK1;-100;-100|SLP2;"
+                      "SLP1;75;0|SLP3;SLP2;50;-50")},
+      // 16
+      {QStringLiteral("Frame,Link1,RearTriangle"),
+       3,
+       2,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L2RT,L2FR"), QString(),
+        QString()},
+       {QStringLiteral("L1FR,L1RT,L2RT,L2FR"),
+        QStringLiteral("First link fix pivot,First link/Rear triangle pivot,Rear triangle/Slider "
+                       "pivot,Slider Axle point")},
+       QStringLiteral("Main frame,First link,Rear triangle"),
+       QStringLiteral("L1FR;BB;0;50|L1RT;BB;-50;0|L2RT;L1FR;-30;150|L2FR;L2RT;100;50")},
+      // 17: two elements, yet the point lists fill elements 1..3 (the sliders carry the pivots)
+      {QStringLiteral("Frame,RearTriangle"),
+       2,
+       1,
+       QStringLiteral("L1FR,L2FR"),
+       {QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L1FR,L1RT"), QStringLiteral("L2RT,L2FR"), QString(),
+        QString()},
+       {QStringLiteral("L1FR,L1RT,L2RT,L2FR"),
+        QStringLiteral("Slider 1 Axle point,Slider 1/Rear triangle pivot,Rear triangle/Slider 2 pivot,Slider "
+                       "2 Axle point")},
+       QStringLiteral("Main frame,Rear triangle"),
+       QStringLiteral("L1FR;BB;0;50|L1RT;L1FR;0;-100|L2RT;L1FR;-30;150|L2FR;L2RT;100;50")},
+  }};
+  return modes;
+}
+
+const TModeText& Mode(int mode) {
+  if (!IsValidLinkMode(mode)) throw ERangeError(QStringLiteral("Link mode %1 out of range").arg(mode));
+  return Modes()[static_cast<size_t>(mode)];
+}
+
+constexpr std::array<int, LinkModeCount> ListOrder = {0,  2,  3,  4,  7, 5, 6,  1,  12,
+                                                      14, 15, 16, 17, 8, 9, 10, 11, 13};
+
+constexpr std::array<int, LinkModeCount> InvertOrder(const std::array<int, LinkModeCount>& order) {
+  std::array<int, LinkModeCount> pos{};
+  for (int i = 0; i < LinkModeCount; ++i) pos[static_cast<size_t>(order[static_cast<size_t>(i)])] = i;
+  return pos;
+}
+
+constexpr std::array<int, LinkModeCount> ListPos = InvertOrder(ListOrder);
+
+}  // namespace
+
+bool IsValidLinkMode(int mode) {
+  return mode >= 0 && mode < LinkModeCount;
+}
+
+QString LinkModeIDs() {
+  return ModeIDs();
+}
+
+QString GetLinkModeID(int mode) {
+  if (!IsValidLinkMode(mode)) return QString();
+  return ModeIDs().section(QLatin1Char(','), mode, mode);
+}
+
+QString ElementIDsByMode(int mode) {
+  return Mode(mode).ElementIDs;
+}
+
+int ElementCountByMode(int mode) {
+  return Mode(mode).ElementCount;
+}
+
+int RearWheelElementByMode(int mode) {
+  return Mode(mode).RearWheelElement;
+}
+
+QString FramePivotsByMode(int mode) {
+  return Mode(mode).FramePivots;
+}
+
+QString ElementPointsByMode(int mode, int element) {
+  const TModeText& m = Mode(mode);
+  if (element < 1 || element > MaxModeElement)
+    throw ERangeError(QStringLiteral("Element %1 of a link mode out of range").arg(element));
+  return m.ElementPoints[static_cast<size_t>(element - 1)];
+}
+
+bool IsICMode(int mode) {
+  return (mode >= 3 && mode <= 6) || (mode >= 8 && mode <= 17);
+}
+
+bool IsStrutMode(int mode) {
+  return mode == 12 || mode == 14 || mode == 15;
+}
+
+bool IsShockLinkMode(int mode) {
+  return (mode >= 5 && mode <= 7) || mode == 15;
+}
+
+std::pair<int, int> LinkModeICPair(int mode) {
+  if (!IsValidLinkMode(mode) || IsStrutMode(mode) || mode == 16 || mode == 17) return {-1, -1};
+  return {0, RearWheelElementByMode(mode)};
+}
+
+const std::array<int, LinkModeCount>& LinkModeListOrder() {
+  return ListOrder;
+}
+
+int LinkModeListPos(int mode) {
+  Mode(mode);
+  return ListPos[static_cast<size_t>(mode)];
+}
+
+const TModePointNames& PointNamesByMode(int mode) {
+  return Mode(mode).PointNames;
+}
+
+QString ElementDisplayNamesByMode(int mode) {
+  return Mode(mode).DisplayNames;
+}
+
+QString LinkModeNewPivots(int mode) {
+  return Mode(mode).NewPivots;
+}
+
+QString OldLinkModeNames() {
+  return QStringLiteral("Quivert,MonoPivot,FourBar,GTLTS,GTIDRIVE,KHS,VPP");
+}
+
+QString OldLinkModeNewIDs() {
+  return QStringLiteral("Swingarm4Bar,MonoPivot,FourBar,FourBar,GTIDRIVE,VPPFourBar,VPPFourBar");
+}
+
+QString OldLinkModeDisplayNames() {
+  return QStringLiteral(
+      "Seatstay 4-Bar Quivert,MonoPivot,Horst-link 4-Bar,GT LTS,GT I-DRIVE,C'Dale Fulcrum/KHS Dopm./Marin "
+      "Quad,VPP");
+}
+
+QString OldPointNameConversion() {
+  return QStringLiteral(
+      "5 [ SHFR,FRSH,SHL1,L1SH > SHK1 ][ SHSW,SWSH,SHL2,L2SH > SHK2 ][ L1SW > L1RT ][ L2SW > L2RT ]");
+}
+
+QString FrameFixedPointNames() {
+  return QStringLiteral("L1FR,L2FR,L3FR,DBFR,HTTP,HTBT,STBT,STTP");
+}
+
+const QMap<int, QString>& ElementNames() {
+  static const QMap<int, QString> names = {
+      {102, QStringLiteral("Crank")},          {103, QStringLiteral("Chain")},
+      {104, QStringLiteral("Chain")},          {105, QStringLiteral("Roller")},
+      {106, QStringLiteral("FloaterCaliper")}, {107, QStringLiteral("FloaterRod")},
+      {108, QStringLiteral("Shock")},
+  };
+  return names;
+}
+
+QString GetElementName(int mode, int n) {
+  QString name;
+  if (n < 6) {
+    if (IsValidLinkMode(mode) && n >= 0) name = Mode(mode).ElementIDs.section(QLatin1Char(','), n, n);
+  } else {
+    name = ElementNames().value(n);
+  }
+  if (name.isEmpty()) return QStringLiteral("Element#%1").arg(n);
+  return name;
+}
