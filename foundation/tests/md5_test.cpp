@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "foundation/logger.h"
 
 namespace {
 
@@ -45,6 +48,40 @@ TEST(Md5Test, FileThatCannotBeReadGivesEmptyText) {
   EXPECT_EQ(MD5HexOfFile(dir.filePath(QStringLiteral("missing.bin"))), QString());
   EXPECT_EQ(MD5HexOfFile(dir.path()), QString());
   EXPECT_EQ(MD5HexOfFile(QString()), QString());
+}
+
+// The messages the global logger writes while f runs.
+template <class F>
+QStringList LoggedWhile(F f) {
+  QTemporaryDir dir;
+  TLogger* logger = GetLogger();
+  const QString previous = logger->AttachedFileName();
+  const QString file = dir.filePath(QStringLiteral("md5.log.txt"));
+  logger->AttachToFile(file, true);
+  f();
+  logger->AttachToFile(previous, false);
+  QFile log(file);
+  if (!log.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression stamp(QStringLiteral("^\\s*\\d+\\.\\d{3} - "));
+  QStringList messages;
+  for (QString line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    messages << line.remove(stamp);
+  }
+  return messages.mid(1);  // after the "LOGFILE" line
+}
+
+TEST(Md5Test, FileDigestLogsHowFarItCame) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath(QStringLiteral("missing.bin"));
+  EXPECT_EQ(LoggedWhile([&] { MD5HexOfFile(missing); }),
+            QStringList({"md5f 0", "md5f 1", "md5f 2", "Except MD5 EReadError \"" + missing + "\"", "md5f 8",
+                         "md5f 9", "md5f 10"}));
+  const QString empty = dir.filePath(QStringLiteral("empty.bin"));
+  QFile(empty).open(QIODevice::WriteOnly);
+  QStringList all;
+  for (int i = 0; i <= 10; ++i) all << QStringLiteral("md5f %1").arg(i);
+  EXPECT_EQ(LoggedWhile([&] { EXPECT_EQ(MD5HexOfFile(empty), QString::fromLatin1(MD5HexOfString({}))); }),
+            all);
 }
 
 }  // namespace
