@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "foundation/logger.h"
+#include "foundation/tests/log_capture.h"
 
 namespace {
 
@@ -48,26 +47,6 @@ TEST(Md5Test, FileThatCannotBeReadGivesEmptyText) {
   EXPECT_EQ(MD5HexOfFile(dir.filePath(QStringLiteral("missing.bin"))), QString());
   EXPECT_EQ(MD5HexOfFile(dir.path()), QString());
   EXPECT_EQ(MD5HexOfFile(QString()), QString());
-}
-
-// The messages the global logger writes while f runs.
-template <class F>
-QStringList LoggedWhile(F f) {
-  QTemporaryDir dir;
-  TLogger* logger = GetLogger();
-  const QString previous = logger->AttachedFileName();
-  const QString file = dir.filePath(QStringLiteral("md5.log.txt"));
-  logger->AttachToFile(file, true);
-  f();
-  logger->AttachToFile(previous, false);
-  QFile log(file);
-  if (!log.open(QIODevice::ReadOnly)) return {};
-  static const QRegularExpression stamp(QStringLiteral("^\\s*\\d+\\.\\d{3} - "));
-  QStringList messages;
-  for (QString line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-    messages << line.remove(stamp);
-  }
-  return messages.mid(1);  // after the "LOGFILE" line
 }
 
 TEST(Md5Test, FileDigestLogsHowFarItCame) {
