@@ -210,7 +210,9 @@ Vect3 TSimple3DPoly::GetEdgeInnerNormal(const Vect3& P1, const Vect3& P2) const 
   Vect3 m = Normalized(VectCross(n, d));
   const Vect3 mid = VectScaled(VectAdd(P1, P2), 0.5);
   const Vect3 probe = VectAdd(mid, m);
-  if (!DotInPoly(probe, -1, -1, true, 1.0, false, true)) m = VectScaled(m, -1);
+  // The probe lies exactly 1.0 from the edge, the edge tolerance itself: with edges counting as
+  // inside it would always be "inside" and the normal could point out. Only the winding decides.
+  if (!DotInPoly(probe, -1, -1, true, 1.0, false, false)) m = VectScaled(m, -1);
   return Normalized(m);
 }
 
