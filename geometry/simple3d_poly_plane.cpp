@@ -46,6 +46,7 @@ void TSimple3DPoly::GetNormalVect(Vect3& N, double& D) const {
   if (fCount < 3) return;
 
   Vect3 sum{0, 0, 0};
+  double weight = 0;
   bool counted = false;
   for (int i = 0; i < fCount; ++i) {
     const Vect3 p0 = GetDot(i);
@@ -58,9 +59,26 @@ void TSimple3DPoly::GetNormalVect(Vect3& N, double& D) const {
     if (lv < 0.09999 || lw < 0.09999 || Parallel(v, w, 0.0001)) continue;
     // Long edges weigh more, so short or straight stretches cannot spoil a slightly bent ring.
     sum = VectAddScaled(sum, Normalized(VectCross(v, w)), lv + lw);
+    weight += lv + lw;
     counted = true;
   }
   if (counted) {
+    // Reflex corners count against convex ones: on rings where they balance (stars, saw teeth) the
+    // sum shrinks to rounding noise. The enclosed-area (Newell) normal, taken in the same sense,
+    // stands in then and keeps the sense of the sum honest.
+    Vect3 area{0, 0, 0};
+    for (int i = 0; i < fCount; ++i) {
+      const Vect3& a = fDots[static_cast<size_t>(i)].P;
+      const Vect3& b = fDots[static_cast<size_t>(NextIndex(i))].P;
+      area[0] -= (a[1] - b[1]) * (a[2] + b[2]);
+      area[1] -= (a[2] - b[2]) * (a[0] + b[0]);
+      area[2] -= (a[0] - b[0]) * (a[1] + b[1]);
+    }
+    if (Vect3Length(sum) <= 1e-3 * weight) {
+      if (VectNormalize(area)) sum = area;
+    } else if (VectDot(sum, area) < 0) {
+      sum = VectScaled(sum, -1);
+    }
     N = Normalized(sum);
     double s = 0;
     for (int i = 0; i < fCount; ++i) s += VectDot(N, fDots[static_cast<size_t>(i)].P);

@@ -98,6 +98,22 @@ TEST(Simple3DPolyPlaneTest, DegenerateRingsGiveAZeroNormal) {
   ExpectVect(n, {0, 0, 0});
 }
 
+TEST(Simple3DPolyPlaneTest, NormalOfAStarWhoseReflexCornersBalanceItsConvexOnes) {
+  auto star = MakePoly({});
+  for (int k = 0; k < 16; ++k) {
+    const double a = k * kPi / 8, r = k % 2 ? 4 : 10;
+    star->AddDot(Vect3{r * std::cos(a), r * std::sin(a), 2}, true);
+  }
+  Vect3 n;
+  double d;
+  star->GetNormalVect(n, d);
+  ExpectVect(n, {0, 0, -1}, 1e-12);
+  EXPECT_NEAR(d, -2, 1e-12);
+  star->ReverseDots(false);
+  star->GetNormalVect(n, d);
+  ExpectVect(n, {0, 0, 1}, 1e-12);
+}
+
 struct DistortedCase {
   double eps;
   bool withRes;
