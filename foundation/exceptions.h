@@ -37,6 +37,8 @@ QUIVERT_DECLARE_EXCEPTION(EParserError, Exception);
 QUIVERT_DECLARE_EXCEPTION(EStreamError, Exception);
 QUIVERT_DECLARE_EXCEPTION(EReadError, EStreamError);
 QUIVERT_DECLARE_EXCEPTION(EWriteError, EStreamError);
+// A file or folder operation of the system failed (a folder could not be created).
+QUIVERT_DECLARE_EXCEPTION(EInOutError, Exception);
 QUIVERT_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 // Floating-point faults: raised by explicit checks where the original relied on a hardware trap.
 QUIVERT_DECLARE_EXCEPTION(EMathError, Exception);

@@ -1,0 +1,5 @@
+#include "foundation/base_object.h"
+
+QString TBaseObject::Statistics() {
+  return QString();
+}

@@ -1,0 +1,35 @@
+#include "foundation/foundation_units.h"
+
+#include "foundation/logger.h"
+#include "foundation/unit_init.h"
+
+namespace {
+
+struct TUnitStep {
+  const char* name;
+  TProcref init;
+  TProcref release;
+  const char* depends;
+  bool atFront;
+};
+
+}  // namespace
+
+void RegisterFoundationUnits() {
+  // In the order in which the units load. A step whose unit provides no procedure (yet) is still
+  // registered, so that the order and the dependencies of the others stay as they are.
+  const TUnitStep steps[] = {
+      {"Config", TProcref(), TProcref(), "", false},
+      {"Globals", TProcref(), TProcref(), "", false},
+      {"qvmath", TProcref(), TProcref(), "", false},
+      {"PtIndex", TProcref(), TProcref(), "CollPoints", false},
+      {"CollPoints", TProcref(), TProcref(), "", false},
+      {"QvConst", TProcref(), TProcref(), "PtIndex", false},
+      {"Log", CreateGlobalLogger, TProcref(), "", true},
+      {"madExc", TProcref(), TProcref(), "Config", false},
+  };
+  for (const TUnitStep& step : steps) {
+    RegisterUnitInit(QString::fromLatin1(step.name), step.init, step.release,
+                     QString::fromLatin1(step.depends), step.atFront);
+  }
+}

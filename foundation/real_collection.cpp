@@ -1,0 +1,471 @@
+#include "foundation/real_collection.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+#include "foundation/exceptions.h"
+
+namespace {
+
+constexpr double kXEps = 1e-5;
+constexpr double kEmptyNearestX = 10000000.0;
+
+std::atomic<int> gContentCounter{1};
+
+bool NearlyEqual(double A, double B) {
+  return std::fabs(A - B) < kXEps;
+}
+bool IsZeroWithin(double X, double Eps) {
+  return std::fabs(X) <= Eps;
+}
+
+// Nearest whole number, ties to even (the process keeps the default rounding mode).
+int RoundInt(double X) {
+  return static_cast<int>(std::nearbyint(X));
+}
+
+}  // namespace
+
+TRealCollection::TRealCollection(int aDelta) : fDelta(std::max(aDelta, 1)) {
+  RenewContentID();
+}
+
+TRealCollection::TRealCollection(const TRealCollection& C) : TBaseObject(C), fDelta(C.fDelta) {
+  Assign(C);
+}
+
+TRealCollection& TRealCollection::operator=(const TRealCollection& C) {
+  Assign(C);
+  return *this;
+}
+
+void TRealCollection::RenewContentID() {
+  fContentID = gContentCounter.fetch_add(1) + 1;
+}
+
+void TRealCollection::Grow() {
+  fLimit += fDelta;
+  fItems.reserve(fLimit);
+}
+
+void TRealCollection::Add(double x, double y) {
+  if (!fItems.empty()) {
+    int n = -1;
+    GetNearestX(x, n);
+    if (NearlyEqual(x, fItems[n].x)) {
+      fItems[n].y = y;
+      fChanged = true;
+      return;
+    }
+    fXMin = std::min(fXMin, x);
+    fXMax = std::max(fXMax, x);
+    fYMin = std::min(fYMin, y);
+    fYMax = std::max(fYMax, y);
+  } else {
+    fXMin = fXMax = x;
+    fYMin = fYMax = y;
+  }
+  while (Count() >= fLimit) Grow();
+  // Walk from the end: values arriving in ascending order go straight to the end.
+  auto pos = fItems.end();
+  while (pos != fItems.begin() && (pos - 1)->x > x + kXEps) --pos;
+  fItems.insert(pos, TCollDblItem{x, y});
+  fChanged = true;
+}
+
+void TRealCollection::FreeAll() {
+  fItems = ATCollDblItem();
+  fLimit = 0;
+  fXMin = fXMax = fYMin = fYMax = 0;
+  fChanged = true;
+  RenewContentID();
+}
+
+void TRealCollection::Assign(const TRealCollection& C) {
+  if (&C == this) return;
+  FreeAll();
+  fDelta = C.fDelta;
+  for (const TCollDblItem& item : C.fItems) Add(item.x, item.y);
+  fXMin = C.fXMin;
+  fXMax = C.fXMax;
+  fYMin = C.fYMin;
+  fYMax = C.fYMax;
+  fChanged = C.fChanged;
+  fContentID = C.fContentID;
+  fInterpolateMode = C.fInterpolateMode;
+}
+
+void TRealCollection::RemoveFirstItem() {
+  if (!fItems.empty()) fItems.erase(fItems.begin());
+  CalcBounds(true);
+}
+
+void TRealCollection::RemoveLastItem() {
+  if (!fItems.empty()) fItems.pop_back();
+  CalcBounds(true);
+}
+
+void TRealCollection::RemoveRegressiveItems(bool reverse) {
+  for (;;) {
+    // Each item is compared with the one before it as the table stood at the start of the pass.
+    ATCollDblItem kept;
+    kept.reserve(fItems.size());
+    for (size_t i = 0; i < fItems.size(); ++i) {
+      const bool regressive =
+          i > 0 && (reverse ? fItems[i - 1].y < fItems[i].y : fItems[i - 1].y > fItems[i].y);
+      if (!regressive) kept.push_back(fItems[i]);
+    }
+    if (kept.size() == fItems.size()) return;
+    fItems.swap(kept);
+    fChanged = true;
+  }
+}
+
+void TRealCollection::ScaleX(double n) {
+  for (TCollDblItem& item : fItems) item.x *= n;
+  if (!fItems.empty()) fChanged = true;
+}
+
+void TRealCollection::ScaleY(double n) {
+  for (TCollDblItem& item : fItems) item.y *= n;
+  if (!fItems.empty()) fChanged = true;
+}
+
+void TRealCollection::Shift(double DeltaX, double DeltaY) {
+  for (TCollDblItem& item : fItems) {
+    item.x += DeltaX;
+    item.y += DeltaY;
+  }
+  if (!fItems.empty()) fChanged = true;
+}
+
+void TRealCollection::Crop(double aXMin, double aXMax) {
+  if (aXMin > aXMax) std::swap(aXMin, aXMax);
+  CalcBounds(false);
+  if (XMin() < aXMin) {
+    if (XMax() < aXMin) {
+      Clear();
+      return;
+    }
+    const double y = At(aXMin);
+    std::erase_if(fItems, [aXMin](const TCollDblItem& item) { return item.x < aXMin; });
+    Add(aXMin, y);
+  }
+  if (XMax() > aXMax) {
+    if (XMin() <= aXMax) {
+      const double y = At(aXMax);
+      std::erase_if(fItems, [aXMax](const TCollDblItem& item) { return item.x > aXMax; });
+      Add(aXMax, y);
+    } else {
+      Clear();
+    }
+  }
+}
+
+void TRealCollection::Resample(double x0, double step, int n) {
+  const TRealCollection old(*this);
+  FreeAll();
+  for (int i = 0; i < n; ++i) {
+    const double x = x0 + i * step;
+    Add(x, old.At(x));
+  }
+}
+
+void TRealCollection::ResampleN(int NewCount) {
+  if (NewCount < 2) throw EInvalidArgument(QStringLiteral("Invalid count @ TRealCollection.ResampleN"));
+  CalcBounds(false);
+  if (Count() < 2) return;
+  const double x0 = XMin();
+  Resample(x0, (XMax() - x0) / (NewCount - 1), NewCount);
+}
+
+void TRealCollection::ResampleD(double Step) {
+  if (!(Step > 0)) throw EInvalidArgument(QStringLiteral("Invalid step @ TRealCollection.ResampleD"));
+  // An empty table has nothing to sample; its reported 0..1 range is no data.
+  if (fItems.empty()) return;
+  CalcBounds(false);
+  double lo = Step * RoundInt(XMin() / Step);
+  if (lo > XMin() + kXEps) lo -= Step;
+  double hi = Step * RoundInt(XMax() / Step);
+  if (hi < XMax() - kXEps) hi += Step;
+  if (hi <= lo + kXEps) {
+    ResampleN(2);
+    return;
+  }
+  Resample(lo, Step, RoundInt((hi - lo) / Step) + 1);
+  fChanged = true;
+}
+
+double TRealCollection::InterpolateSegment(int a, double x) const {
+  const double xa = fItems[a].x;
+  const double ya = fItems[a].y;
+  const double xb = fItems[a + 1].x;
+  const double yb = fItems[a + 1].y;
+  if (IsZeroWithin(xb - xa, kXEps)) return (ya + yb) / 2;
+  const double t = (x - xa) / (xb - xa);
+  if (IsZeroWithin(t, kXEps)) return ya;
+  if (NearlyEqual(t, 1)) return yb;
+  switch (fInterpolateMode) {
+    case imNone:
+      return ya;
+    case imLinear:
+      return ya + (yb - ya) * t;
+    case imCubic:
+    case imCatmullRom: {
+      // Missing neighbours at the ends are mirrored.
+      const double yp = a > 0 ? fItems[a - 1].y : 2 * ya - yb;
+      const double yn = a + 2 < Count() ? fItems[a + 2].y : 2 * yb - ya;
+      double a0, a1, a2;
+      if (fInterpolateMode == imCubic) {
+        a0 = yn - yb - yp + ya;
+        a1 = yp - ya - a0;
+        a2 = yb - yp;
+      } else {
+        a0 = -0.5 * yp + 1.5 * ya - 1.5 * yb + 0.5 * yn;
+        a1 = yp - 2.5 * ya + 2 * yb - 0.5 * yn;
+        a2 = -0.5 * yp + 0.5 * yb;
+      }
+      return ((a0 * t + a1) * t + a2) * t + ya;
+    }
+  }
+  throw EMathError(QStringLiteral("Interpolation type invalid"));
+}
+
+double TRealCollection::At(double x) const {
+  const int count = Count();
+  if (count == 0) return 0;
+  if (count == 1) return fItems[0].y;
+  const TCollDblItem& first = fItems.front();
+  const TCollDblItem& last = fItems.back();
+  if (IsZeroWithin(first.x - last.x, kXEps)) return (first.y + last.y) / 2;
+
+  const int lastSegment = count - 2;
+  int a;
+  if (x < first.x - kXEps) {
+    a = 0;
+  } else if (x > last.x + kXEps) {
+    a = lastSegment;
+  } else {
+    // Evenly spaced x (every result curve) lands on the right segment at once.
+    const double guess = std::nearbyint(lastSegment * (x - first.x) / (last.x - first.x));
+    a = guess >= 0 ? static_cast<int>(std::min<double>(guess, lastSegment)) : 0;
+    while (a >= 0 && a <= lastSegment) {
+      if (NearlyEqual(x, fItems[a].x)) return fItems[a].y;
+      if (fItems[a].x - kXEps <= x && x <= fItems[a + 1].x + kXEps) break;
+      a += fItems[a].x > x ? -1 : 1;
+    }
+    a = std::clamp(a, 0, lastSegment);  // only a table out of order or a NaN x walks off
+  }
+  return InterpolateSegment(a, x);
+}
+
+double TRealCollection::At(const TRealCollection* Table, double x) {
+  return Table ? Table->At(x) : 0;
+}
+
+double TRealCollection::AtAvg(double x, double eps) const {
+  CalcBounds(false);
+  const double c = At(x);
+  double sum = 0;
+  for (int i = -10; i <= 10; ++i) {
+    const double g = x + i * (eps / 2) / 10;
+    const double w = 1 - std::abs(i) / 11.0;
+    double v;
+    if (g < fXMin)
+      v = 2 * c - At(2 * fXMin - g);
+    else if (g > fXMax)
+      v = 2 * c - At(2 * fXMax - g);
+    else
+      v = At(g);
+    sum += w * v;
+  }
+  return sum / 11;
+}
+
+double TRealCollection::GetX(double Y, double StartFromX) const {
+  int n = 0;
+  if (!fItems.empty()) GetNearestX(StartFromX, n);
+  // Crossing of Y in the segment from item i to i + 1, if any.
+  auto crossing = [this, Y](int i, double& x) {
+    const TCollDblItem& p = fItems[i];
+    const TCollDblItem& q = fItems[i + 1];
+    if (Y < std::min(p.y, q.y) || Y > std::max(p.y, q.y)) return false;
+    x = IsZeroWithin(q.y - p.y, 1e-6) ? p.x : p.x + (q.x - p.x) * (Y - p.y) / (q.y - p.y);
+    return true;
+  };
+  int up = n;
+  int down = n;
+  double x = 0;
+  for (int step = 0; step < Count() - n; ++step, ++up, --down) {
+    if (up + 1 < Count() && crossing(up, x)) return x;
+    if (down - 1 >= 0 && crossing(down - 1, x)) return x;
+  }
+  return 0;
+}
+
+double TRealCollection::GetNearestX(double X, int& n) const {
+  if (fItems.empty()) {
+    n = -1;
+    return kEmptyNearestX;
+  }
+  // The items ascend, so the nearest is next to where X would be inserted; on a tie the earlier wins.
+  auto it = std::lower_bound(fItems.begin(), fItems.end(), X,
+                             [](const TCollDblItem& item, double v) { return item.x < v; });
+  if (it == fItems.end() || (it != fItems.begin() && X - (it - 1)->x <= it->x - X)) {
+    --it;
+    while (it != fItems.begin() && (it - 1)->x == it->x) --it;
+  }
+  n = static_cast<int>(it - fItems.begin());
+  return it->x;
+}
+
+double TRealCollection::NearestX(double X) const {
+  int n;
+  return GetNearestX(X, n);
+}
+
+void TRealCollection::CalcBounds(bool Forced) const {
+  if (!fChanged && !Forced) return;
+  if (fItems.empty()) {
+    fXMin = 0;
+    fXMax = 1;
+    fYMin = 0;
+    fYMax = 1;
+    return;
+  }
+  fXMin = fItems.front().x;
+  fXMax = fItems.back().x;
+  const auto [lo, hi] = std::minmax_element(
+      fItems.begin(), fItems.end(), [](const TCollDblItem& a, const TCollDblItem& b) { return a.y < b.y; });
+  fYMin = lo->y;
+  fYMax = hi->y;
+  fChanged = false;
+}
+
+double TRealCollection::XMin() const {
+  CalcBounds(false);
+  return fXMin;
+}
+
+double TRealCollection::XMax() const {
+  CalcBounds(false);
+  return fXMax;
+}
+
+double TRealCollection::YMin() const {
+  CalcBounds(false);
+  return fYMin;
+}
+
+double TRealCollection::YMax() const {
+  CalcBounds(false);
+  return fYMax;
+}
+
+void TRealCollection::GetBounds(double& MinX, double& MaxX, double& MinY, double& MaxY) const {
+  CalcBounds(false);
+  MinX = fXMin;
+  MaxX = fXMax;
+  MinY = fYMin;
+  MaxY = fYMax;
+}
+
+void TRealCollection::GetBoundsX1X2(double X1, double X2, double& MinY, double& MaxY) const {
+  if (fItems.empty()) {
+    MinY = 0;
+    MaxY = 1;
+    return;
+  }
+  MinY = At(X1);
+  MaxY = At(X2);
+  if (MaxY < MinY) std::swap(MinY, MaxY);
+  const double lo = std::min(X1, X2) - kXEps;
+  const double hi = std::max(X1, X2) + kXEps;
+  for (const TCollDblItem& item : fItems) {
+    if (item.x < lo || item.x > hi) continue;
+    MinY = std::min(MinY, item.y);
+    MaxY = std::max(MaxY, item.y);
+  }
+}
+
+bool TRealCollection::Empty() const {
+  return fItems.empty() || (IsZeroWithin(XMax() - XMin(), kXEps) && IsZeroWithin(YMax() - YMin(), kXEps));
+}
+
+double TRealCollection::GetXDelta(bool FailOnDiffDeltas) const {
+  const int count = Count();
+  if (count < 2) return 0;
+  if (FailOnDiffDeltas) {
+    for (int i = 2; i < count; ++i) {
+      const double meanBefore = (fItems[i - 1].x - fItems[0].x) / (i - 1);
+      if (!NearlyEqual(fItems[i].x - fItems[i - 1].x, meanBefore)) return 0;
+    }
+  }
+  return (fItems.back().x - fItems.front().x) / (count - 1);
+}
+
+void TRealCollection::CreateGradient(TRealCollection& Dst, double aXMin, double aXMax, double deltaX,
+                                     double AvgRange) const {
+  if (&Dst == this) {
+    const TRealCollection source(*this);
+    source.CreateGradient(Dst, aXMin, aXMax, deltaX, AvgRange);
+    return;
+  }
+  // A negative step would walk away from the end of the range for ever.
+  const double dX = IsZeroWithin(deltaX, kXEps) ? 1 : std::fabs(deltaX);
+  CalcBounds(false);
+  const double minX = fXMin;
+  const double maxX = fXMax;
+  Dst.Clear();
+  const double steps = std::nearbyint((maxX - minX) / dX) + 1;
+  Dst.fDelta = steps >= 1 && steps < 100000000 ? static_cast<int>(steps) : 1;
+
+  const double lo = std::max(minX, aXMin);
+  const double hi = std::min(maxX, aXMax);
+  const double h = AvgRange / 2;
+  std::vector<double> xs;
+  for (double x = lo + h - dX; x < hi - h - kXEps;) {
+    x += dX;
+    xs.push_back(x);
+  }
+  for (double x : xs) Dst.Add(x, At(x + 0.5) - At(x - 0.5));
+  if (AvgRange > 1 + kXEps) {
+    TRealCollection smoothed(Dst.fDelta);
+    for (double x : xs) smoothed.Add(x, Dst.AtAvg(x, AvgRange));
+    Dst.Assign(smoothed);
+  }
+  Dst.CalcBounds(true);
+  Dst.fInterpolateMode = imCatmullRom;
+}
+
+void TRealCollection::CreateGradient(TRealCollection& Dst, double deltaX, double AvgRange) const {
+  CreateGradient(Dst, XMin(), XMax(), deltaX, AvgRange);
+}
+
+void TRealCollection::CreateGradient(std::unique_ptr<TRealCollection>& Dst, double aXMin, double aXMax,
+                                     double deltaX, double AvgRange) const {
+  if (!Dst) Dst = std::make_unique<TRealCollection>(100);
+  CreateGradient(*Dst, aXMin, aXMax, deltaX, AvgRange);
+}
+
+void TRealCollection::CreateGradient(std::unique_ptr<TRealCollection>& Dst, double deltaX,
+                                     double AvgRange) const {
+  CreateGradient(Dst, XMin(), XMax(), deltaX, AvgRange);
+}
+
+void TRealCollection::GetYValues(std::vector<double>& Val, double& ResXMin, double XStep) {
+  if (fItems.empty()) {
+    ResXMin = 0;
+    Val.clear();
+    return;
+  }
+  if (fChanged || fYValues.empty()) {
+    ResampleD(XStep);
+    fYValues.clear();
+    for (const TCollDblItem& item : fItems) fYValues.push_back(item.y);
+  }
+  ResXMin = XMin();
+  Val = fYValues;
+}

@@ -1,0 +1,206 @@
+#include "foundation/zipper.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/tests/zip_test_archive.h"
+
+namespace {
+
+QByteArray Compressed(const QByteArray& password, const QByteArray& content, const QString& name) {
+  QBuffer in;
+  in.setData(content);
+  in.open(QIODevice::ReadOnly);
+  in.seek(in.size());  // the whole stream is packed, wherever it stands
+  auto archive = TZipper(password).Compress(in, name);
+  EXPECT_NE(archive, nullptr);
+  EXPECT_EQ(archive->pos(), 0);
+  return archive->readAll();
+}
+
+TZipper Open(const QByteArray& archive, const QByteArray& password) {
+  QBuffer in;
+  in.setData(archive);
+  in.open(QIODevice::ReadOnly);
+  return TZipper::CreateFromStream(in, password);
+}
+
+QByteArray PatternBytes(int size) {
+  QByteArray bytes;
+  quint32 x = 12345;
+  for (int i = 0; i < size; ++i) {
+    x = x * 1103515245u + 12345u;
+    bytes.append(char(x >> 24));
+  }
+  return bytes;
+}
+
+QStringList FilesBelow(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+QByteArray FileContent(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(ZipperTest, RoundTripWithAndWithoutPassword) {
+  const struct {
+    QByteArray password;
+    QByteArray content;
+  } cases[] = {
+      {"s3cret", "Quivert template\r\nline 2\r\n"},
+      {"s3cret", QByteArray()},
+      {"s3cret", PatternBytes(300000)},  // several read chunks, barely compressible
+      {QByteArray(), "plain"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray archive = Compressed(c.password, c.content, QStringLiteral("sub/Data.TXT"));
+    TZipper zipper = Open(archive, c.password);
+    // Names compare without regard to case and with either separator, as archives made on Windows do.
+    auto stream = zipper.Extract(QStringLiteral("SUB\\data.txt"));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->pos(), 0);
+    EXPECT_EQ(stream->readAll(), c.content);
+  }
+}
+
+TEST(ZipperTest, ArchiveWithPasswordCanBeReadFromAFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("t.zip"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Compressed("pw", "file content", QStringLiteral("a.txt")));
+  f.close();
+  TZipper zipper = TZipper::CreateFromFile(path, "pw");
+  auto stream = zipper.Extract(QStringLiteral("a.txt"));
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->readAll(), "file content");
+  EXPECT_EQ(zipper.Extract(QStringLiteral("b.txt")), nullptr);
+}
+
+TEST(ZipperTest, WrongOrMissingPasswordIsReportedAsWrongPassword) {
+  const QByteArray archive = Compressed("right", PatternBytes(5000), QStringLiteral("a.bin"));
+  for (const QByteArray& tried : {QByteArray("wrong"), QByteArray("Right"), QByteArray()}) {
+    TZipper zipper = Open(archive, tried);
+    EXPECT_THROW(zipper.Extract(QStringLiteral("a.bin")), EZipWrongPassword) << tried.constData();
+  }
+  // The password can be set after opening.
+  TZipper zipper = Open(archive, "wrong");
+  zipper.SetPassword("right");
+  auto stream = zipper.Extract(QStringLiteral("a.bin"));
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->readAll(), PatternBytes(5000));
+}
+
+TEST(ZipperTest, CrcErrorOfAnEncryptedEntryIsAWrongPassword) {
+  const TestZipEntry entry{"a.txt", "content of an encrypted stored entry", "right", 0, false};
+  const QByteArray archive = BuildTestZip({entry});
+  {
+    TZipper zipper = Open(archive, "right");
+    auto stream = zipper.Extract(QStringLiteral("a.txt"));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->readAll(), entry.content);
+  }
+  // This password passes the header's check byte; only the CRC of the garbage it yields shows it is wrong.
+  const QByteArray passing = WrongPasswordPassingHeaderCheck(entry);
+  EXPECT_THROW(Open(archive, passing).Extract(QStringLiteral("a.txt")), EZipWrongPassword);
+
+  TestZipEntry damaged = entry;
+  damaged.damagedCrc = true;
+  EXPECT_THROW(Open(BuildTestZip({damaged}), "right").Extract(QStringLiteral("a.txt")), EZipWrongPassword);
+}
+
+TEST(ZipperTest, CrcErrorOfAPlainEntryIsADamagedArchive) {
+  const QByteArray archive = BuildTestZip({{"a.txt", "plain content", {}, 0, true}});
+  try {
+    Open(archive, {}).Extract(QStringLiteral("a.txt"));
+    FAIL() << "damaged entry was read";
+  } catch (const EZipWrongPassword&) {
+    FAIL() << "damaged plain entry reported as wrong password";
+  } catch (const EZipError&) {
+  }
+}
+
+TEST(ZipperTest, NothingOpenMeansNothingToExtract) {
+  QTemporaryDir dir;
+  TZipper zipper("pw");
+  EXPECT_EQ(zipper.Extract(QStringLiteral("a.txt")), nullptr);
+  zipper.ExtractToFolder(QStringLiteral("*.*"), dir.path());
+  EXPECT_TRUE(FilesBelow(dir.path()).isEmpty());
+}
+
+TEST(ZipperTest, UnreadableArchivesRaise) {
+  QTemporaryDir dir;
+  EXPECT_THROW(TZipper::CreateFromFile(dir.filePath(QStringLiteral("missing.zip")), {}), EZipError);
+  const QString notZip = dir.filePath(QStringLiteral("not.zip"));
+  QFile f(notZip);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("this is no zip archive at all");
+  f.close();
+  EXPECT_THROW(TZipper::CreateFromFile(notZip, {}), EZipError);
+  const QByteArray good = Compressed({}, "x", QStringLiteral("a.txt"));
+  for (const QByteArray& bytes :
+       {QByteArray(), QByteArray("PK\x03\x04 truncated"), good.left(good.size() / 2)}) {
+    EXPECT_THROW(Open(bytes, {}), EZipError);
+  }
+}
+
+TEST(ZipperTest, ExtractToFolderUnpacksMatchingEntriesWithTheirFolders) {
+  const QByteArray archive = BuildTestZip({{"a.txt", "A", {}, 0, false},
+                                           {"sub/b.TXT", "B", {}, 0, false},
+                                           {"sub/deeper/c.dat", "C", {}, 0, false},
+                                           {"empty/", {}, {}, 0, false},
+                                           {"README", "R", {}, 0, false},
+                                           {"sub/../inside.txt", "I", {}, 0, false}});
+  const struct {
+    QString filter;
+    QStringList files;
+  } cases[] = {
+      {QStringLiteral("*.txt"), {"a.txt", "inside.txt", "sub/b.TXT"}},
+      {QStringLiteral("*.*"), {"README", "a.txt", "inside.txt", "sub/b.TXT", "sub/deeper/c.dat"}},
+      {QStringLiteral("c.*"), {"sub/deeper/c.dat"}},
+      {QStringLiteral("*.none"), {}},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString dest = dir.filePath(QStringLiteral("new/target"));  // made as needed
+    Open(archive, {}).ExtractToFolder(c.filter, dest);
+    EXPECT_EQ(FilesBelow(dest), c.files) << c.filter.toStdString();
+  }
+  QTemporaryDir dir;
+  Open(archive, {}).ExtractToFolder(QStringLiteral("*.*"), dir.path());
+  EXPECT_EQ(FileContent(dir.filePath(QStringLiteral("sub/deeper/c.dat"))), "C");
+  EXPECT_EQ(FileContent(dir.filePath(QStringLiteral("inside.txt"))), "I");
+}
+
+TEST(ZipperTest, ExtractToFolderRefusesHostileEntriesAndWritesNothing) {
+  QTemporaryDir dir;
+  const QString dest = dir.filePath(QStringLiteral("dest"));
+  const QByteArray outside = dir.filePath(QStringLiteral("outside/abs.txt")).toUtf8();
+  const TestZipEntry hostile[] = {
+      {"../evil.txt", "x", {}, 0, false},
+      {"sub/../../evil.txt", "x", {}, 0, false},
+      {"..\\evil.txt", "x", {}, 0, false},
+      {outside, "x", {}, 0, false},
+      {"C:/evil.txt", "x", {}, 0, false},
+      {"link", "../outside", {}, 0120777, false},
+      {"sub/link.txt", "/etc/passwd", {}, 0120777, false},
+  };
+  for (const TestZipEntry& entry : hostile) {
+    const QByteArray archive = BuildTestZip({{"ok.txt", "fine", {}, 0100644, false}, entry});
+    EXPECT_THROW(Open(archive, {}).ExtractToFolder(QStringLiteral("*.*"), dest), EZipUnsafeEntry)
+        << entry.name.constData();
+    EXPECT_EQ(FilesBelow(dir.path()), QStringList()) << entry.name.constData();
+  }
+}
+
+}  // namespace

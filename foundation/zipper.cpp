@@ -1,0 +1,307 @@
+#include "foundation/zipper.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <limits>
+#include <vector>
+
+namespace {
+
+QString ZipErrorText(zip_error_t* error) {
+  return QString::fromUtf8(zip_error_strerror(error));
+}
+
+QString ZipErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  QString text = ZipErrorText(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+// Archives made on Windows may separate folders with "\".
+QString NormalizedName(QString name) {
+  return name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QByteArray WholeContent(QIODevice& device) {
+  if (!device.isSequential()) device.seek(0);
+  return device.readAll();
+}
+
+// With traditional PKWARE encryption only one byte of the header checks the password, so a wrong
+// password usually shows up only as garbage data: a CRC or inflate error.
+bool MeansWrongPassword(int zipErrorCode) {
+  switch (zipErrorCode) {
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_CRC:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_ZLIB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsAbsoluteName(const QString& name) {
+  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+  return name.startsWith(QLatin1Char('/')) || drive.match(name).hasMatch();
+}
+
+bool LeavesFolder(const QString& name) {
+  int depth = 0;
+  for (const QString& part : name.split(QLatin1Char('/'))) {
+    if (part == QLatin1String("..")) {
+      if (--depth < 0) return true;
+    } else if (!part.isEmpty() && part != QLatin1String(".")) {
+      ++depth;
+    }
+  }
+  return false;
+}
+
+QRegularExpression MaskExpression(const QString& filter) {
+  // DOS style: "*.*" also matches names without an extension.
+  const QString mask = filter == QLatin1String("*.*") ? QStringLiteral("*") : filter;
+  return QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
+                            QRegularExpression::CaseInsensitiveOption);
+}
+
+}  // namespace
+
+class TZipper::Unzipper {
+ public:
+  static std::unique_ptr<Unzipper> OpenFile(const QString& fileName) {
+    int code = ZIP_ER_OK;
+    zip_t* archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &code);
+    if (!archive) {
+      throw EZipError(QStringLiteral("Cannot open zip archive \"%1\": %2").arg(fileName, ZipErrorText(code)));
+    }
+    return std::unique_ptr<Unzipper>(new Unzipper(archive, {}));
+  }
+
+  static std::unique_ptr<Unzipper> OpenBytes(QByteArray bytes) {
+    // libzip takes an empty buffer for a new, empty archive; as input it is no archive at all.
+    if (bytes.isEmpty())
+      throw EZipError(QStringLiteral("Cannot read zip archive: %1").arg(ZipErrorText(ZIP_ER_NOZIP)));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive) {
+      const QString text = ZipErrorText(&error);
+      zip_error_fini(&error);
+      if (source) zip_source_free(source);
+      throw EZipError(QStringLiteral("Cannot read zip archive: %1").arg(text));
+    }
+    zip_error_fini(&error);
+    return std::unique_ptr<Unzipper>(new Unzipper(archive, std::move(bytes)));
+  }
+
+  ~Unzipper() { zip_discard(fArchive); }
+  Unzipper(const Unzipper&) = delete;
+  Unzipper& operator=(const Unzipper&) = delete;
+
+  zip_int64_t Locate(const QString& name) const { return fIndex.value(NormalizedName(name).toLower(), -1); }
+
+  zip_int64_t Count() const { return zip_get_num_entries(fArchive, 0); }
+
+  QString Name(zip_uint64_t index) const {
+    return NormalizedName(QString::fromUtf8(zip_get_name(fArchive, index, 0)));
+  }
+
+  bool IsLink(zip_uint64_t index) const {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(fArchive, index, 0, &system, &attributes) != 0) return false;
+    constexpr zip_uint32_t kTypeMask = 0170000;
+    constexpr zip_uint32_t kLink = 0120000;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kTypeMask) == kLink;
+  }
+
+  // The unpacked bytes of an entry; password null means none.
+  QByteArray Read(zip_uint64_t index, const char* password) const {
+    const QString name = Name(index);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(fArchive, index, 0, &stat) != 0) {
+      throw EZipError(QStringLiteral("Cannot read \"%1\" from the zip archive: %2")
+                          .arg(name, ZipErrorText(zip_get_error(fArchive))));
+    }
+    const bool encrypted =
+        (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
+    if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > zip_uint64_t(std::numeric_limits<int>::max() / 2)) {
+      throw EZipError(QStringLiteral("Entry \"%1\" of the zip archive is too large").arg(name));
+    }
+
+    zip_file_t* file = zip_fopen_index_encrypted(fArchive, index, 0, password);
+    if (!file) RaiseCode(name, zip_error_code_zip(zip_get_error(fArchive)), encrypted);
+    QByteArray content;
+    if ((stat.valid & ZIP_STAT_SIZE) != 0) content.reserve(qsizetype(stat.size));
+    char chunk[65536];
+    for (;;) {
+      const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+      if (n < 0) {
+        const int code = zip_error_code_zip(zip_file_get_error(file));
+        zip_fclose(file);
+        RaiseCode(name, code, encrypted);
+      }
+      if (n == 0) break;
+      content.append(chunk, qsizetype(n));
+    }
+    const int closeCode = zip_fclose(file);
+    if (closeCode != ZIP_ER_OK) RaiseCode(name, closeCode, encrypted);
+    return content;
+  }
+
+ private:
+  Unzipper(zip_t* archive, QByteArray bytes) : fArchive(archive), fBytes(std::move(bytes)) {
+    const zip_int64_t count = Count();
+    for (zip_int64_t i = 0; i < count; ++i) {
+      const QString key = Name(zip_uint64_t(i)).toLower();
+      if (!fIndex.contains(key)) fIndex.insert(key, i);
+    }
+  }
+
+  [[noreturn]] static void RaiseCode(const QString& name, int code, bool encrypted) {
+    if (encrypted && MeansWrongPassword(code)) {
+      throw EZipWrongPassword(QStringLiteral("Wrong password for \"%1\" in the zip archive").arg(name));
+    }
+    throw EZipError(
+        QStringLiteral("Cannot read \"%1\" from the zip archive: %2").arg(name, ZipErrorText(code)));
+  }
+
+  zip_t* fArchive;
+  QByteArray fBytes;  // the archive itself when read from a stream; libzip reads it in place
+  QHash<QString, zip_int64_t> fIndex;
+};
+
+TZipper::TZipper(QByteArray password) : fPassword(std::move(password)) {}
+
+TZipper TZipper::CreateFromFile(const QString& fileName, QByteArray password) {
+  TZipper zipper(std::move(password));
+  zipper.fUnzipper = Unzipper::OpenFile(fileName);
+  return zipper;
+}
+
+TZipper TZipper::CreateFromStream(QIODevice& s, QByteArray password) {
+  TZipper zipper(std::move(password));
+  zipper.fUnzipper = Unzipper::OpenBytes(WholeContent(s));
+  return zipper;
+}
+
+TZipper::TZipper(TZipper&& other) noexcept = default;
+TZipper& TZipper::operator=(TZipper&& other) noexcept = default;
+TZipper::~TZipper() = default;
+
+std::unique_ptr<QBuffer> TZipper::Extract(const QString& fileName) {
+  if (!fUnzipper) return nullptr;
+  const zip_int64_t index = fUnzipper->Locate(fileName);
+  if (index < 0) return nullptr;
+  auto stream = std::make_unique<QBuffer>();
+  stream->setData(
+      fUnzipper->Read(zip_uint64_t(index), fPassword.isEmpty() ? nullptr : fPassword.constData()));
+  stream->open(QIODevice::ReadWrite);
+  return stream;
+}
+
+void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder) {
+  if (!fUnzipper) return;
+  const QRegularExpression mask = MaskExpression(filter);
+  const QString root = QDir::cleanPath(QDir(destFolder).absolutePath());
+
+  struct Target {
+    zip_uint64_t index;
+    QString path;
+  };
+  std::vector<Target> targets;
+  const zip_int64_t count = fUnzipper->Count();
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = zip_uint64_t(i);
+    const QString name = fUnzipper->Name(index);
+    if (name.isEmpty() || name.endsWith(QLatin1Char('/'))) continue;  // folders come with their files
+    if (!mask.match(name.section(QLatin1Char('/'), -1)).hasMatch()) continue;
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + name);
+    if (IsAbsoluteName(name) || LeavesFolder(name) || !path.startsWith(root + QLatin1Char('/'))) {
+      throw EZipUnsafeEntry(QStringLiteral("Zip entry \"%1\" points outside the target folder").arg(name));
+    }
+    if (fUnzipper->IsLink(index)) {
+      throw EZipUnsafeEntry(QStringLiteral("Zip entry \"%1\" is a link").arg(name));
+    }
+    targets.push_back({index, path});
+  }
+
+  for (const Target& target : targets) {
+    const QByteArray content = fUnzipper->Read(target.index, nullptr);
+    if (!QDir().mkpath(QFileInfo(target.path).absolutePath())) {
+      throw EZipError(QStringLiteral("Cannot create the folder of \"%1\"").arg(target.path));
+    }
+    QFile file(target.path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
+      throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(target.path, file.errorString()));
+    }
+  }
+}
+
+std::unique_ptr<QBuffer> TZipper::Compress(QIODevice& inStream, const QString& asFileName) const {
+  const QByteArray content = WholeContent(inStream);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* archive = nullptr;
+  if (target) {
+    zip_source_keep(target);  // the archive's bytes are read back after closing it
+    archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+  }
+  if (!archive) {
+    const QString text = ZipErrorText(&error);
+    zip_error_fini(&error);
+    if (target) zip_source_free(target);
+    throw EZipError(QStringLiteral("Cannot create zip archive: %1").arg(text));
+  }
+  zip_error_fini(&error);
+
+  auto fail = [&](const QString& text) {
+    zip_discard(archive);
+    zip_source_free(target);
+    throw EZipError(QStringLiteral("Cannot create zip archive: %1").arg(text));
+  };
+  zip_source_t* member = zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
+  if (!member) fail(ZipErrorText(zip_get_error(archive)));
+  const zip_int64_t index =
+      zip_file_add(archive, NormalizedName(asFileName).toUtf8().constData(), member, ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(member);
+    fail(ZipErrorText(zip_get_error(archive)));
+  }
+  if (!fPassword.isEmpty() &&
+      zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, fPassword.constData()) != 0) {
+    fail(ZipErrorText(zip_get_error(archive)));
+  }
+  if (zip_close(archive) != 0) fail(ZipErrorText(zip_get_error(archive)));
+
+  QByteArray bytes;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  bool ok = zip_source_stat(target, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0 &&
+            zip_source_open(target) == 0;
+  if (ok) {
+    bytes.resize(qsizetype(stat.size));
+    ok = zip_source_read(target, bytes.data(), stat.size) == zip_int64_t(stat.size);
+    zip_source_close(target);
+  }
+  const QString text = ZipErrorText(zip_source_error(target));
+  zip_source_free(target);
+  if (!ok) throw EZipError(QStringLiteral("Cannot create zip archive: %1").arg(text));
+
+  auto stream = std::make_unique<QBuffer>();
+  stream->setData(bytes);
+  stream->open(QIODevice::ReadWrite);
+  return stream;
+}

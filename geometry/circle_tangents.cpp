@@ -1,0 +1,97 @@
+#include "geometry/circle_tangents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "geometry/float_checks.h"
+#include "geometry/tolerance.h"
+#include "geometry/vector_geometry.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+Vect3 OnCircle(const Vect3& C, double R, const Vect3& Dir, double Angle) {
+  return VectAddScaled(C, RotateVectXY(Dir, Angle), R);
+}
+
+}  // namespace
+
+bool PointCircleTangents(const Vect3& P, const Vect3& C, Vect3& T1, Vect3& T2, double R) {
+  T1 = {0, 0, 0};
+  T2 = {0, 0, 0};
+  const double d = VectDistance(P, C);
+  if (d < R) return false;
+  const Vect3 u = VectDiff(P, C, true);
+  const double a = CheckedArcSin(CheckedDivide(R, d));
+  const double l = CheckedSqrt(d * d - R * R);
+  T1 = VectAddScaled(P, RotateVectXY(u, a), -l);
+  T2 = VectAddScaled(P, RotateVectXY(u, -a), -l);
+  return true;
+}
+
+bool CircleTangents(const Vect3& C1, const Vect3& C2, Vect3& T1a, double R1, double R2, Vect3& T2a,
+                    Vect3& T1b, Vect3& T2b, bool Crossed) {
+  T1a = T2a = C1;
+  T1b = T2b = C2;
+  Vect3 dir = VectSub(C2, C1);
+  const double d = Vect3Length(dir);
+  if (d <= 1e-5) return false;
+  double q = Crossed ? (R1 + R2) / d : std::abs(R2 - R1) / d;
+  if (q > 1.00001 || q < -1.0 - 1e-5) return false;
+  q = ClampReal(q, -1.0, 1.0);
+  const double g = std::asin(q);
+  VectNormalize(dir);
+  if (Crossed) {
+    T1a = OnCircle(C1, R1, dir, g - kPi / 2);
+    T2a = OnCircle(C1, R1, dir, kPi / 2 - g);
+    T1b = OnCircle(C2, R2, dir, g + kPi / 2);
+    T2b = OnCircle(C2, R2, dir, -g - kPi / 2);
+  } else {
+    const double s = R1 >= R2 ? -1.0 : 1.0;
+    T1a = OnCircle(C1, R1, dir, s * g + kPi / 2);
+    T2a = OnCircle(C1, R1, dir, -kPi / 2 - s * g);
+    T1b = OnCircle(C2, R2, dir, s * g + kPi / 2);
+    T2b = OnCircle(C2, R2, dir, -kPi / 2 - s * g);
+  }
+  return true;
+}
+
+double ArcLength(double X1, double Y1, double X2, double Y2, double CX, double CY, double R) {
+  if (Distance2D(X1, Y1, X2, Y2) <= 1e-5) return 0.0;
+  const double a1 = std::atan2(Y1 - CY, X1 - CX);
+  double a2 = std::atan2(Y2 - CY, X2 - CX);
+  if (a1 > a2) a2 += 2 * kPi;
+  return std::abs((a2 - a1) * R);
+}
+
+void Solve2x2(const Vect3& A, const Vect3& B, double& S, double& T, double R1, double R2) {
+  const double det = A[0] * B[1] - A[1] * B[0];
+  if (std::abs(det) <= 1e-9) {
+    S = T = 0.0;
+    return;
+  }
+  S = (B[1] * R1 - A[1] * R2) / det;
+  T = (A[0] * R2 - B[0] * R1) / det;
+}
+
+bool IntervalOverlapEps(double A1, double A2, double B1, double B2, double Eps, double& Lo, double& Hi) {
+  struct Interval {
+    double min, max;
+  };
+  const Interval a{std::min(A1, A2), std::max(A1, A2)};
+  const Interval b{std::min(B1, B2), std::max(B1, B2)};
+  Lo = Hi = 0.0;
+  const Interval& later = b.min >= a.min ? b : a;
+  const Interval& earlier = b.min >= a.min ? a : b;
+  if (earlier.max < later.min - Eps) return false;
+  if (later.max <= earlier.max + Eps) {
+    Lo = later.min;
+    Hi = later.max;
+    return true;
+  }
+  Lo = std::min(earlier.max, later.min);
+  Hi = std::max(earlier.max, later.min);
+  return true;
+}

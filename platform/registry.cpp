@@ -1,0 +1,319 @@
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+// A key that was created empty still has to show in the file: it holds this entry, which no
+// encoded value name can equal because every "%" of a name is encoded.
+const QString kKeyMarker = QStringLiteral("%");
+
+// QSettings reads "/" (and in ini files "\") as group separators; names may hold both.
+QString EncodeName(const QString& name) {
+  QString r;
+  r.reserve(name.size());
+  for (QChar c : name) {
+    if (c == u'%')
+      r += QStringLiteral("%25");
+    else if (c == u'/')
+      r += QStringLiteral("%2F");
+    else if (c == u'\\')
+      r += QStringLiteral("%5C");
+    else
+      r += c;
+  }
+  return r;
+}
+
+QString DecodeName(const QString& stored) {
+  QString r;
+  r.reserve(stored.size());
+  for (qsizetype i = 0; i < stored.size(); ++i) {
+    if (stored[i] == u'%' && i + 2 < stored.size()) {
+      const QStringView code = QStringView(stored).mid(i + 1, 2);
+      if (code == u"25" || code == u"2F" || code == u"5C") {
+        r += code == u"25" ? QChar(u'%') : code == u"2F" ? QChar(u'/') : QChar(u'\\');
+        i += 2;
+        continue;
+      }
+    }
+    r += stored[i];
+  }
+  return r;
+}
+
+QStringList KeyParts(const QString& key) {
+  return key.split(u'\\', Qt::SkipEmptyParts);
+}
+
+QString JoinGroup(const QString& group, const QString& stored) {
+  return group.isEmpty() ? stored : group + u'/' + stored;
+}
+
+bool SameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString TextOf(const QVariant& v, bool* ok) {
+  *ok = true;
+  switch (v.typeId()) {
+    case QMetaType::QByteArray:
+      *ok = false;
+      return QString();
+    case QMetaType::QStringList:
+      // An unquoted text with commas, as a hand-edited file may hold.
+      return v.toStringList().join(QStringLiteral(", "));
+    default:
+      if (!v.isValid()) *ok = false;
+      return v.toString();
+  }
+}
+
+}  // namespace
+
+TRegistry::TRegistry() {
+  Open(DefaultFileName());
+}
+
+TRegistry::TRegistry(const QString& fileName) {
+  Open(fileName);
+}
+
+TRegistry::~TRegistry() = default;
+
+QString TRegistry::DefaultFileName() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Quivert/registry.ini");
+}
+
+void TRegistry::Open(const QString& fileName) {
+  QDir().mkpath(QFileInfo(fileName).absolutePath());
+  fSettings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+  if (fSettings->status() == QSettings::FormatError) {
+    // QSettings drops the lines it could not parse at its next write: keep the file as it was.
+    QString copy = fileName + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(copy); ++n) copy = fileName + QStringLiteral(".damaged%1").arg(n);
+    if (QFile::copy(fileName, copy)) fDamagedCopy = copy;
+  }
+}
+
+QString TRegistry::FileName() const {
+  return fSettings->fileName();
+}
+
+QStringList TRegistry::StoredChildGroups(const QString& group) const {
+  if (group.isEmpty()) return fSettings->childGroups();
+  fSettings->beginGroup(group);
+  QStringList r = fSettings->childGroups();
+  fSettings->endGroup();
+  return r;
+}
+
+QStringList TRegistry::StoredChildKeys(const QString& group) const {
+  QStringList r;
+  if (group.isEmpty()) {
+    r = fSettings->childKeys();
+  } else {
+    fSettings->beginGroup(group);
+    r = fSettings->childKeys();
+    fSettings->endGroup();
+  }
+  r.removeAll(kKeyMarker);
+  return r;
+}
+
+QString TRegistry::ResolveGroup(const QString& key, bool* exists) const {
+  QString group;
+  bool found = true;
+  for (const QString& part : KeyParts(key)) {
+    QString stored;
+    if (found) {
+      for (const QString& g : StoredChildGroups(group)) {
+        if (SameName(DecodeName(g), part)) {
+          stored = g;
+          break;
+        }
+      }
+    }
+    if (stored.isEmpty()) {
+      found = false;
+      stored = EncodeName(part);
+    }
+    group = JoinGroup(group, stored);
+  }
+  if (exists) *exists = found;
+  return group;
+}
+
+QString TRegistry::ResolveValue(const QString& group, const QString& name, bool* exists) const {
+  for (const QString& k : StoredChildKeys(group)) {
+    if (SameName(DecodeName(k), name)) {
+      *exists = true;
+      return JoinGroup(group, k);
+    }
+  }
+  *exists = false;
+  return JoinGroup(group, EncodeName(name));
+}
+
+bool TRegistry::KeyExists(const QString& key) const {
+  bool exists = false;
+  ResolveGroup(key, &exists);
+  return exists;
+}
+
+bool TRegistry::CreateKey(const QString& key) {
+  const QStringList parts = KeyParts(key);
+  if (parts.isEmpty()) return false;
+  // Every level gets its marker, so that a parent outlives the deletion of its last sub-key.
+  QString path;
+  for (const QString& part : parts) {
+    path += u'\\' + part;
+    bool exists = false;
+    const QString group = ResolveGroup(path, &exists);
+    if (!exists) fSettings->setValue(JoinGroup(group, kKeyMarker), QString());
+  }
+  return true;
+}
+
+bool TRegistry::DeleteKey(const QString& key) {
+  bool exists = false;
+  const QString group = ResolveGroup(key, &exists);
+  if (!exists || group.isEmpty()) return false;
+  // QSettings removes a value of the same name together with the group: put it back.
+  const bool hasValue = fSettings->contains(group);
+  const QVariant value = hasValue ? fSettings->value(group) : QVariant();
+  fSettings->remove(group);
+  if (hasValue) fSettings->setValue(group, value);
+  return true;
+}
+
+bool TRegistry::CopyKey(const QString& source, const QString& target) {
+  bool exists = false;
+  const QString from = ResolveGroup(source, &exists);
+  if (!exists || from.isEmpty()) return false;
+  const QString to = ResolveGroup(target, nullptr);
+  if (to.isEmpty() || SameName(to, from) || to.startsWith(from + u'/', Qt::CaseInsensitive)) return false;
+  CreateKey(target);
+  for (const QString& name : GetValueNames(source)) WriteRaw(target, name, ReadRaw(source, name));
+  for (const QString& sub : GetKeyNames(source)) CopyKey(source + u'\\' + sub, target + u'\\' + sub);
+  return true;
+}
+
+QStringList TRegistry::GetKeyNames(const QString& key) const {
+  bool exists = false;
+  const QString group = ResolveGroup(key, &exists);
+  QStringList r;
+  if (!exists) return r;
+  for (const QString& g : StoredChildGroups(group)) r << DecodeName(g);
+  return r;
+}
+
+QStringList TRegistry::GetValueNames(const QString& key) const {
+  bool exists = false;
+  const QString group = ResolveGroup(key, &exists);
+  QStringList r;
+  if (!exists) return r;
+  for (const QString& k : StoredChildKeys(group)) r << DecodeName(k);
+  return r;
+}
+
+bool TRegistry::ValueExists(const QString& key, const QString& name) const {
+  return ReadRaw(key, name).isValid();
+}
+
+bool TRegistry::DeleteValue(const QString& key, const QString& name) {
+  bool exists = false;
+  const QString group = ResolveGroup(key, &exists);
+  if (!exists || name.isEmpty()) return false;
+  const QString path = ResolveValue(group, name, &exists);
+  if (!exists) return false;
+  // QSettings removes a sub-key of the same name together with the value: put its tree back.
+  QList<std::pair<QString, QVariant>> keep;
+  fSettings->beginGroup(path);
+  for (const QString& k : fSettings->allKeys()) keep.append({path + u'/' + k, fSettings->value(k)});
+  fSettings->endGroup();
+  fSettings->remove(path);
+  for (const auto& [k, v] : keep) fSettings->setValue(k, v);
+  return true;
+}
+
+QVariant TRegistry::ReadRaw(const QString& key, const QString& name) const {
+  bool exists = false;
+  const QString group = ResolveGroup(key, &exists);
+  if (!exists || name.isEmpty()) return QVariant();
+  const QString path = ResolveValue(group, name, &exists);
+  return exists ? fSettings->value(path) : QVariant();
+}
+
+void TRegistry::WriteRaw(const QString& key, const QString& name, const QVariant& value) {
+  if (name.isEmpty()) return;
+  bool exists = false;
+  QString group = ResolveGroup(key, &exists);
+  if (!exists) {
+    if (!KeyParts(key).isEmpty()) CreateKey(key);
+    group = ResolveGroup(key, nullptr);
+  }
+  fSettings->setValue(ResolveValue(group, name, &exists), value);
+}
+
+QString TRegistry::ReadString(const QString& key, const QString& name, const QString& def) const {
+  bool ok = false;
+  const QString s = TextOf(ReadRaw(key, name), &ok);
+  return ok ? s : def;
+}
+
+int TRegistry::ReadInteger(const QString& key, const QString& name, int def) const {
+  bool ok = false;
+  const QString s = TextOf(ReadRaw(key, name), &ok);
+  if (!ok) return def;
+  const int i = s.trimmed().toInt(&ok);
+  return ok ? i : def;
+}
+
+bool TRegistry::ReadBool(const QString& key, const QString& name, bool def) const {
+  return ReadInteger(key, name, def ? 1 : 0) != 0;
+}
+
+double TRegistry::ReadFloat(const QString& key, const QString& name, double def) const {
+  bool ok = false;
+  QString s = TextOf(ReadRaw(key, name), &ok);
+  if (!ok) return def;
+  const double d = s.trimmed().replace(u',', u'.').toDouble(&ok);
+  return ok ? d : def;
+}
+
+QByteArray TRegistry::ReadBinaryData(const QString& key, const QString& name) const {
+  const QVariant v = ReadRaw(key, name);
+  return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+void TRegistry::WriteString(const QString& key, const QString& name, const QString& value) {
+  WriteRaw(key, name, value);
+}
+
+void TRegistry::WriteInteger(const QString& key, const QString& name, int value) {
+  WriteRaw(key, name, QString::number(value));
+}
+
+void TRegistry::WriteBool(const QString& key, const QString& name, bool value) {
+  WriteInteger(key, name, value ? 1 : 0);
+}
+
+void TRegistry::WriteFloat(const QString& key, const QString& name, double value) {
+  WriteRaw(key, name, QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+void TRegistry::WriteBinaryData(const QString& key, const QString& name, const QByteArray& value) {
+  WriteRaw(key, name, value);
+}
+
+bool TRegistry::Sync() {
+  fSettings->sync();
+  return fSettings->status() == QSettings::NoError;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The current user's registry, kept in one ini file in the per-user config folder. Keys are written
+// as registry paths ("Software\Quivert2013\MsgBoxes") and hold named values; key and value names
+// compare without regard to letter case, and a name keeps the spelling it was first written with.
+// Numbers are stored as text with "." and read with "." or ","; binary data stay binary.
+//
+// Several objects on the same file in one process see each other's changes at once. Changes reach
+// the file on Sync(), on destruction or when the event loop gets round to it; Sync() also takes in
+// what other processes wrote.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSettings;
+
+class TRegistry {
+ public:
+  // The current user's registry file.
+  TRegistry();
+  // A registry kept in the given file.
+  explicit TRegistry(const QString& fileName);
+  ~TRegistry();
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
+  // "Quivert/registry.ini" in the per-user config folder.
+  static QString DefaultFileName();
+  QString FileName() const;
+  // Where a copy of the file was kept because it could not be read cleanly (whatever was unreadable
+  // would be lost at the next write); empty when the file was sound.
+  const QString& DamagedFileCopy() const { return fDamagedCopy; }
+
+  bool KeyExists(const QString& key) const;
+  // Creates the key with its missing parents; an existing key is left as it is. False for an empty path.
+  bool CreateKey(const QString& key);
+  // Deletes the key with all its sub-keys and values; false when it does not exist.
+  bool DeleteKey(const QString& key);
+  // Copies the whole tree of source (values and sub-keys) into target, which is created when
+  // missing; source stays. False when source does not exist.
+  bool CopyKey(const QString& source, const QString& target);
+  QStringList GetKeyNames(const QString& key) const;
+  QStringList GetValueNames(const QString& key) const;
+
+  bool ValueExists(const QString& key, const QString& name) const;
+  // False when the value does not exist.
+  bool DeleteValue(const QString& key, const QString& name);
+
+  // Readers give the default when the value is missing or cannot be read as the type asked for:
+  // integers and Booleans read integer texts, floating-point numbers read "." or "," texts, and a
+  // string read of binary data gives the default.
+  QString ReadString(const QString& key, const QString& name, const QString& def) const;
+  int ReadInteger(const QString& key, const QString& name, int def) const;
+  bool ReadBool(const QString& key, const QString& name, bool def) const;
+  double ReadFloat(const QString& key, const QString& name, double def) const;
+  // The bytes of a binary value; empty when it is missing or not binary.
+  QByteArray ReadBinaryData(const QString& key, const QString& name) const;
+
+  // Writers create the key when missing. A value without a name is not written.
+  void WriteString(const QString& key, const QString& name, const QString& value);
+  void WriteInteger(const QString& key, const QString& name, int value);
+  // Stored as the integer 1 or 0.
+  void WriteBool(const QString& key, const QString& name, bool value);
+  void WriteFloat(const QString& key, const QString& name, double value);
+  void WriteBinaryData(const QString& key, const QString& name, const QByteArray& value);
+
+  // Writes pending changes to the file and takes in what other processes have written since.
+  // False when the file could not be read or written.
+  bool Sync();
+
+ private:
+  void Open(const QString& fileName);
+  // The stored group path of a key, each name in the spelling it was first written with; names not
+  // stored yet keep the given spelling. exists tells whether every part was found.
+  QString ResolveGroup(const QString& key, bool* exists) const;
+  QString ResolveValue(const QString& group, const QString& name, bool* exists) const;
+  QVariant ReadRaw(const QString& key, const QString& name) const;
+  void WriteRaw(const QString& key, const QString& name, const QVariant& value);
+  QStringList StoredChildGroups(const QString& group) const;
+  QStringList StoredChildKeys(const QString& group) const;
+
+  std::unique_ptr<QSettings> fSettings;
+  QString fDamagedCopy;
+};

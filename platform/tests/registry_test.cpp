@@ -1,0 +1,320 @@
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <climits>
+#include <limits>
+
+#include "testsupport/test_environment.h"
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  QString FilePath() const { return fDir.path() + "/registry.ini"; }
+
+  QByteArray FileBytes() const {
+    QFile f(FilePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  void WriteFileBytes(const QByteArray& bytes) const {
+    QFile f(FilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+
+  QTemporaryDir fDir;
+};
+
+const QString kKey = QStringLiteral("Software\\Quivert2013\\Settings");
+
+struct TextCase {
+  const char* what;
+  QString value;
+};
+
+TEST_F(RegistryTest, TextsSurviveTheFileUnchanged) {
+  const TextCase cases[] = {
+      {"empty", QString()},
+      {"plain", "eng"},
+      {"commas and blanks", " a, b ,c "},
+      {"quotes and equals", "say \"x=1\"; [section]"},
+      {"leading at", "@ByteArray(not binary)"},
+      {"backslashes and slashes", "C:\\Bikes\\a/b"},
+      {"line breaks", "one\rtwo\r\nthree\n"},
+      {"non-ASCII", QStringLiteral("Größe ÿ \u20ac \u4e2d")},
+      {"number-like", "007"},
+      {"file entry", "/home/u/bike.qvk \"My bike\""},
+  };
+  {
+    TRegistry reg(FilePath());
+    for (const auto& c : cases) reg.WriteString(kKey, c.what, c.value);
+    for (const auto& c : cases) EXPECT_EQ(reg.ReadString(kKey, c.what, "-"), c.value) << c.what;
+  }
+  TRegistry again(FilePath());
+  for (const auto& c : cases) EXPECT_EQ(again.ReadString(kKey, c.what, "-"), c.value) << c.what;
+}
+
+TEST_F(RegistryTest, NumbersBooleansAndBinaryDataSurviveTheFile) {
+  const int ints[] = {0, -1, 1, 2, INT_MAX, INT_MIN};
+  const double floats[] = {0.0, 0.1, -20.0, 1e-300, 1.0 / 3.0, 6.02214076e23, -0.0};
+  QByteArray font(257, '\0');
+  font[0] = 5;
+  font.replace(1, 5, "Arial");
+  font[256] = 3;
+  const QByteArray blobs[] = {QByteArray("\x00\x01\xff", 3), font, QByteArray("@String(x)")};
+  {
+    TRegistry reg(FilePath());
+    for (int i : ints) reg.WriteInteger(kKey, QString("i%1").arg(i), i);
+    for (size_t n = 0; n < std::size(floats); ++n) reg.WriteFloat(kKey, QString("f%1").arg(n), floats[n]);
+    for (size_t n = 0; n < std::size(blobs); ++n) reg.WriteBinaryData(kKey, QString("b%1").arg(n), blobs[n]);
+    reg.WriteBool(kKey, "yes", true);
+    reg.WriteBool(kKey, "no", false);
+  }
+  TRegistry reg(FilePath());
+  for (int i : ints) EXPECT_EQ(reg.ReadInteger(kKey, QString("i%1").arg(i), 42), i);
+  for (size_t n = 0; n < std::size(floats); ++n)
+    EXPECT_EQ(reg.ReadFloat(kKey, QString("f%1").arg(n), 42.0), floats[n]) << n;
+  for (size_t n = 0; n < std::size(blobs); ++n)
+    EXPECT_EQ(reg.ReadBinaryData(kKey, QString("b%1").arg(n)), blobs[n]);
+  EXPECT_TRUE(reg.ReadBool(kKey, "yes", false));
+  EXPECT_FALSE(reg.ReadBool(kKey, "no", true));
+  // Booleans are stored as the integers the registry would hold.
+  EXPECT_EQ(reg.ReadInteger(kKey, "yes", 42), 1);
+  EXPECT_EQ(reg.ReadString(kKey, "no", "-"), "0");
+}
+
+TEST_F(RegistryTest, NumbersAreWrittenWithPointUnderACommaLocale) {
+  if (!testsupport::UseCommaLocale()) GTEST_SKIP() << "no comma locale installed";
+  {
+    TRegistry reg(FilePath());
+    reg.WriteFloat(kKey, "PerpStep", 20.5);
+  }
+  testsupport::RestoreCLocale();
+  EXPECT_TRUE(FileBytes().contains("PerpStep=20.5")) << FileBytes().constData();
+}
+
+struct ReadCase {
+  const char* stored;  // written as a text value
+  int asInt;           // default 42
+  double asFloat;      // default 42
+  bool asBool;         // default true
+};
+
+TEST_F(RegistryTest, ReadersConvertTextsOrFallBackToTheDefault) {
+  const ReadCase cases[] = {
+      {"17", 17, 17.0, true},    {" 17 ", 17, 17.0, true},
+      {"0", 0, 0.0, false},      {"-3", -3, -3.0, true},
+      {"2.5", 42, 2.5, true},    {"2,5", 42, 2.5, true},
+      {"abc", 42, 42.0, true},   {"", 42, 42.0, true},
+      {"12abc", 42, 42.0, true}, {"99999999999", 42, 99999999999.0, true},
+  };
+  TRegistry reg(FilePath());
+  for (const auto& c : cases) {
+    reg.WriteString(kKey, "v", c.stored);
+    EXPECT_EQ(reg.ReadInteger(kKey, "v", 42), c.asInt) << c.stored;
+    EXPECT_DOUBLE_EQ(reg.ReadFloat(kKey, "v", 42.0), c.asFloat) << c.stored;
+    EXPECT_EQ(reg.ReadBool(kKey, "v", true), c.asBool) << c.stored;
+  }
+}
+
+TEST_F(RegistryTest, MissingAndMismatchedValuesGiveTheDefault) {
+  TRegistry reg(FilePath());
+  EXPECT_EQ(reg.ReadString(kKey, "none", "-"), "-");
+  EXPECT_EQ(reg.ReadInteger("Software\\Nothing", "none", 7), 7);
+  EXPECT_TRUE(reg.ReadBool(kKey, "none", true));
+  EXPECT_EQ(reg.ReadFloat(kKey, "none", 1.5), 1.5);
+  EXPECT_TRUE(reg.ReadBinaryData(kKey, "none").isEmpty());
+
+  reg.WriteBinaryData(kKey, "bin", "abc");
+  EXPECT_EQ(reg.ReadString(kKey, "bin", "-"), "-");
+  EXPECT_EQ(reg.ReadInteger(kKey, "bin", 7), 7);
+  reg.WriteString(kKey, "text", "abc");
+  EXPECT_TRUE(reg.ReadBinaryData(kKey, "text").isEmpty());
+}
+
+TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirFirstSpelling) {
+  TRegistry reg(FilePath());
+  reg.WriteString("Software\\Quivert2013\\OpenDialog", "SortColumn", "2");
+  EXPECT_EQ(reg.ReadInteger("SOFTWARE\\quivert2013\\opendialog", "sortcolumn", 0), 2);
+  EXPECT_TRUE(reg.ValueExists("software\\QUIVERT2013\\OpenDialog", "SORTCOLUMN"));
+  EXPECT_TRUE(reg.KeyExists("software\\quivert2013"));
+
+  reg.WriteString("software\\quivert2013\\opendialog", "sortcolumn", "3");
+  EXPECT_EQ(reg.GetValueNames("Software\\Quivert2013\\OpenDialog"), QStringList{"SortColumn"});
+  EXPECT_EQ(reg.GetKeyNames("Software\\Quivert2013"), QStringList{"OpenDialog"});
+  EXPECT_EQ(reg.ReadInteger("Software\\Quivert2013\\OpenDialog", "SortColumn", 0), 3);
+
+  EXPECT_TRUE(reg.DeleteValue("SOFTWARE\\QUIVERT2013\\OPENDIALOG", "SORTCOLUMN"));
+  EXPECT_FALSE(reg.ValueExists("Software\\Quivert2013\\OpenDialog", "SortColumn"));
+}
+
+TEST_F(RegistryTest, NamesMayHoldSeparatorsAndPercentSigns) {
+  const QString names[] = {"a/b", "a\\b", "100%", "%25", "%", "x y", "Größe"};
+  {
+    TRegistry reg(FilePath());
+    for (const auto& n : names) reg.WriteString(kKey, n, "value of " + n);
+    reg.WriteString("Software\\with/slash\\100%", "v", "deep");
+  }
+  TRegistry reg(FilePath());
+  for (const auto& n : names) EXPECT_EQ(reg.ReadString(kKey, n, "-"), "value of " + n) << n.toStdString();
+  QStringList stored = reg.GetValueNames(kKey);
+  stored.sort();
+  QStringList expected(std::begin(names), std::end(names));
+  expected.sort();
+  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(reg.ReadString("Software\\with/slash\\100%", "v", "-"), "deep");
+  EXPECT_EQ(reg.GetKeyNames("Software\\with/slash"), QStringList{"100%"});
+}
+
+TEST_F(RegistryTest, EmptyKeysExistUntilDeleted) {
+  {
+    TRegistry reg(FilePath());
+    EXPECT_FALSE(reg.KeyExists("Software\\Quivert2013"));
+    EXPECT_TRUE(reg.CreateKey("Software\\Quivert2013\\Tour"));
+    EXPECT_FALSE(reg.CreateKey(""));
+    EXPECT_TRUE(reg.GetValueNames("Software\\Quivert2013\\Tour").isEmpty());
+  }
+  TRegistry reg(FilePath());
+  EXPECT_TRUE(reg.KeyExists("Software\\Quivert2013\\Tour"));
+  // A parent outlives its last sub-key, as in the registry.
+  EXPECT_TRUE(reg.DeleteKey("Software\\Quivert2013\\Tour"));
+  EXPECT_FALSE(reg.KeyExists("Software\\Quivert2013\\Tour"));
+  EXPECT_TRUE(reg.KeyExists("Software\\Quivert2013"));
+  EXPECT_FALSE(reg.DeleteKey("Software\\Quivert2013\\Tour"));
+  // So does a key that lost its last value.
+  reg.WriteString("Software\\Quivert2013\\Run", "LoadNow", "x.qvk");
+  EXPECT_TRUE(reg.DeleteValue("Software\\Quivert2013\\Run", "LoadNow"));
+  EXPECT_FALSE(reg.DeleteValue("Software\\Quivert2013\\Run", "LoadNow"));
+  EXPECT_TRUE(reg.KeyExists("Software\\Quivert2013\\Run"));
+}
+
+TEST_F(RegistryTest, KeysAndValuesOfTheSameNameAreDeletedApart) {
+  TRegistry reg(FilePath());
+  const QString root = "Software\\Quivert2013";
+  reg.WriteInteger(root, "MsgBoxes", 5);
+  reg.WriteInteger(root + "\\MsgBoxes", "fixlinkmode", 6);
+  reg.WriteInteger(root + "\\MsgBoxes\\Deeper", "x", 7);
+
+  EXPECT_TRUE(reg.DeleteValue(root, "MsgBoxes"));
+  EXPECT_FALSE(reg.ValueExists(root, "MsgBoxes"));
+  EXPECT_EQ(reg.ReadInteger(root + "\\MsgBoxes", "fixlinkmode", 0), 6);
+  EXPECT_EQ(reg.ReadInteger(root + "\\MsgBoxes\\Deeper", "x", 0), 7);
+
+  reg.WriteInteger(root, "MsgBoxes", 5);
+  EXPECT_TRUE(reg.DeleteKey(root + "\\MsgBoxes"));
+  EXPECT_FALSE(reg.KeyExists(root + "\\MsgBoxes"));
+  EXPECT_FALSE(reg.KeyExists(root + "\\MsgBoxes\\Deeper"));
+  EXPECT_EQ(reg.ReadInteger(root, "MsgBoxes", 0), 5);
+}
+
+TEST_F(RegistryTest, ValuesMayLieDirectlyBelowTheRoot) {
+  TRegistry reg(FilePath());
+  reg.WriteBool("", "TopLevel", true);
+  EXPECT_TRUE(reg.ReadBool("", "TopLevel", false));
+  EXPECT_TRUE(reg.KeyExists(""));
+  EXPECT_FALSE(reg.DeleteKey(""));
+  EXPECT_EQ(reg.GetValueNames(""), QStringList{"TopLevel"});
+}
+
+TEST_F(RegistryTest, ValuesWithoutNameAreNotWritten) {
+  TRegistry reg(FilePath());
+  reg.WriteString(kKey, "", "x");
+  EXPECT_FALSE(reg.ValueExists(kKey, ""));
+  EXPECT_FALSE(reg.KeyExists(kKey));
+}
+
+TEST_F(RegistryTest, CopyKeyCopiesTheWholeTreeAndKeepsTheSource) {
+  TRegistry reg(FilePath());
+  reg.WriteString("Software\\Old\\Settings", "Lang", "deu");
+  reg.WriteBinaryData("Software\\Old\\Settings", "DrawingFont", QByteArray(257, 'x'));
+  reg.WriteInteger("Software\\Old\\MsgBoxes\\Sub", "a", 1);
+  reg.CreateKey("Software\\Old\\Empty");
+
+  EXPECT_TRUE(reg.CopyKey("Software\\Old", "Software\\New"));
+  EXPECT_EQ(reg.ReadString("Software\\New\\Settings", "Lang", "-"), "deu");
+  EXPECT_EQ(reg.ReadBinaryData("Software\\New\\Settings", "DrawingFont"), QByteArray(257, 'x'));
+  EXPECT_EQ(reg.ReadInteger("Software\\New\\MsgBoxes\\Sub", "a", 0), 1);
+  EXPECT_TRUE(reg.KeyExists("Software\\New\\Empty"));
+  EXPECT_EQ(reg.ReadString("Software\\Old\\Settings", "Lang", "-"), "deu");
+
+  EXPECT_FALSE(reg.CopyKey("Software\\Missing", "Software\\Other"));
+  EXPECT_FALSE(reg.KeyExists("Software\\Other"));
+  EXPECT_FALSE(reg.CopyKey("Software\\Old", "software\\old\\Inside"));
+  EXPECT_FALSE(reg.KeyExists("Software\\Old\\Inside"));
+}
+
+TEST_F(RegistryTest, SyncTakesInWhatAnotherProcessWrote) {
+  TRegistry reg(FilePath());
+  reg.WriteString("Software\\Quivert2013\\Run", "LoadNow", "-");
+  reg.WriteString("Software\\Quivert2013\\Settings", "Lang", "eng");
+  ASSERT_TRUE(reg.Sync());
+
+  // Another process rewrites the file behind this object's back.
+  QByteArray text = FileBytes();
+  text.replace("LoadNow=-", "LoadNow=/home/u/handed over.qvk");
+  text.append("Quivert2013\\Run\\Extra=1\n");
+  WriteFileBytes(text);
+  reg.WriteString("Software\\Quivert2013\\Settings", "Unit", "1");  // pending here
+
+  ASSERT_TRUE(reg.Sync());
+  EXPECT_EQ(reg.ReadString("Software\\Quivert2013\\Run", "LoadNow", "-"), "/home/u/handed over.qvk");
+  EXPECT_EQ(reg.ReadString("Software\\Quivert2013\\Settings", "Unit", "-"), "1");
+  TRegistry fresh(FilePath());
+  EXPECT_EQ(fresh.ReadInteger("Software\\Quivert2013\\Run", "Extra", 0), 1);
+  EXPECT_EQ(fresh.ReadString("Software\\Quivert2013\\Settings", "Unit", "-"), "1");
+}
+
+TEST_F(RegistryTest, ADamagedFileIsKeptBeforeAnythingIsWrittenOverIt) {
+  const QByteArray damaged =
+      "[Software]\nQuivert2013\\Settings\\Lang=deu\n[broken\nQuivert2013\\Settings\\Unit=2\n";
+  WriteFileBytes(damaged);
+  {
+    TRegistry reg(FilePath());
+    ASSERT_FALSE(reg.DamagedFileCopy().isEmpty());
+    EXPECT_EQ(reg.ReadString("Software\\Quivert2013\\Settings", "Lang", "-"), "deu");
+    reg.WriteString("Software\\Quivert2013\\Settings", "Lang", "fra");
+    reg.Sync();
+    QFile copy(reg.DamagedFileCopy());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+  }
+  // A second damage does not replace the first copy.
+  WriteFileBytes(damaged);
+  TRegistry second(FilePath());
+  EXPECT_TRUE(QFile::exists(FilePath() + ".damaged"));
+  EXPECT_EQ(second.DamagedFileCopy(), FilePath() + ".damaged1");
+}
+
+TEST_F(RegistryTest, ASoundFileKeepsNoCopy) {
+  { TRegistry(FilePath()).WriteString(kKey, "Lang", "eng"); }
+  TRegistry reg(FilePath());
+  EXPECT_TRUE(reg.DamagedFileCopy().isEmpty());
+  EXPECT_FALSE(QFile::exists(FilePath() + ".damaged"));
+}
+
+TEST_F(RegistryTest, ObjectsOnOneFileSeeEachOthersChangesAtOnce) {
+  TRegistry a(FilePath());
+  TRegistry b(FilePath());
+  a.WriteString(kKey, "Lang", "deu");
+  EXPECT_EQ(b.ReadString(kKey, "Lang", "-"), "deu");
+  b.DeleteKey(kKey);
+  EXPECT_FALSE(a.KeyExists(kKey));
+}
+
+TEST(RegistryDefaultFileTest, TheUsersRegistryLiesInTheConfigFolder) {
+  const QString expected = QDir(testsupport::TestHome()).filePath("xdg_config_home/Quivert/registry.ini");
+  EXPECT_EQ(TRegistry::DefaultFileName(), expected);
+  {
+    TRegistry reg;
+    EXPECT_EQ(reg.FileName(), expected);
+    reg.WriteString(kKey, "Lang", "eng");
+  }
+  EXPECT_TRUE(QFile::exists(expected));
+}
+
+}  // namespace
