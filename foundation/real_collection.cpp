@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/exceptions.h"
+#include "geometry/tolerance.h"
 
 namespace {
 
@@ -14,16 +15,8 @@ constexpr double kEmptyNearestX = 10000000.0;
 
 std::atomic<int> gContentCounter{1};
 
-bool NearlyEqual(double A, double B) {
-  return std::fabs(A - B) < kXEps;
-}
-bool IsZeroWithin(double X, double Eps) {
-  return std::fabs(X) <= Eps;
-}
-
-// Nearest whole number, ties to even (the process keeps the default rounding mode).
 int RoundInt(double X) {
-  return static_cast<int>(std::nearbyint(X));
+  return static_cast<int>(RoundEven(X));
 }
 
 }  // namespace
@@ -187,10 +180,10 @@ void TRealCollection::ResampleD(double Step) {
   if (fItems.empty()) return;
   CalcBounds(false);
   double lo = Step * RoundInt(XMin() / Step);
-  if (lo > XMin() + kXEps) lo -= Step;
+  if (GreaterEps(lo, XMin(), kXEps)) lo -= Step;
   double hi = Step * RoundInt(XMax() / Step);
-  if (hi < XMax() - kXEps) hi += Step;
-  if (hi <= lo + kXEps) {
+  if (LessEps(hi, XMax(), kXEps)) hi += Step;
+  if (LessOrEqualEps(hi, lo, kXEps)) {
     ResampleN(2);
     return;
   }
@@ -243,17 +236,17 @@ double TRealCollection::At(double x) const {
 
   const int lastSegment = count - 2;
   int a;
-  if (x < first.x - kXEps) {
+  if (LessEps(x, first.x, kXEps)) {
     a = 0;
-  } else if (x > last.x + kXEps) {
+  } else if (GreaterEps(x, last.x, kXEps)) {
     a = lastSegment;
   } else {
     // Evenly spaced x (every result curve) lands on the right segment at once.
-    const double guess = std::nearbyint(lastSegment * (x - first.x) / (last.x - first.x));
+    const double guess = RoundEven(lastSegment * (x - first.x) / (last.x - first.x));
     a = guess >= 0 ? static_cast<int>(std::min<double>(guess, lastSegment)) : 0;
     while (a >= 0 && a <= lastSegment) {
       if (NearlyEqual(x, fItems[a].x)) return fItems[a].y;
-      if (fItems[a].x - kXEps <= x && x <= fItems[a + 1].x + kXEps) break;
+      if (GreaterOrEqualEps(x, fItems[a].x, kXEps) && LessOrEqualEps(x, fItems[a + 1].x, kXEps)) break;
       a += fItems[a].x > x ? -1 : 1;
     }
     a = std::clamp(a, 0, lastSegment);  // only a table out of order or a NaN x walks off
@@ -419,19 +412,19 @@ void TRealCollection::CreateGradient(TRealCollection& Dst, double aXMin, double 
   const double minX = fXMin;
   const double maxX = fXMax;
   Dst.Clear();
-  const double steps = std::nearbyint((maxX - minX) / dX) + 1;
+  const double steps = RoundEven((maxX - minX) / dX) + 1;
   Dst.fDelta = steps >= 1 && steps < 100000000 ? static_cast<int>(steps) : 1;
 
   const double lo = std::max(minX, aXMin);
   const double hi = std::min(maxX, aXMax);
   const double h = AvgRange / 2;
   std::vector<double> xs;
-  for (double x = lo + h - dX; x < hi - h - kXEps;) {
+  for (double x = lo + h - dX; LessEps(x, hi - h, kXEps);) {
     x += dX;
     xs.push_back(x);
   }
   for (double x : xs) Dst.Add(x, At(x + 0.5) - At(x - 0.5));
-  if (AvgRange > 1 + kXEps) {
+  if (GreaterEps(AvgRange, 1, kXEps)) {
     TRealCollection smoothed(Dst.fDelta);
     for (double x : xs) smoothed.Add(x, Dst.AtAvg(x, AvgRange));
     Dst.Assign(smoothed);
@@ -455,7 +448,7 @@ void TRealCollection::CreateGradient(std::unique_ptr<TRealCollection>& Dst, doub
   CreateGradient(Dst, XMin(), XMax(), deltaX, AvgRange);
 }
 
-void TRealCollection::GetYValues(std::vector<double>& Val, double& ResXMin, double XStep) {
+void TRealCollection::GetYValues(TRealDArray& Val, double& ResXMin, double XStep) {
   if (fItems.empty()) {
     ResXMin = 0;
     Val.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/base_object.h"
+#include "geometry/vectors.h"
 
 struct TCollDblItem {
   double x = 0;
@@ -95,7 +96,7 @@ class TRealCollection : public TBaseObject {
 
   // y values on the XStep grid, starting at ResXMin. The table resamples itself on the first call
   // after a change and later calls return the cached values, whatever XStep they pass.
-  void GetYValues(std::vector<double>& Val, double& ResXMin, double XStep);
+  void GetYValues(TRealDArray& Val, double& ResXMin, double XStep);
 
  private:
   void Grow();
@@ -111,7 +112,7 @@ class TRealCollection : public TBaseObject {
   int fLimit = 0;
   int fDelta = 1;
   ATCollDblItem fItems;
-  std::vector<double> fYValues;
+  TRealDArray fYValues;
   int fContentID = 0;
   TInterpolateMode fInterpolateMode = imLinear;
 };

@@ -38,11 +38,17 @@ TEST(TBaseObjectTest, StatisticsIsEmpty) {
   EXPECT_TRUE(TBaseObject::Statistics().isEmpty());
 }
 
-TEST(TBaseObjectTest, DerivedObjectDiesThroughTheRoot) {
+TEST(TBaseObjectTest, DerivedObjectsDieThroughTheRoot) {
   QStringList deaths;
   std::unique_ptr<TBaseObject> obj = std::make_unique<TTracked>("X", deaths);
   obj.reset();
   EXPECT_EQ(deaths, QStringList{"X"});
+  {
+    TOCollection<> general;
+    general.Insert(std::make_unique<TTracked>("Y", deaths));
+    general.Insert(MakeTracked("Z", deaths));
+  }
+  EXPECT_EQ(deaths, (QStringList{"X", "Z", "Y"}));
 }
 
 TEST_F(OCollectionTest, GrowsByItsStepFromTheDefaultLimit) {
