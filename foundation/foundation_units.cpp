@@ -1,5 +1,6 @@
 #include "foundation/foundation_units.h"
 
+#include "foundation/crash_report_setup.h"
 #include "foundation/logger.h"
 #include "foundation/unit_init.h"
 #include "foundation/win_version.h"
@@ -29,7 +30,7 @@ void RegisterFoundationUnits() {
       {"CollPoints", TProcref(), TProcref(), "", false},
       {"QvConst", TProcref(), TProcref(), "PtIndex", false},
       {"Log", CreateGlobalLogger, TProcref(), "", true},
-      {"madExc", TProcref(), TProcref(), "Config", false},
+      {"madExc", SetupCrashReporter, TProcref(), "Config", false},
   };
   for (const TUnitStep& step : steps) {
     RegisterUnitInit(QString::fromLatin1(step.name), step.init, step.release,
