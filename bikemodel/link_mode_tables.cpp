@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "foundation/exceptions.h"
+#include "foundation/logger.h"
 
 namespace {
 
@@ -211,8 +212,10 @@ std::atomic<const TLinkModeTables*> gTables{nullptr};
 void InitLinkModeTables(const TPointNameLookup& lookup) {
   std::lock_guard<std::mutex> lock(gInitMutex);
   if (gTables.load(std::memory_order_acquire)) return;
+  GetLogger()->Log(llDebug, QStringLiteral("framecalc init start"));
   gTablesOwner = std::make_unique<const TLinkModeTables>(lookup);
   gTables.store(gTablesOwner.get(), std::memory_order_release);
+  GetLogger()->Log(llDebug, QStringLiteral("calc init end"));
 }
 
 bool LinkModeTablesBuilt() {

@@ -25,228 +25,207 @@ const QString& ModeIDs() {
   return ids;
 }
 
-const std::array<TModeText, LinkModeCount>& Modes() {
-  static const std::array<TModeText, LinkModeCount> modes = {{
-      // 0
-      {QStringLiteral("Frame,Swingarm"),
+using TPoints = std::array<QString, MaxModeElement>;
+
+std::array<TModeText, LinkModeCount> BuildModes() {
+  // Pieces that several layouts share.
+  const TPoints swingarmPoints = {"SWFR,SWL1,RW", "SWL1,L1L2", "L1L2,L2FR", "", ""};
+  const TPoints fourBarPoints = {"L1FR,L1RT", "L1RT,L2RT,RW", "L2RT,L2FR", "", ""};
+  const TPoints strutPoints = {"L1FR,L1RT", "L1RT,MPS2,RW", "", "", ""};
+  auto withShockLink = [](TPoints p, int first) {
+    p[static_cast<size_t>(first - 1)] = "SLP1,SLP2";
+    p[static_cast<size_t>(first)] = "SLP2,SLP3";
+    return p;
+  };
+  const QString shockLinkNames = ",SLP1,SLP2,SLP3";
+  const QString shockLinkLongNames =
+      ",Shock link connecting pivot,Shock link inner pivot,Shock link main pivot";
+  const QString shockLinkElements = ",Shock link 1,Shock link 2";
+  const QString shockLinkNewPivots = "|SLP1;L1L2;0;-30|SLP2;SLP1;75;0|SLP3;SLP2;50;-50";
+
+  const QString swingarmNames = "SWFR,SWL1,L1L2,L2FR";
+  const QString swingarmLongNames = "Main pivot,Swingarm/Link pivot,Link/Rocker pivot,Rocker fix pivot";
+  const QString swingarmDisplay = "Main frame,Chainstay/Swingarm,Seatstay/Link,\"Rocker arm\"";
+  const QString swingarmNewPivots = "SWFR;BB;-50;50|SWL1;RW;50;+50|L1L2;SWFR;-30;150;|L2FR;SWFR;25;75";
+  const QString horstNames = "HOFR,HOL1,L1L2,L2FR";
+  const QString horstNewPivots = "HOFR;BB;-50;50|HOL1;RW;50;-50|L1L2;HOFR;-30;150|L2FR;SWFR;25;75";
+  const QString fourBarNames = "L1FR,L1RT,L2RT,L2FR";
+  const QString fourBarLongNames =
+      "First link fix pivot,Rear/First link pivot,Rear/Second link pivot,Second link fix pivot";
+  const QString fourBarNewPivots = "L1FR;BB;0;50|L1RT;BB;-50;0|L2RT;L1FR;-30;150|L2FR;L2RT;75;-75";
+
+  const QString sixBarIDs = "Frame,Link1,Chainstay,Link2,Seatstay,Midbar";
+  const QString sixBarDisplay = "Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar";
+  const TPoints sixBarCHPoints = {"L1FR,L1CH,MBL1", "L1CH,CHSS,RW", "L2FR,L2SS,MBL2", "CHSS,L2SS",
+                                  "MBL1,MBL2"};
+  const TPoints sixBarSSPoints = {"L1FR,L1CH,MBL1", "L1CH,CHSS", "L2FR,L2SS,MBL2", "CHSS,L2SS,RW",
+                                  "MBL1,MBL2"};
+  const TModePointNames sixBarNames = {
+      "L1FR,L1CH,L2SS,L2FR,CHSS,MBL1,MBL2",
+      "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link fix pivot,"
+      "Chainstay/Seatstay pivot,Mid-bar/First link pivot,Mid-bar/Second link pivot"};
+  const TModePointNames sixBarMBNames = {
+      "L1FR,L1CH,L2SS,L2FR,CHSS,CHMB,MBL2",
+      "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link fix pivot,"
+      "Chainstay/Seatstay pivot,Mid-bar/Chainstay pivot,Mid-bar/Second link pivot"};
+  const QString sixBarCHNewPivots =
+      "L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;0;50|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|MBL2;L2FR;-25;-25";
+  const QString sixBarSSNewPivots =
+      "L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|MBL2;L2FR;-25;-"
+      "25";
+  const QString sixBarMBNewPivots =
+      "L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|CHMB;L2FR;-25;-"
+      "25";
+
+  const QString strutNames = "L1FR,L1RT,MPFR,MPS2";
+  const QString strutLongNames = "Link fix pivot,Strut/Link pivot,Strut/Frame pivot,Strut slider other point";
+  const QString macPhersonNewPivots = "SWFR;BB;-50;-50|L1RT;RW;50;-50";
+  // Every field separated by ";", or the strut pivots cannot be placed on the shock eyes.
+  const QString strutNewPivots = macPhersonNewPivots + "|MPFR;SHK2;0;0|MPS2;SHK1;0;0";
+
+  return {{
+      {"Frame,Swingarm",
        2,
        1,
-       QStringLiteral("SWFR"),
-       {QStringLiteral("SWFR,RW"), QString(), QString(), QString(), QString()},
-       {QStringLiteral("SWFR"), QStringLiteral("Main pivot")},
-       QStringLiteral("Main frame,Swingarm"),
-       QStringLiteral("SWFR;BB;-50;-50")},
-      // 1
-      {QStringLiteral("Frame,Swingarm,IDriveCenter,IDriveBone"),
+       "SWFR",
+       {"SWFR,RW", "", "", "", ""},
+       {"SWFR", "Main pivot"},
+       "Main frame,Swingarm",
+       "SWFR;BB;-50;-50"},
+      {"Frame,Swingarm,IDriveCenter,IDriveBone",
        4,
        1,
-       QStringLiteral("SWFR,DBFR"),
-       {QStringLiteral("SWFR,EC,RW"), QStringLiteral("EC,DBEC"), QStringLiteral("DBFR,DBEC"), QString(),
-        QString()},
-       {QStringLiteral("SWFR,DBFR,DBEC,EC"),
-        QStringLiteral("Main pivot,Dog bone link fix pivot,Dog bone link moving pivot,Rotating Box Center")},
-       QStringLiteral("Main frame,Swingarm,BB Link 1,BB Link 2"),
-       QStringLiteral("SWFR;BB;-50;50|EC;BB;10;10|DBFR;BB;+100;+100|DBEC;BB;+50;0")},
-      // 2
-      {QStringLiteral("Frame,Swingarm,Link,Rocker"),
+       "SWFR,DBFR",
+       {"SWFR,EC,RW", "EC,DBEC", "DBFR,DBEC", "", ""},
+       {"SWFR,DBFR,DBEC,EC",
+        "Main pivot,Dog bone link fix pivot,Dog bone link moving pivot,Rotating Box Center"},
+       "Main frame,Swingarm,BB Link 1,BB Link 2",
+       "SWFR;BB;-50;50|EC;BB;10;10|DBFR;BB;+100;+100|DBEC;BB;+50;0"},
+      {"Frame,Swingarm,Link,Rocker",
        4,
        1,
-       QStringLiteral("SWFR,L2FR"),
-       {QStringLiteral("SWFR,SWL1,RW"), QStringLiteral("SWL1,L1L2"), QStringLiteral("L1L2,L2FR"), QString(),
-        QString()},
-       {QStringLiteral("SWFR,SWL1,L1L2,L2FR"),
-        QStringLiteral("Main pivot,Swingarm/Link pivot,Link/Rocker pivot,Rocker fix pivot")},
-       QStringLiteral("Main frame,Chainstay/Swingarm,Seatstay/Link,\"Rocker arm\""),
-       QStringLiteral("SWFR;BB;-50;50|SWL1;RW;50;+50|L1L2;SWFR;-30;150;|L2FR;SWFR;25;75")},
-      // 3
-      {QStringLiteral("Frame,Chainstay,RearBar,Rocker"),
+       "SWFR,L2FR",
+       swingarmPoints,
+       {swingarmNames, swingarmLongNames},
+       swingarmDisplay,
+       swingarmNewPivots},
+      {"Frame,Chainstay,RearBar,Rocker",
        4,
        2,
-       QStringLiteral("HOFR,L2FR"),
-       {QStringLiteral("HOFR,HOL1"), QStringLiteral("HOL1,L1L2,RW"), QStringLiteral("L1L2,L2FR"), QString(),
-        QString()},
-       {QStringLiteral("HOFR,HOL1,L1L2,L2FR"),
-        QStringLiteral("Near BB pivot,Horst link pivot,Rear bar/Rocker pivot,Rocker fix pivot")},
-       QStringLiteral("Main frame,Chainstay/Lower link,Rear bar with the wheel,Second link (Rocker arm)"),
-       QStringLiteral("HOFR;BB;-50;50|HOL1;RW;50;-50|L1L2;HOFR;-30;150|L2FR;SWFR;25;75")},
-      // 4
-      {QStringLiteral("Frame,Link1,RearTriangle,Link2"),
+       "HOFR,L2FR",
+       {"HOFR,HOL1", "HOL1,L1L2,RW", "L1L2,L2FR", "", ""},
+       {horstNames, "Near BB pivot,Horst link pivot,Rear bar/Rocker pivot,Rocker fix pivot"},
+       "Main frame,Chainstay/Lower link,Rear bar with the wheel,Second link (Rocker arm)",
+       horstNewPivots},
+      {"Frame,Link1,RearTriangle,Link2",
        4,
        2,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L2RT,L2FR"), QString(),
-        QString()},
-       {QStringLiteral("L1FR,L1RT,L2RT,L2FR"),
-        QStringLiteral(
-            "First link fix pivot,Rear/First link pivot,Rear/Second link pivot,Second link fix pivot")},
-       QStringLiteral("Main frame,First link,Rear triangle,Second link"),
-       QStringLiteral("L1FR;BB;0;50|L1RT;BB;-50;0|L2RT;L1FR;-30;150|L2FR;L2RT;75;-75")},
-      // 5
-      {QStringLiteral("Frame,Link1,RearLink,Link2,ShockLink1,ShockLink2"),
+       "L1FR,L2FR",
+       fourBarPoints,
+       {fourBarNames, fourBarLongNames},
+       "Main frame,First link,Rear triangle,Second link",
+       fourBarNewPivots},
+      // The pivots of this mode are listed by their Horst-link names and the four-bar wording.
+      {"Frame,Link1,RearLink,Link2,ShockLink1,ShockLink2",
        6,
        2,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L2RT,L2FR"),
-        QStringLiteral("SLP1,SLP2"), QStringLiteral("SLP2,SLP3")},
-       {QStringLiteral("HOFR,HOL1,L1L2,L2FR,SLP1,SLP2,SLP3"),
-        QStringLiteral("First link fix pivot,Rear/First link pivot,Rear/Second link pivot,Second link fix "
-                       "pivot,Shock link connecting pivot,Shock link inner pivot,Shock link main pivot")},
-       QStringLiteral("Main frame,First link,Rear link,Second link,Shock link 1,Shock link 2"),
-       QStringLiteral("HOFR;BB;-50;50|HOL1;RW;50;-50|L1L2;HOFR;-30;150|L2FR;SWFR;25;75|SLP1;L1L2;0;-30|SLP2;"
-                      "SLP1;75;0|SLP3;SLP2;50;-50")},
-      // 6
-      {QStringLiteral("Frame,Link1,RearTriangle,Link2,ShockLink1,ShockLink2"),
+       "L1FR,L2FR",
+       withShockLink(fourBarPoints, 4),
+       {horstNames + shockLinkNames, fourBarLongNames + shockLinkLongNames},
+       "Main frame,First link,Rear link,Second link" + shockLinkElements,
+       horstNewPivots + shockLinkNewPivots},
+      {"Frame,Link1,RearTriangle,Link2,ShockLink1,ShockLink2",
        6,
        2,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L2RT,L2FR"),
-        QStringLiteral("SLP1,SLP2"), QStringLiteral("SLP2,SLP3")},
-       {QStringLiteral("L1FR,L1RT,L2RT,L2FR,SLP1,SLP2,SLP3"),
-        QStringLiteral("First link fix pivot,Rear/First link pivot,Rear/Second link pivot,Second link fix "
-                       "pivot,Shock link connecting pivot,Shock link inner pivot,Shock link main pivot")},
-       QStringLiteral("Main frame,First link,Rear triangle,Second link,Shock link 1,Shock link 2"),
-       QStringLiteral("L1FR;BB;0;50|L1RT;BB;-50;0|L2RT;L1FR;-30;150|L2FR;L2RT;75;-75|SLP1;L1L2;0;-30|SLP2;"
-                      "SLP1;75;0|SLP3;SLP2;50;-50")},
-      // 7
-      {QStringLiteral("Frame,Swingarm,Link,Rocker,ShockLink1,ShockLink2"),
+       "L1FR,L2FR",
+       withShockLink(fourBarPoints, 4),
+       {fourBarNames + shockLinkNames, fourBarLongNames + shockLinkLongNames},
+       "Main frame,First link,Rear triangle,Second link" + shockLinkElements,
+       fourBarNewPivots + shockLinkNewPivots},
+      {"Frame,Swingarm,Link,Rocker,ShockLink1,ShockLink2",
        6,
        1,
-       QStringLiteral("SWFR,L2FR"),
-       {QStringLiteral("SWFR,SWL1,RW"), QStringLiteral("SWL1,L1L2"), QStringLiteral("L1L2,L2FR"),
-        QStringLiteral("SLP1,SLP2"), QStringLiteral("SLP2,SLP3")},
-       {QStringLiteral("SWFR,SWL1,L1L2,L2FR,SLP1,SLP2,SLP3"),
-        QStringLiteral("Main pivot,Swingarm/Link pivot,Link/Rocker pivot,Rocker fix pivot,Shock link "
-                       "connecting pivot,Shock link inner pivot,Shock link main pivot")},
-       QStringLiteral("Main frame,Chainstay/Swingarm,Seatstay/Link,\"Rocker arm\",Shock link 1,Shock link 2"),
-       QStringLiteral("SWFR;BB;-50;50|SWL1;RW;50;+50|L1L2;SWFR;-30;150;|L2FR;SWFR;25;75|SLP1;L1L2;0;-30|SLP2;"
-                      "SLP1;75;0|SLP3;SLP2;50;-50")},
-      // 8
-      {QStringLiteral("Frame,Link1,Chainstay,Link2,Seatstay,Midbar"),
-       6,
-       2,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1FR,L1CH,MBL1"), QStringLiteral("L1CH,CHSS,RW"), QStringLiteral("L2FR,L2SS,MBL2"),
-        QStringLiteral("CHSS,L2SS"), QStringLiteral("MBL1,MBL2")},
-       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,MBL1,MBL2"),
-        QStringLiteral(
-            "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link "
-            "fix pivot,Chainstay/Seatstay pivot,Mid-bar/First link pivot,Mid-bar/Second link pivot")},
-       QStringLiteral("Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar"),
-       QStringLiteral("L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;0;50|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
-                      "MBL2;L2FR;-25;-25")},
-      // 9
-      {QStringLiteral("Frame,Link1,Chainstay,Link2,Seatstay,Midbar"),
+       "SWFR,L2FR",
+       withShockLink(swingarmPoints, 4),
+       {swingarmNames + shockLinkNames, swingarmLongNames + shockLinkLongNames},
+       swingarmDisplay + shockLinkElements,
+       swingarmNewPivots + shockLinkNewPivots},
+      {sixBarIDs, 6, 2, "L1FR,L2FR", sixBarCHPoints, sixBarNames, sixBarDisplay, sixBarCHNewPivots},
+      {sixBarIDs, 6, 4, "L1FR,L2FR", sixBarSSPoints, sixBarNames, sixBarDisplay, sixBarSSNewPivots},
+      {"Frame,Link1,Chainstay,Rocker,Seatstay,Link2",
        6,
        4,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1FR,L1CH,MBL1"), QStringLiteral("L1CH,CHSS"), QStringLiteral("L2FR,L2SS,MBL2"),
-        QStringLiteral("CHSS,L2SS,RW"), QStringLiteral("MBL1,MBL2")},
-       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,MBL1,MBL2"),
-        QStringLiteral(
-            "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link "
-            "fix pivot,Chainstay/Seatstay pivot,Mid-bar/First link pivot,Mid-bar/Second link pivot")},
-       QStringLiteral("Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar"),
-       QStringLiteral("L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
-                      "MBL2;L2FR;-25;-25")},
-      // 10
-      {QStringLiteral("Frame,Link1,Chainstay,Rocker,Seatstay,Link2"),
+       "L1FR,L2FR,L3FR",
+       {"L1FR,L1CH", "L1CH,CHSS,L3CH", "L2FR,L2SS", "CHSS,L2SS,RW", "L3FR,L3CH"},
+       {"L1FR,L1CH,L2SS,L2FR,CHSS,L3FR,L3CH",
+        "First link fix pivot,Chainstay/First link pivot,Seatstay/Rocker pivot,Rocker fix pivot,"
+        "Chainstay/Seatstay pivot,Second link fix pivot,Chainstay/Second link pivot"},
+       "Main frame,First link,Chainstay,Rocker,Seatstay,Second link",
+       "L1CH;L1FR;-75;-50|L3FR;L1FR;0;50|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|L3CH;L3FR;-50;0"},
+      {sixBarIDs,
        6,
        4,
-       QStringLiteral("L1FR,L2FR,L3FR"),
-       {QStringLiteral("L1FR,L1CH"), QStringLiteral("L1CH,CHSS,L3CH"), QStringLiteral("L2FR,L2SS"),
-        QStringLiteral("CHSS,L2SS,RW"), QStringLiteral("L3FR,L3CH")},
-       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,L3FR,L3CH"),
-        QStringLiteral("First link fix pivot,Chainstay/First link pivot,Seatstay/Rocker pivot,Rocker fix "
-                       "pivot,Chainstay/Seatstay pivot,Second link fix pivot,Chainstay/Second link pivot")},
-       QStringLiteral("Main frame,First link,Chainstay,Rocker,Seatstay,Second link"),
-       QStringLiteral("L1CH;L1FR;-75;-50|L3FR;L1FR;0;50|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
-                      "L3CH;L3FR;-50;0")},
-      // 11
-      {QStringLiteral("Frame,Link1,Chainstay,Link2,Seatstay,Midbar"),
-       6,
-       4,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1FR,L1CH"), QStringLiteral("L1CH,CHSS,CHMB"), QStringLiteral("L2FR,L2SS,MBL2"),
-        QStringLiteral("CHSS,L2SS,RW"), QStringLiteral("MBCH,MBL2")},
-       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,CHMB,MBL2"),
-        QStringLiteral(
-            "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link "
-            "fix pivot,Chainstay/Seatstay pivot,Mid-bar/Chainstay pivot,Mid-bar/Second link pivot")},
-       QStringLiteral("Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar"),
-       QStringLiteral("L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
-                      "CHMB;L2FR;-25;-25")},
-      // 12
-      {QStringLiteral("Frame,Link,Strut"),
+       "L1FR,L2FR",
+       {"L1FR,L1CH", "L1CH,CHSS,CHMB", "L2FR,L2SS,MBL2", "CHSS,L2SS,RW", "MBCH,MBL2"},
+       sixBarMBNames,
+       sixBarDisplay,
+       sixBarMBNewPivots},
+      {"Frame,Link,Strut",
        3,
        2,
-       QStringLiteral("L1FR"),
-       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,SHK2,RW"), QString(), QString(), QString()},
-       {QStringLiteral("L1FR,L1RT"), QStringLiteral("Link fix pivot,Strut/Link pivot")},
-       QStringLiteral("Main frame,Link,Strut"),
-       QStringLiteral("SWFR;BB;-50;-50|L1RT;RW;50;-50")},
-      // 13
-      {QStringLiteral("Frame,Link1,Chainstay,Link2,Seatstay,Midbar"),
+       "L1FR",
+       {"L1FR,L1RT", "L1RT,SHK2,RW", "", "", ""},
+       {"L1FR,L1RT", "Link fix pivot,Strut/Link pivot"},
+       "Main frame,Link,Strut",
+       macPhersonNewPivots},
+      {sixBarIDs,
        6,
        2,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1FR,L1CH"), QStringLiteral("L1CH,CHSS,CHMB,RW"), QStringLiteral("L2FR,L2SS,MBL2"),
-        QStringLiteral("CHSS,L2SS"), QStringLiteral("MBCH,MBL2")},
-       {QStringLiteral("L1FR,L1CH,L2SS,L2FR,CHSS,CHMB,MBL2"),
-        QStringLiteral(
-            "First link fix pivot,Chainstay/First link pivot,Seatstay/Second link pivot,Second link "
-            "fix pivot,Chainstay/Seatstay pivot,Mid-bar/Chainstay pivot,Mid-bar/Second link pivot")},
-       QStringLiteral("Main frame,First link,Chainstay,Second link,Seatstay,Mid-bar"),
-       QStringLiteral("L1CH;L1FR;-75;-50|MBL1;L1FR;-37;-25|CHSS;RW;50;-20|L2FR;L1FR;-20;200|L2SS;L2FR;-50;20|"
-                      "CHMB;L2FR;-25;-25")},
-      // 14: the strut pivots take the shock eyes' places, so the separators must be ";" throughout
-      {QStringLiteral("Frame,Link,Strut"),
+       "L1FR,L2FR",
+       {"L1FR,L1CH", "L1CH,CHSS,CHMB,RW", "L2FR,L2SS,MBL2", "CHSS,L2SS", "MBCH,MBL2"},
+       sixBarMBNames,
+       sixBarDisplay,
+       sixBarMBNewPivots},
+      {"Frame,Link,Strut",
        3,
        2,
-       QStringLiteral("L1FR,MPFR"),
-       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,MPS2,RW"), QString(), QString(), QString()},
-       {QStringLiteral("L1FR,L1RT,MPFR,MPS2"),
-        QStringLiteral("Link fix pivot,Strut/Link pivot,Strut/Frame pivot,Strut slider other point")},
-       QStringLiteral("Main frame,Link,Strut"),
-       QStringLiteral("SWFR;BB;-50;-50|L1RT;RW;50;-50|MPFR;SHK2;0;0|MPS2;SHK1;0;0")},
-      // 15
-      {QStringLiteral("Frame,Link,Strut,ShockLink1,ShockLink2"),
+       "L1FR,MPFR",
+       strutPoints,
+       {strutNames, strutLongNames},
+       "Main frame,Link,Strut",
+       strutNewPivots},
+      {"Frame,Link,Strut,ShockLink1,ShockLink2",
        5,
        2,
-       QStringLiteral("L1FR,MPFR"),
-       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,MPS2,RW"), QStringLiteral("SLP1,SLP2"),
-        QStringLiteral("SLP2,SLP3"), QString()},
-       {QStringLiteral("L1FR,L1RT,MPFR,MPS2,SLP1,SLP2,SLP3"),
-        QStringLiteral(
-            "Link fix pivot,Strut/Link pivot,Strut/Frame pivot,Strut slider other point,Shock link "
-            "connecting pivot,Shock link inner pivot,Shock link main pivot")},
-       QStringLiteral("Main frame,Link,Strut,Shock link 1,Shock link 2"),
-       QStringLiteral("SWFR;BB;-50;-50|L1RT;RW;50;-50|MPFR;SHK2;0;0|MPS2;SHK1;0;0|SLP1;SHK1;-100;-100|SLP2;"
-                      "SLP1;75;0|SLP3;SLP2;50;-50")},
-      // 16
-      {QStringLiteral("Frame,Link1,RearTriangle"),
+       "L1FR,MPFR",
+       withShockLink(strutPoints, 3),
+       {strutNames + shockLinkNames, strutLongNames + shockLinkLongNames},
+       "Main frame,Link,Strut" + shockLinkElements,
+       strutNewPivots + "|SLP1;SHK1;-100;-100|SLP2;SLP1;75;0|SLP3;SLP2;50;-50"},
+      {"Frame,Link1,RearTriangle",
        3,
        2,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1FR,L1RT"), QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L2RT,L2FR"), QString(),
-        QString()},
-       {QStringLiteral("L1FR,L1RT,L2RT,L2FR"),
-        QStringLiteral("First link fix pivot,First link/Rear triangle pivot,Rear triangle/Slider "
-                       "pivot,Slider Axle point")},
-       QStringLiteral("Main frame,First link,Rear triangle"),
-       QStringLiteral("L1FR;BB;0;50|L1RT;BB;-50;0|L2RT;L1FR;-30;150|L2FR;L2RT;100;50")},
-      // 17: two elements, yet the point lists fill elements 1..3 (the sliders carry the pivots)
-      {QStringLiteral("Frame,RearTriangle"),
+       "L1FR,L2FR",
+       fourBarPoints,
+       {fourBarNames,
+        "First link fix pivot,First link/Rear triangle pivot,Rear triangle/Slider pivot,Slider Axle point"},
+       "Main frame,First link,Rear triangle",
+       "L1FR;BB;0;50|L1RT;BB;-50;0|L2RT;L1FR;-30;150|L2FR;L2RT;100;50"},
+      // Two elements, yet the point lists fill elements 1..3: the sliders carry the frame pivots.
+      {"Frame,RearTriangle",
        2,
        1,
-       QStringLiteral("L1FR,L2FR"),
-       {QStringLiteral("L1RT,L2RT,RW"), QStringLiteral("L1FR,L1RT"), QStringLiteral("L2RT,L2FR"), QString(),
-        QString()},
-       {QStringLiteral("L1FR,L1RT,L2RT,L2FR"),
-        QStringLiteral("Slider 1 Axle point,Slider 1/Rear triangle pivot,Rear triangle/Slider 2 pivot,Slider "
-                       "2 Axle point")},
-       QStringLiteral("Main frame,Rear triangle"),
-       QStringLiteral("L1FR;BB;0;50|L1RT;L1FR;0;-100|L2RT;L1FR;-30;150|L2FR;L2RT;100;50")},
+       "L1FR,L2FR",
+       {"L1RT,L2RT,RW", "L1FR,L1RT", "L2RT,L2FR", "", ""},
+       {fourBarNames,
+        "Slider 1 Axle point,Slider 1/Rear triangle pivot,Rear triangle/Slider 2 pivot,Slider 2 Axle point"},
+       "Main frame,Rear triangle",
+       "L1FR;BB;0;50|L1RT;L1FR;0;-100|L2RT;L1FR;-30;150|L2FR;L2RT;100;50"},
   }};
+}
+
+const std::array<TModeText, LinkModeCount>& Modes() {
+  static const std::array<TModeText, LinkModeCount> modes = BuildModes();
   return modes;
 }
 

@@ -14,11 +14,11 @@ function(quivert_warnings target)
   endif()
 endfunction()
 
-# quivert_library(<name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [SUBDIR <dir>])
+# quivert_library(<name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [SUBDIR <dir>] [GUI_TESTS])
 # Builds the sources of the current folder (or SUBDIR) into the static library <name>
-# and its tests/ folder into <name>_tests.
+# and its tests/ folder into <name>_tests. GUI_TESTS gives the tests a QApplication main.
 function(quivert_library name)
-  cmake_parse_arguments(ARG "" "SUBDIR" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI_TESTS" "SUBDIR" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_SUBDIR)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SUBDIR})
@@ -36,7 +36,11 @@ function(quivert_library name)
   file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
   if(test_sources)
     add_executable(${name}_tests ${test_sources})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} quivert_testsupport
+    set(test_main quivert_testsupport)
+    if(ARG_GUI_TESTS)
+      set(test_main quivert_guitestsupport)
+    endif()
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} ${test_main}
                                                 GTest::gtest GTest::gmock)
     target_compile_definitions(${name}_tests PRIVATE
                                QUIVERT_TESTDATA_DIR="${dir}/tests/testdata"

@@ -21,11 +21,11 @@ class Exception : public std::exception {
   std::string fWhat;
 };
 
-#define QUIVERT_DECLARE_EXCEPTION(Name, Base)                                 \
-  class Name : public Base {                                                  \
-   public:                                                                    \
-    using Base::Base;                                                         \
-    QString ClassName() const override { return QStringLiteral(#Name); }     \
+#define QUIVERT_DECLARE_EXCEPTION(Name, Base)                            \
+  class Name : public Base {                                             \
+   public:                                                               \
+    using Base::Base;                                                    \
+    QString ClassName() const override { return QStringLiteral(#Name); } \
   }
 
 QUIVERT_DECLARE_EXCEPTION(ECollectionError, Exception);

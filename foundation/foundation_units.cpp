@@ -2,6 +2,8 @@
 
 #include "foundation/logger.h"
 #include "foundation/unit_init.h"
+#include "foundation/win_version.h"
+#include "geometry/float_environment.h"
 
 namespace {
 
@@ -16,12 +18,13 @@ struct TUnitStep {
 }  // namespace
 
 void RegisterFoundationUnits() {
+  LogWinVersion();
   // In the order in which the units load. A step whose unit provides no procedure (yet) is still
   // registered, so that the order and the dependencies of the others stay as they are.
   const TUnitStep steps[] = {
       {"Config", TProcref(), TProcref(), "", false},
       {"Globals", TProcref(), TProcref(), "", false},
-      {"qvmath", TProcref(), TProcref(), "", false},
+      {"qvmath", QvMathInit, QvMathRelease, "", false},
       {"PtIndex", TProcref(), TProcref(), "CollPoints", false},
       {"CollPoints", TProcref(), TProcref(), "", false},
       {"QvConst", TProcref(), TProcref(), "PtIndex", false},

@@ -3,8 +3,11 @@
 #include "foundation/critical_section_with_time_out.h"
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
+#include "foundation/int_collection.h"
+#include "foundation/measure_time.h"
 #include "foundation/message_box.h"
 #include "foundation/misc_util.h"
+#include "foundation/str_util.h"
 #include "foundation/win_version.h"
 
 #include <QDateTime>
@@ -24,15 +27,6 @@
 namespace {
 
 const QString kMarkerText = QStringLiteral("12345678");
-
-// Trims like the original's Trim: every character up to the blank counts as white space.
-QString TrimControls(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s.at(begin).unicode() <= 32) ++begin;
-  while (end > begin && s.at(end - 1).unicode() <= 32) --end;
-  return s.mid(begin, end - begin);
-}
 
 QString IntText(int v, bool hexa) {
   return hexa ? QString::asprintf("%8X", static_cast<unsigned>(v)) : QString::number(v);
@@ -133,9 +127,10 @@ void TLogger::Log(TLogLevel aLevel, const QString& msg, const QString& val1, con
     if (fShowTimes) line += QString::asprintf(" %7.3f -", static_cast<std::uint32_t>(t - fT0) / 1000.0);
     line += QLatin1Char(' ') + text + QLatin1Char(' ') + v1 + QLatin1Char(' ') + v2 + QLatin1Char(' ') + v3;
   }
-  line = TrimControls(line);
+  line = TrimStr(line);
   if (line.isEmpty()) return;
 
+  const double writeStart = AnalTimeMeasurement().CurrentTime();
   const bool toFile = WriteLine(line, continuation);
 
   const bool refresh =
@@ -147,6 +142,7 @@ void TLogger::Log(TLogLevel aLevel, const QString& msg, const QString& val1, con
   }
   fLastLogTime.store(t, std::memory_order_relaxed);
   if (refresh && fOnLog) fOnLog(this);
+  AnalTimeMeasurement().AddSection(tLog, tUndefined, AnalTimeMeasurement().CurrentTime() - writeStart);
 }
 
 bool TLogger::WriteLine(const QString& line, bool continuation) {
@@ -187,6 +183,10 @@ void TLogger::LogHex(TLogLevel aLevel, const QString& msg, int val1, int val2, i
 void TLogger::LogF(TLogLevel aLevel, const QString& msg, double val1, double val2, double val3) {
   if (!Allowed(aLevel)) return;
   Log(aLevel, msg, FloatText(val1), FloatText(val2), FloatText(val3));
+}
+
+void TLogger::LogV(TLogLevel aLevel, const QString& msg, const Vect3& V) {
+  LogF(aLevel, msg, V[0], V[1], V[2]);
 }
 
 void TLogger::AttachToFile(const QString& fn, bool clear) {
@@ -247,7 +247,7 @@ void TLogger::AttachToWin7Taskbar() {
 
 void TLogger::DetachWin7Taskbar() {
   fWin7Taskbar = false;
-  fWin7Handles.clear();
+  fWin7Handles.reset();
 }
 
 void TLogger::UpdateProgress() {

@@ -3,6 +3,9 @@
 // accepted call, written with the file opened and closed around it so that it survives a crash.
 // Reached through GetLogger(); safe to call from any thread.
 
+#include "foundation/base_object.h"
+#include "geometry/vectors.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -10,9 +13,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QObject;
+class TCardinalCollection;
 class TCriticalSectionWithTimeOut;
 
 enum TLogLevel { llDebug, llInfo, llDebugError, llWarning, llError, llNothing };
@@ -32,12 +35,12 @@ class TLogProgressBar {
   virtual void SetPosition(int position) = 0;
 };
 
-class TLogger {
+class TLogger : public TBaseObject {
  public:
   using TNotifyEvent = std::function<void(TLogger* sender)>;
 
   TLogger();
-  ~TLogger();
+  ~TLogger() override;
   TLogger(const TLogger&) = delete;
   TLogger& operator=(const TLogger&) = delete;
 
@@ -55,6 +58,8 @@ class TLogger {
   // Values with six decimals; a value within 0.00001 of the marker prints nothing.
   void LogF(TLogLevel aLevel, const QString& msg, double val1, double val2 = LogNoValue,
             double val3 = LogNoValue);
+  // LogF of the three coordinates of V.
+  void LogV(TLogLevel aLevel, const QString& msg, const Vect3& V);
 
   bool Allowed(TLogLevel level) const { return level >= fLogLevel.load(std::memory_order_relaxed); }
   void SetLevel(TLogLevel l) { fLogLevel.store(l, std::memory_order_relaxed); }
@@ -123,7 +128,7 @@ class TLogger {
   TLogProgressBar* fPB = nullptr;
   std::atomic<bool> fWin7Taskbar{false};
   std::atomic<int> fProgressCnt{0};
-  std::vector<std::uint32_t> fWin7Handles;
+  std::unique_ptr<TCardinalCollection> fWin7Handles;
   QString fFN;
   bool fFileError = false;
   std::atomic<TLogLevel> fLogLevel{llDebug};

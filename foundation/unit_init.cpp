@@ -3,8 +3,8 @@
 #include "foundation/array_ex.h"
 #include "foundation/exceptions.h"
 #include "foundation/message_box.h"
+#include "foundation/str_util.h"
 
-#include <QRegularExpression>
 #include <exception>
 
 namespace {
@@ -14,11 +14,10 @@ std::vector<TUnitInitRec>& Registry() {
   return registry;
 }
 
-QStringList DependencyNames(const QString& depends) {
-  static const QRegularExpression separators(QStringLiteral("[, ]+"));
+QStringList DependencyNames(QString depends) {
   QStringList names;
-  for (const QString& piece : depends.split(separators, Qt::SkipEmptyParts)) {
-    const QString name = piece.trimmed();
+  while (!depends.isEmpty()) {
+    const QString name = CutTokenTrim(depends, u", ", true);
     if (!name.isEmpty()) names << name;
   }
   return names;

@@ -1,5 +1,8 @@
 #include "foundation/win_version.h"
 
+#include "foundation/enum_helper.h"
+#include "foundation/logger.h"
+
 namespace {
 // The version the program behaves as on Linux: a current desktop with every newer look and size.
 constexpr int kMajor = 10;
@@ -21,4 +24,10 @@ TWinVersion GetWinVersion() {
 
 int GetWinVersionNumber() {
   return kMajor * 100 + kMinor;
+}
+
+void LogWinVersion() {
+  GetLogger()->Log(llDebug, QStringLiteral("winver init start"));
+  GetLogger()->Log(llInfo, TEnum::NameOf(GetWinVersion(), true));
+  GetLogger()->Log(llDebug, QStringLiteral("winver init end"));
 }

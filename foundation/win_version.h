@@ -9,3 +9,6 @@ TWinVersion WinVersionOf(int major, int minor);
 TWinVersion GetWinVersion();
 // major * 100 + minor of the version GetWinVersion() stands for.
 int GetWinVersionNumber();
+// The load-time lines of the version unit ("winver init start", the generation's name, "winver init
+// end"); run by RegisterFoundationUnits, so that they are the first lines after the log's header.
+void LogWinVersion();

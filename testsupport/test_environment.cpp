@@ -1,7 +1,9 @@
 #include "testsupport/test_environment.h"
 
 #include <QDir>
+#include <QFile>
 #include <clocale>
+#include <cstdlib>
 
 namespace testsupport {
 
@@ -12,9 +14,24 @@ QString& HomeStore() {
 }
 }  // namespace
 
-void SetTestHome(const QString& path) { HomeStore() = path; }
+void SetTestHome(const QString& path) {
+  HomeStore() = path;
+}
 
-QString TestHome() { return HomeStore(); }
+QString TestHome() {
+  return HomeStore();
+}
+
+void UsePrivateHome(const QString& path) {
+  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+    const QString dir = path + "/" + QString::fromLatin1(var).toLower();
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv(var, QFile::encodeName(dir).constData(), 1);
+  }
+  setenv("HOME", QFile::encodeName(path).constData(), 1);
+  SetTestHome(path);
+}
 
 bool UseCommaLocale() {
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
@@ -23,6 +40,8 @@ bool UseCommaLocale() {
   return false;
 }
 
-void RestoreCLocale() { std::setlocale(LC_ALL, "C"); }
+void RestoreCLocale() {
+  std::setlocale(LC_ALL, "C");
+}
 
 }  // namespace testsupport

@@ -6,6 +6,10 @@
 
 namespace testsupport {
 
+// Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR and HOME into the folder
+// path (made beforehand) for the rest of the test run. Called by the test mains.
+void UsePrivateHome(const QString& path);
+
 // Root of the temporary folder that XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and
 // XDG_RUNTIME_DIR point into for this test run.
 QString TestHome();

@@ -77,6 +77,10 @@ TEST_F(LoggerTest, LineShowsMessageAndValuesAfterTheTime) {
       {[](TLogger& l) { l.LogF(llInfo, "floats", 1.5, 12345678.000001, -2); }, "floats 1.500000  -2.000000"},
       {[](TLogger& l) { l.LogF(llInfo, "float marker", 12345678.0); }, "float marker"},
       {[](TLogger& l) { l.LogF(llInfo, "near marker", 12345678.001); }, "near marker 12345678.001000"},
+      {[](TLogger& l) {
+         l.LogV(llInfo, "vector", Vect3{1, -2.5, 12345678});
+       },
+       "vector 1.000000 -2.500000"},
       {[](TLogger& l) { l.Log(llWarning, EReadError("bad"), "Loading"); }, "EReadError : Loading(bad)"},
       {[](TLogger& l) { l.Log(llInfo, "  padded  "); }, "  padded"},
   };

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/tests/log_capture.h"
+
 namespace {
 
 struct DigestCase {
@@ -45,6 +47,20 @@ TEST(Md5Test, FileThatCannotBeReadGivesEmptyText) {
   EXPECT_EQ(MD5HexOfFile(dir.filePath(QStringLiteral("missing.bin"))), QString());
   EXPECT_EQ(MD5HexOfFile(dir.path()), QString());
   EXPECT_EQ(MD5HexOfFile(QString()), QString());
+}
+
+TEST(Md5Test, FileDigestLogsHowFarItCame) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath(QStringLiteral("missing.bin"));
+  EXPECT_EQ(LoggedWhile([&] { MD5HexOfFile(missing); }),
+            QStringList({"md5f 0", "md5f 1", "md5f 2", "Except MD5 EReadError \"" + missing + "\"", "md5f 8",
+                         "md5f 9", "md5f 10"}));
+  const QString empty = dir.filePath(QStringLiteral("empty.bin"));
+  QFile(empty).open(QIODevice::WriteOnly);
+  QStringList all;
+  for (int i = 0; i <= 10; ++i) all << QStringLiteral("md5f %1").arg(i);
+  EXPECT_EQ(LoggedWhile([&] { EXPECT_EQ(MD5HexOfFile(empty), QString::fromLatin1(MD5HexOfString({}))); }),
+            all);
 }
 
 }  // namespace

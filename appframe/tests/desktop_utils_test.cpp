@@ -1,0 +1,55 @@
+#include "appframe/desktop_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScreen>
+#include <QStyle>
+
+#include "appframe/dpi_aware_form.h"
+
+namespace {
+
+TEST(DesktopUtilsTest, ScalingToResolutions) {
+  const int screenDpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+  EXPECT_EQ(ScaleToScreenDPI(96), screenDpi);
+  EXPECT_EQ(TDPIAwareForm::LastUsedMonitorDPI(), screenDpi);  // before any window was scaled
+
+  const struct {
+    int dpi, n, expected;
+  } cases[] = {
+      {96, 11, 11},  {144, 10, 15}, {192, 9, 18}, {120, 3, 4}, {120, 2, 2} /* 2.5: ties to even */,
+      {120, -3, -4},
+  };
+  for (const auto& c : cases) {
+    TDPIAwareForm::SetLastUsedMonitorDPI(c.dpi);
+    EXPECT_EQ(TDPIAwareForm::ScaleToLastUsedMonitorDPI(c.n), c.expected) << c.dpi << " " << c.n;
+  }
+  TDPIAwareForm::SetLastUsedMonitorDPI(0);
+}
+
+TEST(DesktopUtilsTest, ClipboardPicture) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QImage picture(7, 5, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  clipboard->setImage(picture);
+  QImage got;
+  ASSERT_TRUE(GetClipboardPicture(got));
+  EXPECT_EQ(got.size(), QSize(7, 5));
+  EXPECT_EQ(got.pixelColor(3, 2), QColor(Qt::red));
+
+  clipboard->setText(QStringLiteral("no picture"));
+  EXPECT_FALSE(GetClipboardPicture(got));
+  EXPECT_TRUE(got.isNull());
+}
+
+TEST(DesktopUtilsTest, ScrollBarWidthFollowsTheOwnersStyle) {
+  QWidget owner;
+  EXPECT_GT(GetScrollBarWidth(&owner), 0);
+  EXPECT_EQ(GetScrollBarWidth(&owner), GetSysVScrollWidth());
+  EXPECT_TRUE(owner.findChildren<QWidget*>().isEmpty());  // the probe is gone again
+  EXPECT_EQ(GetScrollBarWidth(nullptr), GetSysVScrollWidth());
+}
+
+}  // namespace

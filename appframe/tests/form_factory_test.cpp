@@ -1,0 +1,33 @@
+#include "appframe/form_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <memory>
+
+#include "appframe/base_form.h"
+#include "foundation/tests/log_capture.h"
+#include "testsupport/qt_printers.h"
+
+namespace {
+
+TEST(FormFactoryTest, CreationIsLoggedWithTheClassNameLessItsFirstLetter) {
+  TBaseForm* form = nullptr;
+  const QStringList logged = LoggedWhile([&] { CreateFormLogged(form, true); });
+  std::unique_ptr<TBaseForm> owner(form);
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(logged, QStringList({"Form create BaseForm", "Form created BaseForm"}));
+}
+
+TEST(FormFactoryTest, ApplicationFreesItsFormsWhenQuitting) {
+  TBaseForm* form = nullptr;
+  CreateFormLogged(form, false);
+  QPointer<TBaseForm> watch(form);
+  QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
+}
+
+}  // namespace
