@@ -2,6 +2,8 @@
 
 #include "foundation/crash_report_setup.h"
 #include "foundation/logger.h"
+#include "foundation/points_collection.h"
+#include "foundation/pt_index.h"
 #include "foundation/unit_init.h"
 #include "foundation/win_version.h"
 #include "geometry/float_environment.h"
@@ -26,8 +28,8 @@ void RegisterFoundationUnits() {
       {"Config", TProcref(), TProcref(), "", false},
       {"Globals", TProcref(), TProcref(), "", false},
       {"qvmath", QvMathInit, QvMathRelease, "", false},
-      {"PtIndex", TProcref(), TProcref(), "CollPoints", false},
-      {"CollPoints", TProcref(), TProcref(), "", false},
+      {"PtIndex", RegisterStandardPointNames, TProcref(), "CollPoints", false},
+      {"CollPoints", InitPointNameRegistry, ReleasePointNameRegistry, "", false},
       {"QvConst", TProcref(), TProcref(), "PtIndex", false},
       {"Log", CreateGlobalLogger, TProcref(), "", true},
       {"madExc", SetupCrashReporter, TProcref(), "Config", false},
