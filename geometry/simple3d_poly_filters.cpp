@@ -258,7 +258,9 @@ bool TSimple3DPoly::HasLoop(double Eps) const {
     const Vect3 a = GetDot(i);
     const Vect3 b = GetNextDot(i);
     for (int j = i + 2; j < fCount; ++j) {
-      if (NextIndex(j) == i || NextIndex(NextIndex(j)) == i) continue;
+      // Only neighbouring edges are passed over: skipping the pair one edge apart across dot 0 too
+      // would miss a bow-tie and every figure eight whose lobe over dot 0 has three corners.
+      if (NextIndex(j) == i) continue;
       const Vect3 c = GetDot(j);
       const Vect3 d = GetNextDot(j);
       Vect3 v;
