@@ -1,4 +1,5 @@
 #include "geometry/simple3d_poly.h"
+#include "geometry/simple3d_poly_helpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +7,12 @@
 #include "foundation/exceptions.h"
 #include "geometry/tolerance.h"
 
+using polyhelp::SameWithin;
+
 namespace {
 
 [[noreturn]] void RaiseIndexError(const char* method) {
   throw EInvalidOperation(QStringLiteral("Invalid index @ TSimple3DPoly.") + QLatin1String(method));
-}
-
-bool SameWithin(const Vect3& A, const Vect3& B, double Eps) {
-  return NearlyEqualEps(A[0], B[0], Eps) && NearlyEqualEps(A[1], B[1], Eps) &&
-         NearlyEqualEps(A[2], B[2], Eps);
 }
 
 }  // namespace
