@@ -84,6 +84,13 @@ std::unique_ptr<TSimple3DPoly> TSimple3DPoly::Clone(bool CopyObjectData) const {
 
 void TSimple3DPoly::Assign(const TSimple3DPoly& P, bool CopyObjectData) {
   if (&P == this) return;
+  // One of this polygon's own holes dies when the holes are replaced: copy it out first.
+  for (const auto& h : fHoles)
+    if (h.get() == &P) {
+      const std::unique_ptr<TSimple3DPoly> keep = P.Clone(CopyObjectData);
+      Assign(*keep, CopyObjectData);
+      return;
+    }
   ResetCaches();
   if (fFreeObjectDataOnDestroy) FreeObjectData(true);
 
