@@ -1,6 +1,7 @@
 #include "foundation/foundation_units.h"
 
 #include "foundation/logger.h"
+#include "foundation/qv_const.h"
 #include "foundation/unit_init.h"
 #include "foundation/win_version.h"
 #include "geometry/float_environment.h"
@@ -27,7 +28,7 @@ void RegisterFoundationUnits() {
       {"qvmath", QvMathInit, QvMathRelease, "", false},
       {"PtIndex", TProcref(), TProcref(), "CollPoints", false},
       {"CollPoints", TProcref(), TProcref(), "", false},
-      {"QvConst", TProcref(), TProcref(), "PtIndex", false},
+      {"QvConst", InitQvConst, ReleaseQvConst, "PtIndex", false},
       {"Log", CreateGlobalLogger, TProcref(), "", true},
       {"madExc", TProcref(), TProcref(), "Config", false},
   };
