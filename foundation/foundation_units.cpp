@@ -4,6 +4,7 @@
 #include "foundation/logger.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "foundation/qv_const.h"
 #include "foundation/unit_init.h"
 #include "foundation/win_version.h"
 #include "geometry/float_environment.h"
@@ -30,7 +31,7 @@ void RegisterFoundationUnits() {
       {"qvmath", QvMathInit, QvMathRelease, "", false},
       {"PtIndex", RegisterStandardPointNames, TProcref(), "CollPoints", false},
       {"CollPoints", InitPointNameRegistry, ReleasePointNameRegistry, "", false},
-      {"QvConst", TProcref(), TProcref(), "PtIndex", false},
+      {"QvConst", InitQvConst, ReleaseQvConst, "PtIndex", false},
       {"Log", CreateGlobalLogger, TProcref(), "", true},
       {"madExc", SetupCrashReporter, TProcref(), "Config", false},
   };

@@ -226,3 +226,19 @@ inline QString AvailableLangNames;
 // CCCalcDensity mm around it.
 inline bool CCUseAxlePath = true;
 inline double CCCalcDensity = 1.0;
+
+// --- Program texts, kept as settings so that no address or contact is built into the program.
+
+// The web library server's address, ending in "/": the setting "BaseAddress" of
+// kWebLibrarySettingsKey, or the shipped address when it is not set.
+QString WebLibraryBaseAddress();
+// The contact named when the program cannot start: the setting "SupportContact" of the program's
+// key, or the shipped contact when it is not set.
+QString SupportContact();
+
+// --- The start-up step "QvConst" and its release step.
+
+// Copies the default colours into their working copies and fills the size lists and the build date.
+void InitQvConst();
+// Frees the tyre size list.
+void ReleaseQvConst();
