@@ -110,7 +110,6 @@ bool TSparSolv::MayAllocate(std::int64_t bytes) const {
 
 void TSparSolv::RecordAllocation(std::int64_t bytes) {
   fSparMemUsed += static_cast<int>(bytes) + AllocationRecordSize;
-  ++fRecordCount;
   fMaxMemUsed = std::max(fMaxMemUsed, fSparMemUsed);
 }
 
@@ -203,7 +202,6 @@ void TSparSolv::FreeStorage() {
   std::vector<double>().swap(fAnswer);
   // Every allocation was recorded, so handing all of them back leaves nothing counted.
   fSparMemUsed = 0;
-  fRecordCount = 0;
   fInitialized = false;
 }
 

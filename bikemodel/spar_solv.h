@@ -6,9 +6,10 @@
 //
 // Life cycle: InitStruc, AddLHS/AddRHS (every row needs a coefficient and an AddRHS call, every
 // column a coefficient), Solve1, GetAnswer, ReleaseStruc. Nothing raises: every operation returns
-// false on failure and keeps the error (GetErrorMsg). A Solve1 that fails on the structure of the
-// system (codes 16 to 22, and 25 before them) leaves the entries untouched, so rows can be completed
-// and the solve repeated; once scaling has begun a failure spoils the entries (code 27 afterwards).
+// false on failure and keeps the error (GetErrorMsg). A Solve1 that fails on how the system was
+// filled (codes 16 to 22), or finds no room for its working arrays (25 at pivot step 0), leaves the
+// entries untouched, so rows can be completed and the solve repeated; a later failure spoils the
+// entries, and every further AddLHS, AddRHS or Solve1 reports code 27.
 
 #include <QString>
 #include <cstdint>
@@ -102,7 +103,6 @@ class TSparSolv {
   std::int32_t fFreePtr = 0;
   int fFreeCount = 0;
   int fFreshNodes = 0;
-  int fRecordCount = 0;
 
   std::vector<std::int32_t> fFirstElm;
   std::vector<std::int32_t> fLastElm;

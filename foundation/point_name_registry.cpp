@@ -24,10 +24,13 @@ TRegistry& Registry() {
   return registry;
 }
 
+QChar UpperAscii(QChar c) {
+  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ? QChar(c.unicode() - 'a' + 'A') : c;
+}
+
 QString AsciiUpper(const QString& s) {
   QString r = s;
-  for (QChar& c : r)
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+  for (QChar& c : r) c = UpperAscii(c);
   return r;
 }
 
@@ -132,11 +135,12 @@ int TPointsCollection::RegisterShortStringName(const QString& aNames, std::initi
 bool TPointsCollection::EqualShortStringName(const QString& aN1, const QString& aN2) {
   const qsizetype n = aN1.size();
   if (n != aN2.size() || (n != 2 && n != 4)) return false;
-  const QString a = AsciiUpper(aN1);
-  const QString b = AsciiUpper(aN2);
-  if (a == b) return true;
-  return n == 4 && QStringView(a).left(2) == QStringView(b).right(2) &&
-         QStringView(a).right(2) == QStringView(b).left(2);
+  // Names are read from every file and table, so compare without building upper-case copies.
+  const auto same = [&](qsizetype i, qsizetype j) { return UpperAscii(aN1[i]) == UpperAscii(aN2[j]); };
+  bool equal = true;
+  for (qsizetype i = 0; i < n && equal; ++i) equal = same(i, i);
+  if (equal || n != 4) return equal;
+  return same(0, 2) && same(1, 3) && same(2, 0) && same(3, 1);
 }
 
 TPointIndex TPointsCollection::TranslateShortStringName(const QString& aName) {

@@ -121,8 +121,9 @@ TQvPoint* TPointsCollection::Get(int aNameIndex, bool FailOnError, bool AllowAdd
   return &fItems[static_cast<size_t>(aNameIndex)].P;
 }
 
-TQvPoint TPointsCollection::Get3(int aNameIndex) {
-  return *Get2(aNameIndex);
+TQvPoint TPointsCollection::Get3(int aNameIndex) const {
+  CheckNameIndex(aNameIndex, true);
+  return fItems[static_cast<size_t>(aNameIndex)].P;
 }
 
 TQvPoint* TPointsCollection::GetByShortName(const QString& aName, bool FailOnError,

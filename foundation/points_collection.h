@@ -74,7 +74,7 @@ class TPointsCollection : public TBaseObject {
   TQvPoint* Get(int aNameIndex, bool FailOnError, bool AllowAddIfNotExists);
   TQvPoint* Get2(int aNameIndex) { return Get(aNameIndex, true, false); }
   // A copy of a present point; raises for a missing one.
-  TQvPoint Get3(int aNameIndex);
+  TQvPoint Get3(int aNameIndex) const;
   // Nil for a name that is not registered.
   TQvPoint* GetByShortName(const QString& aName, bool FailOnError, bool AllowAddIfNotExists);
   // False for any index outside the table.

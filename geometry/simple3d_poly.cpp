@@ -1,4 +1,5 @@
 #include "geometry/simple3d_poly.h"
+#include "geometry/simple3d_poly_helpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +7,12 @@
 #include "foundation/exceptions.h"
 #include "geometry/tolerance.h"
 
+using polyhelp::SameWithin;
+
 namespace {
 
 [[noreturn]] void RaiseIndexError(const char* method) {
   throw EInvalidOperation(QStringLiteral("Invalid index @ TSimple3DPoly.") + QLatin1String(method));
-}
-
-bool SameWithin(const Vect3& A, const Vect3& B, double Eps) {
-  return NearlyEqualEps(A[0], B[0], Eps) && NearlyEqualEps(A[1], B[1], Eps) &&
-         NearlyEqualEps(A[2], B[2], Eps);
 }
 
 }  // namespace
@@ -86,6 +84,13 @@ std::unique_ptr<TSimple3DPoly> TSimple3DPoly::Clone(bool CopyObjectData) const {
 
 void TSimple3DPoly::Assign(const TSimple3DPoly& P, bool CopyObjectData) {
   if (&P == this) return;
+  // One of this polygon's own holes dies when the holes are replaced: copy it out first.
+  for (const auto& h : fHoles)
+    if (h.get() == &P) {
+      const std::unique_ptr<TSimple3DPoly> keep = P.Clone(CopyObjectData);
+      Assign(*keep, CopyObjectData);
+      return;
+    }
   ResetCaches();
   if (fFreeObjectDataOnDestroy) FreeObjectData(true);
 

@@ -280,7 +280,7 @@ class TSimple3DPoly : public TBaseObject {
   float GetTexV(int n, int Stage) const;
   void WidenBoundRect(const Vect3& P) const;
   void CutLoopAt(const Vect3& V, bool Backward, double Eps, TSimple3DPolyList& Loops);
-  int ReadOwnFields(QString& s);
+  int ReadOwnFields(const QString& s, qsizetype& pos);
   void ExpandCore(const TRealArray& Dists, bool NewPointsWhenParallel, bool ClosedPoly, bool InSpace,
                   int nCoord1, int nCoord2, const Vect3* RefLookDir);
   bool ValidIndex(int n) const { return n >= 0 && n < fCount; }

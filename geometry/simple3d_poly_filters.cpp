@@ -5,25 +5,15 @@
 
 #include "foundation/exceptions.h"
 #include "geometry/simple3d_poly.h"
+#include "geometry/simple3d_poly_helpers.h"
 #include "geometry/tolerance.h"
 
+using polyhelp::kPi;
+using polyhelp::Normalized;
+using polyhelp::OnSegment3D;
+using polyhelp::SameWithin;
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-Vect3 Normalized(Vect3 v) {
-  VectNormalize(v);
-  return v;
-}
-
-bool SameWithin(const Vect3& a, const Vect3& b, double eps) {
-  return NearlyEqualEps(a[0], b[0], eps) && NearlyEqualEps(a[1], b[1], eps) &&
-         NearlyEqualEps(a[2], b[2], eps);
-}
-
-bool OnSegment3D(const Vect3& p, const Vect3& a, const Vect3& b, double eps) {
-  return DotOnSegment3D(p[0], p[1], p[2], a[0], a[1], a[2], b[0], b[1], b[2], eps, false);
-}
 
 double Len(const Vect3& v) {
   return Vect3Length(v);
@@ -258,7 +248,9 @@ bool TSimple3DPoly::HasLoop(double Eps) const {
     const Vect3 a = GetDot(i);
     const Vect3 b = GetNextDot(i);
     for (int j = i + 2; j < fCount; ++j) {
-      if (NextIndex(j) == i || NextIndex(NextIndex(j)) == i) continue;
+      // Only neighbouring edges are passed over: skipping the pair one edge apart across dot 0 too
+      // would miss a bow-tie and every figure eight whose lobe over dot 0 has three corners.
+      if (NextIndex(j) == i) continue;
       const Vect3 c = GetDot(j);
       const Vect3 d = GetNextDot(j);
       Vect3 v;

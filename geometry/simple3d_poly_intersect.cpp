@@ -7,29 +7,16 @@
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
 #include "geometry/simple3d_poly.h"
+#include "geometry/simple3d_poly_helpers.h"
 #include "geometry/tolerance.h"
 
+using polyhelp::kPi;
+using polyhelp::Normalized;
+using polyhelp::OnSegment3D;
+using polyhelp::SameWithin;
+using polyhelp::SameWithin1;
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-Vect3 Normalized(Vect3 v) {
-  VectNormalize(v);
-  return v;
-}
-
-bool OnSegment3D(const Vect3& p, const Vect3& a, const Vect3& b, double eps) {
-  return DotOnSegment3D(p[0], p[1], p[2], a[0], a[1], a[2], b[0], b[1], b[2], eps, false);
-}
-
-bool SameWithin(const Vect3& a, const Vect3& b, double eps) {
-  return NearlyEqualEps(a[0], b[0], eps) && NearlyEqualEps(a[1], b[1], eps) &&
-         NearlyEqualEps(a[2], b[2], eps);
-}
-
-bool SameWithin1(const Vect3& a, const Vect3& b) {
-  return NearlyEqual1(a[0], b[0]) && NearlyEqual1(a[1], b[1]) && NearlyEqual1(a[2], b[2]);
-}
 
 double Dist3(const Vect3& a, const Vect3& b) {
   return Distance3D(a[0], a[1], a[2], b[0], b[1], b[2]);
@@ -203,15 +190,19 @@ int TSimple3DPoly::IntersectEdgeNTh(const Vect3& P1, const Vect3& P2, Vect3& IP,
   return -1;
 }
 
-bool TSimple3DPoly::IntersectEdge(const Vect3& P1, const Vect3& P2, Vect3& IP, double Eps, bool IgnoreHoles,
-                                  bool AllowEndPoints) const {
+namespace {
+
+// Enumerates the crossings and keeps the one nearest to P1 (the first of equally near ones); with
+// none, IP is what the last enumeration left in it.
+template <typename NthCrossing>
+bool NearestCrossing(const Vect3& P1, Vect3& IP, NthCrossing nth) {
   bool found = false;
   double best = std::numeric_limits<double>::infinity();
   for (int index = 0;; ++index) {
     Vect3 cand = IP;
-    if (IntersectEdgeNTh(P1, P2, cand, index, Eps, IgnoreHoles, AllowEndPoints) == -1) {
+    if (nth(cand, index) == -1) {
       if (!found) IP = cand;
-      break;
+      return found;
     }
     const double dist = Dist3(P1, cand);
     if (!found || dist < best) {
@@ -220,27 +211,22 @@ bool TSimple3DPoly::IntersectEdge(const Vect3& P1, const Vect3& P2, Vect3& IP, d
     }
     found = true;
   }
-  return found;
+}
+
+}  // namespace
+
+bool TSimple3DPoly::IntersectEdge(const Vect3& P1, const Vect3& P2, Vect3& IP, double Eps, bool IgnoreHoles,
+                                  bool AllowEndPoints) const {
+  return NearestCrossing(P1, IP, [&](Vect3& x, int index) {
+    return IntersectEdgeNTh(P1, P2, x, index, Eps, IgnoreHoles, AllowEndPoints);
+  });
 }
 
 bool TSimple3DPoly::IntersectEdge(const Vect3& P1, const Vect3& P2, Vect3& IP, int Coord1, int Coord2,
                                   double Eps, bool IgnoreHoles, bool AllowEndPoints) const {
-  bool found = false;
-  double best = std::numeric_limits<double>::infinity();
-  for (int index = 0;; ++index) {
-    Vect3 cand = IP;
-    if (IntersectEdgeNTh(P1, P2, cand, Coord1, Coord2, index, Eps, IgnoreHoles, AllowEndPoints) == -1) {
-      if (!found) IP = cand;
-      break;
-    }
-    const double dist = Dist3(P1, cand);
-    if (!found || dist < best) {
-      best = dist;
-      IP = cand;
-    }
-    found = true;
-  }
-  return found;
+  return NearestCrossing(P1, IP, [&](Vect3& x, int index) {
+    return IntersectEdgeNTh(P1, P2, x, Coord1, Coord2, index, Eps, IgnoreHoles, AllowEndPoints);
+  });
 }
 
 namespace {

@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include "geometry/simple3d_poly.h"
+#include "geometry/simple3d_poly_helpers.h"
 #include "geometry/tolerance.h"
 
-namespace {
+using polyhelp::Normalized;
 
-Vect3 Normalized(Vect3 v) {
-  VectNormalize(v);
-  return v;
-}
+namespace {
 
 bool Parallel(const Vect3& a, const Vect3& b, double eps) {
   return SameDirection(a[0], a[1], a[2], b[0], b[1], b[2], eps);

@@ -4,16 +4,14 @@
 #include <cmath>
 
 #include "geometry/simple3d_poly.h"
+#include "geometry/simple3d_poly_helpers.h"
 #include "geometry/tolerance.h"
 
+using polyhelp::kPi;
+using polyhelp::Normalized;
+using polyhelp::SameWithin1;
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-Vect3 Normalized(Vect3 v) {
-  VectNormalize(v);
-  return v;
-}
 
 bool Parallel4(const Vect3& a, const Vect3& b) {
   return SameDirection4(a[0], a[1], a[2], b[0], b[1], b[2]);
@@ -43,10 +41,6 @@ void PlaneAxes(const Vect3& N, Vect3& A1, Vect3& A2) {
     A1 = Normalized(VectCross(Vect3{0, 0, 1}, n));
     A2 = Normalized(VectCross(n, A1));
   }
-}
-
-bool SameWithin1(const Vect3& a, const Vect3& b) {
-  return NearlyEqual1(a[0], b[0]) && NearlyEqual1(a[1], b[1]) && NearlyEqual1(a[2], b[2]);
 }
 
 }  // namespace

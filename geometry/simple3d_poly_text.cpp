@@ -41,33 +41,49 @@ void TSimple3DPoly::LoadFromString(const QString& s) {
   LoadFromStringHead(copy);
 }
 
-int TSimple3DPoly::ReadOwnFields(QString& s) {
-  const int n = CutInt(s, kSep);
-  const int h = CutInt(s, kSep);
+int TSimple3DPoly::ReadOwnFields(const QString& s, qsizetype& pos) {
+  // Tokens are taken one by one (with their delimiter) and read by the tolerant cutters, so that a
+  // long text is walked once instead of being shortened from the front for every number.
+  auto next = [&s, &pos]() {
+    const qsizetype end = s.indexOf(QLatin1Char(';'), pos);
+    QString token;
+    if (end < 0) {
+      token = s.mid(pos);
+      pos = s.size();
+    } else {
+      token = s.mid(pos, end - pos + 1);
+      pos = end + 1;
+      while (pos < s.size() && s.at(pos) == QLatin1Char(';')) ++pos;
+    }
+    return token;
+  };
+  auto nextInt = [&next]() {
+    QString t = next();
+    return CutInt(t, kSep);
+  };
+  auto nextFloat = [&next]() {
+    QString t = next();
+    return CutFloat(t, kSep);
+  };
+
+  const int n = nextInt();
+  const int h = nextInt();
   // The counts are claims: never read (or allocate) more dots than the text still holds.
-  const qsizetype fields = s.count(QLatin1Char(';')) + 1;
-  const int room = static_cast<int>(std::min<qsizetype>(std::max(0, n), fields / 3 + 1));
+  const int room = static_cast<int>(std::min<qsizetype>(std::max(0, n), (s.size() - pos) / 6 + 1));
   if (Limit() < room) fDots.resize(static_cast<size_t>(room));
-  for (int i = 0; i < n && !s.isEmpty(); ++i) {
-    const double x = CutFloat(s, kSep);
-    const double y = CutFloat(s, kSep);
-    const double z = CutFloat(s, kSep);
+  for (int i = 0; i < n && pos < s.size(); ++i) {
+    const double x = nextFloat();
+    const double y = nextFloat();
+    const double z = nextFloat();
     AddDot(Vect3{x, y, z}, true);
   }
-  for (int& v : Data) v = CutInt(s, kSep);
-  if (s.startsWith(QLatin1Char('E'))) {
+  for (int& v : Data) v = nextInt();
+  if (pos < s.size() && s.at(pos) == QLatin1Char('E')) {
     for (int i = 0; i < fCount; ++i) {
-      const qsizetype at = i + 1;
+      const qsizetype at = pos + i + 1;
       fDots[static_cast<size_t>(i)].LineHidden = !(at < s.size() && s.at(at) == QLatin1Char('1'));
     }
-    const qsizetype end = s.indexOf(QLatin1Char(';'));
-    if (end < 0) {
-      s.clear();
-    } else {
-      qsizetype cut = end + 1;
-      while (cut < s.size() && s.at(cut) == QLatin1Char(';')) ++cut;
-      s.remove(0, cut);
-    }
+    next();
   }
   return h;
 }
@@ -75,17 +91,19 @@ int TSimple3DPoly::ReadOwnFields(QString& s) {
 void TSimple3DPoly::LoadFromStringHead(QString& s) {
   s.remove(QLatin1Char(' '));
   Clear(false);
-  const int h = ReadOwnFields(s);
-  for (int i = 0; i < h && !s.isEmpty(); ++i) {
+  qsizetype pos = 0;
+  const int h = ReadOwnFields(s, pos);
+  for (int i = 0; i < h && pos < s.size(); ++i) {
     auto hole = std::make_unique<TSimple3DPoly>(10, 50);
     // A hole has no holes: any the text gives it are read past, without recursion.
-    std::int64_t pending = hole->ReadOwnFields(s);
-    while (pending > 0 && !s.isEmpty()) {
+    std::int64_t pending = hole->ReadOwnFields(s, pos);
+    while (pending > 0 && pos < s.size()) {
       TSimple3DPoly skipped(0, 50);
-      pending += skipped.ReadOwnFields(s) - 1;
+      pending += skipped.ReadOwnFields(s, pos) - 1;
     }
     fHoles.push_back(std::move(hole));
   }
+  s.remove(0, pos);
   ResetCaches();
 }
 

@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include "geometry/simple3d_poly.h"
+#include "geometry/simple3d_poly_helpers.h"
 #include "geometry/tolerance.h"
 
-namespace {
+using polyhelp::Normalized;
 
-Vect3 Normalized(Vect3 v) {
-  VectNormalize(v);
-  return v;
-}
+namespace {
 
 // The 2D image of a polygon's own dots (no holes, no cache) on two normalised axes.
 std::unique_ptr<TSimple3DPoly> PlainImage(const TSimple3DPoly& src, const Vect3& x, const Vect3& y) {

@@ -16,39 +16,31 @@
 #include <random>
 #include <vector>
 
+#include "bikemodel/tests/equilibrium_systems.h"
+
 namespace {
 
 // --- systems and reference solves ---------------------------------------------------------------
 
-struct TCoeff {
-  int Row;
-  int Col;
-  double Value;
-};
+using namespace equilibrium;
 
-// A system as the solver receives it: coefficients one at a time (a repeated position sums), and
-// one right-hand side per row (1-based rows, Rhs[0] unused).
-struct TSparseSystem {
-  int N = 0;
-  std::vector<TCoeff> Lhs;
-  std::vector<double> Rhs;
+Eigen::MatrixXd Dense(const TSparseSystem& sys) {
+  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(sys.N, sys.N);
+  for (const TCoeff& c : sys.Lhs) a(c.Row - 1, c.Col - 1) += c.Value;
+  return a;
+}
 
-  explicit TSparseSystem(int n) : N(n), Rhs(n + 1, 0.0) {}
+Eigen::VectorXd B(const TSparseSystem& sys) {
+  return Eigen::Map<const Eigen::VectorXd>(sys.Rhs.data() + 1, sys.N);
+}
 
-  Eigen::MatrixXd Dense() const {
-    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(N, N);
-    for (const TCoeff& c : Lhs) a(c.Row - 1, c.Col - 1) += c.Value;
-    return a;
-  }
-  Eigen::VectorXd B() const { return Eigen::Map<const Eigen::VectorXd>(Rhs.data() + 1, N); }
-  Eigen::SparseMatrix<double> Sparse() const {
-    std::vector<Eigen::Triplet<double>> t;
-    for (const TCoeff& c : Lhs) t.emplace_back(c.Row - 1, c.Col - 1, c.Value);
-    Eigen::SparseMatrix<double> a(N, N);
-    a.setFromTriplets(t.begin(), t.end());
-    return a;
-  }
-};
+Eigen::SparseMatrix<double> Sparse(const TSparseSystem& sys) {
+  std::vector<Eigen::Triplet<double>> t;
+  for (const TCoeff& c : sys.Lhs) t.emplace_back(c.Row - 1, c.Col - 1, c.Value);
+  Eigen::SparseMatrix<double> a(sys.N, sys.N);
+  a.setFromTriplets(t.begin(), t.end());
+  return a;
+}
 
 struct TError {
   QString Reason;
@@ -102,8 +94,8 @@ std::optional<Eigen::VectorXd> SparseSolve(const TSparseSystem& sys, TError* err
 // Backward error of x, and forward error against a dense pivoted solve within what the condition
 // of the matrix (as the dense solve estimates it) allows.
 void ExpectMatchesDense(const TSparseSystem& sys) {
-  const Eigen::MatrixXd a = sys.Dense();
-  const Eigen::VectorXd b = sys.B();
+  const Eigen::MatrixXd a = Dense(sys);
+  const Eigen::VectorXd b = B(sys);
   TError err;
   const std::optional<Eigen::VectorXd> x = SparseSolve(sys, &err);
   ASSERT_TRUE(x.has_value()) << err.Reason.toStdString() << " " << err.N1 << " " << err.N2;
@@ -174,154 +166,6 @@ TSparseSystem Grid(int side, unsigned seed) {
   return sys;
 }
 
-// --- equilibrium systems shaped like the force calculation ---------------------------------------
-
-using TPt = Eigen::Vector2d;
-
-struct TJoint {
-  int A;  // moving element
-  int B;  // the other element, 0 for the frame
-  TPt P;
-};
-
-struct TContact {  // sliding contact of an element against the frame
-  int E;
-  TPt P;
-  TPt Normal;
-};
-
-struct TMechanism {
-  int Elements = 0;
-  std::vector<TJoint> Joints;
-  std::vector<TContact> Contacts;
-  int RWElement = 1;
-  TPt RW, Dir;
-  int Shock1Element = 0, Shock2Element = 1;
-  TPt Shk1, Shk2;
-  double SpringForce = 2500;
-};
-
-// Unknown 1 is the wheel force along Dir, then one (x, y) pair per joint and element, then one
-// magnitude per contact. Per element: force balance in x and y (equations 2e - 1, 2e) and the
-// moment about the origin (2·Elements + e); ties between elements follow.
-TSparseSystem ForceSystem(const TMechanism& m) {
-  int unknowns = 1 + static_cast<int>(m.Contacts.size());
-  int ties = 0;
-  for (const TJoint& j : m.Joints) {
-    unknowns += j.B == 0 ? 2 : 4;
-    ties += j.B == 0 ? 0 : 2;
-  }
-  const int equations = 3 * m.Elements + ties;
-  EXPECT_EQ(unknowns, equations);
-  TSparseSystem sys(equations);
-  auto moment = [&](int e) { return 2 * m.Elements + e; };
-  auto force = [&](int e, int var, const TPt& p, const TPt& dir) {
-    sys.Lhs.push_back({2 * e - 1, var, dir.x()});
-    sys.Lhs.push_back({2 * e, var, dir.y()});
-    sys.Lhs.push_back({moment(e), var, p.y() * dir.x() - p.x() * dir.y()});
-  };
-  force(m.RWElement, 1, m.RW, m.Dir.normalized());
-  int var = 2;
-  int tie = 3 * m.Elements + 1;
-  for (const TJoint& j : m.Joints) {
-    force(j.A, var, j.P, TPt(1, 0));
-    force(j.A, var + 1, j.P, TPt(0, 1));
-    if (j.B != 0) {
-      force(j.B, var + 2, j.P, TPt(1, 0));
-      force(j.B, var + 3, j.P, TPt(0, 1));
-      for (int k = 0; k < 2; ++k, ++tie) {
-        sys.Lhs.push_back({tie, var + k, 1.0});
-        sys.Lhs.push_back({tie, var + 2 + k, 1.0});
-      }
-    }
-    var += j.B == 0 ? 2 : 4;
-  }
-  for (const TContact& c : m.Contacts) force(c.E, var++, c.P, c.Normal.normalized());
-  // The spring pushes its eyes apart; known forces go to the right-hand side with reversed sign.
-  const TPt fs = m.SpringForce * (m.Shk2 - m.Shk1).normalized();
-  auto known = [&](int e, const TPt& p, const TPt& f) {
-    if (e == 0) return;
-    sys.Rhs[2 * e - 1] -= f.x();
-    sys.Rhs[2 * e] -= f.y();
-    sys.Rhs[moment(e)] -= p.y() * f.x() - p.x() * f.y();
-  };
-  known(m.Shock1Element, m.Shk1, -fs);
-  known(m.Shock2Element, m.Shk2, fs);
-  // Exact zeros are left out, as the equation builders do.
-  std::erase_if(sys.Lhs, [](const TCoeff& c) { return c.Value == 0; });
-  return sys;
-}
-
-TPt RandomPoint(std::mt19937& rng) {
-  std::uniform_real_distribution<double> mm(-600, 600);
-  return TPt(mm(rng), mm(rng));
-}
-
-TMechanism FourBar(unsigned seed) {  // frame, chainstay, seatstay, rocker: 13 unknowns
-  std::mt19937 rng(seed);
-  TMechanism m;
-  m.Elements = 3;
-  m.Joints = {
-      {1, 0, RandomPoint(rng)}, {1, 2, RandomPoint(rng)}, {2, 3, RandomPoint(rng)}, {3, 0, RandomPoint(rng)}};
-  m.RWElement = 2;
-  m.RW = RandomPoint(rng);
-  m.Dir = TPt(0.1, 1);
-  m.Shock1Element = 0;
-  m.Shock2Element = 3;
-  m.Shk1 = RandomPoint(rng);
-  m.Shk2 = RandomPoint(rng);
-  return m;
-}
-
-TMechanism SixBar(unsigned seed) {  // five moving links: 25 unknowns
-  std::mt19937 rng(seed);
-  TMechanism m;
-  m.Elements = 5;
-  m.Joints = {{1, 0, RandomPoint(rng)}, {1, 2, RandomPoint(rng)}, {1, 5, RandomPoint(rng)},
-              {2, 4, RandomPoint(rng)}, {3, 0, RandomPoint(rng)}, {3, 4, RandomPoint(rng)},
-              {3, 5, RandomPoint(rng)}};
-  m.RWElement = 2;
-  m.RW = RandomPoint(rng);
-  m.Dir = TPt(-0.2, 1);
-  m.Shock1Element = 1;
-  m.Shock2Element = 4;
-  m.Shk1 = RandomPoint(rng);
-  m.Shk2 = RandomPoint(rng);
-  return m;
-}
-
-TMechanism SixLinksWithSlide(unsigned seed) {  // 30 unknowns
-  std::mt19937 rng(seed);
-  TMechanism m;
-  m.Elements = 6;
-  m.Joints = {{1, 0, RandomPoint(rng)}, {1, 2, RandomPoint(rng)}, {2, 3, RandomPoint(rng)},
-              {3, 4, RandomPoint(rng)}, {4, 5, RandomPoint(rng)}, {5, 6, RandomPoint(rng)},
-              {6, 0, RandomPoint(rng)}, {2, 5, RandomPoint(rng)}};
-  m.Contacts = {{4, RandomPoint(rng), RandomPoint(rng)}};
-  m.RWElement = 3;
-  m.RW = RandomPoint(rng);
-  m.Dir = TPt(0, 1);
-  m.Shock1Element = 0;
-  m.Shock2Element = 4;
-  m.Shk1 = RandomPoint(rng);
-  m.Shk2 = RandomPoint(rng);
-  return m;
-}
-
-TMechanism SwingArm(unsigned seed) {  // single pivot: 3 unknowns
-  std::mt19937 rng(seed);
-  TMechanism m;
-  m.Elements = 1;
-  m.Joints = {{1, 0, RandomPoint(rng)}};
-  m.RW = RandomPoint(rng);
-  m.Dir = TPt(0, 1);
-  m.Shock1Element = 0;
-  m.Shock2Element = 1;
-  m.Shk1 = RandomPoint(rng);
-  m.Shk2 = RandomPoint(rng);
-  return m;
-}
-
 // --- main paths ---------------------------------------------------------------------------------
 
 TEST(SparSolvTest, OneByOneGivesQuotient) {
@@ -351,8 +195,10 @@ TEST(SparSolvTest, ForceShapedSystemsMatchDenseSolve) {
   for (const auto& c : cases) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE(::testing::Message() << c.Name << " seed " << seed);
-      const TSparseSystem sys = ForceSystem(c.Make(seed));
+      const TMechanism m = c.Make(seed);
+      const TSparseSystem sys = ForceSystem(m);
       ASSERT_EQ(sys.N, c.Size);
+      ASSERT_EQ(m.Unknowns(), c.Size);
       ExpectMatchesDense(sys);
     }
   }
@@ -399,9 +245,9 @@ TEST(SparSolvTest, LargeSparseGridMatchesSparseLU) {
   const std::optional<Eigen::VectorXd> x = SparseSolve(sys, nullptr, &fillIns);
   ASSERT_TRUE(x.has_value());
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-  lu.compute(sys.Sparse());
+  lu.compute(Sparse(sys));
   ASSERT_EQ(lu.info(), Eigen::Success);
-  const Eigen::VectorXd ref = lu.solve(sys.B());
+  const Eigen::VectorXd ref = lu.solve(B(sys));
   EXPECT_LT((*x - ref).norm() / ref.norm(), 1e-12);
   // Fill-in stays far below the dense n²: the pivot order works.
   EXPECT_GT(fillIns, 0);
@@ -835,7 +681,7 @@ TEST(SparSolvTest, BadIndexesDoNotDisturbTheSystem) {
   EXPECT_FALSE(s.AddLHS(1, 0, 1));
   EXPECT_FALSE(s.AddRHS(0, 1));
   ASSERT_TRUE(s.Solve1());
-  const Eigen::VectorXd ref = Small3().Dense().fullPivLu().solve(Small3().B());
+  const Eigen::VectorXd ref = Dense(Small3()).fullPivLu().solve(B(Small3()));
   const std::vector<double> x = Answers(s);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], ref(i), 1e-15);
 }

@@ -278,6 +278,17 @@ TEST(Simple3DPolyTest, AssignMakesAnIndependentDeepCopy) {
   EXPECT_EQ(clone->HolesCount(), 2);
 }
 
+TEST(Simple3DPolyTest, AssignFromOwnHole) {
+  auto p = Square10();
+  p->AddHole(polytest::Rect(2, 2, 4, 4), false);
+  p->GetHole(0)->Data[1] = 5;
+  p->Assign(*p->GetHole(0), false);
+  EXPECT_EQ(Dots(*p), Dots(*polytest::Rect(2, 2, 4, 4)));
+  EXPECT_EQ(p->HolesCount(), 0);
+  EXPECT_EQ(p->Data[1], 5);
+  EXPECT_TRUE(p->IsHole());
+}
+
 TEST(Simple3DPolyTest, AssignWithoutObjectDataKeepsOwnSlots) {
   int alive = 0;
   auto src = Square10();
