@@ -1,10 +1,12 @@
 #include "foundation/foundation_units.h"
 
 #include "foundation/crash_report_setup.h"
+#include "foundation/globals.h"
 #include "foundation/logger.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
+#include "foundation/settings_store.h"
 #include "foundation/unit_init.h"
 #include "foundation/win_version.h"
 #include "geometry/float_environment.h"
@@ -26,8 +28,8 @@ void RegisterFoundationUnits() {
   // In the order in which the units load. A step whose unit provides no procedure (yet) is still
   // registered, so that the order and the dependencies of the others stay as they are.
   const TUnitStep steps[] = {
-      {"Config", TProcref(), TProcref(), "", false},
-      {"Globals", TProcref(), TProcref(), "", false},
+      {"Config", InitSettingsStore, TProcref(), "", false},
+      {"Globals", InitGlobals, TProcref(), "", false},
       {"qvmath", QvMathInit, QvMathRelease, "", false},
       {"PtIndex", RegisterStandardPointNames, TProcref(), "CollPoints", false},
       {"CollPoints", InitPointNameRegistry, ReleasePointNameRegistry, "", false},

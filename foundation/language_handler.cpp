@@ -8,6 +8,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
 #include "foundation/logger.h"
+#include "foundation/points_collection.h"
 #include "foundation/str_util.h"
 
 namespace {
@@ -200,6 +201,19 @@ QString TLanguageHandler::GetPointName(const QString& id, int linkMode, const QS
   };
   const QString mode = u'_' + letter;
   bool ok = found(QStringLiteral("P_") + id + mode) || found(QStringLiteral("P_") + SwapHalves(id) + mode);
+  const TPointIndex index = ok ? TPointIndex(-1) : TPointsCollection::TranslateShortStringName(id);
+  if (index >= 0) {
+    // A registered point: its own translation key, then the keys of all its names.
+    const QString lngId = TPointsCollection::PointLngID(index);
+    if (!lngId.isEmpty()) {
+      r = GetSentence(lngId);
+      ok = !r.isEmpty();
+    }
+    for (const QString& n : TPointsCollection::PointIndexToShortNameAll(index)) {
+      if (ok) break;
+      ok = found(QStringLiteral("P_") + n + mode) || found(QStringLiteral("P_") + SwapHalves(n) + mode);
+    }
+  }
   if (!ok) ok = found(QStringLiteral("P_") + SwapHalves(id)) || found(QStringLiteral("P_") + id);
   if (!ok) {
     const QString a = GetString(QStringLiteral("E_") + id.left(2), QString(), true);

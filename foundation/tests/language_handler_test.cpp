@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "foundation/exceptions.h"
+#include "foundation/tests/standard_point_names.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ const QString kGerman = QStringLiteral(
     "P_SLP=Schwingenlager\r\n"
     "E_L1=Schwinge\r\n"
     "E_FR=Rahmen\r\n"
+    "P_L1HO_I=Schwingenlager vorne\r\n"
     "Twice=third one\r\n");
 
 class LanguageHandlerTest : public ::testing::Test {
@@ -172,6 +174,16 @@ TEST_F(LanguageHandlerTest, GetPointNameTriesModeSwappedAndGenericKeys) {
       {"QQQQ", 0, "Fallback", "Fallback"},
   };
   for (const auto& c : cases) EXPECT_EQ(H().GetPointName(c.id, c.linkMode, c.def), c.expected) << c.id;
+}
+
+TEST_F(LanguageHandlerTest, GetPointNameTriesTheKeysOfRegisteredNames) {
+  UseStandardPointNames();
+  TPointsCollection::RegisterShortStringName("AB12 CD34", {}, {}, "Front_Wheel");
+  // "L1CH" is registered with "SWL1", "L1HO" and "L1RT"; mode 1 is I.
+  EXPECT_EQ(H().GetPointName("L1CH", 1), "Schwingenlager vorne");
+  EXPECT_EQ(H().GetPointName("CHL1", 1), "Schwingenlager vorne");
+  EXPECT_EQ(H().GetPointName("CD34", 0), "Front Rad");
+  UseStandardPointNames();
 }
 
 TEST_F(LanguageHandlerTest, SmallLookups) {
