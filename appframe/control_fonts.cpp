@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "appframe/control_utils.h"
+#include "foundation/language_handler.h"
 #include "foundation/system_font.h"
 #include "foundation/win_version.h"
 
@@ -76,7 +77,14 @@ bool ControlUsesParentFont(const QWidget* control) {
 void ApplySystemFont(QWidget* form, bool onlyAfterXP) {
   const bool afterXP = GetWinVersion() > wvWinXP;
   if (onlyAfterXP && !afterXP) return;
-  if (afterXP) {
+  const TLanguageHandler* language = GetLanguageHandler();
+  if (language->HasString(QStringLiteral("__Font"), true)) {
+    // A translation names the font its script needs.
+    SetControlParentFont(form, false);
+    QFont font = form->font();
+    font.setFamily(language->GetString(QStringLiteral("__Font"), QString(), true));
+    form->setFont(font);
+  } else if (afterXP) {
     QFont font;
     SetSystemUIFont(font);
     form->setFont(font);

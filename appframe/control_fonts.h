@@ -19,9 +19,9 @@ int ControlCharset(const QWidget* control);
 void SetControlParentFont(QWidget* control, bool value);
 bool ControlUsesParentFont(const QWidget* control);
 
-// Gives the form the desktop's UI font and makes its controls use it: each control takes its
-// parent's font, and one that names "MS Sans Serif" gets the UI font's family. With onlyAfterXP
-// nothing happens on systems as old as Windows XP.
+// Gives the form the font the translation names ("__Font") or else the desktop's UI font, and makes
+// its controls use it: each control takes its parent's font, and one that names "MS Sans Serif"
+// gets the UI font's family. With onlyAfterXP nothing happens on systems as old as Windows XP.
 void ApplySystemFont(QWidget* form, bool onlyAfterXP);
 
 // Drawing the caption into the glyph was a work-around for themed speed buttons of Windows XP only;

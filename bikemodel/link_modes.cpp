@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "foundation/exceptions.h"
+#include "foundation/language_handler.h"
 
 namespace {
 
@@ -260,6 +261,11 @@ QString GetLinkModeID(int mode) {
   return ModeIDs().section(QLatin1Char(','), mode, mode);
 }
 
+QString GetLinkModeName(int mode) {
+  const QString id = GetLinkModeID(mode);
+  return id.isEmpty() ? QString() : GetLanguageHandler()->GetString(id);
+}
+
 QString ElementIDsByMode(int mode) {
   return Mode(mode).ElementIDs;
 }
@@ -354,13 +360,17 @@ const QMap<int, QString>& ElementNames() {
   return names;
 }
 
-QString GetElementName(int mode, int n) {
+QString GetElementName(int mode, int n, bool translate) {
   QString name;
   if (n < 6) {
     if (IsValidLinkMode(mode) && n >= 0) name = Mode(mode).ElementIDs.section(QLatin1Char(','), n, n);
   } else {
     name = ElementNames().value(n);
   }
-  if (name.isEmpty()) return QStringLiteral("Element#%1").arg(n);
-  return name;
+  if (name.isEmpty()) {
+    if (translate)
+      return GetLanguageHandler()->GetString(QStringLiteral("Element")) + QStringLiteral(" #%1").arg(n);
+    return QStringLiteral("Element#%1").arg(n);
+  }
+  return translate ? GetLanguageHandler()->GetString(name) : name;
 }

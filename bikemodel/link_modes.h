@@ -23,6 +23,8 @@ QString LinkModeIDs();
 // Identifier of a mode (field mode + 1 of LinkModeIDs); empty outside 0..17. The project text
 // writes it and the translation tables use it as the key of the mode's display name.
 QString GetLinkModeID(int mode);
+// Display name of a mode: the translation whose key is its identifier; empty outside 0..17.
+QString GetLinkModeName(int mode);
 
 // Comma list of the element identifiers of a mode, the main frame first ("Frame,Swingarm").
 QString ElementIDsByMode(int mode);
@@ -80,6 +82,8 @@ QString FrameFixedPointNames();
 // Names of the element types shared by every mode (102 crank .. 108 shock).
 const QMap<int, QString>& ElementNames();
 
-// Untranslated name of element n in a mode: for n below 6 the element identifier of the mode,
-// otherwise the ElementNames entry; "Element#" + n when there is none.
-QString GetElementName(int mode, int n);
+// Name of element n in a mode: for n below 6 the element identifier of the mode, otherwise the
+// ElementNames entry; "Element#" + n when there is none. With translate, a found name is
+// translated (the name is the key), and a missing one reads as the translation of "Element",
+// " #" and n.
+QString GetElementName(int mode, int n, bool translate = false);

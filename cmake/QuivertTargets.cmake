@@ -47,8 +47,8 @@ function(quivert_library name)
                                QUIVERT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
     quivert_warnings(${name}_tests)
-    include(GoogleTest)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # One ctest entry per test program: a process start per test case is slow under the sanitizers.
+    add_test(NAME ${name}_tests COMMAND ${name}_tests --gtest_brief=1)
+    set_tests_properties(${name}_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()

@@ -18,13 +18,14 @@
 #include <cstdint>
 #include <initializer_list>
 
+// One argument of Format; made implicitly from numbers, texts and characters.
 class TFormatArg {
  public:
   enum class TKind { Int, UInt, Float, Text };
 
   template <std::integral T>
   requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>) TFormatArg(T v)
-      : fBits(sizeof(T) * 8) {  // NOLINT(google-explicit-constructor)
+      : fBits(sizeof(T) * 8) {
     if constexpr (std::is_signed_v<T>) {
       fKind = TKind::Int;
       fInt = v;
@@ -34,13 +35,13 @@ class TFormatArg {
     }
   }
   TFormatArg(bool) = delete;
-  TFormatArg(double v) : fKind(TKind::Float), fFloat(v) {}        // NOLINT(google-explicit-constructor)
-  TFormatArg(const QString& v) : fKind(TKind::Text), fText(v) {}  // NOLINT(google-explicit-constructor)
-  TFormatArg(QStringView v) : fKind(TKind::Text), fText(v.toString()) {}          // NOLINT
-  TFormatArg(const char* v) : fKind(TKind::Text), fText(QString::fromUtf8(v)) {}  // NOLINT
-  TFormatArg(QChar v) : fKind(TKind::Text), fText(v) {}  // NOLINT(google-explicit-constructor)
-  TFormatArg(char v) : fKind(TKind::Text), fText(QChar::fromLatin1(v)) {}  // NOLINT
-  TFormatArg(char16_t v) : fKind(TKind::Text), fText(QChar(v)) {}          // NOLINT
+  TFormatArg(double v) : fKind(TKind::Float), fFloat(v) {}
+  TFormatArg(const QString& v) : fKind(TKind::Text), fText(v) {}
+  TFormatArg(QStringView v) : fKind(TKind::Text), fText(v.toString()) {}
+  TFormatArg(const char* v) : fKind(TKind::Text), fText(QString::fromUtf8(v)) {}
+  TFormatArg(QChar v) : fKind(TKind::Text), fText(v) {}
+  TFormatArg(char v) : fKind(TKind::Text), fText(QChar::fromLatin1(v)) {}
+  TFormatArg(char16_t v) : fKind(TKind::Text), fText(QChar(v)) {}
 
   TKind Kind() const { return fKind; }
   int Bits() const { return fBits; }

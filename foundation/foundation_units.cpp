@@ -1,6 +1,9 @@
 #include "foundation/foundation_units.h"
 
+#include "foundation/crash_report_setup.h"
 #include "foundation/logger.h"
+#include "foundation/points_collection.h"
+#include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
 #include "foundation/unit_init.h"
 #include "foundation/win_version.h"
@@ -26,11 +29,11 @@ void RegisterFoundationUnits() {
       {"Config", TProcref(), TProcref(), "", false},
       {"Globals", TProcref(), TProcref(), "", false},
       {"qvmath", QvMathInit, QvMathRelease, "", false},
-      {"PtIndex", TProcref(), TProcref(), "CollPoints", false},
-      {"CollPoints", TProcref(), TProcref(), "", false},
+      {"PtIndex", RegisterStandardPointNames, TProcref(), "CollPoints", false},
+      {"CollPoints", InitPointNameRegistry, ReleasePointNameRegistry, "", false},
       {"QvConst", InitQvConst, ReleaseQvConst, "PtIndex", false},
       {"Log", CreateGlobalLogger, TProcref(), "", true},
-      {"madExc", TProcref(), TProcref(), "Config", false},
+      {"madExc", SetupCrashReporter, TProcref(), "Config", false},
   };
   for (const TUnitStep& step : steps) {
     RegisterUnitInit(QString::fromLatin1(step.name), step.init, step.release,

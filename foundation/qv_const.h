@@ -229,11 +229,11 @@ inline double CCCalcDensity = 1.0;
 
 // --- Program texts, kept as settings so that no address or contact is built into the program.
 
-// The web library server's address, ending in "/": the setting "BaseAddress" of
-// kWebLibrarySettingsKey, or the shipped address when it is not set.
+// The web library server's address, ending in "/": the value "BaseAddress" of section
+// "WebLibrary" of the settings store, or the shipped address when it is not set.
 QString WebLibraryBaseAddress();
-// The contact named when the program cannot start: the setting "SupportContact" of the program's
-// key, or the shipped contact when it is not set.
+// The contact named when the program cannot start: the value "SupportContact" of section
+// "Settings" of the settings store, or the shipped contact when it is not set.
 QString SupportContact();
 
 // --- The start-up step "QvConst" and its release step.

@@ -6,15 +6,13 @@
 #include <limits>
 #include <string>
 
+#include "foundation/language_handler.h"
+#include "foundation/length_text.h"
+
 namespace {
 
-// Until the length-text and translation units are in, the degree sign is the built-in one and
-// translations answer their key.
-QString CurrentDegreeSign() {
-  return QStringLiteral("\u00B0");
-}
 QString Translate(const QString& key) {
-  return key;
+  return GetLanguageHandler()->GetString(key);
 }
 
 bool IsLow(QChar c) {
@@ -212,7 +210,8 @@ QString JoinStringsRange(const QStringList& l, QStringView sep, int first, int l
 
 // --- Numbers.
 
-bool IsNumberChar(QChar c) {
+namespace {
+bool IsNumberCharWith(QChar c, const QString& degree) {
   switch (c.unicode()) {
     case u'+':
     case u',':
@@ -224,22 +223,26 @@ bool IsNumberChar(QChar c) {
       break;
   }
   if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
-  const QString degree = CurrentDegreeSign();
   return !degree.isEmpty() && c == degree[0];
+}
+}  // namespace
+
+bool IsNumberChar(QChar c) {
+  return IsNumberCharWith(c, DegreeSign());
 }
 
 double ParseFloatTolerant(QStringView text) {
   QString s = TrimStr(text);
   if (s.isEmpty()) return 0;
+  const QString degree = DegreeSign();
   for (qsizetype i = 0; i < s.size(); ++i) {
-    if (!IsNumberChar(s[i])) {
+    if (!IsNumberCharWith(s[i], degree)) {
       if (i == 0) return 0;
       s.truncate(i);
       break;
     }
   }
   double factor = 1;
-  const QString degree = CurrentDegreeSign();
   if (degree == QString(s.back())) {
     s = TrimStr(RemoveStr(s, degree));
   } else if (s.back() == QLatin1Char('%')) {

@@ -1,6 +1,8 @@
 #include "foundation/str_values.h"
 
 #include "foundation/format.h"
+#include "foundation/language_handler.h"
+#include "foundation/length_text.h"
 #include "foundation/str_util.h"
 #include "geometry/tolerance.h"
 
@@ -25,6 +27,13 @@ void CutVect4(QString& s, bool withW, QStringView sep, TVect& v) {
 void StrToVect3(const QString& s, TVect& v) {
   QString copy = s;
   CutVect4(copy, false, u" ", v);
+}
+
+QString LengthToText(bool withUnitName, bool rough, bool withPlus, double x) {
+  QString s = LengthToStr(rough, false, x);
+  if (withPlus && GreaterOrEqualEps(x, 0, 0.00001)) s.prepend(QLatin1Char('+'));
+  if (withUnitName) s += QLatin1Char(' ') + GetLanguageHandler()->GetMeasureUnitStr(false, true, mtMM);
+  return s;
 }
 
 QString PrefixSign(const QString& s, double x) {

@@ -14,6 +14,9 @@ void CutVect4(QString& s, bool withW, QStringView sep, TVect& v);
 // x, y and z separated by blanks, in parentheses or not; A is 0.
 void StrToVect3(const QString& s, TVect& v);
 
+// X (mm) as LengthToStr writes it without unit; WithPlus puts "+" in front of values from
+// -0.00001 up, WithUnitName a blank and the name of the user's unit (none for inches) behind.
+QString LengthToText(bool withUnitName, bool rough, bool withPlus, double x);
 // S with the sign of X in front ("±" for X within 0.00001 of 0, "+" above, "-" below), unless S
 // is empty or already starts with that sign.
 QString PrefixSign(const QString& s, double x);

@@ -3,8 +3,8 @@
 #include "foundation/ansi_text.h"
 #include "foundation/code_text.h"
 #include "foundation/md5.h"
+#include "foundation/settings_store.h"
 #include "foundation/str_util.h"
-#include "platform/registry.h"
 
 namespace {
 
@@ -62,9 +62,8 @@ QString MakeSignedQueryList(const QString& url, const QStringList& names, const 
 }
 
 QString RequestSigningSecret() {
-  const TRegistry settings;
-  const QString secret = settings.ReadString(QString::fromUtf16(kWebLibrarySettingsKey),
-                                             QStringLiteral("RequestSecret"), QString());
+  const QString secret =
+      SettingsIni().ReadString(QStringLiteral("WebLibrary"), QStringLiteral("RequestSecret"), QString());
   return secret.isEmpty() ? DefaultSigningSecret() : secret;
 }
 

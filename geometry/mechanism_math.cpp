@@ -42,17 +42,19 @@ bool CircleLineCrossings(const Vect3& Centre, double r, const Vect3& LineA, cons
   return true;
 }
 
-// b * conj(u) * v / |b|^2 for complex numbers x + iy, plus A.
+// b * conj(u) * v / |u|^2 for complex numbers x + iy, plus A: the turn and scale that carry u onto b.
+// Dividing by |b|^2 would invert the scale whenever the two segments differ in length.
 Vect3 MapBySegments(const Vect3& A, const Vect3& B, const Vect3& Ref, const Vect3& U, const Vect3& V) {
   const double ux = U[0] - Ref[0], uy = U[1] - Ref[1];
   const double vx = V[0] - Ref[0], vy = V[1] - Ref[1];
   const double bx = B[0] - A[0], by = B[1] - A[1];
-  const double l2 = bx * bx + by * by;
-  if (IsZeroWithin(l2, 1e-5)) throw EInvalidOp(QStringLiteral("No solution for point."));
+  const double u2 = ux * ux + uy * uy;
+  if (IsZeroWithin(bx * bx + by * by, 1e-5) || IsZeroWithin(u2, 1e-5))
+    throw EInvalidOp(QStringLiteral("No solution for point."));
   // conj(u) * v
   const double cx = ux * vx + uy * vy;
   const double cy = ux * vy - uy * vx;
-  const Vect3 r = {A[0] + (bx * cx - by * cy) / l2, A[1] + (bx * cy + by * cx) / l2, 0.0};
+  const Vect3 r = {A[0] + (bx * cx - by * cy) / u2, A[1] + (bx * cy + by * cx) / u2, 0.0};
   CheckFinite(r[0], r[1]);
   return r;
 }

@@ -22,8 +22,8 @@ TQvPoint TrianglePoint(const TQvPoint& A, const TQvPoint& B, const TQvPoint& Hin
 // The corner that keeps P's distances to A and to BRef, on base A-B.
 TQvPoint TrianglePointKeep(const TQvPoint& A, const TQvPoint& P, const TQvPoint& B, const TQvPoint& BRef,
                            const TQvPoint& Hint);
-// V carried from the frame of segment Ref-U into the frame of segment A-B. Raises EInvalidOp
-// "No solution for point." when A and B coincide.
+// V carried by the turn and scale that take segment Ref-U onto segment A-B (Ref onto A). Raises
+// EInvalidOp "No solution for point." when A and B or Ref and U coincide.
 TQvPoint MapPointBySegments(const TQvPoint& A, const TQvPoint& B, const TQvPoint& Ref, const TQvPoint& U,
                             const TQvPoint& V);
 TQvPoint MapPointBySegmentsV(TQvPoint A, TQvPoint B, TQvPoint Ref, TQvPoint U, TQvPoint V);

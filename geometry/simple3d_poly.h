@@ -10,6 +10,7 @@
 
 #include "foundation/base_object.h"
 #include "geometry/gpc_records.h"
+#include "geometry/simple_line.h"
 #include "geometry/vector_geometry.h"
 #include "geometry/vectors.h"
 
@@ -30,7 +31,6 @@ using TPolygonObjectDataArray = std::array<std::shared_ptr<TBaseObject>, 4>;
 enum TOverlapResult { orNo, or1in2, or2in1, orIntersect };
 
 class TSimple3DPoly;
-class TSimpleLine;
 using TSimple3DPolyList = std::vector<std::unique_ptr<TSimple3DPoly>>;
 using TSimpleLineList = std::vector<std::unique_ptr<TSimpleLine>>;
 

@@ -36,6 +36,13 @@ void PlaneAxes(const Vect3& N, Vect3& A1, Vect3& A2) {
   if (Parallel4(a[1], n)) std::swap(a[1], a[2]);
   A1 = a[0];
   A2 = a[1];
+  // The turned axes lie in the plane only for horizontal and upright planes. For a slanted one
+  // they would not: there the horizontal in-plane axis and the one across it are taken, which is
+  // what the turned axes give for an upright plane.
+  if (std::fabs(VectDot(A1, n)) > 1e-9 || std::fabs(VectDot(A2, n)) > 1e-9) {
+    A1 = Normalized(VectCross(Vect3{0, 0, 1}, n));
+    A2 = Normalized(VectCross(n, A1));
+  }
 }
 
 bool SameWithin1(const Vect3& a, const Vect3& b) {
@@ -145,7 +152,11 @@ double TSimple3DPoly::GetArea(bool IgnoreHoles) const {
       bool lastCrosses = false;
       for (int s = 0; s < cnt && ear < 0; ++s) {
         const Vect3 mid = VectScaled(VectAdd(img->GetDot(s), img->GetDot(s + 2)), 0.5);
-        const bool inside = img->DotInPoly(mid, -1, -1, false, 1.0, false, true);
+        // Truly inside the outline: with the 1.0 edge allowance a diagonal passing just outside a
+        // shallow reflex corner would pass, and clipping that corner adds its triangle instead of
+        // leaving it out. Holes are subtracted on their own; letting them veto ears only drives
+        // the clipping to a reflex corner.
+        const bool inside = img->DotInPoly(mid, -1, -1, true, 1.0, false, false);
         if (!inside && s < cnt - 1) continue;
         const bool crosses = crossesEdges(s, cnt);
         if (inside && !crosses) ear = s;

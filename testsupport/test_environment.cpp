@@ -14,13 +14,9 @@ QString& HomeStore() {
 }
 }  // namespace
 
-void SetTestHome(const QString& path) {
-  HomeStore() = path;
-}
+void SetTestHome(const QString& path) { HomeStore() = path; }
 
-QString TestHome() {
-  return HomeStore();
-}
+QString TestHome() { return HomeStore(); }
 
 void UsePrivateHome(const QString& path) {
   for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
@@ -40,8 +36,6 @@ bool UseCommaLocale() {
   return false;
 }
 
-void RestoreCLocale() {
-  std::setlocale(LC_ALL, "C");
-}
+void RestoreCLocale() { std::setlocale(LC_ALL, "C"); }
 
 }  // namespace testsupport

@@ -4,17 +4,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <functional>
 
 #include "appframe/base_form.h"
+#include "foundation/language_handler.h"
 #include "foundation/system_font.h"
 #include "testsupport/qt_printers.h"
 
@@ -97,6 +101,32 @@ TEST(ControlFontsTest, SystemFontReplacesOldFontsOnEveryControl) {
     EXPECT_EQ(w->font().family(), GetSystemUIFontName()) << w->metaObject()->className();
     EXPECT_EQ(w->font().pointSize(), form.font().pointSize()) << w->metaObject()->className();
   }
+}
+
+TEST(ControlFontsTest, TranslationCanNameTheFont) {
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
+  QDir().mkpath(folder);
+  QFile file(folder + "lang.tst");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  const QString text =
+      QStringLiteral("; Quivert translation file - test\r\n[General]\r\n__Font=Script_Face\r\n");
+  file.write("\xff\xfe", 2);  // UTF-16, little-endian
+  file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  file.close();
+  ASSERT_TRUE(InitLanguage(QStringLiteral("tst")));
+
+  TBaseForm form;
+  auto* label = new QLabel(&form);
+  label->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  ApplySystemFont(&form, true);
+  EXPECT_EQ(form.font().family(), QStringLiteral("Script_Face"));
+  EXPECT_FALSE(ControlUsesParentFont(&form));
+  EXPECT_TRUE(ControlUsesParentFont(label));
+  EXPECT_EQ(label->font().family(), QStringLiteral("Script_Face"));
+
+  InitLanguage(QStringLiteral("---"));
+  QDir(folder).removeRecursively();
 }
 
 }  // namespace

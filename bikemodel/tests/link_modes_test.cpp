@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "bikemodel/tests/standard_point_lookup.h"
 #include "foundation/exceptions.h"
+#include "foundation/language_handler.h"
 
 namespace {
 
@@ -364,6 +368,54 @@ TEST(LinkModes, ElementNames) {
       {99, 108, "Shock"},
   };
   for (const TCase& c : cases) EXPECT_EQ(GetElementName(c.Mode, c.N), c.Name) << c.Mode << "/" << c.N;
+}
+
+// A user language that names some modes and elements and leaves the others to their keys.
+class TranslatedLinkModeNames : public ::testing::Test {
+ protected:
+  static QString LngFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
+  }
+  void SetUp() override {
+    QDir().mkpath(LngFolder());
+    const QString text =
+        "; translation file\r\n[Modes]\r\nMonoPivot=Eingelenker\r\nSlider2=Doppelschlitten\r\n"
+        "[Elements]\r\nSwingarm=Schwinge\r\nShock=Daempfer\r\nElement=Teil\r\n";
+    QFile f(LngFolder() + "lang.deu");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\xff\xfe", 2);
+    f.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    f.close();
+    ASSERT_TRUE(InitLanguage("deu"));
+  }
+  void TearDown() override {
+    QDir(LngFolder()).removeRecursively();
+    InitLanguage("---");
+  }
+};
+
+TEST_F(TranslatedLinkModeNames, ModeNamesAreTheTranslationsOfTheIdentifiers) {
+  EXPECT_EQ(GetLinkModeName(0), "Eingelenker");
+  EXPECT_EQ(GetLinkModeName(17), "Doppelschlitten");
+  EXPECT_EQ(GetLinkModeName(8), "SixBarCH");  // untranslated: the identifier
+  EXPECT_TRUE(GetLinkModeName(-1).isEmpty());
+  EXPECT_TRUE(GetLinkModeName(18).isEmpty());
+}
+
+TEST_F(TranslatedLinkModeNames, ElementNames) {
+  struct TCase {
+    int Mode;
+    int N;
+    const char* Name;
+  };
+  const TCase cases[] = {
+      {0, 1, "Schwinge"}, {0, 0, "Frame"},   {4, 108, "Daempfer"},
+      {4, 102, "Crank"},  {0, 7, "Teil #7"}, {0, 3, "Teil #3"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(GetElementName(c.Mode, c.N, true), c.Name) << c.Mode << "/" << c.N;
+  // Untranslated names stay as they are whatever the language.
+  EXPECT_EQ(GetElementName(0, 1, false), "Swingarm");
+  EXPECT_EQ(GetElementName(0, 7, false), "Element#7");
 }
 
 TEST(LinkModes, OldFileNamesPairUp) {

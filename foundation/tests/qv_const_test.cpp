@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/settings_store.h"
-#include "foundation/web_text.h"
-#include "platform/registry.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -13,9 +11,8 @@ class QvConstTest : public ::testing::Test {
  protected:
   void SetUp() override { InitQvConst(); }
   void TearDown() override {
-    TRegistry settings;
-    settings.DeleteValue(QString::fromUtf16(kWebLibrarySettingsKey), "BaseAddress");
-    settings.DeleteValue(kSettingsKey, "SupportContact");
+    SettingsIni().DeleteValue("WebLibrary", "BaseAddress");
+    SettingsIni().DeleteValue("Settings", "SupportContact");
     InitQvConst();
   }
 };
@@ -60,13 +57,12 @@ TEST_F(QvConstTest, ProgramTextsComeFromTheSettings) {
   EXPECT_TRUE(WebLibraryBaseAddress().endsWith('/'));
   EXPECT_FALSE(SupportContact().isEmpty());
 
-  TRegistry settings;
-  settings.WriteString(QString::fromUtf16(kWebLibrarySettingsKey), "BaseAddress", " https://bikes.test/lib ");
-  settings.WriteString(kSettingsKey, "SupportContact", "help@bikes.test");
+  SettingsIni().WriteString("WebLibrary", "BaseAddress", " https://bikes.test/lib ");
+  SettingsIni().WriteString("Settings", "SupportContact", "help@bikes.test");
   EXPECT_EQ(WebLibraryBaseAddress(), "https://bikes.test/lib/");
   EXPECT_EQ(SupportContact(), "help@bikes.test");
 
-  settings.WriteString(QString::fromUtf16(kWebLibrarySettingsKey), "BaseAddress", "https://bikes.test/");
+  SettingsIni().WriteString("WebLibrary", "BaseAddress", "https://bikes.test/");
   EXPECT_EQ(WebLibraryBaseAddress(), "https://bikes.test/");
 }
 

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <thread>
 
+#include "foundation/language_handler.h"
+#include "foundation/length_text.h"
+#include "testsupport/qt_printers.h"
 #include "testsupport/test_environment.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -224,6 +230,21 @@ TEST(StrUtilNumbersTest, NumberTextTests) {
   }
 }
 
+TEST(StrUtilNumbersTest, TheDegreeSignIsASetting) {
+  const QString saved = DegreeSign();
+  SetDegreeSign(u"\u00BA"_s);
+  const double custom = ParseFloatTolerant(u"12,5\u00BA"_s);
+  const bool oldSignIsNumberChar = IsNumberChar(u'\u00B0');
+  SetDegreeSign(QString());
+  const double none = ParseFloatTolerant(u"30\u00B0"_s);
+  const bool noSignChar = IsNumberChar(u'\u00BA');
+  SetDegreeSign(saved);
+  EXPECT_DOUBLE_EQ(custom, 12.5);
+  EXPECT_FALSE(oldSignIsNumberChar);
+  EXPECT_DOUBLE_EQ(none, 30);
+  EXPECT_FALSE(noSignChar);
+}
+
 TEST(StrUtilNumbersTest, IsNumberChar) {
   for (const QChar c : u"0123456789+,-.%"_s + kDegree) EXPECT_TRUE(IsNumberChar(c)) << int(c.unicode());
   for (const QChar c : u" aeE$;:/m"_s) EXPECT_FALSE(IsNumberChar(c)) << int(c.unicode());
@@ -301,6 +322,35 @@ TEST(StrUtilTruthTest, StrToBoolTolerant) {
   EXPECT_EQ(YesNoStr(1), "Yes");
   EXPECT_EQ(YesNoStr(0), "No");
   EXPECT_EQ(YesNoStr(2), "No");
+}
+
+// Translated words for yes and no count like the English ones.
+TEST(StrUtilTruthTest, TranslatedYesAndNo) {
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Quivert/lng/"_s;
+  QDir().mkpath(folder);
+  const QString text = u"; Quivert translation file\r\n[General]\r\nYes=Ja\r\nNo=NEIN \r\n"_s;
+  QByteArray bytes("\xff\xfe", 2);
+  bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  {
+    QFile f(folder + u"lang.tsu"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  ASSERT_TRUE(InitLanguage(u"tsu"_s));
+  const QString yes = YesNoStr(1);
+  const QString no = YesNoStr(0);
+  const bool ja = StrToBoolTolerant(u" ja "_s);
+  const bool nein = StrToBoolTolerant(u"Nein"_s);
+  const bool english = StrToBoolTolerant(u"yes"_s);
+  InitLanguage(u"eng"_s);
+  QFile::remove(folder + u"lang.tsu"_s);
+
+  EXPECT_EQ(yes, "Ja");
+  EXPECT_EQ(no, "NEIN");
+  EXPECT_TRUE(ja);
+  EXPECT_FALSE(nein);
+  EXPECT_TRUE(english);
 }
 
 // --- Searching.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/length_text.h"
+#include "testsupport/qt_printers.h"
 #include "testsupport/test_environment.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -91,4 +93,31 @@ TEST(StrValuesTest, CutVect4ReadsOneVectorAndLeavesTheRest) {
   CutVect4(s, false, u";", v);
   EXPECT_EQ(v, (TVect{5, 6, 7, 0}));
   EXPECT_TRUE(s.isEmpty());
+}
+
+class LengthToTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedType = GetMetricType();
+    savedDecimals = LengthDecimals();
+    SetMetricType(mtMM);
+    SetLengthDecimals(1);
+  }
+  void TearDown() override {
+    SetMetricType(savedType);
+    SetLengthDecimals(savedDecimals);
+  }
+  TMetricType savedType = mtMM;
+  int savedDecimals = 1;
+};
+
+TEST_F(LengthToTextTest, SignAndUnitName) {
+  EXPECT_EQ(LengthToText(false, false, false, 12.34), "12.3");
+  EXPECT_EQ(LengthToText(true, false, true, 12.34), "+12.3 mm");
+  EXPECT_EQ(LengthToText(false, true, true, -0.000001), "+0");
+  EXPECT_EQ(LengthToText(false, false, true, -2.5), "-2.5");
+  SetMetricType(mtCM);
+  EXPECT_EQ(LengthToText(true, false, false, 12.34), "1.23 cm");
+  SetMetricType(mtInch);
+  EXPECT_EQ(LengthToText(false, false, true, 254), "+10.0\"");
 }

@@ -5,7 +5,7 @@
 #include <QCryptographicHash>
 
 #include "foundation/ansi_text.h"
-#include "platform/registry.h"
+#include "foundation/settings_store.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,21 +49,13 @@ TEST(WebTextTest, SignedQueryListSignsTheFirstValuesAndTheSuffix) {
 }
 
 TEST(WebTextTest, SigningSecretIsASetting) {
-  const QString key = QString::fromUtf16(kWebLibrarySettingsKey);
   const QString builtIn = RequestSigningSecret();
   EXPECT_FALSE(builtIn.isEmpty());
-  {
-    TRegistry settings;
-    settings.WriteString(key, u"RequestSecret"_s, u"from settings"_s);
-  }
+  SettingsIni().WriteString(u"WebLibrary"_s, u"RequestSecret"_s, u"from settings"_s);
   EXPECT_EQ(RequestSigningSecret(), "from settings");
-  {
-    TRegistry settings;
-    settings.WriteString(key, u"RequestSecret"_s, u""_s);
-  }
+  SettingsIni().WriteString(u"WebLibrary"_s, u"RequestSecret"_s, u""_s);
   EXPECT_EQ(RequestSigningSecret(), builtIn);
-  TRegistry settings;
-  settings.DeleteKey(key);
+  SettingsIni().EraseSection(u"WebLibrary"_s);
 }
 
 TEST(WebTextTest, HTMLToText) {

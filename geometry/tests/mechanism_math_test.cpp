@@ -95,7 +95,23 @@ TEST(MechanismMathTest, MapPointBySegments) {
 
   EXPECT_EQ(MessageOf([] { MapPointBySegments(P(1, 1), P(1, 1), P(0, 0), P(10, 0), P(5, 5)); }),
             "No solution for point.");
+  EXPECT_EQ(MessageOf([] { MapPointBySegments(P(1, 1), P(1, 11), P(2, 2), P(2, 2.001), P(5, 5)); }),
+            "No solution for point.");
   EXPECT_THROW(MapVectBySegments({1, 1, 0}, {1, 1.001, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}), EInvalidOp);
+}
+
+TEST(MechanismMathTest, MapPointBySegmentsScalesWithTheNewSegment) {
+  // Segments of different length: the ends go onto the ends and the middle onto the middle.
+  const struct {
+    TQvPoint a, b, ref, u, v;
+    double x, y;
+  } cases[] = {
+      {P(0, 0), P(0, 20), P(0, 0), P(10, 0), P(10, 0), 0, 20},
+      {P(0, 0), P(0, 20), P(0, 0), P(10, 0), P(5, 0), 0, 10},
+      {P(0, 0), P(0, 20), P(0, 0), P(10, 0), P(5, 5), -10, 10},
+      {P(3, 4), P(4, 4), P(0, 0), P(0, 10), P(2, 5), 3.5, 3.8},
+  };
+  for (const auto& c : cases) ExpectPoint(MapPointBySegments(c.a, c.b, c.ref, c.u, c.v), c.x, c.y);
 }
 
 TEST(MechanismMathTest, CircleLineIntersect) {

@@ -1,0 +1,115 @@
+#pragma once
+// Solver for one square, sparse system of linear equations A·x = b, entered coefficient by
+// coefficient; the force calculation builds one per travel position and force mode. Only non-zero
+// coefficients are stored, in sorted row lists; rows and columns are scaled and the elimination
+// chooses pivots by a threshold rule that keeps fill-in small.
+//
+// Life cycle: InitStruc, AddLHS/AddRHS (every row needs a coefficient and an AddRHS call, every
+// column a coefficient), Solve1, GetAnswer, ReleaseStruc. Nothing raises: every operation returns
+// false on failure and keeps the error (GetErrorMsg). A Solve1 that fails on the structure of the
+// system (codes 16 to 22, and 25 before them) leaves the entries untouched, so rows can be completed
+// and the solve repeated; once scaling has begun a failure spoils the entries (code 27 afterwards).
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class TSparSolv {
+ public:
+  static constexpr int MaxEquations = 45000;
+  static constexpr int NodesPerBlock = 4095;
+  // Bytes counted for every allocation record on top of the allocation itself.
+  static constexpr int AllocationRecordSize = 16;
+
+  // Process-wide cap on the bytes one solver may hold (SparMemUsed); -1 means no cap.
+  static int MemCap();
+  static void SetMemCap(int bytes);
+
+  bool InitStruc(int NumEq);
+  bool AddLHS(int ThisEqu, int ThisVar, double ThisVal);
+  bool AddRHS(int ThisEqu, double ThisVal);
+  bool Solve1();
+  bool GetAnswer(int ThisVar, double& ThisVal);
+  void ReleaseStruc();
+  void GetErrorMsg(QString& S, int& N1, int& N2, int& N3) const;
+
+  // Diagnostics: the whole matrix to standard output, and the left-hand side as a MatrixMarket
+  // coordinate file (false when the file cannot be written or nothing is initialised).
+  void ShowMat() const;
+  bool WriteMatrixAsMTX(const QString& filename) const;
+
+  int SparMemUsed() const { return fSparMemUsed; }
+  int MaxMemUsed() const { return fMaxMemUsed; }
+  int FillIns() const { return fFillIns; }
+  const QString& Reason() const { return fReason; }
+  int ErrNo1() const { return fErrNo1; }
+  int ErrNo2() const { return fErrNo2; }
+  int ErrNo3() const { return fErrNo3; }
+  int Neq() const { return fNeq; }
+  int FreeCount() const { return fFreeCount; }
+  bool Initialized() const { return fInitialized; }
+  bool Solved() const { return fSolved; }
+
+ private:
+  // Node of a row list; Next is an index into fNodes, 0 ends the list.
+  struct ElmRec {
+    std::int32_t Next;
+    std::int32_t Column;
+    double Value;
+  };
+
+  bool SetError(int n1, int n2 = 0, int n3 = 0);
+  bool NotInit() { return SetError(1); }
+
+  bool MayAllocate(std::int64_t bytes) const;
+  void RecordAllocation(std::int64_t bytes);
+  template <typename T>
+  bool AllocArray(std::vector<T>& a);
+  template <typename T>
+  void ReleaseItem(std::vector<T>& a);
+  bool TopUpFreeList();
+  bool TopUpFreeListTo(int reserve);
+  std::int32_t NewNode(int column, double value);
+  void FreeNode(std::int32_t node);
+
+  bool AddElement(int ThisEqu, int ThisVar, double ThisVal);
+  bool CheckStructure();
+  long double RowBiggest(int row) const;
+  bool ScaleRowsAndColumns();
+  bool PivotSingles();
+  bool Eliminate();
+  bool BackSubstitute();
+  void FreeStorage();
+  void Reset();
+
+  int fSparMemUsed = 0;
+  int fMaxMemUsed = 0;
+  int fFillIns = 0;
+  QString fReason;
+  int fErrNo1 = 0;
+  int fErrNo2 = 0;
+  int fErrNo3 = 0;
+  int fNeq = 0;
+  int fPivotStep = 0;
+  bool fInitialized = false;
+  bool fSolved = false;
+  // Set once Solve1 has begun to rewrite the entries.
+  bool fSpoilt = false;
+
+  // Node pool: index 0 is a sentinel; fFreshNodes counts reserved slots not yet handed out,
+  // which belong to the free list as well (FreeCount covers both).
+  std::vector<ElmRec> fNodes;
+  std::int32_t fFreePtr = 0;
+  int fFreeCount = 0;
+  int fFreshNodes = 0;
+  int fRecordCount = 0;
+
+  std::vector<std::int32_t> fFirstElm;
+  std::vector<std::int32_t> fLastElm;
+  std::vector<std::int32_t> fNextActiveRow;
+  std::vector<std::int32_t> fColCount;
+  std::vector<std::int32_t> fRowCount;
+  std::vector<std::int32_t> fPivRow;
+  std::vector<double> fColScale;
+  std::vector<double> fAnswer;
+};

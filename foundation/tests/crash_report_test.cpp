@@ -1,0 +1,220 @@
+#include "foundation/crash_report_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <csignal>
+
+#include "foundation/exceptions.h"
+#include "foundation/folders.h"
+#include "foundation/logger.h"
+#include "foundation/settings_store.h"
+#include "foundation/tests/log_capture.h"
+
+namespace {
+
+class RecordingCrashUI : public TCrashReportUI {
+ public:
+  RecordingCrashUI() { SetCrashReportUI(this); }
+  ~RecordingCrashUI() override { SetCrashReportUI(nullptr); }
+  void OfferReport(const QString& reportFile) override { offered << reportFile; }
+  bool AskRetry(const QString& message) override {
+    asked << message;
+    return retries-- > 0;
+  }
+  QStringList offered;
+  QStringList asked;
+  int retries = 0;
+};
+
+QString ProgramLog() {
+  return TLogger::MakeLogFileName(QStringLiteral("Quivert"));
+}
+QString LauncherLog() {
+  return TLogger::MakeLogFileName(QStringLiteral("startquivert"));
+}
+
+void Touch(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+}
+
+QString ReportText() {
+  QFile f(CrashReportFileName());
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A thrown exception that nothing catches.
+[[noreturn]] void CrashWithUncaught() {
+  try {
+    throw EReadError(QStringLiteral("lost file"));
+  } catch (...) {
+    std::terminate();
+  }
+}
+
+class CrashReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child shares this test's folders
+    SettingsIni().EraseSection(QStringLiteral("Authorize"));
+    for (const QString& file : {ProgramLog(), LauncherLog()}) QFile::remove(file);
+    SetCrashDialogEnabled(true);
+    SetupCrashReporter();
+    QFile::remove(CrashReportFileName());
+  }
+  void TearDown() override {
+    QDir(CrashReportFileName()).removeRecursively();
+    QFile::remove(CrashReportFileName());
+    for (const QString& file : {ProgramLog(), LauncherLog()}) QFile::remove(file);
+    SetCrashDialogEnabled(true);
+  }
+};
+
+TEST_F(CrashReportTest, ReportCarriesTheIdentityAndTheExistingLogFiles) {
+  const QString buildDate = QLocale::system().toString(QDate(2022, 9, 3), QLocale::ShortFormat);
+  const struct {
+    QString name, email;
+    bool programLog, launcherLog;
+    QString expectedName;
+    QStringList attachments;
+  } cases[] = {
+      {{}, {}, false, false, QStringLiteral("Unknown"), {}},
+      {QStringLiteral("Ann"),
+       QStringLiteral("ann@example.org"),
+       true,
+       true,
+       QStringLiteral("Ann"),
+       {ProgramLog(), LauncherLog()}},
+      {QStringLiteral("Bob"), {}, false, true, QStringLiteral("Bob"), {LauncherLog()}},
+  };
+  for (const auto& c : cases) {
+    SettingsIni().EraseSection(QStringLiteral("Authorize"));
+    if (!c.name.isEmpty())
+      SettingsIni().WriteString(QStringLiteral("Authorize"), QStringLiteral("name"), c.name);
+    if (!c.email.isEmpty())
+      SettingsIni().WriteString(QStringLiteral("Authorize"), QStringLiteral("email"), c.email);
+    for (const QString& file : {ProgramLog(), LauncherLog()}) QFile::remove(file);
+    if (c.programLog) Touch(ProgramLog());
+    if (c.launcherLog) Touch(LauncherLog());
+    SetupCrashReporter();
+
+    TCrashReport report = CreateCrashReport(nullptr);
+    bool handled = true;
+    CrashReportHandler(report, handled);
+    EXPECT_FALSE(handled);
+    const QList<QPair<QString, QString>> expected = {{"PRODUCT_UserName", c.expectedName},
+                                                     {"PRODUCT_UserEMail", c.email},
+                                                     {"PRODUCT_ID", "3"},
+                                                     {"PRODUCT_BuildDate", buildDate}};
+    EXPECT_EQ(report.Fields(), expected) << c.name.toStdString();
+    EXPECT_EQ(report.AdditionalAttachments, c.attachments) << c.name.toStdString();
+  }
+}
+
+TEST_F(CrashReportTest, HandlerLogsTheCrashAndHandlesItWhileTheDialogIsOff) {
+  for (bool dialog : {true, false}) {
+    SetCrashDialogEnabled(dialog);
+    TCrashReport report = CreateCrashReport(std::make_exception_ptr(EReadError(QStringLiteral("bad file"))));
+    bool handled = !dialog;
+    const QStringList logged = LoggedWhile([&] { CrashReportHandler(report, handled); });
+    EXPECT_EQ(handled, !dialog);
+    EXPECT_EQ(logged,
+              QStringList({"MADEXCEPT CRASH HANDLER: EReadError\rbad file", "MADEXCEPT DIALOG TO SHOW UP"}));
+  }
+  SetCrashDialogEnabled(true);
+  TCrashReport quiet = CreateCrashReport(nullptr);
+  bool handled = false;
+  EXPECT_EQ(LoggedWhile([&] { CrashReportHandler(quiet, handled); }),
+            QStringList({"MADEXCEPT CRASH HANDLER:", "MADEXCEPT DIALOG TO SHOW UP"}));
+}
+
+TEST_F(CrashReportTest, ErrorReportIsSavedAndOffered) {
+  SettingsIni().WriteString(QStringLiteral("Authorize"), QStringLiteral("name"), QStringLiteral("Ann"));
+  SetupCrashReporter();
+  RecordingCrashUI ui;
+  const QStringList logged =
+      LoggedWhile([] { SendErrorReport(QStringLiteral("GL failed"), QStringLiteral("OpenGL")); });
+  EXPECT_EQ(logged.value(0), QStringLiteral("GL failed"));
+  EXPECT_EQ(ui.offered, QStringList({CrashReportFileName()}));
+  EXPECT_TRUE(ui.asked.isEmpty());
+  const QString text = ReportText();
+  EXPECT_TRUE(text.startsWith(
+      QStringLiteral("ERROR REPORT FROM OpenGL\r\n\r\nmadExcept CRASH report from Quivert\n")))
+      << text.left(80).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("PRODUCT_UserName   : Ann\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("call stack:\n")));
+}
+
+TEST_F(CrashReportTest, FailedSendIsRetriedWhileTheUserAsks) {
+  QDir().mkpath(CrashReportFileName());  // a folder where the report file should be
+  RecordingCrashUI ui;
+  ui.retries = 2;
+  SendErrorReport(QStringLiteral("msg"), QStringLiteral("test"));
+  const QString message =
+      QStringLiteral("Sending error report failed.\rPlease check your internet connection.");
+  EXPECT_EQ(ui.asked, QStringList({message, message, message}));
+  EXPECT_TRUE(ui.offered.isEmpty());
+  SetCrashReportUI(nullptr);
+  SendErrorReport(QStringLiteral("msg"), QStringLiteral("test"));  // nobody to ask: gives up
+}
+
+TEST_F(CrashReportTest, UncaughtExceptionWritesTheReport) {
+  const QStringList logged = LoggedWhile([] {
+    EXPECT_DEATH(
+        {
+          InstallCrashReporter();
+          CrashWithUncaught();
+        },
+        "crash report saved");
+  });
+  EXPECT_TRUE(logged.contains(QStringLiteral("MADEXCEPT CRASH HANDLER: EReadError\rlost file")))
+      << logged.join('|').toStdString();
+  const QString text = ReportText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("madExcept CRASH report from Quivert\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("exception class    : EReadError\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("exception message  : lost file\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("PRODUCT_ID         : 3\n")));
+}
+
+TEST_F(CrashReportTest, FatalSignalWritesThePreparedReport) {
+  Touch(ProgramLog());
+  SetupCrashReporter();  // prepared again, now with the log file
+  EXPECT_EXIT(
+      {
+        InstallCrashReporter();
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "crash report saved");
+  const QString text = ReportText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("madExcept CRASH report from Quivert\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("exception class    : signal SIGSEGV")));
+  EXPECT_TRUE(text.contains(QStringLiteral("PRODUCT_ID         : 3\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("attachments        :\n  ") + ProgramLog() + "\n"));
+  EXPECT_TRUE(text.contains(QStringLiteral("call stack:\n")));
+}
+
+TEST_F(CrashReportTest, NoReportWhileTheDialogIsOff) {
+  SetCrashDialogEnabled(false);
+  const QStringList logged = LoggedWhile([] {
+    EXPECT_DEATH(
+        {
+          InstallCrashReporter();
+          CrashWithUncaught();
+        },
+        "");
+  });
+  EXPECT_TRUE(logged.contains(QStringLiteral("MADEXCEPT CRASH HANDLER: EReadError\rlost file")));
+  EXPECT_FALSE(QFile::exists(CrashReportFileName()));
+  EXPECT_EXIT(
+      {
+        InstallCrashReporter();
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_FALSE(QFile::exists(CrashReportFileName()));
+}
+
+}  // namespace
