@@ -67,7 +67,6 @@ void InitQvConst() {
       break;
     }
   }
-  BuildDate = QDate(2022, 9, 3);
   ShockSizes = kShockSizeList.split(QLatin1Char('|'));
   DefaultElemColors = StdElemColors;
 }

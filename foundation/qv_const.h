@@ -3,13 +3,13 @@
 // the dialogs and the windows. The lists are filled by the start-up step "QvConst"
 // (InitQvConst); the working copies of the colours change at run time, their defaults never.
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "foundation/build_date.h"
 #include "foundation/color_utils.h"
 #include "foundation/enum_set.h"
 #include "foundation/force_mode.h"
@@ -200,8 +200,6 @@ extern const std::array<const char*, 3> DiscLineDefs;
 
 // --- Process-wide variables.
 
-// The program's build date (file header "ProgramDate", About box, crash report).
-inline QDate BuildDate;
 // Tyre sizes offered by the new-bike wizard and the project window, and the index of the default.
 inline QStringList TyreSizes;
 inline int DefaultTyreSizeIndex = 0;
@@ -238,7 +236,7 @@ QString SupportContact();
 
 // --- The start-up step "QvConst" and its release step.
 
-// Copies the default colours into their working copies and fills the size lists and the build date.
+// Copies the default colours into their working copies and fills the size lists.
 void InitQvConst();
 // Frees the tyre size list.
 void ReleaseQvConst();

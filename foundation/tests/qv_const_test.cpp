@@ -36,7 +36,7 @@ TEST_F(QvConstTest, ShockSizes) {
   EXPECT_EQ(ShockSizes[20], "267 x 89 (10.5 x 3.5\")");
 }
 
-TEST_F(QvConstTest, StartUpRestoresTheWorkingColoursAndSetsTheBuildDate) {
+TEST_F(QvConstTest, StartUpRestoresTheWorkingColours) {
   GraphColors[0] = 0x123456;
   GuestColors[7] = 0;
   DefaultElemColors.C2[13] = 0;
@@ -45,7 +45,6 @@ TEST_F(QvConstTest, StartUpRestoresTheWorkingColoursAndSetsTheBuildDate) {
   EXPECT_EQ(GraphColors, StdGraphColors);
   EXPECT_EQ(GuestColors, StdGuestColors);
   EXPECT_EQ(DefaultElemColors, StdElemColors);
-  EXPECT_EQ(BuildDate, QDate(2022, 9, 3));
 }
 
 TEST_F(QvConstTest, ReleaseFreesTheTyreSizes) {
