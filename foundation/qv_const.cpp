@@ -1,10 +1,8 @@
 #include "foundation/qv_const.h"
 
 #include "foundation/settings_store.h"
-#include "foundation/web_text.h"
 #include "geometry/tolerance.h"
 #include "geometry/wheel_size.h"
-#include "platform/registry.h"
 
 const std::array<const char*, 3> DiscLineDefs{
     "1;15|0|0",
@@ -38,8 +36,9 @@ const QString kDefaultSupportContact = QStringLiteral("support@quivert.example")
 }  // namespace
 
 QString WebLibraryBaseAddress() {
-  QString address =
-      SettingsIni().ReadString(QStringLiteral("WebLibrary"), QStringLiteral("BaseAddress"), QString()).trimmed();
+  QString address = SettingsIni()
+                        .ReadString(QStringLiteral("WebLibrary"), QStringLiteral("BaseAddress"), QString())
+                        .trimmed();
   if (address.isEmpty()) return kDefaultLibraryBaseAddress;
   // Request paths are appended directly.
   if (!address.endsWith(QLatin1Char('/'))) address += QLatin1Char('/');
@@ -47,9 +46,10 @@ QString WebLibraryBaseAddress() {
 }
 
 QString SupportContact() {
-  const TRegistry settings;
   const QString contact =
-      settings.ReadString(kSettingsKey, QStringLiteral("SupportContact"), QString()).trimmed();
+      SettingsIni()
+          .ReadString(QStringLiteral("Settings"), QStringLiteral("SupportContact"), QString())
+          .trimmed();
   return contact.isEmpty() ? kDefaultSupportContact : contact;
 }
 
@@ -67,7 +67,6 @@ void InitQvConst() {
       break;
     }
   }
-  BuildDate = QDate(2022, 9, 3);
   ShockSizes = kShockSizeList.split(QLatin1Char('|'));
   DefaultElemColors = StdElemColors;
 }

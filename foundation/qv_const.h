@@ -3,13 +3,13 @@
 // the dialogs and the windows. The lists are filled by the start-up step "QvConst"
 // (InitQvConst); the working copies of the colours change at run time, their defaults never.
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "foundation/build_date.h"
 #include "foundation/color_utils.h"
 #include "foundation/enum_set.h"
 #include "foundation/force_mode.h"
@@ -200,8 +200,6 @@ extern const std::array<const char*, 3> DiscLineDefs;
 
 // --- Process-wide variables.
 
-// The program's build date (file header "ProgramDate", About box, crash report).
-inline QDate BuildDate;
 // Tyre sizes offered by the new-bike wizard and the project window, and the index of the default.
 inline QStringList TyreSizes;
 inline int DefaultTyreSizeIndex = 0;
@@ -229,16 +227,16 @@ inline double CCCalcDensity = 1.0;
 
 // --- Program texts, kept as settings so that no address or contact is built into the program.
 
-// The web library server's address, ending in "/": the setting "BaseAddress" of
-// kWebLibrarySettingsKey, or the shipped address when it is not set.
+// The web library server's address, ending in "/": the value "BaseAddress" of section
+// "WebLibrary" of the settings store, or the shipped address when it is not set.
 QString WebLibraryBaseAddress();
-// The contact named when the program cannot start: the setting "SupportContact" of the program's
-// key, or the shipped contact when it is not set.
+// The contact named when the program cannot start: the value "SupportContact" of section
+// "Settings" of the settings store, or the shipped contact when it is not set.
 QString SupportContact();
 
 // --- The start-up step "QvConst" and its release step.
 
-// Copies the default colours into their working copies and fills the size lists and the build date.
+// Copies the default colours into their working copies and fills the size lists.
 void InitQvConst();
 // Frees the tyre size list.
 void ReleaseQvConst();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/format.h"
+#include "foundation/globals.h"
 #include "foundation/str_util.h"
 #include "geometry/tolerance.h"
 
@@ -13,8 +14,6 @@ constexpr double kInchMM = 25.4;
 constexpr double kMinMetric = 50.8;
 constexpr double kMaxMetric = 1270.0;
 constexpr QStringView kSeparators = u" x/*-";
-
-TWheelFormat wheelFormatSetting = wfInch;
 
 bool IsWhole(double x) {
   return NearlyEqual(x, RoundEven(x));
@@ -40,13 +39,6 @@ void ClampMetricPair(double& Size, double& Width) {
 }
 
 }  // namespace
-
-TWheelFormat GetWheelFormat() {
-  return wheelFormatSetting;
-}
-void SetWheelFormat(TWheelFormat wheelFormat) {
-  wheelFormatSetting = wheelFormat;
-}
 
 bool IsMetricTyrePair(double A, double B) {
   return std::max(A, B) > 50.0 && 0.7 * A <= B && B <= 1.4 * A;
@@ -99,7 +91,7 @@ QString WheelSizeToText(TWheelFormat wheelFormat, bool AvoidInch, double Size, d
 }
 
 QString WheelSizeToText(bool AvoidInch, double Size, double Width) {
-  return WheelSizeToText(GetWheelFormat(), AvoidInch, Size, Width);
+  return WheelSizeToText(GlobalSettings().WheelFormat, AvoidInch, Size, Width);
 }
 
 void ParseWheelSize(const QString& Text, double& Size, double& Width, bool ConvertToInch) {

@@ -9,10 +9,6 @@
 
 #include "foundation/qv_const.h"
 
-// The user's wheel notation, wfInch at start.
-TWheelFormat GetWheelFormat();
-void SetWheelFormat(TWheelFormat wheelFormat);
-
 // The larger of A and B is above 50 and 0.7 A <= B <= 1.4 A.
 bool IsMetricTyrePair(double A, double B);
 // Rim radius in mm, rounded to one decimal.
@@ -20,8 +16,8 @@ double WheelInnerRadius(double Size, double Width);
 // Outer tyre radius in mm, at least 50.8.
 double WheelOuterRadius(double Size, double Width);
 
-// The size as text in the user's wheel notation; AvoidInch writes outer and rim diameter
-// instead of the inch form.
+// The size as text in the user's wheel notation (GlobalSettings().WheelFormat); AvoidInch writes outer and
+// rim diameter instead of the inch form.
 QString WheelSizeToText(bool AvoidInch, double Size, double Width);
 QString WheelSizeToText(TWheelFormat wheelFormat, bool AvoidInch, double Size, double Width);
 // Reads "26x2.3", "2.3 x 26", "700 / 622", "54 - 622" (tyre height and rim) or "730"; everything

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/settings_store.h"
-#include "foundation/web_text.h"
-#include "platform/registry.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -13,9 +11,8 @@ class QvConstTest : public ::testing::Test {
  protected:
   void SetUp() override { InitQvConst(); }
   void TearDown() override {
-    TRegistry settings;
     SettingsIni().DeleteValue("WebLibrary", "BaseAddress");
-    settings.DeleteValue(kSettingsKey, "SupportContact");
+    SettingsIni().DeleteValue("Settings", "SupportContact");
     InitQvConst();
   }
 };
@@ -39,7 +36,7 @@ TEST_F(QvConstTest, ShockSizes) {
   EXPECT_EQ(ShockSizes[20], "267 x 89 (10.5 x 3.5\")");
 }
 
-TEST_F(QvConstTest, StartUpRestoresTheWorkingColoursAndSetsTheBuildDate) {
+TEST_F(QvConstTest, StartUpRestoresTheWorkingColours) {
   GraphColors[0] = 0x123456;
   GuestColors[7] = 0;
   DefaultElemColors.C2[13] = 0;
@@ -48,7 +45,6 @@ TEST_F(QvConstTest, StartUpRestoresTheWorkingColoursAndSetsTheBuildDate) {
   EXPECT_EQ(GraphColors, StdGraphColors);
   EXPECT_EQ(GuestColors, StdGuestColors);
   EXPECT_EQ(DefaultElemColors, StdElemColors);
-  EXPECT_EQ(BuildDate, QDate(2022, 9, 3));
 }
 
 TEST_F(QvConstTest, ReleaseFreesTheTyreSizes) {
@@ -60,9 +56,8 @@ TEST_F(QvConstTest, ProgramTextsComeFromTheSettings) {
   EXPECT_TRUE(WebLibraryBaseAddress().endsWith('/'));
   EXPECT_FALSE(SupportContact().isEmpty());
 
-  TRegistry settings;
   SettingsIni().WriteString("WebLibrary", "BaseAddress", " https://bikes.test/lib ");
-  settings.WriteString(kSettingsKey, "SupportContact", "help@bikes.test");
+  SettingsIni().WriteString("Settings", "SupportContact", "help@bikes.test");
   EXPECT_EQ(WebLibraryBaseAddress(), "https://bikes.test/lib/");
   EXPECT_EQ(SupportContact(), "help@bikes.test");
 

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/globals.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
 
 class WheelSizeTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetWheelFormat(wfInch); }
+  void TearDown() override { GlobalSettings().WheelFormat = wfInch; }
 };
 
 TEST_F(WheelSizeTest, MetricTyrePairs) {
@@ -113,7 +114,7 @@ TEST_F(WheelSizeTest, TextsInEachNotation) {
 
 TEST_F(WheelSizeTest, TextFollowsTheWheelFormatSetting) {
   EXPECT_EQ(WheelSizeToText(false, 700, 622), "29x1.54");
-  SetWheelFormat(wfMetricTyre);
+  GlobalSettings().WheelFormat = wfMetricTyre;
   EXPECT_EQ(WheelSizeToText(false, 700, 622), "39 - 622");
 }
 
