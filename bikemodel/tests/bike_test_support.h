@@ -1,0 +1,26 @@
+#pragma once
+// Bike-model tests start from the state after start-up: the standard point names registered.
+// TFrameCalculatorTestAccess reaches the state that only later operations (calculation, link-mode
+// change) set otherwise.
+
+#include <memory>
+
+#include "bikemodel/frame_calculator.h"
+#include "foundation/points_collection.h"
+#include "foundation/pt_index.h"
+
+inline void UseStandardPointRegistry() {
+  if (TPointsCollection::RegPointIndexCount() > 0) return;
+  InitPointNameRegistry();
+  RegisterStandardPointNames();
+}
+
+class TFrameCalculatorTestAccess {
+ public:
+  static int& LinkMode(TFrameCalculator& FC) { return FC._LinkMode; }
+  static int& RZeroPosition(TFrameCalculator& FC) { return FC._RZeroPosition; }
+  static std::unique_ptr<TPointsCollectionCollection>& ResultPoints(TFrameCalculator& FC) {
+    return FC.FResultPoints;
+  }
+  static const std::vector<TPointsStackRec>& Stack(const TFrameCalculator& FC) { return FC.FPointsCollStack; }
+};
