@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_mode_tables.h"
+#include "bikemodel/tests/standard_point_lookup.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 
@@ -13,6 +15,12 @@ inline void UseStandardPointRegistry() {
   if (TPointsCollection::RegPointIndexCount() > 0) return;
   InitPointNameRegistry();
   RegisterStandardPointNames();
+}
+
+// The point names and the link-mode tables.
+inline void UseStandardBikeModel() {
+  UseStandardPointRegistry();
+  InitLinkModeTables(testpoints::StandardLookup());
 }
 
 class TFrameCalculatorTestAccess {
