@@ -1,5 +1,6 @@
 #pragma once
-// Bike-model tests start from the state after start-up: the standard point names registered.
+// Bike-model tests start from the state after start-up: the standard point names registered and
+// the link-mode tables built.
 // TFrameCalculatorTestAccess reaches the state that only later operations (calculation, link-mode
 // change) set otherwise.
 
@@ -11,16 +12,10 @@
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 
-inline void UseStandardPointRegistry() {
-  if (TPointsCollection::RegPointIndexCount() > 0) return;
-  InitPointNameRegistry();
-  RegisterStandardPointNames();
-}
-
 // The point names and the link-mode tables.
 inline void UseStandardBikeModel() {
   UseStandardPointRegistry();
-  InitLinkModeTables(testpoints::StandardLookup());
+  InitLinkModeTables(RegisteredPointNameLookup());
 }
 
 class TFrameCalculatorTestAccess {
