@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bikemodel/lib_text.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/pt_index.h"
@@ -10,6 +11,7 @@
 #include "geometry/wheel_size.h"
 
 TFrameCalculator::TFrameCalculator() {
+  InitFrameCalcGlobals();
   SagCalcVersion = 1;
   ForceDeg = 90;
 
@@ -147,8 +149,34 @@ void TFrameCalculator::AddBasicPoints() {
   if (!pts.HasPoint(piFW)) pts.Add(piFW, 1100.0, 0.0);
 }
 
-void TFrameCalculator::AddElemPoly(std::shared_ptr<TElemPoly> P) {
+void TFrameCalculator::AddElemPoly(std::unique_ptr<TElemPoly> P) {
   if (P) ElemPolys->Add(std::move(P));
+}
+
+namespace {
+
+std::unique_ptr<TElemPoly>& SharedSaddle() {
+  static std::unique_ptr<TElemPoly> saddle;
+  return saddle;
+}
+
+}  // namespace
+
+void TFrameCalculator::InitFrameCalcGlobals() {
+  std::unique_ptr<TElemPoly>& saddle = SharedSaddle();
+  if (saddle) return;
+  const QString text = ReadLibText(QStringLiteral("saddle.poly"));
+  if (text.isEmpty()) return;
+  saddle = TElemPoly::CreateFromString(text, 0);
+  TQvPoint mn;
+  TQvPoint mx;
+  saddle->CalcBounds(mn, mx);
+  // The seat point sits at the rear end of the saddle's top.
+  saddle->MoveBy(-75 - mn.X, -mx.Y);
+}
+
+const TElemPoly* TFrameCalculator::SaddlePoly() {
+  return SharedSaddle().get();
 }
 
 void TFrameCalculator::SetHeadtubeType(int t) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/base_object.h"
+#include "foundation/elem_poly.h"
 #include "foundation/force_mode.h"
 #include "foundation/object_collection.h"
 #include "foundation/point_index.h"
@@ -25,8 +26,6 @@
 #include "foundation/real_collection.h"
 #include "geometry/shocks.h"
 #include "geometry/vectors.h"
-
-class TElemPoly;
 
 // The result curves of a calculation, each over the rear travel in whole millimetres unless noted.
 enum TCalcResult : unsigned char {
@@ -163,7 +162,12 @@ class TFrameCalculator : public TBaseObject {
   // RW, BB and FW of the design set, where missing.
   void AddBasicPoints();
   // ElemPolys takes the polygon.
-  void AddElemPoly(std::shared_ptr<TElemPoly> P);
+  void AddElemPoly(std::unique_ptr<TElemPoly> P);
+
+  // The saddle outline shared by every project: read from "saddle.poly" of the icon archive by the
+  // first project made after the archive's reader is installed; nil until then.
+  static void InitFrameCalcGlobals();
+  static const TElemPoly* SaddlePoly();
 
   bool Error() const { return FError; }
   // Or-ed in; only the calculation clears the flag.

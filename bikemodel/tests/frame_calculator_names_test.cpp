@@ -247,7 +247,7 @@ TEST_F(ProjectNamesTest, CurrentPolygonsBecomeTheDesignOnesWhenThereAreAny) {
   EXPECT_EQ(fc->ElemPolys.get(), design);
 
   TElemPolyCollection* current = fc->CurrentPolys.get();
-  current->Add(nullptr);
+  current->Add(std::make_shared<TElemPoly>(1, 0));
   fc->SaveCurrentPolysAsZeroPos();
   EXPECT_EQ(fc->ElemPolys.get(), current);
   ASSERT_NE(fc->CurrentPolys, nullptr);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "bikemodel/lib_text.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "foundation/globals.h"
 #include "geometry/display_units.h"
@@ -223,6 +224,44 @@ TEST_F(FrameCalculatorTest, ErrorFlagIsOredIn) {
   fc.SetError(true);
   fc.SetError(false);
   EXPECT_TRUE(fc.Error());
+}
+
+TEST_F(FrameCalculatorTest, ElemPolysTakeAddedOutlines) {
+  TFrameCalculator fc;
+  auto poly = std::make_unique<TElemPoly>(1, 0);
+  const TElemPoly* added = poly.get();
+  fc.AddElemPoly(std::move(poly));
+  fc.AddElemPoly(nullptr);
+  ASSERT_EQ(fc.ElemPolys->Count(), 1);
+  EXPECT_EQ(fc.ElemPolys->At(0).get(), added);
+}
+
+TEST_F(FrameCalculatorTest, SaddleOutlineIsReadOnceTheArchiveCanBeRead) {
+  QStringList asked;
+  SetLibTextReader([&asked](const QString& name) {
+    asked << name;
+    return QString();
+  });
+  { TFrameCalculator fc; }
+  EXPECT_EQ(TFrameCalculator::SaddlePoly(), nullptr);
+  EXPECT_EQ(asked, QStringList({"saddle.poly"}));
+
+  // Its rear end goes to x = -75, its top to y = 0.
+  SetLibTextReader(
+      [](const QString&) { return QString("0/3:(10.00,5.00)(60.00,20.00)(30.00,-4.00) 0 0 1"); });
+  { TFrameCalculator fc; }
+  SetLibTextReader({});
+  const TElemPoly* saddle = TFrameCalculator::SaddlePoly();
+  ASSERT_NE(saddle, nullptr);
+  ASSERT_EQ(saddle->Count(), 3);
+  const double expected[3][2] = {{-75, -15}, {-25, 0}, {-55, -24}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(saddle->X(i), expected[i][0], 1e-4) << i;
+    EXPECT_NEAR(saddle->Y(i), expected[i][1], 1e-4) << i;
+  }
+  // Loaded once for the whole program.
+  TFrameCalculator later;
+  EXPECT_EQ(TFrameCalculator::SaddlePoly(), saddle);
 }
 
 TEST_F(FrameCalculatorTest, DestroyingWithPushedCopiesFreesThem) {
