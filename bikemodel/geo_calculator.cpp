@@ -140,6 +140,13 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
     c = -0.1;
   double e = 0.0;
   if (std::abs(dy) > 1e-5) e = dy > 0 ? LastDY + c : LastDY - c;
+  // Every trial starts from the last accepted position: a trial that overshoots near a dead point
+  // must not hand its mirror-side points on as the hints of the next trial.
+  TPointsCollection* cur = BikeObj->GeoCurrentPoints();
+  const std::unique_ptr<TPointsCollection> start = cur ? cur->Clone() : nullptr;
+  const auto restart = [&] {
+    if (start) cur->Assign(start.get());
+  };
   if (!ConstructPosition(RealDY, e)) return false;
   double err = RealDY - dy;
   int i = 0;
@@ -147,6 +154,7 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
   while (std::abs(err) > kConverged && i < kMaxSteps) {
     const double prev = err;
     e += c;
+    restart();
     if (!ConstructPosition(RealDY, e)) {
       failed = true;
       break;

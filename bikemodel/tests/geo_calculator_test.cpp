@@ -195,8 +195,17 @@ TEST_F(GeoCalculatorTest, LockingFourBarFailsBeyondItsDeadPointWithoutGarbage) {
   for (int t : failed) EXPECT_GT(t, 0);
 }
 
+TEST_F(GeoCalculatorTest, SwitchedDrivingLinkSolvesTheWholeTravel) {
+  for (int mode : {4, 6, 8, 9, 10}) {
+    TFixtureBike bike = FixtureBikes()[static_cast<size_t>(mode)];
+    bike.VPPSwitchPoints = true;
+    SCOPED_TRACE(bike.Name.toStdString());
+    EXPECT_EQ(SolveAndCheck(bike, bike.Travel + 5), std::vector<int>{});
+  }
+}
+
 TEST_F(GeoCalculatorTest, SwitchedDrivingLinkGivesTheSamePositions) {
-  for (int mode : {4, 8, 9}) {
+  for (int mode : {4, 6, 8, 9, 10}) {
     const TFixtureBike& bike = FixtureBikes()[static_cast<size_t>(mode)];
     TFixtureBikeHost a(bike), b(bike);
     TGeoCalculatorOmbrel sa(&a, 0), sb(&b, 0);
