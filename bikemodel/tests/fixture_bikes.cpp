@@ -149,6 +149,25 @@ const TFixtureBike& LockingFourBar() {
   return bike;
 }
 
+const TFixtureBike& SwitchPointSixBar() {
+  // Its upper link turns back at about 85 mm of travel; only the lower link drives it through.
+  static const TFixtureBike bike{"six-bar driven by its lower link",
+                                 8,
+                                 150,
+                                 With({{"L1FR", 46, 112},
+                                       {"L1CH", 24, -24},
+                                       {"MBL1", -6, 132},
+                                       {"MBL2", -36, 261},
+                                       {"L2FR", 38, 421},
+                                       {"L2SS", -97, 329},
+                                       {"CHSS", -400, 60},
+                                       {"SHK1", 200, 200},
+                                       {"SHK2", 60, 470}}),
+                                 ShockOn(0, 3),
+                                 true};
+  return bike;
+}
+
 const TFixtureBike& StrutShockOnFrame() {
   static const TFixtureBike bike = [] {
     TFixtureBike b = FixtureBikes()[14];

@@ -1,6 +1,7 @@
 #pragma once
 // Test bikes shared by the tests and the benchmarks: one mountain bike of 120 to 170 mm travel for
-// every link mode, and a few special layouts (a four-bar that locks, struts with and without the shock
+// every link mode, and a few special layouts (a four-bar that locks, a six-bar that needs the other
+// driving link, struts with and without the shock
 // fixed to the frame).
 
 #include <QString>
@@ -35,6 +36,8 @@ void UseFixturePointNames();
 const std::vector<TFixtureBike>& FixtureBikes();
 // The special layouts.
 const TFixtureBike& LockingFourBar();
+// Solves only with VPPSwitchPoints set.
+const TFixtureBike& SwitchPointSixBar();
 const TFixtureBike& StrutShockOnFrame();
 const TFixtureBike& StrutFreeShock();
 

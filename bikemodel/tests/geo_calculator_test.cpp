@@ -122,7 +122,7 @@ TEST_F(GeoCalculatorTest, EveryFixtureBikeSolvesItsWholeTravel) {
 }
 
 TEST_F(GeoCalculatorTest, SpecialBikesSolveTheirWholeTravel) {
-  for (const TFixtureBike* bike : {&StrutShockOnFrame(), &StrutFreeShock()}) {
+  for (const TFixtureBike* bike : {&SwitchPointSixBar(), &StrutShockOnFrame(), &StrutFreeShock()}) {
     SCOPED_TRACE(bike->Name.toStdString());
     EXPECT_EQ(SolveAndCheck(*bike, bike->Travel + 5), std::vector<int>{});
   }
@@ -193,6 +193,15 @@ TEST_F(GeoCalculatorTest, LockingFourBarFailsBeyondItsDeadPointWithoutGarbage) {
   for (int t = failed.front(); t <= bike.Travel; ++t)
     EXPECT_NE(std::find(failed.begin(), failed.end(), t), failed.end());
   for (int t : failed) EXPECT_GT(t, 0);
+}
+
+TEST_F(GeoCalculatorTest, SixBarWhoseUpperLinkTurnsBackNeedsTheSwitch) {
+  TFixtureBike bike = SwitchPointSixBar();
+  bike.VPPSwitchPoints = false;
+  const std::vector<int> failed = SolveAndCheck(bike, bike.Travel + 5);
+  ASSERT_FALSE(failed.empty());
+  EXPECT_GT(failed.front(), 40);
+  EXPECT_LT(failed.front(), 120);
 }
 
 TEST_F(GeoCalculatorTest, SwitchedDrivingLinkSolvesTheWholeTravel) {
