@@ -119,10 +119,10 @@ std::vector<TFixtureBike> MakeBikes() {
                      {"SHK2", -100, 300}}),
                ShockOn(0, 2)});
   b.push_back({"two sliders", 17, 130,
-               With({{"L1FR", 30, 90},
+               With({{"L1FR", -45, 90},
                      {"L1RT", -30, 30},
                      {"L2RT", -80, 380},
-                     {"L2FR", -20, 440},
+                     {"L2FR", -100, 440},
                      {"SHK1", 150, 250},
                      {"SHK2", -120, 350}}),
                ShockOn(0, 1)});
