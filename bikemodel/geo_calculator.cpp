@@ -1,0 +1,393 @@
+#include "bikemodel/geo_calculator.h"
+
+#include <cmath>
+
+#include "bikemodel/link_mode_tables.h"
+#include "foundation/exceptions.h"
+#include "foundation/pt_index.h"
+#include "geometry/circle_tangents.h"
+#include "geometry/mechanism_math.h"
+
+namespace {
+
+constexpr double kConverged = 0.0001;
+constexpr double kAccepted = 0.002;
+constexpr int kMaxSteps = 1000;
+
+bool IsFinitePoint(const TQvPoint& P) {
+  return std::isfinite(P.X) && std::isfinite(P.Y);
+}
+
+// Point of the line A-B at distance dist(R1, R2) from Centre, nearer Hint; false when the line misses.
+bool Slide(const TQvPoint& Centre, const TQvPoint& R1, const TQvPoint& R2, const TQvPoint& Hint,
+           const TQvPoint& A, const TQvPoint& B, TQvPoint& Result) {
+  return CircleLineNearestLP(Centre, R1, R2, Hint, A, B, Result);
+}
+
+double DistToLine(const TQvPoint& P, const TQvPoint& A, const TQvPoint& B) {
+  const double dx = B.X - A.X, dy = B.Y - A.Y;
+  const double len = std::hypot(dx, dy);
+  if (len < 1e-9) return P.Distance(A);
+  return std::abs((P.X - A.X) * dy - (P.Y - A.Y) * dx) / len;
+}
+
+// The touch point of the tangents from P to the circle (Centre, r) nearer the line A-B.
+bool TangentNearLine(const TQvPoint& P, const TQvPoint& Centre, double r, const TQvPoint& A,
+                     const TQvPoint& B, TQvPoint& T) {
+  Vect3 t1{}, t2{};
+  if (!PointCircleTangents(P.V(), Centre.V(), t1, t2, r)) return false;
+  const TQvPoint p1 = TQvPoint::Create(t1), p2 = TQvPoint::Create(t2);
+  T = DistToLine(p1, A, B) <= DistToLine(p2, A, B) ? p1 : p2;
+  return IsFinitePoint(T);
+}
+
+}  // namespace
+
+// ---- TGeoCalculator
+
+TGeoCalculator::TGeoCalculator(TGeoCalcHost* aBike, TSuspensionKind aKind) : BikeObj(aBike), SKind(aKind) {
+  if (!aBike) throw EInvalidArgument(QStringLiteral("GeoCalc create not bike?"));
+}
+
+TGeoCalculator::~TGeoCalculator() = default;
+
+void TGeoCalculator::BeforeCalcAll() {
+  OPoints = BikeObj->GeoDesignPoints();
+  LinkMode = BikeObj->GeoLinkMode();
+  TotalIter = 0;
+  NIter = 0;
+}
+
+bool TGeoCalculator::CalcPosition(double, double& RealDY) {
+  RealDY = 0.0;
+  return false;
+}
+
+float TGeoCalculator::GetAvgIter() const {
+  if (NIter <= 0) return 1.0f;
+  return static_cast<float>(TotalIter) / static_cast<float>(NIter);
+}
+
+// ---- TGeoCalculatorOmbrel
+
+TGeoCalculatorOmbrel::TGeoCalculatorOmbrel(TGeoCalcHost* aBike, TSuspensionKind aKind)
+    : TGeoCalculator(aBike, aKind) {}
+
+TGeoCalculatorOmbrel::~TGeoCalculatorOmbrel() = default;
+
+void TGeoCalculatorOmbrel::BeforeCalcAll() {
+  TGeoCalculator::BeforeCalcAll();
+  CalcTmp = {};
+  if (LinkMode == 12 || LinkMode == 14 || LinkMode == 15) {
+    const double div = std::abs(D(piRW).X - D(piHOFR).X);
+    MacPhLenRate = div <= 1e-9 ? 0.001 : std::abs(D(piL1RT).X - D(piHOFR).X) / div;
+  }
+  if (LinkMode == 11 || LinkMode == 13) {
+    CalcTmp[1] = D(piCHMB).Distance(D(piMBL2));
+    CalcTmp[2] = D(piCHMB).Distance(D(piL1CH));
+    CalcTmp[3] = D(piL2SS).Distance(D(piCHSS));
+  }
+  LastDY = 0.0;
+}
+
+TQvPoint TGeoCalculatorOmbrel::D(TPointIndex i) const {
+  const TQvPoint* p = OPoints ? OPoints->Get(i, false, false) : nullptr;
+  if (!p || p->IsNIL()) throw EInvalidOperation(QStringLiteral("Missing design point %1").arg(i));
+  return *p;
+}
+
+TQvPoint TGeoCalculatorOmbrel::C(TPointIndex i) const {
+  const TQvPoint* p = fCur->Get(i, false, false);
+  if (!p || p->IsNIL()) return D(i);
+  return *p;
+}
+
+void TGeoCalculatorOmbrel::Set(TPointIndex i, const TQvPoint& P) {
+  if (!IsFinitePoint(P)) throw EInvalidOp(QStringLiteral("No solution for point."));
+  fCur->Modify(i, P.X, P.Y);
+}
+
+TQvPoint TGeoCalculatorOmbrel::Carry(TPointIndex a, TPointIndex b, TPointIndex p) const {
+  return MapPointBySegments(C(a), C(b), D(a), D(b), D(p));
+}
+
+TQvPoint TGeoCalculatorOmbrel::CarryByElement(int e, TPointIndex p) const {
+  if (e <= 0) return D(p);
+  const TElemAttach& ends = LinkModeTables().ElemAttach(LinkMode, e);
+  if (ends[0] < 0 || ends[1] < 0)
+    throw EInvalidOperation(QStringLiteral("Element without reference segment"));
+  return Carry(ends[0], ends[1], p);
+}
+
+TQvPoint TGeoCalculatorOmbrel::TriangleKeep(TPointIndex a, TPointIndex b, TPointIndex p) const {
+  return TrianglePoint(C(a), C(b), C(p), D(a).Distance(D(p)), D(b).Distance(D(p)));
+}
+
+bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
+  RealDY = 0.0;
+  const int m = LinkMode;
+  if (m == 0 || m == 1 || m == 2 || m == 7) {
+    const bool ok = ConstructPosition(RealDY, dy);
+    if (ok) BikeObj->GeoAddAxlePathPoint(RealDY, C(piRW).X);
+    return ok;
+  }
+  double c = 0.0;
+  if (m == 3 || m == 5 || m == 17)
+    c = 1.1;
+  else if (m == 12 || m == 14 || m == 15)
+    c = MacPhLenRate;
+  else
+    c = -0.1;
+  double e = 0.0;
+  if (std::abs(dy) > 1e-5) e = dy > 0 ? LastDY + c : LastDY - c;
+  // Every trial starts from the last accepted position: a trial that overshoots near a dead point
+  // must not hand its mirror-side points on as the hints of the next trial.
+  TPointsCollection* cur = BikeObj->GeoCurrentPoints();
+  const std::unique_ptr<TPointsCollection> start = cur ? cur->Clone() : nullptr;
+  const auto restart = [&] {
+    if (start) cur->Assign(start.get());
+  };
+  if (!ConstructPosition(RealDY, e)) return false;
+  double err = RealDY - dy;
+  int i = 0;
+  bool failed = false;
+  while (std::abs(err) > kConverged && i < kMaxSteps) {
+    const double prev = err;
+    e += c;
+    restart();
+    if (!ConstructPosition(RealDY, e)) {
+      failed = true;
+      break;
+    }
+    BikeObj->GeoAddAxlePathPoint(RealDY, C(piRW).X);
+    err = RealDY - dy;
+    if ((prev < 0 && err < prev) || (prev > 0 && err > prev) || (prev < 0 && err > 0) ||
+        (prev > 0 && err < 0))
+      c = -c / 4;
+    ++i;
+  }
+  TotalIter += i;
+  ++NIter;
+  if (failed || std::abs(err) > kAccepted) return false;
+  LastDY = e;
+  return true;
+}
+
+bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x) {
+  Error = false;
+  fCur = BikeObj->GeoCurrentPoints();
+  fAttach = BikeObj->GeoAttach();
+  try {
+    if (!fCur || !OPoints) throw EInvalidOperation(QStringLiteral("No point set"));
+    if (LinkMode == 12 || LinkMode == 14 || LinkMode == 15) {
+      const TQvPoint l1 = C(piL1RT);
+      double X = l1.X;
+      if (CircleXAtHeightNear(D(piL1FR), D(piL1RT), &l1, D(piL1RT).Y + x, X))
+        Set(piL1RT, TQvPoint::Create(X, D(piL1RT).Y + x));
+      else
+        Error = true;
+      if (!ConstructStrut()) {
+        Error = true;
+        RealDY = -999999;
+        return false;
+      }
+    } else {
+      Construct(x);
+    }
+    ConstructTail();
+    const TQvPoint rw = C(piRW);
+    if (!IsFinitePoint(rw)) throw EInvalidOp(QStringLiteral("No solution for point."));
+    RealDY = rw.Y - D(piRW).Y;
+    return true;
+  } catch (const Exception&) {
+    RealDY = -999999;
+    return false;
+  }
+}
+
+void TGeoCalculatorOmbrel::Construct(double x) {
+  const auto wheelOnCircle = [&] {
+    double X = 0.0;
+    if (CircleXAtHeight(D(piSWFR), D(piRW), X, D(piRW).Y + x))
+      Set(piRW, TQvPoint::Create(X, D(piRW).Y + x));
+    else
+      Error = true;
+  };
+  switch (LinkMode) {
+    case 0:
+      wheelOnCircle();
+      break;
+    case 1: {
+      wheelOnCircle();
+      Set(piEC, Carry(piSWFR, piRW, piEC));
+      const double lenEC = std::max(10.0, D(piEC).Distance(D(piDBEC)));
+      Set(piDBEC, TrianglePoint(C(piEC), C(piDBFR), C(piDBEC), lenEC, D(piDBFR).Distance(D(piDBEC))));
+      Set(piBB, Carry(piEC, piDBEC, piBB));
+      break;
+    }
+    case 2:
+    case 7:
+      wheelOnCircle();
+      Set(piSWL1, Carry(piSWFR, piRW, piSWL1));
+      Set(piL1L2, TriangleKeep(piFRL2, piSWL1, piL1L2));
+      break;
+    case 3:
+    case 5: {
+      double X = 0.0;
+      if (CircleXAtHeight(D(piHOFR), D(piL1HO), X, D(piL1HO).Y + x))
+        Set(piL1HO, TQvPoint::Create(X, D(piL1HO).Y + x));
+      else
+        Error = true;
+      Set(piL1L2, TriangleKeep(piFRL2, piL1HO, piL1L2));
+      Set(piRW, Carry(piL1HO, piL1L2, piRW));
+      break;
+    }
+    case 4:
+    case 6:
+      if (!VPPSwitchPoints) {
+        Set(piL2RT, RotateQvPointDeg(D(piL2RT), TempPQvPoint(D(piFRL2)), x));
+        Set(piL1RT, TriangleKeep(piL1FR, piL2RT, piL1RT));
+      } else {
+        Set(piL1RT, RotateQvPointDeg(D(piL1RT), TempPQvPoint(D(piL1FR)), x));
+        Set(piL2RT, TriangleKeep(piFRL2, piL1RT, piL2RT));
+      }
+      Set(piRW, Carry(piL1RT, piL2RT, piRW));
+      break;
+    case 8:
+    case 9:
+      if (!VPPSwitchPoints) {
+        Set(piMBL2, RotateQvPointDeg(D(piMBL2), TempPQvPoint(D(piFRL2)), x));
+        Set(piMBL1, TriangleKeep(piL1FR, piMBL2, piMBL1));
+      } else {
+        Set(piMBL1, RotateQvPointDeg(D(piMBL1), TempPQvPoint(D(piL1FR)), x));
+        Set(piMBL2, TriangleKeep(piFRL2, piMBL1, piMBL2));
+      }
+      Set(piL2SS, Carry(piFRL2, piMBL2, piL2SS));
+      Set(piL1CH, Carry(piL1FR, piMBL1, piL1CH));
+      Set(piCHSS, TriangleKeep(piL2SS, piL1CH, piCHSS));
+      if (LinkMode == 8)
+        Set(piRW, Carry(piL1CH, piCHSS, piRW));
+      else
+        Set(piRW, Carry(piL2SS, piCHSS, piRW));
+      break;
+    case 10:
+      if (!VPPSwitchPoints) {
+        Set(piL3CH, RotateQvPointDeg(D(piL3CH), TempPQvPoint(D(piL3FR)), x));
+        Set(piL1CH, TriangleKeep(piL1FR, piL3CH, piL1CH));
+      } else {
+        Set(piL1CH, RotateQvPointDeg(D(piL1CH), TempPQvPoint(D(piL1FR)), x));
+        Set(piL3CH, TriangleKeep(piL3FR, piL1CH, piL3CH));
+      }
+      Set(piCHSS, Carry(piL1CH, piL3CH, piCHSS));
+      Set(piL2SS, TriangleKeep(piCHSS, piFRL2, piL2SS));
+      Set(piRW, Carry(piL2SS, piCHSS, piRW));
+      break;
+    case 11:
+    case 13:
+      ConstructSixBarCHMB(x);
+      break;
+    case 16: {
+      Set(piL1RT, RotateQvPointDeg(D(piL1RT), TempPQvPoint(D(piL1FR)), x));
+      TQvPoint l2 = TQvPoint::Create();
+      if (Slide(C(piL1RT), D(piL1RT), D(piL2RT), C(piL2RT), D(piFRL2), D(piL2RT), l2))
+        Set(piL2RT, l2);
+      else
+        Error = true;
+      Set(piRW, Carry(piL1RT, piL2RT, piRW));
+      break;
+    }
+    case 17: {
+      const TQvPoint rw0 = D(piRW);
+      const TQvPoint from = TQvPoint::Create(rw0.X, rw0.Y + x);
+      const TQvPoint to = TQvPoint::Create(rw0.X + 100.0, rw0.Y + x);
+      TQvPoint pa = TQvPoint::Create(), pb = TQvPoint::Create(), pc = TQvPoint::Create();
+      if (SearchCircleLinePosition(D(piL1RT), D(piL2RT), rw0, D(piL1FR), D(piL1RT), D(piFRL2), D(piL2RT),
+                                   from, to, C(piL1RT), from, to, kMaxSteps, kConverged, pa, pb, pc)) {
+        Set(piRW, pc);
+        Set(piL1RT, pa);
+        Set(piL2RT, pb);
+      } else {
+        Error = true;
+      }
+      break;
+    }
+    default:
+      throw EInvalidOperation(QStringLiteral("Unknown link mode"));
+  }
+}
+
+void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
+  Set(piL2SS, RotateQvPointDeg(D(piL2SS), TempPQvPoint(D(piFRL2)), x));
+  Set(piMBL2, RotateQvPointDeg(D(piMBL2), TempPQvPoint(D(piFRL2)), x));
+  double v = CalcTmp[0];
+  double s = -0.05235987755982989;
+  double prev = 1000000.0;
+  double err = prev;
+  bool converged = false;
+  for (int i = 0; i < kMaxSteps; ++i) {
+    Set(piL1CH, RotateQvPointDeg(D(piL1CH), TempPQvPoint(D(piL1FR)), v));
+    Set(piCHMB, TrianglePoint(C(piL1CH), C(piMBL2), C(piCHMB), CalcTmp[2], CalcTmp[1]));
+    Set(piCHSS, Carry(piCHMB, piL1CH, piCHSS));
+    err = C(piL2SS).Distance(C(piCHSS)) - CalcTmp[3];
+    if (std::abs(err) < kConverged - 1e-5) {
+      converged = true;
+      break;
+    }
+    if ((prev < 0 && err < prev) || (prev > 0 && err > prev) || (prev < 0 && err > 0) ||
+        (prev > 0 && err < 0))
+      s = -s / 4;
+    v += s;
+    prev = err;
+  }
+  if (converged || std::abs(err) <= kAccepted + 1e-5) {
+    CalcTmp[0] = v;
+    // The wheel rides on the element that carries it: the seatstay in one layout, the chainstay in
+    // the other.
+    if (LinkMode == 13)
+      Set(piRW, Carry(piL1CH, piCHSS, piRW));
+    else
+      Set(piRW, Carry(piL2SS, piCHSS, piRW));
+  }
+}
+
+bool TGeoCalculatorOmbrel::ConstructStrut() {
+  const TPointIndex p = LinkMode == 12 ? piSHK1 : piMPFR;
+  const TPointIndex o = LinkMode == 12 ? piSHK2 : piMPS2;
+  if (fAttach.MacPhersonShockFixedToFrame) {
+    TQvPoint on = TQvPoint::Create();
+    if (Slide(C(piL1RT), D(piL1RT), D(o), C(o), D(p), D(o), on))
+      Set(o, on);
+    else
+      Error = true;
+    Set(piRW, Carry(piL1RT, o, piRW));
+    return true;
+  }
+  const double r = DistToLine(D(piL1RT), D(p), D(o));
+  TQvPoint t0 = TQvPoint::Create(), t = TQvPoint::Create();
+  if (!TangentNearLine(D(p), D(piL1RT), r, D(p), D(o), t0)) return false;
+  if (!TangentNearLine(C(p), C(piL1RT), r, C(p), C(o), t)) return false;
+  const TQvPoint l0 = D(piL1RT), l = C(piL1RT);
+  Set(o, MapPointBySegments(l, t, l0, t0, D(o)));
+  Set(piRW, MapPointBySegments(l, t, l0, t0, D(piRW)));
+  return true;
+}
+
+void TGeoCalculatorOmbrel::ConstructTail() {
+  const int m = LinkMode;
+  if (m == 5 || m == 6 || m == 7 || m == 15) {
+    if (fAttach.ShockLinkAttach2 != 0) Set(piSLP3, CarryByElement(fAttach.ShockLinkAttach2, piSLP3));
+    if (fAttach.ShockLinkAttach1 != 0) Set(piSLP1, CarryByElement(fAttach.ShockLinkAttach1, piSLP1));
+    Set(piSLP2, TriangleKeep(piSLP3, piSLP1, piSLP2));
+  }
+  if (m != 12) {
+    Set(piSHK1, CarryByElement(fAttach.ShockAttach1, piSHK1));
+    Set(piSHK2, CarryByElement(fAttach.ShockAttach2, piSHK2));
+  }
+  // The drive-bone mode moves the bottom bracket itself; a frame attachment must not undo that.
+  if (m != 1 || fAttach.BBAttach != 0) Set(piBB, CarryByElement(fAttach.BBAttach, piBB));
+  if (fAttach.FloaterBrake) {
+    Set(piFBRW, CarryByElement(fAttach.FloaterBrakeAttach1, piFBRW));
+    Set(piFBMT, CarryByElement(fAttach.FloaterBrakeAttach2, piFBMT));
+    Set(piFBPV, TriangleKeep(piFBRW, piFBMT, piFBPV));
+  }
+}

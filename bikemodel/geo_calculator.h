@@ -1,0 +1,92 @@
+#pragma once
+// The position solver: moves the pivots of a link system from the design (topped-out) position to
+// the position in which the rear axle stands a wanted travel higher, for every link mode.
+
+#include <array>
+#include <memory>
+
+#include "foundation/base_object.h"
+#include "foundation/point_index.h"
+#include "foundation/points_collection.h"
+
+// Which element carries the points that are not pivots of the mode's elements (0 = the frame).
+struct TGeoCalcAttach {
+  int ShockAttach1 = 0;
+  int ShockAttach2 = 0;
+  int BBAttach = 0;
+  int ShockLinkAttach1 = 0;
+  int ShockLinkAttach2 = 0;
+  int FloaterBrakeAttach1 = 0;
+  int FloaterBrakeAttach2 = 0;
+  bool FloaterBrake = false;
+  bool MacPhersonShockFixedToFrame = false;
+};
+
+// What the solver needs of a bike; the bike project (or a test bike) hands it over. The current set
+// may change between calls (the point-set stack), so it is asked for on every call.
+class TGeoCalcHost {
+ public:
+  virtual ~TGeoCalcHost() = default;
+  virtual TPointsCollection* GeoDesignPoints() = 0;
+  virtual TPointsCollection* GeoCurrentPoints() = 0;
+  virtual int GeoLinkMode() const = 0;
+  virtual TGeoCalcAttach GeoAttach() const = 0;
+  // One point of the detailed axle path: travel reached, axle X.
+  virtual void GeoAddAxlePathPoint(double RealDY, double X) = 0;
+};
+
+class TGeoCalculator : public TBaseObject {
+ public:
+  // A nil host raises EInvalidArgument "GeoCalc create not bike?".
+  TGeoCalculator(TGeoCalcHost* aBike, TSuspensionKind aKind);
+  ~TGeoCalculator() override;
+
+  virtual void BeforeCalcAll();
+  // Solves travel dy; RealDY receives the travel reached. The base class solves nothing.
+  virtual bool CalcPosition(double dy, double& RealDY);
+  float GetAvgIter() const;
+
+  TGeoCalcHost* BikeObj = nullptr;
+  TSuspensionKind SKind = 0;
+  TPointsCollection* OPoints = nullptr;
+  int LinkMode = 0;
+  int NIter = 0;
+  int TotalIter = 0;
+};
+
+class TGeoCalculatorOmbrel : public TGeoCalculator {
+ public:
+  TGeoCalculatorOmbrel(TGeoCalcHost* aBike, TSuspensionKind aKind);
+  ~TGeoCalculatorOmbrel() override;
+
+  void BeforeCalcAll() override;
+  bool CalcPosition(double dy, double& RealDY) override;
+
+  // Modes 4, 6, 8, 9, 10 drive the other link; set by the driver's retry, kept between passes.
+  bool VPPSwitchPoints = false;
+  // The last construction met a step without solution.
+  bool Error = false;
+  double LastDY = 0.0;
+  double MacPhLenRate = 0.0;
+  std::array<double, 4> CalcTmp{};
+
+ private:
+  bool ConstructPosition(double& RealDY, double x);
+  void Construct(double x);
+  void ConstructTail();
+  void ConstructSixBarCHMB(double x);
+  bool ConstructStrut();
+
+  TQvPoint D(TPointIndex i) const;
+  TQvPoint C(TPointIndex i) const;
+  void Set(TPointIndex i, const TQvPoint& P);
+  // P's design point carried by the current position of segment A-B.
+  TQvPoint Carry(TPointIndex a, TPointIndex b, TPointIndex p) const;
+  // P's design point carried by the reference segment of element e; the design point for e = 0.
+  TQvPoint CarryByElement(int e, TPointIndex p) const;
+  // Third corner on A-B (current) keeping P's design distances to A and B; hint: current P.
+  TQvPoint TriangleKeep(TPointIndex a, TPointIndex b, TPointIndex p) const;
+
+  TPointsCollection* fCur = nullptr;
+  TGeoCalcAttach fAttach;
+};
