@@ -245,8 +245,7 @@ TEST_F(FrameCalculatorFrontTest, AngleOffsetTurnsOnlyTheSteeringParts) {
 
 TEST_F(FrameCalculatorFrontTest, SeatTubeSettersKeepTheOtherFigures) {
   const TPointsStackGuard design = fc.UseOPointsScoped();
-  const double angle = fc.GetCurrentSeatTubeAngleDeg(), length = fc.SeatTubeLength(false),
-               offset = fc.SeatTubeOffset(false);
+  const double angle = fc.GetCurrentSeatTubeAngleDeg(), offset = fc.SeatTubeOffset(false);
   fc.SetSeatTubeLength(480, false);
   EXPECT_NEAR(fc.SeatTubeLength(false), 480, 1e-9);
   EXPECT_NEAR(fc.GetCurrentSeatTubeAngleDeg(), angle, 1e-9);
@@ -259,7 +258,40 @@ TEST_F(FrameCalculatorFrontTest, SeatTubeSettersKeepTheOtherFigures) {
   EXPECT_NEAR(fc.SeatTubeOffset(false), -25, 1e-9);
   EXPECT_NEAR(fc.GetCurrentSeatTubeAngleDeg(), 76, 1e-9);
   EXPECT_NEAR(fc.SeatTubeLength(false), 480, 1e-9);
-  (void)length;
+}
+
+TEST_F(FrameCalculatorFrontTest, HeadTubeLengthKeepsBottomAndDirection) {
+  const TPointsStackGuard design = fc.UseOPointsScoped();
+  TPointsCollection& pc = *fc.Points();
+  const TQvPoint b0 = pc.Get3(piHTBT);
+  const Vect3 dir0 = b0.DiffVectTo(pc.Get3(piHTTP), true);
+  fc.SetHeadTubeLength(150, false);
+  EXPECT_EQ(fc.HeadTubeLength, 150.0);
+  EXPECT_FALSE(fc.HEADTUBE_LENGTH_MODIFY);
+  EXPECT_TRUE(pc.Get3(piHTBT).EqualCoord(b0));
+  EXPECT_NEAR(pc.Get3(piHTTP).X, b0.X + 150 * dir0[0], 1e-9);
+  EXPECT_NEAR(pc.Get3(piHTTP).Y, b0.Y + 150 * dir0[1], 1e-9);
+}
+
+TEST_F(FrameCalculatorFrontTest, RearWheelRollsWithTheChainstayLength) {
+  handmade::SetUp(fc, 0.0);
+  EXPECT_EQ(fc.GetCurrentRWRotationDeg(), 0.0);  // no results yet
+  auto& results = TFrameCalculatorTestAccess::ResultPoints(fc);
+  results = std::make_unique<TPointsCollectionCollection>(50, 5, true);
+  results->Add(TFrameCalculator::_NewPoints(fc.OPoints()));
+  const TPointsStackGuard copy = fc.UseOPointsCopyScoped(false);
+  // The design chainstay is taken along the axle line; then both axles move 8 mm back along the
+  // ground, so the horizontal chainstay grows by 8.
+  const THand hand;
+  const double ux = handmade::FW.X - handmade::RW.X, uy = handmade::FW.Y - handmade::RW.Y;
+  const double L0 =
+      ((handmade::BB.X - handmade::RW.X) * ux + (handmade::BB.Y - handmade::RW.Y) * uy) / std::hypot(ux, uy);
+  TPointsCollection& pc = *fc.Points();
+  pc.Modify(piRW, handmade::RW.X - 8 * hand.dxX, handmade::RW.Y - 8 * hand.dxY);
+  pc.Modify(piFW, handmade::FW.X - 8 * hand.dxX, handmade::FW.Y - 8 * hand.dxY);
+  const double L = hand.Along(handmade::RW, handmade::BB) + 8;
+  EXPECT_NEAR(fc.GetCurrentRWRotationDeg(), (L - L0) / handmade::RearOuterRadius / kDeg, 1e-9);
+  EXPECT_GT(fc.GetCurrentRWRotationDeg(), 1.0);
 }
 
 TEST_F(FrameCalculatorFrontTest, MissingSeatTubeAndSaddle) {
