@@ -10,18 +10,15 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "bikemodel/link_modes.h"
+#include "foundation/point_index.h"
 
-// Index of a registered point; -1 = no point.
-using TPointIndex = qint16;
-// Element types 0..113; a mode's own elements are 0..5, the shared ones 100..113.
-inline constexpr int ElemTypeCount = 114;
-// Four point slots of one element type; slot k of the element (k = 1..4) is entry k - 1.
-using TElemAttach = std::array<TPointIndex, 4>;
-// The attach slots of every element type of one mode.
-using TElemAttachArray = std::array<TElemAttach, ElemTypeCount>;
+// Element types 0..113 (the slots of a TElemAttachArray); a mode's own elements are 0..5, the
+// shared ones 100..113.
+inline constexpr int ElemTypeCount = static_cast<int>(std::tuple_size_v<TElemAttachArray>);
 // Symmetric table of the point joining elements i and j (0..5), -1 when they share none.
 using TPivotTable = std::array<std::array<TPointIndex, MaxModeElement + 1>, MaxModeElement + 1>;
 // Up to four elements (1..5) that contain a point, in element order; -1 fills the rest.

@@ -188,7 +188,8 @@ void TElemPoly::LoadFromString(const QString& s) {
   for (int i = 0; i < count; ++i) {
     const qsizetype close = text.indexOf(u')', pos);
     if (close < 0 && text.indexOf(u'(', pos) < 0) break;
-    QStringView group = TrimStr(close < 0 ? text.mid(pos) : text.mid(pos, close - pos));
+    const QString trimmed = TrimStr(close < 0 ? text.mid(pos) : text.mid(pos, close - pos));
+    QStringView group = trimmed;
     pos = close < 0 ? size : close + 1;
     while (pos < size && text[pos] == u')') ++pos;
     if (group.startsWith(u'(')) group = group.mid(1);

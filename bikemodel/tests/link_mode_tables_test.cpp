@@ -183,7 +183,7 @@ TEST_F(LinkModeTablesTest, ElementsOfAPoint) {
   };
   for (const TCase& c : cases)
     EXPECT_EQ(Tables().PointElementsByMode(c.Mode, IndexOf(c.Point)), c.Elems) << c.Mode << "/" << c.Point;
-  const int count = static_cast<int>(testpoints::StandardPoints().size());
+  const int count = testpoints::StandardPointCount();
   for (int p : {-1, count, 207})
     EXPECT_EQ(Tables().PointElementsByMode(4, static_cast<TPointIndex>(p)), Elements({})) << p;
 }

@@ -1,0 +1,458 @@
+#pragma once
+// One bike project: what the user designs (names, link system, points, shock, fork, wheels,
+// drivetrain, brakes, rider, outlines, pictures, protection) and what the calculation derives from
+// it (one solved point set per travel millimetre, result and force curves, bounds). A project
+// window owns one for its whole life; dialogs get it for one call and edit it in place.
+//
+// The class is spread over several sources, one per topic (frame_calculator_<topic>.cpp). Each
+// topic declares its operations in a section of its own below; all state of the project is
+// declared once, in the state section at the end of the class.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "foundation/base_object.h"
+#include "foundation/elem_poly.h"
+#include "foundation/force_mode.h"
+#include "foundation/object_collection.h"
+#include "foundation/point_index.h"
+#include "foundation/points_collection.h"
+#include "foundation/qv_const.h"
+#include "foundation/qv_point.h"
+#include "foundation/real_collection.h"
+#include "geometry/shocks.h"
+#include "geometry/vectors.h"
+
+// The result curves of a calculation, each over the rear travel in whole millimetres unless noted.
+enum TCalcResult : unsigned char {
+  ShockCompression,
+  ShockCompressionAP,  // x = APTravel
+  APTravel,
+  BBRW,
+  GradShockCompression,
+  GradShockCompressionAP,
+  ChainGrowth,
+  ChainGrowth1,
+  TotalMinChainLength,
+  TotalChainGrowth,
+  PedalKB,
+  PedalKBNoRWRot,
+  PedalKBMin,
+  PedalKBMax,
+  LevRatio,
+  LevRatioAP,
+  AntiSquat,
+  AntiSquatNC,
+  AntiSquatMin,
+  AntiSquatMax,
+  AntiRise,
+  APR,
+  APF,  // x = front travel
+  APFStretch,
+  APDiff,
+  APDiffStretch,
+  NatFreq,
+  AS_AXF,
+  AS_TXF,
+  AS_AXG,
+  AR_AXF,
+  AR_AXG,
+  AS_TXG,
+  APAng,
+  CHICO,
+  APRadius
+};
+inline constexpr int kCalcResultCount = APRadius + 1;
+
+// One curve per TCalcResult; an entry is nil until a calculation made it.
+using TResultCollArray = std::array<std::unique_ptr<TRealCollection>, kCalcResultCount>;
+
+// Force curves per force mode and their gradients; nil until a calculation made them.
+struct TForceResults {
+  std::array<std::unique_ptr<TRealCollection>, kForceModeCount> F;
+  std::array<std::unique_ptr<TRealCollection>, kForceModeCount> Grad;
+};
+
+// One entry of the point-set stack.
+struct TPointsStackRec {
+  TPointsCollection* COld = nullptr;  // current before the push
+  TPointsCollection* CNew = nullptr;  // the set pushed
+  double RearPos = 0.0;               // LastRearPos and LastFrontPos before the push
+  double FrontPos = 0.0;
+  bool FreeOnPop = false;  // CNew is a copy that the entry owns
+  std::unique_ptr<TPointsCollection> Owned;
+};
+
+struct TRiderRec {
+  double Mass = 0.0;  // kg
+  double StrengthPct = 0.0;
+  double BrakingStrength = 0.0;  // deceleration in g
+  double UseWeightForcePct = 0.0;
+  double Inseam = 0.0;
+};
+
+struct TSteeringRec {
+  double StemHeight = 0.0;
+  double StemSpacerHeight = 0.0;
+  double StemLength = 0.0;
+  double StemAngleDeg = 0.0;
+  double BarRise = 0.0;
+  double BarBacksweep = 0.0;
+};
+
+struct TSeatRec {
+  double HOffset = 0.0;  // horizontal seat offset
+};
+
+// Smallest and largest coordinates one point takes over the travel.
+struct TPtBoundsRec {
+  TQvPoint mn;
+  TQvPoint mx;
+};
+
+struct TImageTransform {
+  Vect3 Pos{};
+  Vect3 Size{};
+  double Rot = 0.0;
+};
+
+// A background picture of the project, fixed to an element.
+struct TFrameCalcImage {
+  QString FileName;
+  quint32 ImgDrawingHandle = 0;  // owned by the drawing code
+  std::unique_ptr<QImage> Image;
+  Vect3 Pos{};   // mm, bike coordinates
+  Vect3 Size{};  // mm
+  double Rot = 0.0;
+  int DrawOrder = 0;
+  int Attach = 0;
+  bool Selected = false;
+  TImageTransform TrSave;  // placement at the start of an interactive move
+};
+
+using TElemPolyCollection = TObjectCollection<TElemPoly>;
+using TPointsCollectionCollection = TObjectCollection<TPointsCollection>;
+
+class TPointsStackGuard;
+
+class TFrameCalculator : public TBaseObject {
+  // Tests put the object into states that only later operations (calculation, link-mode change)
+  // reach otherwise.
+  friend class TFrameCalculatorTestAccess;
+
+ public:
+  // ===== Life cycle and defaults (frame_calculator.cpp)
+
+  // A new project with every default value.
+  TFrameCalculator();
+  // Frees every set still pushed as a copy.
+  ~TFrameCalculator() override;
+  TFrameCalculator(const TFrameCalculator&) = delete;
+  TFrameCalculator& operator=(const TFrameCalculator&) = delete;
+
+  // Fork travel from the fork length and the front tyre: axle-to-crown - outer radius - 50, in
+  // whole tens.
+  void SetDefaultFTravel();
+  void SetDefaultSteering();
+  void SetDefaultAirShockDatas();
+  // RW, BB and FW of the design set, where missing.
+  void AddBasicPoints();
+  // ElemPolys takes the polygon.
+  void AddElemPoly(std::unique_ptr<TElemPoly> P);
+
+  // The saddle outline shared by every project: read from "saddle.poly" of the icon archive by the
+  // first project made after the archive's reader is installed; nil until then.
+  static void InitFrameCalcGlobals();
+  static const TElemPoly* SaddlePoly();
+
+  bool Error() const { return FError; }
+  // Or-ed in; only the calculation clears the flag.
+  void SetError(bool b) { FError = FError || b; }
+  int LinkMode() const { return _LinkMode; }
+  THeadTubeType HeadTubetype() const { return FHeadTubeType; }
+  // Limited to the head tube types.
+  void SetHeadtubeType(int t);
+  TChainGuideType ChainGuideType() const { return fChainGuideType; }
+  bool LowerChainGuide() const { return fLowerChainGuide; }
+
+  // ===== Point-set stack (frame_calculator_points_stack.cpp)
+  // Every query works on the current set. An operation that needs another set pushes it and pops
+  // it on every exit; TPointsStackGuard does the pop.
+
+  // Makes C current; the caller keeps owning it.
+  void _PushPoints(TPointsCollection* C);
+  // Makes C current; the stack entry owns it and frees it when popped.
+  void _PushPoints(std::unique_ptr<TPointsCollection> C);
+  // Restores the set that was current before the last push; nil when nothing is pushed.
+  void PopPoints();
+  int PointsStackDepth() const { return static_cast<int>(FPointsCollStack.size()); }
+  // A new empty table, or a copy of CopyFrom.
+  static std::unique_ptr<TPointsCollection> _NewPoints(const TPointsCollection* CopyFrom);
+  // Makes P current without touching the stack.
+  void _SetPoints(TPointsCollection* P) { FPoints = P; }
+  // The design set itself becomes current: edits change the design.
+  void UseOPoints();
+  // A copy of the design set becomes current.
+  void UseOPointsCopy(bool UpdatePolys);
+  // A copy of the result set of position n (limited to the calculated ones) becomes current; a
+  // copy of the design set before any calculation.
+  void UseResult(int n, int FrontPos, bool UpdatePolys);
+  // The design points that the current set also holds take the current coordinates and forces.
+  void SaveCurrentAsOPoints();
+
+  // The same pushes, each popped when the returned guard goes out of scope.
+  [[nodiscard]] TPointsStackGuard PushPointsScoped(TPointsCollection* C);
+  [[nodiscard]] TPointsStackGuard PushPointsScoped(std::unique_ptr<TPointsCollection> C);
+  [[nodiscard]] TPointsStackGuard UseOPointsScoped();
+  [[nodiscard]] TPointsStackGuard UseOPointsCopyScoped(bool UpdatePolys);
+  [[nodiscard]] TPointsStackGuard UseResultScoped(int n, int FrontPos, bool UpdatePolys);
+
+  // ===== Names, labels and point queries (frame_calculator_names.cpp)
+  // None of these raises for missing data: names fall back, missing points answer False.
+
+  // "Brand Model", without double quotes.
+  QString GetName() const;
+  // The first word becomes the brand when there is none yet or the text has more than one word.
+  void SetName(QString s);
+  // The bike still has no names, or the names a template gives.
+  bool GetNeedsAutoNames() const;
+  static QString GetPrecisionString(TProjectPrecision P, bool Short);
+  static QString GetProtectionString(TProtectionLevel P);
+
+  // Registered short name of the n-th present design point, else of the n-th current point, else
+  // "P_" + n.
+  QString GetPointShortNameAt(int n);
+  // Empty for an index that is not registered.
+  static QString GetPointShortName(int ptID);
+  QString GetPointLongNameAt(int n);
+  QString GetPointLongName(int ptID) const;
+
+  static bool IsNoEditPoint(TPointIndex n);
+  static bool IsNoEditPoint(const QString& s);
+  static bool IsNoExportPoint(const QString& s);
+  static bool IsNoPointPathPoint(const QString& s);
+  static bool IsNoExtentsPoints(const QString& s);
+  static bool IsNoSuspensionPoints(TPointIndex n);
+  static bool IsNoSuspensionPoints(const QString& s);
+
+  // Present design points not flagged fNoSuspension, ascending.
+  TPointIndexArray GetSuspensionPointIndexes() const;
+  // The point sits on the main frame in the current mode and attachments.
+  bool IsFramePoint(TPointIndex P) const;
+  // Element n is a two-pivot link whose length can be set.
+  bool IsModifiableLengthElement(int n) const;
+
+  // The current set (nil when none), the design set and the result sets, as they are.
+  TPointsCollection* Points() const { return FPoints; }
+  TPointsCollection* OPoints() const { return FOPoints.get(); }
+  TPointsCollectionCollection* ResultPoints() const { return FResultPoints.get(); }
+  // The result set of travel position n, else the design set.
+  TPointsCollection* GetResultPoints(int n) const;
+
+  int MaxForceCases() const { return 1; }
+  // The current outline polygons become the design ones, when there are any.
+  void SaveCurrentPolysAsZeroPos();
+
+  // Data exports: this system writes none. Callers accept False and no file, an empty geometry
+  // list and no result or force list.
+  bool ExportCSVData(TCSVExportContent C, int step, const QString& filenamebase, const TQvPoint& RefPoint,
+                     const TCSVExportSettings& CSVSettings, TForceMode forceMode, QStringList& WrittenFiles);
+  std::unique_ptr<QStringList> ExportFrameGeometry(int step, const TQvPoint& RefPoint,
+                                                   const TCSVExportSettings& CSVSettings);
+  std::unique_ptr<QStringList> ExportResult(int step, const QString& name, const TRealCollection* C,
+                                            const TRealCollection* CGrad,
+                                            const TCSVExportSettings& CSVSettings);
+  std::unique_ptr<QStringList> ExportForces(int step, TForceMode index,
+                                            const TCSVExportSettings& CSVSettings);
+
+  // ===== Link modes (frame_calculator_link_modes.cpp)
+
+  // Identifier of link mode n, empty outside 0..17; without n, of the project's mode.
+  static QString GetLinkModeID(int n);
+  QString GetLinkModeID() const;
+  // Translated display name.
+  static QString GetLinkModeName(int n);
+  QString GetLinkModeName() const;
+  // Name of element n in the project's mode; "Element#" + n when it has none.
+  QString GetElementName(int n, bool Translate) const;
+  // The rear-wheel element has its own instant centre.
+  bool HasIC() const;
+  // The element that carries the rear wheel.
+  int GetRWAttach() const;
+  // Elements of the project's mode, the main frame included.
+  int ElemCount() const;
+
+  // ===== Further topics add their sections here, above the state.
+
+  // ===== State: every field of the project, in one place.
+
+  bool ShockError = false;  // both shock ends on one element
+  int ErrorPos = 0;         // travel position of a failed calculation
+  QString BrandName;
+  QString ModelName;
+  QString Author;
+  QString AuthorEMail;
+  QString Author2;
+  QString Comment;
+  QString FrameSize;
+  int Year = 0;
+  QString FileName;
+  QString WebID;
+  TProjectPrecision Precision = ppUnknown;
+  TCountryCode CountryCode = ccUnknown;
+  QString FCogDef;  // chainring teeth, blank-separated
+  QString RCogDef;  // rear cog teeth
+  bool DiscBrakes = false;
+  double FDiscBrakeDiam = 0.0;
+  double RDiscBrakeDiam = 0.0;
+  int DiscStyle = 0;
+  bool FloaterBrake = false;
+  int FloaterBrakeAttach1 = 0;  // element carrying FBRW
+  int FloaterBrakeAttach2 = 0;  // element carrying FBMT
+  bool Loaded = false;
+  bool Loading = false;
+  int LoadedVersion = 0;
+  bool Calculated = false;
+  bool Calculating = false;     // re-entry guard of the calculation
+  quint32 CalculationTime = 0;  // ms
+  float AvgIter = 0.0f;
+  int MaxRTravel = 0;
+  int CalcRTravel = 0;
+  int MaxFTravel = 0;
+  int SagCalcVersion = 0;  // 1: design points topped out; 0: sagged (converted by the calculation)
+  double FZeroPosRate = 0.0;
+  double RZeroPosRate = 0.0;
+  bool ZeroPosConverted = false;
+  int ShockAttach1 = 0;  // element carrying SHK1
+  int ShockAttach2 = 0;  // element carrying SHK2
+  int BBAttach = 0;
+  int ShockLinkAttach1 = 0;  // element carrying SLP1
+  int ShockLinkAttach2 = 0;  // element carrying SLP3
+  double HSStackHeightUp = 0.0;
+  double HSStackHeightDown = 0.0;
+  TShockDataRecord Shock;
+  double SprungMass = 0.0;
+  double RWSize1 = 0.0;  // wheel size pairs: inch size and width, or mm diameters
+  double FWSize1 = 0.0;
+  double RWSize2 = 0.0;
+  double FWSize2 = 0.0;
+  bool TmpFixShockStroke = false;  // the next calculation runs until the shock reaches its stroke
+  bool FixShockStroke = false;
+  bool FixShockLen = false;
+  bool ReverseShock = false;
+  bool MacPhersonShockFixedToFrame = false;
+  int FCogs = 0;
+  int RCogs = 0;
+  double HeadAngleOffset = 0.0;
+  double HeadTubeLength = 0.0;
+  double ForkOffsetAtAxle = 0.0;
+  double ForkOffsetAtCrown = 0.0;
+  double ForkAngleOffset = 0.0;
+  double ForkAxleToCrown = 0.0;
+  bool ForkDoubleCrown = false;
+  bool ForkUsD = false;
+  TRDType RDType = rdNone;
+  double RDCageLen = 0.0;
+  double RDUpOffsetX = 0.0;
+  double RDUpOffsetY = 0.0;
+  int RDCogsUp = 0;
+  int RDCogsDown = 0;
+  double RDChainSlope = 0.0;  // degrees
+  double RDCogsXOffs = 0.0;
+  double ChainEyeLength = 0.0;  // chain pitch
+  int ChainEyes = 0;
+  double CrankLength = 0.0;
+  TAEColor fElemColors;
+  bool CHGuideDragging = false;
+  bool AbsVertical = false;  // angles and heights against the absolute vertical, not the ground line
+  double ForceDeg = 0.0;     // direction of the external force, degrees
+  bool UseARCG = false;
+  double _NominalHeadAngle = 0.0;
+  QString WndSettings;  // kept for the project window
+  bool ASQParallel = false;
+  TProtectionLevel Protection = plNone;
+  TChainGuideRoll ChainGuideRoll = cgrTop;
+  int ChainGuideCogs = 0;
+  int ChainGuideCogs2 = 0;
+  int ChainGuideAttach = 0;
+  double GearBoxRatio = 0.0;
+  int LowerChainGuideCogs = 0;
+  int LowerChainGuideAttach = 0;
+  TRiderRec Rider;
+  std::unique_ptr<TElemPolyCollection> ElemPolys;     // design position
+  std::unique_ptr<TElemPolyCollection> CurrentPolys;  // moved to the current position
+  std::unique_ptr<TPointsCollection> Bounds;          // MIN1..MAX3
+  std::vector<TPtBoundsRec> PtBounds;                 // per point index
+  TaaQvPoint ICs;
+  quint8 SUSPENSION_CALCTYPE = 0;
+  TResultCollArray Res;
+  TResultCollArray DispRes;
+  TForceResults ResForce;
+  TForceResults ResForceDisp;
+  TRealCollection ShockCurve{100};  // spring force over compression
+  TRealCollection ShockCurveGrad{100};
+  TRealCollection ShockCurvePreloaded{100};
+  TRealCollection ShockCurveGradPreloaded{100};
+  TRealCollection DetailAxlePath{500};  // rear axle X over fractional travel
+  double RealDY = 0.0;
+  double OWX = 0.0;
+  double OWY = 0.0;
+  quint32 CalcCounter = 0;
+  double CGChainContactdA = 0.0;
+  double CGChainLeaveDA = 0.0;
+  int CGChainLeavePos = 0;
+  int CGChainContactPos = 0;
+  double CogResFrontPos = 0.0;
+  double LastRearPos = 0.0;  // travel positions the current set shows
+  double LastFrontPos = 0.0;
+  std::vector<TFrameCalcImage> Images;
+  std::array<double, 6> BGRect{};
+  TQvPoint PFWSave;
+  TQvPoint PRWSave;
+  int _InCalcFrontShockPoints = 0;
+  bool DistortPolysOnEdit = false;
+  TSteeringRec Steering;
+  TSeatRec Seat;
+  bool HEADTUBE_LENGTH_MODIFY = false;
+  bool ForceDispResCalcOnError = false;
+
+ private:
+  bool FError = false;
+  int _LinkMode = 0;
+  int _FZeroPosition = 0;
+  int _RZeroPosition = 0;
+  THeadTubeType FHeadTubeType = htDefault;
+  TChainGuideType fChainGuideType = ctNone;
+  bool fLowerChainGuide = false;
+  std::unique_ptr<TPointsCollection> FOPoints;                 // design set, topped out
+  TPointsCollection* FPoints = nullptr;                        // current set: the top of the stack
+  std::unique_ptr<TPointsCollectionCollection> FResultPoints;  // per travel mm; -1..-5 in the minus part
+  std::vector<TPointsStackRec> FPointsCollStack;
+};
+
+// Pops, on every exit from its scope (exceptions included), the set pushed just before it was
+// made, and every set pushed above it that was left on the stack.
+class TPointsStackGuard {
+ public:
+  explicit TPointsStackGuard(TFrameCalculator& FC) : fFC(&FC), fDepth(FC.PointsStackDepth()) {}
+  TPointsStackGuard(TPointsStackGuard&& other) noexcept : fFC(other.fFC), fDepth(other.fDepth) {
+    other.fFC = nullptr;
+  }
+  TPointsStackGuard(const TPointsStackGuard&) = delete;
+  TPointsStackGuard& operator=(const TPointsStackGuard&) = delete;
+  TPointsStackGuard& operator=(TPointsStackGuard&&) = delete;
+  ~TPointsStackGuard() { Pop(); }
+
+  // Pops now; later calls and the destructor do nothing.
+  void Pop() noexcept;
+  // Keeps the set pushed: the caller pops it.
+  void Dismiss() noexcept { fFC = nullptr; }
+
+ private:
+  TFrameCalculator* fFC;
+  int fDepth;  // stack depth with the guarded set on top
+};
