@@ -105,7 +105,7 @@ double UsableStemAngleDeg(double StemAngleDeg) {
 }
 
 void BuildCockpitPoints(const Vect3& Axis, const TQvPoint& HST2, const TQvPoint& BB,
-                        const TGroundFrame& Ground, const TCockpitFigures& Cockpit, TPointsCollection& Dst) {
+                        const TGroundFrame& Ground, const TSteeringRec& Cockpit, TPointsCollection& Dst) {
   const Vect3 p = VectPerp(Axis);  // forward
   const Vect3 stm1 = Along(HST2.V(), Axis, Cockpit.StemHeight / 2 + Cockpit.StemSpacerHeight);
   const double rise = std::tan(DegreeToRad(Cockpit.StemAngleDeg)) * Cockpit.StemLength;

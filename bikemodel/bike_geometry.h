@@ -3,6 +3,7 @@
 // tyres, distances along and across it, the front end built from the front axle and the cockpit
 // points. TFrameCalculator feeds these with the points and figures of one point set.
 
+#include "bikemodel/frame_calculator.h"
 #include "foundation/points_collection.h"
 #include "foundation/qv_const.h"
 #include "foundation/qv_point.h"
@@ -50,23 +51,13 @@ struct TForkFigures {
 void BuildFrontEndFromAxle(const TQvPoint& F, double AxisAngleDeg, double Travel, const TForkFigures& Fork,
                            TPointsCollection& Dst);
 
-// The project figures of stem and bar.
-struct TCockpitFigures {
-  double StemHeight = 0.0;
-  double StemSpacerHeight = 0.0;
-  double StemLength = 0.0;
-  double StemAngleDeg = 0.0;
-  double BarRise = 0.0;
-  double BarBacksweep = 0.0;
-};
-
 // A stem angle whose stem would run along the steering axis (angle + 90 a multiple of 180 after
 // rounding) cannot be built and becomes 0.
 double UsableStemAngleDeg(double StemAngleDeg);
 // Stores STM1, HOF1, STM2, BAR1, GRIP, HOF2 and RST2 into Dst. Axis is the unit steering axis
 // pointing up, HST2 the top of the steerer, Ground the frame that bar rise and backsweep follow.
 void BuildCockpitPoints(const Vect3& Axis, const TQvPoint& HST2, const TQvPoint& BB,
-                        const TGroundFrame& Ground, const TCockpitFigures& Cockpit, TPointsCollection& Dst);
+                        const TGroundFrame& Ground, const TSteeringRec& Cockpit, TPointsCollection& Dst);
 // Cockpit figures of a set holding the cockpit points, HSBT, HST2 and BB; DirX is the ground
 // direction. Without SEAT the cockpit length stays 0. False, Res cleared, when a point is missing.
 bool CockpitFiguresOf(const TPointsCollection& PC, const Vect3& DirX, TCockpitGeometryRec& Res);

@@ -253,9 +253,7 @@ void TFrameCalculator::CalcSteeringPoints(bool bUseOPoints) {
   TGroundFrame ground;
   GetOFlatGround(ground.DirX, ground.DirY, ground.Origin);
   Steering.StemAngleDeg = UsableStemAngleDeg(Steering.StemAngleDeg);
-  const TCockpitFigures ck{Steering.StemHeight,   Steering.StemSpacerHeight, Steering.StemLength,
-                           Steering.StemAngleDeg, Steering.BarRise,          Steering.BarBacksweep};
-  BuildCockpitPoints(axis, FPoints->Get3(piHST2), FPoints->Get3(piBB), ground, ck, *FPoints);
+  BuildCockpitPoints(axis, FPoints->Get3(piHST2), FPoints->Get3(piBB), ground, Steering, *FPoints);
 }
 
 void TFrameCalculator::GetCockpitGeometry(TCockpitGeometryRec& Cockpit) {

@@ -69,16 +69,39 @@ Vect3 TFrameCalculator::GetOFlatGround() {
   return x;
 }
 
-void TFrameCalculator::GetFlatDistance(double x1, double y1, double x2, double y2, double& resx,
-                                       double& resy) {
+namespace {
+
+// The flat distance in the ground frame Ground fills; 0 after logging when that raises.
+template <class GroundFn>
+void FlatDistanceIn(GroundFn Ground, const char* Operation, double x1, double y1, double x2, double y2,
+                    double& resx, double& resy) {
   try {
     TGroundFrame g;
-    GetFlatGround(g.DirX, g.DirY, g.Origin);
+    Ground(g);
     g.FlatDistance(x1, y1, x2, y2, resx, resy);
   } catch (const std::exception& e) {
-    LogMeasureException("GetFlatDistance", e);
+    LogMeasureException(Operation, e);
     resx = resy = 0.0;
   }
+}
+
+template <class DistanceFn>
+double AlongOrNil(DistanceFn Distance, const TQvPoint* P1, const TQvPoint* P2, bool AbsVal) {
+  if (!P1 || !P2) {
+    GetLogger()->Log(llError, QStringLiteral("GetOFlatDistance NIL point..."));
+    return 0.0;
+  }
+  double x = 0.0, y = 0.0;
+  Distance(P1->X, P1->Y, P2->X, P2->Y, x, y);
+  return AbsVal ? std::abs(x) : x;
+}
+
+}  // namespace
+
+void TFrameCalculator::GetFlatDistance(double x1, double y1, double x2, double y2, double& resx,
+                                       double& resy) {
+  FlatDistanceIn([this](TGroundFrame& g) { GetFlatGround(g.DirX, g.DirY, g.Origin); }, "GetFlatDistance", x1,
+                 y1, x2, y2, resx, resy);
 }
 
 void TFrameCalculator::GetFlatDistance(const TQvPoint* p1, const TQvPoint* p2, double& resx, double& resy) {
@@ -87,25 +110,15 @@ void TFrameCalculator::GetFlatDistance(const TQvPoint* p1, const TQvPoint* p2, d
 }
 
 double TFrameCalculator::GetFlatDistance(const TQvPoint* P1, const TQvPoint* P2, bool AbsVal) {
-  if (!P1 || !P2) {
-    GetLogger()->Log(llError, QStringLiteral("GetOFlatDistance NIL point..."));
-    return 0.0;
-  }
-  double x = 0.0, y = 0.0;
-  GetFlatDistance(P1, P2, x, y);
-  return AbsVal ? std::abs(x) : x;
+  return AlongOrNil([this](double a, double b, double c, double d, double& x,
+                           double& y) { GetFlatDistance(a, b, c, d, x, y); },
+                    P1, P2, AbsVal);
 }
 
 void TFrameCalculator::GetOFlatDistance(double x1, double y1, double x2, double y2, double& resx,
                                         double& resy) {
-  try {
-    TGroundFrame g;
-    GetOFlatGround(g.DirX, g.DirY, g.Origin);
-    g.FlatDistance(x1, y1, x2, y2, resx, resy);
-  } catch (const std::exception& e) {
-    LogMeasureException("GetOFlatDistance", e);
-    resx = resy = 0.0;
-  }
+  FlatDistanceIn([this](TGroundFrame& g) { GetOFlatGround(g.DirX, g.DirY, g.Origin); }, "GetOFlatDistance",
+                 x1, y1, x2, y2, resx, resy);
 }
 
 void TFrameCalculator::GetOFlatDistance(const TQvPoint* p1, const TQvPoint* p2, double& resx, double& resy) {
@@ -114,13 +127,9 @@ void TFrameCalculator::GetOFlatDistance(const TQvPoint* p1, const TQvPoint* p2, 
 }
 
 double TFrameCalculator::GetOFlatDistance(const TQvPoint* P1, const TQvPoint* P2, bool AbsVal) {
-  if (!P1 || !P2) {
-    GetLogger()->Log(llError, QStringLiteral("GetOFlatDistance NIL point..."));
-    return 0.0;
-  }
-  double x = 0.0, y = 0.0;
-  GetOFlatDistance(P1, P2, x, y);
-  return AbsVal ? std::abs(x) : x;
+  return AlongOrNil([this](double a, double b, double c, double d, double& x,
+                           double& y) { GetOFlatDistance(a, b, c, d, x, y); },
+                    P1, P2, AbsVal);
 }
 
 double TFrameCalculator::GetFlatGroundAngleRad() {

@@ -195,7 +195,7 @@ TEST(BikeGeometry, CockpitOnAVerticalSteererOverLevelGround) {
   EnsurePointNames();
   // Vertical steering axis: stem straight forward, bar rise straight up, backsweep straight back.
   const TGroundFrame ground = MakeGroundFrame(TQvPoint::Create(0, -350), TQvPoint::Create(1200, -350));
-  TCockpitFigures ck;
+  TSteeringRec ck;
   ck.StemHeight = 40;
   ck.StemSpacerHeight = 10;
   ck.StemLength = 50;
@@ -240,7 +240,7 @@ TEST(BikeGeometry, CockpitOnAVerticalSteererOverLevelGround) {
 TEST(BikeGeometry, RisingStemAddsItsRiseAlongTheAxis) {
   EnsurePointNames();
   const TGroundFrame ground = MakeGroundFrame(TQvPoint::Create(0, 0), TQvPoint::Create(1, 0));
-  TCockpitFigures ck;
+  TSteeringRec ck;
   ck.StemLength = 60;
   ck.StemAngleDeg = 10;
   TPointsCollection pc;
