@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bikemodel/geo_calculator.h"
 #include "foundation/base_object.h"
 #include "foundation/elem_poly.h"
 #include "foundation/enum_set.h"
@@ -323,6 +324,24 @@ class TFrameCalculator : public TBaseObject {
   void Transform(const TQvPoint& O, double zoomfactor);
   // A design outline of that element type exists.
   bool HasPoly(int eType) const;
+
+  // ---- shock length and stroke (frame_calculator_shock.cpp) ----
+  // The position solver of a suspension kind (0 rear, 1 front), made on first use.
+  TGeoCalculatorOmbrel* GetGeoCalc(TSuspensionKind k);
+  // Eye-to-eye length in Pts (nil: the current set; 200 when there is none).
+  double GetCurrentShockLength(const TPointsCollection* Pts) const;
+  // Eye-to-eye length in the design set.
+  double GetShockLength() const;
+  // Stroke used between the design position and the current one.
+  double GetCurrentShockStroke() const;
+  // Full stroke; 50 when none is known.
+  double GetShockStroke();
+  // "216 x 63" gives (216, 63); sizes below 10 are inches.
+  static void GetShockLengthAndStroke(const QString& s, double& a, double& b);
+  // Moves the design position until the shock is NewLen long; returns the length reached.
+  double ChangeShockLength(double NewLen, bool AllowClosestResult, TSuspensionKind skType);
+  double GetCurrentMacPhersonStrutTravel() const;
+  std::array<std::unique_ptr<TGeoCalculatorOmbrel>, 2> GeoCalc;
 
   // ===== Further topics add their sections here, above the state.
 
