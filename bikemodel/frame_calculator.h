@@ -308,6 +308,10 @@ class TFrameCalculator : public TBaseObject {
   double GetNatFreq(double travel) const;
   // Rider plus bike, kg.
   double GetSprungMass() const;
+  // Crank turns to rear-wheel turns of the selected gear; 0 for an unknown drivetrain.
+  double GetCurrentGearRatio() const;
+  // Pitch radius of a sprocket (at least 4 teeth), 0.1 mm less when Smaller.
+  double GetCogRadius(int Teeth, bool Smaller) const;
 
   // A default centre of gravity CG in the design set; always drops CGAR.
   void AutoSetCG(bool onlyifnotexists);

@@ -1,4 +1,4 @@
-// Natural frequency and sprung mass of a bike project.
+// Natural frequency, sprung mass and gear ratio of a bike project.
 
 #include <gtest/gtest.h>
 
@@ -89,6 +89,50 @@ TEST_F(NatFreq, ZeroLeverageIsRaisedInsteadOfDividing) {
   const double f = bike.GetNatFreq(10.0);
   EXPECT_TRUE(std::isfinite(f));
   EXPECT_NEAR(f, HandNatFreq(50, 1.0, 90) / 1e-5, 1e-3 * f);
+}
+
+class GearRatio : public NatFreq {};
+
+TEST_F(GearRatio, PitchRadius) {
+  TFrameCalculator bike;
+  EXPECT_NEAR(bike.GetCogRadius(32, false), 12.7 * 32 / (2 * std::numbers::pi), 1e-12);
+  EXPECT_NEAR(bike.GetCogRadius(32, true), 12.7 * 32 / (2 * std::numbers::pi) - 0.1, 1e-12);
+  EXPECT_EQ(bike.GetCogRadius(2, false), bike.GetCogRadius(4, false));
+}
+
+TEST_F(GearRatio, ByDrivetrain) {
+  struct TCase {
+    TChainGuideType Type;
+    int Front, Rear, Guide, Guide2;
+    double GearBox;
+    double Expected;
+  };
+  const TCase cases[] = {
+      {ctNone, 44, 11, 11, 11, 1.0, 4.0},      {ctSimple, 32, 16, 18, 11, 1.0, 2.0},
+      {ctNone, 3, 2, 11, 11, 1.0, 1.0},  // sprockets below 4 teeth count as 4
+      {ctJackShaft, 36, 12, 18, 24, 1.0, 4.0}, {ctJackShaft, 36, 12, 18, 24, 1.5, 6.0},
+      {ctGearBox, 40, 20, 30, 11, 0.5, 0.75},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Type));
+    TFrameCalculator bike;
+    TFrameCalculatorTestAccess::ChainGuideType(bike) = c.Type;
+    bike.FCogs = c.Front;
+    bike.RCogs = c.Rear;
+    bike.ChainGuideCogs = c.Guide;
+    bike.ChainGuideCogs2 = c.Guide2;
+    bike.GearBoxRatio = c.GearBox;
+    EXPECT_NEAR(bike.GetCurrentGearRatio(), c.Expected, 1e-12);
+  }
+}
+
+TEST_F(GearRatio, NoChainPitchOrUnknownDrivetrainGivesZero) {
+  TFrameCalculator bike;
+  bike.ChainEyeLength = 0.0;
+  EXPECT_EQ(bike.GetCurrentGearRatio(), 0.0);
+  TFrameCalculatorTestAccess::ChainGuideType(bike) = static_cast<TChainGuideType>(7);
+  bike.ChainEyeLength = 12.7;
+  EXPECT_EQ(bike.GetCurrentGearRatio(), 0.0);
 }
 
 }  // namespace
