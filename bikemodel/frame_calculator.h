@@ -425,6 +425,38 @@ class TFrameCalculator : public TBaseObject {
   double GetCurrentMacPhersonStrutTravel() const;
   std::array<std::unique_ptr<TGeoCalculatorOmbrel>, 2> GeoCalc;
 
+  // ---- frame geometry, element colours, natural frequency ----
+  // Missing points and failed intersections give 0 or leave a construction point as it was; none of
+  // these raises for missing data.
+
+  // Entry ptype of a colour table (#808080 for types outside 0..6 and 100..113), grey on request.
+  static TColor GetElemColor(int ptype, const TAEColor& Colors, bool Grayscale);
+  static TColor GetDefaultElemColor(int ptype);
+  // The project's colour of an element type, else the default table's; air shocks lighter.
+  TColor GetElemColor(int ptype) const;
+  // Types outside 0..6 and 100..113 are ignored.
+  void SetElemColor(int ptype, TColor C);
+  // Every entry back to the default colour, grey scale off.
+  void ResetDrawColors();
+  void SetElemColorGrayScale(bool Value);
+  bool GetElemColorGrayScale() const;
+  // The effective colour of every element type; grey scale already applied.
+  TAEColor GetDrawColors() const;
+
+  // Hz at a rear travel position (mm); 0 without results, mass or a rising spring force.
+  double GetNatFreq(double travel) const;
+  // Rider plus bike, kg.
+  double GetSprungMass() const;
+  // Crank turns to rear-wheel turns of the selected gear; 0 for an unknown drivetrain.
+  double GetCurrentGearRatio() const;
+  // Pitch radius of a sprocket (at least 4 teeth), 0.1 mm less when Smaller.
+  double GetCogRadius(int Teeth, bool Smaller) const;
+
+  // A default centre of gravity CG in the design set; always drops CGAR.
+  void AutoSetCG(bool onlyifnotexists);
+  // ForkAxleToCrown from the fork travel.
+  void SetDefaultA2C();
+
   // ===== Further topics add their sections here, above the state.
 
   // ===== State: every field of the project, in one place.
