@@ -219,25 +219,31 @@ TEST_F(ForceCalculatorTest, DirectionIsNormalisedAndOnlyItsLayerIsRewritten) {
   EXPECT_EQ(LayerOf(*s.At, fmAPTangent)[0].FX, 7);
 }
 
-TEST_F(ForceCalculatorTest, FourBarTiesMakeActionEqualReaction) {
-  for (int mode : {3, 4}) {
-    const TFixtureBike& bike = FixtureBikes()[mode];
-    TSolvedBike s = SolveAt(bike, 60);
+TEST_F(ForceCalculatorTest, JointsBetweenLinksCarryActionAndReaction) {
+  struct TCase {
+    int Mode;
+    const char* Joint;
+    int A, B;
+  };
+  const TCase cases[] = {{3, "HOL1", 1, 2},  {4, "L1RT", 1, 2}, {4, "L2RT", 2, 3}, {11, "CHMB", 2, 5},
+                         {10, "L3CH", 2, 5}, {5, "SLP2", 4, 5}, {16, "L1RT", 1, 2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Joint) + " of mode " + std::to_string(c.Mode));
+    TSolvedBike s = SolveAt(FixtureBikes()[c.Mode], 60);
     TForceCalculator calc;
     double R = 0.0;
     ASSERT_TRUE(calc.ForceSolveWithShock(s.At.get(), s.FC.get(), kSpring, 0.0, 1.0, R, fmAngled));
-    const TPointIndex joint = LinkModeTables().ElemAttach(mode, 1)[1];
-    const TQvPoint& p = *s.At->Get2(joint);
-    const TQvPointForce* on1 = nullptr;
-    const TQvPointForce* on2 = nullptr;
+    const TQvPoint& p = *s.At->GetByShortName(QString::fromLatin1(c.Joint), true, false);
+    const TQvPointForce* onA = nullptr;
+    const TQvPointForce* onB = nullptr;
     for (const TQvPointForce& f : p.ForceData[fmAngled]) {
-      if (f.NotNIL && f.Element == 1) on1 = &f;
-      if (f.NotNIL && f.Element == 2) on2 = &f;
+      if (f.NotNIL && f.Element == c.A) onA = &f;
+      if (f.NotNIL && f.Element == c.B) onB = &f;
     }
-    ASSERT_TRUE(on1 && on2) << mode;
-    EXPECT_NEAR(on1->FX, -on2->FX, 1e-9 * kSpring);
-    EXPECT_NEAR(on1->FY, -on2->FY, 1e-9 * kSpring);
-    EXPECT_GT(std::hypot(on1->FX, on1->FY), 1.0);
+    ASSERT_TRUE(onA && onB);
+    EXPECT_NEAR(onA->FX, -onB->FX, 1e-9 * kSpring);
+    EXPECT_NEAR(onA->FY, -onB->FY, 1e-9 * kSpring);
+    EXPECT_GT(std::hypot(onA->FX, onA->FY), 1.0);
   }
 }
 
