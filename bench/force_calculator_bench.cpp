@@ -5,8 +5,8 @@
 
 #include "bikemodel/force_calculator.h"
 #include "bikemodel/frame_calculator.h"
-#include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/tests/force_test_bike.h"
 
 namespace {
 
@@ -15,12 +15,7 @@ void BM_ForceSolve(benchmark::State& state) {
   const TFixtureBike& bike = FixtureBikes()[static_cast<size_t>(state.range(0))];
   TFixtureBikeHost host(bike);
   TFrameCalculator fc;
-  TFrameCalculatorTestAccess::LinkMode(fc) = bike.LinkMode;
-  fc.ShockAttach1 = bike.Attach.ShockAttach1;
-  fc.ShockAttach2 = bike.Attach.ShockAttach2;
-  fc.ShockLinkAttach1 = bike.Attach.ShockLinkAttach1;
-  fc.ShockLinkAttach2 = bike.Attach.ShockLinkAttach2;
-  fc.MacPhersonShockFixedToFrame = bike.Attach.MacPhersonShockFixedToFrame;
+  SetUpForceProject(fc, bike);
   TForceCalculator calc;
   double sum = 0;
   for (auto _ : state) {

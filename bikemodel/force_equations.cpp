@@ -213,6 +213,13 @@ void AddElementJoints(TForceCalculator& C, TForceSystem& sys, int first, int las
   }
 }
 
+// An outer end of the shock drive on a moving element is a joint with it; one on the frame keeps
+// the drive link's pair as the frame's reaction.
+void AddShockLinkEnds(const TForceCalculator& C, TForceSystem& sys) {
+  if (Bike(C).ShockLinkAttach1 != 0) sys.AddPair(Bike(C).ShockLinkAttach1, piSLP1);
+  if (Bike(C).ShockLinkAttach2 != 0) sys.AddPair(Bike(C).ShockLinkAttach2, piSLP3);
+}
+
 // Wheel force, contact forces and pairs after a successful solve; R goes to the result.
 void StoreSolved(TForceCalculator& C, const TForceSystem& sys, bool add) {
   C.FP.Res[0] = sys.R;
@@ -238,6 +245,17 @@ bool SolveAndStore(TForceCalculator& C, TForceSystem& sys, bool add = false) {
   return true;
 }
 
+// A chain of pinned links 1..elements with the shock by its attachments; the shock-drive links of
+// the modes that have them join their outer ends.
+bool SolveLinks(TForceCalculator& C, int elements, bool withThird) {
+  if (ShockEyesOnOneElement(C)) return false;
+  TForceSystem sys(C, elements);
+  AddElementJoints(C, sys, 1, elements, withThird);
+  if (elements == 5 && !withThird) AddShockLinkEnds(C, sys);
+  ApplySpring(C, sys);
+  return SolveAndStore(C, sys);
+}
+
 }  // namespace
 
 bool ForceSolveMonoPivot(TForceCalculator& C) {
@@ -259,31 +277,15 @@ bool ForceSolveMonoPivot(TForceCalculator& C) {
 }
 
 bool ForceSolveFourBar(TForceCalculator& C) {
-  if (ShockEyesOnOneElement(C)) return false;
-  TForceSystem sys(C, 3);
-  AddElementJoints(C, sys, 1, 3, false);
-  ApplySpring(C, sys);
-  return SolveAndStore(C, sys);
+  return SolveLinks(C, 3, false);
 }
 
 bool ForceSolveFourBarShockLink(TForceCalculator& C) {
-  if (ShockEyesOnOneElement(C)) return false;
-  const TFrameCalculator& fc = Bike(C);
-  TForceSystem sys(C, 5);
-  AddElementJoints(C, sys, 1, 5, false);
-  // An outer end of the shock drive on the frame keeps its pair as the frame's reaction.
-  if (fc.ShockLinkAttach1 != 0) sys.AddPair(fc.ShockLinkAttach1, piSLP1);
-  if (fc.ShockLinkAttach2 != 0) sys.AddPair(fc.ShockLinkAttach2, piSLP3);
-  ApplySpring(C, sys);
-  return SolveAndStore(C, sys);
+  return SolveLinks(C, 5, false);
 }
 
 bool ForceSolveSixBar(TForceCalculator& C) {
-  if (ShockEyesOnOneElement(C)) return false;
-  TForceSystem sys(C, 5);
-  AddElementJoints(C, sys, 1, 5, true);
-  ApplySpring(C, sys);
-  return SolveAndStore(C, sys);
+  return SolveLinks(C, 5, true);
 }
 
 bool ForceSolveSixBarBBL(TForceCalculator& C) {
@@ -309,8 +311,7 @@ bool SolveStrut(TForceCalculator& C, TPointIndex s, TPointIndex t, TPointIndex c
   sys.AddPair(2, ElementPoints(C, 2)[0]);
   if (elements == 4) {
     AddElementJoints(C, sys, 3, 4, false);
-    if (fc.ShockLinkAttach1 != 0) sys.AddPair(fc.ShockLinkAttach1, piSLP1);
-    if (fc.ShockLinkAttach2 != 0) sys.AddPair(fc.ShockLinkAttach2, piSLP3);
+    AddShockLinkEnds(C, sys);
   }
   if (springByAttachments) {
     ApplySpring(C, sys);

@@ -10,6 +10,7 @@
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/tests/force_test_bike.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
 
@@ -26,18 +27,9 @@ struct TSolvedBike {
 
 constexpr int kStep = 2;
 
-void SetUpProject(TFrameCalculator& fc, const TFixtureBike& bike) {
-  TFrameCalculatorTestAccess::LinkMode(fc) = bike.LinkMode;
-  fc.ShockAttach1 = bike.Attach.ShockAttach1;
-  fc.ShockAttach2 = bike.Attach.ShockAttach2;
-  fc.ShockLinkAttach1 = bike.Attach.ShockLinkAttach1;
-  fc.ShockLinkAttach2 = bike.Attach.ShockLinkAttach2;
-  fc.MacPhersonShockFixedToFrame = bike.Attach.MacPhersonShockFixedToFrame;
-}
-
 TSolvedBike SolveAt(const TFixtureBike& bike, int travel) {
   TSolvedBike r;
-  SetUpProject(*r.FC, bike);
+  SetUpForceProject(*r.FC, bike);
   TFixtureBikeHost host(bike);
   TGeoCalculatorOmbrel solver(&host, 0);
   solver.VPPSwitchPoints = bike.VPPSwitchPoints;
@@ -142,7 +134,7 @@ TEST_F(ForceCalculatorTest, EveryLinkModeIsInEquilibriumAndAgreesWithVirtualWork
 TEST_F(ForceCalculatorTest, SinglePivotForcesMatchAHandSolution) {
   const TFixtureBike& bike = FixtureBikes()[0];
   TFrameCalculator fc;
-  SetUpProject(fc, bike);
+  SetUpForceProject(fc, bike);
   TFixtureBikeHost host(bike);
   TPointsCollection& P = *host.GeoCurrentPoints();
   TForceCalculator calc;
@@ -253,7 +245,7 @@ TEST_F(ForceCalculatorTest, ShockEyesOnOneElementFail) {
     SCOPED_TRACE(bike.Name.toStdString());
     TFixtureBikeHost host(bike);
     TFrameCalculator fc;
-    SetUpProject(fc, bike);
+    SetUpForceProject(fc, bike);
     fc.ShockAttach1 = fc.ShockAttach2 = 0;
     TForceCalculator calc;
     double R = 42.0;
@@ -268,10 +260,10 @@ TEST_F(ForceCalculatorTest, StrutWithShockLinkButNoLinkEndsActsAsStrutWithShock)
   linked.Attach.ShockLinkAttach1 = linked.Attach.ShockLinkAttach2 = 0;
   TFixtureBikeHost host(linked);
   TFrameCalculator fc15, fc14;
-  SetUpProject(fc15, linked);
+  SetUpForceProject(fc15, linked);
   TFixtureBike plain = linked;
   plain.LinkMode = 14;
-  SetUpProject(fc14, plain);
+  SetUpForceProject(fc14, plain);
   auto copy = host.GeoCurrentPoints()->Clone();
   TForceCalculator calc;
   double r15 = 0.0, r14 = 0.0;
@@ -291,7 +283,7 @@ TEST_F(ForceCalculatorTest, MissingPointAndUnknownModeRaise) {
   const TFixtureBike& bike = FixtureBikes()[2];
   TFixtureBikeHost host(bike);
   TFrameCalculator fc;
-  SetUpProject(fc, bike);
+  SetUpForceProject(fc, bike);
   TForceCalculator calc;
   double R = 0.0;
   host.GeoCurrentPoints()->Delete(piL1L2);
