@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bikemodel/force_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "foundation/base_object.h"
 #include "foundation/elem_poly.h"
@@ -568,6 +569,8 @@ class TFrameCalculator : public TBaseObject {
   TResultCollArray DispRes;
   TForceResults ResForce;
   TForceResults ResForceDisp;
+  // ---- forces ----
+  TForceCalculator ForceCalc;  // solves the forces of one position
   TRealCollection ShockCurve{100};  // spring force over compression
   TRealCollection ShockCurveGrad{100};
   TRealCollection ShockCurvePreloaded{100};
