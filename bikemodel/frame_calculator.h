@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bikemodel/geo_calculator.h"
 #include "foundation/base_object.h"
 #include "foundation/elem_poly.h"
 #include "foundation/force_mode.h"
@@ -286,6 +287,106 @@ class TFrameCalculator : public TBaseObject {
   // Elements of the project's mode, the main frame included.
   int ElemCount() const;
 
+  // ---- geometry queries and front end ----
+  // Figures are measured against the ground line through the tyre contact points (CR, CF), unless
+  // AbsVertical asks for the design ground. A missing point gives 0, never an exception.
+  // (frame_calculator_geometry.cpp)
+
+  // Stores CR, CF and BBGR into PC (nil: the current set).
+  void CalcCurrentWCPs(TPointsCollection* PC);
+  // Ground frame of the current set (of the design set when there is none).
+  void GetFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint);
+  Vect3 GetFlatGround();
+  void GetOFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint);
+  Vect3 GetOFlatGround();
+  // (x2, y2) - (x1, y1) along the ground (resx, forward) and across it (resy, up).
+  void GetFlatDistance(double x1, double y1, double x2, double y2, double& resx, double& resy);
+  void GetFlatDistance(const TQvPoint* p1, const TQvPoint* p2, double& resx, double& resy);
+  double GetFlatDistance(const TQvPoint* P1, const TQvPoint* P2, bool AbsVal);
+  void GetOFlatDistance(double x1, double y1, double x2, double y2, double& resx, double& resy);
+  void GetOFlatDistance(const TQvPoint* p1, const TQvPoint* p2, double& resx, double& resy);
+  double GetOFlatDistance(const TQvPoint* P1, const TQvPoint* P2, bool AbsVal);
+  double GetFlatGroundAngleRad();
+  double GetFlatGroundAngleDeg();
+  // Ground angle of the design set with the fork rebuilt at zero travel.
+  double GetOFlatGroundAngleDeg();
+  double GetOFlatGroundAngleRad();
+  double GetRWheelInnerRadius() const;
+  double GetRWheelOuterRadius() const;
+  double GetFWheelInnerRadius() const;
+  double GetFWheelOuterRadius() const;
+  double GetCurrentBBHeight();
+  // Positive when the bottom bracket lies below the rear axle.
+  double GetCurrentBBDrop();
+  double GetBBHeightO();
+  double GetBBDropO();
+  double GetCurrentChainStayLength();
+  // Roll angle of the rear wheel since the design position; 0 before a calculation.
+  double GetCurrentRWRotationDeg();
+  double GetSeatTubeAngleDeg(bool bUseOPoints);
+  double SeatTubeAngleO() { return GetSeatTubeAngleDeg(true); }
+  double GetCurrentSeatTubeAngleDeg() { return GetSeatTubeAngleDeg(false); }
+  // Angle of the line from BB to SEAT.
+  double GetCurrentEffectiveSeatTubeAngleDeg();
+  double SeatTubeLength(bool bUseOPoints);
+  double SeatTubeOffset(bool bUseOPoints);
+  // Each changes one seat-tube figure and keeps the other two.
+  void SetSeatTubeLength(double R, bool bUseOPoints);
+  void SetSeatTubeAngle(double R, bool bUseOPoints);
+  void SetSeatTubeOffset(double R, bool bUseOPoints);
+  void CheckSeatTubePointsExist(bool bUseOPoints);
+  void _CreateDefaultSeatTubePoints(bool bUseOPoints);
+  // STBT at Offset from BB along the ground, STTP at Length leaning back at Angle to the ground.
+  void _RefreshSeatTubePoints(double Angle, double Length, double Offset, bool WithOPoints);
+  static double DefaultSeatTubeAngleForTravel(int t);
+  // Radians the rear axle has turned about the frame pivot since the design position.
+  double GetRearToFrameAngle();
+
+  // (frame_calculator_front_end.cpp)
+  double GetCurrentHeadAngleDeg(bool WithAngleOffset, bool UseAbsVertical);
+  static double DefaultHeadAngleForTravel(int t);
+  double NominalHeadAngle(bool WithAngleOffset) const;
+  double HeadAngleOriginal(bool WithAngleOffset);
+  void SetHeadAngle(double R, bool FixedFW, bool bUseOPoints);
+  void SetHeadTubeLength(double a, bool bUseOPoints);
+  // Builds headset, steering axis, crown, legs and front axle at fork travel Travel, from the head
+  // tube or (FromFW) from the front axle; a ForcedHeadAngle above 0 sets the head angle.
+  void _CalcFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset, bool FromOPoint,
+                             TPointsCollection* Dst, double ForcedHeadAngle);
+  void CalcFrontShockPoints();
+  void CalcFrontShockPoints(double Travel, bool WithAngleOffset, bool FromOPoint, TPointsCollection* Dst);
+  void CalcFrontShockPoints(bool WithAngleOffset);
+  bool HasHeadTubePoints(bool bUseOPoints) const;
+  void CheckHeadTubePointsExist(bool bUseOPoints);
+  void ChangeForkAxleToCrown(double NewA2C) { ForkAxleToCrown = NewA2C; }
+  void ChangeForkOffsetAtAxle(double NewOffs) { ForkOffsetAtAxle = NewOffs; }
+  // Distance from the front axle to the head tube bottom along the head tube; (p1, p2) the axle
+  // and the foot on the head tube line.
+  double GetCurrentAxleToCrown(double& p1x, double& p1y, double& p2x, double& p2y);
+  double GetCurrentAxleToCrown();
+  // 123456789.12 each when the steering axis is parallel to the ground.
+  void CalcTrailValues(double& Trail, double& NTrail, double& NRTrail);
+  void CalcSteeringPoints(bool bUseOPoints);
+  void GetCockpitGeometry(TCockpitGeometryRec& Cockpit);
+
+  // ---- shock length and stroke (frame_calculator_shock.cpp) ----
+  // The position solver of a suspension kind (0 rear, 1 front), made on first use.
+  TGeoCalculatorOmbrel* GetGeoCalc(TSuspensionKind k);
+  // Eye-to-eye length in Pts (nil: the current set; 200 when there is none).
+  double GetCurrentShockLength(const TPointsCollection* Pts) const;
+  // Eye-to-eye length in the design set.
+  double GetShockLength() const;
+  // Stroke used between the design position and the current one.
+  double GetCurrentShockStroke() const;
+  // Full stroke; 50 when none is known.
+  double GetShockStroke();
+  // "216 x 63" gives (216, 63); sizes below 10 are inches.
+  static void GetShockLengthAndStroke(const QString& s, double& a, double& b);
+  // Moves the design position until the shock is NewLen long; returns the length reached.
+  double ChangeShockLength(double NewLen, bool AllowClosestResult, TSuspensionKind skType);
+  double GetCurrentMacPhersonStrutTravel() const;
+  std::array<std::unique_ptr<TGeoCalculatorOmbrel>, 2> GeoCalc;
+
   // ---- frame geometry, element colours, natural frequency ----
   // Missing points and failed intersections give 0 or leave a construction point as it was; none of
   // these raises for missing data.
@@ -313,6 +414,35 @@ class TFrameCalculator : public TBaseObject {
   // Pitch radius of a sprocket (at least 4 teeth), 0.1 mm less when Smaller.
   double GetCogRadius(int Teeth, bool Smaller) const;
 
+  // Ground direction and its upward normal of the current set; of the design set with AbsVertical.
+  void GetHVAxle(Vect3& ResH, Vect3& ResV);
+  // The same of the design set.
+  void GetOHVAxle(Vect3& ResH, Vect3& ResV);
+  Vect3 GetHAxle();
+  Vect3 GetVAxle();
+  Vect3 GetOHAxle();
+  Vect3 GetOVAxle();
+  // GetVAxle, reversed when not Up; and its angle in radians.
+  Vect3 GetVerticalDir(bool Up);
+  double GetVerticalAngle(bool Up);
+
+  double GetCurrentWheelBase() { return CalcWB(false); }
+  // Distance of the tyre contact points; with WithOPoints of the design set with the fork unloaded.
+  double CalcWB(bool WithOPoints);
+  // Wheelbase of a frame given by numbers (angles in degrees), worked out on a scratch bike.
+  static double CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double STA, double STO, double HTA, double HTL,
+                       double FA2C, double FOFFSET, double TTL, bool FrameAbsVertical, double aRWSize1,
+                       double aFWSize1, double aRWSize2, double aFWSize2);
+  // Level distance from the head tube top to the seat tube line.
+  double GetTopTubeLength(bool WithOPoints);
+  // Both 0 when the reach/stack corner cannot be made.
+  void GetCurrentReachStack(double& Reach, double& Stack);
+  double GetCurrentReach();
+  double GetCurrentStack();
+  // Height above the ground of CG (CGIdx 0) or CGAR (1); 0 when missing.
+  double GetCurrentCGHeight(int CGIdx);
+  // HTTT, STVT, REST, SEAT and with WithPedal PEDL of the current set.
+  void RefreshGeometryPoints(bool WithPedal);
   // A default centre of gravity CG in the design set; always drops CGAR.
   void AutoSetCG(bool onlyifnotexists);
   // ForkAxleToCrown from the fork travel.
