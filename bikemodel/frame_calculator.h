@@ -18,6 +18,7 @@
 #include "bikemodel/geo_calculator.h"
 #include "foundation/base_object.h"
 #include "foundation/elem_poly.h"
+#include "foundation/enum_set.h"
 #include "foundation/force_mode.h"
 #include "foundation/object_collection.h"
 #include "foundation/point_index.h"
@@ -368,6 +369,43 @@ class TFrameCalculator : public TBaseObject {
   void CalcTrailValues(double& Trail, double& NTrail, double& NRTrail);
   void CalcSteeringPoints(bool bUseOPoints);
   void GetCockpitGeometry(TCockpitGeometryRec& Cockpit);
+
+  // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
+  // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
+  // length, HTTP keeps the head-tube length, HTBT and FW carry the head tube along, STBT slides on
+  // the ground-parallel line through BB; with ForceDistortPolys or DistortPolysOnEdit the current
+  // outlines of the point's elements follow. PC nil: the current set; without one nothing happens.
+  void ModifyPoint(TPointIndex NameIndex, const TQvPoint& Value, bool ForceDistortPolys,
+                   TPointsCollection* PC);
+  // ModifyPoint on the design set, without forced distortion; a nil Value does nothing.
+  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint& Value);
+  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint* Value);
+  // For SHK1 and SHK2 the place at Shock.Length from the other eye towards Value, without forces;
+  // Value for any other point.
+  TQvPoint MoveShockPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
+  // The accepted place of a head-tube point or the front axle; moves the head tube of PC along.
+  TQvPoint MoveForkPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
+  // P carried by element AttachIndex from its design place to its place in Points (by the element's
+  // reference segment); P itself for the frame or when the segment is missing; NIL for a nil P.
+  TQvPoint MovePtByAttach(const TQvPoint* P, const TPointsCollection* Points, int AttachIndex) const;
+  bool PointOnElement(int p, int e) const;
+  // A new table with the current points of element e; the element's own points lying on PSkip1 or
+  // PSkip2 are left out.
+  std::unique_ptr<TPointsCollection> CollectPointsOnElement(int e, const TQvPoint* PSkip1,
+                                                            const TQvPoint* PSkip2) const;
+  // Distorts the current outlines of element type pType (-1: all) by the drag P1 -> P2, or with P3
+  // and P4 by the move of segment P1-P2 onto P3-P4; the element's points hold them.
+  void DistortPolys(int pType, const TQvPoint* P1, const TQvPoint* P2, const TQvPoint* P3, const TQvPoint* P4,
+                    double MaxRange, double MinRange);
+  // Turns (degrees, about the centre) and then moves the points and outlines of the elements; the
+  // frame never moves. With DistortConnected the outlines of other elements follow their moved
+  // points. WithPolys has no effect: outlines always follow.
+  void TransformElements(double MoveByX, double MoveByY, double RotateBy, double RotCenterX,
+                         double RotCenterY, const TByteSet& elements, bool WithPolys, bool DistortConnected);
+  // Scales the design set, the bounds and the design outlines about O (O is not added back).
+  void Transform(const TQvPoint& O, double zoomfactor);
+  // A design outline of that element type exists.
+  bool HasPoly(int eType) const;
 
   // ---- shock length and stroke (frame_calculator_shock.cpp) ----
   // The position solver of a suspension kind (0 rear, 1 front), made on first use.
