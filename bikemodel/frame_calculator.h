@@ -457,6 +457,35 @@ class TFrameCalculator : public TBaseObject {
   // Pitch radius of a sprocket (at least 4 teeth), 0.1 mm less when Smaller.
   double GetCogRadius(int Teeth, bool Smaller) const;
 
+  // Ground direction and its upward normal of the current set; of the design set with AbsVertical.
+  void GetHVAxle(Vect3& ResH, Vect3& ResV);
+  // The same of the design set.
+  void GetOHVAxle(Vect3& ResH, Vect3& ResV);
+  Vect3 GetHAxle();
+  Vect3 GetVAxle();
+  Vect3 GetOHAxle();
+  Vect3 GetOVAxle();
+  // GetVAxle, reversed when not Up; and its angle in radians.
+  Vect3 GetVerticalDir(bool Up);
+  double GetVerticalAngle(bool Up);
+
+  double GetCurrentWheelBase() { return CalcWB(false); }
+  // Distance of the tyre contact points; with WithOPoints of the design set with the fork unloaded.
+  double CalcWB(bool WithOPoints);
+  // Wheelbase of a frame given by numbers (angles in degrees), worked out on a scratch bike.
+  static double CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double STA, double STO, double HTA, double HTL,
+                       double FA2C, double FOFFSET, double TTL, bool FrameAbsVertical, double aRWSize1,
+                       double aFWSize1, double aRWSize2, double aFWSize2);
+  // Level distance from the head tube top to the seat tube line.
+  double GetTopTubeLength(bool WithOPoints);
+  // Both 0 when the reach/stack corner cannot be made.
+  void GetCurrentReachStack(double& Reach, double& Stack);
+  double GetCurrentReach();
+  double GetCurrentStack();
+  // Height above the ground of CG (CGIdx 0) or CGAR (1); 0 when missing.
+  double GetCurrentCGHeight(int CGIdx);
+  // HTTT, STVT, REST, SEAT and with WithPedal PEDL of the current set.
+  void RefreshGeometryPoints(bool WithPedal);
   // A default centre of gravity CG in the design set; always drops CGAR.
   void AutoSetCG(bool onlyifnotexists);
   // ForkAxleToCrown from the fork travel.
