@@ -101,32 +101,54 @@ class ForceCalculatorTest : public ::testing::Test {
   static void SetUpTestSuite() { UseFixturePointNames(); }
 };
 
-TEST_F(ForceCalculatorTest, EveryLinkModeIsInEquilibriumAndAgreesWithVirtualWork) {
+// Every solved position of the bike's travel, from 0 to Travel.
+std::vector<std::unique_ptr<TPointsCollection>> SolveWholeTravel(const TFixtureBike& bike) {
+  TFixtureBikeHost host(bike);
+  TGeoCalculatorOmbrel solver(&host, 0);
+  solver.VPPSwitchPoints = bike.VPPSwitchPoints;
+  solver.BeforeCalcAll();
+  std::vector<std::unique_ptr<TPointsCollection>> positions;
+  for (int t = 0; t <= bike.Travel; ++t) {
+    double real = 0.0;
+    EXPECT_TRUE(solver.CalcPosition(t, real)) << bike.Name.toStdString() << " at " << t;
+    positions.push_back(host.GeoCurrentPoints()->Clone());
+  }
+  return positions;
+}
+
+TEST_F(ForceCalculatorTest, EveryLinkModeIsInEquilibriumAndAgreesWithVirtualWorkOverItsTravel) {
   for (const TFixtureBike& bike : PhysicsBikes()) {
-    for (int travel : {kStep, bike.Travel / 2, bike.Travel - 10}) {
+    TFrameCalculator fc;
+    SetUpForceProject(fc, bike);
+    auto positions = SolveWholeTravel(bike);
+    for (int travel = kStep; travel + kStep <= bike.Travel; ++travel) {
       SCOPED_TRACE(bike.Name.toStdString() + " at travel " + std::to_string(travel));
-      TSolvedBike s = SolveAt(bike, travel);
+      TPointsCollection& at = *positions[static_cast<size_t>(travel)];
+      const TPointsCollection& below = *positions[static_cast<size_t>(travel - kStep)];
+      const TPointsCollection& above = *positions[static_cast<size_t>(travel + kStep)];
       TForceCalculator calc;
       calc.Init();
       double R = -1.0;
-      ASSERT_TRUE(calc.ForceSolveWithShock(s.At.get(), s.FC.get(), kSpring, 0.0, 1.0, R, fmSquat));
+      ASSERT_TRUE(calc.ForceSolveWithShock(&at, &fc, kSpring, 0.0, 1.0, R, fmSquat));
       EXPECT_EQ(calc.FP.Res[0], R);
 
       for (int e = 1; e <= 5; ++e) {
-        const TElementSums sum = SumsOf(*s.At, e, fmSquat);
-        EXPECT_NEAR(sum.X, 0.0, 1e-6 * kSpring) << "element " << e;
-        EXPECT_NEAR(sum.Y, 0.0, 1e-6 * kSpring) << "element " << e;
-        EXPECT_NEAR(sum.M, 0.0, 1e-3 * kSpring) << "element " << e;
+        const TElementSums sum = SumsOf(at, e, fmSquat);
+        ASSERT_NEAR(sum.X, 0.0, 1e-6 * kSpring) << "element " << e;
+        ASSERT_NEAR(sum.Y, 0.0, 1e-6 * kSpring) << "element " << e;
+        ASSERT_NEAR(sum.M, 0.0, 1e-3 * kSpring) << "element " << e;
       }
       // The wheel force is stored on the rear axle for the wheel element.
-      EXPECT_GT(SumsOf(*s.At, s.FC->GetRWAttach(), fmSquat).Forces, 1);
+      ASSERT_GT(SumsOf(at, fc.GetRWAttach(), fmSquat).Forces, 1);
 
       // Power balance: R times the axle's vertical speed plus the spring force times the shock's
       // lengthening speed is zero.
-      const double dL = ShockLength(*s.Above) - ShockLength(*s.Below);
-      const double dy = s.Above->Get3(piRW).Y - s.Below->Get3(piRW).Y;
+      const double dL = ShockLength(above) - ShockLength(below);
+      const double dy = above.Get3(piRW).Y - below.Get3(piRW).Y;
       const double expected = -kSpring * dL / dy;
-      EXPECT_NEAR(R, expected, 0.01 * std::abs(expected) + 1e-6);
+      // Where the shock nearly stands still the difference quotient's own error (about 1e-5 of the
+      // spring force over 2 mm) outweighs one per cent of the tiny wheel force.
+      ASSERT_NEAR(R, expected, 0.01 * std::abs(expected) + 1e-4 * kSpring);
     }
   }
 }
