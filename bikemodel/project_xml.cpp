@@ -1,7 +1,9 @@
 #include "bikemodel/project_xml.h"
 
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "bikemodel/project_encoding.h"
 #include "foundation/file_text.h"
@@ -9,6 +11,11 @@
 #include "foundation/str_util.h"
 
 namespace {
+
+// In escaping order: the ampersand first, so escapes are not escaped again; unescaping runs
+// backwards and resolves it last.
+constexpr std::pair<const char*, const char*> kEscapes[] = {
+    {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&apos;"}};
 
 QString FromUtf8(const pugi::char_t* s) {
   return QString::fromUtf8(s);
@@ -70,21 +77,15 @@ void SetUtf8Encoding(pugi::xml_document& doc) {
 
 QString XMLEscape(const QString& s) {
   QString r = s;
-  r.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-  r.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-  r.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-  r.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-  r.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+  for (const auto& [plain, escaped] : kEscapes) r.replace(QLatin1String(plain), QLatin1String(escaped));
   return r;
 }
 
 QString XMLUnescape(const QString& s) {
   QString r = s;
-  r.replace(QLatin1String("&apos;"), QLatin1String("'"));
-  r.replace(QLatin1String("&quot;"), QLatin1String("\""));
-  r.replace(QLatin1String("&gt;"), QLatin1String(">"));
-  r.replace(QLatin1String("&lt;"), QLatin1String("<"));
-  r.replace(QLatin1String("&amp;"), QLatin1String("&"));
+  for (auto it = std::rbegin(kEscapes); it != std::rend(kEscapes); ++it) {
+    r.replace(QLatin1String(it->second), QLatin1String(it->first));
+  }
   return r;
 }
 
