@@ -15,9 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "bikemodel/force_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "foundation/base_object.h"
 #include "foundation/elem_poly.h"
+#include "foundation/enum_set.h"
 #include "foundation/force_mode.h"
 #include "foundation/object_collection.h"
 #include "foundation/point_index.h"
@@ -287,6 +289,129 @@ class TFrameCalculator : public TBaseObject {
   // Elements of the project's mode, the main frame included.
   int ElemCount() const;
 
+  // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
+  // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
+  // length, HTTP keeps the head-tube length, HTBT and FW carry the head tube along, STBT slides on
+  // the ground-parallel line through BB; with ForceDistortPolys or DistortPolysOnEdit the current
+  // outlines of the point's elements follow. PC nil: the current set; without one nothing happens.
+  void ModifyPoint(TPointIndex NameIndex, const TQvPoint& Value, bool ForceDistortPolys,
+                   TPointsCollection* PC);
+  // ModifyPoint on the design set, without forced distortion; a nil Value does nothing.
+  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint& Value);
+  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint* Value);
+  // For SHK1 and SHK2 the place at Shock.Length from the other eye towards Value, without forces;
+  // Value for any other point.
+  TQvPoint MoveShockPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
+  // The accepted place of a head-tube point or the front axle; moves the head tube of PC along.
+  TQvPoint MoveForkPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
+  // P carried by element AttachIndex from its design place to its place in Points (by the element's
+  // reference segment); P itself for the frame or when the segment is missing; NIL for a nil P.
+  TQvPoint MovePtByAttach(const TQvPoint* P, const TPointsCollection* Points, int AttachIndex) const;
+  bool PointOnElement(int p, int e) const;
+  // A new table with the current points of element e; the element's own points lying on PSkip1 or
+  // PSkip2 are left out.
+  std::unique_ptr<TPointsCollection> CollectPointsOnElement(int e, const TQvPoint* PSkip1,
+                                                            const TQvPoint* PSkip2) const;
+  // Distorts the current outlines of element type pType (-1: all) by the drag P1 -> P2, or with P3
+  // and P4 by the move of segment P1-P2 onto P3-P4; the element's points hold them.
+  void DistortPolys(int pType, const TQvPoint* P1, const TQvPoint* P2, const TQvPoint* P3, const TQvPoint* P4,
+                    double MaxRange, double MinRange);
+  // Turns (degrees, about the centre) and then moves the points and outlines of the elements; the
+  // frame never moves. With DistortConnected the outlines of other elements follow their moved
+  // points. WithPolys has no effect: outlines always follow.
+  void TransformElements(double MoveByX, double MoveByY, double RotateBy, double RotCenterX,
+                         double RotCenterY, const TByteSet& elements, bool WithPolys, bool DistortConnected);
+  // Puts the rear axle at the origin and turns the ground line onto the x axis: the current set and
+  // outlines, or the design ones; with OnlyChangeFront only the fork points are turned (and only
+  // frame outlines changed). Pictures placed on the bike go along.
+  void TransformToHorizontal(bool CurrentPoints, bool OnlyChangeFront, bool KeepPolygonPoints);
+  // Scales the design set, the bounds and the design outlines about O (O is not added back).
+  void Transform(const TQvPoint& O, double zoomfactor);
+  // A design outline of that element type exists.
+  bool HasPoly(int eType) const;
+
+  // ---- geometry queries and front end ----
+  // Figures are measured against the ground line through the tyre contact points (CR, CF), unless
+  // AbsVertical asks for the design ground. A missing point gives 0, never an exception.
+  // (frame_calculator_geometry.cpp)
+
+  // Stores CR, CF and BBGR into PC (nil: the current set).
+  void CalcCurrentWCPs(TPointsCollection* PC);
+  // Ground frame of the current set (of the design set when there is none).
+  void GetFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint);
+  Vect3 GetFlatGround();
+  void GetOFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint);
+  Vect3 GetOFlatGround();
+  // (x2, y2) - (x1, y1) along the ground (resx, forward) and across it (resy, up).
+  void GetFlatDistance(double x1, double y1, double x2, double y2, double& resx, double& resy);
+  void GetFlatDistance(const TQvPoint* p1, const TQvPoint* p2, double& resx, double& resy);
+  double GetFlatDistance(const TQvPoint* P1, const TQvPoint* P2, bool AbsVal);
+  void GetOFlatDistance(double x1, double y1, double x2, double y2, double& resx, double& resy);
+  void GetOFlatDistance(const TQvPoint* p1, const TQvPoint* p2, double& resx, double& resy);
+  double GetOFlatDistance(const TQvPoint* P1, const TQvPoint* P2, bool AbsVal);
+  double GetFlatGroundAngleRad();
+  double GetFlatGroundAngleDeg();
+  // Ground angle of the design set with the fork rebuilt at zero travel.
+  double GetOFlatGroundAngleDeg();
+  double GetOFlatGroundAngleRad();
+  double GetRWheelInnerRadius() const;
+  double GetRWheelOuterRadius() const;
+  double GetFWheelInnerRadius() const;
+  double GetFWheelOuterRadius() const;
+  double GetCurrentBBHeight();
+  // Positive when the bottom bracket lies below the rear axle.
+  double GetCurrentBBDrop();
+  double GetBBHeightO();
+  double GetBBDropO();
+  double GetCurrentChainStayLength();
+  // Roll angle of the rear wheel since the design position; 0 before a calculation.
+  double GetCurrentRWRotationDeg();
+  double GetSeatTubeAngleDeg(bool bUseOPoints);
+  double SeatTubeAngleO() { return GetSeatTubeAngleDeg(true); }
+  double GetCurrentSeatTubeAngleDeg() { return GetSeatTubeAngleDeg(false); }
+  // Angle of the line from BB to SEAT.
+  double GetCurrentEffectiveSeatTubeAngleDeg();
+  double SeatTubeLength(bool bUseOPoints);
+  double SeatTubeOffset(bool bUseOPoints);
+  // Each changes one seat-tube figure and keeps the other two.
+  void SetSeatTubeLength(double R, bool bUseOPoints);
+  void SetSeatTubeAngle(double R, bool bUseOPoints);
+  void SetSeatTubeOffset(double R, bool bUseOPoints);
+  void CheckSeatTubePointsExist(bool bUseOPoints);
+  void _CreateDefaultSeatTubePoints(bool bUseOPoints);
+  // STBT at Offset from BB along the ground, STTP at Length leaning back at Angle to the ground.
+  void _RefreshSeatTubePoints(double Angle, double Length, double Offset, bool WithOPoints);
+  static double DefaultSeatTubeAngleForTravel(int t);
+  // Radians the rear axle has turned about the frame pivot since the design position.
+  double GetRearToFrameAngle();
+
+  // (frame_calculator_front_end.cpp)
+  double GetCurrentHeadAngleDeg(bool WithAngleOffset, bool UseAbsVertical);
+  static double DefaultHeadAngleForTravel(int t);
+  double NominalHeadAngle(bool WithAngleOffset) const;
+  double HeadAngleOriginal(bool WithAngleOffset);
+  void SetHeadAngle(double R, bool FixedFW, bool bUseOPoints);
+  void SetHeadTubeLength(double a, bool bUseOPoints);
+  // Builds headset, steering axis, crown, legs and front axle at fork travel Travel, from the head
+  // tube or (FromFW) from the front axle; a ForcedHeadAngle above 0 sets the head angle.
+  void _CalcFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset, bool FromOPoint,
+                             TPointsCollection* Dst, double ForcedHeadAngle);
+  void CalcFrontShockPoints();
+  void CalcFrontShockPoints(double Travel, bool WithAngleOffset, bool FromOPoint, TPointsCollection* Dst);
+  void CalcFrontShockPoints(bool WithAngleOffset);
+  bool HasHeadTubePoints(bool bUseOPoints) const;
+  void CheckHeadTubePointsExist(bool bUseOPoints);
+  void ChangeForkAxleToCrown(double NewA2C) { ForkAxleToCrown = NewA2C; }
+  void ChangeForkOffsetAtAxle(double NewOffs) { ForkOffsetAtAxle = NewOffs; }
+  // Distance from the front axle to the head tube bottom along the head tube; (p1, p2) the axle
+  // and the foot on the head tube line.
+  double GetCurrentAxleToCrown(double& p1x, double& p1y, double& p2x, double& p2y);
+  double GetCurrentAxleToCrown();
+  // 123456789.12 each when the steering axis is parallel to the ground.
+  void CalcTrailValues(double& Trail, double& NTrail, double& NRTrail);
+  void CalcSteeringPoints(bool bUseOPoints);
+  void GetCockpitGeometry(TCockpitGeometryRec& Cockpit);
+
   // ---- shock length and stroke (frame_calculator_shock.cpp) ----
   // The position solver of a suspension kind (0 rear, 1 front), made on first use.
   TGeoCalculatorOmbrel* GetGeoCalc(TSuspensionKind k);
@@ -304,6 +429,67 @@ class TFrameCalculator : public TBaseObject {
   double ChangeShockLength(double NewLen, bool AllowClosestResult, TSuspensionKind skType);
   double GetCurrentMacPhersonStrutTravel() const;
   std::array<std::unique_ptr<TGeoCalculatorOmbrel>, 2> GeoCalc;
+
+  // ---- frame geometry, element colours, natural frequency ----
+  // Missing points and failed intersections give 0 or leave a construction point as it was; none of
+  // these raises for missing data.
+
+  // Entry ptype of a colour table (#808080 for types outside 0..6 and 100..113), grey on request.
+  static TColor GetElemColor(int ptype, const TAEColor& Colors, bool Grayscale);
+  static TColor GetDefaultElemColor(int ptype);
+  // The project's colour of an element type, else the default table's; air shocks lighter.
+  TColor GetElemColor(int ptype) const;
+  // Types outside 0..6 and 100..113 are ignored.
+  void SetElemColor(int ptype, TColor C);
+  // Every entry back to the default colour, grey scale off.
+  void ResetDrawColors();
+  void SetElemColorGrayScale(bool Value);
+  bool GetElemColorGrayScale() const;
+  // The effective colour of every element type; grey scale already applied.
+  TAEColor GetDrawColors() const;
+
+  // Hz at a rear travel position (mm); 0 without results, mass or a rising spring force.
+  double GetNatFreq(double travel) const;
+  // Rider plus bike, kg.
+  double GetSprungMass() const;
+  // Crank turns to rear-wheel turns of the selected gear; 0 for an unknown drivetrain.
+  double GetCurrentGearRatio() const;
+  // Pitch radius of a sprocket (at least 4 teeth), 0.1 mm less when Smaller.
+  double GetCogRadius(int Teeth, bool Smaller) const;
+
+  // Ground direction and its upward normal of the current set; of the design set with AbsVertical.
+  void GetHVAxle(Vect3& ResH, Vect3& ResV);
+  // The same of the design set.
+  void GetOHVAxle(Vect3& ResH, Vect3& ResV);
+  Vect3 GetHAxle();
+  Vect3 GetVAxle();
+  Vect3 GetOHAxle();
+  Vect3 GetOVAxle();
+  // GetVAxle, reversed when not Up; and its angle in radians.
+  Vect3 GetVerticalDir(bool Up);
+  double GetVerticalAngle(bool Up);
+
+  double GetCurrentWheelBase() { return CalcWB(false); }
+  // Distance of the tyre contact points; with WithOPoints of the design set with the fork unloaded.
+  double CalcWB(bool WithOPoints);
+  // Wheelbase of a frame given by numbers (angles in degrees), worked out on a scratch bike.
+  static double CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double STA, double STO, double HTA, double HTL,
+                       double FA2C, double FOFFSET, double TTL, bool FrameAbsVertical, double aRWSize1,
+                       double aFWSize1, double aRWSize2, double aFWSize2);
+  // Level distance from the head tube top to the seat tube line.
+  double GetTopTubeLength(bool WithOPoints);
+  // Both 0 when the reach/stack corner cannot be made.
+  void GetCurrentReachStack(double& Reach, double& Stack);
+  double GetCurrentReach();
+  double GetCurrentStack();
+  // Height above the ground of CG (CGIdx 0) or CGAR (1); 0 when missing.
+  double GetCurrentCGHeight(int CGIdx);
+  // HTTT, STVT, REST, SEAT and with WithPedal PEDL of the current set.
+  void RefreshGeometryPoints(bool WithPedal);
+  // A default centre of gravity CG in the design set; always drops CGAR.
+  void AutoSetCG(bool onlyifnotexists);
+  // ForkAxleToCrown from the fork travel.
+  void SetDefaultA2C();
 
   // ===== Further topics add their sections here, above the state.
 
@@ -412,6 +598,8 @@ class TFrameCalculator : public TBaseObject {
   TResultCollArray DispRes;
   TForceResults ResForce;
   TForceResults ResForceDisp;
+  // ---- forces ----
+  TForceCalculator ForceCalc;  // solves the forces of one position
   TRealCollection ShockCurve{100};  // spring force over compression
   TRealCollection ShockCurveGrad{100};
   TRealCollection ShockCurvePreloaded{100};
