@@ -15,8 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include "bikemodel/geo_calculator.h"
 #include "foundation/base_object.h"
 #include "foundation/elem_poly.h"
+#include "foundation/enum_set.h"
 #include "foundation/force_mode.h"
 #include "foundation/object_collection.h"
 #include "foundation/point_index.h"
@@ -293,8 +295,6 @@ class TFrameCalculator : public TBaseObject {
   static inline double DefaultRDChainSlope = RDChainSlopeDefault;
   static inline double DefaultRDCogsXOffs = RDCogsXOffsDefault;
 
-  // Pitch radius of a sprocket; fewer than 4 teeth count as 4. SlightDiff: 0.1 mm smaller.
-  double GetCogRadius(int Cogs, bool SlightDiff) const;
   double GetFCogRadius() const { return GetCogRadius(FCogs, false); }
   double GetRCogRadius() const { return GetCogRadius(RCogs, false); }
   // Teeth of a sprocket of a 12.7 mm pitch chain with this radius.
@@ -327,8 +327,6 @@ class TFrameCalculator : public TBaseObject {
   void GetChainRes(TPointsCollection* P, double& aRes, double& aRes1, double& aResT);
   void GetChainRes(int Travel, double& aRes, double& aRes1, double& aResT);
   bool ChainIsOnCG(TPointsCollection* Pts);
-  // Where a chain guide point of the design set lies in C.
-  TQvPoint ChainGuideFollow(TPointIndex Idx, int Attach, const TPointsCollection* C) const;
 
   // ---- rear derailleur and chain guides ----
   // (frame_calculator_derailleur.cpp)
@@ -340,8 +338,175 @@ class TFrameCalculator : public TBaseObject {
                    bool& ChainShort, bool& ChainLong, bool& ChainError, bool& ChainGuideError);
   void SetChainGuideType(TChainGuideType T);
   void SetLowerChainGuide(bool b);
-  // Radians the rear axle of PC has turned about its frame pivot since the design position.
-  double RearAxleTurnAboutPivot(const TPointsCollection* PC) const;
+
+  // ---- geometry queries and front end ----
+  // Figures are measured against the ground line through the tyre contact points (CR, CF), unless
+  // AbsVertical asks for the design ground. A missing point gives 0, never an exception.
+  // (frame_calculator_geometry.cpp)
+
+  // Stores CR, CF and BBGR into PC (nil: the current set).
+  void CalcCurrentWCPs(TPointsCollection* PC);
+  // Ground frame of the current set (of the design set when there is none).
+  void GetFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint);
+  Vect3 GetFlatGround();
+  void GetOFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint);
+  Vect3 GetOFlatGround();
+  // (x2, y2) - (x1, y1) along the ground (resx, forward) and across it (resy, up).
+  void GetFlatDistance(double x1, double y1, double x2, double y2, double& resx, double& resy);
+  void GetFlatDistance(const TQvPoint* p1, const TQvPoint* p2, double& resx, double& resy);
+  double GetFlatDistance(const TQvPoint* P1, const TQvPoint* P2, bool AbsVal);
+  void GetOFlatDistance(double x1, double y1, double x2, double y2, double& resx, double& resy);
+  void GetOFlatDistance(const TQvPoint* p1, const TQvPoint* p2, double& resx, double& resy);
+  double GetOFlatDistance(const TQvPoint* P1, const TQvPoint* P2, bool AbsVal);
+  double GetFlatGroundAngleRad();
+  double GetFlatGroundAngleDeg();
+  // Ground angle of the design set with the fork rebuilt at zero travel.
+  double GetOFlatGroundAngleDeg();
+  double GetOFlatGroundAngleRad();
+  double GetRWheelInnerRadius() const;
+  double GetRWheelOuterRadius() const;
+  double GetFWheelInnerRadius() const;
+  double GetFWheelOuterRadius() const;
+  double GetCurrentBBHeight();
+  // Positive when the bottom bracket lies below the rear axle.
+  double GetCurrentBBDrop();
+  double GetBBHeightO();
+  double GetBBDropO();
+  double GetCurrentChainStayLength();
+  // Roll angle of the rear wheel since the design position; 0 before a calculation.
+  double GetCurrentRWRotationDeg();
+  double GetSeatTubeAngleDeg(bool bUseOPoints);
+  double SeatTubeAngleO() { return GetSeatTubeAngleDeg(true); }
+  double GetCurrentSeatTubeAngleDeg() { return GetSeatTubeAngleDeg(false); }
+  // Angle of the line from BB to SEAT.
+  double GetCurrentEffectiveSeatTubeAngleDeg();
+  double SeatTubeLength(bool bUseOPoints);
+  double SeatTubeOffset(bool bUseOPoints);
+  // Each changes one seat-tube figure and keeps the other two.
+  void SetSeatTubeLength(double R, bool bUseOPoints);
+  void SetSeatTubeAngle(double R, bool bUseOPoints);
+  void SetSeatTubeOffset(double R, bool bUseOPoints);
+  void CheckSeatTubePointsExist(bool bUseOPoints);
+  void _CreateDefaultSeatTubePoints(bool bUseOPoints);
+  // STBT at Offset from BB along the ground, STTP at Length leaning back at Angle to the ground.
+  void _RefreshSeatTubePoints(double Angle, double Length, double Offset, bool WithOPoints);
+  static double DefaultSeatTubeAngleForTravel(int t);
+  // Radians the rear axle has turned about the frame pivot since the design position.
+  double GetRearToFrameAngle();
+
+  // (frame_calculator_front_end.cpp)
+  double GetCurrentHeadAngleDeg(bool WithAngleOffset, bool UseAbsVertical);
+  static double DefaultHeadAngleForTravel(int t);
+  double NominalHeadAngle(bool WithAngleOffset) const;
+  double HeadAngleOriginal(bool WithAngleOffset);
+  void SetHeadAngle(double R, bool FixedFW, bool bUseOPoints);
+  void SetHeadTubeLength(double a, bool bUseOPoints);
+  // Builds headset, steering axis, crown, legs and front axle at fork travel Travel, from the head
+  // tube or (FromFW) from the front axle; a ForcedHeadAngle above 0 sets the head angle.
+  void _CalcFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset, bool FromOPoint,
+                             TPointsCollection* Dst, double ForcedHeadAngle);
+  void CalcFrontShockPoints();
+  void CalcFrontShockPoints(double Travel, bool WithAngleOffset, bool FromOPoint, TPointsCollection* Dst);
+  void CalcFrontShockPoints(bool WithAngleOffset);
+  bool HasHeadTubePoints(bool bUseOPoints) const;
+  void CheckHeadTubePointsExist(bool bUseOPoints);
+  void ChangeForkAxleToCrown(double NewA2C) { ForkAxleToCrown = NewA2C; }
+  void ChangeForkOffsetAtAxle(double NewOffs) { ForkOffsetAtAxle = NewOffs; }
+  // Distance from the front axle to the head tube bottom along the head tube; (p1, p2) the axle
+  // and the foot on the head tube line.
+  double GetCurrentAxleToCrown(double& p1x, double& p1y, double& p2x, double& p2y);
+  double GetCurrentAxleToCrown();
+  // 123456789.12 each when the steering axis is parallel to the ground.
+  void CalcTrailValues(double& Trail, double& NTrail, double& NRTrail);
+  void CalcSteeringPoints(bool bUseOPoints);
+  void GetCockpitGeometry(TCockpitGeometryRec& Cockpit);
+
+  // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
+  // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
+  // length, HTTP keeps the head-tube length, HTBT and FW carry the head tube along, STBT slides on
+  // the ground-parallel line through BB; with ForceDistortPolys or DistortPolysOnEdit the current
+  // outlines of the point's elements follow. PC nil: the current set; without one nothing happens.
+  void ModifyPoint(TPointIndex NameIndex, const TQvPoint& Value, bool ForceDistortPolys,
+                   TPointsCollection* PC);
+  // ModifyPoint on the design set, without forced distortion; a nil Value does nothing.
+  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint& Value);
+  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint* Value);
+  // For SHK1 and SHK2 the place at Shock.Length from the other eye towards Value, without forces;
+  // Value for any other point.
+  TQvPoint MoveShockPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
+  // The accepted place of a head-tube point or the front axle; moves the head tube of PC along.
+  TQvPoint MoveForkPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
+  // P carried by element AttachIndex from its design place to its place in Points (by the element's
+  // reference segment); P itself for the frame or when the segment is missing; NIL for a nil P.
+  TQvPoint MovePtByAttach(const TQvPoint* P, const TPointsCollection* Points, int AttachIndex) const;
+  bool PointOnElement(int p, int e) const;
+  // A new table with the current points of element e; the element's own points lying on PSkip1 or
+  // PSkip2 are left out.
+  std::unique_ptr<TPointsCollection> CollectPointsOnElement(int e, const TQvPoint* PSkip1,
+                                                            const TQvPoint* PSkip2) const;
+  // Distorts the current outlines of element type pType (-1: all) by the drag P1 -> P2, or with P3
+  // and P4 by the move of segment P1-P2 onto P3-P4; the element's points hold them.
+  void DistortPolys(int pType, const TQvPoint* P1, const TQvPoint* P2, const TQvPoint* P3, const TQvPoint* P4,
+                    double MaxRange, double MinRange);
+  // Turns (degrees, about the centre) and then moves the points and outlines of the elements; the
+  // frame never moves. With DistortConnected the outlines of other elements follow their moved
+  // points. WithPolys has no effect: outlines always follow.
+  void TransformElements(double MoveByX, double MoveByY, double RotateBy, double RotCenterX,
+                         double RotCenterY, const TByteSet& elements, bool WithPolys, bool DistortConnected);
+  // Scales the design set, the bounds and the design outlines about O (O is not added back).
+  void Transform(const TQvPoint& O, double zoomfactor);
+  // A design outline of that element type exists.
+  bool HasPoly(int eType) const;
+
+  // ---- shock length and stroke (frame_calculator_shock.cpp) ----
+  // The position solver of a suspension kind (0 rear, 1 front), made on first use.
+  TGeoCalculatorOmbrel* GetGeoCalc(TSuspensionKind k);
+  // Eye-to-eye length in Pts (nil: the current set; 200 when there is none).
+  double GetCurrentShockLength(const TPointsCollection* Pts) const;
+  // Eye-to-eye length in the design set.
+  double GetShockLength() const;
+  // Stroke used between the design position and the current one.
+  double GetCurrentShockStroke() const;
+  // Full stroke; 50 when none is known.
+  double GetShockStroke();
+  // "216 x 63" gives (216, 63); sizes below 10 are inches.
+  static void GetShockLengthAndStroke(const QString& s, double& a, double& b);
+  // Moves the design position until the shock is NewLen long; returns the length reached.
+  double ChangeShockLength(double NewLen, bool AllowClosestResult, TSuspensionKind skType);
+  double GetCurrentMacPhersonStrutTravel() const;
+  std::array<std::unique_ptr<TGeoCalculatorOmbrel>, 2> GeoCalc;
+
+  // ---- frame geometry, element colours, natural frequency ----
+  // Missing points and failed intersections give 0 or leave a construction point as it was; none of
+  // these raises for missing data.
+
+  // Entry ptype of a colour table (#808080 for types outside 0..6 and 100..113), grey on request.
+  static TColor GetElemColor(int ptype, const TAEColor& Colors, bool Grayscale);
+  static TColor GetDefaultElemColor(int ptype);
+  // The project's colour of an element type, else the default table's; air shocks lighter.
+  TColor GetElemColor(int ptype) const;
+  // Types outside 0..6 and 100..113 are ignored.
+  void SetElemColor(int ptype, TColor C);
+  // Every entry back to the default colour, grey scale off.
+  void ResetDrawColors();
+  void SetElemColorGrayScale(bool Value);
+  bool GetElemColorGrayScale() const;
+  // The effective colour of every element type; grey scale already applied.
+  TAEColor GetDrawColors() const;
+
+  // Hz at a rear travel position (mm); 0 without results, mass or a rising spring force.
+  double GetNatFreq(double travel) const;
+  // Rider plus bike, kg.
+  double GetSprungMass() const;
+  // Crank turns to rear-wheel turns of the selected gear; 0 for an unknown drivetrain.
+  double GetCurrentGearRatio() const;
+  // Pitch radius of a sprocket (at least 4 teeth), 0.1 mm less when Smaller.
+  double GetCogRadius(int Teeth, bool Smaller) const;
+
+  // A default centre of gravity CG in the design set; always drops CGAR.
+  void AutoSetCG(bool onlyifnotexists);
+  // ForkAxleToCrown from the fork travel.
+  void SetDefaultA2C();
 
   // ===== Further topics add their sections here, above the state.
 

@@ -70,13 +70,6 @@ QString SortedDef(const QString& Def) {
 
 }  // namespace
 
-double TFrameCalculator::GetCogRadius(int Cogs, bool SlightDiff) const {
-  const int n = Cogs > 4 ? Cogs : 4;
-  double r = ChainEyeLength * n / kPi * 0.5;
-  if (SlightDiff) r -= 0.1;
-  return r;
-}
-
 int TFrameCalculator::GetCogNumber(double Radius, bool AdjustMinMax) {
   // Fixed to a 12.7 mm pitch, whatever the project's chain.
   int n = static_cast<int>(std::nearbyint(Radius / 2.0213));
@@ -227,13 +220,6 @@ void TFrameCalculator::SetupDriveTrain(QString sF, QString sR, int aFCogs, int a
   if (aRCogs > 0 && GetRearCogs().contains(QString::number(aRCogs))) RCogs = aRCogs;
 }
 
-TQvPoint TFrameCalculator::ChainGuideFollow(TPointIndex Idx, int Attach, const TPointsCollection* C) const {
-  // A guide on the main frame stays where it was designed; one on a moving element keeps the
-  // place the set already gives it.
-  if (Attach != 0 && C->HasPoint(Idx)) return C->Get3(Idx);
-  return FOPoints->Get3(Idx);
-}
-
 void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
   if (!C) C = FPoints;
   if (!C || !C->HasPoint(piRW) || !C->HasPoint(piFW) || !C->HasPoint(piBB)) return;
@@ -253,11 +239,12 @@ void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
       put(piCHN4, t.T2b);
     };
     auto followGuide = [&] {
-      if (!CHGuideDragging && !isDesign) C->Add(piCHGU, ChainGuideFollow(piCHGU, ChainGuideAttach, C));
+      if (!CHGuideDragging && !isDesign)
+        C->Add(piCHGU, MovePtByAttach(D->Get(piCHGU, false, false), C, ChainGuideAttach));
     };
 
     if (fLowerChainGuide && !CHGuideDragging && !isDesign && D->HasPoint(piCHG2))
-      C->Add(piCHG2, ChainGuideFollow(piCHG2, LowerChainGuideAttach, C));
+      C->Add(piCHG2, MovePtByAttach(D->Get(piCHG2, false, false), C, LowerChainGuideAttach));
 
     const bool designHasGuide = D->HasPoint(piCHGU);
     if (fChainGuideType == ctSimple && designHasGuide) {

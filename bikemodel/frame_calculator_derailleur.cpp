@@ -40,15 +40,6 @@ double WrapPi(double a) {
 
 }  // namespace
 
-double TFrameCalculator::RearAxleTurnAboutPivot(const TPointsCollection* PC) const {
-  const TPointIndex pv = HasIC() ? piBB : piL1FR;
-  const TPointsCollection* D = FOPoints.get();
-  if (!D || !PC || !D->HasPoint(pv) || !PC->HasPoint(pv) || !D->HasPoint(piRW) || !PC->HasPoint(piRW))
-    return 0;
-  const TQvPoint d0 = D->Get3(pv), d1 = D->Get3(piRW), c0 = PC->Get3(pv), c1 = PC->Get3(piRW);
-  return std::atan2(d1.Y - d0.Y, d1.X - d0.X) - std::atan2(c1.Y - c0.Y, c1.X - c0.X);
-}
-
 bool TFrameCalculator::GetRDPoints(TPointsCollection* PC, TQvPoint& PRDUp, TQvPoint& PRDDn, TQvPoint& PRDO,
                                    ARDPoints& PChain, bool& ChainShort, bool& ChainLong, bool& ChainError,
                                    bool& ChainGuideError) {
@@ -71,7 +62,11 @@ bool TFrameCalculator::GetRDPoints(TPointsCollection* PC, TQvPoint& PRDUp, TQvPo
         (fChainGuideType == ctJackShaft || fChainGuideType == ctGearBox) ? PtOf(PC, piCHGU) : PtOf(PC, piBB);
     const bool onCG = fChainGuideType == ctSimple && ChainIsOnCG(PC);
 
-    const double m = WrapPi(RearAxleTurnAboutPivot(PC));
+    double m = 0;
+    {
+      TPointsStackGuard guard = PushPointsScoped(PC);
+      m = WrapPi(GetRearToFrameAngle());
+    }
     const double slope = RDChainSlope * kPi / 180;
     const double X1 = (rc - r10) / (rc / 50 + 2.5) + RDCogsXOffs + RDUpOffsetX;
     const Vect3 O = {RW[0] + std::cos(m) * X1,

@@ -12,7 +12,7 @@ bool ValidElemType(int e) {
   return e >= 0 && e < ElemTypeCount;
 }
 
-// The slots of element e in the mode; all -1 for a number the tables do not know.
+// The attach slots of element e in the mode; all -1 for a number the tables do not know.
 TElemAttach SlotsOf(int mode, int e) {
   TElemAttach none;
   none.fill(-1);

@@ -49,6 +49,11 @@ TGeoCalculator::TGeoCalculator(TGeoCalcHost* aBike, TSuspensionKind aKind) : Bik
   if (!aBike) throw EInvalidArgument(QStringLiteral("GeoCalc create not bike?"));
 }
 
+TGeoCalculator::TGeoCalculator(std::unique_ptr<TGeoCalcHost> aBike, TSuspensionKind aKind)
+    : TGeoCalculator(aBike.get(), aKind) {
+  fOwnedHost = std::move(aBike);
+}
+
 TGeoCalculator::~TGeoCalculator() = default;
 
 void TGeoCalculator::BeforeCalcAll() {
@@ -72,6 +77,9 @@ float TGeoCalculator::GetAvgIter() const {
 
 TGeoCalculatorOmbrel::TGeoCalculatorOmbrel(TGeoCalcHost* aBike, TSuspensionKind aKind)
     : TGeoCalculator(aBike, aKind) {}
+
+TGeoCalculatorOmbrel::TGeoCalculatorOmbrel(std::unique_ptr<TGeoCalcHost> aBike, TSuspensionKind aKind)
+    : TGeoCalculator(std::move(aBike), aKind) {}
 
 TGeoCalculatorOmbrel::~TGeoCalculatorOmbrel() = default;
 

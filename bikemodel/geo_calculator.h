@@ -39,6 +39,8 @@ class TGeoCalculator : public TBaseObject {
  public:
   // A nil host raises EInvalidArgument "GeoCalc create not bike?".
   TGeoCalculator(TGeoCalcHost* aBike, TSuspensionKind aKind);
+  // The solver owns its host.
+  TGeoCalculator(std::unique_ptr<TGeoCalcHost> aBike, TSuspensionKind aKind);
   ~TGeoCalculator() override;
 
   virtual void BeforeCalcAll();
@@ -52,11 +54,15 @@ class TGeoCalculator : public TBaseObject {
   int LinkMode = 0;
   int NIter = 0;
   int TotalIter = 0;
+
+ private:
+  std::unique_ptr<TGeoCalcHost> fOwnedHost;
 };
 
 class TGeoCalculatorOmbrel : public TGeoCalculator {
  public:
   TGeoCalculatorOmbrel(TGeoCalcHost* aBike, TSuspensionKind aKind);
+  TGeoCalculatorOmbrel(std::unique_ptr<TGeoCalcHost> aBike, TSuspensionKind aKind);
   ~TGeoCalculatorOmbrel() override;
 
   void BeforeCalcAll() override;

@@ -1,16 +1,16 @@
 #include "bikemodel/tests/fixture_bikes.h"
 
+#include "bikemodel/bikemodel_units.h"
 #include "bikemodel/link_mode_tables.h"
 #include "foundation/pt_index.h"
 
 void UseFixturePointNames() {
-  InitPointNameRegistry();
-  RegisterStandardPointNames();
-  TPointNameLookup lookup;
-  lookup.Translate = [](const QString& n) { return TPointsCollection::TranslateShortStringName(n); };
-  lookup.IndexCount = TPointsCollection::MaxNameIndex() + 1;
-  lookup.IsFork = [](TPointIndex i) { return TPointsCollection::PointFlags(i).HasAny({fFork}); };
-  InitLinkModeTables(lookup);
+  // Another test may have filled the registry already; the tables are built once.
+  if (TPointsCollection::RegPointIndexCount() == 0) {
+    InitPointNameRegistry();
+    RegisterStandardPointNames();
+  }
+  InitLinkModeTables(RegisteredPointNameLookup());
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "bikemodel/tests/edit_test_env.h"
+#include "bikemodel/tests/bike_test_support.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int kFourBar = 4;  // elements 1 L1FR-L1RT, 2 L1RT-L2RT-RW, 3 L2RT-L2F
 class EditRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    edittest::EnsureBikeTables();
+    UseStandardBikeModel();
     att.LinkMode = kFourBar;
     att.ShockAttach1 = 0;
     att.ShockAttach2 = 3;

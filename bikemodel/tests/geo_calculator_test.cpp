@@ -37,7 +37,14 @@ std::vector<std::vector<TPointIndex>> RigidBodies(const TFixtureBike& bike) {
     if (bike.Attach.ShockAttach2 == e) body.push_back(piSHK2);
     if (bike.Attach.ShockLinkAttach1 == e) body.push_back(piSLP1);
     if (bike.Attach.ShockLinkAttach2 == e) body.push_back(piSLP3);
+    if (bike.Attach.FloaterBrake && bike.Attach.FloaterBrakeAttach1 == e) body.push_back(piFBRW);
+    if (bike.Attach.FloaterBrake && bike.Attach.FloaterBrakeAttach2 == e) body.push_back(piFBMT);
     bodies.push_back(body);
+  }
+  // The floater rod and caliper keep their lengths too.
+  if (bike.Attach.FloaterBrake) {
+    bodies.push_back({piFBRW, piFBPV});
+    bodies.push_back({piFBMT, piFBPV});
   }
   return bodies;
 }
@@ -126,6 +133,17 @@ TEST_F(GeoCalculatorTest, SpecialBikesSolveTheirWholeTravel) {
     SCOPED_TRACE(bike->Name.toStdString());
     EXPECT_EQ(SolveAndCheck(*bike, bike->Travel + 5), std::vector<int>{});
   }
+}
+
+TEST_F(GeoCalculatorTest, FloaterBrakeFollowsTheRearElement) {
+  TFixtureBike bike = FixtureBikes()[3];
+  bike.Name = "four-bar with floater brake";
+  bike.Points.push_back({"FBRW", -420, 60});
+  bike.Points.push_back({"FBMT", -150, 120});
+  bike.Points.push_back({"FBPV", -350, 150});
+  bike.Attach.FloaterBrake = true;
+  bike.Attach.FloaterBrakeAttach1 = 2;
+  EXPECT_EQ(SolveAndCheck(bike, bike.Travel + 5), std::vector<int>{});
 }
 
 TEST_F(GeoCalculatorTest, SinglePivotAxleRunsOnACircleWithoutIterating) {

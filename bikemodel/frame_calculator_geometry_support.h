@@ -1,0 +1,35 @@
+#pragma once
+// Shared by the sources of the geometry queries and the front end: the measuring guard that turns
+// an exception into a logged 0, and the optional push of the design set.
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+#include "bikemodel/frame_calculator.h"
+#include "foundation/exceptions.h"
+#include "foundation/logger.h"
+
+// Logs "Except <operation> <exception class>".
+inline void LogMeasureException(const char* Operation, const std::exception& e) {
+  GetLogger()->Log(QStringLiteral("Except ") + QLatin1String(Operation) + QLatin1Char(' ') +
+                   ExceptionClassName(e));
+}
+
+// The value of Measure, or 0 after logging when it raises.
+template <class F>
+double MeasureOrZero(const char* Operation, F&& Measure) {
+  try {
+    return Measure();
+  } catch (const std::exception& e) {
+    LogMeasureException(Operation, e);
+    return 0.0;
+  }
+}
+
+// The design set made current until the result goes out of scope, when UseDesign.
+inline std::optional<TPointsStackGuard> DesignSetIf(TFrameCalculator& FC, bool UseDesign) {
+  std::optional<TPointsStackGuard> g;
+  if (UseDesign) g.emplace(FC.UseOPointsScoped());
+  return g;
+}
