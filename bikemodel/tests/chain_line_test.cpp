@@ -7,6 +7,7 @@
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/torvex.h"
 #include "foundation/pt_index.h"
 
 namespace {
@@ -431,6 +432,29 @@ TEST_F(ChainLineTest, SetupDriveTrainForSingleAndMultiSpeed) {
   EXPECT_EQ(fc->ChainEyes, 110);
   EXPECT_EQ(fc->FCogs, 32);
   EXPECT_EQ(fc->RCogs, 16);
+}
+
+TEST_F(ChainLineTest, IdlerOnAMovingElement) {
+  struct {
+    TChainGuideType type;
+    int attach, bbAttach;
+    TXY guide;
+    bool base, checked;
+  } cases[] = {{ctNone, 1, 0, {}, false, false},          {ctSimple, 0, 0, {300, 60}, false, false},
+               {ctSimple, 1, 2, {300, 60}, false, false}, {ctSimple, 1, 0, {300, 60}, true, true},
+               {ctSimple, 1, 0, {250, -20}, true, false},  // the chain runs clear of it
+               {ctGearBox, 1, 0, {400, 20}, true, true}};
+  for (const auto& c : cases) {
+    SetUp();
+    fc->SetChainGuideType(c.type);
+    if (c.type != ctNone) D()->Add(piCHGU, c.guide.X, c.guide.Y);
+    fc->ChainGuideAttach = c.attach;
+    fc->BBAttach = c.bbAttach;
+    TPointsStackGuard design = fc->UseOPointsScoped();
+    fc->CalcChainPoints(nullptr);
+    EXPECT_EQ(IsTorvexIdler(*fc, false), c.base) << c.type << " " << c.attach;
+    EXPECT_EQ(IsTorvexIdler(*fc, true), c.checked) << c.type << " " << c.attach;
+  }
 }
 
 }  // namespace
