@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bikemodel/chain_points.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-Vect3 PtOf(const TPointsCollection* C, int idx) {
-  if (!C || !C->HasPoint(idx)) return {0, 0, 0};
-  const TQvPoint p = C->Get3(idx);
-  return {p.X, p.Y, 0};
-}
 
 double Dist(const Vect3& a, const Vect3& b) {
   return std::hypot(a[0] - b[0], a[1] - b[1]);
@@ -228,8 +223,8 @@ void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
   try {
     const double rR = GetCogRadius(RCogs, false);
     const double rF = GetCogRadius(FCogs, false);
-    const Vect3 RW = PtOf(C, piRW);
-    const Vect3 BB = PtOf(C, piBB);
+    const Vect3 RW = ChainPt(C, piRW);
+    const Vect3 BB = ChainPt(C, piBB);
     auto put = [C](TPointIndex i, const Vect3& v) { C->Add(i, v[0], v[1]); };
     auto plain = [&] {
       const TTangents t = Tangents(RW, rR, BB, rF, false);
@@ -249,28 +244,21 @@ void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
     const bool designHasGuide = D->HasPoint(piCHGU);
     if (fChainGuideType == ctSimple && designHasGuide) {
       followGuide();
-      const Vect3 G = PtOf(C, piCHGU);
+      const Vect3 G = ChainPt(C, piCHGU);
       const TTangents lower = Tangents(RW, rR, BB, rF, false);
       put(piCHN3, lower.T2a);
       put(piCHN4, lower.T2b);
       const double rG = GetCogRadius(ChainGuideCogs, ChainGuideCogs == RCogs);
       const bool top = ChainGuideRoll == cgrTop;
-      if (top) {
-        const TTangents a = Tangents(RW, rR, G, rG, false);
-        const TTangents b = Tangents(G, rG, BB, rF, false);
-        put(piCHN1, a.T1a);
-        put(piCHN2, a.T1b);
-        put(piCHN5, b.T1a);
-        put(piCHN6, b.T1b);
-      } else {
-        const TTangents a = Tangents(RW, rR, G, rG, true);
-        const TTangents b = Tangents(G, rG, BB, rF, true);
-        put(piCHN1, a.T2a);
-        put(piCHN2, a.T2b);
-        put(piCHN5, b.T1a);
-        put(piCHN6, b.T1b);
-      }
-      const Vect3 c1 = PtOf(C, piCHN1), c2 = PtOf(C, piCHN2), c6 = PtOf(C, piCHN6);
+      // Over the guide both runs are open tangents; under it both cross, the first leaving the cog
+      // on its upper side.
+      const TTangents a = Tangents(RW, rR, G, rG, !top);
+      const TTangents b = Tangents(G, rG, BB, rF, !top);
+      put(piCHN1, top ? a.T1a : a.T2a);
+      put(piCHN2, top ? a.T1b : a.T2b);
+      put(piCHN5, b.T1a);
+      put(piCHN6, b.T1b);
+      const Vect3 c1 = ChainPt(C, piCHN1), c2 = ChainPt(C, piCHN2), c6 = ChainPt(C, piCHN6);
       const double N = (c6[0] - c1[0]) * (c2[1] - c1[1]) - (c6[1] - c1[1]) * (c2[0] - c1[0]);
       if ((top && N < 0) || (!top && N > 0)) {
         // The straight run clears the guide.
@@ -280,7 +268,7 @@ void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
       }
     } else if (fChainGuideType == ctJackShaft && designHasGuide) {
       followGuide();
-      const Vect3 G = PtOf(C, piCHGU);
+      const Vect3 G = ChainPt(C, piCHGU);
       const TTangents a = Tangents(RW, rR, G, GetCogRadius(ChainGuideCogs2, ChainGuideCogs2 == RCogs), false);
       put(piCHN1, a.T1a);
       put(piCHN3, a.T2a);
@@ -293,7 +281,7 @@ void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
       put(piCHN8, b.T2b);
     } else if (fChainGuideType == ctGearBox && (designHasGuide || C->HasPoint(piCHGU))) {
       if (designHasGuide) followGuide();
-      const TTangents a = Tangents(RW, rR, PtOf(C, piCHGU), rF, false);
+      const TTangents a = Tangents(RW, rR, ChainPt(C, piCHGU), rF, false);
       put(piCHN1, a.T1a);
       put(piCHN3, a.T2a);
       put(piCHN2, a.T1b);
@@ -306,12 +294,12 @@ void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
       Vect3 anchor = BB;
       double rA = rF;
       if (fChainGuideType == ctJackShaft && C->HasPoint(piCHGU)) {
-        anchor = PtOf(C, piCHGU);
+        anchor = ChainPt(C, piCHGU);
         rA = GetCogRadius(ChainGuideCogs2, false);
       } else if (fChainGuideType == ctGearBox && C->HasPoint(piCHGU)) {
-        anchor = PtOf(C, piCHGU);
+        anchor = ChainPt(C, piCHGU);
       }
-      const Vect3 G2 = PtOf(C, piCHG2);
+      const Vect3 G2 = ChainPt(C, piCHG2);
       const double rg = GetCogRadius(LowerChainGuideCogs, false);
       const TTangents a = Tangents(RW, rR, G2, rg, true);
       const TTangents b = Tangents(G2, rg, anchor, rA, true);
@@ -338,7 +326,7 @@ bool TFrameCalculator::ChainIsOnCG(TPointsCollection* Pts) {
   if (fChainGuideType != ctSimple) return true;
   if (!Pts) Pts = FPoints;
   if (!Pts || !Pts->HasPoint(piCHN5) || !Pts->HasPoint(piCHN6)) return false;
-  const Vect3 a = PtOf(Pts, piCHN5), b = PtOf(Pts, piCHN6);
+  const Vect3 a = ChainPt(Pts, piCHN5), b = ChainPt(Pts, piCHN6);
   return std::abs(a[0] - b[0]) >= 0.001 || std::abs(a[1] - b[1]) >= 0.001;
 }
 
@@ -346,7 +334,7 @@ void TFrameCalculator::GetChainRes(TPointsCollection* P, double& aRes, double& a
   if (!P) P = FPoints;
   aRes = aRes1 = aResT = 0;
   if (!P) return;
-  auto pt = [P](TPointIndex i) { return PtOf(P, i); };
+  auto pt = [P](TPointIndex i) { return ChainPt(P, i); };
   auto arc = [](const Vect3& a, const Vect3& b, const Vect3& m, double r) {
     return ArcLength(a[0], a[1], b[0], b[1], m[0], m[1], r);
   };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bikemodel/chain_points.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-Vect3 PtOf(const TPointsCollection* C, int idx) {
-  if (!C || !C->HasPoint(idx)) return {0, 0, 0};
-  const TQvPoint p = C->Get3(idx);
-  return {p.X, p.Y, 0};
-}
 
 TQvPoint Q(const Vect3& v) {
   return TQvPoint::Create(v[0], v[1]);
@@ -57,9 +52,9 @@ bool TFrameCalculator::GetRDPoints(TPointsCollection* PC, TQvPoint& PRDUp, TQvPo
     const double ru = GetCogRadius(RDCogsUp, false);
     const double rd = GetCogRadius(RDCogsDown, false);
     const double r10 = GetCogRadius(10, false);
-    const Vect3 RW = PtOf(PC, piRW);
-    const Vect3 F =
-        (fChainGuideType == ctJackShaft || fChainGuideType == ctGearBox) ? PtOf(PC, piCHGU) : PtOf(PC, piBB);
+    const Vect3 RW = ChainPt(PC, piRW);
+    const Vect3 F = (fChainGuideType == ctJackShaft || fChainGuideType == ctGearBox) ? ChainPt(PC, piCHGU)
+                                                                                     : ChainPt(PC, piBB);
     const bool onCG = fChainGuideType == ctSimple && ChainIsOnCG(PC);
 
     double m = 0;
@@ -76,7 +71,7 @@ bool TFrameCalculator::GetRDPoints(TPointsCollection* PC, TQvPoint& PRDUp, TQvPo
     double upperRun = 0, firstRun = 0, total = 0;
     GetChainRes(PC, upperRun, firstRun, total);
     const double chainLen = ChainEyes * ChainEyeLength;
-    const Vect3 G2 = PtOf(PC, piCHG2);
+    const Vect3 G2 = ChainPt(PC, piCHG2);
     const double rg = GetCogRadius(LowerChainGuideCogs, false);
 
     double u = -kPi / 2;
