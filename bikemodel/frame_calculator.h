@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bikemodel/force_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "foundation/base_object.h"
 #include "foundation/elem_poly.h"
@@ -339,6 +340,47 @@ class TFrameCalculator : public TBaseObject {
   void SetChainGuideType(TChainGuideType T);
   void SetLowerChainGuide(bool b);
 
+  // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
+  // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
+  // length, HTTP keeps the head-tube length, HTBT and FW carry the head tube along, STBT slides on
+  // the ground-parallel line through BB; with ForceDistortPolys or DistortPolysOnEdit the current
+  // outlines of the point's elements follow. PC nil: the current set; without one nothing happens.
+  void ModifyPoint(TPointIndex NameIndex, const TQvPoint& Value, bool ForceDistortPolys,
+                   TPointsCollection* PC);
+  // ModifyPoint on the design set, without forced distortion; a nil Value does nothing.
+  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint& Value);
+  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint* Value);
+  // For SHK1 and SHK2 the place at Shock.Length from the other eye towards Value, without forces;
+  // Value for any other point.
+  TQvPoint MoveShockPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
+  // The accepted place of a head-tube point or the front axle; moves the head tube of PC along.
+  TQvPoint MoveForkPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
+  // P carried by element AttachIndex from its design place to its place in Points (by the element's
+  // reference segment); P itself for the frame or when the segment is missing; NIL for a nil P.
+  TQvPoint MovePtByAttach(const TQvPoint* P, const TPointsCollection* Points, int AttachIndex) const;
+  bool PointOnElement(int p, int e) const;
+  // A new table with the current points of element e; the element's own points lying on PSkip1 or
+  // PSkip2 are left out.
+  std::unique_ptr<TPointsCollection> CollectPointsOnElement(int e, const TQvPoint* PSkip1,
+                                                            const TQvPoint* PSkip2) const;
+  // Distorts the current outlines of element type pType (-1: all) by the drag P1 -> P2, or with P3
+  // and P4 by the move of segment P1-P2 onto P3-P4; the element's points hold them.
+  void DistortPolys(int pType, const TQvPoint* P1, const TQvPoint* P2, const TQvPoint* P3, const TQvPoint* P4,
+                    double MaxRange, double MinRange);
+  // Turns (degrees, about the centre) and then moves the points and outlines of the elements; the
+  // frame never moves. With DistortConnected the outlines of other elements follow their moved
+  // points. WithPolys has no effect: outlines always follow.
+  void TransformElements(double MoveByX, double MoveByY, double RotateBy, double RotCenterX,
+                         double RotCenterY, const TByteSet& elements, bool WithPolys, bool DistortConnected);
+  // Puts the rear axle at the origin and turns the ground line onto the x axis: the current set and
+  // outlines, or the design ones; with OnlyChangeFront only the fork points are turned (and only
+  // frame outlines changed). Pictures placed on the bike go along.
+  void TransformToHorizontal(bool CurrentPoints, bool OnlyChangeFront, bool KeepPolygonPoints);
+  // Scales the design set, the bounds and the design outlines about O (O is not added back).
+  void Transform(const TQvPoint& O, double zoomfactor);
+  // A design outline of that element type exists.
+  bool HasPoly(int eType) const;
+
   // ---- geometry queries and front end ----
   // Figures are measured against the ground line through the tyre contact points (CR, CF), unless
   // AbsVertical asks for the design ground. A missing point gives 0, never an exception.
@@ -421,43 +463,6 @@ class TFrameCalculator : public TBaseObject {
   void CalcSteeringPoints(bool bUseOPoints);
   void GetCockpitGeometry(TCockpitGeometryRec& Cockpit);
 
-  // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
-  // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
-  // length, HTTP keeps the head-tube length, HTBT and FW carry the head tube along, STBT slides on
-  // the ground-parallel line through BB; with ForceDistortPolys or DistortPolysOnEdit the current
-  // outlines of the point's elements follow. PC nil: the current set; without one nothing happens.
-  void ModifyPoint(TPointIndex NameIndex, const TQvPoint& Value, bool ForceDistortPolys,
-                   TPointsCollection* PC);
-  // ModifyPoint on the design set, without forced distortion; a nil Value does nothing.
-  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint& Value);
-  void ModifyOPoint(TPointIndex NameIndex, const TQvPoint* Value);
-  // For SHK1 and SHK2 the place at Shock.Length from the other eye towards Value, without forces;
-  // Value for any other point.
-  TQvPoint MoveShockPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
-  // The accepted place of a head-tube point or the front axle; moves the head tube of PC along.
-  TQvPoint MoveForkPointConstrainted(TPointIndex NameIndex, const TQvPoint& Value, TPointsCollection* PC);
-  // P carried by element AttachIndex from its design place to its place in Points (by the element's
-  // reference segment); P itself for the frame or when the segment is missing; NIL for a nil P.
-  TQvPoint MovePtByAttach(const TQvPoint* P, const TPointsCollection* Points, int AttachIndex) const;
-  bool PointOnElement(int p, int e) const;
-  // A new table with the current points of element e; the element's own points lying on PSkip1 or
-  // PSkip2 are left out.
-  std::unique_ptr<TPointsCollection> CollectPointsOnElement(int e, const TQvPoint* PSkip1,
-                                                            const TQvPoint* PSkip2) const;
-  // Distorts the current outlines of element type pType (-1: all) by the drag P1 -> P2, or with P3
-  // and P4 by the move of segment P1-P2 onto P3-P4; the element's points hold them.
-  void DistortPolys(int pType, const TQvPoint* P1, const TQvPoint* P2, const TQvPoint* P3, const TQvPoint* P4,
-                    double MaxRange, double MinRange);
-  // Turns (degrees, about the centre) and then moves the points and outlines of the elements; the
-  // frame never moves. With DistortConnected the outlines of other elements follow their moved
-  // points. WithPolys has no effect: outlines always follow.
-  void TransformElements(double MoveByX, double MoveByY, double RotateBy, double RotCenterX,
-                         double RotCenterY, const TByteSet& elements, bool WithPolys, bool DistortConnected);
-  // Scales the design set, the bounds and the design outlines about O (O is not added back).
-  void Transform(const TQvPoint& O, double zoomfactor);
-  // A design outline of that element type exists.
-  bool HasPoly(int eType) const;
-
   // ---- shock length and stroke (frame_calculator_shock.cpp) ----
   // The position solver of a suspension kind (0 rear, 1 front), made on first use.
   TGeoCalculatorOmbrel* GetGeoCalc(TSuspensionKind k);
@@ -503,6 +508,35 @@ class TFrameCalculator : public TBaseObject {
   // Pitch radius of a sprocket (at least 4 teeth), 0.1 mm less when Smaller.
   double GetCogRadius(int Teeth, bool Smaller) const;
 
+  // Ground direction and its upward normal of the current set; of the design set with AbsVertical.
+  void GetHVAxle(Vect3& ResH, Vect3& ResV);
+  // The same of the design set.
+  void GetOHVAxle(Vect3& ResH, Vect3& ResV);
+  Vect3 GetHAxle();
+  Vect3 GetVAxle();
+  Vect3 GetOHAxle();
+  Vect3 GetOVAxle();
+  // GetVAxle, reversed when not Up; and its angle in radians.
+  Vect3 GetVerticalDir(bool Up);
+  double GetVerticalAngle(bool Up);
+
+  double GetCurrentWheelBase() { return CalcWB(false); }
+  // Distance of the tyre contact points; with WithOPoints of the design set with the fork unloaded.
+  double CalcWB(bool WithOPoints);
+  // Wheelbase of a frame given by numbers (angles in degrees), worked out on a scratch bike.
+  static double CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double STA, double STO, double HTA, double HTL,
+                       double FA2C, double FOFFSET, double TTL, bool FrameAbsVertical, double aRWSize1,
+                       double aFWSize1, double aRWSize2, double aFWSize2);
+  // Level distance from the head tube top to the seat tube line.
+  double GetTopTubeLength(bool WithOPoints);
+  // Both 0 when the reach/stack corner cannot be made.
+  void GetCurrentReachStack(double& Reach, double& Stack);
+  double GetCurrentReach();
+  double GetCurrentStack();
+  // Height above the ground of CG (CGIdx 0) or CGAR (1); 0 when missing.
+  double GetCurrentCGHeight(int CGIdx);
+  // HTTT, STVT, REST, SEAT and with WithPedal PEDL of the current set.
+  void RefreshGeometryPoints(bool WithPedal);
   // A default centre of gravity CG in the design set; always drops CGAR.
   void AutoSetCG(bool onlyifnotexists);
   // ForkAxleToCrown from the fork travel.
@@ -615,6 +649,8 @@ class TFrameCalculator : public TBaseObject {
   TResultCollArray DispRes;
   TForceResults ResForce;
   TForceResults ResForceDisp;
+  // ---- forces ----
+  TForceCalculator ForceCalc;  // solves the forces of one position
   TRealCollection ShockCurve{100};  // spring force over compression
   TRealCollection ShockCurveGrad{100};
   TRealCollection ShockCurvePreloaded{100};

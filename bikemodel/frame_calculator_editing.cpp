@@ -130,6 +130,8 @@ void TFrameCalculator::ModifyPoint(TPointIndex NameIndex, const TQvPoint& Value,
     v = MoveShockPointConstrainted(NameIndex, v, PC);
   const bool steering = IsSteeringPoint(NameIndex);
   if (steering) v = MoveForkPointConstrainted(NameIndex, v, PC);
+  if (NameIndex == piSTBT && PC->HasPoint(piBB) && PC->HasPoint(piSTTP))
+    v = SeatTubeBottomOnGroundLine(PC->Get3(piBB), GetFlatGround(), PC->Get3(piSTTP), v);
 
   if ((ForceDistortPolys || DistortPolysOnEdit) && CurrentPolys && old.NotNIL) {
     const TEditAttachments att = EditAttachments(*this);
@@ -242,6 +244,49 @@ void TFrameCalculator::TransformElements(double MoveByX, double MoveByY, double 
     for (TPointIndex s : attach)
       if (s >= 0 && moved.Contains(s))
         poly->DistortBy(snapshot->Get3(s).V(), FPoints->Get3(s).V(), &fix, 100, 75, nullptr, false);
+  }
+}
+
+void TFrameCalculator::TransformToHorizontal(bool CurrentPoints, bool OnlyChangeFront,
+                                             bool KeepPolygonPoints) {
+  TPointsCollection* P = CurrentPoints ? FPoints : FOPoints.get();
+  if (!P) return;
+  if (FPoints) CalcCurrentWCPs(nullptr);
+  // The ground must be that of the set that is turned, also when it is not the current one.
+  if (P != FPoints) CalcCurrentWCPs(P);
+  if (!P->HasPoint(piCR) || !P->HasPoint(piCF) || !P->HasPoint(piRW)) return;
+  const TQvPoint cr = P->Get3(piCR);
+  const TQvPoint cf = P->Get3(piCF);
+  const double len = cr.Distance(cf);
+  if (len <= 1e-9) return;
+  const Vect3 g = {(cf.X - cr.X) / len, (cf.Y - cr.Y) / len, 0.0};
+  const Vect3 o = P->Get3(piRW).V();
+  if (std::abs(g[1]) <= 1e-5 && std::abs(o[0]) <= 1e-5 && std::abs(o[1]) <= 1e-5) return;
+
+  const TPointIndexSet& fork = LinkModeTables().ForkPointSet();
+  const Vect3 origin{};
+  for (int p = 0; p < P->Limit(); ++p) {
+    if (!P->HasPoint(p)) continue;
+    const TQvPoint q = P->Get3(p);
+    Vect3 v = {q.X - o[0], q.Y - o[1], 0.0};
+    if (!OnlyChangeFront || fork.Contains(p)) v = ToGroundFrame(v, origin, g);
+    P->Modify(p, v[0], v[1]);
+  }
+
+  TElemPolyCollection* polys = CurrentPoints ? CurrentPolys.get() : ElemPolys.get();
+  if (!KeepPolygonPoints && polys)
+    for (const auto& poly : *polys) {
+      if (!poly || (OnlyChangeFront && poly->GetType() != 0)) continue;
+      for (int i = 0; i < poly->Count(); ++i)
+        poly->ModifyAt(i, ToGroundFrame({poly->X(i), poly->Y(i), 0.0}, o, g));
+    }
+
+  const double groundDeg = RadToDegree(std::atan2(g[1], g[0]));
+  for (TFrameCalcImage& image : Images) {
+    // Pictures with these attachments are not placed in bike coordinates.
+    if (image.Attach == -1 || image.Attach == -2 || (image.Attach >= 111 && image.Attach <= 113)) continue;
+    image.Pos = ToGroundFrame(image.Pos, o, g);
+    image.Rot -= groundDeg;
   }
 }
 

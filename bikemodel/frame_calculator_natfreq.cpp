@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "bikemodel/frame_calculator.h"
+#include "geometry/vector_geometry.h"
 
 namespace {
 
@@ -31,6 +32,53 @@ double TFrameCalculator::GetNatFreq(double travel) const {
   const double k = ShockCurveGrad.At(s) * 1000.0;
   if (k <= 0.0) return 0.0;
   return std::sqrt(k / m) / (2.0 * std::numbers::pi) / lr;
+}
+
+void TFrameCalculator::GetHVAxle(Vect3& ResH, Vect3& ResV) {
+  Vect3 origin{};
+  if (AbsVertical)
+    GetOFlatGround(ResH, ResV, origin);
+  else
+    GetFlatGround(ResH, ResV, origin);
+}
+
+void TFrameCalculator::GetOHVAxle(Vect3& ResH, Vect3& ResV) {
+  Vect3 origin{};
+  GetOFlatGround(ResH, ResV, origin);
+}
+
+Vect3 TFrameCalculator::GetHAxle() {
+  Vect3 h{}, v{};
+  GetHVAxle(h, v);
+  return h;
+}
+
+Vect3 TFrameCalculator::GetVAxle() {
+  Vect3 h{}, v{};
+  GetHVAxle(h, v);
+  return v;
+}
+
+Vect3 TFrameCalculator::GetOHAxle() {
+  Vect3 h{}, v{};
+  GetOHVAxle(h, v);
+  return h;
+}
+
+Vect3 TFrameCalculator::GetOVAxle() {
+  Vect3 h{}, v{};
+  GetOHVAxle(h, v);
+  return v;
+}
+
+Vect3 TFrameCalculator::GetVerticalDir(bool Up) {
+  const Vect3 v = GetVAxle();
+  return Up ? v : VectScaled(v, -1.0);
+}
+
+double TFrameCalculator::GetVerticalAngle(bool Up) {
+  const Vect3 v = GetVerticalDir(Up);
+  return std::atan2(v[1], v[0]);
 }
 
 double TFrameCalculator::GetCogRadius(int Teeth, bool Smaller) const {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/frame_calculator_edit_rules.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "foundation/elem_poly.h"
 #include "geometry/vector_geometry.h"
@@ -93,6 +94,12 @@ TEST_F(EditingTest, ModifyPointAppliesTheRuleOfEachPoint) {
          ExpectAt(t.P("FW"), 1170, -5);
          ExpectAt(t.P("HTTP"), 1020, 595);
          ExpectAt(t.P("HTBT"), 1060, 485);
+       }},
+      // The seat-tube bottom slides along the (level) ground line through BB, on the line from STTP.
+      {"STBT", 350, 200, false,
+       [](EditingTest& t) {
+         ExpectAt(t.P("STBT"), 300 + 50.0 * 530 / 280, -50);
+         ExpectAt(t.P("STTP"), 300, 480);
        }},
   };
   for (const TCase& c : cases) {
@@ -351,6 +358,110 @@ TEST_F(EditingTest, TransformScalesTheDesignAboutAPoint) {
   ExpectAt(fc->OPoints()->Get3(piL1FR), 700, 160);
   ExpectAt(fc->Bounds->Get3(piMIN1), -180, 40);
   ExpectAt(poly->GetQvPoint(0), 0, 200, 1e-6);
+}
+
+class HorizontalTest : public EditingTest {
+ public:
+  // Turns every point, outline and picture of the current set about a point and moves it: the
+  // level bike of the fixture tilted by kTilt degrees.
+  static constexpr double kTilt = 7;
+  void Tilt() {
+    const TQvPoint c = TQvPoint::Create(250, -40);
+    for (int p = 0; p < Pts().Limit(); ++p)
+      if (Pts().HasPoint(p)) Pts().Modify(p, TurnAndMove(Pts().Get3(p), 30, 15, kTilt, c.X, c.Y));
+    for (const auto& poly : *fc->CurrentPolys) {
+      poly->RotateDeg(kTilt, &c);
+      poly->MoveBy(30, 15);
+    }
+    for (TFrameCalcImage& image : fc->Images) {
+      if (image.Attach < 0) continue;  // not placed on the bike
+      const TQvPoint q = TurnAndMove(TQvPoint::Create(image.Pos[0], image.Pos[1]), 30, 15, kTilt, c.X, c.Y);
+      image.Pos = {q.X, q.Y, image.Pos[2]};
+      image.Rot += kTilt;
+    }
+  }
+  void AddImage(int attach, double x, double y, double rot) {
+    fc->Images.emplace_back();
+    fc->Images.back().Attach = attach;
+    fc->Images.back().Pos = {x, y, 0};
+    fc->Images.back().Rot = rot;
+  }
+};
+
+TEST_F(HorizontalTest, LevelBikeWithAxleAtOriginStaysAsItIs) {
+  TElemPoly* frame = AddPoly(0, {"L1FR", "HTTP"});
+  const auto frame0 = TElemPoly::CreateFromPoly(*frame);
+  AddImage(0, 100, 100, 10);
+  fc->CalcCurrentWCPs(nullptr);
+  const auto before = Pts().Clone();
+  fc->TransformToHorizontal(true, false, false);
+  for (int p = 0; p < Pts().Limit(); ++p)
+    if (before->HasPoint(p)) ExpectAt(Pts().Get3(p), before->Get3(p).X, before->Get3(p).Y);
+  EXPECT_TRUE(frame->Equals(*frame0));
+  EXPECT_EQ(fc->Images[0].Pos, (Vect3{100, 100, 0}));
+  EXPECT_EQ(fc->Images[0].Rot, 10);
+}
+
+TEST_F(HorizontalTest, TiltedBikeIsLevelledBackWithOutlinesAndPictures) {
+  TElemPoly* rear = AddPoly(2, {"RW", "L1RT", "L2RT"});
+  const auto rear0 = TElemPoly::CreateFromPoly(*rear);
+  AddImage(2, 380, 200, 10);
+  AddImage(-1, 5, 6, 0);
+  const auto level = Pts().Clone();
+  Tilt();
+
+  fc->TransformToHorizontal(true, false, false);
+
+  for (int p = 0; p < Pts().Limit(); ++p) {
+    if (!level->HasPoint(p) || p == piCR || p == piCF || p == piBBGR) continue;
+    SCOPED_TRACE(TPointsCollection::PointIndexToShortName(p).toStdString());
+    ExpectAt(Pts().Get3(p), level->Get3(p).X, level->Get3(p).Y, 1e-9);
+  }
+  fc->CalcCurrentWCPs(nullptr);
+  EXPECT_NEAR(P("CR").Y, P("CF").Y, 1e-9);
+  ExpectAt(P("RW"), 0, 0, 1e-9);
+  for (int i = 0; i < rear->Count(); ++i)
+    ExpectAt(rear->GetQvPoint(i), rear0->GetQvPoint(i).X, rear0->GetQvPoint(i).Y, 1e-3);
+  EXPECT_NEAR(fc->Images[0].Pos[0], 380, 1e-9);
+  EXPECT_NEAR(fc->Images[0].Pos[1], 200, 1e-9);
+  EXPECT_NEAR(fc->Images[0].Rot, 10, 1e-9);
+  EXPECT_EQ(fc->Images[1].Pos, (Vect3{5, 6, 0}));
+  EXPECT_EQ(fc->Images[1].Rot, 0);
+}
+
+TEST_F(HorizontalTest, KeepPolygonPointsLeavesOutlines) {
+  TElemPoly* rear = AddPoly(2, {"RW", "L1RT", "L2RT"});
+  Tilt();
+  const auto tilted = TElemPoly::CreateFromPoly(*rear);
+  fc->TransformToHorizontal(true, false, true);
+  EXPECT_TRUE(rear->Equals(*tilted));
+  ExpectAt(P("RW"), 0, 0, 1e-9);
+}
+
+TEST_F(HorizontalTest, DesignSetIsLevelledWithTheDesignOutlines) {
+  auto poly = std::make_shared<TElemPoly>(0, 0);
+  poly->Add(450, 80);
+  fc->ElemPolys->Add(poly);
+  // Design points tilted and no current set.
+  Tilt();
+  const TQvPoint c = TQvPoint::Create(250, -40);
+  poly->RotateDeg(kTilt, &c);
+  poly->MoveBy(30, 15);
+  fc->PopPoints();
+  ASSERT_EQ(fc->Points(), nullptr);
+  fc->TransformToHorizontal(false, false, false);
+  ExpectAt(fc->OPoints()->Get3(piL1FR), 450, 80, 1e-9);
+  ExpectAt(fc->OPoints()->Get3(piRW), 0, 0, 1e-9);
+  ExpectAt(poly->GetQvPoint(0), 450, 80, 1e-3);
+}
+
+TEST_F(HorizontalTest, OnlyChangeFrontTurnsTheForkPointsOnly) {
+  Tilt();
+  const TQvPoint rw = P("RW"), bb = P("BB");
+  fc->TransformToHorizontal(true, true, false);
+  ExpectAt(P("FW"), 1150, 0, 1e-9);
+  ExpectAt(P("HTTP"), 1000, 600, 1e-9);
+  ExpectAt(P("BB"), bb.X - rw.X, bb.Y - rw.Y, 1e-9);
 }
 
 }  // namespace

@@ -2,22 +2,158 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/hand_made_bike.h"
 #include "foundation/pt_index.h"
+#include "geometry/tolerance.h"
+#include "geometry/vector_geometry.h"
 
 namespace {
 
 class FrameGeometry : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseStandardPointRegistry();
+    UseStandardBikeModel();
     bike = std::make_unique<TFrameCalculator>();
   }
   std::unique_ptr<TFrameCalculator> bike;
 };
+
+// The figures of the hand-made bike worked out from its drawing: the ground is the lower common
+// tangent of the two tyres, u along it, v its upward normal.
+struct THandFigures {
+  double WheelBase, Reach, Stack, TopTube, CGHeight;
+};
+
+THandFigures HandFigures(handmade::TXY cg) {
+  using namespace handmade;
+  const double dx = FW.X - RW.X, dy = FW.Y - RW.Y;
+  const double g = std::atan2(dy, dx) - std::asin((FrontOuterRadius - RearOuterRadius) / std::hypot(dx, dy));
+  const double ux = std::cos(g), uy = std::sin(g), vx = -uy, vy = ux;
+  auto along = [&](TXY a, TXY b) { return (b.X - a.X) * ux + (b.Y - a.Y) * uy; };
+  auto across = [&](TXY a, TXY b) { return (b.X - a.X) * vx + (b.Y - a.Y) * vy; };
+  // Where the level through the head tube top meets the seat tube line.
+  const double t = across(STBT, HTTP) / across(STBT, STTP);
+  const TXY stvt{STBT.X + t * (STTP.X - STBT.X), STBT.Y + t * (STTP.Y - STBT.Y)};
+  const TXY cr{RW.X - RearOuterRadius * vx, RW.Y - RearOuterRadius * vy};
+  return {along(RW, FW), along(BB, HTTP), across(BB, HTTP), std::abs(along(stvt, HTTP)), across(cr, cg)};
+}
+
+TEST_F(FrameGeometry, HandMadeBikeMatchesHandComputation) {
+  const handmade::TXY cg{520, 640};
+  const THandFigures expected = HandFigures(cg);
+  for (double tilt : {0.0, 4.0, -7.0}) {
+    SCOPED_TRACE(tilt);
+    handmade::SetUp(*bike, tilt);
+    const handmade::TXY cgTurned = handmade::Turned(cg, tilt);
+    bike->OPoints()->Add(piCG, cgTurned.X, cgTurned.Y);
+    TPointsStackGuard design = bike->UseOPointsScoped();
+    EXPECT_NEAR(bike->GetCurrentWheelBase(), expected.WheelBase, 1e-6);
+    EXPECT_NEAR(bike->GetTopTubeLength(false), expected.TopTube, 1e-6);
+    double reach = -1, stack = -1;
+    bike->GetCurrentReachStack(reach, stack);
+    EXPECT_NEAR(reach, expected.Reach, 1e-6);
+    EXPECT_NEAR(stack, expected.Stack, 1e-6);
+    EXPECT_NEAR(bike->GetCurrentReach(), expected.Reach, 1e-6);
+    EXPECT_NEAR(bike->GetCurrentStack(), expected.Stack, 1e-6);
+    EXPECT_NEAR(bike->GetCurrentCGHeight(0), expected.CGHeight, 1e-6);
+    EXPECT_EQ(bike->GetCurrentCGHeight(1), 0.0);  // no CGAR
+    EXPECT_EQ(bike->GetCurrentCGHeight(2), 0.0);
+  }
+}
+
+TEST_F(FrameGeometry, AxesFollowTheGround) {
+  handmade::SetUp(*bike, 6.0);
+  TPointsStackGuard design = bike->UseOPointsScoped();
+  Vect3 h{}, v{};
+  bike->GetHVAxle(h, v);
+  EXPECT_NEAR(VectDot(h, v), 0.0, 1e-12);
+  EXPECT_NEAR(Vect3Length(h), 1.0, 1e-12);
+  EXPECT_EQ(bike->GetHAxle(), h);
+  EXPECT_EQ(bike->GetVAxle(), v);
+  EXPECT_EQ(bike->GetOHAxle(), h);
+  EXPECT_EQ(bike->GetOVAxle(), v);
+  const Vect3 down = bike->GetVerticalDir(false);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(down[i], -v[i]);
+  EXPECT_NEAR(
+      std::abs(NormalizeAngleDeg(RadToDegree(bike->GetVerticalAngle(true) - bike->GetVerticalAngle(false)))),
+      180.0, 1e-9);
+}
+
+TEST_F(FrameGeometry, TopTubeOfTheDesignSetLeavesTheStackAsItWas) {
+  handmade::SetUp(*bike);
+  const int depth = bike->PointsStackDepth();
+  const double topTube = HandFigures({0, 0}).TopTube;
+  EXPECT_NEAR(bike->GetTopTubeLength(true), topTube, 1e-6);
+  EXPECT_EQ(bike->PointsStackDepth(), depth);
+  TPointsStackGuard design = bike->UseOPointsScoped();
+  TPointsCollection* current = bike->Points();
+  EXPECT_NEAR(bike->GetTopTubeLength(false), topTube, 1e-6);
+  EXPECT_EQ(bike->Points(), current);
+  EXPECT_EQ(bike->PointsStackDepth(), depth + 1);
+}
+
+TEST_F(FrameGeometry, MissingHeadTubeGivesNoReachOrStack) {
+  handmade::SetUp(*bike);
+  bike->OPoints()->Delete(piHTTP);
+  bike->OPoints()->Delete(piHTBT);
+  TPointsStackGuard design = bike->UseOPointsScoped();
+  double reach = -1, stack = -1;
+  bike->GetCurrentReachStack(reach, stack);
+  EXPECT_EQ(reach, 0.0);
+  EXPECT_EQ(stack, 0.0);
+}
+
+TEST_F(FrameGeometry, SaddleSitsAnInseamFromTheLowPedal) {
+  handmade::SetUp(*bike);
+  TPointsStackGuard design = bike->UseOPointsScoped();
+  TPointsCollection& pc = *bike->Points();
+  bike->RefreshGeometryPoints(true);
+  ASSERT_TRUE(pc.HasPoint(piSEAT));
+  const TQvPoint seat = pc.Get3(piSEAT);
+  const TQvPoint stbt = pc.Get3(piSTBT), sttp = pc.Get3(piSTTP);
+  const TQvPoint lowPedal = TQvPoint::Create(handmade::BB.X, handmade::BB.Y - bike->CrankLength);
+  EXPECT_NEAR(seat.Distance(lowPedal), bike->Rider.Inseam, 1e-6);
+  EXPECT_NEAR(DistToLine2D(seat.X, seat.Y, stbt.X, stbt.Y, sttp.X, sttp.Y), 0.0, 1e-6);
+  EXPECT_GT(seat.Y, sttp.Y);
+  EXPECT_NEAR(pc.Get3(piPEDL).Distance(pc.Get3(piBB)), bike->CrankLength, 1e-9);
+
+  bike->Rider.Inseam = 100;  // cannot reach the saddle line
+  bike->RefreshGeometryPoints(false);
+  EXPECT_FALSE(pc.HasPoint(piSEAT));
+}
+
+TEST_F(FrameGeometry, DesignWheelBaseLeavesTheCurrentSetAlone) {
+  handmade::SetUp(*bike);
+  TPointsStackGuard design = bike->UseOPointsCopyScoped(false);
+  const auto before = bike->Points()->Clone();
+  const int depth = bike->PointsStackDepth();
+  const double wb = bike->CalcWB(true);
+  EXPECT_GT(wb, 1000.0);
+  EXPECT_LT(wb, 1400.0);
+  EXPECT_EQ(bike->PointsStackDepth(), depth);
+  for (TPointIndex i : {piFW, piHTBT, piHTTP, piRW, piBB})
+    EXPECT_EQ(bike->Points()->Get3(i).Coords(), before->Get3(i).Coords()) << i;
+}
+
+TEST_F(FrameGeometry, WheelBaseOfAFrameGivenByNumbers) {
+  // A longer top tube moves the front wheel forward by the same amount.
+  const TQvPoint bb = TQvPoint::Create(430, 330), rw = TQvPoint::Create(0, 360);
+  auto wb = [&](double ttl) {
+    return TFrameCalculator::CalcWB(&bb, &rw, 74, 0, 65, 120, 560, 44, ttl, false, 27.5, 27.5, 2.4, 2.4);
+  };
+  const double wb600 = wb(600);
+  EXPECT_GT(wb600, 1000.0);
+  EXPECT_NEAR(wb(620) - wb600, 20.0, 1e-6);
+  // Earlier calls leave nothing behind.
+  EXPECT_DOUBLE_EQ(wb(600), wb600);
+  EXPECT_EQ(TFrameCalculator::CalcWB(nullptr, &rw, 74, 0, 65, 120, 560, 44, 600, false, 27.5, 27.5, 2.4, 2.4),
+            0.0);
+}
 
 TEST_F(FrameGeometry, DefaultForkLengthFollowsTheTravelInStepsOfFive) {
   struct TCase {
