@@ -272,6 +272,28 @@ TEST_F(ChainLineTest, WholeChainLengthAddsRunsAndWraps) {
   EXPECT_EQ(outOfRange, 7.0);
 }
 
+// Length of a closed chain around two sprockets.
+double Belt(double d, double r1, double r2) {
+  const double t = std::asin((r2 - r1) / d);
+  return 2 * std::sqrt(d * d - (r2 - r1) * (r2 - r1)) + r1 * (kPi - 2 * t) + r2 * (kPi + 2 * t);
+}
+
+TEST_F(ChainLineTest, JackshaftAndGearboxCountTheRearChainOnly) {
+  struct {
+    TChainGuideType type;
+    int frontTeeth;
+  } cases[] = {{ctJackShaft, 18}, {ctGearBox, 32}};
+  for (const auto& c : cases) {
+    SetUp();
+    fc->SetChainGuideType(c.type);
+    D()->Add(piCHGU, 380, 60);
+    fc->CalcChainPoints(D());
+    double res = 0, res1 = 0, resT = 0;
+    fc->GetChainRes(D(), res, res1, resT);
+    EXPECT_NEAR(resT, Belt(Len({0, 0}, {380, 60}), R(15), R(c.frontTeeth)), 1e-6) << c.type;
+  }
+}
+
 TEST_F(ChainLineTest, LowerGuideWhoseRunsCrossIsIgnored) {
   fc->SetLowerChainGuide(true);
   D()->Add(piCHG2, 300, -125);  // below the return run: nothing pushes the chain onto it
@@ -310,7 +332,7 @@ TEST_F(ChainLineTest, ChainGrowthFollowsTheSolvedAxlePath) {
 
 // The lower run through the derailleur measured from the returned points.
 double LowerRunLength(TFrameCalculator& fc, const TQvPoint& up, const TQvPoint& dn,
-                      const TFrameCalculator::ARDPoints& p) {
+                      const TFrameCalculator::ARDPoints& p, TPointIndex front) {
   const TPointsCollection* C = fc.OPoints();
   double res = 0, res1 = 0, resT = 0;
   fc.GetChainRes(fc.OPoints(), res, res1, resT);
@@ -319,7 +341,7 @@ double LowerRunLength(TFrameCalculator& fc, const TQvPoint& up, const TQvPoint& 
   return CcwArc(At(C, piCHN1), At(p[0]), At(C, piRW), rc) + res + Len(At(p[0]), At(p[1])) +
          CcwArc(At(p[2]), At(p[1]), At(up), ru) + Len(At(p[2]), At(p[3])) +
          CcwArc(At(p[3]), At(p[4]), At(dn), rd) + Len(At(p[4]), At(p[5])) +
-         CcwArc(At(p[5]), At(C, piCHN2), At(C, piBB), rf);
+         CcwArc(At(p[5]), At(C, piCHN2), At(C, front), rf);
 }
 
 struct TRDResult {
@@ -341,7 +363,7 @@ TEST_F(ChainLineTest, DerailleurCageClosesTheLowerRun) {
     const TRDResult r = RunRD(*fc);
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(r.shortC || r.longC || r.err || r.guideErr);
-    EXPECT_NEAR(LowerRunLength(*fc, r.up, r.dn, r.p), eyes * 12.7, 1.0);
+    EXPECT_NEAR(LowerRunLength(*fc, r.up, r.dn, r.p, piBB), eyes * 12.7, 1.0);
     EXPECT_NEAR(Len(At(r.o), At(r.dn)), fc->RDCageLen, 1e-9);
     const double rc = fc->GetRCogRadius(), ru = fc->GetCogRadius(fc->RDCogsUp, false);
     const double rd = fc->GetCogRadius(fc->RDCogsDown, false);
@@ -350,6 +372,18 @@ TEST_F(ChainLineTest, DerailleurCageClosesTheLowerRun) {
     ExpectTangentRun(At(r.p[4]), At(r.dn), rd, At(r.p[5]), {430, -30}, fc->GetFCogRadius(),
                      "to the chainring");
   }
+}
+
+TEST_F(ChainLineTest, DerailleurWrapsTheGearboxSprocket) {
+  fc->SetChainGuideType(ctGearBox);
+  D()->Add(piCHGU, 400, 20);
+  fc->ChainEyes = 100;
+  const TRDResult r = RunRD(*fc);
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.shortC || r.longC || r.err);
+  EXPECT_NEAR(LowerRunLength(*fc, r.up, r.dn, r.p, piCHGU), 100 * 12.7, 1.0);
+  ExpectTangentRun(At(r.p[4]), At(r.dn), fc->GetCogRadius(fc->RDCogsDown, false), At(r.p[5]), {400, 20},
+                   fc->GetFCogRadius(), "to the gearbox sprocket");
 }
 
 TEST_F(ChainLineTest, DerailleurLimitsAndGuideErrors) {
