@@ -490,6 +490,9 @@ class TFrameCalculator : public TBaseObject {
   void AutoSetCG(bool onlyifnotexists);
   // ForkAxleToCrown from the fork travel.
   void SetDefaultA2C();
+  // Levels the ground line and moves the head tube forward by d: wheelbase, top tube and reach grow
+  // by about d. With bUseOPoints on the design set and outlines.
+  void GrowWBTTLReach(double d, bool bUseOPoints);
 
   // ===== Further topics add their sections here, above the state.
 
