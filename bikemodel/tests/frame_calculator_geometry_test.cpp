@@ -299,6 +299,34 @@ TEST_F(FrameCalculatorFrontTest, FrameOutlineFollowsTheSeatTubeNearItOnly) {
   }
 }
 
+TEST_F(FrameCalculatorFrontTest, FrameOutlineFollowsTheHeadTubeTop) {
+  for (bool distort : {true, false}) {
+    SCOPED_TRACE(distort);
+    TFrameCalculator f;
+    handmade::SetUp(f, 6.0);
+    const TPointsStackGuard design = f.UseOPointsScoped();
+    const TQvPoint top = f.Points()->Get3(piHTTP), rw = f.Points()->Get3(piRW);
+    auto poly = std::make_shared<TElemPoly>(0, 0);
+    poly->Add(top.X, top.Y);
+    poly->Add(rw.X, rw.Y + 1);  // far behind
+    TElemPoly* outline = poly.get();
+    f.CurrentPolys->Add(std::move(poly));
+    f.DistortPolysOnEdit = distort;
+    f.SetHeadTubeLength(160, false);
+    const TQvPoint newTop = f.Points()->Get3(piHTTP);
+    ASSERT_NEAR(newTop.Distance(f.Points()->Get3(piHTBT)), 160, 1e-9);
+    // The fixed head tube bottom nearby holds the outline back a little.
+    const TQvPoint near = outline->GetQvPoint(0);
+    if (distort) {
+      EXPECT_LT(near.Distance(newTop), 0.5 * top.Distance(newTop));
+    } else {
+      EXPECT_NEAR(near.Distance(top), 0.0, 1e-3);
+    }
+    EXPECT_NEAR(outline->GetQvPoint(1).X, rw.X, 1e-3);
+    EXPECT_NEAR(outline->GetQvPoint(1).Y, rw.Y + 1, 1e-3);
+  }
+}
+
 TEST_F(FrameCalculatorFrontTest, HeadTubeLengthKeepsBottomAndDirection) {
   const TPointsStackGuard design = fc.UseOPointsScoped();
   TPointsCollection& pc = *fc.Points();
