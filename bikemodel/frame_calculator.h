@@ -432,6 +432,9 @@ class TFrameCalculator : public TBaseObject {
   void _CreateDefaultSeatTubePoints(bool bUseOPoints);
   // STBT at Offset from BB along the ground, STTP at Length leaning back at Angle to the ground.
   void _RefreshSeatTubePoints(double Angle, double Length, double Offset, bool WithOPoints);
+  // The seat tube rebuilt from all three figures; the frame outline follows the moved tube when
+  // point edits distort outlines.
+  void _SetSeatTubeMovingOutline(double Angle, double Length, double Offset, bool bUseOPoints);
   static double DefaultSeatTubeAngleForTravel(int t);
   // Radians the rear axle has turned about the frame pivot since the design position.
   double GetRearToFrameAngle();
@@ -541,6 +544,9 @@ class TFrameCalculator : public TBaseObject {
   void AutoSetCG(bool onlyifnotexists);
   // ForkAxleToCrown from the fork travel.
   void SetDefaultA2C();
+  // Levels the ground line and moves the head tube forward by d: wheelbase, top tube and reach grow
+  // by about d. With bUseOPoints on the design set and outlines.
+  void GrowWBTTLReach(double d, bool bUseOPoints);
 
   // ===== Further topics add their sections here, above the state.
 

@@ -196,6 +196,20 @@ void TFrameCalculator::RefreshGeometryPoints(bool WithPedal) {
   RefreshSaddlePoint(*this);
 }
 
+void TFrameCalculator::GrowWBTTLReach(double d, bool bUseOPoints) {
+  // Only a set pushed here is popped, also when the edit fails.
+  std::optional<TPointsStackGuard> design;
+  if (bUseOPoints) design.emplace(UseOPointsScoped());
+  if (!Points()) return;
+  TransformToHorizontal(!bUseOPoints, true, false);
+  TQvPoint htbt;
+  if (GetPoint(Points(), piHTBT, htbt)) {
+    ModifyPoint(piHTBT, TQvPoint::Create(htbt.X + d, htbt.Y), false, nullptr);
+    CalcFrontShockPoints(false);
+  }
+  if (bUseOPoints) SaveCurrentPolysAsZeroPos();
+}
+
 void TFrameCalculator::SetDefaultA2C() {
   ForkAxleToCrown = RoundToStep(MaxFTravel * 1.04 + 375.0, 5.0);
 }

@@ -122,14 +122,13 @@ void TFrameCalculator::_CalcFrontShockPoints(bool FromFW, double Travel, bool Wi
         if (round > 0 && std::abs(e) < 0.01) break;
         const TQvPoint top = FPoints->Get3(piHTTP), bottom = FPoints->Get3(piHTBT);
         H = RotateQvPointDeg(top, &bottom, 0.75 * e);
-        FPoints->Modify(piHTTP, PointAtDistanceTowards(bottom, H, top, HeadTubeLength).V());
+        ModifyPoint(piHTTP, H, false, FPoints);
         _CalcFrontShockPoints(false, Travel, false, FromOPoint, Dst, -1);
       }
       DistortPolysOnEdit = distort;
       if (FromOPoint) {
         FOPoints->Modify(piHTTP, H0.X, H0.Y);
-        const TQvPoint bottom = FOPoints->Get3(piHTBT);
-        FOPoints->Modify(piHTTP, PointAtDistanceTowards(bottom, H, H0, HeadTubeLength).V());
+        ModifyOPoint(piHTTP, H);
         SaveCurrentPolysAsZeroPos();
       }
     }
@@ -198,7 +197,7 @@ void TFrameCalculator::SetHeadTubeLength(double a, bool bUseOPoints) {
   const auto g = DesignSetIf(*this, bUseOPoints);
   if (!HasBoth(FPoints, piHTTP, piHTBT)) return;
   const TQvPoint top = FPoints->Get3(piHTTP), bottom = FPoints->Get3(piHTBT);
-  FPoints->Modify(piHTTP, PointAtDistanceTowards(bottom, top, top, a).V());
+  ModifyPoint(piHTTP, PointAtDistanceTowards(bottom, top, top, a), false, FPoints);
   if (bUseOPoints) SaveCurrentPolysAsZeroPos();
 }
 

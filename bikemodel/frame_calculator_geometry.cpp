@@ -25,6 +25,12 @@ TGroundFrame GroundOf(TFrameCalculator& FC, TPointsCollection* PC) {
   return MakeGroundFrame(PC->Get3(piCR), PC->Get3(piCF));
 }
 
+// The point of the set, or NIL when the set or the point is missing.
+TQvPoint SeatTubePoint(const TPointsCollection* pc, TPointIndex index) {
+  if (!pc || !pc->HasPoint(index)) return TQvPoint{};
+  return pc->Get3(index);
+}
+
 }  // namespace
 
 void TFrameCalculator::CalcCurrentWCPs(TPointsCollection* PC) {
@@ -277,23 +283,41 @@ double TFrameCalculator::SeatTubeOffset(bool bUseOPoints) {
 // The frame outlines follow a seat-tube change once point editing can distort them.
 void TFrameCalculator::SetSeatTubeLength(double R, bool bUseOPoints) {
   const auto g = DesignSetIf(*this, bUseOPoints);
+  const TQvPoint oldTop = SeatTubePoint(FPoints, piSTTP);
   const double angle = GetSeatTubeAngleDeg(bUseOPoints);
   const double offset = SeatTubeOffset(bUseOPoints);
   _RefreshSeatTubePoints(angle, R, offset, bUseOPoints);
+  // Only the top moves: the outline is dragged along with it.
+  const TQvPoint newTop = SeatTubePoint(FPoints, piSTTP);
+  if (!Loading && DistortPolysOnEdit && oldTop.NotNIL && newTop.NotNIL)
+    DistortPolys(0, &oldTop, &newTop, nullptr, nullptr, 300, 75);
 }
 
 void TFrameCalculator::SetSeatTubeAngle(double R, bool bUseOPoints) {
   const auto g = DesignSetIf(*this, bUseOPoints);
   const double length = SeatTubeLength(bUseOPoints);
   const double offset = SeatTubeOffset(bUseOPoints);
-  _RefreshSeatTubePoints(R, length, offset, bUseOPoints);
+  _SetSeatTubeMovingOutline(R, length, offset, bUseOPoints);
 }
 
 void TFrameCalculator::SetSeatTubeOffset(double R, bool bUseOPoints) {
   const auto g = DesignSetIf(*this, bUseOPoints);
   const double angle = GetSeatTubeAngleDeg(bUseOPoints);
   const double length = SeatTubeLength(bUseOPoints);
-  _RefreshSeatTubePoints(angle, length, R, bUseOPoints);
+  _SetSeatTubeMovingOutline(angle, length, R, bUseOPoints);
+}
+
+void TFrameCalculator::_SetSeatTubeMovingOutline(double Angle, double Length, double Offset,
+                                                 bool bUseOPoints) {
+  const TQvPoint oldTop = SeatTubePoint(FPoints, piSTTP);
+  const TQvPoint oldBottom = SeatTubePoint(FPoints, piSTBT);
+  _RefreshSeatTubePoints(Angle, Length, Offset, bUseOPoints);
+  const TQvPoint newTop = SeatTubePoint(FPoints, piSTTP);
+  const TQvPoint newBottom = SeatTubePoint(FPoints, piSTBT);
+  if (Loading || !DistortPolysOnEdit) return;
+  if (!oldTop.NotNIL || !oldBottom.NotNIL || !newTop.NotNIL || !newBottom.NotNIL) return;
+  // The tube moves as a whole, so the outline follows the segment, not a single point.
+  DistortPolys(0, &oldTop, &oldBottom, &newTop, &newBottom, 300, 75);
 }
 
 double TFrameCalculator::DefaultSeatTubeAngleForTravel(int t) {

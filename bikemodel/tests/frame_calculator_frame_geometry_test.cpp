@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
@@ -201,6 +202,59 @@ TEST_F(FrameGeometry, AutoSetCGKeepsAPlausiblePointOnly) {
   bike->AutoSetCG(false);
   EXPECT_DOUBLE_EQ(o.Get3(piCG).X, placedX);
   EXPECT_DOUBLE_EQ(o.Get3(piCG).Y, 900.0);
+}
+
+struct TGrowCase {
+  double Tilt;
+  bool UseOPoints;
+  double D;
+};
+
+class GrowFront : public FrameGeometry, public ::testing::WithParamInterface<TGrowCase> {};
+
+// Wheelbase, top tube and reach of the set that the growth works on.
+struct TFrontFigures {
+  double WheelBase, TopTube, Reach;
+};
+
+TEST_P(GrowFront, WheelBaseTopTubeAndReachGrowByD) {
+  const TGrowCase c = GetParam();
+  handmade::SetUp(*bike, c.Tilt);
+  const int depth = bike->PointsStackDepth();
+  // The current-set variant works on a copy, the design set must stay as it was.
+  std::optional<TPointsStackGuard> copy;
+  if (!c.UseOPoints) copy.emplace(bike->UseOPointsCopyScoped(false));
+  auto measure = [&] {
+    std::optional<TPointsStackGuard> design;
+    if (c.UseOPoints) design.emplace(bike->UseOPointsScoped());
+    return TFrontFigures{bike->GetCurrentWheelBase(), bike->GetTopTubeLength(false), bike->GetCurrentReach()};
+  };
+  // No growth levels the ground and fits the drawn fork to its figures, which tilts the ground
+  // again; a few rounds settle it, and the figures before are taken from there.
+  for (int i = 0; i < 3; ++i) bike->GrowWBTTLReach(0, c.UseOPoints);
+  const TFrontFigures before = measure();
+  const TQvPoint designHTBT = bike->OPoints()->Get3(piHTBT);
+  bike->GrowWBTTLReach(c.D, c.UseOPoints);
+  const TFrontFigures after = measure();
+  EXPECT_NEAR(after.WheelBase - before.WheelBase, c.D, 1e-6);
+  EXPECT_NEAR(after.TopTube - before.TopTube, c.D, 1e-6);
+  EXPECT_NEAR(after.Reach - before.Reach, c.D, 1e-6);
+  EXPECT_EQ(bike->PointsStackDepth(), depth + (c.UseOPoints ? 0 : 1));
+  const TQvPoint nowHTBT = bike->OPoints()->Get3(piHTBT);
+  EXPECT_NEAR(nowHTBT.X - designHTBT.X, c.UseOPoints ? c.D : 0.0, 1e-9);
+  EXPECT_NEAR(nowHTBT.Y, designHTBT.Y, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrowFront,
+                         ::testing::Values(TGrowCase{0, true, 20}, TGrowCase{0, false, 20},
+                                           TGrowCase{5, true, -15}, TGrowCase{-4, false, 35}));
+
+TEST_F(FrameGeometry, GrowingAnEmptyCurrentSetDoesNothing) {
+  handmade::SetUp(*bike);
+  const int depth = bike->PointsStackDepth();
+  bike->GrowWBTTLReach(10, false);
+  EXPECT_EQ(bike->PointsStackDepth(), depth);
+  EXPECT_EQ(bike->OPoints()->Get3(piHTBT).X, handmade::HTBT.X);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/hand_made_bike.h"
+#include "foundation/elem_poly.h"
 #include "foundation/logger.h"
 
 namespace {
@@ -258,6 +260,71 @@ TEST_F(FrameCalculatorFrontTest, SeatTubeSettersKeepTheOtherFigures) {
   EXPECT_NEAR(fc.SeatTubeOffset(false), -25, 1e-9);
   EXPECT_NEAR(fc.GetCurrentSeatTubeAngleDeg(), 76, 1e-9);
   EXPECT_NEAR(fc.SeatTubeLength(false), 480, 1e-9);
+}
+
+TEST_F(FrameCalculatorFrontTest, FrameOutlineFollowsTheSeatTubeNearItOnly) {
+  const struct {
+    const char* Name;
+    std::function<void(TFrameCalculator&)> Set;
+    bool Loading, Distort, Moves;
+  } cases[] = {
+      {"angle", [](TFrameCalculator& f) { f.SetSeatTubeAngle(77, false); }, false, true, true},
+      {"length", [](TFrameCalculator& f) { f.SetSeatTubeLength(470, false); }, false, true, true},
+      {"offset", [](TFrameCalculator& f) { f.SetSeatTubeOffset(-20, false); }, false, true, true},
+      {"no distortion", [](TFrameCalculator& f) { f.SetSeatTubeAngle(77, false); }, false, false, false},
+      {"loading", [](TFrameCalculator& f) { f.SetSeatTubeAngle(77, false); }, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFrameCalculator f;
+    handmade::SetUp(f, 6.0);
+    const TPointsStackGuard design = f.UseOPointsScoped();
+    const TQvPoint top = f.Points()->Get3(piSTTP), fw = f.Points()->Get3(piFW);
+    auto poly = std::make_shared<TElemPoly>(0, 0);
+    poly->Add(top.X, top.Y);    // on the seat tube
+    poly->Add(fw.X, fw.Y - 1);  // over a metre away
+    TElemPoly* outline = poly.get();
+    f.CurrentPolys->Add(std::move(poly));
+    f.DistortPolysOnEdit = c.Distort;
+    f.Loading = c.Loading;
+    c.Set(f);
+    const TQvPoint newTop = f.Points()->Get3(piSTTP);
+    ASSERT_GT(newTop.Distance(top), 1.0);
+    const TQvPoint near = outline->GetQvPoint(0), far = outline->GetQvPoint(1);
+    const TQvPoint& expected = c.Moves ? newTop : top;
+    EXPECT_NEAR(near.X, expected.X, 1e-3);
+    EXPECT_NEAR(near.Y, expected.Y, 1e-3);
+    EXPECT_NEAR(far.X, fw.X, 1e-3);
+    EXPECT_NEAR(far.Y, fw.Y - 1, 1e-3);
+  }
+}
+
+TEST_F(FrameCalculatorFrontTest, FrameOutlineFollowsTheHeadTubeTop) {
+  for (bool distort : {true, false}) {
+    SCOPED_TRACE(distort);
+    TFrameCalculator f;
+    handmade::SetUp(f, 6.0);
+    const TPointsStackGuard design = f.UseOPointsScoped();
+    const TQvPoint top = f.Points()->Get3(piHTTP), rw = f.Points()->Get3(piRW);
+    auto poly = std::make_shared<TElemPoly>(0, 0);
+    poly->Add(top.X, top.Y);
+    poly->Add(rw.X, rw.Y + 1);  // far behind
+    TElemPoly* outline = poly.get();
+    f.CurrentPolys->Add(std::move(poly));
+    f.DistortPolysOnEdit = distort;
+    f.SetHeadTubeLength(160, false);
+    const TQvPoint newTop = f.Points()->Get3(piHTTP);
+    ASSERT_NEAR(newTop.Distance(f.Points()->Get3(piHTBT)), 160, 1e-9);
+    // The fixed head tube bottom nearby holds the outline back a little.
+    const TQvPoint near = outline->GetQvPoint(0);
+    if (distort) {
+      EXPECT_LT(near.Distance(newTop), 0.5 * top.Distance(newTop));
+    } else {
+      EXPECT_NEAR(near.Distance(top), 0.0, 1e-3);
+    }
+    EXPECT_NEAR(outline->GetQvPoint(1).X, rw.X, 1e-3);
+    EXPECT_NEAR(outline->GetQvPoint(1).Y, rw.Y + 1, 1e-3);
+  }
 }
 
 TEST_F(FrameCalculatorFrontTest, HeadTubeLengthKeepsBottomAndDirection) {
