@@ -290,6 +290,57 @@ class TFrameCalculator : public TBaseObject {
   // Elements of the project's mode, the main frame included.
   int ElemCount() const;
 
+  // ---- chain line and drivetrain ----
+  // (frame_calculator_chain.cpp)
+
+  // Seeds of the derailleur set-up; the main window may overwrite them from the settings.
+  static inline double DefaultRDChainSlope = RDChainSlopeDefault;
+  static inline double DefaultRDCogsXOffs = RDCogsXOffsDefault;
+
+  double GetFCogRadius() const { return GetCogRadius(FCogs, false); }
+  double GetRCogRadius() const { return GetCogRadius(RCogs, false); }
+  // Teeth of a sprocket of a 12.7 mm pitch chain with this radius.
+  static int GetCogNumber(double Radius, bool AdjustMinMax);
+  void SafeCogNumbers();
+  QStringList GetFrontCogs() const;
+  QStringList GetRearCogs() const;
+  std::vector<int> GetFrontCogsInt() const;
+  std::vector<int> GetRearCogsInt() const;
+  int GetMinRearCog() const;
+  int GetMaxRearCog() const;
+  void SortCogs();
+  static int GetCogsCount(const QString& Def);
+  int GetFrontCogsCount() const { return GetCogsCount(FCogDef); }
+  int GetRearCogsCount() const { return GetCogsCount(RCogDef); }
+  bool IsSingleSpeedCogs() const { return GetFrontCogsCount() == 1 && GetRearCogsCount() == 1; }
+  QString GetGearingString() const;
+  static QString GetGearingString(int fc, int rc);
+  static QString GetGearingString(const QString& F, const QString& R);
+  void SelectBiggestGear();
+  void SelectFastestGear();
+  void SelectMiddleGear();
+  void SelectSlowestGear();
+  void SelectSmallestGear();
+  void AutoSetupRD();
+  void SetupDriveTrain(QString sF, QString sR, int aFCogs, int aRCogs);
+  // Writes the chain's touch points into C (nil: the current set).
+  void CalcChainPoints(TPointsCollection* C);
+  // aRes: upper run, aRes1: its first straight, aResT: the whole chain.
+  void GetChainRes(TPointsCollection* P, double& aRes, double& aRes1, double& aResT);
+  void GetChainRes(int Travel, double& aRes, double& aRes1, double& aResT);
+  bool ChainIsOnCG(TPointsCollection* Pts);
+
+  // ---- rear derailleur and chain guides ----
+  // (frame_calculator_derailleur.cpp)
+
+  using ARDPoints = std::array<TQvPoint, 8>;
+  // Cage angle at which the lower run through the derailleur has the chain's length; the flags tell
+  // what failed. Never raises.
+  bool GetRDPoints(TPointsCollection* PC, TQvPoint& PRDUp, TQvPoint& PRDDn, TQvPoint& PRDO, ARDPoints& PChain,
+                   bool& ChainShort, bool& ChainLong, bool& ChainError, bool& ChainGuideError);
+  void SetChainGuideType(TChainGuideType T);
+  void SetLowerChainGuide(bool b);
+
   // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
   // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
   // length, HTTP keeps the head-tube length, HTBT and FW carry the head tube along, STBT slides on

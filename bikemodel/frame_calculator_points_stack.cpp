@@ -34,15 +34,15 @@ std::unique_ptr<TPointsCollection> TFrameCalculator::_NewPoints(const TPointsCol
 
 void TFrameCalculator::UseOPoints() {
   _PushPoints(FOPoints.get());
-  // The chain points of the set are computed here once the drivetrain operations exist.
+  CalcChainPoints(FPoints);
   LastRearPos = _RZeroPosition;
 }
 
 void TFrameCalculator::UseOPointsCopy(bool UpdatePolys) {
   _PushPoints(_NewPoints(FOPoints.get()));
-  // The current polygons (UpdatePolys) and the chain points follow here once the polygon and
-  // drivetrain operations exist.
+  // The current polygons (UpdatePolys) follow here once the outline polygons are calculated.
   (void)UpdatePolys;
+  CalcChainPoints(FPoints);
   LastRearPos = _RZeroPosition;
 }
 
@@ -55,13 +55,16 @@ void TFrameCalculator::UseResult(int n, int FrontPos, bool UpdatePolys) {
   }
   if (!result) {
     UseOPointsCopy(UpdatePolys);
+    CalcCurrentWCPs(FPoints);
     return;
   }
   _PushPoints(_NewPoints(result));
-  // The current polygons (UpdatePolys), the fork at FrontPos, the chain points, the derived
-  // geometry points and the wheel contact points follow here once those operations exist.
+  // The current polygons (UpdatePolys), the fork at FrontPos and the derived geometry points follow
+  // here once the calculation driver exists.
   (void)UpdatePolys;
   (void)FrontPos;
+  CalcChainPoints(FPoints);
+  CalcCurrentWCPs(FPoints);
   LastRearPos = n;
 }
 
