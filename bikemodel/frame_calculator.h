@@ -27,6 +27,7 @@
 #include "foundation/qv_const.h"
 #include "foundation/qv_point.h"
 #include "foundation/real_collection.h"
+#include "foundation/template_params.h"
 #include "geometry/shocks.h"
 #include "geometry/vectors.h"
 
@@ -547,6 +548,29 @@ class TFrameCalculator : public TBaseObject {
   // Levels the ground line and moves the head tube forward by d: wheelbase, top tube and reach grow
   // by about d. With bUseOPoints on the design set and outlines.
   void GrowWBTTLReach(double d, bool bUseOPoints);
+
+  // ---- automatic frame outline (frame_calculator_outline.cpp) ----
+  // Adds the main-frame outline (tag 0) and the inner triangle between the tubes (tag 1) built from
+  // the current points and the template's tube figures; with ClearCurrentFramePolys the current
+  // frame outlines go first. A zero figure or a missing HSBT, HTTP or BB changes nothing.
+  void AutoCreateFramePolys(const TTemplateParams& P, bool ClearCurrentFramePolys);
+
+  // ---- pictures (frame_calculator_images.cpp) ----
+  // The loaded picture's file name is its text "FileName", its resolution (pixels per mm; 0 or
+  // missing: unknown) its text "PixelsPerMM".
+  static constexpr const char* kImageFileNameKey = "FileName";
+  static constexpr const char* kImagePixelsPerMMKey = "PixelsPerMM";
+  // Loads a picture file and adds it; the new index, or -1 when the file gives no picture.
+  int ImageAdd(const QString& fn, int eType);
+  // Adds a picture (in front of all others) fixed to eType; the new index, or -1 for a nil BM.
+  int ImageAdd(std::unique_ptr<QImage> BM, int eType);
+  // Frees the bitmap of image n; other n do nothing.
+  void FreeImage(int n);
+  // The selected images go behind (in front of) the others, each group keeping its order.
+  void ImageSendToBackSelected();
+  void ImageBringToFrontSelected();
+  // Draw orders stay 0 .. count - 1 without gaps.
+  void ImageDeleteSelected();
 
   // ===== Further topics add their sections here, above the state.
 
