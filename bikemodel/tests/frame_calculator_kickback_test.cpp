@@ -149,6 +149,28 @@ TEST_F(KickbackTest, RelativeToFrameSubtractsTheFrameRotation) {
               fc->GetCurrentPedalKickbackDeg(false, false, false), 1e-9);
 }
 
+TEST_F(KickbackTest, FrameRotationMeasuresTheHeadTubeToPivotLine) {
+  Load(FixtureBikes()[0]);
+  const auto guard = fc->UseResultScoped(100, 0, false);
+  // The ground queries add the head tube points the fixture lacks.
+  fc->GetCurrentFrameRotationDeg();
+  // HTBT relative to L1FR in the design and current set; the line turn expected.
+  const struct {
+    double DX, DY, CX, CY, Turn;
+  } cases[] = {
+      {10, 0.5, 10, 1.0, RadToDegree(std::atan2(-1.0, -10) - std::atan2(-0.5, -10))},
+      {10, 0.5, 10, -0.5, -RadToDegree(2 * std::atan2(0.5, 10))},  // across the 180 degree seam
+      {10, -0.5, 10, 0.5, RadToDegree(2 * std::atan2(0.5, 10))},
+  };
+  for (const auto& c : cases) {
+    const TQvPoint o = fc->OPoints()->Get3(piL1FR), p = fc->Points()->Get3(piL1FR);
+    fc->OPoints()->Modify(piHTBT, o.X + c.DX, o.Y + c.DY);
+    fc->Points()->Modify(piHTBT, p.X + c.CX, p.Y + c.CY);
+    const double ground = fc->GetFlatGroundAngleDeg() - fc->GetOFlatGroundAngleDeg();
+    EXPECT_NEAR(fc->GetCurrentFrameRotationDeg(), c.Turn + ground, 1e-9) << c.Turn;
+  }
+}
+
 TEST_F(KickbackTest, PedalFollowsTheCrank) {
   Load(FixtureBikes()[0]);
   const struct { int Travel; } cases[] = {{0}, {80}};
