@@ -330,6 +330,18 @@ class TFrameCalculator : public TBaseObject {
   void GetChainRes(int Travel, double& aRes, double& aRes1, double& aResT);
   bool ChainIsOnCG(TPointsCollection* Pts);
 
+  // ---- pedal kickback ----
+  // (frame_calculator_kickback.cpp)
+
+  // Backward crank turn of the current set since the reference position, degrees; needs the
+  // ChainGrowth curve. RelToFrame: against the frame, not the ground. NoRWRot: the rear wheel does
+  // not roll. UpdatePedal: PEDL follows the crank.
+  double GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal);
+  // The same at a result position; the point-set stack is left as it was.
+  double GetPedalKickbackDeg(int RTravel, int FTravel, bool RelToFrame, bool NoRWRot, bool UpdatePedal);
+  // Turn of the frame against the ground since the design position, degrees.
+  double GetCurrentFrameRotationDeg();
+
   // ---- rear derailleur and chain guides ----
   // (frame_calculator_derailleur.cpp)
 
