@@ -14,18 +14,22 @@ int TFrameCalcGeoHost::GeoLinkMode() const {
   return fBike.LinkMode();
 }
 
-TGeoCalcAttach TFrameCalcGeoHost::GeoAttach() const {
+TGeoCalcAttach AttachmentsOf(const TFrameCalculator& Bike) {
   TGeoCalcAttach a;
-  a.ShockAttach1 = fBike.ShockAttach1;
-  a.ShockAttach2 = fBike.ShockAttach2;
-  a.BBAttach = fBike.BBAttach;
-  a.ShockLinkAttach1 = fBike.ShockLinkAttach1;
-  a.ShockLinkAttach2 = fBike.ShockLinkAttach2;
-  a.FloaterBrakeAttach1 = fBike.FloaterBrakeAttach1;
-  a.FloaterBrakeAttach2 = fBike.FloaterBrakeAttach2;
-  a.FloaterBrake = fBike.FloaterBrake;
-  a.MacPhersonShockFixedToFrame = fBike.MacPhersonShockFixedToFrame;
+  a.ShockAttach1 = Bike.ShockAttach1;
+  a.ShockAttach2 = Bike.ShockAttach2;
+  a.BBAttach = Bike.BBAttach;
+  a.ShockLinkAttach1 = Bike.ShockLinkAttach1;
+  a.ShockLinkAttach2 = Bike.ShockLinkAttach2;
+  a.FloaterBrakeAttach1 = Bike.FloaterBrakeAttach1;
+  a.FloaterBrakeAttach2 = Bike.FloaterBrakeAttach2;
+  a.FloaterBrake = Bike.FloaterBrake;
+  a.MacPhersonShockFixedToFrame = Bike.MacPhersonShockFixedToFrame;
   return a;
+}
+
+TGeoCalcAttach TFrameCalcGeoHost::GeoAttach() const {
+  return AttachmentsOf(fBike);
 }
 
 void TFrameCalcGeoHost::GeoAddAxlePathPoint(double RealDY, double X) {

@@ -5,6 +5,9 @@
 
 class TFrameCalculator;
 
+// The attachment fields of the project.
+TGeoCalcAttach AttachmentsOf(const TFrameCalculator& Bike);
+
 class TFrameCalcGeoHost : public TGeoCalcHost {
  public:
   explicit TFrameCalcGeoHost(TFrameCalculator& Bike) : fBike(Bike) {}

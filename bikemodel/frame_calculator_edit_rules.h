@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bikemodel/geo_calc_attach.h"
 #include "foundation/points_collection.h"
 #include "foundation/qv_point.h"
 #include "geometry/vectors.h"
@@ -16,16 +17,8 @@ inline constexpr int ElemFloaterRod = 107;
 inline constexpr int ElemShock = 108;
 
 // The attachment fields of a bike project: which element carries which special point.
-struct TEditAttachments {
+struct TEditAttachments : TGeoCalcAttach {
   int LinkMode = 0;
-  int ShockAttach1 = 0;
-  int ShockAttach2 = 0;
-  int ShockLinkAttach1 = 0;
-  int ShockLinkAttach2 = 0;
-  int BBAttach = 0;
-  bool FloaterBrake = false;
-  int FloaterBrakeAttach1 = 0;  // carries FBRW
-  int FloaterBrakeAttach2 = 0;  // carries FBMT
 
   // Whether point p belongs to element e. SLP1 and SLP2 count only when the design set holds them.
   bool PointOnElement(int p, int e, const TPointsCollection* Design) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bikemodel/frame_calc_geo_host.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/frame_calculator_edit_rules.h"
 #include "bikemodel/link_mode_tables.h"
@@ -23,15 +24,8 @@ TQvPoint PointOf(const TPointsCollection& C, int p) {
 
 TEditAttachments EditAttachments(const TFrameCalculator& FC) {
   TEditAttachments a;
+  static_cast<TGeoCalcAttach&>(a) = AttachmentsOf(FC);
   a.LinkMode = FC.LinkMode();
-  a.ShockAttach1 = FC.ShockAttach1;
-  a.ShockAttach2 = FC.ShockAttach2;
-  a.ShockLinkAttach1 = FC.ShockLinkAttach1;
-  a.ShockLinkAttach2 = FC.ShockLinkAttach2;
-  a.BBAttach = FC.BBAttach;
-  a.FloaterBrake = FC.FloaterBrake;
-  a.FloaterBrakeAttach1 = FC.FloaterBrakeAttach1;
-  a.FloaterBrakeAttach2 = FC.FloaterBrakeAttach2;
   return a;
 }
 

@@ -5,22 +5,10 @@
 #include <array>
 #include <memory>
 
+#include "bikemodel/geo_calc_attach.h"
 #include "foundation/base_object.h"
 #include "foundation/point_index.h"
 #include "foundation/points_collection.h"
-
-// Which element carries the points that are not pivots of the mode's elements (0 = the frame).
-struct TGeoCalcAttach {
-  int ShockAttach1 = 0;
-  int ShockAttach2 = 0;
-  int BBAttach = 0;
-  int ShockLinkAttach1 = 0;
-  int ShockLinkAttach2 = 0;
-  int FloaterBrakeAttach1 = 0;
-  int FloaterBrakeAttach2 = 0;
-  bool FloaterBrake = false;
-  bool MacPhersonShockFixedToFrame = false;
-};
 
 // What the solver needs of a bike; the bike project (or a test bike) hands it over. The current set
 // may change between calls (the point-set stack), so it is asked for on every call.
