@@ -584,6 +584,104 @@ class TFrameCalculator : public TBaseObject {
   // Draw orders stay 0 .. count - 1 without gaps.
   void ImageDeleteSelected();
 
+  // ---- calculation driver (frame_calculator_calc.cpp) ----
+  // Curvature centre of the axle path: from the detail axle path with this step (mm of travel),
+  // else from the result sets this many positions away. Program-wide.
+  static inline bool UseDetailAxlePathCurvature = true;
+  static inline double AxlePathCurvatureStep = 1.0;
+  static inline int AxlePathCurvatureNeighbour = 1;
+  // The whole travel in millimetre steps with all results. Never raises: a failure sets the error
+  // flag and ErrorPos; the results up to there stay usable.
+  void CalcAll(int Info);
+  void CheckShockAttachments(bool msg);
+  // Suggests (and makes) the other four-bar variant when the pivot layout fits it better.
+  void CheckHorstLinkVPP();
+  void InitCalcAll();
+  void DoCalcAll();
+  void DoCalcGeometry(TSuspensionKind skType);
+  // Fork and front wheel at zero front travel, from the design points.
+  void ForkSetToZero(bool WithAngleOffset);
+  void CalcAllForces(int FPos);
+  // One force solve of the current points; the value (display unit) goes to the force curve of
+  // Mode at dy.
+  bool CalcForces(double dy, double ShockForce, TForceMode Mode, const Vect3& ForceDir, double& aRes);
+
+  // ---- result curves (frame_calculator_results.cpp) ----
+  void DoCalcGraphs();
+  // FPos -1: the front sag position.
+  void UpdateChainResults(int FPos, bool PkbNoRWRot);
+  void UpdateShockCurve();
+  // Spring force (N) at shock compression d, 0..50000.
+  double GetShockForce(double d, bool WithPreload);
+  double GetShockForceForTravel(double t, bool WithPreload);
+  double GetCurrentAS_AX(double ASQ, int CGIndex);
+  double GetCurrentAR_AX(double AR, int CGIndex);
+  int GetARCGIdx() const { return 0; }
+  // True when the selected gear changed.
+  bool SetCogs(int RC, int FC);
+
+  // ---- anti-squat and anti-rise (frame_calculator_antisquat.cpp) ----
+  // Ratios (1.0 = 100 %), limited to -1000..1000. Returned points live in the temporary ring.
+  bool CanCalcAntiSquat(bool WithChain);
+  bool CanCalcAntiSquatIC() const { return BBAttach == 0; }
+  TQvPoint* GetASIC(bool WithChain);
+  TQvPoint* GetASICWithChain();
+  TQvPoint* GetARIC();
+  double GetCurrentASAR(TQvPoint* IC, int CGIdx, bool WithChain, bool AllowForceCalc);
+  double GetCurrentASARGeo(TQvPoint* IC, int CGIdx, bool WithChain);
+  void CreateASDrawingPoints(double ASValue, const TQvPoint* ASIC, int CGIdx, TPointIndex ResPointIndex1,
+                             TPointIndex ResPointIndex2, bool CreateRulerPoints, TPointIndex RulerPoint0,
+                             TPointIndex RulerPoint100);
+  double GetCurrentAntiSquatNP(bool WithChain, int CGIdx, bool AllowForceCalc);
+  double GetCurrentAntiSquat(bool WithChain, int CGIdx, bool AllowForceCalc);
+  double GetCurrentAntiRiseNP();
+  double GetCurrentAntiRise();
+
+  // ---- sag positions (frame_calculator_sag.cpp) ----
+  // S is a ratio (rear: of the shock stroke, front: of the fork travel), P a travel position.
+  int CalcRSagPosition(double S);
+  int CalcFSagPosition(double S) const;
+  double CalcRSagForPosition(int P);
+  double CalcFSagForPosition(int P) const;
+  int GetRZeroPosition();
+  int GetFZeroPosition();
+  int RZeroPosition() { return GetRZeroPosition(); }
+  int FZeroPosition() { return GetFZeroPosition(); }
+  void SetRZeroPosRate(double P);
+  void SetFZeroPosRate(double P);
+  void SetRZeroPosition(int P);
+  void SetFZeroPosition(int P);
+
+  // ---- outline polygons (frame_calculator_polygons.cpp) ----
+  // The two points that carry an outline of element type eType; -1 where there is none.
+  void GetAttachmentPointIndexes(int eType, TPointIndex& p1, TPointIndex& p2) const;
+  // Positions -1 -1: design to current; -2 -2: current to design; else result SrcPos to DstPos.
+  void CalcPolygons1(const TElemPolyCollection& SrcPolys, TElemPolyCollection& DstPolys, int SrcPos, int DstPos);
+  void CalcPolygons();
+  void CalcPolygons(int FromPos, int ToPos);
+  void MirrorFrameX();
+  void DelElemPolys(bool frametoo, const TByteSet& OnlyElements);
+
+  // ---- bounds (frame_calculator_bounds.cpp) ----
+  void CalcBounds();
+  void GetBounds(double& xm1, double& ym1, double& xx1, double& yx1, bool FitWheels, bool OnlySuspension);
+
+  // ---- author rights (frame_calculator_rights.cpp) ----
+  bool Modifyable() const;
+  bool Uploadable() const;
+  bool ProtectionChangeable() const;
+  bool ValuesExportable() const;
+
+  // ---- display results and forces as text (frame_calculator_display.cpp) ----
+  void CreateDisplayResults();
+  bool HasForceResults(TForceMode F) const;
+  QString GetCurrentForcesAsText();
+
+  // ---- template parameters and link-mode change (frame_calculator_link_change.cpp) ----
+  // Converts the design points and attachments when RunOnChange.
+  void SetLinkMode(int M, bool RunOnChange);
+  void LinkModeChanged(int OldMode, int NewMode);
+
   // ===== Further topics add their sections here, above the state.
 
   // ===== State: every field of the project, in one place.
