@@ -682,6 +682,12 @@ class TFrameCalculator : public TBaseObject {
   void SetLinkMode(int M, bool RunOnChange);
   void LinkModeChanged(int OldMode, int NewMode);
 
+  // ---- project text part (frame_calculator_text_part.cpp) ----
+  // The project in the positional line form; the caller owns the list.
+  std::unique_ptr<QStringList> SavePartToStringListText(TSaveMode Mode);
+  // Reads the line form into the project; L loses its version line.
+  bool LoadPartFromStringListText(QStringList& L, int Version);
+
   // ===== Further topics add their sections here, above the state.
 
   // ===== State: every field of the project, in one place.
