@@ -607,19 +607,42 @@ class TFrameCalculator : public TBaseObject {
   bool CalcForces(double dy, double ShockForce, TForceMode Mode, const Vect3& ForceDir, double& aRes);
 
   // ---- result curves (frame_calculator_results.cpp) ----
+  // Every curve but ShockCompression (filled by the position loop) from the stored result sets;
+  // nothing before a calculation reached a position.
   void DoCalcGraphs();
-  // FPos -1: the front sag position.
+  // Chain growth, kickback, anti-squat and anti-rise with their gear extremes, and the chain-line
+  // offset of the instant centre, at front travel FPos (-1: the front sag position). PkbNoRWRot
+  // has no effect. An exception passes on with the current set and the gear restored.
   void UpdateChainResults(int FPos, bool PkbNoRWRot);
+  // ShockCurve (the user's curve for stCustom), its gradient and the preloaded display curves.
   void UpdateShockCurve();
-  // Spring force (N) at shock compression d, 0..50000.
+  // Spring force (N) at shock compression d, 0..50000; a compression of 0 or less gives 0.
   double GetShockForce(double d, bool WithPreload);
   double GetShockForceForTravel(double t, bool WithPreload);
+  // Axle force of the anti-squat (anti-rise) ratio at the current position; 0 without the contact
+  // points or the centre of gravity (CGIndex 0: CG, 1: CGAR).
   double GetCurrentAS_AX(double ASQ, int CGIndex);
+  // Also limits Rider.BrakingStrength to 0.01..4.
   double GetCurrentAR_AX(double AR, int CGIndex);
   int GetARCGIdx() const { return 0; }
-  // True when the selected gear changed.
+  // Only with no chain guide or a simple one: picks the nearest defined cog (the first of two
+  // equally near); a definition of one entry or none becomes the asked number. True when the
+  // selected gear changed.
   bool SetCogs(int RC, int FC);
 
+ private:
+  // Res[c], made empty when missing.
+  TRealCollection& ResCurve(TCalcResult c);
+  bool HasResultSet(int p) const;
+  // Result p made current with the fork at front travel FPos and the contact points.
+  [[nodiscard]] TPointsStackGuard UseResultAtFront(int p, int FPos);
+  // Chain growth, chain lengths, guide contact and kickback curves of the selected gear; with
+  // AntiSquatOut also the anti-squat with chain force of every position.
+  void CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<double>* AntiSquatOut);
+  // Smallest and largest anti-squat and kickback over every gear for positions 0..Last.
+  void CalcGearExtremes(int FPos, int Last);
+
+ public:
   // ---- anti-squat and anti-rise (frame_calculator_antisquat.cpp) ----
   // Ratios (1.0 = 100 %), limited to -1000..1000. Returned points live in the temporary ring.
   bool CanCalcAntiSquat(bool WithChain);
