@@ -172,7 +172,14 @@ void TFrameCalculator::InitCalcAll() {
     DispRes[static_cast<size_t>(i)].reset();
   }
   if (Shock.ShockType != stCustom) ShockCurve.FreeAll();
-  if (Shock.ShockType == stDualAir) BalanceAirChambers(Shock, Shock.MaxStroke);
+  if (Shock.ShockType == stDualAir) {
+    try {
+      BalanceAirChambers(Shock, Shock.MaxStroke);
+    } catch (const std::exception& e) {
+      // Chamber data without a stroke or volume: the positions are still worth calculating.
+      LogMeasureException("BalanceAirChambers", e);
+    }
+  }
   for (int m = 0; m < kForceModeCount; ++m) {
     const size_t k = static_cast<size_t>(m);
     ResForce.F[k].reset();

@@ -21,6 +21,7 @@
 #include "foundation/message_box.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
+#include "geometry/shocks.h"
 
 namespace {
 
@@ -509,6 +510,28 @@ TEST_F(CalcAllTest, ForcesAreSolvedAtEveryPosition) {
     EXPECT_NEAR(f.At(q), r * ForceDisplayFactor(), 1e-6 * std::max(1.0, std::abs(r))) << q;
     // The stored sets carry the force data of their position.
     EXPECT_TRUE(Result(b, q)->Get3(piRW).ForceData[fmAngled][0].NotNIL) << q;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalcAllTest, ADualAirShockIsBalancedAtTopOut) {
+  for (double stroke : {65.0, 0.0}) {
+    TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+    b.Shock.ShockType = stDualAir;
+    b.Shock.MaxStroke = stroke;
+    b.Shock.AirNeg.P0 = 3;
+    TShockDataRecord balanced = b.Shock;
+    const double before = std::abs(DualAirForce(balanced, 0, 65));
+    BalanceAirChambers(balanced, 65);
+    EXPECT_NO_THROW(b.CalcAll(0));
+    EXPECT_FALSE(b.Error()) << stroke;
+    if (stroke > 0) {
+      EXPECT_DOUBLE_EQ(b.Shock.AirNeg.P0, balanced.AirNeg.P0);
+      EXPECT_LT(std::abs(DualAirForce(b.Shock, 0, stroke)), before);
+    }
   }
 }
 
