@@ -383,9 +383,10 @@ int TFrameCalculator::CalcTravelPass(TGeoCalculatorOmbrel& S, int First, int Las
   int q = First;
   for (;; q += Step) {
     if (FError) break;
-    // The previous position of this pass is the start guess; the first one starts from the design.
+    // The previous position is the start guess: top-out starts from the design, the first
+    // position above it from top-out.
     const int prev = q - Step;
-    const bool hasPrev = q != First && FResultPoints->ValidIndex(prev);
+    const bool hasPrev = (firstPass ? q > 0 : true) && FResultPoints->ValidIndex(prev);
     const TPointsCollection* start = hasPrev ? FResultPoints->At(prev).get() : nullptr;
     if (!CalcTravelPosition(S, q, firstPass, start)) break;
     if (q == Last) break;
