@@ -655,8 +655,9 @@ class TFrameCalculator : public TBaseObject {
   // Res[c], made empty when missing.
   TRealCollection& ResCurve(TCalcResult c);
   bool HasResultSet(int p) const;
-  // Result p made current with the fork at front travel FPos and the contact points.
-  [[nodiscard]] TPointsStackGuard UseResultAtFront(int p, int FPos);
+  // Result p copied into Scratch and made current, with its chain points, the fork at front travel
+  // FPos and the contact points.
+  [[nodiscard]] TPointsStackGuard UseResultAtFront(TPointsCollection& Scratch, int p, int FPos);
   // Chain growth, chain lengths, guide contact and kickback curves of the selected gear; with
   // AntiSquatOut also the anti-squat with chain force of every position.
   void CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<double>* AntiSquatOut);
