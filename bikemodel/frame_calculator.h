@@ -625,6 +625,11 @@ class TFrameCalculator : public TBaseObject {
   bool TravelFollowsStroke() const;
   // Result sets stored for the positions from 0 on.
   int StoredResultCount() const;
+  // A table for a new result set: one of the last calculation's when there is one left.
+  std::shared_ptr<TPointsCollection> NewResultTable();
+  // The tables of the last calculation, reused by the next one: a table is too large to be had
+  // from the allocator for every position without a page fault on every page.
+  std::vector<std::shared_ptr<TPointsCollection>> fSpareResultTables;
 
  public:
   // ---- result curves (frame_calculator_results.cpp) ----
