@@ -621,19 +621,27 @@ class TFrameCalculator : public TBaseObject {
   bool SetCogs(int RC, int FC);
 
   // ---- anti-squat and anti-rise (frame_calculator_antisquat.cpp) ----
-  // Ratios (1.0 = 100 %), limited to -1000..1000. Returned points live in the temporary ring.
+  // Ratios (1.0 = 100 %), limited to -1000..1000, of the current set; CGIdx 0 is CG, 1 CGAR.
+  // Missing points and failed crossings give 0. Returned points live in the temporary ring.
   bool CanCalcAntiSquat(bool WithChain);
   bool CanCalcAntiSquatIC() const { return BBAttach == 0; }
   TQvPoint* GetASIC(bool WithChain);
+  // The rear wheel's centre against the frame with the chain runs taken as links; fills ICs when
+  // a chain device or the bottom bracket moves. EInvalidOperation for an unknown guide type.
   TQvPoint* GetASICWithChain();
+  // The floating brake's caliper centre against the frame (fills ICs), else IC or L1FR.
   TQvPoint* GetARIC();
+  // Copies the design centre of gravity into the current set; AllowForceCalc has no effect.
   double GetCurrentASAR(TQvPoint* IC, int CGIdx, bool WithChain, bool AllowForceCalc);
   double GetCurrentASARGeo(TQvPoint* IC, int CGIdx, bool WithChain);
+  // Level point (ResPointIndex2), shown centre (ResPointIndex1), 0 % and 100 % marks; -1 skips one.
   void CreateASDrawingPoints(double ASValue, const TQvPoint* ASIC, int CGIdx, TPointIndex ResPointIndex1,
                              TPointIndex ResPointIndex2, bool CreateRulerPoints, TPointIndex RulerPoint0,
                              TPointIndex RulerPoint100);
+  // NP: without the construction points ASQ1..ASQ4 (ARI1..ARI3, ARIC, FBIC).
   double GetCurrentAntiSquatNP(bool WithChain, int CGIdx, bool AllowForceCalc);
   double GetCurrentAntiSquat(bool WithChain, int CGIdx, bool AllowForceCalc);
+  // Without a floating brake these are the anti-squat without chain and leave ASQ1..ASQ4.
   double GetCurrentAntiRiseNP();
   double GetCurrentAntiRise();
 
