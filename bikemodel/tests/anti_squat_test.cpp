@@ -400,9 +400,14 @@ TEST_F(AntiSquatTest, FloatingBrakeWithoutItsPointsGivesNothing) {
   UsePosition(0, true);
   EXPECT_EQ(fc->GetARIC(), nullptr);
   EXPECT_EQ(fc->GetCurrentAntiRise(), 0.0);
+  // With its points but fixed to an element the link mode does not have.
+  C()->Add(piFBRW, -435.0, 20.0);
+  C()->Add(piFBPV, -380.0, 110.0);
+  C()->Add(piFBMT, -120.0, 70.0);
+  ASSERT_NE(fc->GetARIC(), nullptr);
   fc->FloaterBrakeAttach1 = 9;
-  D()->Add(piFBRW, -435.0, 20.0);
   EXPECT_EQ(fc->GetARIC(), nullptr);
+  EXPECT_EQ(fc->GetCurrentAntiRiseNP(), 0.0);
 }
 
 // An idler or a jackshaft on the swingarm: the chain runs become links of their own and the centre
