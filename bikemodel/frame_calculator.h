@@ -333,7 +333,7 @@ class TFrameCalculator : public TBaseObject {
   // ---- pedal kickback ----
   // (frame_calculator_kickback.cpp)
 
-  // Backward crank turn of the current set since the reference position, degrees; needs the
+  // Backward crank turn of the current set since the design position, degrees; needs the
   // ChainGrowth curve. RelToFrame: against the frame, not the ground. NoRWRot: the rear wheel does
   // not roll. UpdatePedal: PEDL follows the crank.
   double GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal);
