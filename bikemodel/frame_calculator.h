@@ -683,10 +683,14 @@ class TFrameCalculator : public TBaseObject {
   void LinkModeChanged(int OldMode, int NewMode);
 
   // ---- project text part (frame_calculator_text_part.cpp) ----
-  // The project in the positional line form; the caller owns the list.
+  // The version the line form is written in, and the newest one read.
+  static constexpr int kProjectTextVersion = 14;
+  // The project in the positional line form; the caller owns the list. Sets Author2 to the user.
   std::unique_ptr<QStringList> SavePartToStringListText(TSaveMode Mode);
-  // Reads the line form into the project; L loses its version line.
+  // Reads the line form of versions 1..14 into the project; L loses its version line. False for an
+  // unknown link mode, and (logged) for a damaged text or a version outside 1..14.
   bool LoadPartFromStringListText(QStringList& L, int Version);
+  friend class TProjectTextReader;
 
   // ===== Further topics add their sections here, above the state.
 
