@@ -142,6 +142,9 @@ using TElemPolyCollection = TObjectCollection<TElemPoly>;
 using TPointsCollectionCollection = TObjectCollection<TPointsCollection>;
 
 class TPointsStackGuard;
+namespace pugi {
+class xml_node;
+}
 
 class TFrameCalculator : public TBaseObject {
   // Tests put the object into states that only later operations (calculation, link-mode change)
@@ -687,6 +690,56 @@ class TFrameCalculator : public TBaseObject {
   std::unique_ptr<QStringList> SavePartToStringListText(TSaveMode Mode);
   // Reads the line form into the project; L loses its version line.
   bool LoadPartFromStringListText(QStringList& L, int Version);
+
+  // ---- project file container (frame_calculator_file.cpp) ----
+  // A project text is an XML container, the encoded form ("QUIVERT DATA FILE", "Version n", then
+  // the scrambled container) or, in old files, the plain line form; the first line tells which.
+  // Project files come from anyone: the limits below bound what one read may take.
+  static constexpr qint64 kMaxProjectFileSize = 64 * 1024 * 1024;
+  static constexpr int kMaxProjectImages = 1000;
+  // Decoded pixels of all pictures of one read (256 MiB as ARGB32).
+  static constexpr qint64 kMaxProjectImagePixels = 64 * 1024 * 1024;
+
+  // The newest format version this program writes and reads.
+  static int GetSaveFileVersion() { return 14; }
+  // Whether a file of that version can be read; nothing is converted.
+  static bool ConvertFromVersion(int Version) { return GetSaveFileVersion() >= Version; }
+  // The project as the lines of an XML container; smWebLibrary leaves the pictures out.
+  std::unique_ptr<QStringList> SaveToStringList(TSaveMode Mode);
+  // Fills one "Part" element: the line text for versions 12 and 13.
+  void SavePartToElement(int Version, pugi::xml_node& E, TSaveMode Mode);
+  // Part 14 holds no project lines.
+  void SavePartToXML(int Version, pugi::xml_node& E, TSaveMode Mode);
+  // Writes the container (encoded when Encoded) and sets FileName. The file is replaced only once
+  // the new one is complete; raises EWriteError when it cannot be written.
+  void SaveToFile(const QString& aFileName, bool Encoded);
+  // Reads a project file of any form with ClearAll. False when it cannot be read or is not a
+  // project; the object then holds what it held before, FileName included.
+  bool LoadFromFile(const QString& aFileName, bool MsgAllowed, bool DoPostProcess);
+  // Reads a project text of any form. Never raises: a failure is logged, gives False and puts the
+  // project back as it was before the call (pictures and design; results must be recalculated).
+  bool LoadFromStringList(const QStringList& L, bool MsgAllowed, bool DoPostProcess, bool ClearAll);
+  // Reads one "Part" element; False for a part of a newer program.
+  bool LoadPartFromElement(const pugi::xml_node& E, int Version);
+  // Part 14 holds no project lines: True.
+  bool LoadPartFromXML(const pugi::xml_node& E, int Version);
+  // Repairs and normalises the design after a read.
+  void LoadPostProcess();
+  // Frees outlines, design and bound points, pictures, result sets and every curve; scalar fields
+  // and texts stay.
+  void Clear();
+  // An independent copy through the project text; without WithImages it has no pictures.
+  std::unique_ptr<TFrameCalculator> Clone(bool WithImages);
+
+ private:
+  struct TLoadState;
+  bool ReadProjectText(const QStringList& L, bool MsgAllowed, TLoadState& st);
+  bool ReadPlainLines(const QStringList& L, int Version);
+  bool ReadContainer(const QStringList& L, bool MsgAllowed, TLoadState& st);
+  void ReadImageList(const pugi::xml_node& List, TLoadState& st);
+  void WriteImageList(pugi::xml_node& Part);
+
+ public:
 
   // ===== Further topics add their sections here, above the state.
 
