@@ -678,10 +678,40 @@ class TFrameCalculator : public TBaseObject {
   QString GetCurrentForcesAsText();
 
   // ---- template parameters and link-mode change (frame_calculator_link_change.cpp) ----
-  // Converts the design points and attachments when RunOnChange.
+  // Brings the figures of P onto the current set (normally the design set made current by the
+  // caller) and the current outlines; an empty What applies every group. Geometry figures are
+  // approached in up to 100 rounds; what cannot be met ends at the closest state reached.
+  void ApplyParams(const TTemplateParams& P, TTemplateParamGroups What);
+  // Reads the figures of the design position (bUseOPoints, on a copy) or of the current set, which
+  // gets its fork unloaded and its ground levelled. Params.Edit.CreateNewFramePolygons is kept.
+  void GetParams(TTemplateParams& Params, bool bUseOPoints, bool FillBothShockStrokeAndTravel);
+  // Sets the mode (a reader may park it at -1); with RunOnChange and valid old and new modes the
+  // design points and attachments are converted.
   void SetLinkMode(int M, bool RunOnChange);
+  // The conversion of the design from OldMode to the project's mode NewMode.
   void LinkModeChanged(int OldMode, int NewMode);
 
+ private:
+  // What is left to reach of the figures a record gives (current minus wanted; 0 when not given).
+  struct TParamResiduals {
+    double HeadAngle = 0.0;
+    double FrontLength = 0.0;  // top tube, else wheelbase, else reach
+    double BB = 0.0;           // height, else drop
+    double SeatTubeAngle = 0.0;
+    double Chainstay = 0.0;
+  };
+  void ApplySuspensionParams(const TTemplateParams& P);
+  void ApplyGeometryParams(const TTemplateParams& P);
+  void ApplyGeometryRound(const TTemplateParams& P);
+  TParamResiduals GetParamResiduals(const TTemplateParams& P);
+  // Fork and front wheel of the current set at zero travel.
+  void ParamsForkToZero();
+  // Reach of the current set with its construction points refreshed first.
+  double FreshReach();
+  // The rear axle and what lies near it move by d along X (towards the bottom bracket for d > 0).
+  void MoveRearBlock(double d);
+
+ public:
   // ---- project text part (frame_calculator_text_part.cpp) ----
   // The project in the positional line form; the caller owns the list.
   std::unique_ptr<QStringList> SavePartToStringListText(TSaveMode Mode);
