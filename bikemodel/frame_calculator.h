@@ -591,8 +591,10 @@ class TFrameCalculator : public TBaseObject {
   static inline double AxlePathCurvatureStep = 1.0;
   static inline int AxlePathCurvatureNeighbour = 1;
   // The whole travel in millimetre steps with all results. Never raises: a failure sets the error
-  // flag and ErrorPos; the results up to there stay usable.
+  // flag and ErrorPos; the results up to there stay usable. A call made while one runs returns at
+  // once.
   void CalcAll(int Info);
+  // ShockError when both shock ends sit on one element; msg shows the message.
   void CheckShockAttachments(bool msg);
   // Suggests (and makes) the other four-bar variant when the pivot layout fits it better.
   void CheckHorstLinkVPP();
@@ -603,9 +605,28 @@ class TFrameCalculator : public TBaseObject {
   void ForkSetToZero(bool WithAngleOffset);
   void CalcAllForces(int FPos);
   // One force solve of the current points; the value (display unit) goes to the force curve of
-  // Mode at dy.
+  // Mode at dy. False, and nothing added, when the solve fails.
   bool CalcForces(double dy, double ShockForce, TForceMode Mode, const Vect3& ForceDir, double& aRes);
 
+ private:
+  // One pass over the travel positions First, First + Step, ... Last while no error is set;
+  // returns the last position visited.
+  int CalcTravelPass(TGeoCalculatorOmbrel& S, int First, int Last, int Step);
+  // Solves position q on a copy of the design set that starts from StartFrom; true when the pass
+  // goes on.
+  bool CalcTravelPosition(TGeoCalculatorOmbrel& S, int q, bool FirstPass, const TPointsCollection* StartFrom);
+  // IC of the current set; false when the mode has none or it cannot be found.
+  bool FindInstantCentre(TQvPoint& IC);
+  void CalcAxlePathNormals();
+  void CalcAxlePathCurvature();
+  // Turns a design set stored in the sagged position back to top-out.
+  void ConvertSaggedDesign(TGeoCalculatorOmbrel& S, int SagPos);
+  // The travel follows the shock stroke in this calculation.
+  bool TravelFollowsStroke() const;
+  // Result sets stored for the positions from 0 on.
+  int StoredResultCount() const;
+
+ public:
   // ---- result curves (frame_calculator_results.cpp) ----
   void DoCalcGraphs();
   // FPos -1: the front sag position.

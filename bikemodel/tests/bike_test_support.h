@@ -22,6 +22,7 @@ class TFrameCalculatorTestAccess {
  public:
   static int& LinkMode(TFrameCalculator& FC) { return FC._LinkMode; }
   static int& RZeroPosition(TFrameCalculator& FC) { return FC._RZeroPosition; }
+  static int& FZeroPosition(TFrameCalculator& FC) { return FC._FZeroPosition; }
   static TChainGuideType& ChainGuideType(TFrameCalculator& FC) { return FC.fChainGuideType; }
   static std::unique_ptr<TPointsCollectionCollection>& ResultPoints(TFrameCalculator& FC) {
     return FC.FResultPoints;

@@ -1,5 +1,8 @@
 #include "bikemodel/tests/fixture_bikes.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "bikemodel/bikemodel_units.h"
 #include "bikemodel/link_mode_tables.h"
 #include "foundation/pt_index.h"
@@ -43,8 +46,16 @@ const std::vector<TFixturePoint> kSixBar = {{"L1FR", 69, 103},  {"L1CH", 17, 10}
 const std::vector<TFixturePoint> kSixBarMB = {{"L1FR", 30, 60},   {"L1CH", -30, 40},  {"CHMB", -60, 80},
                                               {"MBL2", -40, 330}, {"L2FR", -30, 380}, {"L2SS", -110, 410},
                                               {"CHSS", -400, 60}, {"SHK1", 200, 200}, {"SHK2", -10, 440}};
+// a with the points of b: a point of the same name moves, a new one is added.
 std::vector<TFixturePoint> Cat(std::vector<TFixturePoint> a, const std::vector<TFixturePoint>& b) {
-  a.insert(a.end(), b.begin(), b.end());
+  for (const TFixturePoint& p : b) {
+    auto same = std::find_if(a.begin(), a.end(),
+                             [&p](const TFixturePoint& q) { return std::strcmp(q.Name, p.Name) == 0; });
+    if (same != a.end())
+      *same = p;
+    else
+      a.push_back(p);
+  }
   return a;
 }
 
@@ -66,9 +77,11 @@ std::vector<TFixtureBike> MakeBikes() {
   b.push_back({"four-bar with shock link", 5, 150,
                With(Cat(kHorst, {{"SLP1", -100, 90}, {"SLP2", 20, 150}, {"SLP3", 80, 200}})),
                ShockOn(0, 5, 1, 0)});
-  b.push_back({"twin link with shock link", 6, 150,
-               With(Cat(kVpp, {{"SLP1", -150, 150}, {"SLP2", 10, 250}, {"SLP3", 60, 230}})),
-               ShockOn(0, 5, 2, 0)});
+  // The rocker turns about 35 degrees and stays well clear of a dead point.
+  b.push_back(
+      {"twin link with shock link", 6, 150,
+       With(Cat(kVpp, {{"SLP1", -150, 150}, {"SLP2", -170, 290}, {"SLP3", -40, 270}, {"SHK2", 0, 400}})),
+       ShockOn(0, 5, 2, 0)});
   b.push_back({"linkage-driven single pivot with shock link", 7, 140,
                With(Cat(kSwingLink, {{"SLP1", -120, 120}, {"SLP2", -10, 200}, {"SLP3", 50, 220}})),
                ShockOn(0, 5, 1, 0)});
@@ -105,10 +118,10 @@ std::vector<TFixtureBike> MakeBikes() {
                      {"MPFR", -100, 460},
                      {"MPS2", -250, 250},
                      {"SLP1", -150, 55},
-                     {"SLP2", -50, 150},
-                     {"SLP3", 40, 200},
+                     {"SLP2", -140, 190},
+                     {"SLP3", -20, 200},
                      {"SHK1", 200, 200},
-                     {"SHK2", -60, 160}}),
+                     {"SHK2", -51, 316}}),
                ShockOn(0, 4, 1, 0)});
   b.push_back({"link and slider", 16, 130,
                With({{"L1FR", 30, 60},

@@ -15,6 +15,12 @@
 
 namespace {
 
+std::unique_ptr<TFrameCalculator> Project(const TFixtureBike& bike) {
+  auto fc = std::make_unique<TFrameCalculator>();
+  LoadFixtureProject(*fc, bike, bike.Travel);
+  return fc;
+}
+
 class LinkChangeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { UseFixturePointNames(); }
@@ -47,7 +53,7 @@ TEST_F(LinkChangeTest, EveryModeConvertsToEveryOther) {
     for (int to = 0; to < LinkModeCount; ++to) {
       if (to == bike.LinkMode) continue;
       SCOPED_TRACE(testing::Message() << bike.LinkMode << " -> " << to);
-      auto fc = FixtureProject(bike);
+      auto fc = Project(bike);
       for (int t : {0, 1, 2, 3, 4, 5, 102, 108}) fc->ElemPolys->Add(Outline(t));
       fc->ShockAttach2 = 5;
       fc->BBAttach = 5;
@@ -102,7 +108,7 @@ void ExpectAt(const TPointsCollection& o, TPointIndex p, const TQvPoint& ref, do
 }
 
 TEST_F(LinkChangeTest, NewPivotsGoToTheirDefaultPlaces) {
-  auto fc = FixtureProject(FixtureBikes()[0]);
+  auto fc = Project(FixtureBikes()[0]);
   const TQvPoint swfr = FromAxle(*fc->OPoints(), piSWFR);
   fc->SetLinkMode(3, true);
   const TPointsCollection& o = *fc->OPoints();
@@ -115,7 +121,7 @@ TEST_F(LinkChangeTest, NewPivotsGoToTheirDefaultPlaces) {
 
 TEST_F(LinkChangeTest, AReferenceMadeOnTheWayGoesToItsOwnDefaultPlace) {
   // The six-bar lists the seatstay pivot before the second link's frame pivot it hangs on.
-  auto fc = FixtureProject(FixtureBikes()[0]);
+  auto fc = Project(FixtureBikes()[0]);
   const TQvPoint l1fr = FromAxle(*fc->OPoints(), piL1FR);
   fc->SetLinkMode(8, true);
   ExpectAt(*fc->OPoints(), piFRL2, l1fr, -20, 200);
@@ -125,7 +131,7 @@ TEST_F(LinkChangeTest, AReferenceMadeOnTheWayGoesToItsOwnDefaultPlace) {
 TEST_F(LinkChangeTest, PivotsWithoutAnEntryOfTheirModeTakeOneOfAnother) {
   // The chainstay mid-bar six-bars list the mid-bar's upper pivot but give it no place of its own.
   for (int mode : {11, 13}) {
-    auto fc = FixtureProject(FixtureBikes()[3]);
+    auto fc = Project(FixtureBikes()[3]);
     const TQvPoint l2fr = FromAxle(*fc->OPoints(), piFRL2);
     fc->SetLinkMode(mode, true);
     ExpectAt(*fc->OPoints(), piMBL2, l2fr, -25, -25);
@@ -142,7 +148,7 @@ TEST_F(LinkChangeTest, ModeZeroFromAnEmptyBikeGetsItsMainPivot) {
 
 TEST_F(LinkChangeTest, NoConversionWithoutRunOnChangeOrAValidOldMode) {
   for (const auto& [from, run] : {std::pair{0, false}, {-1, true}}) {
-    auto fc = FixtureProject(FixtureBikes()[0]);
+    auto fc = Project(FixtureBikes()[0]);
     TFrameCalculatorTestAccess::LinkMode(*fc) = from;
     fc->ShockAttach2 = 5;
     const auto before = fc->OPoints()->Clone();
@@ -154,7 +160,7 @@ TEST_F(LinkChangeTest, NoConversionWithoutRunOnChangeOrAValidOldMode) {
 }
 
 TEST_F(LinkChangeTest, TheSameModeChangesNothing) {
-  auto fc = FixtureProject(FixtureBikes()[5]);
+  auto fc = Project(FixtureBikes()[5]);
   fc->ShockAttach2 = 5;
   fc->ElemPolys->Add(Outline(104));
   const int points = fc->OPoints()->CountPoints();
@@ -165,7 +171,7 @@ TEST_F(LinkChangeTest, TheSameModeChangesNothing) {
 }
 
 TEST_F(LinkChangeTest, AnInvalidNewModeIsSetWithoutConverting) {
-  auto fc = FixtureProject(FixtureBikes()[3]);
+  auto fc = Project(FixtureBikes()[3]);
   const int points = fc->OPoints()->CountPoints();
   fc->SetLinkMode(-1, true);
   EXPECT_EQ(fc->LinkMode(), -1);

@@ -15,6 +15,12 @@
 
 namespace {
 
+std::unique_ptr<TFrameCalculator> Project(const TFixtureBike& bike) {
+  auto fc = std::make_unique<TFrameCalculator>();
+  LoadFixtureProject(*fc, bike, bike.Travel);
+  return fc;
+}
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class ApplyParamsTest : public ::testing::Test {
@@ -23,7 +29,7 @@ class ApplyParamsTest : public ::testing::Test {
 
   // The bike of a link mode with its design set current, as the parameter dialogs use it.
   void Use(int mode) {
-    fc = FixtureProject(FixtureBikes()[static_cast<size_t>(mode)]);
+    fc = Project(FixtureBikes()[static_cast<size_t>(mode)]);
     fc->UseOPoints();
   }
   // A record that asks for nothing.

@@ -1,0 +1,538 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bikemodel/frame_calculator.h"
+#include "bikemodel/geo_calculator.h"
+#include "bikemodel/link_mode_tables.h"
+#include "bikemodel/link_modes.h"
+#include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/tests/fixture_project.h"
+#include "bikemodel/tests/hand_made_bike.h"
+#include "foundation/exceptions.h"
+#include "foundation/logger.h"
+#include "foundation/message_box.h"
+#include "foundation/pt_index.h"
+#include "geometry/display_units.h"
+#include "geometry/shocks.h"
+
+namespace {
+
+std::string NameOf(const TFixtureBike& bike) {
+  return bike.Name.toStdString();
+}
+
+TPointIndex Idx(const char* name) {
+  return TPointsCollection::TranslateShortStringName(QString::fromLatin1(name));
+}
+
+const TPointsCollection* Result(const TFrameCalculator& fc, int q) {
+  return fc.ResultPoints()->At(q).get();
+}
+
+double EyeToEye(const TPointsCollection* P) {
+  return P->Get3(piSHK1).Distance(P->Get3(piSHK2));
+}
+
+// Records the boxes instead of showing them; optionally raises from inside the box.
+class TRecordingBoxes : public TMessageBoxHandler {
+ public:
+  explicit TRecordingBoxes(bool raise = false) : fRaise(raise) { SetMessageBoxHandler(this); }
+  ~TRecordingBoxes() override { SetMessageBoxHandler(nullptr); }
+  void ShowMessageBox(const QString&, const QString& text, TMsgBoxKind kind) override {
+    Texts.push_back(text);
+    Kinds.push_back(kind);
+    if (fRaise) throw EInvalidOperation(QStringLiteral("closed by force"));
+  }
+  std::vector<QString> Texts;
+  std::vector<TMsgBoxKind> Kinds;
+
+ private:
+  bool fRaise;
+};
+
+class CalcAllTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { UseFixturePointNames(); }
+
+  TFrameCalculator& Load(const TFixtureBike& bike, int maxTravel) {
+    fc = std::make_unique<TFrameCalculator>();
+    LoadFixtureProject(*fc, bike, maxTravel);
+    return *fc;
+  }
+
+  // The first travel at which the fixture's own solver fails, as a pass meets it; -1 when none
+  // up to limit.
+  static int FirstFailure(const TFixtureBike& bike, int limit) {
+    TFixtureBikeHost host(bike);
+    TGeoCalculatorOmbrel solver(&host, 0);
+    solver.VPPSwitchPoints = bike.VPPSwitchPoints;
+    solver.BeforeCalcAll();
+    for (int q = 0; q <= limit; ++q) {
+      double real = 0;
+      if (!solver.CalcPosition(q, real) || std::lround(real) != q) return q;
+    }
+    return -1;
+  }
+
+  std::unique_ptr<TFrameCalculator> fc;
+};
+
+TEST_F(CalcAllTest, EveryFixtureBikeCalculatesItsWholeTravel) {
+  for (const TFixtureBike& bike : FixtureBikes()) {
+    TFrameCalculator& b = Load(bike, bike.Travel);
+    b.CalcAll(0);
+    SCOPED_TRACE(NameOf(bike));
+    EXPECT_FALSE(b.Error()) << "error at " << b.ErrorPos;
+    EXPECT_TRUE(b.Calculated);
+    EXPECT_FALSE(b.Calculating);
+    EXPECT_EQ(b.CalcRTravel, bike.Travel);
+    EXPECT_EQ(b.MaxRTravel, bike.Travel);
+    ASSERT_EQ(b.ResultPoints()->Count(), bike.Travel + 6);
+    EXPECT_EQ(b.ResultPoints()->MinusCount(), 5);
+    const TPointsCollection* O = b.OPoints();
+    for (int q = -5; q <= bike.Travel + 5; ++q) {
+      const TPointsCollection* P = Result(b, q);
+      ASSERT_NE(P, nullptr) << q;
+      EXPECT_NEAR(P->Get3(piRW).Y - O->Get3(piRW).Y, q, 0.002) << q;
+    }
+    const TRealCollection& c = *b.Res[ShockCompression];
+    EXPECT_DOUBLE_EQ(c.XMin(), 0);
+    EXPECT_DOUBLE_EQ(c.XMax(), bike.Travel);
+    EXPECT_EQ(b.PointsStackDepth(), 0);
+  }
+}
+
+TEST_F(CalcAllTest, HundredMillimetresGiveTheResultSetsOfBothPasses) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+  b.CalcAll(0);
+  EXPECT_FALSE(b.Error());
+  EXPECT_EQ(b.ResultPoints()->Count(), 106);
+  EXPECT_EQ(b.ResultPoints()->MinusCount(), 5);
+  EXPECT_EQ(b.CalcRTravel, 100);
+  EXPECT_EQ(b.Res[ShockCompression]->Count(), 101);
+  EXPECT_GE(b.AvgIter, 1.0f);
+  // The design is turned level with the rear axle at the origin.
+  EXPECT_NEAR(b.OPoints()->Get3(piRW).X, 0, 1e-9);
+  EXPECT_NEAR(b.OPoints()->Get3(piRW).Y, 0, 1e-9);
+}
+
+TEST_F(CalcAllTest, ShockCompressionIsTheShortenedEyeToEyeLengthOfEveryStoredSet) {
+  for (bool pull : {false, true}) {
+    TFrameCalculator& b = Load(FixtureBikes()[4], 100);
+    b.Shock.PullShock = pull;
+    b.CalcAll(0);
+    ASSERT_FALSE(b.Error());
+    const double design = EyeToEye(b.OPoints());
+    EXPECT_DOUBLE_EQ(b.Shock.Length, design);
+    const TRealCollection& c = *b.Res[ShockCompression];
+    for (int q = 0; q <= 100; ++q) {
+      const double shortened = design - EyeToEye(Result(b, q));
+      EXPECT_NEAR(c.At(q), pull ? -shortened : shortened, 1e-9) << q << " pull " << pull;
+    }
+    EXPECT_GT(pull ? -c.At(100) : c.At(100), 20);
+  }
+}
+
+TEST_F(CalcAllTest, ACalculationStartedFromInsideOneReturnsAtOnce) {
+  TFrameCalculator& b = Load(FixtureBikes()[0], 20);
+  quint32 innerBefore = 0, innerAfter = 0;
+  bool innerRan = false;
+  GetLogger()->SetOnLog([&](TLogger*) {
+    if (innerRan || !b.Calculating) return;
+    innerRan = true;
+    innerBefore = b.CalcCounter;
+    b.CalcAll(0);
+    innerAfter = b.CalcCounter;
+  });
+  b.CalcAll(0);
+  GetLogger()->SetOnLog(nullptr);
+  ASSERT_TRUE(innerRan);
+  EXPECT_EQ(innerAfter, innerBefore);
+  EXPECT_EQ(b.CalcCounter, 1u);
+  EXPECT_FALSE(b.Error());
+  EXPECT_FALSE(b.Calculating);
+
+  // A project marked as calculating is left alone.
+  b.Calculating = true;
+  const TRealCollection* before = b.Res[ShockCompression].get();
+  b.CalcAll(0);
+  EXPECT_EQ(b.CalcCounter, 1u);
+  EXPECT_EQ(b.Res[ShockCompression].get(), before);
+  b.Calculating = false;
+}
+
+TEST_F(CalcAllTest, ABikeThatLocksStopsAtThatTravel) {
+  const TFixtureBike& bike = LockingFourBar();
+  const int lock = FirstFailure(bike, 150);
+  ASSERT_GT(lock, 10);
+  TFrameCalculator& b = Load(bike, 150);
+  b.CalcAll(0);
+  EXPECT_TRUE(b.Error());
+  EXPECT_EQ(b.ErrorPos, lock);
+  EXPECT_EQ(b.CalcRTravel, lock);
+  EXPECT_TRUE(b.Calculated);
+  // Pass 2 did not run; everything before the lock is there and usable.
+  EXPECT_EQ(b.ResultPoints()->MinusCount(), 0);
+  EXPECT_EQ(b.ResultPoints()->Count(), lock);
+  for (int q = 0; q < lock; ++q)
+    EXPECT_NEAR(Result(b, q)->Get3(piRW).Y - b.OPoints()->Get3(piRW).Y, q, 0.002);
+  EXPECT_DOUBLE_EQ(b.Res[ShockCompression]->XMax(), lock - 1);
+  EXPECT_EQ(b.PointsStackDepth(), 0);
+}
+
+TEST_F(CalcAllTest, ASixBarThatLocksRetriesWithTheOtherDrivingLink) {
+  TFixtureBike bike = SwitchPointSixBar();
+  bike.VPPSwitchPoints = false;
+  ASSERT_GT(FirstFailure(bike, 155), 0);
+  TFrameCalculator& b = Load(bike, 150);
+  b.CalcAll(0);
+  EXPECT_FALSE(b.Error()) << b.ErrorPos;
+  EXPECT_EQ(b.CalcRTravel, 150);
+  EXPECT_EQ(b.ResultPoints()->MinusCount(), 5);
+  // The switch is kept for the next calculation.
+  EXPECT_TRUE(b.GetGeoCalc(0)->VPPSwitchPoints);
+  b.CalcAll(0);
+  EXPECT_FALSE(b.Error());
+  EXPECT_TRUE(b.GetGeoCalc(0)->VPPSwitchPoints);
+}
+
+TEST_F(CalcAllTest, TheShockStrokeCanSetTheTravel) {
+  for (bool once : {false, true}) {
+    TFrameCalculator& b = Load(FixtureBikes()[3], 150);
+    b.Shock.MaxStroke = 57.5;
+    (once ? b.TmpFixShockStroke : b.FixShockStroke) = true;
+    b.CalcAll(0);
+    SCOPED_TRACE(once ? "for one calculation" : "always");
+    EXPECT_FALSE(b.Error()) << b.ErrorPos;
+    EXPECT_FALSE(b.TmpFixShockStroke);
+    const TRealCollection& c = *b.Res[ShockCompression];
+    const int last = b.MaxRTravel;
+    EXPECT_EQ(b.CalcRTravel, last);
+    EXPECT_DOUBLE_EQ(c.XMax(), last);
+    EXPECT_GE(c.At(last), 57.5 - 1e-5);
+    EXPECT_LT(c.At(last - 1), 57.5 - 1e-5);
+    EXPECT_EQ(b.ResultPoints()->Count(), last + 1);
+    EXPECT_EQ(b.ResultPoints()->MinusCount(), 5);
+  }
+}
+
+TEST_F(CalcAllTest, AShockThatNeverReachesItsStrokeEndsInAnError) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 150);
+  b.Shock.MaxStroke = 500;
+  b.FixShockStroke = true;
+  b.CalcAll(0);
+  EXPECT_TRUE(b.Error());
+  EXPECT_GT(b.CalcRTravel, 150);
+  EXPECT_EQ(b.ErrorPos, b.CalcRTravel);
+  EXPECT_EQ(b.MaxRTravel, b.CalcRTravel);
+  EXPECT_LT(b.Res[ShockCompression]->YMax(), 500);
+  EXPECT_EQ(b.PointsStackDepth(), 0);
+}
+
+TEST_F(CalcAllTest, OnlyTheFirstTenAndEveryHundredthCalculationAreLogged) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString log = dir.filePath(QStringLiteral("calc.log"));
+  TLogger* logger = GetLogger();
+  const QString oldFile = logger->AttachedFileName();
+  const TLogLevel oldLevel = logger->Level();
+  logger->SetLevel(llDebug);
+  logger->AttachToFile(log, true);
+
+  TFrameCalculator& b = Load(FixtureBikes()[0], 3);
+  b.FileName = QStringLiteral("/some/folder/My Bike.v2.qvt");
+  auto calcLines = [&] {
+    QFile f(log);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+      if (l.contains(QLatin1String("calc init \"")) || l.contains(QLatin1String("do calc"))) lines << l;
+    return lines;
+  };
+  int seen = 0;
+  for (int n = 1; n <= 101; ++n) {
+    b.CalcAll(0);
+    const QStringList lines = calcLines();
+    const int added = static_cast<int>(lines.size()) - seen;
+    seen = static_cast<int>(lines.size());
+    EXPECT_EQ(added, n <= 10 || n == 101 ? 3 : 0) << "calculation " << n;
+    if (n == 1) {
+      ASSERT_EQ(lines.size(), 3);
+      EXPECT_TRUE(lines[0].endsWith(QLatin1String("calc init \"My Bike.v2\" 1"))) << lines[0].toStdString();
+      EXPECT_TRUE(lines[1].endsWith(QLatin1String("do calc \"My Bike.v2\" 1"))) << lines[1].toStdString();
+      EXPECT_TRUE(lines[2].contains(QLatin1String("do calc end \"My Bike.v2\" 1 ")))
+          << lines[2].toStdString();
+      EXPECT_TRUE(lines[2].endsWith(QLatin1String(" 0"))) << lines[2].toStdString();
+    }
+  }
+  logger->DetachFile();
+  if (!oldFile.isEmpty()) logger->AttachToFile(oldFile, false);
+  logger->SetLevel(oldLevel);
+}
+
+// The rear-wheel element turns about IC: the step of any of its points is square to the line from
+// IC to the point.
+TEST_F(CalcAllTest, TheInstantCentreOfEveryPositionIsTheCentreOfTheRearElementsTurn) {
+  for (const TFixtureBike& bike : FixtureBikes()) {
+    if (!IsICMode(bike.LinkMode)) continue;
+    TFrameCalculator& b = Load(bike, 100);
+    b.CalcAll(0);
+    SCOPED_TRACE(NameOf(bike));
+    ASSERT_FALSE(b.Error());
+    const int rwElem = RearWheelElementByMode(bike.LinkMode);
+    const TElemAttach& points = LinkModeTables().ElemAttach(bike.LinkMode, rwElem);
+    const TPointIndex other = points[0] == piRW ? points[1] : points[0];
+    EXPECT_TRUE(b.OPoints()->HasPoint(piIC));
+    for (int q = 5; q <= 95; q += 15) {
+      const TPointsCollection* P = Result(b, q);
+      ASSERT_TRUE(P->HasPoint(piIC)) << q;
+      const TQvPoint ic = P->Get3(piIC);
+      for (TPointIndex p : {piRW, other}) {
+        const TQvPoint a = Result(b, q - 1)->Get3(p), c = Result(b, q + 1)->Get3(p), m = P->Get3(p);
+        const double sx = c.X - a.X, sy = c.Y - a.Y, rx = m.X - ic.X, ry = m.Y - ic.Y;
+        EXPECT_NEAR((sx * rx + sy * ry) / std::hypot(sx, sy) / std::hypot(rx, ry), 0, 0.01)
+            << q << " point " << p;
+      }
+    }
+  }
+}
+
+TEST_F(CalcAllTest, TheFourBarsCentreIsTheCrossingOfItsLinks) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error());
+  for (int q : {0, 33, 100}) {
+    const TPointsCollection* P = Result(b, q);
+    const TQvPoint a1 = P->Get3(piHOFR), a2 = P->Get3(Idx("HOL1"));
+    const TQvPoint b1 = P->Get3(piFRL2), b2 = P->Get3(piL1L2);
+    // Crossing by Cramer's rule.
+    const double d = (a2.X - a1.X) * (b2.Y - b1.Y) - (a2.Y - a1.Y) * (b2.X - b1.X);
+    const double t = ((b1.X - a1.X) * (b2.Y - b1.Y) - (b1.Y - a1.Y) * (b2.X - b1.X)) / d;
+    const TQvPoint ic = P->Get3(piIC);
+    EXPECT_NEAR(ic.X, a1.X + t * (a2.X - a1.X), 1e-6) << q;
+    EXPECT_NEAR(ic.Y, a1.Y + t * (a2.Y - a1.Y), 1e-6) << q;
+  }
+  EXPECT_NEAR(b.OPoints()->Get3(piIC).X, Result(b, 0)->Get3(piIC).X, 1e-9);
+}
+
+TEST_F(CalcAllTest, TheAxlePathNormalIsSquareToTheChord) {
+  TFrameCalculator& b = Load(FixtureBikes()[8], 120);
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error());
+  for (int p = 0; p <= 120; ++p) {
+    const TPointsCollection* P = Result(b, p);
+    ASSERT_TRUE(P->HasPoint(piAP)) << p;
+    const TQvPoint n = P->Get3(piAP);
+    const TQvPoint a = Result(b, p - 1)->Get3(piRW), c = Result(b, p + 1)->Get3(piRW);
+    EXPECT_NEAR(std::hypot(n.X, n.Y), 1, 1e-9) << p;
+    EXPECT_NEAR((n.X * (c.X - a.X) + n.Y * (c.Y - a.Y)) / a.Distance(c), 0, 1e-9) << p;
+    EXPECT_GE(n.X, 0) << p;
+  }
+  EXPECT_FALSE(Result(b, 125)->HasPoint(piAP));
+}
+
+TEST_F(CalcAllTest, TheCurvatureCentreIsEquallyFarFromThreeAxlePoints) {
+  for (bool detail : {true, false}) {
+    const bool old = TFrameCalculator::UseDetailAxlePathCurvature;
+    TFrameCalculator::UseDetailAxlePathCurvature = detail;
+    TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+    b.CalcAll(0);
+    TFrameCalculator::UseDetailAxlePathCurvature = old;
+    ASSERT_FALSE(b.Error());
+    for (int p = 0; p < 100; p += 7) {
+      const TPointsCollection* P = Result(b, p);
+      ASSERT_TRUE(P->HasPoint(piCC)) << p;
+      const TQvPoint cc = P->Get3(piCC);
+      std::vector<TQvPoint> three;
+      for (int k = -1; k <= 1; ++k) {
+        if (detail)
+          three.push_back(TQvPoint::Create(b.DetailAxlePath.At(p + k), p + k));
+        else
+          three.push_back(Result(b, p + k)->Get3(piRW));
+      }
+      const double r = cc.Distance(three[1]);
+      EXPECT_NEAR(cc.Distance(three[0]), r, 1e-6 * r) << p << " detail " << detail;
+      EXPECT_NEAR(cc.Distance(three[2]), r, 1e-6 * r) << p << " detail " << detail;
+      // The four-bar's axle path is a gentle curve, not a straight line.
+      EXPECT_LT(r, 1e5);
+    }
+    EXPECT_FALSE(Result(b, 100)->HasPoint(piCC));
+  }
+}
+
+TEST_F(CalcAllTest, AnExceptionNeverLeavesTheCalculation) {
+  // An old project stored sagged whose top-out cannot be solved: the box that reports it raises.
+  TFrameCalculator& b = Load(LockingFourBar(), 100);
+  b.SagCalcVersion = 0;
+  TFrameCalculatorTestAccess::RZeroPosition(b) = -140;
+  TRecordingBoxes boxes(true);
+  EXPECT_NO_THROW(b.CalcAll(0));
+  EXPECT_TRUE(b.Error());
+  EXPECT_FALSE(b.Calculating);
+  EXPECT_EQ(b.PointsStackDepth(), 0);
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0],
+            QStringLiteral("Could not convert Sag point positions.\rProject may have changed."));
+  EXPECT_EQ(boxes.Kinds[0], mbError);
+}
+
+TEST_F(CalcAllTest, ASaggedDesignIsTurnedBackToTopOut) {
+  const TFixtureBike& bike = FixtureBikes()[0];
+  TFrameCalculator ref;
+  LoadFixtureProject(ref, bike, 100);
+  ref.CalcAll(0);
+  ASSERT_FALSE(ref.Error());
+
+  // The design of an old file showed the bike at 30 mm of sag.
+  TFrameCalculator& b = Load(bike, 100);
+  b.OPoints()->Assign(Result(ref, 30));
+  b.SagCalcVersion = 0;
+  TFrameCalculatorTestAccess::RZeroPosition(b) = 30;
+  TRecordingBoxes boxes;
+  b.CalcAll(0);
+  EXPECT_TRUE(boxes.Texts.empty());
+  EXPECT_FALSE(b.Error());
+  EXPECT_EQ(b.SagCalcVersion, 1);
+  for (TPointIndex p : {piRW, piSHK2}) {
+    EXPECT_NEAR(b.OPoints()->Get3(p).X, ref.OPoints()->Get3(p).X, 1e-3) << p;
+    EXPECT_NEAR(b.OPoints()->Get3(p).Y, ref.OPoints()->Get3(p).Y, 1e-3) << p;
+  }
+}
+
+TEST_F(CalcAllTest, ATiltedDesignIsMadeLevel) {
+  fc = std::make_unique<TFrameCalculator>();
+  handmade::SetUp(*fc, 4);
+  fc->OPoints()->Add(piSHK1, 700, 300);
+  fc->OPoints()->Add(piSHK2, 300, 150);
+  auto dist = [this](TPointIndex a, TPointIndex b) {
+    return fc->OPoints()->Get3(a).Distance(fc->OPoints()->Get3(b));
+  };
+  const double rwbb = dist(piRW, piBB), bbPivot = dist(piBB, piL1FR);
+  fc->CalcAll(0);
+  const TPointsCollection* O = fc->OPoints();
+  EXPECT_NEAR(O->Get3(piRW).X, 0, 1e-9);
+  EXPECT_NEAR(O->Get3(piRW).Y, 0, 1e-9);
+  // The ground under the two tyres of different size was 4 degrees off before.
+  EXPECT_NEAR(O->Get3(piCR).Y, O->Get3(piCF).Y, 0.05);
+  EXPECT_NEAR(dist(piRW, piBB), rwbb, 1e-6);
+  EXPECT_NEAR(dist(piBB, piL1FR), bbPivot, 1e-6);
+}
+
+TEST_F(CalcAllTest, BothShockEndsOnOneElementAreReportedButCalculated) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+  b.ShockAttach1 = b.ShockAttach2 = 3;
+  TRecordingBoxes boxes;
+  b.CalcAll(0);
+  EXPECT_TRUE(b.ShockError);
+  EXPECT_TRUE(boxes.Texts.empty());
+  EXPECT_EQ(b.ResultPoints()->Count(), 106);
+  b.CheckShockAttachments(true);
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0], QStringLiteral("ShockSameEnds"));
+  EXPECT_EQ(boxes.Kinds[0], mbError);
+
+  b.ShockAttach1 = 0;
+  b.CalcAll(0);
+  EXPECT_FALSE(b.ShockError);
+}
+
+TEST_F(CalcAllTest, TheOtherFourBarIsSuggestedWhenTheLayoutFitsIt) {
+  const struct {
+    int Fixture;  // the pivot layout
+    int Mode;
+    int Suggested;  // -1: none
+  } cases[] = {{3, 4, 3}, {3, 6, 5}, {4, 3, 4}, {4, 5, 6}, {3, 3, -1}, {4, 4, -1}, {4, 2, -1}};
+  for (const auto& c : cases) {
+    TFrameCalculator& b = Load(FixtureBikes()[static_cast<size_t>(c.Fixture)], 100);
+    TFrameCalculatorTestAccess::LinkMode(b) = c.Mode;
+    TRecordingBoxes boxes;
+    b.CheckHorstLinkVPP();
+    SCOPED_TRACE(c.Mode);
+    if (c.Suggested < 0) {
+      EXPECT_TRUE(boxes.Texts.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Kinds[0], mbInformation);
+    EXPECT_EQ(boxes.Texts[0], QStringLiteral("This bike should be of type \"%1\",\rinstead of \"%2\".")
+                                  .arg(GetLinkModeName(c.Suggested), GetLinkModeName(c.Mode)));
+  }
+}
+
+TEST_F(CalcAllTest, TheFloaterBrakePointsFollowTheSwitch) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+  b.FloaterBrake = true;
+  b.FloaterBrakeAttach2 = 9;
+  b.CalcAll(0);
+  EXPECT_EQ(b.FloaterBrakeAttach1, 2);
+  EXPECT_EQ(b.FloaterBrakeAttach2, 3);
+  const TPointsCollection* O = b.OPoints();
+  for (TPointIndex p : {piFBRW, piFBPV, piFBMT}) EXPECT_TRUE(O->HasPoint(p)) << p;
+  EXPECT_NEAR(O->Get3(piFBPV).Y - O->Get3(piRW).Y, 100, 1e-9);
+
+  // Both on the wheel's element: the arm goes to the wheel, the rod to the frame.
+  b.FloaterBrakeAttach2 = 2;
+  b.CalcAll(0);
+  EXPECT_EQ(b.FloaterBrakeAttach1, 2);
+  EXPECT_EQ(b.FloaterBrakeAttach2, 0);
+  EXPECT_FALSE(b.Error()) << b.ErrorPos;
+  EXPECT_TRUE(Result(b, 100)->HasPoint(piFBPV));
+
+  b.FloaterBrake = false;
+  b.CalcAll(0);
+  for (TPointIndex p : {piFBRW, piFBPV, piFBMT}) EXPECT_FALSE(O->HasPoint(p)) << p;
+}
+
+TEST_F(CalcAllTest, ForcesAreSolvedAtEveryPosition) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+  b.Shock.ShockType = stCoil;
+  b.Shock.SpringData.Rate = 50;
+  b.Shock.SpringData.Exponent = 1;
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error());
+  const TRealCollection& f = *b.ResForce.F[fmAngled];
+  ASSERT_EQ(f.Count(), 101);
+  EXPECT_EQ(b.ResForce.Grad[fmAngled]->Count() > 0, true);
+  for (int q : {0, 50, 100}) {
+    // The same solve by hand on a copy of the stored set, straight up as in the calculation.
+    std::unique_ptr<TPointsCollection> P = Result(b, q)->Clone();
+    double r = 0;
+    ASSERT_TRUE(
+        b.ForceCalc.ForceSolveWithShock(P.get(), &b, b.GetShockForceForTravel(q, true), 0, 1, r, fmAngled));
+    EXPECT_NEAR(f.At(q), r * ForceDisplayFactor(), 1e-6 * std::max(1.0, std::abs(r))) << q;
+    // The stored sets carry the force data of their position.
+    EXPECT_TRUE(Result(b, q)->Get3(piRW).ForceData[fmAngled][0].NotNIL) << q;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalcAllTest, ADualAirShockIsBalancedAtTopOut) {
+  for (double stroke : {65.0, 0.0}) {
+    TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+    b.Shock.ShockType = stDualAir;
+    b.Shock.MaxStroke = stroke;
+    b.Shock.AirNeg.P0 = 3;
+    TShockDataRecord balanced = b.Shock;
+    const double before = std::abs(DualAirForce(balanced, 0, 65));
+    BalanceAirChambers(balanced, 65);
+    EXPECT_NO_THROW(b.CalcAll(0));
+    EXPECT_FALSE(b.Error()) << stroke;
+    if (stroke > 0) {
+      EXPECT_DOUBLE_EQ(b.Shock.AirNeg.P0, balanced.AirNeg.P0);
+      EXPECT_LT(std::abs(DualAirForce(b.Shock, 0, stroke)), before);
+    }
+  }
+}
+
+}  // namespace
