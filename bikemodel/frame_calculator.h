@@ -698,12 +698,16 @@ class TFrameCalculator : public TBaseObject {
   int CalcFSagPosition(double S) const;
   double CalcRSagForPosition(int P);
   double CalcFSagForPosition(int P) const;
+  // A position stored by an older file becomes a ratio once results exist; until then it is the
+  // answer.
   int GetRZeroPosition();
   int GetFZeroPosition();
   int RZeroPosition() { return GetRZeroPosition(); }
   int FZeroPosition() { return GetFZeroPosition(); }
+  // Ratios are limited to 0..0.9.
   void SetRZeroPosRate(double P);
   void SetFZeroPosRate(double P);
+  // Needs sound results that reach P; does nothing otherwise.
   void SetRZeroPosition(int P);
   void SetFZeroPosition(int P);
 
@@ -711,14 +715,24 @@ class TFrameCalculator : public TBaseObject {
   // The two points that carry an outline of element type eType; -1 where there is none.
   void GetAttachmentPointIndexes(int eType, TPointIndex& p1, TPointIndex& p2) const;
   // Positions -1 -1: design to current; -2 -2: current to design; else result SrcPos to DstPos.
-  void CalcPolygons1(const TElemPolyCollection& SrcPolys, TElemPolyCollection& DstPolys, int SrcPos, int DstPos);
+  void CalcPolygons1(const TElemPolyCollection& SrcPolys, TElemPolyCollection& DstPolys, int SrcPos,
+                     int DstPos);
+  // CurrentPolys made anew from ElemPolys for the current points.
   void CalcPolygons();
+  // CurrentPolys carried from result position FromPos to ToPos.
   void CalcPolygons(int FromPos, int ToPos);
+  // The frame outlines reflected about the middle of their common bounds.
   void MirrorFrameX();
+  // Empties CurrentPolys; deletes the design outlines of the types in OnlyElements (empty: all),
+  // frame outlines only with frametoo.
   void DelElemPolys(bool frametoo, const TByteSet& OnlyElements);
 
   // ---- bounds (frame_calculator_bounds.cpp) ----
+  // MIN1, MAX1: the suspension points over the calculated travel; MIN2, MAX2 (and the equal MIN3,
+  // MAX3): every point of every stored set and the design outlines; PtBounds: each point's path.
+  // All held within +-5000.
   void CalcBounds();
+  // FitWheels widens the extents by the tyres (the front one unless OnlySuspension).
   void GetBounds(double& xm1, double& ym1, double& xx1, double& yx1, bool FitWheels, bool OnlySuspension);
 
   // ---- author rights (frame_calculator_rights.cpp) ----
@@ -728,8 +742,12 @@ class TFrameCalculator : public TBaseObject {
   bool ValuesExportable() const;
 
   // ---- display results and forces as text (frame_calculator_display.cpp) ----
+  // DispRes and ResForceDisp follow Res and ResForce; with GraphsXOrigoAtSag they start at the sag
+  // and the curves of a change pass through 0 there. A curve is copied again only when its content
+  // changed.
   void CreateDisplayResults();
   bool HasForceResults(TForceMode F) const;
+  // "PT;X;Y;FX;FY" lines per element of the current set, with "," as decimal separator.
   QString GetCurrentForcesAsText();
 
   // ---- template parameters and link-mode change (frame_calculator_link_change.cpp) ----

@@ -622,9 +622,9 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.Shock.AirNeg.VolEnd, 31);  // at least its start volume + 1
          EXPECT_EQ(F.ShockCurve.Count(), 4);
          EXPECT_EQ(F.Shock.Preload, 2.5);
-         EXPECT_EQ(F.GetRZeroPosition(), 90);
+         EXPECT_EQ(TAccess::RZeroPosition(F), 90);
          EXPECT_EQ(F.RZeroPosRate, 0.3);
-         EXPECT_EQ(F.GetFZeroPosition(), 0);
+         EXPECT_EQ(TAccess::FZeroPosition(F), 0);
          EXPECT_EQ(F.FZeroPosRate, 0.25);
          EXPECT_NEAR(F.SeatTubeAngleO(), 74, 1e-6);
          EXPECT_NEAR(F.SeatTubeLength(true), 420, 1e-6);
@@ -756,14 +756,14 @@ TEST_F(ProjectTextTest, SingleLinesReadAsTheirRulesSay) {
       {"rear sag limited to 0.9 of the travel",
        {{";Max wheel travel", "80 "}, {";Zero Pos Rear", "90 0.300 "}},
        [](FC F) {
-         EXPECT_EQ(F.GetRZeroPosition(), 72);
+         EXPECT_EQ(TAccess::RZeroPosition(F), 72);
          EXPECT_EQ(F.RZeroPosRate, 0.3);
        }},
       {"negative sag",
        {{";Zero Pos Rear", "-5 0.250 "}, {";Zero Pos Front", "-5 0.250 "}},
        [](FC F) {
-         EXPECT_EQ(F.GetRZeroPosition(), -5);
-         EXPECT_EQ(F.GetFZeroPosition(), 0);
+         EXPECT_EQ(TAccess::RZeroPosition(F), -5);
+         EXPECT_EQ(TAccess::FZeroPosition(F), 0);
        }},
       {"sag without rate takes the comment's first word",
        {{";Zero Pos Rear", "30 "}},
