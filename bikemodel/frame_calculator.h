@@ -352,6 +352,11 @@ class TFrameCalculator : public TBaseObject {
                    bool& ChainShort, bool& ChainLong, bool& ChainError, bool& ChainGuideError);
   void SetChainGuideType(TChainGuideType T);
   void SetLowerChainGuide(bool b);
+  // For one maker's derailleur mounting standard, at the rear sag position: how far the angle
+  // between the chainstay line (RW -> BB) and the wheel's element turns from top-out, in degrees,
+  // and the RW - BB distance. 0 when a point is missing.
+  double GetDerailleurAngleDegSRAM();
+  double GetChainstayLengthSRAM();
 
   // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
   // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
