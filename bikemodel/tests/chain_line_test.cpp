@@ -6,6 +6,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/chain_results.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/torvex.h"
 #include "foundation/pt_index.h"
@@ -13,22 +14,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-struct TXY {
-  double X = 0, Y = 0;
-};
-
-TXY At(const TPointsCollection* C, TPointIndex i) {
-  const TQvPoint p = C->Get3(i);
-  return {p.X, p.Y};
-}
-TXY At(const TQvPoint& p) {
-  return {p.X, p.Y};
-}
-
-double Len(TXY a, TXY b) {
-  return std::hypot(a.X - b.X, a.Y - b.Y);
-}
 
 // Counter-clockwise arc from a to b around m.
 double CcwArc(TXY a, TXY b, TXY m, double r) {

@@ -6,6 +6,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/chain_results.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
@@ -37,26 +38,7 @@ class KickbackTest : public ::testing::Test {
     fc->FCogs = 34;
     fc->RCogs = 21;
     fc->CrankLength = 170;
-    fc->CalcChainPoints(fc->OPoints());
-    fc->CalcCurrentWCPs(fc->OPoints());
-    TGeoCalculatorOmbrel solver(&host, 0);
-    solver.BeforeCalcAll();
-    auto& results = TFrameCalculatorTestAccess::ResultPoints(*fc);
-    results = std::make_unique<TPointsCollectionCollection>(200, 0, true);
-    fc->Res[ChainGrowth] = std::make_unique<TRealCollection>(200);
-    double res0 = 0;
-    for (int t = 0; t <= bike.Travel; ++t) {
-      double real = 0;
-      ASSERT_TRUE(solver.CalcPosition(t, real)) << t;
-      std::unique_ptr<TPointsCollection> set = host.GeoCurrentPoints()->Clone();
-      fc->CalcChainPoints(set.get());
-      fc->CalcCurrentWCPs(set.get());
-      double res = 0, res1 = 0, resT = 0;
-      fc->GetChainRes(set.get(), res, res1, resT);
-      if (t == 0) res0 = res;
-      fc->Res[ChainGrowth]->Add(t, res - res0);
-      results->Add(std::move(set));
-    }
+    SolveChainResults(*fc, bike);
   }
 
   double RF() const { return fc->GetCogRadius(fc->FCogs, false); }
