@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "foundation/points_collection.h"
 
 class TFrameCalculator;
 
@@ -37,6 +40,7 @@ class TProjectTextReader {
   void ReadShockCurve(bool present, const QString& line);
   void ReadDerailleur(bool present, const QString& line);
   void ReadColors(bool present, const QString& line);
+  void FinishFork();
   void FinishSeatTube();
 
   TFrameCalculator& FC;
@@ -48,7 +52,8 @@ class TProjectTextReader {
   double fGuideRadius1 = 0.0;
   double fGuideRadius2 = 0.0;
   double fLowerGuideRadius = 0.0;
-  double fHeadAngle = 0.0;  // 0: none written
+  std::unique_ptr<TPointsCollection> fWritten;  // the design points as the text holds them
+  double fHeadAngle = 0.0;                      // 0: none written
   double fSeatTubeAngle = 0.0;
   double fSeatTubeLength = 0.0;
   double fSeatTubeOffset = 0.0;
