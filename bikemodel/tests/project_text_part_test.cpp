@@ -421,9 +421,17 @@ TEST_F(ProjectTextTest, LineLayoutFollowsTheTable) {
 
 TEST_F(ProjectTextTest, UserTextsWithSemicolonsAndLineBreaksStayIntact) {
   const QString texts[] = {
-      QStringLiteral("a;b"),       QStringLiteral("line1\r\nline2"), QStringLiteral("x\ny\rz"),
-      QStringLiteral("100% ;-)"),  QStringLiteral("%~marker"),       QStringLiteral("%3B stays"),
-      QStringLiteral("%~%3B;%0A"), QStringLiteral("plain text"),     QStringLiteral("Ümlaut; ünd mehr"),
+      QStringLiteral("a;b"),
+      QStringLiteral("line1\r\nline2"),
+      QStringLiteral("x\ny\rz"),
+      QStringLiteral("100% ;-)"),
+      QStringLiteral("%~marker"),
+      QStringLiteral("%3B stays"),
+      QStringLiteral("%~%3B;%0A"),
+      QStringLiteral("plain text"),
+      QStringLiteral("Ümlaut; ünd mehr"),
+      // No names at all: the container drops the blank title line.
+      QString(),
   };
   auto A = DesignedBike(FixtureBikes()[0]);
   const qsizetype plainCount = Save(*A).size();
