@@ -19,7 +19,8 @@ class TProjectTextReader {
   TProjectTextReader(TFrameCalculator& FC, QStringList& L, int Version);
 
   // False, with the project unchanged, for an unknown link mode. A damaged points or outline block
-  // or a version outside 1..14 raises EReadError before the project is changed.
+  // or a version outside 1..14 raises EReadError before the project is changed; a custom shock
+  // curve beyond its limit raises it on the way.
   bool Read();
 
   // Limits of a text the reader accepts.
