@@ -725,8 +725,6 @@ class TFrameCalculator : public TBaseObject {
   void ApplyGeometryParams(const TTemplateParams& P);
   void ApplyGeometryRound(const TTemplateParams& P);
   TParamResiduals GetParamResiduals(const TTemplateParams& P);
-  // Fork and front wheel of the current set at zero travel.
-  void ParamsForkToZero();
   // Reach of the current set with its construction points refreshed first.
   double FreshReach();
   // The rear axle and what lies near it move by d along X (towards the bottom bracket for d > 0).
