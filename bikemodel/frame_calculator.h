@@ -142,6 +142,9 @@ using TElemPolyCollection = TObjectCollection<TElemPoly>;
 using TPointsCollectionCollection = TObjectCollection<TPointsCollection>;
 
 class TPointsStackGuard;
+namespace pugi {
+class xml_node;
+}
 
 class TFrameCalculator : public TBaseObject {
   // Tests put the object into states that only later operations (calculation, link-mode change)
@@ -333,7 +336,7 @@ class TFrameCalculator : public TBaseObject {
   // ---- pedal kickback ----
   // (frame_calculator_kickback.cpp)
 
-  // Backward crank turn of the current set since the reference position, degrees; needs the
+  // Backward crank turn of the current set since the design position, degrees; needs the
   // ChainGrowth curve. RelToFrame: against the frame, not the ground. NoRWRot: the rear wheel does
   // not roll. UpdatePedal: PEDL follows the crank.
   double GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal);
@@ -628,33 +631,64 @@ class TFrameCalculator : public TBaseObject {
 
  public:
   // ---- result curves (frame_calculator_results.cpp) ----
+  // Every curve but ShockCompression (filled by the position loop) from the stored result sets;
+  // nothing before a calculation reached a position.
   void DoCalcGraphs();
-  // FPos -1: the front sag position.
+  // Chain growth, kickback, anti-squat and anti-rise with their gear extremes, and the chain-line
+  // offset of the instant centre, at front travel FPos (-1: the front sag position). PkbNoRWRot
+  // has no effect. An exception passes on with the current set and the gear restored.
   void UpdateChainResults(int FPos, bool PkbNoRWRot);
+  // ShockCurve (the user's curve for stCustom), its gradient and the preloaded display curves.
   void UpdateShockCurve();
-  // Spring force (N) at shock compression d, 0..50000.
+  // Spring force (N) at shock compression d, 0..50000; a compression of 0 or less gives 0.
   double GetShockForce(double d, bool WithPreload);
   double GetShockForceForTravel(double t, bool WithPreload);
+  // Axle force of the anti-squat (anti-rise) ratio at the current position; 0 without the contact
+  // points or the centre of gravity (CGIndex 0: CG, 1: CGAR).
   double GetCurrentAS_AX(double ASQ, int CGIndex);
+  // Also limits Rider.BrakingStrength to 0.01..4.
   double GetCurrentAR_AX(double AR, int CGIndex);
   int GetARCGIdx() const { return 0; }
-  // True when the selected gear changed.
+  // Only with no chain guide or a simple one: picks the nearest defined cog (the first of two
+  // equally near); a definition of one entry or none becomes the asked number. True when the
+  // selected gear changed.
   bool SetCogs(int RC, int FC);
 
+ private:
+  // Res[c], made empty when missing.
+  TRealCollection& ResCurve(TCalcResult c);
+  bool HasResultSet(int p) const;
+  // Result p made current with the fork at front travel FPos and the contact points.
+  [[nodiscard]] TPointsStackGuard UseResultAtFront(int p, int FPos);
+  // Chain growth, chain lengths, guide contact and kickback curves of the selected gear; with
+  // AntiSquatOut also the anti-squat with chain force of every position.
+  void CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<double>* AntiSquatOut);
+  // Smallest and largest anti-squat and kickback over every gear for positions 0..Last.
+  void CalcGearExtremes(int FPos, int Last);
+
+ public:
   // ---- anti-squat and anti-rise (frame_calculator_antisquat.cpp) ----
-  // Ratios (1.0 = 100 %), limited to -1000..1000. Returned points live in the temporary ring.
+  // Ratios (1.0 = 100 %), limited to -1000..1000, of the current set; CGIdx 0 is CG, 1 CGAR.
+  // Missing points and failed crossings give 0. Returned points live in the temporary ring.
   bool CanCalcAntiSquat(bool WithChain);
   bool CanCalcAntiSquatIC() const { return BBAttach == 0; }
   TQvPoint* GetASIC(bool WithChain);
+  // The rear wheel's centre against the frame with the chain runs taken as links; fills ICs when
+  // a chain device or the bottom bracket moves. EInvalidOperation for an unknown guide type.
   TQvPoint* GetASICWithChain();
+  // The floating brake's caliper centre against the frame (fills ICs), else IC or L1FR.
   TQvPoint* GetARIC();
+  // Copies the design centre of gravity into the current set; AllowForceCalc has no effect.
   double GetCurrentASAR(TQvPoint* IC, int CGIdx, bool WithChain, bool AllowForceCalc);
   double GetCurrentASARGeo(TQvPoint* IC, int CGIdx, bool WithChain);
+  // Level point (ResPointIndex2), shown centre (ResPointIndex1), 0 % and 100 % marks; -1 skips one.
   void CreateASDrawingPoints(double ASValue, const TQvPoint* ASIC, int CGIdx, TPointIndex ResPointIndex1,
                              TPointIndex ResPointIndex2, bool CreateRulerPoints, TPointIndex RulerPoint0,
                              TPointIndex RulerPoint100);
+  // NP: without the construction points ASQ1..ASQ4 (ARI1..ARI3, ARIC, FBIC).
   double GetCurrentAntiSquatNP(bool WithChain, int CGIdx, bool AllowForceCalc);
   double GetCurrentAntiSquat(bool WithChain, int CGIdx, bool AllowForceCalc);
+  // Without a floating brake these are the anti-squat without chain and leave ASQ1..ASQ4.
   double GetCurrentAntiRiseNP();
   double GetCurrentAntiRise();
 
@@ -732,10 +766,64 @@ class TFrameCalculator : public TBaseObject {
 
  public:
   // ---- project text part (frame_calculator_text_part.cpp) ----
-  // The project in the positional line form; the caller owns the list.
+  // The version the line form is written in, and the newest one read.
+  static constexpr int kProjectTextVersion = 14;
+  // The project in the positional line form; the caller owns the list. Sets Author2 to the user.
   std::unique_ptr<QStringList> SavePartToStringListText(TSaveMode Mode);
-  // Reads the line form into the project; L loses its version line.
+  // Reads the line form of versions 1..14 into the project; L loses its version line. False for an
+  // unknown link mode, and (logged) for a damaged text or a version outside 1..14.
   bool LoadPartFromStringListText(QStringList& L, int Version);
+  friend class TProjectTextReader;
+
+  // ---- project file container (frame_calculator_file.cpp) ----
+  // A project text is an XML container, the encoded form ("QUIVERT DATA FILE", "Version n", then
+  // the scrambled container) or, in old files, the plain line form; the first line tells which.
+  // Project files come from anyone: the limits below bound what one read may take.
+  static constexpr qint64 kMaxProjectFileSize = 64 * 1024 * 1024;
+  static constexpr int kMaxProjectImages = 1000;
+  // Decoded pixels of all pictures of one read (256 MiB as ARGB32).
+  static constexpr qint64 kMaxProjectImagePixels = 64 * 1024 * 1024;
+
+  // The newest format version this program writes and reads.
+  static int GetSaveFileVersion() { return 14; }
+  // Whether a file of that version can be read; nothing is converted.
+  static bool ConvertFromVersion(int Version) { return GetSaveFileVersion() >= Version; }
+  // The project as the lines of an XML container; smWebLibrary leaves the pictures out.
+  std::unique_ptr<QStringList> SaveToStringList(TSaveMode Mode);
+  // Fills one "Part" element: the line text for versions 12 and 13.
+  void SavePartToElement(int Version, pugi::xml_node& E, TSaveMode Mode);
+  // Part 14 holds no project lines.
+  void SavePartToXML(int Version, pugi::xml_node& E, TSaveMode Mode);
+  // Writes the container (encoded when Encoded) and sets FileName. The file is replaced only once
+  // the new one is complete; raises EWriteError when it cannot be written.
+  void SaveToFile(const QString& aFileName, bool Encoded);
+  // Reads a project file of any form with ClearAll. False when it cannot be read or is not a
+  // project; the object then holds what it held before, FileName included.
+  bool LoadFromFile(const QString& aFileName, bool MsgAllowed, bool DoPostProcess);
+  // Reads a project text of any form. Never raises: a failure is logged, gives False and puts the
+  // project back as it was before the call (pictures and design; results must be recalculated).
+  bool LoadFromStringList(const QStringList& L, bool MsgAllowed, bool DoPostProcess, bool ClearAll);
+  // Reads one "Part" element; False for a part of a newer program.
+  bool LoadPartFromElement(const pugi::xml_node& E, int Version);
+  // Part 14 holds no project lines: True.
+  bool LoadPartFromXML(const pugi::xml_node& E, int Version);
+  // Repairs and normalises the design after a read.
+  void LoadPostProcess();
+  // Frees outlines, design and bound points, pictures, result sets and every curve; scalar fields
+  // and texts stay.
+  void Clear();
+  // An independent copy through the project text; without WithImages it has no pictures.
+  std::unique_ptr<TFrameCalculator> Clone(bool WithImages);
+
+ private:
+  struct TLoadState;
+  bool ReadProjectText(const QStringList& L, bool MsgAllowed, TLoadState& st);
+  bool ReadPlainLines(const QStringList& L, int Version);
+  bool ReadContainer(const QStringList& L, bool MsgAllowed, TLoadState& st);
+  void ReadImageList(const pugi::xml_node& List, TLoadState& st);
+  void WriteImageList(pugi::xml_node& Part);
+
+ public:
 
   // ===== Further topics add their sections here, above the state.
 

@@ -1,21 +1,444 @@
-// Result curves derived from the solved positions.
-#include "bikemodel/frame_calculator.h"
+// Result curves derived from the solved positions, the chain results and the shock force curves.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
-void TFrameCalculator::DoCalcGraphs() {}
-void TFrameCalculator::UpdateChainResults(int, bool) {}
-void TFrameCalculator::UpdateShockCurve() {}
-double TFrameCalculator::GetShockForce(double, bool) {
-  return 0.0;
+#include "bikemodel/frame_calculator.h"
+#include "foundation/pt_index.h"
+#include "geometry/display_units.h"
+#include "geometry/tolerance.h"
+#include "geometry/vector_geometry.h"
+
+namespace {
+
+constexpr double kMaxShockForce = 50000.0;
+
+int RoundInt(double x) {
+  return static_cast<int>(RoundEven(x));
 }
-double TFrameCalculator::GetShockForceForTravel(double, bool) {
-  return 0.0;
+
+double PtDist(const TQvPoint& a, const TQvPoint& b) {
+  return std::hypot(b.X - a.X, b.Y - a.Y);
 }
-double TFrameCalculator::GetCurrentAS_AX(double, int) {
-  return 0.0;
+
+// The entry of Def nearest to Wanted; Wanted itself when its text is an entry.
+int NearestCog(const QStringList& Def, int Wanted) {
+  if (Def.contains(QString::number(Wanted))) return Wanted;
+  int best = 0;
+  int bestDist = -1;
+  for (const QString& s : Def) {
+    const int v = s.toInt();
+    const int d = std::abs(v - Wanted);
+    if (bestDist < 0 || d < bestDist) {
+      best = v;
+      bestDist = d;
+    }
+  }
+  return best;
 }
-double TFrameCalculator::GetCurrentAR_AX(double, int) {
-  return 0.0;
+
+// The selection Cogs for the definition Def and the asked number Wanted.
+void SelectCog(QString& Def, int& Cogs, int Wanted) {
+  const QStringList l = Def.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (l.size() > 1) {
+    Cogs = NearestCog(l, Wanted);
+  } else {
+    Def = QString::number(Wanted);
+    Cogs = Wanted;
+  }
 }
-bool TFrameCalculator::SetCogs(int, int) {
-  return false;
+
+}  // namespace
+
+TRealCollection& TFrameCalculator::ResCurve(TCalcResult c) {
+  if (!Res[c]) Res[c] = std::make_unique<TRealCollection>(MaxRTravel + 10);
+  return *Res[c];
+}
+
+bool TFrameCalculator::HasResultSet(int p) const {
+  return FResultPoints && FResultPoints->ValidIndex(p) && FResultPoints->At(p);
+}
+
+TPointsStackGuard TFrameCalculator::UseResultAtFront(int p, int FPos) {
+  TPointsStackGuard guard = UseResultScoped(p, FPos, false);
+  CalcFrontShockPoints(FPos, true, true, nullptr);
+  CalcCurrentWCPs(FPoints);
+  return guard;
+}
+
+double TFrameCalculator::GetShockForce(double d, bool WithPreload) {
+  // A compression that is no number gives no force; the spring laws would raise on it.
+  if (std::isnan(d)) return 0.0;
+  if (d <= 0.0) d = 0.0;
+  const TShockType type = Shock.ShockType;
+  if (WithPreload && (type == stCoil || type == stCustom || type == stCoilAir)) d += Shock.Preload;
+  double f = 0.0;
+  switch (type) {
+    case stDualAir:
+      f = DualAirForce(Shock, d, GetShockStroke());
+      break;
+    case stCustom:
+      f = ShockCurve.At(d);
+      break;
+    case stCoilAir:
+      f = CoilSpringForce(Shock.SpringData, d) + AirChamberForce(Shock.AirPos, d, GetShockStroke());
+      break;
+    default:
+      f = CoilSpringForce(Shock.SpringData, d);
+      break;
+  }
+  if (std::isnan(f)) return 0.0;
+  return std::clamp(f, 0.0, kMaxShockForce);
+}
+
+double TFrameCalculator::GetShockForceForTravel(double t, bool WithPreload) {
+  return GetShockForce(TRealCollection::At(Res[ShockCompression].get(), t), WithPreload);
+}
+
+void TFrameCalculator::UpdateShockCurve() {
+  const TShockType type = Shock.ShockType;
+  const bool custom = type == stCustom;
+  if (!custom) {
+    ShockCurve.FreeAll();
+    ShockCurveGrad.FreeAll();
+  }
+  ShockCurvePreloaded.FreeAll();
+  ShockCurveGradPreloaded.FreeAll();
+
+  const int n = RoundInt(GetShockStroke());
+  if (!custom)
+    for (int x = 0; x <= n; ++x) ShockCurve.Add(x, GetShockForce(x, true));
+  ShockCurve.CreateGradient(ShockCurveGrad, 1, 1);
+
+  // ShockCurve of the user's curve (and of an unknown type) holds no preload yet; the built ones
+  // do, coil-plus-air included, and must not get it twice.
+  if (type == stCoil || type == stDualAir || type == stCoilAir) {
+    ShockCurvePreloaded.Assign(ShockCurve);
+  } else {
+    for (int x = 0; x <= n; ++x) ShockCurvePreloaded.Add(x, ShockCurve.At(x + Shock.Preload));
+  }
+  ShockCurvePreloaded.ScaleY(ForceDisplayFactor());
+  ShockCurvePreloaded.CreateGradient(ShockCurveGradPreloaded, 1, 1);
+}
+
+namespace {
+
+// Height of the centre of gravity over the contact line divided by the contact distance; 0 when a
+// point is missing or the wheels touch the ground at one place.
+double HeightOverWheelbase(const TPointsCollection* P, int CGIndex) {
+  const TPointIndex cgIndex = CGIndex == 1 ? piCGAR : piCG;
+  if (!P || !P->HasPoint(piCR) || !P->HasPoint(piCF) || !P->HasPoint(cgIndex)) return 0.0;
+  const TQvPoint cr = P->Get3(piCR), cf = P->Get3(piCF), cg = P->Get3(cgIndex);
+  const double L = PtDist(cr, cf);
+  if (L <= 1e-9) return 0.0;
+  double fx = 0.0, fy = 0.0;
+  return DistToSegment2D(cg.X, cg.Y, cr.X, cr.Y, cf.X, cf.Y, fx, fy) / L;
+}
+
+}  // namespace
+
+double TFrameCalculator::GetCurrentAS_AX(double ASQ, int CGIndex) {
+  return ASQ * Rider.Mass * HeightOverWheelbase(FPoints, CGIndex) * (Rider.StrengthPct * 4.905);
+}
+
+double TFrameCalculator::GetCurrentAR_AX(double AR, int CGIndex) {
+  Rider.BrakingStrength = std::clamp(Rider.BrakingStrength, 0.01, 4.0);
+  return AR * Rider.Mass * HeightOverWheelbase(FPoints, CGIndex) * (Rider.BrakingStrength * 9.81);
+}
+
+bool TFrameCalculator::SetCogs(int RC, int FC) {
+  const TChainGuideType guide = ChainGuideType();
+  if (guide != ctNone && guide != ctSimple) return false;
+  const int oldF = FCogs, oldR = RCogs;
+  SelectCog(RCogDef, RCogs, RC);
+  SelectCog(FCogDef, FCogs, FC);
+  return FCogs != oldF || RCogs != oldR;
+}
+
+void TFrameCalculator::CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<double>* AntiSquatOut) {
+  CGChainContactPos = -1;
+  CGChainLeavePos = -1;
+  CGChainContactdA = 0.0;
+  CGChainLeaveDA = 0.0;
+  TRealCollection& growth = ResCurve(ChainGrowth);
+  TRealCollection& growth1 = ResCurve(ChainGrowth1);
+  TRealCollection& total = ResCurve(TotalMinChainLength);
+  TRealCollection& totalGrowth = ResCurve(TotalChainGrowth);
+  TRealCollection& kb = ResCurve(PedalKB);
+  TRealCollection& kbNoRot = ResCurve(PedalKBNoRWRot);
+  for (TRealCollection* c : {&growth, &growth1, &total, &totalGrowth, &kb, &kbNoRot}) c->FreeAll();
+  if (!HasResultSet(0)) return;
+
+  double res0 = 0.0, res10 = 0.0, resT0 = 0.0;
+  {
+    const auto design = UseOPointsCopyScoped(false);
+    CalcChainPoints(FPoints);
+    GetChainRes(FPoints, res0, res10, resT0);
+  }
+  // The kickback hands its angle over one position before the chain meets or leaves a simple
+  // guide, so both positions must be known first.
+  if (ChainGuideType() == ctSimple) {
+    for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
+      const auto result = UseResultScoped(p, FPos, false);
+      CalcChainPoints(FPoints);
+      const bool onGuide = ChainIsOnCG(FPoints);
+      if (onGuide && CGChainContactPos == -1) CGChainContactPos = p;
+      if (!onGuide && CGChainLeavePos == -1) CGChainLeavePos = p;
+    }
+  }
+  // Ascending positions: the kickback reads the growth up to its own position.
+  for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
+    const auto result = UseResultAtFront(p, FPos);
+    CalcChainPoints(FPoints);
+    double res = 0.0, res1 = 0.0, resT = 0.0;
+    GetChainRes(FPoints, res, res1, resT);
+    growth.Add(p, res - res0);
+    growth1.Add(p, res1 - res10);
+    total.Add(p, resT);
+    totalGrowth.Add(p, resT - resT0);
+    kb.Add(p, GetCurrentPedalKickbackDeg(true, false, false));
+    if (WithNoRWRot) kbNoRot.Add(p, GetCurrentPedalKickbackDeg(true, true, false));
+    if (AntiSquatOut) AntiSquatOut->push_back(GetCurrentAntiSquatNP(true, 0, false));
+  }
+}
+
+void TFrameCalculator::CalcGearExtremes(int FPos, int Last) {
+  const std::vector<int> fronts = GetFrontCogsInt();
+  const std::vector<int> rears = GetRearCogsInt();
+  const size_t n = Last >= 0 ? static_cast<size_t>(Last) + 1 : 0;
+  std::vector<double> asMin(n, 100000.0), asMax(n, -100000.0), kbMin(n, 100000.0), kbMax(n, -100000.0);
+
+  // Every gear gets its own chain pass, so that its kickback reads its own chain growth and guide
+  // hand-over; the selected gear's curves and hand-over state come back afterwards.
+  const int keptF = FCogs, keptR = RCogs;
+  const int keptContact = CGChainContactPos, keptLeave = CGChainLeavePos;
+  const double keptContactdA = CGChainContactdA, keptLeaveDA = CGChainLeaveDA;
+  std::array<std::unique_ptr<TRealCollection>, PedalKBNoRWRot - ChainGrowth + 1> kept;
+  for (int c = ChainGrowth; c <= PedalKBNoRWRot; ++c) kept[c - ChainGrowth] = std::move(Res[c]);
+  auto restore = [&] {
+    for (int c = ChainGrowth; c <= PedalKBNoRWRot; ++c) Res[c] = std::move(kept[c - ChainGrowth]);
+    FCogs = keptF;
+    RCogs = keptR;
+    CGChainContactPos = keptContact;
+    CGChainLeavePos = keptLeave;
+    CGChainContactdA = keptContactdA;
+    CGChainLeaveDA = keptLeaveDA;
+  };
+  try {
+    std::vector<double> as;
+    for (int f : fronts) {
+      for (int r : rears) {
+        FCogs = f;
+        RCogs = r;
+        as.clear();
+        CalcChainCurves(FPos, false, &as);
+        const TRealCollection& kb = *Res[PedalKB];
+        const size_t count = std::min(n, as.size());
+        for (size_t i = 0; i < count; ++i) {
+          asMin[i] = std::min(asMin[i], as[i]);
+          asMax[i] = std::max(asMax[i], as[i]);
+          const double k = kb.At(static_cast<double>(i));
+          kbMin[i] = std::min(kbMin[i], k);
+          kbMax[i] = std::max(kbMax[i], k);
+        }
+      }
+    }
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+
+  for (int p = 0; p <= Last && HasResultSet(p); ++p) {
+    const size_t i = static_cast<size_t>(p);
+    ResCurve(AntiSquatMin).Add(p, asMin[i]);
+    ResCurve(AntiSquatMax).Add(p, asMax[i]);
+    ResCurve(PedalKBMin).Add(p, kbMin[i]);
+    ResCurve(PedalKBMax).Add(p, kbMax[i]);
+  }
+}
+
+void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
+  (void)PkbNoRWRot;
+  if (FPos == -1) FPos = GetFZeroPosition();
+
+  CalcChainCurves(FPos, true, nullptr);
+
+  for (TCalcResult c : {AntiSquat, AntiSquatNC, AntiRise, AS_AXF, AS_TXF, AS_AXG, AR_AXF, AR_AXG, AS_TXG,
+                        AntiSquatMin, AntiSquatMax, PedalKBMin, PedalKBMax})
+    ResCurve(c).FreeAll();
+  const int last = FResultPoints ? std::min(FResultPoints->Count() - 1, MaxRTravel) : -1;
+  const TRealCollection* force = ResForce.F[fmAngled].get();
+  for (int p = 0; p <= last && HasResultSet(p); ++p) {
+    const auto result = UseResultAtFront(p, FPos);
+    TPointsCollection& stored = *FResultPoints->At(p);
+    const double as = GetCurrentAntiSquatNP(true, 0, false);
+    ResCurve(AntiSquat).Add(p, as);
+    if (FPoints->HasPoint(piIFC)) stored.Add(piIFC, FPoints->Get3(piIFC));
+    ResCurve(AntiSquatNC).Add(p, GetCurrentAntiSquatNP(false, 0, false));
+    const double ar = GetCurrentAntiRiseNP();
+    ResCurve(AntiRise).Add(p, ar);
+    if (FloaterBrake && FPoints->HasPoint(piFBIC)) stored.Add(piFBIC, FPoints->Get3(piFBIC));
+    const double asx = GetCurrentAS_AX(as, 0);
+    ResCurve(AS_AXF).Add(p, asx);
+    ResCurve(AS_TXF).Add(p, TRealCollection::At(force, p) + asx);
+    ResCurve(AR_AXF).Add(p, GetCurrentAR_AX(ar, GetARCGIdx()));
+  }
+
+  ResCurve(AR_AXF).CreateGradient(Res[AR_AXG], 1, 1);
+  ResCurve(AS_AXF).CreateGradient(Res[AS_AXG], 1, 1);
+  const TRealCollection* forceGrad = ResForce.Grad[fmAngled].get();
+  const TRealCollection& asGrad = *Res[AS_AXG];
+  if (forceGrad && forceGrad->Count() > 0 && asGrad.Count() > 0) {
+    const double lo = std::max(forceGrad->XMin(), asGrad.XMin());
+    const double hi = std::min(forceGrad->XMax(), asGrad.XMax());
+    if (lo <= hi) {
+      TRealCollection& sum = ResCurve(AS_TXG);
+      auto add = [&](double x) { sum.Add(x, forceGrad->At(x) + asGrad.At(x)); };
+      add(lo);
+      // A start more than a tenth past a whole number begins at the next one.
+      const double whole = std::trunc(lo);
+      const int first = static_cast<int>(lo - whole > 0.1 ? whole + 1 : whole);
+      for (int x = first; x <= static_cast<int>(std::trunc(hi)); ++x) add(x);
+      add(hi);
+    }
+  }
+
+  const bool oneGear = GetFrontCogs().size() * GetRearCogs().size() <= 1;
+  if (oneGear) {
+    ResCurve(AntiSquatMin).Assign(ResCurve(AntiSquat));
+    ResCurve(AntiSquatMax).Assign(ResCurve(AntiSquat));
+    ResCurve(PedalKBMin).Assign(ResCurve(PedalKB));
+    ResCurve(PedalKBMax).Assign(ResCurve(PedalKB));
+  } else {
+    CalcGearExtremes(FPos, last);
+  }
+
+  TRealCollection& chico = ResCurve(CHICO);
+  chico.FreeAll();
+  for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
+    const auto result = UseResultScoped(p, FPos, false);
+    const TPointIndex ic = FPoints->HasPoint(piIC) ? piIC : piL1FR;
+    if (!FPoints->HasPoint(ic) || !FPoints->HasPoint(piCHN1) || !FPoints->HasPoint(piCHN2)) continue;
+    const TQvPoint c = FPoints->Get3(ic), a = FPoints->Get3(piCHN2), b = FPoints->Get3(piCHN1);
+    chico.Add(p, SignedDistToLine2D(c.X, c.Y, a.X, a.Y, b.X, b.Y));
+  }
+
+  CogResFrontPos = FPos;
+}
+
+void TFrameCalculator::DoCalcGraphs() {
+  if (CalcRTravel <= 0) return;
+  const int N = std::min(MaxRTravel, CalcRTravel);
+  TRealCollection& compression = ResCurve(ShockCompression);
+  compression.CreateGradient(Res[GradShockCompression], 1, 1);
+
+  UpdateChainResults(-1, false);
+
+  TRealCollection& apTravel = ResCurve(APTravel);
+  apTravel.FreeAll();
+  apTravel.Add(0, 0);
+  double path = 0.0;
+  for (int p = 1; p <= N && HasResultSet(p) && HasResultSet(p - 1); ++p) {
+    path += PtDist(FResultPoints->At(p - 1)->Get3(piRW), FResultPoints->At(p)->Get3(piRW));
+    apTravel.Add(p, path);
+  }
+
+  TRealCollection& bbrw = ResCurve(BBRW);
+  bbrw.FreeAll();
+  const double design = PtDist(FOPoints->Get3(piRW), FOPoints->Get3(piBB));
+  for (int p = 0; p <= N && HasResultSet(p); ++p) {
+    const TPointsCollection& r = *FResultPoints->At(p);
+    bbrw.Add(p, PtDist(r.Get3(piRW), r.Get3(piBB)) - design);
+  }
+
+  TRealCollection& apr = ResCurve(APR);
+  TRealCollection& apf = ResCurve(APF);
+  TRealCollection& apfStretch = ResCurve(APFStretch);
+  TRealCollection& apDiff = ResCurve(APDiff);
+  TRealCollection& apDiffStretch = ResCurve(APDiffStretch);
+  TRealCollection& compressionAP = ResCurve(ShockCompressionAP);
+  for (TRealCollection* c : {&apr, &apf, &apfStretch, &apDiff, &apDiffStretch, &compressionAP}) c->FreeAll();
+  {
+    const auto result0 = UseResultScoped(0, 0, true);
+    const double rw0 = FPoints->Get3(piRW).X;
+    for (int p = 0; p <= N && HasResultSet(p); ++p) apr.Add(p, FResultPoints->At(p)->Get3(piRW).X - rw0);
+
+    CalcFrontShockPoints(0, true, true, nullptr);
+    const TQvPoint fw0 = FPoints->Get3(piFW);
+    for (int t = 0; t <= MaxFTravel; ++t) {
+      CalcFrontShockPoints(t, true, true, nullptr);
+      const TQvPoint fw = FPoints->Get3(piFW);
+      apf.Add(fw.Y - fw0.Y, fw.X - fw0.X);
+    }
+
+    // Stretched so that the whole fork travel spans the rear travel; a fork without travel has
+    // nothing to stretch.
+    const double span = apf.Count() > 0 ? apf.XMax() - apf.XMin() : 0.0;
+    if (span > 1e-9) {
+      apfStretch.Assign(apf);
+      apfStretch.ScaleX(N / span);
+      apfStretch.Shift(0, apr.At(0) - apfStretch.At(0));
+    }
+
+    if (apr.Count() > 0) {
+      const int from = RoundInt(apr.XMin()), to = RoundInt(apr.XMax());
+      for (int p = from; p <= to; ++p) {
+        if (apf.Count() > 0 && p >= apf.XMin() - 1e-5 && p <= apf.XMax() + 1e-5)
+          apDiff.Add(p, apr.At(p) - apf.At(p));
+        if (apfStretch.Count() > 0) apDiffStretch.Add(p, apr.At(p) - apfStretch.At(p));
+      }
+    }
+
+    for (int p = 0; p <= N && p < apTravel.Count(); ++p) compressionAP.Add(apTravel.At(p), compression.At(p));
+    compressionAP.CreateGradient(Res[GradShockCompressionAP], 1, 1);
+
+    TRealCollection& lev = ResCurve(LevRatio);
+    TRealCollection& levAP = ResCurve(LevRatioAP);
+    lev.FreeAll();
+    levAP.FreeAll();
+    const TRealCollection& grad = *Res[GradShockCompression];
+    if (grad.Count() > 0) {
+      const int from = RoundInt(grad.XMin()), to = RoundInt(grad.XMax());
+      for (int p = from; p <= to; ++p) {
+        const double g = grad.At(p);
+        if (std::abs(g) > 1e-9) {
+          lev.Add(p, 1.0 / g);
+          levAP.Add(p, (apTravel.At(p) - apTravel.At(p - 1)) / g);
+        } else {
+          lev.Add(p, 0.0);
+          levAP.Add(p, 0.0);
+        }
+      }
+    }
+
+    TRealCollection& radius = ResCurve(APRadius);
+    TRealCollection& angle = ResCurve(APAng);
+    radius.FreeAll();
+    angle.FreeAll();
+    for (int p = 0; p <= N; ++p) {
+      if (p == 0 && !HasResultSet(-1)) continue;
+      if (!HasResultSet(p) || !HasResultSet(p - 1)) break;
+      const TPointsCollection& prev = *FResultPoints->At(p - 1);
+      const TPointsCollection& cur = *FResultPoints->At(p);
+      // The centre of the position itself: a set without one measures to the main pivot.
+      const TPointIndex centre = cur.HasPoint(piIC) ? piIC : piL1FR;
+      const TQvPoint rwPrev = prev.Get3(piRW), rw = cur.Get3(piRW);
+      radius.Add(p, PtDist(rwPrev, cur.Get3(centre)));
+      double a = RadToDegree(std::atan2(rw.Y - rwPrev.Y, rw.X - rwPrev.X));
+      if (a < 0.0) a += 360.0;
+      angle.Add(p, a);
+    }
+  }
+
+  UpdateShockCurve();
+
+  TRealCollection& natFreq = ResCurve(NatFreq);
+  natFreq.FreeAll();
+  for (int p = 0; p <= N; ++p) natFreq.Add(p, GetNatFreq(p));
+
+  CreateDisplayResults();
 }

@@ -186,19 +186,18 @@ TEST_F(KickbackTest, PedalFollowsTheCrank) {
   }
 }
 
-TEST_F(KickbackTest, ChainOffASimpleGuideContinuesFromTheLeaveAngle) {
+TEST_F(KickbackTest, ChainClearOfASimpleGuideTurnsTheCrankAsWithoutGuide) {
   Load(FixtureBikes()[0]);
   const double plain = fc->GetPedalKickbackDeg(60, 0, false, true, false);
   TFrameCalculatorTestAccess::ChainGuideType(*fc) = ctSimple;
-  fc->ChainGuideRoll = cgrBottom;
+  // Left over from a pass over another guide: they must not shift the value.
   fc->CGChainLeaveDA = 0.1;
   fc->CGChainContactPos = 61;
-  fc->CGChainContactdA = 0;
-  const double got = fc->GetPedalKickbackDeg(60, 0, false, true, false);
-  EXPECT_NEAR(got, plain + RadToDegree(0.1), 1e-6);
-  // The last position before the chain touches hands its angle on.
-  EXPECT_NEAR(RadToDegree(fc->CGChainContactdA), got - RadToDegree(fc->Res[ChainGrowth]->At(60) / RF()),
-              1e-6);
+  fc->CGChainContactdA = 0.2;
+  for (TChainGuideRoll roll : {cgrTop, cgrBottom}) {
+    fc->ChainGuideRoll = roll;
+    EXPECT_NEAR(fc->GetPedalKickbackDeg(60, 0, false, true, false), plain, 1e-9);
+  }
 }
 
 TEST_F(KickbackTest, NeedsTheChainGrowthCurve) {

@@ -1,0 +1,467 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "bikemodel/frame_calculator.h"
+#include "bikemodel/geo_calculator.h"
+#include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/tests/force_test_bike.h"
+#include "foundation/pt_index.h"
+#include "geometry/display_units.h"
+#include "geometry/shocks.h"
+
+namespace {
+
+double Dist(const TQvPoint& a, const TQvPoint& b) {
+  return std::hypot(b.X - a.X, b.Y - a.Y);
+}
+
+// Restores the force unit a test switched.
+struct TForceUnitScope {
+  std::uint8_t Kept = GetForceUnit();
+  ~TForceUnitScope() { SetForceUnit(Kept); }
+};
+
+class ResultCurvesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { UseFixturePointNames(); }
+
+  void SetUp() override { fc = std::make_unique<TFrameCalculator>(); }
+
+  // A fixture bike solved at every millimetre of its travel (Travel positions when given), stored
+  // as result sets with chain and contact points, and the shock compression by its definition:
+  // design eye-to-eye length minus the current one. Nothing of the calculation driver is used.
+  void Load(const TFixtureBike& bike, int Travel = -1) {
+    fc = std::make_unique<TFrameCalculator>();
+    TFixtureBikeHost host(bike);
+    fc->OPoints()->Assign(host.GeoDesignPoints());
+    SetUpForceProject(*fc, bike);
+    // One gear: the gear extremes cost a chain pass per gear.
+    fc->FCogDef = QStringLiteral("34");
+    fc->RCogDef = QStringLiteral("21");
+    fc->FCogs = 34;
+    fc->RCogs = 21;
+    fc->CrankLength = 170;
+    fc->Shock.ShockType = stCoil;
+    fc->Shock.SpringData.Rate = 50;  // N/mm
+    fc->Shock.SpringData.Exponent = 1;
+    fc->Shock.Preload = 0;
+    fc->CalcChainPoints(fc->OPoints());
+    fc->CalcCurrentWCPs(fc->OPoints());
+    const int travel = Travel >= 0 ? Travel : bike.Travel;
+    TGeoCalculatorOmbrel solver(&host, 0);
+    solver.VPPSwitchPoints = bike.VPPSwitchPoints;
+    solver.BeforeCalcAll();
+    auto& results = TFrameCalculatorTestAccess::ResultPoints(*fc);
+    results = std::make_unique<TPointsCollectionCollection>(200, 5, true);
+    fc->Res[ShockCompression] = std::make_unique<TRealCollection>(200);
+    const TQvPoint e1 = fc->OPoints()->Get3(piSHK1), e2 = fc->OPoints()->Get3(piSHK2);
+    const double length0 = Dist(e1, e2);
+    for (int t = 0; t <= travel; ++t) {
+      double real = 0;
+      ASSERT_TRUE(solver.CalcPosition(t, real)) << t;
+      std::unique_ptr<TPointsCollection> set = host.GeoCurrentPoints()->Clone();
+      fc->CalcChainPoints(set.get());
+      fc->CalcCurrentWCPs(set.get());
+      fc->Res[ShockCompression]->Add(t, length0 - Dist(set->Get3(piSHK1), set->Get3(piSHK2)));
+      results->Add(std::move(set));
+    }
+    fc->MaxRTravel = travel;
+    fc->CalcRTravel = travel;
+  }
+
+  const TPointsCollection& Result(int p) const { return *fc->ResultPoints()->At(p); }
+  const TRealCollection& Curve(TCalcResult c) const { return *fc->Res[c]; }
+
+  std::unique_ptr<TFrameCalculator> fc;
+};
+
+// ---- shock force
+
+TEST_F(ResultCurvesTest, ShockForceFollowsTheSpringAndStaysWithinItsLimits) {
+  TShockDataRecord coil;
+  coil.ShockType = stCoil;
+  coil.SpringData.Rate = 80;
+  coil.SpringData.Exponent = 1;
+  TShockDataRecord preloaded = coil;
+  preloaded.Preload = 3;
+  TShockDataRecord air;
+  air.ShockType = stDualAir;
+  air.AirPos.DOuter = 45;
+  air.AirPos.P0 = 10;
+  air.AirPos.L0 = 100;
+  air.AirNeg = air.AirPos;
+  air.AirNeg.L0 = 10;  // a compression beyond the positive chamber's length gives no number
+
+  const struct {
+    const char* What;
+    TShockDataRecord Shock;
+    double D;
+    bool WithPreload;
+    double Expected;
+  } cases[] = {
+      {"coil k*x", coil, 12.5, false, 80 * 12.5},
+      {"negative compression", coil, -5, false, 0},
+      {"negative compression with preload", preloaded, -5, true, 80 * 3},
+      {"preload added", preloaded, 10, true, 80 * 13},
+      {"preload left out", preloaded, 10, false, 80 * 10},
+      {"above 50000 N", coil, 1000, false, 50000},
+      {"no number from the air spring", air, 150, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fc->Shock = c.Shock;
+    EXPECT_NEAR(fc->GetShockForce(c.D, c.WithPreload), c.Expected, 1e-9);
+  }
+  fc->Shock = coil;
+  EXPECT_EQ(fc->GetShockForce(std::numeric_limits<double>::quiet_NaN(), false), 0.0);
+}
+
+TEST_F(ResultCurvesTest, CoilShockCurveIsRateTimesCompressionAndShownInTheForceUnit) {
+  TForceUnitScope unit;
+  SetForceUnit(1);  // lbf
+  fc->Shock.ShockType = stCoil;
+  fc->Shock.SpringData.Rate = 65;
+  fc->Shock.SpringData.Exponent = 1;
+  fc->Shock.Preload = 0;
+  fc->FixShockStroke = true;
+  fc->Shock.MaxStroke = 57.4;  // 57 whole millimetres
+  fc->UpdateShockCurve();
+  ASSERT_EQ(fc->ShockCurve.Count(), 58);
+  for (int x = 0; x <= 57; ++x) {
+    EXPECT_NEAR(fc->ShockCurve.At(x), 65.0 * x, 1e-9) << x;
+    EXPECT_NEAR(fc->ShockCurveGrad.At(x), 65.0, 1e-9) << x;
+    EXPECT_NEAR(fc->ShockCurvePreloaded.At(x), 65.0 * x / 4.4497411497, 1e-9) << x;
+    EXPECT_NEAR(fc->ShockCurveGradPreloaded.At(x), 65.0 / 4.4497411497, 1e-9) << x;
+  }
+}
+
+TEST_F(ResultCurvesTest, PreloadedCurveCountsThePreloadOnce) {
+  TForceUnitScope unit;
+  SetForceUnit(0);
+  fc->FixShockStroke = true;
+  fc->Shock.MaxStroke = 60;
+  fc->Shock.Preload = 4;
+  fc->Shock.SpringData.Rate = 40;
+  fc->Shock.SpringData.Exponent = 1;
+  fc->Shock.AirPos.SimpleVolume = false;
+  fc->Shock.AirPos.DOuter = 30;
+  fc->Shock.AirPos.DInner = 0;
+  fc->Shock.AirPos.P0 = 5;
+  fc->Shock.AirPos.L0 = 120;
+
+  // Coil plus air: coil and positive chamber at the compression plus the preload.
+  fc->Shock.ShockType = stCoilAir;
+  fc->UpdateShockCurve();
+  for (int x : {0, 10, 35, 60}) {
+    const double d = x + 4.0;
+    const double expected = 40 * d + std::numbers::pi * 15 * 15 * 5 * 120 / (120 - d) * 0.1;
+    EXPECT_NEAR(fc->ShockCurvePreloaded.At(x), expected, 1e-6) << x;
+  }
+
+  // A user's curve stays as drawn; the shown curve moves it by the preload.
+  fc->Shock.ShockType = stCustom;
+  fc->ShockCurve.FreeAll();
+  for (int x = 0; x <= 80; x += 10) fc->ShockCurve.Add(x, 30.0 * x);
+  fc->UpdateShockCurve();
+  EXPECT_EQ(fc->ShockCurve.Count(), 9);
+  EXPECT_NEAR(fc->ShockCurve.At(20), 600, 1e-9);
+  EXPECT_NEAR(fc->ShockCurvePreloaded.At(20), 30.0 * 24, 1e-9);
+  EXPECT_NEAR(fc->ShockCurveGrad.At(30), 30, 1e-9);
+  EXPECT_NEAR(fc->GetShockForce(20, true), 30.0 * 24, 1e-9);
+}
+
+// ---- axle forces of anti-squat and anti-rise
+
+TEST_F(ResultCurvesTest, AxleForcesFollowTheLoadTransferOverTheWheelbase) {
+  auto set = TFrameCalculator::_NewPoints(nullptr);
+  set->Add(piCR, 0, 0);
+  set->Add(piCF, 1200, 0);
+  set->Add(piCG, 450, 1000);
+  set->Add(piCGAR, 300, 900);
+  const auto guard = fc->PushPointsScoped(set.get());
+  fc->Rider.Mass = 80;
+  fc->Rider.StrengthPct = 1.5;
+  fc->Rider.BrakingStrength = 10;  // limited to 4 g
+
+  // Weight shifted to the rear wheel: m g (h / L) times the rider's factor, half of it for pedalling.
+  EXPECT_NEAR(fc->GetCurrentAS_AX(1.0, 0), 80 * 9.81 * 1.5 / 2 * 1000 / 1200, 1e-9);
+  EXPECT_NEAR(fc->GetCurrentAS_AX(0.8, 1), 0.8 * 80 * 9.81 * 1.5 / 2 * 900 / 1200, 1e-9);
+  EXPECT_NEAR(fc->GetCurrentAR_AX(0.5, 0), 0.5 * 80 * 4 * 9.81 * 1000 / 1200, 1e-9);
+  EXPECT_EQ(fc->Rider.BrakingStrength, 4);
+  fc->Rider.BrakingStrength = 0;
+  fc->GetCurrentAR_AX(1, 0);
+  EXPECT_EQ(fc->Rider.BrakingStrength, 0.01);
+
+  set->Delete(piCGAR);
+  EXPECT_EQ(fc->GetCurrentAS_AX(1.0, 1), 0.0);
+  set->Add(piCF, 0, 0);  // no wheelbase
+  EXPECT_EQ(fc->GetCurrentAS_AX(1.0, 0), 0.0);
+  EXPECT_EQ(fc->GetCurrentAR_AX(1.0, 0), 0.0);
+}
+
+// ---- gear selection
+
+TEST_F(ResultCurvesTest, SetCogsPicksTheNearestDefinedCog) {
+  const struct {
+    const char* RDef;
+    int RC;
+    TChainGuideType Guide;
+    int ExpectedR;
+    const char* ExpectedRDef;
+  } cases[] = {
+      {"11 13 15 17 19 21 24 28 32 36", 20, ctNone, 19, "11 13 15 17 19 21 24 28 32 36"},
+      {"11 13 15 17 19 21 24 28 32 36", 34, ctNone, 32, "11 13 15 17 19 21 24 28 32 36"},
+      {"11 13 15 17 19 21 24 28 32 36", 24, ctSimple, 24, "11 13 15 17 19 21 24 28 32 36"},
+      {"36 32 28", 30, ctNone, 32, "36 32 28"},
+      {"11 13 15 17 19 21 24 28 32 36", 5, ctNone, 11, "11 13 15 17 19 21 24 28 32 36"},
+      {"16", 18, ctNone, 18, "18"},
+      {"", 18, ctNone, 18, "18"},
+      {"11 13 15", 13, ctJackShaft, 15, "11 13 15"},
+      {"11 13 15", 13, ctGearBox, 15, "11 13 15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.RDef << " / " << c.RC);
+    fc->RCogDef = QString::fromLatin1(c.RDef);
+    fc->RCogs = 15;
+    fc->FCogDef = QStringLiteral("44 32 22");
+    fc->FCogs = 32;
+    TFrameCalculatorTestAccess::ChainGuideType(*fc) = c.Guide;
+    EXPECT_EQ(fc->SetCogs(c.RC, 32), c.ExpectedR != 15);
+    EXPECT_EQ(fc->RCogs, c.ExpectedR);
+    EXPECT_EQ(fc->RCogDef, QString::fromLatin1(c.ExpectedRDef));
+    EXPECT_EQ(fc->FCogs, 32);
+  }
+  TFrameCalculatorTestAccess::ChainGuideType(*fc) = ctNone;
+  EXPECT_TRUE(fc->SetCogs(15, 40));
+  EXPECT_EQ(fc->FCogs, 44);
+  fc->FCogDef = QStringLiteral("34");
+  EXPECT_TRUE(fc->SetCogs(15, 30));
+  EXPECT_EQ(fc->FCogs, 30);
+  EXPECT_EQ(fc->FCogDef, QStringLiteral("30"));
+}
+
+// ---- curves over the travel
+
+TEST_F(ResultCurvesTest, LeverageAndNaturalFrequencyFollowTheShockCompression) {
+  for (int bike : {0, 3, 8}) {
+    SCOPED_TRACE(bike);
+    Load(FixtureBikes()[static_cast<size_t>(bike)]);
+    fc->DoCalcGraphs();
+    const int n = fc->CalcRTravel;
+    const TRealCollection& s = Curve(ShockCompression);
+    const TRealCollection& lev = Curve(LevRatio);
+    // Wheel travel over shock travel: the central difference of the compression. The curve smooths
+    // the gradient over a millimetre, which differs from it only by the curvature's change.
+    auto handLev = [&](int p) { return 2.0 / (s.At(p + 1) - s.At(p - 1)); };
+    const double k = 50;  // N/mm
+    const double m = fc->Rider.Mass + fc->SprungMass;
+    for (int p = 1; p < n; p += 7) {
+      EXPECT_NEAR(lev.At(p), handLev(p), 1e-4 * handLev(p)) << p;
+      // The wheel sees the spring rate divided by the leverage squared.
+      const double wheelRate = k * 1000 / (handLev(p) * handLev(p));
+      const double hand = std::sqrt(wheelRate / m) / (2 * std::numbers::pi);
+      EXPECT_NEAR(Curve(NatFreq).At(p), hand, 1e-4 * hand) << p;
+    }
+    // The ends continue the neighbouring steps.
+    EXPECT_NEAR(lev.At(0), 1.0 / (s.At(1) - s.At(0)), 0.02 * lev.At(0));
+    EXPECT_NEAR(lev.At(n), 1.0 / (s.At(n) - s.At(n - 1)), 0.02 * lev.At(n));
+    EXPECT_NEAR(Curve(LevRatioAP).At(n / 2),
+                Dist(Result(n / 2).Get3(piRW), Result(n / 2 - 1).Get3(piRW)) * lev.At(n / 2), 1e-9);
+  }
+}
+
+TEST_F(ResultCurvesTest, FlatShockCompressionGivesNoLeverage) {
+  Load(FixtureBikes()[0], 20);
+  TRealCollection& s = *fc->Res[ShockCompression];
+  s.FreeAll();
+  for (int p = 0; p <= 20; ++p) s.Add(p, p <= 10 ? 0.4 * p : 4.0);
+  fc->DoCalcGraphs();
+  EXPECT_NEAR(Curve(LevRatio).At(5), 2.5, 1e-9);
+  EXPECT_EQ(Curve(LevRatio).At(15), 0.0);
+  EXPECT_EQ(Curve(LevRatioAP).At(15), 0.0);
+}
+
+TEST_F(ResultCurvesTest, SinglePivotAxlePathIsACircleAroundThePivot) {
+  Load(FixtureBikes()[0]);
+  fc->DoCalcGraphs();
+  const int n = fc->CalcRTravel;
+  const TQvPoint pivot = fc->OPoints()->Get3(piSWFR);
+  const TQvPoint rw0 = fc->OPoints()->Get3(piRW);
+  const TQvPoint bb = fc->OPoints()->Get3(piBB);
+  const double R = Dist(pivot, rw0);
+  const double chord = Dist(rw0, bb);
+  auto radius = [&](int p) {
+    const TQvPoint rw = Result(p).Get3(piRW);
+    return std::pair{rw.X - pivot.X, rw.Y - pivot.Y};
+  };
+  const auto [r0x, r0y] = radius(0);
+  for (int p = 1; p <= n; p += 9) {
+    SCOPED_TRACE(p);
+    const TQvPoint rw = Result(p).Get3(piRW);
+    const auto [rx, ry] = radius(p);
+    // Path length: the arc swept about the pivot (the chords of 1 mm steps differ by far less).
+    const double swept = std::abs(std::atan2(r0x * ry - r0y * rx, r0x * rx + r0y * ry));
+    EXPECT_NEAR(Curve(APTravel).At(p), R * swept, 1e-3);
+    EXPECT_NEAR(Curve(APRadius).At(p), R, 1e-6);
+    // A step is a chord: square to the sum of its two radii, turning clockwise (upwards here).
+    const auto [qx, qy] = radius(p - 1);
+    double dir = std::atan2(ry + qy, rx + qx) * 180 / std::numbers::pi - 90;
+    if (dir < 0) dir += 360;
+    EXPECT_NEAR(Curve(APAng).At(p), dir, 1e-6);
+    EXPECT_NEAR(Curve(APR).At(p), rw.X - rw0.X, 1e-9);
+    EXPECT_NEAR(Curve(BBRW).At(p), Dist(rw, bb) - chord, 1e-9);
+    EXPECT_NEAR(Curve(ShockCompressionAP).At(Curve(APTravel).At(p)), Curve(ShockCompression).At(p), 1e-9);
+  }
+  EXPECT_EQ(Curve(APTravel).At(0), 0.0);
+  EXPECT_EQ(fc->PointsStackDepth(), 0);
+}
+
+TEST_F(ResultCurvesTest, FrontAxlePathRunsUpTheSteeringAxis) {
+  Load(FixtureBikes()[3], 60);
+  fc->MaxFTravel = 150;
+  fc->ForkAngleOffset = 0;
+  fc->HeadAngleOffset = 0;
+  fc->DoCalcGraphs();
+  const TRealCollection& apf = Curve(APF);
+  ASSERT_EQ(apf.Count(), 151);
+  const TQvPoint top = fc->OPoints()->Get3(piHTTP), bottom = fc->OPoints()->Get3(piHTBT);
+  const double ha = std::atan2(top.Y - bottom.Y, -(top.X - bottom.X));
+  for (int t = 0; t <= 150; t += 10) {
+    const TCollDblItem& i = apf.Items()[static_cast<size_t>(t)];
+    EXPECT_NEAR(i.x, t * std::sin(ha), 1e-6) << t;
+    EXPECT_NEAR(i.y, -t * std::cos(ha), 1e-6) << t;
+  }
+  // Stretched over the rear travel.
+  EXPECT_NEAR(Curve(APFStretch).XMax() - Curve(APFStretch).XMin(), 60, 1e-9);
+}
+
+// The upper chain run of a bike without guide, as the outer tangent over both sprockets above
+// their centres: its length and the signed distance of a point above it.
+struct THandRun {
+  double Length = 0;
+  double Above = 0;
+  double Direction = 0;  // of the run from the cog to the chainring, radians
+};
+
+THandRun HandRun(const TQvPoint& rw, const TQvPoint& bb, double rR, double rF, const TQvPoint& p) {
+  const double dx = bb.X - rw.X, dy = bb.Y - rw.Y;
+  const double d = std::hypot(dx, dy);
+  // Unit normal n (upwards) with n . BB - rF = n . RW - rR.
+  const double alpha = std::atan2(dy, dx) + std::acos((rR - rF) / d);
+  const double nx = std::cos(alpha), ny = std::sin(alpha);
+  const double k = nx * bb.X + ny * bb.Y + rF;
+  return {std::sqrt(d * d - (rF - rR) * (rF - rR)), nx * p.X + ny * p.Y - k, alpha - std::numbers::pi / 2};
+}
+
+TEST_F(ResultCurvesTest, ChainGrowthAndChainLineOffsetMatchTheTangentWorkedOutByHand) {
+  for (int bike : {0, 3}) {
+    SCOPED_TRACE(bike);
+    Load(FixtureBikes()[static_cast<size_t>(bike)]);
+    fc->AbsVertical = true;  // kickback against the fixed x axis
+    fc->DoCalcGraphs();
+    const double rR = fc->GetCogRadius(21, false), rF = fc->GetCogRadius(34, false);
+    const TPointsCollection& O = *fc->OPoints();
+    const THandRun design = HandRun(O.Get3(piRW), O.Get3(piBB), rR, rF, O.Get3(piBB));
+    const double length0 = design.Length;
+    for (int p = 0; p <= fc->CalcRTravel; p += 11) {
+      const TPointsCollection& r = Result(p);
+      const TPointIndex centre = r.HasPoint(piIC) ? piIC : piL1FR;
+      const THandRun run = HandRun(r.Get3(piRW), r.Get3(piBB), rR, rF, r.Get3(centre));
+      EXPECT_NEAR(Curve(ChainGrowth).At(p), run.Length - length0, 1e-6) << p;
+      EXPECT_NEAR(Curve(CHICO).At(p), run.Above, 1e-6) << p;
+      // The crank turns back by the growth over the chainring radius, and the run's turn makes
+      // the two sprockets roll against each other (clockwise counts positive).
+      const double turn = -(run.Direction - design.Direction);
+      const double kickback = (run.Length - length0) / rF + (rR / rF - 1) * turn;
+      EXPECT_NEAR(Curve(PedalKBNoRWRot).At(p), kickback * 180 / std::numbers::pi, 1e-6) << p;
+    }
+    EXPECT_EQ(fc->CGChainContactPos, -1);
+    EXPECT_EQ(fc->CGChainLeavePos, -1);
+  }
+}
+
+TEST_F(ResultCurvesTest, OneGearGivesItsOwnCurvesAsExtremes) {
+  Load(FixtureBikes()[0], 40);
+  fc->DoCalcGraphs();
+  EXPECT_EQ(fc->FCogs, 34);
+  EXPECT_EQ(fc->RCogs, 21);
+  for (TCalcResult c : {AntiSquatMin, AntiSquatMax}) {
+    ASSERT_EQ(Curve(c).Count(), Curve(AntiSquat).Count());
+    for (int p = 0; p <= 40; p += 5) EXPECT_EQ(Curve(c).At(p), Curve(AntiSquat).At(p));
+  }
+  for (TCalcResult c : {PedalKBMin, PedalKBMax}) {
+    ASSERT_EQ(Curve(c).Count(), 41);
+    for (int p = 0; p <= 40; p += 5) EXPECT_EQ(Curve(c).At(p), Curve(PedalKB).At(p));
+  }
+}
+
+TEST_F(ResultCurvesTest, GearExtremesTakeEveryGearWithItsOwnChainGrowth) {
+  const TFixtureBike& bike = FixtureBikes()[3];
+  Load(bike, 60);
+  // Each gear alone, as a single-speed bike.
+  const int fronts[] = {34, 28}, rears[] = {13, 21, 32};
+  std::vector<double> mn(61, 1e9), mx(61, -1e9);
+  for (int f : fronts) {
+    for (int r : rears) {
+      fc->FCogDef = QString::number(f);
+      fc->RCogDef = QString::number(r);
+      fc->FCogs = f;
+      fc->RCogs = r;
+      fc->UpdateChainResults(0, false);
+      for (int p = 0; p <= 60; ++p) {
+        mn[p] = std::min(mn[p], Curve(PedalKB).At(p));
+        mx[p] = std::max(mx[p], Curve(PedalKB).At(p));
+      }
+    }
+  }
+  fc->FCogDef = QStringLiteral("34 28");
+  fc->RCogDef = QStringLiteral("13 21 32");
+  fc->FCogs = 28;
+  fc->RCogs = 21;
+  fc->UpdateChainResults(0, false);
+  const TRealCollection kbMin = Curve(PedalKBMin), kbMax = Curve(PedalKBMax);
+  const TRealCollection selected = Curve(PedalKB);
+  const TRealCollection growth = Curve(ChainGrowth);
+  fc->FCogDef = QStringLiteral("28");
+  fc->RCogDef = QStringLiteral("21");
+  fc->UpdateChainResults(0, false);
+  for (int p = 0; p <= 60; p += 3) {
+    SCOPED_TRACE(p);
+    EXPECT_NEAR(kbMin.At(p), mn[p], 1e-9);
+    EXPECT_NEAR(kbMax.At(p), mx[p], 1e-9);
+    // The selected gear's curves are those of the gear alone.
+    EXPECT_NEAR(selected.At(p), Curve(PedalKB).At(p), 1e-12);
+    EXPECT_NEAR(growth.At(p), Curve(ChainGrowth).At(p), 1e-12);
+  }
+  EXPECT_GT(mx[60] - mn[60], 1.0);
+  EXPECT_EQ(fc->FCogs, 28);
+  EXPECT_EQ(fc->RCogs, 21);
+  EXPECT_EQ(fc->PointsStackDepth(), 0);
+}
+
+TEST_F(ResultCurvesTest, NothingBeforeACalculationReachedAPosition) {
+  fc->CalcRTravel = 0;
+  fc->DoCalcGraphs();
+  for (const auto& c : fc->Res) EXPECT_EQ(c, nullptr);
+}
+
+TEST_F(ResultCurvesTest, FailedKickbackLeavesThePointSetsAndGearAsTheyWere) {
+  Load(FixtureBikes()[0], 10);
+  TFrameCalculatorTestAccess::ChainGuideType(*fc) = ctGearBox;
+  fc->GearBoxRatio = 0;
+  fc->FCogs = 32;
+  fc->RCogs = 15;
+  EXPECT_ANY_THROW(fc->UpdateChainResults(0, false));
+  EXPECT_EQ(fc->PointsStackDepth(), 0);
+  EXPECT_EQ(fc->FCogs, 32);
+  EXPECT_EQ(fc->RCogs, 15);
+}
+
+}  // namespace
