@@ -142,6 +142,9 @@ using TElemPolyCollection = TObjectCollection<TElemPoly>;
 using TPointsCollectionCollection = TObjectCollection<TPointsCollection>;
 
 class TPointsStackGuard;
+namespace pugi {
+class xml_node;
+}
 
 class TFrameCalculator : public TBaseObject {
   // Tests put the object into states that only later operations (calculation, link-mode change)
@@ -333,7 +336,7 @@ class TFrameCalculator : public TBaseObject {
   // ---- pedal kickback ----
   // (frame_calculator_kickback.cpp)
 
-  // Backward crank turn of the current set since the reference position, degrees; needs the
+  // Backward crank turn of the current set since the design position, degrees; needs the
   // ChainGrowth curve. RelToFrame: against the frame, not the ground. NoRWRot: the rear wheel does
   // not roll. UpdatePedal: PEDL follows the crank.
   double GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal);
@@ -352,6 +355,11 @@ class TFrameCalculator : public TBaseObject {
                    bool& ChainShort, bool& ChainLong, bool& ChainError, bool& ChainGuideError);
   void SetChainGuideType(TChainGuideType T);
   void SetLowerChainGuide(bool b);
+  // For one maker's derailleur mounting standard, at the rear sag position: how far the angle
+  // between the chainstay line (RW -> BB) and the wheel's element turns from top-out, in degrees,
+  // and the RW - BB distance. 0 when a point is missing.
+  double GetDerailleurAngleDegSRAM();
+  double GetChainstayLengthSRAM();
 
   // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
   // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
@@ -625,6 +633,11 @@ class TFrameCalculator : public TBaseObject {
   bool TravelFollowsStroke() const;
   // Result sets stored for the positions from 0 on.
   int StoredResultCount() const;
+  // A table for a new result set: one of the last calculation's when there is one left.
+  std::shared_ptr<TPointsCollection> NewResultTable();
+  // The tables of the last calculation, reused by the next one: a table is too large to be had
+  // from the allocator for every position without a page fault on every page.
+  std::vector<std::shared_ptr<TPointsCollection>> fSpareResultTables;
 
  public:
   // ---- result curves (frame_calculator_results.cpp) ----
@@ -666,19 +679,27 @@ class TFrameCalculator : public TBaseObject {
 
  public:
   // ---- anti-squat and anti-rise (frame_calculator_antisquat.cpp) ----
-  // Ratios (1.0 = 100 %), limited to -1000..1000. Returned points live in the temporary ring.
+  // Ratios (1.0 = 100 %), limited to -1000..1000, of the current set; CGIdx 0 is CG, 1 CGAR.
+  // Missing points and failed crossings give 0. Returned points live in the temporary ring.
   bool CanCalcAntiSquat(bool WithChain);
   bool CanCalcAntiSquatIC() const { return BBAttach == 0; }
   TQvPoint* GetASIC(bool WithChain);
+  // The rear wheel's centre against the frame with the chain runs taken as links; fills ICs when
+  // a chain device or the bottom bracket moves. EInvalidOperation for an unknown guide type.
   TQvPoint* GetASICWithChain();
+  // The floating brake's caliper centre against the frame (fills ICs), else IC or L1FR.
   TQvPoint* GetARIC();
+  // Copies the design centre of gravity into the current set; AllowForceCalc has no effect.
   double GetCurrentASAR(TQvPoint* IC, int CGIdx, bool WithChain, bool AllowForceCalc);
   double GetCurrentASARGeo(TQvPoint* IC, int CGIdx, bool WithChain);
+  // Level point (ResPointIndex2), shown centre (ResPointIndex1), 0 % and 100 % marks; -1 skips one.
   void CreateASDrawingPoints(double ASValue, const TQvPoint* ASIC, int CGIdx, TPointIndex ResPointIndex1,
                              TPointIndex ResPointIndex2, bool CreateRulerPoints, TPointIndex RulerPoint0,
                              TPointIndex RulerPoint100);
+  // NP: without the construction points ASQ1..ASQ4 (ARI1..ARI3, ARIC, FBIC).
   double GetCurrentAntiSquatNP(bool WithChain, int CGIdx, bool AllowForceCalc);
   double GetCurrentAntiSquat(bool WithChain, int CGIdx, bool AllowForceCalc);
+  // Without a floating brake these are the anti-squat without chain and leave ASQ1..ASQ4.
   double GetCurrentAntiRiseNP();
   double GetCurrentAntiRise();
 
@@ -688,12 +709,16 @@ class TFrameCalculator : public TBaseObject {
   int CalcFSagPosition(double S) const;
   double CalcRSagForPosition(int P);
   double CalcFSagForPosition(int P) const;
+  // A position stored by an older file becomes a ratio once results exist; until then it is the
+  // answer.
   int GetRZeroPosition();
   int GetFZeroPosition();
   int RZeroPosition() { return GetRZeroPosition(); }
   int FZeroPosition() { return GetFZeroPosition(); }
+  // Ratios are limited to 0..0.9.
   void SetRZeroPosRate(double P);
   void SetFZeroPosRate(double P);
+  // Needs sound results that reach P; does nothing otherwise.
   void SetRZeroPosition(int P);
   void SetFZeroPosition(int P);
 
@@ -701,14 +726,24 @@ class TFrameCalculator : public TBaseObject {
   // The two points that carry an outline of element type eType; -1 where there is none.
   void GetAttachmentPointIndexes(int eType, TPointIndex& p1, TPointIndex& p2) const;
   // Positions -1 -1: design to current; -2 -2: current to design; else result SrcPos to DstPos.
-  void CalcPolygons1(const TElemPolyCollection& SrcPolys, TElemPolyCollection& DstPolys, int SrcPos, int DstPos);
+  void CalcPolygons1(const TElemPolyCollection& SrcPolys, TElemPolyCollection& DstPolys, int SrcPos,
+                     int DstPos);
+  // CurrentPolys made anew from ElemPolys for the current points.
   void CalcPolygons();
+  // CurrentPolys carried from result position FromPos to ToPos.
   void CalcPolygons(int FromPos, int ToPos);
+  // The frame outlines reflected about the middle of their common bounds.
   void MirrorFrameX();
+  // Empties CurrentPolys; deletes the design outlines of the types in OnlyElements (empty: all),
+  // frame outlines only with frametoo.
   void DelElemPolys(bool frametoo, const TByteSet& OnlyElements);
 
   // ---- bounds (frame_calculator_bounds.cpp) ----
+  // MIN1, MAX1: the suspension points over the calculated travel; MIN2, MAX2 (and the equal MIN3,
+  // MAX3): every point of every stored set and the design outlines; PtBounds: each point's path.
+  // All held within +-5000.
   void CalcBounds();
+  // FitWheels widens the extents by the tyres (the front one unless OnlySuspension).
   void GetBounds(double& xm1, double& ym1, double& xx1, double& yx1, bool FitWheels, bool OnlySuspension);
 
   // ---- author rights (frame_calculator_rights.cpp) ----
@@ -718,20 +753,106 @@ class TFrameCalculator : public TBaseObject {
   bool ValuesExportable() const;
 
   // ---- display results and forces as text (frame_calculator_display.cpp) ----
+  // DispRes and ResForceDisp follow Res and ResForce; with GraphsXOrigoAtSag they start at the sag
+  // and the curves of a change pass through 0 there. A curve is copied again only when its content
+  // changed.
   void CreateDisplayResults();
   bool HasForceResults(TForceMode F) const;
+  // "PT;X;Y;FX;FY" lines per element of the current set, with "," as decimal separator.
   QString GetCurrentForcesAsText();
 
   // ---- template parameters and link-mode change (frame_calculator_link_change.cpp) ----
-  // Converts the design points and attachments when RunOnChange.
+  // Brings the figures of P onto the current set (normally the design set made current by the
+  // caller) and the current outlines; an empty What applies every group. Geometry figures are
+  // approached in up to 100 rounds; what cannot be met ends at the closest state reached.
+  void ApplyParams(const TTemplateParams& P, TTemplateParamGroups What);
+  // Reads the figures of the design position (bUseOPoints, on a copy) or of the current set, which
+  // gets its fork unloaded and its ground levelled. Params.Edit.CreateNewFramePolygons is kept.
+  void GetParams(TTemplateParams& Params, bool bUseOPoints, bool FillBothShockStrokeAndTravel);
+  // Sets the mode (a reader may park it at -1); with RunOnChange and valid old and new modes the
+  // design points and attachments are converted.
   void SetLinkMode(int M, bool RunOnChange);
+  // The conversion of the design from OldMode to the project's mode NewMode.
   void LinkModeChanged(int OldMode, int NewMode);
 
+ private:
+  // What is left to reach of the figures a record gives (current minus wanted; 0 when not given).
+  struct TParamResiduals {
+    double HeadAngle = 0.0;
+    double FrontLength = 0.0;  // top tube, else wheelbase, else reach
+    double BB = 0.0;           // height, else drop
+    double SeatTubeAngle = 0.0;
+    double Chainstay = 0.0;
+  };
+  void ApplySuspensionParams(const TTemplateParams& P);
+  void ApplyGeometryParams(const TTemplateParams& P);
+  void ApplyGeometryRound(const TTemplateParams& P);
+  TParamResiduals GetParamResiduals(const TTemplateParams& P);
+  // Reach of the current set with its construction points refreshed first.
+  double FreshReach();
+  // The rear axle and what lies near it move by d along X (towards the bottom bracket for d > 0).
+  void MoveRearBlock(double d);
+
+ public:
   // ---- project text part (frame_calculator_text_part.cpp) ----
-  // The project in the positional line form; the caller owns the list.
+  // The version the line form is written in, and the newest one read.
+  static constexpr int kProjectTextVersion = 14;
+  // The project in the positional line form; the caller owns the list. Sets Author2 to the user.
   std::unique_ptr<QStringList> SavePartToStringListText(TSaveMode Mode);
-  // Reads the line form into the project; L loses its version line.
+  // Reads the line form of versions 1..14 into the project; L loses its version line. False for an
+  // unknown link mode, and (logged) for a damaged text or a version outside 1..14.
   bool LoadPartFromStringListText(QStringList& L, int Version);
+  friend class TProjectTextReader;
+
+  // ---- project file container (frame_calculator_file.cpp) ----
+  // A project text is an XML container, the encoded form ("QUIVERT DATA FILE", "Version n", then
+  // the scrambled container) or, in old files, the plain line form; the first line tells which.
+  // Project files come from anyone: the limits below bound what one read may take.
+  static constexpr qint64 kMaxProjectFileSize = 64 * 1024 * 1024;
+  static constexpr int kMaxProjectImages = 1000;
+  // Decoded pixels of all pictures of one read (256 MiB as ARGB32).
+  static constexpr qint64 kMaxProjectImagePixels = 64 * 1024 * 1024;
+
+  // The newest format version this program writes and reads.
+  static int GetSaveFileVersion() { return 14; }
+  // Whether a file of that version can be read; nothing is converted.
+  static bool ConvertFromVersion(int Version) { return GetSaveFileVersion() >= Version; }
+  // The project as the lines of an XML container; smWebLibrary leaves the pictures out.
+  std::unique_ptr<QStringList> SaveToStringList(TSaveMode Mode);
+  // Fills one "Part" element: the line text for versions 12 and 13.
+  void SavePartToElement(int Version, pugi::xml_node& E, TSaveMode Mode);
+  // Part 14 holds no project lines.
+  void SavePartToXML(int Version, pugi::xml_node& E, TSaveMode Mode);
+  // Writes the container (encoded when Encoded) and sets FileName. The file is replaced only once
+  // the new one is complete; raises EWriteError when it cannot be written.
+  void SaveToFile(const QString& aFileName, bool Encoded);
+  // Reads a project file of any form with ClearAll. False when it cannot be read or is not a
+  // project; the object then holds what it held before, FileName included.
+  bool LoadFromFile(const QString& aFileName, bool MsgAllowed, bool DoPostProcess);
+  // Reads a project text of any form. Never raises: a failure is logged, gives False and puts the
+  // project back as it was before the call (pictures and design; results must be recalculated).
+  bool LoadFromStringList(const QStringList& L, bool MsgAllowed, bool DoPostProcess, bool ClearAll);
+  // Reads one "Part" element; False for a part of a newer program.
+  bool LoadPartFromElement(const pugi::xml_node& E, int Version);
+  // Part 14 holds no project lines: True.
+  bool LoadPartFromXML(const pugi::xml_node& E, int Version);
+  // Repairs and normalises the design after a read.
+  void LoadPostProcess();
+  // Frees outlines, design and bound points, pictures, result sets and every curve; scalar fields
+  // and texts stay.
+  void Clear();
+  // An independent copy through the project text; without WithImages it has no pictures.
+  std::unique_ptr<TFrameCalculator> Clone(bool WithImages);
+
+ private:
+  struct TLoadState;
+  bool ReadProjectText(const QStringList& L, bool MsgAllowed, TLoadState& st);
+  bool ReadPlainLines(const QStringList& L, int Version);
+  bool ReadContainer(const QStringList& L, bool MsgAllowed, TLoadState& st);
+  void ReadImageList(const pugi::xml_node& List, TLoadState& st);
+  void WriteImageList(pugi::xml_node& Part);
+
+ public:
 
   // ===== Further topics add their sections here, above the state.
 

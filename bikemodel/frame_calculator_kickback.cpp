@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bikemodel/bike_geometry.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
@@ -8,25 +9,19 @@
 
 namespace {
 
-// Ground direction g and its normal n = g turned by -90 degrees.
-struct TRunFrame {
-  double GX = 1.0, GY = 0.0;
-  double NX() const { return GY; }
-  double NY() const { return -GX; }
-};
+using TRunFrame = TGroundFrame;
 
-// The line CR -> CF of P; the x axis when asked for or when the contact points are missing.
+// The ground under P (the line CR -> CF); the x axis when asked for or when the contact points
+// are missing.
 TRunFrame FrameOf(const TPointsCollection* P, bool XAxis) {
-  TRunFrame f;
-  if (XAxis || !P || !P->HasPoint(piCR) || !P->HasPoint(piCF)) return f;
-  const TQvPoint cr = P->Get3(piCR), cf = P->Get3(piCF);
-  const double l = std::hypot(cf.X - cr.X, cf.Y - cr.Y);
-  if (l <= 0.0) return f;
-  f.GX = (cf.X - cr.X) / l;
-  f.GY = (cf.Y - cr.Y) / l;
-  return f;
+  const TRunFrame xAxis = GroundFrameAlong({1.0, 0.0, 0.0}, {});
+  if (XAxis || !P || !P->HasPoint(piCR) || !P->HasPoint(piCF)) return xAxis;
+  const TRunFrame f = MakeGroundFrame(P->Get3(piCR), P->Get3(piCF));
+  return f.DirX[0] == 0.0 && f.DirX[1] == 0.0 ? xAxis : f;
 }
 
+// Direction of a run against a ground frame: along the ground and downwards from it, so that a
+// run turning clockwise turns the positive way.
 struct TRunDir {
   double X = 0.0, Y = 0.0;
 };
@@ -37,8 +32,9 @@ TRunDir RunDir(const TPointsCollection* P, TPointIndex A, TPointIndex B, const T
   const TQvPoint a = P->Get3(A), b = P->Get3(B);
   const double l = std::hypot(b.X - a.X, b.Y - a.Y);
   if (l <= 0.0) return {};
-  const double vx = (b.X - a.X) / l, vy = (b.Y - a.Y) / l;
-  return {vx * F.GX + vy * F.GY, vx * F.NX() + vy * F.NY()};
+  double along = 0.0, up = 0.0;
+  F.FlatDistance(a.X, a.Y, a.X + (b.X - a.X) / l, a.Y + (b.Y - a.Y) / l, along, up);
+  return {along, -up};
 }
 
 double Turn(const TRunDir& From, const TRunDir& To) {
@@ -74,87 +70,47 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
   double G = growth->At(LastRearPos);
   double A = 0.0;
   const double rearPos = LastRearPos;
-  const double frontPos = LastFrontPos;
-  const int rearRounded = static_cast<int>(std::lround(rearPos));
   TPointsCollection* cur = FPoints;
 
-  // The current set's contact points; the simple guide may replace them with the touch position's.
-  std::unique_ptr<TPointsCollection> contacts = _NewPoints(nullptr);
-  for (TPointIndex i : {piCR, piCF})
-    if (cur->HasPoint(i)) contacts->Add(i, cur->Get3(i));
-
-  // The design set as reference, with its chain points.
-  auto designRuns = [&](TRunDir& R12, TRunDir& R56) {
+  // The runs of the design set that leave the cog and that reach the crank's sprocket: one run
+  // without a guide, two when the chain goes over a simple guide or a jackshaft.
+  TRunDir refIn, refOut;
+  TRunFrame designFrame;
+  {
     const auto guard = UseOPointsCopyScoped(false);
     if (!FOPoints->HasPoint(piCR) || !FOPoints->HasPoint(piCF)) CalcCurrentWCPs(FPoints);
     const TPointsCollection* frameSrc =
         FOPoints->HasPoint(piCR) && FOPoints->HasPoint(piCF) ? FOPoints.get() : FPoints;
-    const TRunFrame f = FrameOf(frameSrc, AbsVertical);
-    R12 = RunDir(FPoints, piCHN1, piCHN2, f);
-    R56 = RunDir(FPoints, piCHN5, piCHN6, f);
-    return f;
-  };
+    designFrame = FrameOf(frameSrc, AbsVertical);
+    refIn = RunDir(FPoints, piCHN1, piCHN2, designFrame);
+    const bool split =
+        fChainGuideType == ctJackShaft || (fChainGuideType == ctSimple && ChainIsOnCG(FPoints));
+    refOut = split ? RunDir(FPoints, piCHN5, piCHN6, designFrame) : refIn;
+  }
+  const TRunFrame curFrame = AbsVertical ? designFrame : FrameOf(cur, false);
+  const TRunDir curIn = RunDir(cur, piCHN1, piCHN2, curFrame);
+  const double turnIn = Turn(refIn, curIn);
 
-  const bool onGuide = fChainGuideType == ctSimple && ChainIsOnCG(cur);
-  if (onGuide) {
-    if (CGChainContactPos == -1) CGChainContactPos = 0;
-    TRunDir ref12, ref56;
-    TRunFrame refFrame;
-    {
-      const auto guard = UseResultScoped(CGChainContactPos, static_cast<int>(std::lround(frontPos)), false);
-      if (!AbsVertical) CalcCurrentWCPs(FPoints);
-      refFrame = FrameOf(FPoints, AbsVertical);
-      for (TPointIndex i : {piCR, piCF})
-        if (FPoints->HasPoint(i)) contacts->Add(i, FPoints->Get3(i));
-      ref12 = RunDir(FPoints, piCHN1, piCHN2, refFrame);
-      ref56 = RunDir(FPoints, piCHN5, piCHN6, refFrame);
-    }
-    const TRunFrame curFrame = AbsVertical ? refFrame : FrameOf(contacts.get(), false);
-    double t1 = Turn(ref12, RunDir(cur, piCHN1, piCHN2, curFrame));
-    double t2 = Turn(ref56, RunDir(cur, piCHN5, piCHN6, refFrame));
-    if (ChainGuideRoll == cgrTop) {
-      t1 = (rR / rG - 1.0) * t1;
-      t2 = (rG / rF - 1.0) * t2;
-    } else {
-      t1 = (rR * t1 - rR * std::sin(t1)) / rG + t1;
-      t2 = (rG * t2 - rF * std::sin(t2)) / rF + t2;
-    }
-    A = rG * t1 / rF + t2 + CGChainContactdA;
-    if (CGChainLeavePos - 1 == rearRounded) CGChainLeaveDA = A;
-  } else if (fChainGuideType == ctSimple) {
-    TRunDir ref12, unused;
-    TRunFrame curFrame;
-    if (ChainGuideRoll == cgrBottom) {
-      const TRunFrame designFrame = designRuns(ref12, unused);
-      curFrame = AbsVertical ? designFrame : FrameOf(contacts.get(), false);
-    } else {
-      {
-        const auto guard = UseResultScoped(CGChainLeavePos, static_cast<int>(std::lround(frontPos)), false);
-        CalcFrontShockPoints(frontPos, true, true, FPoints);
-        CalcCurrentWCPs(FPoints);
-        ref12 = RunDir(FPoints, piCHN1, piCHN2, FrameOf(FPoints, AbsVertical));
-      }
-      curFrame = FrameOf(contacts.get(), false);
-    }
-    A = (rR / rF - 1.0) * Turn(ref12, RunDir(cur, piCHN1, piCHN2, curFrame)) + CGChainLeaveDA;
-    if (CGChainContactPos - 1 == rearRounded) CGChainContactdA = A;
+  if (fChainGuideType == ctJackShaft) {
+    // The front chain of a frame-mounted jackshaft keeps its place: its runs are compared in the
+    // design frame.
+    const double turnOut = Turn(refOut, RunDir(cur, piCHN5, piCHN6, designFrame));
+    const double J = TRealCollection::At(Res[ChainGrowth1].get(), rearPos);
+    // Rotation of the jackshaft, then the chain length its front sprocket hands to the crank.
+    double t1 = (rR / rG2 - 1.0) * turnIn + (J + W) / rG2;
+    A = (rG / rF - 1.0) * turnOut;
+    W = 0.0;
+    t1 /= GearBoxRatio;
+    G = rG * t1;
   } else {
-    TRunDir ref12, ref56;
-    const TRunFrame designFrame = designRuns(ref12, ref56);
-    const TRunFrame curFrame = AbsVertical ? designFrame : FrameOf(contacts.get(), false);
-    const double turn12 = Turn(ref12, RunDir(cur, piCHN1, piCHN2, curFrame));
-    if (fChainGuideType == ctJackShaft) {
-      const double turn56 = Turn(ref56, RunDir(cur, piCHN5, piCHN6, designFrame));
-      const double J = TRealCollection::At(Res[ChainGrowth1].get(), rearPos);
-      // Rotation of the jackshaft, then the chain length its front sprocket hands to the crank.
-      double t1 = (rR / rG2 - 1.0) * turn12 + (J + W) / rG2;
-      A = (rG / rF - 1.0) * turn56;
-      W = 0.0;
-      t1 /= GearBoxRatio;
-      G = rG * t1;
-    } else {
-      A = (rR / rF - 1.0) * turn12;
-    }
+    // The chain is pulled off the cog where its run leaves it and wound onto the crank's sprocket
+    // where its last run arrives; a guide wheel in between turns freely and only adds its wrap,
+    // which the chain growth holds. Off the guide both runs are the one straight run, so the value
+    // goes on without a step where the chain touches or leaves the guide.
+    const bool onGuide = fChainGuideType == ctSimple && ChainIsOnCG(cur);
+    const double turnOut =
+        onGuide ? Turn(refOut, RunDir(cur, piCHN5, piCHN6, curFrame)) : Turn(refOut, curIn);
+    A = rR / rF * turnIn - turnOut;
   }
 
   double result = RadToDegree((W + G) / rF + A);

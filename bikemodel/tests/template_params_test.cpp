@@ -1,0 +1,338 @@
+// Bringing a record of template figures onto a bike and reading it back.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "bikemodel/frame_calculator.h"
+#include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/tests/fixture_project.h"
+#include "foundation/elem_poly.h"
+#include "foundation/pt_index.h"
+
+namespace {
+
+std::unique_ptr<TFrameCalculator> Project(const TFixtureBike& bike) {
+  auto fc = std::make_unique<TFrameCalculator>();
+  LoadFixtureProject(*fc, bike, bike.Travel);
+  return fc;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class ApplyParamsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { UseFixturePointNames(); }
+
+  // The bike of a link mode with its design set current, as the parameter dialogs use it.
+  void Use(int mode) {
+    fc = Project(FixtureBikes()[static_cast<size_t>(mode)]);
+    fc->UseOPoints();
+  }
+  // A record that asks for nothing.
+  static TTemplateParams Nothing() {
+    TTemplateParams p;
+    p.BBDrop = kNaN;
+    return p;
+  }
+  TQvPoint Pt(TPointIndex i) const { return fc->Points()->Get3(i); }
+
+  std::unique_ptr<TFrameCalculator> fc;
+};
+
+// One bike and the figures asked of it; 0 (NaN for the drop) where a figure is not given.
+struct GeoCase {
+  int Mode;
+  double HeadAngle, SeatTubeAngle, Chainstay;
+  double WheelBase, Reach, TopTube;
+  double BBHeight, BBDrop;
+};
+
+const GeoCase kGeoCases[] = {
+    {0, 65.0, 76.0, 435.0, 1220.0, 0, 0, 335.0, kNaN},
+    {3, 64.5, 77.0, 440.0, 0, 470.0, 0, 0, 30.0},
+    {4, 66.0, 75.5, 430.0, 1250.0, 480.0, 600.0, 345.0, kNaN},
+    {8, 63.0, 77.5, 445.0, 1260.0, 0, 0, 0, 20.0},
+    {12, 65.5, 76.5, 450.0, 0, 455.0, 0, 0, -5.0},
+    {17, 64.0, 75.0, 438.0, 1240.0, 0, 0, 340.0, kNaN},
+};
+
+TTemplateParams ParamsOf(const GeoCase& c) {
+  TTemplateParams p;
+  p.HeadAngle = c.HeadAngle;
+  p.SeatTubeAngle = c.SeatTubeAngle;
+  p.SeatTubeLength = 430;
+  p.HeadTubeLength = 110;
+  p.ChainstayLength = c.Chainstay;
+  p.WheelBase = c.WheelBase;
+  p.Reach = c.Reach;
+  p.TopTubeLength = c.TopTube;
+  p.BBHeight = c.BBHeight;
+  p.BBDrop = c.BBDrop;
+  return p;
+}
+
+TEST_F(ApplyParamsTest, GeometryFiguresAreReachedWithinTheirResiduals) {
+  for (const GeoCase& c : kGeoCases) {
+    SCOPED_TRACE(c.Mode);
+    Use(c.Mode);
+    const TTemplateParams p = ParamsOf(c);
+    fc->ApplyParams(p, {pgGeometry});
+
+    EXPECT_NEAR(fc->GetCurrentHeadAngleDeg(false, false), c.HeadAngle, 0.001);
+    EXPECT_NEAR(fc->GetSeatTubeAngleDeg(false), c.SeatTubeAngle, 0.01);
+    EXPECT_NEAR(fc->SeatTubeLength(false), 430, 0.001);
+    EXPECT_NEAR(fc->HeadTubeLength, 110, 1e-9);
+    EXPECT_NEAR(fc->GetCurrentChainStayLength(), c.Chainstay, 0.001);
+    // The top tube wins over wheelbase and reach, the wheelbase over the reach.
+    if (c.TopTube != 0)
+      EXPECT_NEAR(fc->GetTopTubeLength(false), c.TopTube, 0.001);
+    else if (c.WheelBase != 0)
+      EXPECT_NEAR(fc->GetCurrentWheelBase(), c.WheelBase, 0.001);
+    else
+      EXPECT_NEAR(fc->GetCurrentReach(), c.Reach, 0.001);
+    if (c.BBHeight != 0)
+      EXPECT_NEAR(fc->GetCurrentBBHeight(), c.BBHeight, 0.001);
+    else
+      EXPECT_NEAR(fc->GetCurrentBBDrop(), c.BBDrop, 0.001);
+
+    // The bike ends level (to the levelling's own tolerance) with its rear axle at the origin.
+    fc->CalcCurrentWCPs(nullptr);
+    EXPECT_NEAR(Pt(piCR).Y, Pt(piCF).Y, 0.02);
+    EXPECT_NEAR(Pt(piRW).X, 0, 1e-6);
+    EXPECT_NEAR(Pt(piRW).Y, 0, 1e-6);
+  }
+}
+
+TEST_F(ApplyParamsTest, GetParamsReadsBackWhatWasApplied) {
+  for (const GeoCase& c : kGeoCases) {
+    SCOPED_TRACE(c.Mode);
+    Use(c.Mode);
+    TTemplateParams p = ParamsOf(c);
+    p.FTravel = 150;
+    p.RTravel = 145;
+    p.ForkA2C = 560;
+    p.ForkOffsetAtAxle = 44;
+    p.RWSize1 = 29;
+    p.RWSize2 = 2.4;
+    p.FWSize1 = 29;
+    p.FWSize2 = 2.5;
+    p.Drivetrain.FCogsDef = "32";
+    p.Drivetrain.RCogsDef = "10 12 14 16 18 21 24 28 33 39 45 51";
+    p.FrameShape.Headtubetype = 2;
+    p.Edit.DistortExistingPolygons = true;
+    fc->ApplyParams(p, {});
+
+    for (const bool design : {false, true}) {
+      SCOPED_TRACE(design);
+      TTemplateParams r = Nothing();
+      r.Edit.CreateNewFramePolygons = true;
+      fc->GetParams(r, design, false);
+      EXPECT_EQ(r.FTravel, 150);
+      EXPECT_EQ(r.RTravel, 145);
+      EXPECT_NEAR(r.HeadAngle, c.HeadAngle, 0.001);
+      EXPECT_NEAR(r.SeatTubeAngle, c.SeatTubeAngle, 0.01);
+      EXPECT_NEAR(r.SeatTubeLength, 430, 0.001);
+      EXPECT_NEAR(r.SeatTubeOffset, 0, 0.001);
+      EXPECT_NEAR(r.ChainstayLength, c.Chainstay, 0.001);
+      EXPECT_NEAR(r.HeadTubeLength, 110, 1e-9);
+      if (c.TopTube != 0)
+        EXPECT_NEAR(r.TopTubeLength, c.TopTube, 0.001);
+      else if (c.WheelBase != 0)
+        EXPECT_NEAR(r.WheelBase, c.WheelBase, 0.001);
+      else
+        EXPECT_NEAR(r.Reach, c.Reach, 0.001);
+      if (c.BBHeight != 0)
+        EXPECT_NEAR(r.BBHeight, c.BBHeight, 0.001);
+      else
+        EXPECT_NEAR(r.BBDrop, c.BBDrop, 0.001);
+      EXPECT_EQ(r.ForkA2C, 560);
+      EXPECT_EQ(r.ForkOffsetAtAxle, 44);
+      EXPECT_EQ(r.RWSize1, 29);
+      EXPECT_EQ(r.RWSize2, 2.4);
+      EXPECT_EQ(r.FWSize1, 29);
+      EXPECT_EQ(r.FWSize2, 2.5);
+      EXPECT_EQ(r.Drivetrain.FCogsDef, fc->FCogDef);
+      EXPECT_EQ(r.Drivetrain.RCogsDef, fc->RCogDef);
+      EXPECT_EQ(r.Drivetrain.RCogsDef.split(' ').size(), 12);
+      EXPECT_EQ(r.FrameShape.Headtubetype, 2);
+      EXPECT_EQ(r.ShockStroke, 0);
+      EXPECT_TRUE(r.Edit.CreateNewFramePolygons);
+      // Only the applying switched the outline distortion on.
+      EXPECT_EQ(r.Edit.DistortExistingPolygons, fc->DistortPolysOnEdit);
+      EXPECT_GT(r.FrameShape.TopTubeThick, 4.999);
+    }
+  }
+}
+
+TEST_F(ApplyParamsTest, ApplyingKeepsTheProjectSwitches) {
+  Use(3);
+  fc->AbsVertical = true;
+  fc->DistortPolysOnEdit = false;
+  TTemplateParams p = ParamsOf(kGeoCases[1]);
+  p.Edit.DistortExistingPolygons = true;
+  fc->ApplyParams(p, {});
+  EXPECT_TRUE(fc->AbsVertical);
+  EXPECT_FALSE(fc->DistortPolysOnEdit);
+}
+
+struct TravelCase {
+  double ShockStroke;
+  int RTravel;
+  int MaxRTravel;
+  bool FixShockStroke;
+  double MaxStroke;
+};
+
+TEST_F(ApplyParamsTest, ShockStrokeOrRearTravelDecidesTheTravel) {
+  const TravelCase cases[] = {
+      {0, 140, 140, false, 0},
+      {57.5, 140, 100, true, 57.5},
+      {57.5, 0, 100, true, 57.5},
+  };
+  for (const TravelCase& c : cases) {
+    SCOPED_TRACE(c.ShockStroke);
+    Use(0);
+    fc->FixShockStroke = !c.FixShockStroke;
+    fc->Shock.MaxStroke = 12;
+    TTemplateParams p = Nothing();
+    p.ShockStroke = c.ShockStroke;
+    p.RTravel = c.RTravel;
+    fc->ApplyParams(p, {pgSuspension});
+    EXPECT_EQ(fc->MaxRTravel, c.MaxRTravel);
+    EXPECT_EQ(fc->FixShockStroke, c.FixShockStroke);
+    EXPECT_EQ(fc->Shock.MaxStroke, c.MaxStroke);
+
+    // A fixed stroke reads back as the stroke without a rear travel, unless both are asked for.
+    TTemplateParams r;
+    fc->GetParams(r, false, false);
+    EXPECT_EQ(r.ShockStroke, c.MaxStroke);
+    EXPECT_EQ(r.RTravel, c.FixShockStroke ? 0 : c.MaxRTravel);
+    fc->GetParams(r, false, true);
+    EXPECT_EQ(r.RTravel, c.MaxRTravel);
+    EXPECT_GT(r.ShockStroke, 0);
+  }
+}
+
+TEST_F(ApplyParamsTest, NeitherStrokeNorTravelKeepsTheTravel) {
+  Use(0);
+  fc->MaxRTravel = 123;
+  fc->FixShockStroke = true;
+  fc->ApplyParams(Nothing(), {pgSuspension});
+  EXPECT_EQ(fc->MaxRTravel, 123);
+  EXPECT_TRUE(fc->FixShockStroke);
+}
+
+struct ShockLengthCase {
+  int Attach1, Attach2;
+  TPointIndex* Moved;  // nil: neither eye moves
+  bool FixShockLen;
+};
+
+TEST_F(ApplyParamsTest, ShockLengthMovesTheEyeOnTheFrame) {
+  const ShockLengthCase cases[] = {
+      {0, 1, &piSHK1, false}, {0, 1, &piSHK1, true}, {1, 0, &piSHK2, false}, {1, 3, nullptr, false}};
+  for (const ShockLengthCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Attach1 << "," << c.Attach2 << " fix " << c.FixShockLen);
+    Use(0);
+    fc->ShockAttach1 = c.Attach1;
+    fc->ShockAttach2 = c.Attach2;
+    fc->FixShockLen = c.FixShockLen;
+    fc->Shock.Length = Pt(piSHK1).Distance(Pt(piSHK2));
+    const TQvPoint s1 = Pt(piSHK1), s2 = Pt(piSHK2);
+    TTemplateParams p = Nothing();
+    p.ShockLength = 210;
+    fc->ApplyParams(p, {pgSuspension});
+    if (!c.Moved) {
+      EXPECT_EQ(Pt(piSHK1).Distance(s1), 0);
+      EXPECT_EQ(Pt(piSHK2).Distance(s2), 0);
+      continue;
+    }
+    const TPointIndex moved = *c.Moved;
+    const TQvPoint fixed = moved == piSHK1 ? s2 : s1, before = moved == piSHK1 ? s1 : s2;
+    EXPECT_EQ(Pt(moved == piSHK1 ? piSHK2 : piSHK1).Distance(fixed), 0);
+    EXPECT_NEAR(Pt(moved).Distance(fixed), 210, 1e-9);
+    // On the line from the fixed eye through the old place of the moved one.
+    const double cross =
+        (before.X - fixed.X) * (Pt(moved).Y - fixed.Y) - (before.Y - fixed.Y) * (Pt(moved).X - fixed.X);
+    EXPECT_NEAR(cross, 0, 1e-6);
+    TTemplateParams r;
+    fc->GetParams(r, false, false);
+    EXPECT_NEAR(r.ShockLength, 210, 1e-9);
+  }
+}
+
+TEST_F(ApplyParamsTest, OnlyTheDrivetrainGroupChangesOnlyTheDrivetrain) {
+  Use(3);
+  fc->ApplyParams(Nothing(), {});
+  const auto before = fc->OPoints()->Clone();
+  const int travel = fc->MaxRTravel;
+  TTemplateParams p = ParamsOf(kGeoCases[1]);
+  p.RTravel = 77;
+  p.Drivetrain.FCogsDef = "34";
+  p.Drivetrain.RCogsDef = "11 13 15";
+  fc->ApplyParams(p, {pgDriveTrain});
+  EXPECT_EQ(fc->FCogDef, "34");
+  EXPECT_EQ(fc->RCogDef, "11 13 15");
+  EXPECT_EQ(fc->MaxRTravel, travel);
+  for (int i = 0; i < before->Limit(); ++i) {
+    if (!before->HasPoint(i) || before->Get3(i).Distance(Pt(i)) < 1e-6) continue;
+    ADD_FAILURE() << TPointsCollection::PointIndexToShortName(i).toStdString() << " moved";
+  }
+}
+
+TEST_F(ApplyParamsTest, RearOutlinesStayWithTheAxleWhenTheChainstayChanges) {
+  Use(0);
+  fc->ApplyParams(Nothing(), {});
+  auto outline = [](int type, const TQvPoint& at) {
+    auto poly = std::make_shared<TElemPoly>(type, 0);
+    for (const auto& [dx, dy] : {std::pair{-20.0, -20.0}, {20.0, -20.0}, {0.0, 30.0}})
+      poly->Add(at.X + dx, at.Y + dy);
+    return poly;
+  };
+  fc->CurrentPolys->Add(outline(1, Pt(piRW)));
+  fc->CurrentPolys->Add(outline(0, Pt(piBB)));
+  const double cs = fc->GetCurrentChainStayLength();
+  TTemplateParams p = Nothing();
+  p.ChainstayLength = cs - 25;
+  fc->ApplyParams(p, {pgGeometry});
+  ASSERT_NEAR(fc->GetCurrentChainStayLength(), cs - 25, 0.001);
+  for (const auto& [i, owner] : {std::pair{0, piRW}, {1, piBB}}) {
+    const TElemPoly& poly = *fc->CurrentPolys->At(i);
+    EXPECT_NEAR(poly.X(0) - Pt(owner).X, -20, 1e-6) << "outline of type " << poly.GetType();
+    EXPECT_NEAR(poly.Y(0) - Pt(owner).Y, -20, 1e-6) << "outline of type " << poly.GetType();
+  }
+}
+
+TEST_F(ApplyParamsTest, ForkLengthKeepsTheFrontAxleOnTheGround) {
+  Use(4);
+  fc->ApplyParams(Nothing(), {});
+  const double ha = fc->GetCurrentHeadAngleDeg(false, false);
+  const double htbt = Pt(piHTBT).Y;
+  TTemplateParams p = Nothing();
+  p.ForkA2C = fc->ForkAxleToCrown + 20;
+  fc->ApplyParams(p, {pgGeometry});
+  EXPECT_EQ(fc->ForkAxleToCrown, p.ForkA2C);
+  EXPECT_NEAR(Pt(piFW).Y, Pt(piRW).Y, 0.01);
+  EXPECT_GT(Pt(piHTBT).Y, htbt + 15);
+  EXPECT_LT(fc->GetCurrentHeadAngleDeg(false, false), ha);
+}
+
+TEST_F(ApplyParamsTest, NewFrameOutlinesOnlyWhenAsked) {
+  for (const bool ask : {false, true}) {
+    Use(3);
+    TTemplateParams p = ParamsOf(kGeoCases[1]);
+    p.FrameShape = {35, 50, 32, 0};
+    p.Edit.CreateNewFramePolygons = ask;
+    fc->ApplyParams(p, {});
+    EXPECT_EQ(fc->CurrentPolys->Count(), ask ? 2 : 0);
+    fc->CurrentPolys->FreeAll();
+    fc->ApplyParams(p, {pgGeometry});
+    EXPECT_EQ(fc->CurrentPolys->Count(), 0);
+  }
+}
+
+}  // namespace
