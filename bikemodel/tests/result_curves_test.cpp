@@ -272,6 +272,7 @@ TEST_F(ResultCurvesTest, LeverageAndNaturalFrequencyFollowTheShockCompression) {
       const double wheelRate = k * 1000 / (handLev(p) * handLev(p));
       const double hand = std::sqrt(wheelRate / m) / (2 * std::numbers::pi);
       EXPECT_NEAR(Curve(NatFreq).At(p), hand, 1e-4 * hand) << p;
+      EXPECT_NEAR(fc->GetShockForceForTravel(p, true), k * s.At(p), 1e-9) << p;
     }
     // The ends continue the neighbouring steps.
     EXPECT_NEAR(lev.At(0), 1.0 / (s.At(1) - s.At(0)), 0.02 * lev.At(0));
