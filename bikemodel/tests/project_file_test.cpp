@@ -19,6 +19,7 @@
 #include "bikemodel/project_xml.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/tests/fixture_project.h"
 #include "foundation/base64.h"
 #include "foundation/build_date.h"
 #include "foundation/message_box.h"
@@ -27,17 +28,9 @@
 
 namespace {
 
-std::unique_ptr<TFrameCalculator> FromFixture(const TFixtureBike& b) {
+std::unique_ptr<TFrameCalculator> FixtureProject(const TFixtureBike& b) {
   auto fc = std::make_unique<TFrameCalculator>();
-  TFrameCalculatorTestAccess::LinkMode(*fc) = b.LinkMode;
-  for (const TFixturePoint& p : b.Points)
-    fc->OPoints()->Add(TPointsCollection::TranslateShortStringName(QString::fromLatin1(p.Name)), p.X, p.Y);
-  fc->ShockAttach1 = b.Attach.ShockAttach1;
-  fc->ShockAttach2 = b.Attach.ShockAttach2;
-  fc->BBAttach = b.Attach.BBAttach;
-  fc->ShockLinkAttach1 = b.Attach.ShockLinkAttach1;
-  fc->ShockLinkAttach2 = b.Attach.ShockLinkAttach2;
-  fc->MaxRTravel = b.Travel;
+  LoadFixtureProject(*fc, b, b.Travel);
   fc->BrandName = QStringLiteral("Fixture");
   fc->ModelName = b.Name;
   return fc;
@@ -46,7 +39,7 @@ std::unique_ptr<TFrameCalculator> FromFixture(const TFixtureBike& b) {
 // A fixture bike as a project that was read from a file: the reader completes the design (fork,
 // seat tube and the other derived points), so a second save of it gives the same file.
 std::unique_ptr<TFrameCalculator> Loaded(const TFixtureBike& b) {
-  auto raw = FromFixture(b);
+  auto raw = FixtureProject(b);
   auto fc = std::make_unique<TFrameCalculator>();
   EXPECT_TRUE(fc->LoadFromStringList(*raw->SaveToStringList(smLocalFile), false, false, true));
   return fc;
@@ -150,7 +143,7 @@ class ProjectFile : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProjectFile, ContainerHoldsPartsFourteenThirteenTwelveAndPicturesOnlyForLocalFiles) {
-  auto fc = FromFixture(FixtureBikes()[3]);
+  auto fc = FixtureProject(FixtureBikes()[3]);
   AddPicture(*fc, Gradient(8, 8, 255), QStringLiteral("a.png"), 1);
   const std::unique_ptr<QStringList> l = fc->SaveToStringList(smLocalFile);
   EXPECT_EQ(l->first(), kXMLDeclaration);
@@ -222,7 +215,7 @@ TEST_F(ProjectFile, EncodedFileRoundTripsAndHoldsTheContainer) {
 }
 
 TEST_F(ProjectFile, PicturesRoundTripWithTheirPlacementAndAlpha) {
-  auto fc = FromFixture(FixtureBikes()[0]);
+  auto fc = FixtureProject(FixtureBikes()[0]);
   AddPicture(*fc, Gradient(40, 30, 255), QStringLiteral("side & front.png"), 1);
   AddPicture(*fc, Gradient(16, 16, 100), QStringLiteral("logo.png"), 0);
   fc->Images.push_back(TFrameCalcImage());  // an entry without picture
@@ -255,7 +248,7 @@ TEST_F(ProjectFile, PicturesRoundTripWithTheirPlacementAndAlpha) {
 }
 
 TEST_F(ProjectFile, PicturesWithUnreadableDataOrOtherTypes) {
-  auto fc = FromFixture(FixtureBikes()[0]);
+  auto fc = FixtureProject(FixtureBikes()[0]);
   AddPicture(*fc, Gradient(8, 8, 255), QStringLiteral("a.png"), 1);
   const QStringList saved = *fc->SaveToStringList(smLocalFile);
   const QString data =
@@ -276,7 +269,7 @@ TEST_F(ProjectFile, PicturesWithUnreadableDataOrOtherTypes) {
 }
 
 TEST_F(ProjectFile, FormIsChosenByTheFirstLine) {
-  auto fc = FromFixture(FixtureBikes()[2]);
+  auto fc = FixtureProject(FixtureBikes()[2]);
   const QStringList container = *fc->SaveToStringList(smLocalFile);
   const QStringList encoded = EncodeListToList(container, 14, kProjectFileHeader, 0, QStringLiteral("\r"));
   QStringList lineText = *fc->SavePartToStringListText(smLocalFile);
@@ -321,7 +314,7 @@ TEST_F(ProjectFile, FormIsChosenByTheFirstLine) {
 }
 
 TEST_F(ProjectFile, PartTwelveIsTheFallbackAndNewerPartsAreNotRead) {
-  auto fc = FromFixture(FixtureBikes()[4]);
+  auto fc = FixtureProject(FixtureBikes()[4]);
   const QStringList container = *fc->SaveToStringList(smLocalFile);
   TXMLDoc doc = Parse(container);
   pugi::xml_node root = doc->document_element();
@@ -342,7 +335,7 @@ TEST_F(ProjectFile, PartTwelveIsTheFallbackAndNewerPartsAreNotRead) {
 
 TEST_F(ProjectFile, FileFromTheFutureIsRefusedWithTheWaitingTime) {
   RecordingBoxes boxes;
-  auto fc = FromFixture(FixtureBikes()[0]);
+  auto fc = FixtureProject(FixtureBikes()[0]);
   const QStringList saved = *fc->SaveToStringList(smLocalFile);
   const QString stamp = QString::fromUtf8(Parse(saved)->document_element().attribute("FileDateTime").value());
   const QString ahead = QString::number(NowUTC() + 60.0 / 86400, 'f', 8);
@@ -363,7 +356,7 @@ TEST_F(ProjectFile, FileFromTheFutureIsRefusedWithTheWaitingTime) {
 
 TEST_F(ProjectFile, FileOfANewerProgramWarnsOnlyWhenAllowed) {
   RecordingBoxes boxes;
-  auto fc = FromFixture(FixtureBikes()[0]);
+  auto fc = FixtureProject(FixtureBikes()[0]);
   const QStringList saved = *fc->SaveToStringList(smLocalFile);
   const QDate b = BuildDate();
   const QStringList newer =
@@ -393,7 +386,7 @@ TEST_F(ProjectFile, OldFileTitleGivesBrandModelAndYear) {
        QString::number(QDate::currentDate().year() + 3), 0},
   };
   for (const auto& c : cases) {
-    auto fc = FromFixture(FixtureBikes()[0]);
+    auto fc = FixtureProject(FixtureBikes()[0]);
     fc->BrandName.clear();
     fc->ModelName.clear();
     fc->Year = 0;
@@ -409,7 +402,7 @@ TEST_F(ProjectFile, OldFileTitleGivesBrandModelAndYear) {
 }
 
 TEST_F(ProjectFile, PostProcessLimitsTheTravels) {
-  auto fc = FromFixture(FixtureBikes()[0]);
+  auto fc = FixtureProject(FixtureBikes()[0]);
   fc->MaxFTravel = 5000;
   fc->MaxRTravel = 3;
   TFrameCalculator back;
@@ -472,7 +465,7 @@ TEST_F(ProjectFile, PicturesOfOneReadShareAPixelBudget) {
   // Pictures of the largest size each: four fit into the budget of one read, five do not.
   const int side = static_cast<int>(std::sqrt(static_cast<double>(kMaxPicturePixels)));
   ASSERT_EQ(static_cast<qint64>(side) * side, kMaxPicturePixels);
-  auto fc = FromFixture(FixtureBikes()[0]);
+  auto fc = FixtureProject(FixtureBikes()[0]);
   QImage big(side, side, QImage::Format_ARGB32);
   big.fill(qRgba(90, 120, 150, 255));
   AddPicture(*fc, big, QStringLiteral("p.png"), 0);
@@ -507,7 +500,7 @@ TEST_F(ProjectFile, LoadFromFileRefusesWhatIsNoReadableProjectFile) {
 }
 
 TEST_F(ProjectFile, ClearFreesContentAndKeepsScalars) {
-  auto fc = FromFixture(FixtureBikes()[3]);
+  auto fc = FixtureProject(FixtureBikes()[3]);
   AddPicture(*fc, Gradient(4, 4, 255), QStringLiteral("a.png"), 1);
   fc->Res[LevRatio] = std::make_unique<TRealCollection>(10);
   fc->ShockCurve.Add(1, 2);
