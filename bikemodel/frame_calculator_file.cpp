@@ -252,8 +252,9 @@ bool TFrameCalculator::LoadFromStringList(const QStringList& L, bool MsgAllowed,
     backupText = SaveToStringList(smWebLibrary);
     backupImages = CopyImages(Images);
   } catch (const std::exception& e) {
-    GetLogger()->Log(llError, e, QStringLiteral("LoadStringList: project not saved before the read"));
-    return false;
+    // Nothing to put back then; the read itself must not depend on it.
+    GetLogger()->Log(llWarning, e, QStringLiteral("LoadStringList: project not saved before the read"));
+    backupText.reset();
   }
 
   TLoadState st;
@@ -269,7 +270,7 @@ bool TFrameCalculator::LoadFromStringList(const QStringList& L, bool MsgAllowed,
     Loaded = false;
   }
 
-  if (!Loaded) {
+  if (!Loaded && backupText) {
     try {
       Clear();
       TLoadState restore;
