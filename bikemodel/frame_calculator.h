@@ -355,6 +355,11 @@ class TFrameCalculator : public TBaseObject {
                    bool& ChainShort, bool& ChainLong, bool& ChainError, bool& ChainGuideError);
   void SetChainGuideType(TChainGuideType T);
   void SetLowerChainGuide(bool b);
+  // For one maker's derailleur mounting standard, at the rear sag position: how far the angle
+  // between the chainstay line (RW -> BB) and the wheel's element turns from top-out, in degrees,
+  // and the RW - BB distance. 0 when a point is missing.
+  double GetDerailleurAngleDegSRAM();
+  double GetChainstayLengthSRAM();
 
   // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
   // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
@@ -628,6 +633,11 @@ class TFrameCalculator : public TBaseObject {
   bool TravelFollowsStroke() const;
   // Result sets stored for the positions from 0 on.
   int StoredResultCount() const;
+  // A table for a new result set: one of the last calculation's when there is one left.
+  std::shared_ptr<TPointsCollection> NewResultTable();
+  // The tables of the last calculation, reused by the next one: a table is too large to be had
+  // from the allocator for every position without a page fault on every page.
+  std::vector<std::shared_ptr<TPointsCollection>> fSpareResultTables;
 
  public:
   // ---- result curves (frame_calculator_results.cpp) ----
@@ -658,8 +668,9 @@ class TFrameCalculator : public TBaseObject {
   // Res[c], made empty when missing.
   TRealCollection& ResCurve(TCalcResult c);
   bool HasResultSet(int p) const;
-  // Result p made current with the fork at front travel FPos and the contact points.
-  [[nodiscard]] TPointsStackGuard UseResultAtFront(int p, int FPos);
+  // Result p copied into Scratch and made current, with its chain points, the fork at front travel
+  // FPos and the contact points.
+  [[nodiscard]] TPointsStackGuard UseResultAtFront(TPointsCollection& Scratch, int p, int FPos);
   // Chain growth, chain lengths, guide contact and kickback curves of the selected gear; with
   // AntiSquatOut also the anti-squat with chain force of every position.
   void CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<double>* AntiSquatOut);
@@ -698,12 +709,16 @@ class TFrameCalculator : public TBaseObject {
   int CalcFSagPosition(double S) const;
   double CalcRSagForPosition(int P);
   double CalcFSagForPosition(int P) const;
+  // A position stored by an older file becomes a ratio once results exist; until then it is the
+  // answer.
   int GetRZeroPosition();
   int GetFZeroPosition();
   int RZeroPosition() { return GetRZeroPosition(); }
   int FZeroPosition() { return GetFZeroPosition(); }
+  // Ratios are limited to 0..0.9.
   void SetRZeroPosRate(double P);
   void SetFZeroPosRate(double P);
+  // Needs sound results that reach P; does nothing otherwise.
   void SetRZeroPosition(int P);
   void SetFZeroPosition(int P);
 
@@ -711,14 +726,24 @@ class TFrameCalculator : public TBaseObject {
   // The two points that carry an outline of element type eType; -1 where there is none.
   void GetAttachmentPointIndexes(int eType, TPointIndex& p1, TPointIndex& p2) const;
   // Positions -1 -1: design to current; -2 -2: current to design; else result SrcPos to DstPos.
-  void CalcPolygons1(const TElemPolyCollection& SrcPolys, TElemPolyCollection& DstPolys, int SrcPos, int DstPos);
+  void CalcPolygons1(const TElemPolyCollection& SrcPolys, TElemPolyCollection& DstPolys, int SrcPos,
+                     int DstPos);
+  // CurrentPolys made anew from ElemPolys for the current points.
   void CalcPolygons();
+  // CurrentPolys carried from result position FromPos to ToPos.
   void CalcPolygons(int FromPos, int ToPos);
+  // The frame outlines reflected about the middle of their common bounds.
   void MirrorFrameX();
+  // Empties CurrentPolys; deletes the design outlines of the types in OnlyElements (empty: all),
+  // frame outlines only with frametoo.
   void DelElemPolys(bool frametoo, const TByteSet& OnlyElements);
 
   // ---- bounds (frame_calculator_bounds.cpp) ----
+  // MIN1, MAX1: the suspension points over the calculated travel; MIN2, MAX2 (and the equal MIN3,
+  // MAX3): every point of every stored set and the design outlines; PtBounds: each point's path.
+  // All held within +-5000.
   void CalcBounds();
+  // FitWheels widens the extents by the tyres (the front one unless OnlySuspension).
   void GetBounds(double& xm1, double& ym1, double& xx1, double& yx1, bool FitWheels, bool OnlySuspension);
 
   // ---- author rights (frame_calculator_rights.cpp) ----
@@ -728,8 +753,12 @@ class TFrameCalculator : public TBaseObject {
   bool ValuesExportable() const;
 
   // ---- display results and forces as text (frame_calculator_display.cpp) ----
+  // DispRes and ResForceDisp follow Res and ResForce; with GraphsXOrigoAtSag they start at the sag
+  // and the curves of a change pass through 0 there. A curve is copied again only when its content
+  // changed.
   void CreateDisplayResults();
   bool HasForceResults(TForceMode F) const;
+  // "PT;X;Y;FX;FY" lines per element of the current set, with "," as decimal separator.
   QString GetCurrentForcesAsText();
 
   // ---- template parameters and link-mode change (frame_calculator_link_change.cpp) ----

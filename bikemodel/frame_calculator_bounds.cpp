@@ -1,7 +1,114 @@
 // Extents of the bike over the calculated travel.
-#include "bikemodel/frame_calculator.h"
+#include <algorithm>
+#include <cmath>
 
-void TFrameCalculator::CalcBounds() {}
-void TFrameCalculator::GetBounds(double& xm1, double& ym1, double& xx1, double& yx1, bool, bool) {
-  xm1 = ym1 = xx1 = yx1 = 0.0;
+#include "bikemodel/frame_calculator.h"
+#include "foundation/pt_index.h"
+
+namespace {
+
+constexpr double kCoordBound = 10000000.0;
+constexpr double kViewBound = 5000.0;
+
+double Limit(double v, double bound) {
+  return std::clamp(v, -bound, bound);
+}
+
+TQvPoint Limited(const TQvPoint& P, double bound) {
+  return TQvPoint::Create(Limit(P.X, bound), Limit(P.Y, bound));
+}
+
+// The smallest and largest corner of what was added; both unset before the first point.
+struct TExtents {
+  TQvPoint Min;
+  TQvPoint Max;
+
+  void Add(const TQvPoint& P) {
+    Min.AdjustToMin(P);
+    Max.AdjustToMax(P);
+  }
+  // The points of Pts whose names carry none of Exclude (nor fNoExtents).
+  void Add(const TPointsCollection& Pts, TQvPointFlags Exclude) {
+    const int last = std::min(Pts.Limit() - 1, TPointsCollection::MaxNameIndex());
+    for (int i = 0; i <= last; ++i) {
+      if (!Pts.HasPoint(i)) continue;
+      const TQvPointFlags flags = TPointsCollection::PointFlags(i);
+      if (flags.Has(fNoExtents) || flags.HasAny(Exclude)) continue;
+      Add(Limited(Pts.Get3(i), kCoordBound));
+    }
+  }
+  // An empty set of points gives the origin, so that the bounds points always exist.
+  TQvPoint MinOrOrigin() const { return Min.NotNIL ? Min : TQvPoint::Create(); }
+  TQvPoint MaxOrOrigin() const { return Max.NotNIL ? Max : TQvPoint::Create(); }
+};
+
+}  // namespace
+
+void TFrameCalculator::CalcBounds() {
+  Bounds->FreeAll();
+  PtBounds.assign(static_cast<size_t>(std::max(0, TPointsCollection::RegPointIndexCount())), TPtBoundsRec{});
+
+  auto result = [this](int n) -> const TPointsCollection* {
+    return FResultPoints && FResultPoints->ValidIndex(n) ? FResultPoints->At(n).get() : nullptr;
+  };
+
+  TExtents suspension;
+  suspension.Add(*FOPoints, {fNoSuspension});
+  for (int n = 0; n < CalcRTravel; ++n) {
+    const TPointsCollection* r = result(n);
+    if (!r) continue;
+    suspension.Add(*r, {fNoSuspension});
+    const int last = std::min(r->Limit(), static_cast<int>(PtBounds.size())) - 1;
+    for (int i = 0; i <= last; ++i) {
+      if (!r->HasPoint(i)) continue;
+      const TQvPoint p = Limited(r->Get3(i), kCoordBound);
+      PtBounds[static_cast<size_t>(i)].mn.AdjustToMin(p);
+      PtBounds[static_cast<size_t>(i)].mx.AdjustToMax(p);
+    }
+  }
+  Bounds->Add(piMIN1, suspension.MinOrOrigin());
+  Bounds->Add(piMAX1, suspension.MaxOrOrigin());
+
+  for (TPtBoundsRec& b : PtBounds) {
+    if (b.mn.NotNIL) b.mn = Limited(b.mn, kViewBound);
+    if (b.mx.NotNIL) b.mx = Limited(b.mx, kViewBound);
+  }
+
+  TExtents whole;
+  whole.Add(*FOPoints, {});
+  if (FResultPoints) {
+    for (int n = -FResultPoints->MinusCount(); n < FResultPoints->Count(); ++n)
+      if (const TPointsCollection* r = result(n)) whole.Add(*r, {});
+  }
+  for (const auto& poly : *ElemPolys) {
+    if (!poly || poly->Count() == 0) continue;
+    TQvPoint mn, mx;
+    poly->CalcBounds(mn, mx);
+    whole.Add(mn);
+    whole.Add(mx);
+  }
+  Bounds->Add(piMIN2, whole.MinOrOrigin());
+  Bounds->Add(piMAX2, whole.MaxOrOrigin());
+  Bounds->Add(piMIN3, whole.MinOrOrigin());
+  Bounds->Add(piMAX3, whole.MaxOrOrigin());
+
+  for (TPointIndex i : {piMIN1, piMAX1, piMIN2, piMAX2, piMIN3, piMAX3})
+    Bounds->Add(i, Limited(Bounds->Get3(i), kViewBound));
+}
+
+void TFrameCalculator::GetBounds(double& xm1, double& ym1, double& xx1, double& yx1, bool FitWheels,
+                                 bool OnlySuspension) {
+  const TPointIndex lo = OnlySuspension ? piMIN1 : piMIN2;
+  const TPointIndex hi = OnlySuspension ? piMAX1 : piMAX2;
+  // Before the first CalcBounds there are no bounds points.
+  const TQvPoint mn = Bounds->HasPoint(lo) ? Bounds->Get3(lo) : TQvPoint::Create();
+  const TQvPoint mx = Bounds->HasPoint(hi) ? Bounds->Get3(hi) : TQvPoint::Create();
+  xm1 = mn.X;
+  ym1 = mn.Y;
+  xx1 = mx.X;
+  yx1 = mx.Y;
+  if (!FitWheels) return;
+  if (FOPoints->HasPoint(piRW)) xm1 = std::min(xm1, FOPoints->Get3(piRW).X - GetRWheelOuterRadius());
+  if (!OnlySuspension && FOPoints->HasPoint(piFW))
+    xx1 = std::max(xx1, FOPoints->Get3(piFW).X + GetFWheelOuterRadius());
 }

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "bikemodel/frame_calculator.h"
-#include "foundation/exceptions.h"
 #include "foundation/logger.h"
 #include "geometry/tolerance.h"
 
@@ -92,7 +91,7 @@ void TFrameCalculator::SetRZeroPosition(int P) {
     RZeroPosRate = compression->At(P) / stroke;
     _RZeroPosition = P;
   } catch (const std::exception& e) {
-    GetLogger()->Log(llWarning, QStringLiteral("Except SetRZeroPosition ") + ExceptionClassName(e));
+    GetLogger()->Log(e, QStringLiteral("SetRZeroPosition"));
   }
 }
 

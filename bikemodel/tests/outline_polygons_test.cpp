@@ -24,8 +24,6 @@ struct TAttachCase {
 
 class OutlinePolygons : public ::testing::Test {
  protected:
-  void SetUp() override { UseStandardBikeModel(); }
-
   static std::unique_ptr<TElemPoly> Poly(int type, std::initializer_list<std::pair<double, double>> pts) {
     auto p = std::make_unique<TElemPoly>(type, 0);
     p->Smooth = false;
@@ -63,6 +61,8 @@ class OutlinePolygons : public ::testing::Test {
     }
   }
 
+  // The bike needs the point names when it is made.
+  const bool modelReady = (UseStandardBikeModel(), true);
   TFrameCalculator bike;
 };
 

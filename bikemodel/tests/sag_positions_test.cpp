@@ -21,8 +21,6 @@ double Compression(double t) {
 
 class SagPositions : public ::testing::Test {
  protected:
-  void SetUp() override { UseStandardPointRegistry(); }
-
   // The state a calculation over 150 mm leaves behind.
   void Calculate(double firstX = 0) {
     auto c = std::make_unique<TRealCollection>(100);
@@ -33,6 +31,8 @@ class SagPositions : public ::testing::Test {
     bike.Calculated = true;
   }
 
+  // The bike needs the point names when it is made.
+  const bool modelReady = (UseStandardPointRegistry(), true);
   TFrameCalculator bike;
 };
 
