@@ -70,8 +70,11 @@ void TPointsCollection::FreeAll() {
 
 void TPointsCollection::Assign(const TPointsCollection* Coll2) {
   if (!Coll2 || Coll2 == this) return;
+  // Slots at or beyond a table's limit are always empty, so only the used ranges need copying.
+  const int oldLimit = fLimit;
   fLimit = Coll2->fLimit;
-  fItems = Coll2->fItems;
+  std::copy_n(Coll2->fItems.begin(), fLimit, fItems.begin());
+  for (int i = fLimit; i < oldLimit; ++i) fItems[static_cast<size_t>(i)].Free();
 }
 
 std::unique_ptr<TPointsCollection> TPointsCollection::Clone() const {

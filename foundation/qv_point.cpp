@@ -10,25 +10,6 @@
 #include "geometry/mechanism_math.h"
 #include "geometry/vector_geometry.h"
 
-TQvPointForce TQvPointForce::Create(int Element, double FX, double FY) {
-  TQvPointForce f;
-  f.NotNIL = true;
-  f.FX = FX;
-  f.FY = FY;
-  f.Element = Element;
-  return f;
-}
-
-void TQvPointForce::SetDisplayDir(double A) {
-  DisplayDir = std::abs(A) <= 1e-5 ? 2 * std::numbers::pi : A;
-}
-
-TQvPointForce TQvPointForce::Clone() const {
-  TQvPointForce f = *this;
-  f.NotNIL = true;
-  return f;
-}
-
 TQvPoint TQvPoint::Create(double aX, double aY) {
   TQvPoint p;
   p.NotNIL = true;
@@ -46,11 +27,8 @@ void TQvPoint::Assign(const TQvPoint& P, bool WithForces) {
   NotNIL = P.NotNIL;
   X = P.X;
   Y = P.Y;
-  if (!WithForces) return;
-  ClearAllForces();
-  for (int m = 0; m < kForceModeCount; ++m)
-    for (int i = 0; i < kForcesPerMode; ++i)
-      if (P.ForceData[m][i].NotNIL) ForceData[m][i] = P.ForceData[m][i];
+  // Free slots are always cleared ones, so the whole force data can be taken over.
+  if (WithForces) ForceData = P.ForceData;
 }
 
 void TQvPoint::Assign(const TQvPoint* P, bool WithForces) {
@@ -202,6 +180,17 @@ bool TQvPoint::EqualCoord(double aX, double aY) const {
   return std::abs(X - aX) < 0.001 && std::abs(Y - aY) < 0.001;
 }
 
+namespace {
+
+template <class Match>
+bool HasForce(const TQvPointModeForces& Slots, Match match) {
+  for (const TQvPointForce& f : Slots)
+    if (f.NotNIL && match(f)) return true;
+  return false;
+}
+
+}  // namespace
+
 int TQvPoint::ForceSlot(int Element, TForceMode Mode) const {
   const auto& modeSlots = ForceData[Mode];
   for (int i = 0; i < kForcesPerMode; ++i)
@@ -212,7 +201,8 @@ int TQvPoint::ForceSlot(int Element, TForceMode Mode) const {
 }
 
 void TQvPoint::AddForceDataXY(double FX, double FY, int Element, TForceMode Mode) {
-  TQvPointForce& slot = ForceData[Mode][ForceSlot(Element, Mode)];
+  const int i = ForceSlot(Element, Mode);
+  TQvPointForce& slot = ForceData.Writable(Mode)[static_cast<size_t>(i)];
   if (!slot.NotNIL) {
     slot = TQvPointForce::Create(Element, FX, FY);
   } else {
@@ -222,7 +212,8 @@ void TQvPoint::AddForceDataXY(double FX, double FY, int Element, TForceMode Mode
 }
 
 void TQvPoint::SetForceDataXY(double FX, double FY, int Element, TForceMode Mode) {
-  ForceData[Mode][ForceSlot(Element, Mode)] = TQvPointForce::Create(Element, FX, FY);
+  const int i = ForceSlot(Element, Mode);
+  ForceData.Writable(Mode)[static_cast<size_t>(i)] = TQvPointForce::Create(Element, FX, FY);
 }
 
 void TQvPoint::SetForceDataDir(double F, double A, int Element, TForceMode Mode) {
@@ -230,18 +221,20 @@ void TQvPoint::SetForceDataDir(double F, double A, int Element, TForceMode Mode)
 }
 
 void TQvPoint::SetForceDisplayDir(double A, int Element, TForceMode Mode) {
-  for (TQvPointForce& slot : ForceData[Mode])
+  if (!HasForce(ForceData[Mode], [&](const TQvPointForce& f) { return f.Element == Element; })) return;
+  for (TQvPointForce& slot : ForceData.Writable(Mode))
     if (slot.NotNIL && slot.Element == Element) slot.SetDisplayDir(A);
 }
 
 void TQvPoint::ClearForces(TForceMode Mode) {
   if (static_cast<int>(Mode) >= kForceModeCount) return;
-  for (TQvPointForce& slot : ForceData[Mode]) slot.Free();
+  // Clearing what is clear must not give a shared block a copy of its own.
+  if (!HasForce(ForceData[Mode], [](const TQvPointForce&) { return true; })) return;
+  for (TQvPointForce& slot : ForceData.Writable(Mode)) slot.Free();
 }
 
 void TQvPoint::ClearAllForces() {
-  for (auto& mode : ForceData)
-    for (TQvPointForce& slot : mode) slot.Free();
+  ForceData.Clear();
 }
 
 void CopyQvPointArray(const TaQvPoint& Src, TaQvPoint& Dst) {

@@ -3,33 +3,12 @@
 // the force solver attaches per force mode. Copied by assignment; methods that return a TQvPoint
 // return a copy of the point after the change, those that take a pointer return the address.
 
-#include <array>
 #include <vector>
 
 #include "foundation/draw_coord.h"
 #include "foundation/force_mode.h"
+#include "foundation/qv_point_forces.h"
 #include "geometry/vectors.h"
-
-// One force slot of a point.
-struct TQvPointForce {
-  bool NotNIL = false;
-  double FX = 0.0;  // newtons
-  double FY = 0.0;
-  // Direction of the drawn arrow in radians; 0 means not set.
-  double DisplayDir = 0.0;
-  // Link element that exerts the force on the point.
-  int Element = 0;
-
-  static TQvPointForce Create(int Element, double FX, double FY);
-  void Free() { *this = TQvPointForce{}; }
-  bool IsNIL() const { return !NotNIL; }
-  // A wanted direction of 0 is stored as 2 pi, so that it differs from "not set".
-  void SetDisplayDir(double A);
-  void Assign(const TQvPointForce& F) { *this = F; }
-  TQvPointForce Clone() const;
-};
-
-inline constexpr int kForcesPerMode = 4;
 
 struct TQvPoint;
 using PQvPoint = TQvPoint*;
@@ -40,7 +19,7 @@ struct TQvPoint {
   bool NotNIL = false;
   double X = 0.0;
   double Y = 0.0;
-  std::array<std::array<TQvPointForce, kForcesPerMode>, kForceModeCount> ForceData{};
+  TQvPointForceData ForceData;
 
   // A default-constructed point is the cleared NIL point; the Create forms give set points.
   static TQvPoint Create() { return Create(0.0, 0.0); }
