@@ -385,4 +385,6 @@ void TFrameCalculator::LinkModeChanged(int OldMode, int NewMode) {
 
   for (TPointIndex p : PivotIndexesOf(OldMode))
     if (!newPivots.contains(p)) O.Delete(p);
+
+  LoadPostProcess();
 }

@@ -250,7 +250,11 @@ void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder) 
 }
 
 std::unique_ptr<QBuffer> TZipper::Compress(QIODevice& inStream, const QString& asFileName) const {
-  const QByteArray content = WholeContent(inStream);
+  return CompressEntries({{asFileName, WholeContent(inStream)}});
+}
+
+std::unique_ptr<QBuffer> TZipper::CompressEntries(
+    const QList<std::pair<QString, QByteArray>>& entries) const {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -272,17 +276,20 @@ std::unique_ptr<QBuffer> TZipper::Compress(QIODevice& inStream, const QString& a
     zip_source_free(target);
     throw EZipError(QStringLiteral("Cannot create zip archive: %1").arg(text));
   };
-  zip_source_t* member = zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
-  if (!member) fail(ZipErrorText(zip_get_error(archive)));
-  const zip_int64_t index =
-      zip_file_add(archive, NormalizedName(asFileName).toUtf8().constData(), member, ZIP_FL_ENC_UTF_8);
-  if (index < 0) {
-    zip_source_free(member);
-    fail(ZipErrorText(zip_get_error(archive)));
-  }
-  if (!fPassword.isEmpty() &&
-      zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, fPassword.constData()) != 0) {
-    fail(ZipErrorText(zip_get_error(archive)));
+  // The contents stay in entries until the archive is closed.
+  for (const auto& [name, content] : entries) {
+    zip_source_t* member = zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
+    if (!member) fail(ZipErrorText(zip_get_error(archive)));
+    const zip_int64_t index =
+        zip_file_add(archive, NormalizedName(name).toUtf8().constData(), member, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(member);
+      fail(ZipErrorText(zip_get_error(archive)));
+    }
+    if (!fPassword.isEmpty() && zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                                        fPassword.constData()) != 0) {
+      fail(ZipErrorText(zip_get_error(archive)));
+    }
   }
   if (zip_close(archive) != 0) fail(ZipErrorText(zip_get_error(archive)));
 

@@ -5,8 +5,10 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 #include "foundation/exceptions.h"
 
@@ -49,6 +51,8 @@ class TZipper {
   // A new buffer at position 0 holding a zip archive with one entry asFileName whose content is the
   // whole of inStream, encrypted with the password when one is set.
   std::unique_ptr<QBuffer> Compress(QIODevice& inStream, const QString& asFileName) const;
+  // The same with one entry per (file name, content) pair, in that order.
+  std::unique_ptr<QBuffer> CompressEntries(const QList<std::pair<QString, QByteArray>>& entries) const;
 
  private:
   class Unzipper;

@@ -83,7 +83,8 @@ TEST_F(LinkChangeTest, EveryModeConvertsToEveryOther) {
       const int n = ElementCountByMode(to);
       EXPECT_EQ(fc->ShockAttach2, to == 12 ? 2 : std::min(5, n - 1));
       EXPECT_EQ(fc->ShockAttach1, 0);
-      EXPECT_EQ(fc->BBAttach, n - 1);
+      // The drive-bone layout carries its bottom bracket on its first bone link.
+      EXPECT_EQ(fc->BBAttach, to == 1 ? 2 : n - 1);
       EXPECT_EQ(fc->ChainGuideAttach, n - 1);
       EXPECT_EQ(fc->FloaterBrakeAttach1, n - 1);
       int kept = 0;
