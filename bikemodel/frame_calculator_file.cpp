@@ -141,14 +141,21 @@ std::unique_ptr<QStringList> TFrameCalculator::SaveToStringList(TSaveMode Mode) 
       .set_value(Format(u"%d-%d-%d", built.year(), built.month(), built.day()).toUtf8().constData());
   root.append_attribute("FileDateTime").set_value(Format(u"%.8f", NowUTC()).toUtf8().constData());
 
+  // Parts 13 and 12 hold the same text: it is made once, since making it may complete the design
+  // (derived points) and a second run could differ from the first.
+  const QString lineText = JoinStrings(*SavePartToStringListText(Mode), u"\n");
   pugi::xml_node part14;
   for (int v = GetSaveFileVersion(); v >= 12; --v) {
     pugi::xml_node part;
     AddChildWithAttributes(
         root, kPart, QString(), part,
         {v == 14 ? QStringLiteral("VersionX") : QStringLiteral("Version"), QString::number(v)});
-    SavePartToElement(v, part, Mode);
-    if (v == 14) part14 = part;
+    if (v == 14) {
+      SavePartToElement(v, part, Mode);
+      part14 = part;
+    } else {
+      SetNodeText(part, lineText);
+    }
   }
   if (Mode == smLocalFile && part14) WriteImageList(part14);
 
@@ -245,8 +252,9 @@ bool TFrameCalculator::LoadFromStringList(const QStringList& L, bool MsgAllowed,
     backupText = SaveToStringList(smWebLibrary);
     backupImages = CopyImages(Images);
   } catch (const std::exception& e) {
-    GetLogger()->Log(llError, e, QStringLiteral("LoadStringList: project not saved before the read"));
-    return false;
+    // Nothing to put back then; the read itself must not depend on it.
+    GetLogger()->Log(llWarning, e, QStringLiteral("LoadStringList: project not saved before the read"));
+    backupText.reset();
   }
 
   TLoadState st;
@@ -262,7 +270,7 @@ bool TFrameCalculator::LoadFromStringList(const QStringList& L, bool MsgAllowed,
     Loaded = false;
   }
 
-  if (!Loaded) {
+  if (!Loaded && backupText) {
     try {
       Clear();
       TLoadState restore;

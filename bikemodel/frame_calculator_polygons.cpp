@@ -100,9 +100,17 @@ void TFrameCalculator::CalcPolygons1(const TElemPolyCollection& SrcPolys, TElemP
       TPointIndex p1 = -1;
       TPointIndex p2 = -1;
       GetAttachmentPointIndexes(src->GetType(), p1, p2);
-      if (p1 < 0 || p2 < 0) continue;
-      // A set that lacks an attachment point leaves the outline where it was.
-      copy->MoveWith(PointOf(oldPts, p1), PointOf(oldPts, p2), PointOf(newPts, p1), PointOf(newPts, p2));
+      if (p1 < 0) continue;
+      if (p2 < 0) {
+        // A wheel outline hangs on its axle alone: it moves along without turning. Skipping it
+        // would lose it once the current outlines become the design ones.
+        const TQvPoint* o1 = PointOf(oldPts, p1);
+        const TQvPoint* n1 = PointOf(newPts, p1);
+        if (o1 && n1) copy->MoveBy(n1->X - o1->X, n1->Y - o1->Y);
+      } else {
+        // A set that lacks an attachment point leaves the outline where it was.
+        copy->MoveWith(PointOf(oldPts, p1), PointOf(oldPts, p2), PointOf(newPts, p1), PointOf(newPts, p2));
+      }
     }
     DstPolys.Add(std::move(copy));
   }

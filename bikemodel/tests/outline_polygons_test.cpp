@@ -94,12 +94,13 @@ TEST_F(OutlinePolygons, DesignOutlinesFollowTheCurrentPoints) {
   bike.AddElemPoly(Poly(103, {{1, 1}, {2, 2}}));         // no attachment in this mode: left out
   bike.AddElemPoly(Poly(102, {{440, 0}, {450, -170}}));  // PEDL missing: stays where it is
   bike.AddElemPoly(Poly(108, {{500, 300}, {350, 150}}));
+  bike.AddElemPoly(Poly(100, {{-10, 0}, {10, 0}, {0, 10}}));  // hangs on RW alone
 
   auto current = Turned(12);
   TPointsStackGuard guard = bike.PushPointsScoped(current.get());
   bike.CalcPolygons();
 
-  ASSERT_EQ(Types(*bike.CurrentPolys), (std::vector<int>{0, 1, 102, 108}));
+  ASSERT_EQ(Types(*bike.CurrentPolys), (std::vector<int>{0, 1, 102, 108, 100}));
   EXPECT_TRUE(bike.CurrentPolys->At(0)->Equals(*bike.ElemPolys->At(0)));
   EXPECT_TRUE(bike.CurrentPolys->At(2)->Equals(*bike.ElemPolys->At(3)));
   const TQvPoint pivot = TQvPoint::Create(400, 50);
@@ -107,10 +108,16 @@ TEST_F(OutlinePolygons, DesignOutlinesFollowTheCurrentPoints) {
                                                TQvPoint::Create(200, -20).RotateDeg(12, &pivot)});
   // The shock is carried by both eyes: SHK1 stays, SHK2 goes with the swing arm.
   ExpectPointsNear(*bike.CurrentPolys->At(3), {current->Get3(piSHK1), current->Get3(piSHK2)});
+  // The wheel outline moves with the axle and keeps its shape.
+  const TQvPoint rw = current->Get3(piRW);
+  const TQvPoint rw0 = bike.OPoints()->Get3(piRW);
+  const double dx = rw.X - rw0.X, dy = rw.Y - rw0.Y;
+  ExpectPointsNear(*bike.CurrentPolys->At(4), {TQvPoint::Create(-10 + dx, dy), TQvPoint::Create(10 + dx, dy),
+                                               TQvPoint::Create(dx, 10 + dy)});
   // The design outlines stay and a second call does not pile up copies.
-  EXPECT_EQ(bike.ElemPolys->Count(), 5);
+  EXPECT_EQ(bike.ElemPolys->Count(), 6);
   bike.CalcPolygons();
-  EXPECT_EQ(bike.CurrentPolys->Count(), 4);
+  EXPECT_EQ(bike.CurrentPolys->Count(), 5);
 
   // And back from the current to the design points.
   TElemPolyCollection back(50, 0, true);

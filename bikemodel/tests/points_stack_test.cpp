@@ -129,6 +129,30 @@ TEST_F(PointsStackTest, ResultPositionsAreLimitedToTheCalculatedOnes) {
   }
 }
 
+TEST_F(PointsStackTest, ShownResultGetsChainAndContactPointsAndTheForkOnlyWhenAsked) {
+  AddResults(3);
+  fc->FCogs = 32;
+  fc->RCogs = 16;
+  const TQvPoint fw0 = Access::ResultPoints(*fc)->At(2)->Get3(piFW);
+  fc->LastFrontPos = 7;
+  for (int front : {-1, 0, 40}) {
+    SCOPED_TRACE(front);
+    {
+      const auto shown = fc->UseResultScoped(2, front, false);
+      const TPointsCollection* P = fc->Points();
+      for (TPointIndex i : {piCHN1, piCHN2, piCHN3, piCHN4, piCR, piCF}) EXPECT_TRUE(P->HasPoint(i)) << i;
+      // The fork stays topped out unless a front travel is asked for.
+      EXPECT_NEAR(P->Get3(piFW).Distance(fw0), front == -1 ? 0 : front, 1e-6);
+      EXPECT_EQ(fc->LastFrontPos, front == -1 ? 7 : front);
+      EXPECT_EQ(fc->LastRearPos, 2);
+    }
+    EXPECT_EQ(fc->LastFrontPos, 7);
+    // The stored result is left as the calculation made it.
+    EXPECT_FALSE(Access::ResultPoints(*fc)->At(2)->HasPoint(piCR));
+    EXPECT_TRUE(Access::ResultPoints(*fc)->At(2)->Get3(piFW).EqualCoord(fw0.X, fw0.Y));
+  }
+}
+
 TEST_F(PointsStackTest, ResultBeforeAnyCalculationShowsACopyOfTheDesign) {
   fc->UseResult(10, -1, false);
   ASSERT_NE(fc->Points(), nullptr);

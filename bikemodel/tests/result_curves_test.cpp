@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/tests/fixture_project.h"
 #include "bikemodel/tests/force_test_bike.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
@@ -268,6 +272,7 @@ TEST_F(ResultCurvesTest, LeverageAndNaturalFrequencyFollowTheShockCompression) {
       const double wheelRate = k * 1000 / (handLev(p) * handLev(p));
       const double hand = std::sqrt(wheelRate / m) / (2 * std::numbers::pi);
       EXPECT_NEAR(Curve(NatFreq).At(p), hand, 1e-4 * hand) << p;
+      EXPECT_NEAR(fc->GetShockForceForTravel(p, true), k * s.At(p), 1e-9) << p;
     }
     // The ends continue the neighbouring steps.
     EXPECT_NEAR(lev.At(0), 1.0 / (s.At(1) - s.At(0)), 0.02 * lev.At(0));
@@ -462,6 +467,126 @@ TEST_F(ResultCurvesTest, FailedKickbackLeavesThePointSetsAndGearAsTheyWere) {
   EXPECT_EQ(fc->PointsStackDepth(), 0);
   EXPECT_EQ(fc->FCogs, 32);
   EXPECT_EQ(fc->RCogs, 15);
+}
+
+// ---- golden curves of the whole calculation
+
+// The curves a golden file keeps, each checked against its definition before it is compared or
+// written: ShockCompression (design eye-to-eye length minus the stored set's), LevRatio (central
+// difference of the compression), APTravel (summed axle steps of the stored sets), APR (axle X
+// against position 0), ChainGrowth and PedalKBNoRWRot (the upper run as the outer tangent of both
+// sprockets, worked out from the axle and bottom bracket alone).
+struct TGoldenCurve {
+  TCalcResult Curve;
+  const char* Name;
+};
+constexpr TGoldenCurve kGoldenCurves[] = {{ShockCompression, "ShockCompression"},
+                                          {LevRatio, "LevRatio"},
+                                          {APTravel, "APTravel"},
+                                          {APR, "APR"},
+                                          {ChainGrowth, "ChainGrowth"},
+                                          {PedalKBNoRWRot, "PedalKBNoRWRot"}};
+
+// One calculated fixture bike per link mode: coil shock of 50 N/mm, a 34/21 single speed.
+std::unique_ptr<TFrameCalculator> CalculatedBike(const TFixtureBike& bike) {
+  auto fc = std::make_unique<TFrameCalculator>();
+  LoadFixtureProject(*fc, bike, bike.Travel);
+  fc->FCogDef = QStringLiteral("34");
+  fc->RCogDef = QStringLiteral("21");
+  fc->FCogs = 34;
+  fc->RCogs = 21;
+  fc->Shock.ShockType = stCoil;
+  fc->Shock.SpringData.Rate = 50;
+  fc->Shock.SpringData.Exponent = 1;
+  fc->Shock.Preload = 0;
+  fc->CalcAll(0);
+  return fc;
+}
+
+// Every definition check of the golden curves on a calculated bike.
+void CheckCurveDefinitions(TFrameCalculator& fc) {
+  const int n = fc.CalcRTravel;
+  const TPointsCollection& O = *fc.OPoints();
+  auto result = [&fc](int p) -> const TPointsCollection& { return *fc.ResultPoints()->At(p); };
+  auto curve = [&fc](TCalcResult c) -> const TRealCollection& { return *fc.Res[c]; };
+  const double rR = fc.GetCogRadius(21, false), rF = fc.GetCogRadius(34, false);
+  const THandRun design = HandRun(O.Get3(piRW), O.Get3(piBB), rR, rF, O.Get3(piBB));
+  const TRealCollection& s = curve(ShockCompression);
+  double path = 0;
+  for (int p = 0; p <= n; ++p) {
+    SCOPED_TRACE(p);
+    const TPointsCollection& r = result(p);
+    EXPECT_NEAR(s.At(p), fc.Shock.Length - Dist(r.Get3(piSHK1), r.Get3(piSHK2)), 1e-9);
+    if (p > 1 && p < n - 1) {
+      // The central difference; smoothing the gradient over a millimetre moves it by at most a
+      // sixteenth of the third difference.
+      const double g = (s.At(p + 1) - s.At(p - 1)) / 2;
+      const double third = std::abs(s.At(p + 2) - 2 * s.At(p + 1) + 2 * s.At(p - 1) - s.At(p - 2));
+      EXPECT_NEAR(curve(LevRatio).At(p), 1 / g, (third / 16 + 1e-12) / (g * g) * 1.01);
+    }
+    if (p > 0) path += Dist(result(p - 1).Get3(piRW), r.Get3(piRW));
+    EXPECT_NEAR(curve(APTravel).At(p), path, 1e-9);
+    EXPECT_NEAR(curve(APR).At(p), r.Get3(piRW).X - result(0).Get3(piRW).X, 1e-9);
+    const THandRun run = HandRun(r.Get3(piRW), r.Get3(piBB), rR, rF, r.Get3(piBB));
+    EXPECT_NEAR(curve(ChainGrowth).At(p), run.Length - design.Length, 1e-6);
+    // The calculation measures against the fixed x axis.
+    const double turn = -(run.Direction - design.Direction);
+    const double kickback = (run.Length - design.Length) / rF + (rR / rF - 1) * turn;
+    EXPECT_NEAR(curve(PedalKBNoRWRot).At(p), kickback * 180 / std::numbers::pi, 1e-6);
+  }
+}
+
+QString GoldenFile(int LinkMode) {
+  return QStringLiteral(QUIVERT_TESTDATA_DIR "/golden/result_curves_mode_%1.txt")
+      .arg(LinkMode, 2, 10, QLatin1Char('0'));
+}
+
+// Near both ends, a quarter, half and three quarters of the travel: where the leverage check
+// reaches (its central differences need two positions on either side).
+std::vector<int> GoldenPositions(int Travel) {
+  return {2, Travel / 4, Travel / 2, 3 * Travel / 4, Travel - 2};
+}
+
+// Set QUIVERT_WRITE_GOLDEN=1 to rewrite the files; they are written only when every definition
+// check of that bike passed.
+TEST_F(ResultCurvesTest, EveryLinkModeKeepsItsGoldenCurves) {
+  const bool write = qEnvironmentVariableIntValue("QUIVERT_WRITE_GOLDEN") == 1;
+  for (const TFixtureBike& bike : FixtureBikes()) {
+    SCOPED_TRACE(bike.Name.toStdString());
+    std::unique_ptr<TFrameCalculator> calc = CalculatedBike(bike);
+    ASSERT_FALSE(calc->Error()) << "error at " << calc->ErrorPos;
+    ASSERT_EQ(calc->CalcRTravel, bike.Travel);
+    const bool failedBefore = HasFailure();
+    CheckCurveDefinitions(*calc);
+    QFile file(GoldenFile(bike.LinkMode));
+    if (write) {
+      ASSERT_EQ(HasFailure(), failedBefore) << "not written: a definition check failed";
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+      QTextStream out(&file);
+      out << "# " << bike.Name << " (link mode " << bike.LinkMode << "), travel " << bike.Travel
+          << " mm: curve, travel, value\n";
+      for (const TGoldenCurve& g : kGoldenCurves)
+        for (int p : GoldenPositions(bike.Travel))
+          out << g.Name << ' ' << p << ' ' << QString::number(calc->Res[g.Curve]->At(p), 'g', 12) << '\n';
+      continue;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    int compared = 0;
+    while (!file.atEnd()) {
+      const QString line = QString::fromUtf8(file.readLine()).trimmed();
+      if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+      const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      ASSERT_EQ(f.size(), 3) << line.toStdString();
+      const auto g = std::find_if(std::begin(kGoldenCurves), std::end(kGoldenCurves),
+                                  [&f](const TGoldenCurve& c) { return f[0] == QLatin1String(c.Name); });
+      ASSERT_NE(g, std::end(kGoldenCurves)) << line.toStdString();
+      const double expected = f[2].toDouble();
+      EXPECT_NEAR(calc->Res[g->Curve]->At(f[1].toDouble()), expected, 1e-6 + 1e-6 * std::abs(expected))
+          << line.toStdString();
+      ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(std::size(kGoldenCurves) * GoldenPositions(bike.Travel).size()));
+  }
 }
 
 }  // namespace

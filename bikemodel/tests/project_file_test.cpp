@@ -1,0 +1,528 @@
+// The project file: container layout, the three forms, pictures, hostile files
+// and clones.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "bikemodel/frame_calculator.h"
+#include "bikemodel/picture_stream.h"
+#include "bikemodel/project_encoding.h"
+#include "bikemodel/project_xml.h"
+#include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/fixture_bikes.h"
+#include "bikemodel/tests/fixture_project.h"
+#include "foundation/base64.h"
+#include "foundation/build_date.h"
+#include "foundation/message_box.h"
+#include "foundation/str_util.h"
+#include "foundation/univ_time.h"
+
+namespace {
+
+std::unique_ptr<TFrameCalculator> FixtureProject(const TFixtureBike& b) {
+  auto fc = std::make_unique<TFrameCalculator>();
+  LoadFixtureProject(*fc, b, b.Travel);
+  fc->BrandName = QStringLiteral("Fixture");
+  fc->ModelName = b.Name;
+  return fc;
+}
+
+// A fixture bike as a project that was read from a file: the reader completes the design (fork,
+// seat tube and the other derived points), so a second save of it gives the same file.
+std::unique_ptr<TFrameCalculator> Loaded(const TFixtureBike& b) {
+  auto raw = FixtureProject(b);
+  auto fc = std::make_unique<TFrameCalculator>();
+  EXPECT_TRUE(fc->LoadFromStringList(*raw->SaveToStringList(smLocalFile), false, false, true));
+  return fc;
+}
+
+QImage Gradient(int w, int h, int alpha) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgba(x * 255 / w, y * 255 / h, 90, x < w / 2 ? alpha : 255));
+  return img;
+}
+
+void AddPicture(TFrameCalculator& fc, const QImage& img, const QString& name, int attach) {
+  TFrameCalcImage e;
+  e.FileName = name;
+  e.Image = std::make_unique<QImage>(img);
+  e.Pos = {12.5, -40.25, 0};
+  e.Size = {300, 200.125, 0};
+  e.Rot = 12.75;
+  e.DrawOrder = static_cast<int>(fc.Images.size());
+  e.Attach = attach;
+  fc.Images.push_back(std::move(e));
+}
+
+// The lines of a container without the save time, which differs between two
+// saves.
+QStringList WithoutSaveTime(QStringList l) {
+  for (QString& s : l) {
+    const qsizetype p = s.indexOf(QLatin1String("FileDateTime=\""));
+    if (p >= 0) s.remove(p, s.indexOf(QLatin1Char('"'), p + 14) - p + 1);
+  }
+  return l;
+}
+
+// Lines equal but for numbers within 1e-5: the line text's reader rebuilds the fork from the head
+// tube, which may move the front axle in its last printed digit.
+bool SameLine(const QString& a, const QString& b) {
+  if (a == b) return true;
+  const QStringList ta = a.split(QLatin1Char(' '));
+  const QStringList tb = b.split(QLatin1Char(' '));
+  if (ta.size() != tb.size()) return false;
+  for (qsizetype i = 0; i < ta.size(); ++i) {
+    bool oka = false;
+    bool okb = false;
+    const double x = ta[i].toDouble(&oka);
+    const double y = tb[i].toDouble(&okb);
+    if (ta[i] != tb[i] && !(oka && okb && std::abs(x - y) <= 1e-5)) return false;
+  }
+  return true;
+}
+
+// Empty when both lists are equal, else the first pair of lines that differ.
+std::string FirstDifference(const QStringList& a, const QStringList& b) {
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (!SameLine(a.value(i), b.value(i)))
+      return QStringLiteral("line %1: %2 | %3")
+          .arg(i)
+          .arg(a.value(i).left(200), b.value(i).left(200))
+          .toStdString();
+  return {};
+}
+
+QStringList Saved(TFrameCalculator& fc, TSaveMode mode = smWebLibrary) {
+  return WithoutSaveTime(*fc.SaveToStringList(mode));
+}
+
+TXMLDoc Parse(const QStringList& l) {
+  TXMLDoc doc;
+  ParseXMLText(l.join(QLatin1Char('\n')), false, false, doc);
+  return doc;
+}
+
+// A container text edited as one text.
+QStringList Edited(const QStringList& l, const QString& from, const QString& to) {
+  QString s = l.join(QLatin1Char('\n'));
+  EXPECT_TRUE(s.contains(from)) << from.toStdString();
+  s.replace(from, to);
+  return s.split(QLatin1Char('\n'));
+}
+
+class RecordingBoxes : public TMessageBoxHandler {
+ public:
+  RecordingBoxes() { SetMessageBoxHandler(this); }
+  ~RecordingBoxes() override { SetMessageBoxHandler(nullptr); }
+  void ShowMessageBox(const QString&, const QString& text, TMsgBoxKind kind) override {
+    Texts << text;
+    Kinds.push_back(kind);
+  }
+  QStringList Texts;
+  std::vector<TMsgBoxKind> Kinds;
+};
+
+class ProjectFile : public ::testing::Test {
+ protected:
+  void SetUp() override { UseFixturePointNames(); }
+  QString TempFile(const QString& name) { return dir.filePath(name); }
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(ProjectFile, ContainerHoldsPartsFourteenThirteenTwelveAndPicturesOnlyForLocalFiles) {
+  auto fc = FixtureProject(FixtureBikes()[3]);
+  AddPicture(*fc, Gradient(8, 8, 255), QStringLiteral("a.png"), 1);
+  const std::unique_ptr<QStringList> l = fc->SaveToStringList(smLocalFile);
+  EXPECT_EQ(l->first(), kXMLDeclaration);
+  const TXMLDoc doc = Parse(*l);
+  const pugi::xml_node root = doc->document_element();
+  EXPECT_STREQ(root.name(), "Container");
+  EXPECT_STREQ(root.attribute("Version").value(), "14");
+  const QDate built = BuildDate();
+  EXPECT_EQ(QString::fromUtf8(root.attribute("ProgramDate").value()),
+            QStringLiteral("%1-%2-%3").arg(built.year()).arg(built.month()).arg(built.day()));
+  EXPECT_NEAR(ParseFloat(QString::fromUtf8(root.attribute("FileDateTime").value())), NowUTC(), 10.0 / 86400);
+
+  std::vector<pugi::xml_node> parts;
+  for (pugi::xml_node p : root.children("Part")) parts.push_back(p);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_STREQ(parts[0].attribute("VersionX").value(), "14");
+  EXPECT_STREQ(parts[1].attribute("Version").value(), "13");
+  EXPECT_STREQ(parts[2].attribute("Version").value(), "12");
+  EXPECT_TRUE(GetNodeText(parts[0]).isEmpty());
+  EXPECT_FALSE(GetNodeText(parts[1]).isEmpty());
+  EXPECT_EQ(GetNodeText(parts[1]), GetNodeText(parts[2]));
+  const pugi::xml_node images = parts[0].child("Images");
+  ASSERT_TRUE(images);
+  EXPECT_STREQ(images.attribute("Count").value(), "1");
+  EXPECT_STREQ(images.child("Image").attribute("t").value(), "PNG");
+
+  const TXMLDoc web = Parse(*fc->SaveToStringList(smWebLibrary));
+  EXPECT_FALSE(web->document_element().child("Part").child("Images"));
+}
+
+TEST_F(ProjectFile, SaveLoadSaveGivesTheSameTextForEveryLinkMode) {
+  for (const TFixtureBike& b : FixtureBikes()) {
+    auto fc = Loaded(b);
+    const QStringList first = Saved(*fc, smLocalFile);
+    TFrameCalculator back;
+    ASSERT_TRUE(back.LoadFromStringList(*fc->SaveToStringList(smLocalFile), false, false, true))
+        << b.Name.toStdString();
+    EXPECT_EQ(back.LoadedVersion, 12);
+    EXPECT_EQ(back.LinkMode(), b.LinkMode);
+    EXPECT_EQ(FirstDifference(Saved(back, smLocalFile), first), "") << b.Name.toStdString();
+  }
+}
+
+TEST_F(ProjectFile, EncodedFileRoundTripsAndHoldsTheContainer) {
+  auto fc = Loaded(FixtureBikes()[5]);
+  AddPicture(*fc, Gradient(8, 8, 255), QStringLiteral("a.png"), 1);
+  const QString fn = TempFile(QStringLiteral("bike.qvk"));
+  fc->SaveToFile(fn, true);
+  EXPECT_EQ(fc->FileName, fn);
+
+  QFile f(fn);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines =
+      QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], QStringLiteral("QUIVERT DATA FILE"));
+  EXPECT_EQ(lines[1], QStringLiteral("Version 14"));
+  const std::optional<QStringList> decoded = DecodeListToList(lines, 0, QStringLiteral("\r"));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->first(), kXMLDeclaration);
+
+  TFrameCalculator back;
+  ASSERT_TRUE(back.LoadFromFile(fn, false, false));
+  EXPECT_EQ(back.LoadedVersion, 14);
+  EXPECT_EQ(back.FileName, fn);
+  // Pictures are stored as JPEG: each save may change their bytes.
+  EXPECT_EQ(FirstDifference(Saved(back), Saved(*fc)), "");
+  EXPECT_EQ(back.Images.size(), 1u);
+}
+
+TEST_F(ProjectFile, PicturesRoundTripWithTheirPlacementAndAlpha) {
+  auto fc = FixtureProject(FixtureBikes()[0]);
+  AddPicture(*fc, Gradient(40, 30, 255), QStringLiteral("side & front.png"), 1);
+  AddPicture(*fc, Gradient(16, 16, 100), QStringLiteral("logo.png"), 0);
+  fc->Images.push_back(TFrameCalcImage());  // an entry without picture
+  TFrameCalculator back;
+  ASSERT_TRUE(back.LoadFromStringList(*fc->SaveToStringList(smLocalFile), false, false, true));
+  ASSERT_EQ(back.Images.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    const TFrameCalcImage& a = fc->Images[i];
+    const TFrameCalcImage& b = back.Images[i];
+    EXPECT_EQ(b.FileName, a.FileName);
+    EXPECT_EQ(b.Pos, (Vect3{12.5, -40.25, 0}));
+    EXPECT_NEAR(b.Size[1], 200.125, 0.001);
+    EXPECT_DOUBLE_EQ(b.Rot, 12.75);
+    EXPECT_EQ(b.DrawOrder, a.DrawOrder);
+    EXPECT_EQ(b.Attach, a.Attach);
+    ASSERT_TRUE(b.Image);
+    ASSERT_EQ(b.Image->size(), a.Image->size());
+    for (const QPoint p : {QPoint(1, 1), QPoint(a.Image->width() - 2, a.Image->height() - 2)}) {
+      const QRgb x = a.Image->pixel(p);
+      const QRgb y = b.Image->pixel(p);
+      EXPECT_NEAR(qRed(y), qRed(x), 12);
+      EXPECT_NEAR(qGreen(y), qGreen(x), 12);
+      EXPECT_NEAR(qAlpha(y), qAlpha(x), 8);
+    }
+  }
+  // An entry without picture comes back with the placeholder for a missing one.
+  EXPECT_EQ(back.Images[2].FileName, QStringLiteral("Img2"));
+  ASSERT_TRUE(back.Images[2].Image);
+  EXPECT_EQ(back.Images[2].Image->size(), QSize(32, 32));
+}
+
+TEST_F(ProjectFile, PicturesWithUnreadableDataOrOtherTypes) {
+  auto fc = FixtureProject(FixtureBikes()[0]);
+  AddPicture(*fc, Gradient(8, 8, 255), QStringLiteral("a.png"), 1);
+  const QStringList saved = *fc->SaveToStringList(smLocalFile);
+  const QString data =
+      GetNodeText(Parse(saved)->document_element().child("Part").child("Images").child("Image"));
+
+  TFrameCalculator bad64;
+  ASSERT_TRUE(
+      bad64.LoadFromStringList(Edited(saved, data, QStringLiteral("%%%notbase64")), false, false, true));
+  ASSERT_TRUE(bad64.Images[0].Image);
+  EXPECT_EQ(bad64.Images[0].Image->size(), QSize(32, 32));
+  EXPECT_EQ(bad64.Images[0].Image->pixel(0, 0), 0x80808080u);
+
+  TFrameCalculator bmp;
+  ASSERT_TRUE(bmp.LoadFromStringList(Edited(saved, QStringLiteral("t=\"PNG\""), QStringLiteral("t=\"BMP\"")),
+                                     false, false, true));
+  ASSERT_EQ(bmp.Images.size(), 1u);
+  EXPECT_FALSE(bmp.Images[0].Image);
+}
+
+TEST_F(ProjectFile, FormIsChosenByTheFirstLine) {
+  auto fc = FixtureProject(FixtureBikes()[2]);
+  const QStringList container = *fc->SaveToStringList(smLocalFile);
+  const QStringList encoded = EncodeListToList(container, 14, kProjectFileHeader, 0, QStringLiteral("\r"));
+  QStringList lineText = *fc->SavePartToStringListText(smLocalFile);
+  ASSERT_GE(lineText.size(), 3);
+  ASSERT_TRUE(lineText[1].startsWith(QLatin1String("Version ")));
+  QStringList lineText9 = lineText;
+  lineText9[1] = QStringLiteral("Version 9");
+  QStringList lineText15 = lineText;
+  lineText15[1] = QStringLiteral("Version 15");
+  QStringList declInLine = container;
+  declInLine[0] += QStringLiteral("<!-- after the declaration -->");
+  QStringList capitalVersion = encoded;
+  capitalVersion[1] = QStringLiteral("VERSION 14");
+  QStringList damaged = encoded;
+  damaged[3][10] = damaged[3][10] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+
+  const struct {
+    const char* name;
+    QStringList text;
+    int version;  // 0: the read fails
+  } cases[] = {
+      {"container", container, 12},
+      {"declaration followed by text", declInLine, 12},
+      {"encoded", encoded, 14},
+      {"line text of this program", lineText, 14},
+      {"old line text", lineText9, 9},
+      {"line text of a newer program", lineText15, 0},
+      {"Version in capitals is no encoded header", capitalVersion, 0},
+      {"encoded with a damaged checksum", damaged, 0},
+      {"one line", {QStringLiteral("just one line")}, 0},
+      {"empty", {}, 0},
+  };
+  for (const auto& c : cases) {
+    TFrameCalculator back;
+    EXPECT_EQ(back.LoadFromStringList(c.text, false, false, true), c.version != 0) << c.name;
+    EXPECT_EQ(back.LoadedVersion, c.version) << c.name;
+    EXPECT_FALSE(back.Loading);
+    if (c.version != 0) {
+      EXPECT_EQ(back.LinkMode(), 2) << c.name;
+    }
+  }
+}
+
+TEST_F(ProjectFile, PartTwelveIsTheFallbackAndNewerPartsAreNotRead) {
+  auto fc = FixtureProject(FixtureBikes()[4]);
+  const QStringList container = *fc->SaveToStringList(smLocalFile);
+  TXMLDoc doc = Parse(container);
+  pugi::xml_node root = doc->document_element();
+  pugi::xml_node p13 = root.find_child_by_attribute("Part", "Version", "13");
+  root.remove_child(p13);
+  QString text;
+  XMLDocToText(*doc, true, QString(), text);
+  TFrameCalculator from12;
+  EXPECT_TRUE(from12.LoadFromStringList(text.split(QLatin1Char('\n')), false, false, true));
+  EXPECT_EQ(from12.LinkMode(), 4);
+
+  root.remove_child(root.find_child_by_attribute("Part", "VersionX", "14"));
+  root.find_child_by_attribute("Part", "Version", "12").attribute("Version").set_value("15");
+  XMLDocToText(*doc, true, QString(), text);
+  TFrameCalculator newer;
+  EXPECT_FALSE(newer.LoadFromStringList(text.split(QLatin1Char('\n')), false, false, true));
+}
+
+TEST_F(ProjectFile, FileFromTheFutureIsRefusedWithTheWaitingTime) {
+  RecordingBoxes boxes;
+  auto fc = FixtureProject(FixtureBikes()[0]);
+  const QStringList saved = *fc->SaveToStringList(smLocalFile);
+  const QString stamp = QString::fromUtf8(Parse(saved)->document_element().attribute("FileDateTime").value());
+  const QString ahead = QString::number(NowUTC() + 60.0 / 86400, 'f', 8);
+  TFrameCalculator back;
+  EXPECT_FALSE(back.LoadFromStringList(Edited(saved, stamp, ahead), true, false, true));
+  ASSERT_EQ(boxes.Texts.size(), 1);
+  EXPECT_EQ(boxes.Kinds[0], mbError);
+  const QStringList secs =
+      boxes.Texts[0].split(QLatin1Char(' ')).filter(QRegularExpression(R"(^\d+\.\d\d$)"));
+  ASSERT_EQ(secs.size(), 2);
+  EXPECT_NEAR(secs[0].toDouble(), 60.0, 2.0);
+
+  // A stamp beyond any date counts as the future too.
+  TFrameCalculator far;
+  EXPECT_FALSE(
+      far.LoadFromStringList(Edited(saved, stamp, QStringLiteral("99999999999")), false, false, true));
+}
+
+TEST_F(ProjectFile, FileOfANewerProgramWarnsOnlyWhenAllowed) {
+  RecordingBoxes boxes;
+  auto fc = FixtureProject(FixtureBikes()[0]);
+  const QStringList saved = *fc->SaveToStringList(smLocalFile);
+  const QDate b = BuildDate();
+  const QStringList newer =
+      Edited(saved, QStringLiteral("ProgramDate=\"%1-%2-%3\"").arg(b.year()).arg(b.month()).arg(b.day()),
+             QStringLiteral("ProgramDate=\"%1-1-1\"").arg(b.year() + 1));
+  TFrameCalculator quiet;
+  EXPECT_TRUE(quiet.LoadFromStringList(newer, false, false, true));
+  EXPECT_TRUE(boxes.Texts.isEmpty());
+  TFrameCalculator told;
+  EXPECT_TRUE(told.LoadFromStringList(newer, true, false, true));
+  ASSERT_EQ(boxes.Kinds.size(), 1u);
+  EXPECT_EQ(boxes.Kinds[0], mbWarning);
+}
+
+TEST_F(ProjectFile, OldFileTitleGivesBrandModelAndYear) {
+  const struct {
+    QString title;
+    QString brand;
+    QString model;
+    int year;
+  } cases[] = {
+      {QStringLiteral("Alpen Berg Trail Pro 2005"), QStringLiteral("Alpen Berg"), QStringLiteral("Trail Pro"),
+       2005},
+      {QStringLiteral("Foo Bar 07"), QStringLiteral("Foo"), QStringLiteral("Bar"), 2007},
+      {QStringLiteral("Foo Bar 97"), QStringLiteral("Foo"), QStringLiteral("Bar"), 1997},
+      {QStringLiteral("Foo %1").arg(QDate::currentDate().year() + 3), QStringLiteral("Foo"),
+       QString::number(QDate::currentDate().year() + 3), 0},
+  };
+  for (const auto& c : cases) {
+    auto fc = FixtureProject(FixtureBikes()[0]);
+    fc->BrandName.clear();
+    fc->ModelName.clear();
+    fc->Year = 0;
+    QStringList lines = *fc->SavePartToStringListText(smLocalFile);
+    lines[0] = c.title;
+    lines[1] = QStringLiteral("Version 9");
+    TFrameCalculator back;
+    ASSERT_TRUE(back.LoadFromStringList(lines, false, false, true)) << c.title.toStdString();
+    EXPECT_EQ(back.BrandName, c.brand);
+    EXPECT_EQ(back.ModelName, c.model);
+    EXPECT_EQ(back.Year, c.year);
+  }
+}
+
+TEST_F(ProjectFile, PostProcessLimitsTheTravels) {
+  auto fc = FixtureProject(FixtureBikes()[0]);
+  fc->MaxFTravel = 5000;
+  fc->MaxRTravel = 3;
+  TFrameCalculator back;
+  ASSERT_TRUE(back.LoadFromStringList(*fc->SaveToStringList(smLocalFile), false, true, true));
+  EXPECT_EQ(back.MaxFTravel, 1000);
+  EXPECT_EQ(back.MaxRTravel, 10);
+  EXPECT_TRUE(back.OPoints()->HasPoint(TPointsCollection::TranslateShortStringName(QStringLiteral("CG"))));
+}
+
+// A damaged or hostile file gives False and leaves the project that was loaded
+// before as it was.
+TEST_F(ProjectFile, HostileTextsFailAndKeepTheProject) {
+  auto src = Loaded(FixtureBikes()[7]);
+  AddPicture(*src, Gradient(8, 8, 255), QStringLiteral("a.png"), 1);
+  const QStringList saved = *src->SaveToStringList(smLocalFile);
+  const QString data =
+      GetNodeText(Parse(saved)->document_element().child("Part").child("Images").child("Image"));
+
+  QByteArray garbage("this is neither a PNG nor a JPX2 picture");
+  QByteArray huge;
+  {
+    QBuffer buf(&huge);
+    buf.open(QIODevice::WriteOnly);
+    WriteBitmap32Image(Gradient(8, 8, 255), buf, true);
+    const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    qToBigEndian<quint16>(60000, huge.data() + sof + 5);
+    qToBigEndian<quint16>(60000, huge.data() + sof + 7);
+  }
+  const QStringList truncated = saved.mid(0, saved.size() / 2);
+  const struct {
+    const char* name;
+    QStringList text;
+  } cases[] = {
+      {"truncated container", truncated},
+      {"huge picture count",
+       Edited(saved, QStringLiteral("Count=\"1\""), QStringLiteral("Count=\"2000000000\""))},
+      {"negative picture count",
+       Edited(saved, QStringLiteral("Count=\"1\""), QStringLiteral("Count=\"-5\""))},
+      {"picture data that is no picture", Edited(saved, data, QString::fromLatin1(Base64Encode(garbage)))},
+      {"picture of a huge declared size", Edited(saved, data, QString::fromLatin1(Base64Encode(huge)))},
+      {"root is no container", Edited(saved, QStringLiteral("<Container"), QStringLiteral("<Box"))},
+      {"xml garbage", {kXMLDeclaration, QStringLiteral("<<<&&&")}},
+  };
+  for (const auto& c : cases) {
+    auto fc = Loaded(FixtureBikes()[3]);
+    AddPicture(*fc, Gradient(6, 6, 255), QStringLiteral("mine.png"), 2);
+    fc->FileName = QStringLiteral("mine.qvk");
+    const QStringList before = Saved(*fc, smLocalFile);
+    EXPECT_FALSE(fc->LoadFromStringList(c.text, false, true, true)) << c.name;
+    EXPECT_FALSE(fc->Loaded);
+    EXPECT_EQ(fc->LoadedVersion, 0);
+    EXPECT_EQ(fc->FileName, QStringLiteral("mine.qvk"));
+    EXPECT_EQ(FirstDifference(Saved(*fc, smLocalFile), before), "") << c.name;
+    ASSERT_EQ(fc->Images.size(), 1u) << c.name;
+    EXPECT_EQ(fc->Images[0].FileName, QStringLiteral("mine.png"));
+  }
+}
+
+TEST_F(ProjectFile, PicturesOfOneReadShareAPixelBudget) {
+  // Pictures of the largest size each: four fit into the budget of one read, five do not.
+  const int side = static_cast<int>(std::sqrt(static_cast<double>(kMaxPicturePixels)));
+  ASSERT_EQ(static_cast<qint64>(side) * side, kMaxPicturePixels);
+  auto fc = FixtureProject(FixtureBikes()[0]);
+  QImage big(side, side, QImage::Format_ARGB32);
+  big.fill(qRgba(90, 120, 150, 255));
+  AddPicture(*fc, big, QStringLiteral("p.png"), 0);
+  const QStringList one = *fc->SaveToStringList(smLocalFile);
+  const qsizetype line = one.indexOf(QRegularExpression(QStringLiteral("<Image .*")));
+  ASSERT_GE(line, 0);
+  for (const int count : {4, 5}) {
+    QStringList l = Edited(one, QStringLiteral("Count=\"1\""), QStringLiteral("Count=\"%1\"").arg(count));
+    for (int n = 1; n < count; ++n)
+      l.insert(line + 1,
+               QString(l[line]).replace(QStringLiteral("n=\"0\""), QStringLiteral("n=\"%1\"").arg(n)));
+    TFrameCalculator back;
+    EXPECT_EQ(back.LoadFromStringList(l, false, false, true), count == 4) << count;
+  }
+}
+
+TEST_F(ProjectFile, LoadFromFileRefusesWhatIsNoReadableProjectFile) {
+  const QString big = TempFile(QStringLiteral("big.qvk"));
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(TFrameCalculator::kMaxProjectFileSize + 1));
+  }
+  auto fc = Loaded(FixtureBikes()[1]);
+  fc->FileName = QStringLiteral("mine.qvk");
+  const QStringList before = Saved(*fc);
+  for (const QString& fn : {big, TempFile(QStringLiteral("missing.qvk")), dir.path()}) {
+    EXPECT_FALSE(fc->LoadFromFile(fn, false, true)) << fn.toStdString();
+    EXPECT_EQ(fc->FileName, QStringLiteral("mine.qvk"));
+    EXPECT_EQ(FirstDifference(Saved(*fc), before), "");
+  }
+}
+
+TEST_F(ProjectFile, ClearFreesContentAndKeepsScalars) {
+  auto fc = FixtureProject(FixtureBikes()[3]);
+  AddPicture(*fc, Gradient(4, 4, 255), QStringLiteral("a.png"), 1);
+  fc->Res[LevRatio] = std::make_unique<TRealCollection>(10);
+  fc->ShockCurve.Add(1, 2);
+  fc->Clear();
+  EXPECT_EQ(fc->OPoints()->CountPoints(), 0);
+  EXPECT_TRUE(fc->Images.empty());
+  EXPECT_FALSE(fc->Res[LevRatio]);
+  EXPECT_EQ(fc->ShockCurve.Count(), 0);
+  EXPECT_EQ(fc->LinkMode(), 3);
+  EXPECT_EQ(fc->BrandName, QStringLiteral("Fixture"));
+}
+
+TEST_F(ProjectFile, CloneIsIndependentAndCarriesPicturesOnRequest) {
+  auto fc = Loaded(FixtureBikes()[6]);
+  AddPicture(*fc, Gradient(8, 8, 255), QStringLiteral("a.png"), 1);
+  const std::unique_ptr<TFrameCalculator> with = fc->Clone(true);
+  const std::unique_ptr<TFrameCalculator> without = fc->Clone(false);
+  EXPECT_EQ(with->Images.size(), 1u);
+  EXPECT_TRUE(without->Images.empty());
+  EXPECT_EQ(FirstDifference(Saved(*with), Saved(*fc)), "");
+  const QStringList before = Saved(*fc);
+  with->OPoints()->Modify(TPointsCollection::TranslateShortStringName(QStringLiteral("BB")), 5, 5);
+  with->BrandName = QStringLiteral("Other");
+  EXPECT_EQ(FirstDifference(Saved(*fc), before), "");
+}
