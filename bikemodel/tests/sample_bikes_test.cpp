@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/settings_store.h"
 #include "tools/sample_bikes_maker/sample_bikes.h"
 
 namespace {
@@ -41,7 +42,13 @@ const QString kArchive = QStringLiteral(QUIVERT_SOURCE_DIR "/data/Bikes.zip");
 
 class SampleBikesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { UseFixturePointNames(); }
+  static void SetUpTestSuite() {
+    UseFixturePointNames();
+    // The writer stores the user's name; the generator runs without one. Another test may have
+    // left a name in the cache: reading past the cache clears it.
+    SettingsIni().EraseSection(QStringLiteral("Authorize"));
+    GetUserNameStr(true, false);
+  }
 
   // The archive unpacked as the program does on its first run: no password, every member.
   void SetUp() override {
