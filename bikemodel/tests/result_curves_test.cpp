@@ -352,7 +352,8 @@ TEST_F(ResultCurvesTest, FrontAxlePathRunsUpTheSteeringAxis) {
 struct THandRun {
   double Length = 0;
   double Above = 0;
-  double Direction = 0;  // of the run from the cog to the chainring, radians
+  double Direction = 0;           // of the run from the cog to the chainring, radians
+  double TouchX = 0, TouchY = 0;  // where it leaves the chainring
 };
 
 THandRun HandRun(const TQvPoint& rw, const TQvPoint& bb, double rR, double rF, const TQvPoint& p) {
@@ -362,7 +363,8 @@ THandRun HandRun(const TQvPoint& rw, const TQvPoint& bb, double rR, double rF, c
   const double alpha = std::atan2(dy, dx) + std::acos((rR - rF) / d);
   const double nx = std::cos(alpha), ny = std::sin(alpha);
   const double k = nx * bb.X + ny * bb.Y + rF;
-  return {std::sqrt(d * d - (rF - rR) * (rF - rR)), nx * p.X + ny * p.Y - k, alpha - std::numbers::pi / 2};
+  return {std::sqrt(d * d - (rF - rR) * (rF - rR)), nx * p.X + ny * p.Y - k, alpha - std::numbers::pi / 2,
+          bb.X + nx * rF, bb.Y + ny * rF};
 }
 
 TEST_F(ResultCurvesTest, ChainGrowthAndChainLineOffsetMatchTheTangentWorkedOutByHand) {
@@ -475,7 +477,9 @@ TEST_F(ResultCurvesTest, FailedKickbackLeavesThePointSetsAndGearAsTheyWere) {
 // written: ShockCompression (design eye-to-eye length minus the stored set's), LevRatio (central
 // difference of the compression), APTravel (summed axle steps of the stored sets), APR (axle X
 // against position 0), ChainGrowth and PedalKBNoRWRot (the upper run as the outer tangent of both
-// sprockets, worked out from the axle and bottom bracket alone).
+// sprockets, worked out from the axle and bottom bracket alone), AntiSquat and AntiRise (the lines
+// from the rear contact point through the chain force centre and the instant centre, drawn by hand
+// to the front contact vertical).
 struct TGoldenCurve {
   TCalcResult Curve;
   const char* Name;
@@ -485,12 +489,15 @@ constexpr TGoldenCurve kGoldenCurves[] = {{ShockCompression, "ShockCompression"}
                                           {APTravel, "APTravel"},
                                           {APR, "APR"},
                                           {ChainGrowth, "ChainGrowth"},
-                                          {PedalKBNoRWRot, "PedalKBNoRWRot"}};
+                                          {PedalKBNoRWRot, "PedalKBNoRWRot"},
+                                          {AntiSquat, "AntiSquat"},
+                                          {AntiRise, "AntiRise"}};
 
 // One calculated fixture bike per link mode: coil shock of 50 N/mm, a 34/21 single speed.
 std::unique_ptr<TFrameCalculator> CalculatedBike(const TFixtureBike& bike) {
   auto fc = std::make_unique<TFrameCalculator>();
   LoadFixtureProject(*fc, bike, bike.Travel);
+  fc->OPoints()->Add(piCG, 150, 1000);
   fc->FCogDef = QStringLiteral("34");
   fc->RCogDef = QStringLiteral("21");
   fc->FCogs = 34;
@@ -536,6 +543,49 @@ void CheckCurveDefinitions(TFrameCalculator& fc) {
   }
 }
 
+// Crossing of the line through a along da with the line through b along db.
+TQvPoint Crossing(double ax, double ay, double dax, double day, double bx, double by, double dbx,
+                  double dby) {
+  const double t = ((bx - ax) * dby - (by - ay) * dbx) / (dax * dby - day * dbx);
+  TQvPoint r;
+  r.NotNIL = true;
+  r.X = ax + t * dax;
+  r.Y = ay + t * day;
+  return r;
+}
+
+// Anti-squat by its construction against the fixed x axis: the line from the rear contact point
+// through Centre meets the vertical through the front contact point; the height of that meeting
+// over the centre of gravity's, both above the rear contact point.
+double HandAntiSquat(const TQvPoint& cr, const TQvPoint& cf, const TQvPoint& centre, const TQvPoint& cg) {
+  const double a = cr.Y + (centre.Y - cr.Y) / (centre.X - cr.X) * (cf.X - cr.X);
+  return (a - cr.Y) / (cg.Y - cr.Y);
+}
+
+// The anti-squat (with the chain force centre: the swing line of the axle crossing the upper run)
+// and the anti-rise (through the instant centre) of every position.
+void CheckAntiSquatDefinitions(TFrameCalculator& fc) {
+  const TPointsCollection& O = *fc.OPoints();
+  const double rR = fc.GetCogRadius(21, false), rF = fc.GetCogRadius(34, false);
+  const TQvPoint cg = O.Get3(piCG);
+  TQvPoint cf = O.Get3(piFW);
+  cf.Y -= fc.GetFWheelOuterRadius();
+  for (int p = 0; p <= fc.CalcRTravel; ++p) {
+    SCOPED_TRACE(p);
+    const TPointsCollection& r = *fc.ResultPoints()->At(p);
+    const TQvPoint rw = r.Get3(piRW);
+    TQvPoint cr = rw;
+    cr.Y -= fc.GetRWheelOuterRadius();
+    const TQvPoint ic = r.Get3(r.HasPoint(piIC) ? piIC : piL1FR);
+    const THandRun run = HandRun(rw, r.Get3(piBB), rR, rF, ic);
+    const TQvPoint force = Crossing(rw.X, rw.Y, ic.X - rw.X, ic.Y - rw.Y, run.TouchX, run.TouchY,
+                                    std::cos(run.Direction), std::sin(run.Direction));
+    EXPECT_NEAR(fc.Res[AntiSquat]->At(p), HandAntiSquat(cr, cf, force, cg), 1e-6);
+    EXPECT_NEAR(fc.Res[AntiSquatNC]->At(p), HandAntiSquat(cr, cf, ic, cg), 1e-6);
+    EXPECT_NEAR(fc.Res[AntiRise]->At(p), HandAntiSquat(cr, cf, ic, cg), 1e-6);
+  }
+}
+
 QString GoldenFile(int LinkMode) {
   return QStringLiteral(QUIVERT_TESTDATA_DIR "/golden/result_curves_mode_%1.txt")
       .arg(LinkMode, 2, 10, QLatin1Char('0'));
@@ -558,6 +608,7 @@ TEST_F(ResultCurvesTest, EveryLinkModeKeepsItsGoldenCurves) {
     ASSERT_EQ(calc->CalcRTravel, bike.Travel);
     const bool failedBefore = HasFailure();
     CheckCurveDefinitions(*calc);
+    CheckAntiSquatDefinitions(*calc);
     QFile file(GoldenFile(bike.LinkMode));
     if (write) {
       ASSERT_EQ(HasFailure(), failedBefore) << "not written: a definition check failed";
