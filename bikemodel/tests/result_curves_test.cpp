@@ -562,28 +562,88 @@ double HandAntiSquat(const TQvPoint& cr, const TQvPoint& cf, const TQvPoint& cen
   return (a - cr.Y) / (cg.Y - cr.Y);
 }
 
-// The anti-squat (with the chain force centre: the swing line of the axle crossing the upper run)
-// and the anti-rise (through the instant centre) of every position.
-void CheckAntiSquatDefinitions(TFrameCalculator& fc) {
+struct THandAntiSquat {
+  TQvPoint CR, CF, CG, IC, Force;
+  double WithChain = 0, WithoutChain = 0;
+};
+
+// The anti-squat of position p of a calculated bike in the gear FC/RC: with the chain force
+// centre (the swing line of the axle crossing the upper run) and without it (through the instant
+// centre, as the anti-rise).
+THandAntiSquat HandAntiSquatAt(TFrameCalculator& fc, int p, int FC, int RC) {
+  THandAntiSquat a;
   const TPointsCollection& O = *fc.OPoints();
-  const double rR = fc.GetCogRadius(21, false), rF = fc.GetCogRadius(34, false);
-  const TQvPoint cg = O.Get3(piCG);
-  TQvPoint cf = O.Get3(piFW);
-  cf.Y -= fc.GetFWheelOuterRadius();
+  a.CG = O.Get3(piCG);
+  a.CF = O.Get3(piFW);
+  a.CF.Y -= fc.GetFWheelOuterRadius();
+  const TPointsCollection& r = *fc.ResultPoints()->At(p);
+  const TQvPoint rw = r.Get3(piRW);
+  a.CR = rw;
+  a.CR.Y -= fc.GetRWheelOuterRadius();
+  a.IC = r.Get3(r.HasPoint(piIC) ? piIC : piL1FR);
+  const THandRun run =
+      HandRun(rw, r.Get3(piBB), fc.GetCogRadius(RC, false), fc.GetCogRadius(FC, false), a.IC);
+  a.Force = Crossing(rw.X, rw.Y, a.IC.X - rw.X, a.IC.Y - rw.Y, run.TouchX, run.TouchY,
+                     std::cos(run.Direction), std::sin(run.Direction));
+  a.WithChain = HandAntiSquat(a.CR, a.CF, a.Force, a.CG);
+  a.WithoutChain = HandAntiSquat(a.CR, a.CF, a.IC, a.CG);
+  return a;
+}
+
+// The anti-squat and anti-rise curves, the chain force centres and the axle forces of every
+// position in the 34/21 gear.
+void CheckAntiSquatDefinitions(TFrameCalculator& fc) {
   for (int p = 0; p <= fc.CalcRTravel; ++p) {
     SCOPED_TRACE(p);
     const TPointsCollection& r = *fc.ResultPoints()->At(p);
-    const TQvPoint rw = r.Get3(piRW);
-    TQvPoint cr = rw;
-    cr.Y -= fc.GetRWheelOuterRadius();
-    const TQvPoint ic = r.Get3(r.HasPoint(piIC) ? piIC : piL1FR);
-    const THandRun run = HandRun(rw, r.Get3(piBB), rR, rF, ic);
-    const TQvPoint force = Crossing(rw.X, rw.Y, ic.X - rw.X, ic.Y - rw.Y, run.TouchX, run.TouchY,
-                                    std::cos(run.Direction), std::sin(run.Direction));
-    EXPECT_NEAR(fc.Res[AntiSquat]->At(p), HandAntiSquat(cr, cf, force, cg), 1e-6);
-    EXPECT_NEAR(fc.Res[AntiSquatNC]->At(p), HandAntiSquat(cr, cf, ic, cg), 1e-6);
-    EXPECT_NEAR(fc.Res[AntiRise]->At(p), HandAntiSquat(cr, cf, ic, cg), 1e-6);
+    const THandAntiSquat hand = HandAntiSquatAt(fc, p, 34, 21);
+    const TQvPoint &cr = hand.CR, &cf = hand.CF, &cg = hand.CG, &force = hand.Force;
+    EXPECT_NEAR(fc.Res[AntiSquat]->At(p), hand.WithChain, 1e-6);
+    EXPECT_NEAR(fc.Res[AntiSquatNC]->At(p), hand.WithoutChain, 1e-6);
+    EXPECT_NEAR(fc.Res[AntiRise]->At(p), hand.WithoutChain, 1e-6);
+    // The chain force centre is kept with the position.
+    ASSERT_TRUE(r.HasPoint(piIFC));
+    EXPECT_NEAR(r.Get3(piIFC).X, force.X, 1e-6);
+    EXPECT_NEAR(r.Get3(piIFC).Y, force.Y, 1e-6);
+    // Axle force: the weight moved onto the rear wheel, m g h / L, times the rider's factor, half of
+    // it for pedalling.
+    const double L = Dist(cr, cf);
+    const double h = std::abs((cf.X - cr.X) * (cg.Y - cr.Y) - (cf.Y - cr.Y) * (cg.X - cr.X)) / L;
+    const double weight = fc.Rider.Mass * 9.81 * h / L;
+    EXPECT_NEAR(fc.Res[AS_AXF]->At(p), fc.Res[AntiSquat]->At(p) * weight * fc.Rider.StrengthPct / 2, 1e-6);
+    EXPECT_NEAR(fc.Res[AR_AXF]->At(p), fc.Res[AntiRise]->At(p) * weight * fc.Rider.BrakingStrength, 1e-6);
   }
+}
+
+TEST_F(ResultCurvesTest, AntiSquatExtremesRunOverEveryGear) {
+  const TFixtureBike& bike = FixtureBikes()[3];
+  auto calc = std::make_unique<TFrameCalculator>();
+  TFrameCalculator& b = *calc;
+  LoadFixtureProject(b, bike, 80);
+  b.OPoints()->Add(piCG, 150, 1000);
+  b.FCogDef = QStringLiteral("34 28");
+  b.RCogDef = QStringLiteral("13 21 32");
+  b.FCogs = 28;
+  b.RCogs = 21;
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error());
+  EXPECT_EQ(b.FCogs, 28);
+  EXPECT_EQ(b.RCogs, 21);
+  for (int p = 0; p <= 80; p += 8) {
+    SCOPED_TRACE(p);
+    double mn = 1e9, mx = -1e9;
+    for (int f : {34, 28}) {
+      for (int r : {13, 21, 32}) {
+        const double as = HandAntiSquatAt(b, p, f, r).WithChain;
+        mn = std::min(mn, as);
+        mx = std::max(mx, as);
+      }
+    }
+    EXPECT_NEAR(b.Res[AntiSquatMin]->At(p), mn, 1e-6);
+    EXPECT_NEAR(b.Res[AntiSquatMax]->At(p), mx, 1e-6);
+    EXPECT_NEAR(b.Res[AntiSquat]->At(p), HandAntiSquatAt(b, p, 28, 21).WithChain, 1e-6);
+  }
+  EXPECT_GT(b.Res[AntiSquatMax]->At(40) - b.Res[AntiSquatMin]->At(40), 0.05);
 }
 
 QString GoldenFile(int LinkMode) {
