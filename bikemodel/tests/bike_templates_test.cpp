@@ -117,7 +117,9 @@ TEST_F(BikeTemplatesTest, AMissingProjectTextFailsTheWholeArchive) {
 
 TEST_F(BikeTemplatesTest, ArchiveErrorsAreRaised) {
   const QString path = Write(MakeArchive());
+  ASSERT_TRUE(InitTemplatesFrom(path, kPassword));
   EXPECT_THROW(InitTemplatesFrom(path, "wrong"), EZipWrongPassword);
+  EXPECT_EQ(TemplateCount(0), 0);
   EXPECT_THROW(InitTemplatesFrom(dir.filePath("none.dat"), kPassword), EZipError);
 }
 
