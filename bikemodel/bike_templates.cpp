@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "bikemodel/frame_calculator.h"
@@ -137,9 +138,10 @@ bool InitTemplates() {
 
 bool InitTemplatesFrom(const QString& Path, const QByteArray& Password) {
   GetLogger()->Log(llInfo, QStringLiteral("Template init ") + Path);
+  // The store is filled only from a complete archive: a failed or raised read leaves it empty.
   ClearTemplates();
   TZipper zip = TZipper::CreateFromFile(Path, Password);
-  TTemplateStore& store = Store();
+  TTemplateStore store;
   for (int mode = 0; mode < LinkModeCount; ++mode)
     for (const QString& entry : TemplateGroupEntries(mode))
       store[static_cast<size_t>(mode)].push_back({entry, {}, {}});
@@ -149,16 +151,13 @@ bool InitTemplatesFrom(const QString& Path, const QByteArray& Password) {
       if (t.Entry.isEmpty()) continue;
       const QString id = TemplateIdOf(t.Entry);
       const std::unique_ptr<QBuffer> text = zip.Extract(TemplateTextMember(id));
-      if (!text || text->size() == 0) {
-        // A half-filled store would offer templates that cannot be made.
-        ClearTemplates();
-        return Fail();
-      }
+      if (!text || text->size() == 0) return Fail();
       t.Text = std::make_unique<QStringList>(TextLines(text->data()));
       const std::unique_ptr<QBuffer> jpeg = zip.Extract(TemplatePreviewMember(id));
       if (jpeg && jpeg->size() > 0) t.Preview = PreviewOf(jpeg->data());
     }
   }
+  Store() = std::move(store);
   GetLogger()->Log(llInfo, QStringLiteral("Template init result"), 1);
   return true;
 }

@@ -78,14 +78,17 @@ std::vector<TNewPivot> NewPivotsOf(int mode) {
 // modes name a pivot without giving it an entry (the mid-bar pivot of the chainstay mid-bar six-bars,
 // the first link's frame pivot of the six-bars).
 bool FindNewPivot(int mode, TPointIndex pivot, TNewPivot& res) {
-  for (int m : {mode, -1}) {
-    for (int k = (m < 0 ? 0 : m); k < (m < 0 ? LinkModeCount : m + 1); ++k)
-      for (const TNewPivot& e : NewPivotsOf(k))
-        if (e.Pivot == pivot) {
-          res = e;
-          return true;
-        }
-  }
+  const auto search = [&](int m) {
+    for (const TNewPivot& e : NewPivotsOf(m))
+      if (e.Pivot == pivot) {
+        res = e;
+        return true;
+      }
+    return false;
+  };
+  if (search(mode)) return true;
+  for (int m = 0; m < LinkModeCount; ++m)
+    if (search(m)) return true;
   return false;
 }
 

@@ -117,7 +117,9 @@ TEST_F(BikeTemplatesTest, AMissingProjectTextFailsTheWholeArchive) {
 
 TEST_F(BikeTemplatesTest, ArchiveErrorsAreRaised) {
   const QString path = Write(MakeArchive());
+  ASSERT_TRUE(InitTemplatesFrom(path, kPassword));
   EXPECT_THROW(InitTemplatesFrom(path, "wrong"), EZipWrongPassword);
+  EXPECT_EQ(TemplateCount(0), 0);
   EXPECT_THROW(InitTemplatesFrom(dir.filePath("none.dat"), kPassword), EZipError);
 }
 
@@ -192,6 +194,8 @@ TEST_F(BikeTemplatesTest, TheShippedArchiveMakesBikesThatCalculate) {
       const auto fc = CreateBikeFromTemplate(mode, i, WizardParams());
       EXPECT_EQ(fc->LinkMode(), mode);
       EXPECT_NEAR(fc->HeadAngleOriginal(false), 65, 0.001);
+      // The template's frame outline comes along into the design.
+      EXPECT_TRUE(fc->HasPoly(0));
       // The generator calculates every template; here a few stand for the rest.
       if (i > 0 || (mode != 3 && mode != 8 && mode != 15)) continue;
       fc->CalcAll(0);

@@ -111,15 +111,27 @@ void ExpectAt(const TPointsCollection& o, TPointIndex p, const TQvPoint& ref, do
 }
 
 TEST_F(LinkChangeTest, NewPivotsGoToTheirDefaultPlaces) {
-  auto fc = Project(FixtureBikes()[0]);
-  const TQvPoint swfr = FromAxle(*fc->OPoints(), piSWFR);
-  fc->SetLinkMode(3, true);
-  const TPointsCollection& o = *fc->OPoints();
-  // The main pivot is the same point as the Horst link's frame pivot and stays.
-  ExpectAt(o, piHOFR, swfr, 0, 0);
-  ExpectAt(o, piL1HO, TQvPoint::Create(0, 0), 50, -50);
-  ExpectAt(o, piL1L2, swfr, -30, 150);
-  ExpectAt(o, piFRL2, swfr, 25, 75);
+  struct Case {
+    int From, To;
+    TPointIndex* Pivot;
+    TPointIndex* Ref;  // as the bike had it
+    double DX, DY;
+  };
+  // The main pivot is the same point as the Horst link's and the first link's frame pivot.
+  const Case cases[] = {
+      {0, 3, &piHOFR, &piSWFR, 0, 0},     {0, 3, &piL1HO, &piRW, 50, -50},
+      {0, 3, &piL1L2, &piSWFR, -30, 150}, {0, 3, &piFRL2, &piSWFR, 25, 75},
+      {0, 1, &piDBFR, &piBB, 100, 100},   {0, 1, &piDBEC, &piBB, 50, 0},
+      {0, 2, &piL1L2, &piSWFR, -30, 150}, {0, 14, &piMPFR, &piSHK2, 0, 0},
+      {3, 6, &piSLP2, &piL1L2, 75, -30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.From << " -> " << c.To);
+    auto fc = Project(FixtureBikes()[static_cast<size_t>(c.From)]);
+    const TQvPoint ref = FromAxle(*fc->OPoints(), *c.Ref);
+    fc->SetLinkMode(c.To, true);
+    ExpectAt(*fc->OPoints(), *c.Pivot, ref, c.DX, c.DY);
+  }
 }
 
 TEST_F(LinkChangeTest, AReferenceMadeOnTheWayGoesToItsOwnDefaultPlace) {

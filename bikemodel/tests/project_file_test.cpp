@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_mode_tables.h"
 #include "bikemodel/picture_stream.h"
 #include "bikemodel/project_encoding.h"
 #include "bikemodel/project_xml.h"
@@ -401,14 +402,25 @@ TEST_F(ProjectFile, OldFileTitleGivesBrandModelAndYear) {
   }
 }
 
-TEST_F(ProjectFile, PostProcessLimitsTheTravels) {
+TEST_F(ProjectFile, PostProcessLimitsTheTravelsAndDropsPointsNoProjectHolds) {
+  int foreign = -1;
+  for (int i = 0; i < TPointsCollection::RegPointIndexCount() && foreign < 0; ++i)
+    if (!LinkModeTables().IsStoredDesignPoint(i)) foreign = i;
+  ASSERT_GE(foreign, 0);
   auto fc = FixtureProject(FixtureBikes()[0]);
   fc->MaxFTravel = 5000;
   fc->MaxRTravel = 3;
+  fc->OPoints()->Add(foreign, 10, 10);
+  const QStringList saved = *fc->SaveToStringList(smLocalFile);
+
+  TFrameCalculator raw;
+  ASSERT_TRUE(raw.LoadFromStringList(saved, false, false, true));
+  EXPECT_TRUE(raw.OPoints()->HasPoint(foreign));
   TFrameCalculator back;
-  ASSERT_TRUE(back.LoadFromStringList(*fc->SaveToStringList(smLocalFile), false, true, true));
+  ASSERT_TRUE(back.LoadFromStringList(saved, false, true, true));
   EXPECT_EQ(back.MaxFTravel, 1000);
   EXPECT_EQ(back.MaxRTravel, 10);
+  EXPECT_FALSE(back.OPoints()->HasPoint(foreign));
   EXPECT_TRUE(back.OPoints()->HasPoint(TPointsCollection::TranslateShortStringName(QStringLiteral("CG"))));
 }
 

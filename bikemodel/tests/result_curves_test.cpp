@@ -352,7 +352,8 @@ TEST_F(ResultCurvesTest, FrontAxlePathRunsUpTheSteeringAxis) {
 struct THandRun {
   double Length = 0;
   double Above = 0;
-  double Direction = 0;  // of the run from the cog to the chainring, radians
+  double Direction = 0;           // of the run from the cog to the chainring, radians
+  double TouchX = 0, TouchY = 0;  // where it leaves the chainring
 };
 
 THandRun HandRun(const TQvPoint& rw, const TQvPoint& bb, double rR, double rF, const TQvPoint& p) {
@@ -362,7 +363,8 @@ THandRun HandRun(const TQvPoint& rw, const TQvPoint& bb, double rR, double rF, c
   const double alpha = std::atan2(dy, dx) + std::acos((rR - rF) / d);
   const double nx = std::cos(alpha), ny = std::sin(alpha);
   const double k = nx * bb.X + ny * bb.Y + rF;
-  return {std::sqrt(d * d - (rF - rR) * (rF - rR)), nx * p.X + ny * p.Y - k, alpha - std::numbers::pi / 2};
+  return {std::sqrt(d * d - (rF - rR) * (rF - rR)), nx * p.X + ny * p.Y - k, alpha - std::numbers::pi / 2,
+          bb.X + nx * rF, bb.Y + ny * rF};
 }
 
 TEST_F(ResultCurvesTest, ChainGrowthAndChainLineOffsetMatchTheTangentWorkedOutByHand) {
@@ -475,7 +477,9 @@ TEST_F(ResultCurvesTest, FailedKickbackLeavesThePointSetsAndGearAsTheyWere) {
 // written: ShockCompression (design eye-to-eye length minus the stored set's), LevRatio (central
 // difference of the compression), APTravel (summed axle steps of the stored sets), APR (axle X
 // against position 0), ChainGrowth and PedalKBNoRWRot (the upper run as the outer tangent of both
-// sprockets, worked out from the axle and bottom bracket alone).
+// sprockets, worked out from the axle and bottom bracket alone), AntiSquat and AntiRise (the lines
+// from the rear contact point through the chain force centre and the instant centre, drawn by hand
+// to the front contact vertical).
 struct TGoldenCurve {
   TCalcResult Curve;
   const char* Name;
@@ -485,12 +489,15 @@ constexpr TGoldenCurve kGoldenCurves[] = {{ShockCompression, "ShockCompression"}
                                           {APTravel, "APTravel"},
                                           {APR, "APR"},
                                           {ChainGrowth, "ChainGrowth"},
-                                          {PedalKBNoRWRot, "PedalKBNoRWRot"}};
+                                          {PedalKBNoRWRot, "PedalKBNoRWRot"},
+                                          {AntiSquat, "AntiSquat"},
+                                          {AntiRise, "AntiRise"}};
 
 // One calculated fixture bike per link mode: coil shock of 50 N/mm, a 34/21 single speed.
 std::unique_ptr<TFrameCalculator> CalculatedBike(const TFixtureBike& bike) {
   auto fc = std::make_unique<TFrameCalculator>();
   LoadFixtureProject(*fc, bike, bike.Travel);
+  fc->OPoints()->Add(piCG, 150, 1000);
   fc->FCogDef = QStringLiteral("34");
   fc->RCogDef = QStringLiteral("21");
   fc->FCogs = 34;
@@ -536,6 +543,109 @@ void CheckCurveDefinitions(TFrameCalculator& fc) {
   }
 }
 
+// Crossing of the line through a along da with the line through b along db.
+TQvPoint Crossing(double ax, double ay, double dax, double day, double bx, double by, double dbx,
+                  double dby) {
+  const double t = ((bx - ax) * dby - (by - ay) * dbx) / (dax * dby - day * dbx);
+  TQvPoint r;
+  r.NotNIL = true;
+  r.X = ax + t * dax;
+  r.Y = ay + t * day;
+  return r;
+}
+
+// Anti-squat by its construction against the fixed x axis: the line from the rear contact point
+// through Centre meets the vertical through the front contact point; the height of that meeting
+// over the centre of gravity's, both above the rear contact point.
+double HandAntiSquat(const TQvPoint& cr, const TQvPoint& cf, const TQvPoint& centre, const TQvPoint& cg) {
+  const double a = cr.Y + (centre.Y - cr.Y) / (centre.X - cr.X) * (cf.X - cr.X);
+  return (a - cr.Y) / (cg.Y - cr.Y);
+}
+
+struct THandAntiSquat {
+  TQvPoint CR, CF, CG, IC, Force;
+  double WithChain = 0, WithoutChain = 0;
+};
+
+// The anti-squat of position p of a calculated bike in the gear FC/RC: with the chain force
+// centre (the swing line of the axle crossing the upper run) and without it (through the instant
+// centre, as the anti-rise).
+THandAntiSquat HandAntiSquatAt(TFrameCalculator& fc, int p, int FC, int RC) {
+  THandAntiSquat a;
+  const TPointsCollection& O = *fc.OPoints();
+  a.CG = O.Get3(piCG);
+  a.CF = O.Get3(piFW);
+  a.CF.Y -= fc.GetFWheelOuterRadius();
+  const TPointsCollection& r = *fc.ResultPoints()->At(p);
+  const TQvPoint rw = r.Get3(piRW);
+  a.CR = rw;
+  a.CR.Y -= fc.GetRWheelOuterRadius();
+  a.IC = r.Get3(r.HasPoint(piIC) ? piIC : piL1FR);
+  const THandRun run =
+      HandRun(rw, r.Get3(piBB), fc.GetCogRadius(RC, false), fc.GetCogRadius(FC, false), a.IC);
+  a.Force = Crossing(rw.X, rw.Y, a.IC.X - rw.X, a.IC.Y - rw.Y, run.TouchX, run.TouchY,
+                     std::cos(run.Direction), std::sin(run.Direction));
+  a.WithChain = HandAntiSquat(a.CR, a.CF, a.Force, a.CG);
+  a.WithoutChain = HandAntiSquat(a.CR, a.CF, a.IC, a.CG);
+  return a;
+}
+
+// The anti-squat and anti-rise curves, the chain force centres and the axle forces of every
+// position in the 34/21 gear.
+void CheckAntiSquatDefinitions(TFrameCalculator& fc) {
+  for (int p = 0; p <= fc.CalcRTravel; ++p) {
+    SCOPED_TRACE(p);
+    const TPointsCollection& r = *fc.ResultPoints()->At(p);
+    const THandAntiSquat hand = HandAntiSquatAt(fc, p, 34, 21);
+    const TQvPoint &cr = hand.CR, &cf = hand.CF, &cg = hand.CG, &force = hand.Force;
+    EXPECT_NEAR(fc.Res[AntiSquat]->At(p), hand.WithChain, 1e-6);
+    EXPECT_NEAR(fc.Res[AntiSquatNC]->At(p), hand.WithoutChain, 1e-6);
+    EXPECT_NEAR(fc.Res[AntiRise]->At(p), hand.WithoutChain, 1e-6);
+    // The chain force centre is kept with the position.
+    ASSERT_TRUE(r.HasPoint(piIFC));
+    EXPECT_NEAR(r.Get3(piIFC).X, force.X, 1e-6);
+    EXPECT_NEAR(r.Get3(piIFC).Y, force.Y, 1e-6);
+    // Axle force: the weight moved onto the rear wheel, m g h / L, times the rider's factor, half of
+    // it for pedalling.
+    const double L = Dist(cr, cf);
+    const double h = std::abs((cf.X - cr.X) * (cg.Y - cr.Y) - (cf.Y - cr.Y) * (cg.X - cr.X)) / L;
+    const double weight = fc.Rider.Mass * 9.81 * h / L;
+    EXPECT_NEAR(fc.Res[AS_AXF]->At(p), fc.Res[AntiSquat]->At(p) * weight * fc.Rider.StrengthPct / 2, 1e-6);
+    EXPECT_NEAR(fc.Res[AR_AXF]->At(p), fc.Res[AntiRise]->At(p) * weight * fc.Rider.BrakingStrength, 1e-6);
+  }
+}
+
+TEST_F(ResultCurvesTest, AntiSquatExtremesRunOverEveryGear) {
+  const TFixtureBike& bike = FixtureBikes()[3];
+  auto calc = std::make_unique<TFrameCalculator>();
+  TFrameCalculator& b = *calc;
+  LoadFixtureProject(b, bike, 80);
+  b.OPoints()->Add(piCG, 150, 1000);
+  b.FCogDef = QStringLiteral("34 28");
+  b.RCogDef = QStringLiteral("13 21 32");
+  b.FCogs = 28;
+  b.RCogs = 21;
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error());
+  EXPECT_EQ(b.FCogs, 28);
+  EXPECT_EQ(b.RCogs, 21);
+  for (int p = 0; p <= 80; p += 8) {
+    SCOPED_TRACE(p);
+    double mn = 1e9, mx = -1e9;
+    for (int f : {34, 28}) {
+      for (int r : {13, 21, 32}) {
+        const double as = HandAntiSquatAt(b, p, f, r).WithChain;
+        mn = std::min(mn, as);
+        mx = std::max(mx, as);
+      }
+    }
+    EXPECT_NEAR(b.Res[AntiSquatMin]->At(p), mn, 1e-6);
+    EXPECT_NEAR(b.Res[AntiSquatMax]->At(p), mx, 1e-6);
+    EXPECT_NEAR(b.Res[AntiSquat]->At(p), HandAntiSquatAt(b, p, 28, 21).WithChain, 1e-6);
+  }
+  EXPECT_GT(b.Res[AntiSquatMax]->At(40) - b.Res[AntiSquatMin]->At(40), 0.05);
+}
+
 QString GoldenFile(int LinkMode) {
   return QStringLiteral(QUIVERT_TESTDATA_DIR "/golden/result_curves_mode_%1.txt")
       .arg(LinkMode, 2, 10, QLatin1Char('0'));
@@ -558,6 +668,7 @@ TEST_F(ResultCurvesTest, EveryLinkModeKeepsItsGoldenCurves) {
     ASSERT_EQ(calc->CalcRTravel, bike.Travel);
     const bool failedBefore = HasFailure();
     CheckCurveDefinitions(*calc);
+    CheckAntiSquatDefinitions(*calc);
     QFile file(GoldenFile(bike.LinkMode));
     if (write) {
       ASSERT_EQ(HasFailure(), failedBefore) << "not written: a definition check failed";

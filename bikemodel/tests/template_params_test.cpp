@@ -168,6 +168,30 @@ TEST_F(ApplyParamsTest, GetParamsReadsBackWhatWasApplied) {
   }
 }
 
+TEST_F(ApplyParamsTest, ReadingTheDesignMovesNothingOfTheProject) {
+  fc = Project(FixtureBikes()[3]);
+  // A design that is not level: the copy that is read gets levelled, the project must not.
+  fc->OPoints()->Modify(piFW, 780, 120);
+  TFrameCalcImage image;
+  image.Pos = {100, 200, 0};
+  image.Rot = 3;
+  fc->Images.push_back(std::move(image));
+  fc->CurrentPolys->Add(std::make_shared<TElemPoly>(1, 0));
+  fc->CurrentPolys->At(0)->Add(10, 20);
+  const auto design = fc->OPoints()->Clone();
+  TTemplateParams r;
+  fc->GetParams(r, true, false);
+  EXPECT_GT(r.WheelBase, 1000);
+  EXPECT_EQ(fc->PointsStackDepth(), 0);
+  EXPECT_EQ(fc->Images[0].Pos[0], 100);
+  EXPECT_EQ(fc->Images[0].Pos[1], 200);
+  EXPECT_EQ(fc->Images[0].Rot, 3);
+  EXPECT_EQ(fc->CurrentPolys->At(0)->X(0), 10);
+  EXPECT_EQ(fc->CurrentPolys->At(0)->Y(0), 20);
+  EXPECT_EQ(fc->OPoints()->Get3(piFW).Distance(design->Get3(piFW)), 0);
+  EXPECT_EQ(fc->OPoints()->Get3(piSHK2).Distance(design->Get3(piSHK2)), 0);
+}
+
 TEST_F(ApplyParamsTest, ApplyingKeepsTheProjectSwitches) {
   Use(3);
   fc->AbsVertical = true;

@@ -6,12 +6,14 @@
 //   quivert_template_maker <output file> [--password <password>]
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
 #include <limits>
@@ -165,8 +167,17 @@ QByteArray PreviewOf(TFrameCalculator& fc) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // No log file of the generator's own.
+  // No log file of the generator's own, and the engine's settings and data folders in a scratch
+  // folder: a run must not touch the settings of whoever runs it.
   LogFileName().clear();
+  const QTemporaryDir scratch;
+  if (!scratch.isValid()) return 1;
+  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+    const QString dir = scratch.filePath(QString::fromLatin1(var).toLower());
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv(var, QFile::encodeName(dir));
+  }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();

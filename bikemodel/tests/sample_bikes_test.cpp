@@ -1,0 +1,150 @@
+// The shipped sample bikes (data/Bikes.zip): every member reads, calculates, saves the same text
+// again, calculates as the bike it was made from, and the archive is what the generator makes now.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "foundation/settings_store.h"
+#include "tools/sample_bikes_maker/sample_bikes.h"
+
+namespace {
+
+// Equal but for the save time and numbers within 1e-5: the reader rebuilds the fork from the head
+// tube, which may move the front axle in its last printed digit.
+bool SameLine(const QString& a, const QString& b) {
+  if (a == b || (a.contains(QLatin1String("FileDateTime=")) && b.contains(QLatin1String("FileDateTime="))))
+    return true;
+  const QStringList ta = a.split(QLatin1Char(' ')), tb = b.split(QLatin1Char(' '));
+  if (ta.size() != tb.size()) return false;
+  for (qsizetype i = 0; i < ta.size(); ++i) {
+    bool oka = false, okb = false;
+    const double x = ta[i].toDouble(&oka), y = tb[i].toDouble(&okb);
+    if (ta[i] != tb[i] && !(oka && okb && std::abs(x - y) <= 1e-5)) return false;
+  }
+  return true;
+}
+
+// Empty when both texts are equal, else the first pair of lines that differ.
+std::string FirstDifference(const QStringList& a, const QStringList& b) {
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (!SameLine(a.value(i), b.value(i)))
+      return QStringLiteral("line %1: %2 | %3").arg(i).arg(a.value(i), b.value(i)).toStdString();
+  return {};
+}
+
+const QString kArchive = QStringLiteral(QUIVERT_SOURCE_DIR "/data/Bikes.zip");
+
+class SampleBikesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    UseFixturePointNames();
+    // The writer stores the user's name; the generator runs without one. Another test may have
+    // left a name in the cache: reading past the cache clears it.
+    SettingsIni().EraseSection(QStringLiteral("Authorize"));
+    GetUserNameStr(true, false);
+  }
+
+  // The archive unpacked as the program does on its first run: no password, every member.
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    TZipper::CreateFromFile(kArchive, {}).ExtractToFolder(QStringLiteral("*.*"), dir.path());
+  }
+
+  QString Member(int mode) const { return dir.filePath(samplebikes::MemberName(mode)); }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(SampleBikesTest, HoldsOneProjectPerLinkMode) {
+  QStringList expected;
+  for (int mode = 0; mode < LinkModeCount; ++mode) expected << samplebikes::MemberName(mode);
+  expected.sort();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+TEST_F(SampleBikesTest, EveryMemberReadsCalculatesAndSavesTheSameText) {
+  for (int mode = 0; mode < LinkModeCount; ++mode) {
+    SCOPED_TRACE(samplebikes::MemberName(mode).toStdString());
+    TFrameCalculator fc;
+    ASSERT_TRUE(fc.LoadFromFile(Member(mode), false, true));
+    EXPECT_EQ(fc.LinkMode(), mode);
+    EXPECT_EQ(fc.BrandName, QStringLiteral("Quivert Samples"));
+    EXPECT_TRUE(fc.Images.empty());
+    fc.CalcAll(0);
+    EXPECT_FALSE(fc.Error()) << "fails at " << fc.ErrorPos;
+
+    // Saved after the calculation, read and calculated again: the same project text.
+    const QString again = dir.filePath(QStringLiteral("again.qvk"));
+    fc.SaveToFile(again, true);
+    TFrameCalculator back;
+    ASSERT_TRUE(back.LoadFromFile(again, false, true));
+    back.CalcAll(0);
+    ASSERT_FALSE(back.Error());
+    EXPECT_EQ(FirstDifference(*fc.SaveToStringList(smLocalFile), *back.SaveToStringList(smLocalFile)), "");
+  }
+}
+
+TEST_F(SampleBikesTest, MembersCalculateAsTheFixtureBikes) {
+  // Anti-squat needs the derived points that only the read completes: it is compared with the
+  // sample as read from its text; the others also with the bare test bike.
+  struct TCase {
+    TCalcResult Curve;
+    bool FromBareBike;
+  };
+  const TCase cases[] = {{ShockCompression, true}, {LevRatio, true}, {APR, true},
+                         {ChainGrowth, true},      {PedalKB, true},  {AntiSquat, false}};
+  for (int mode = 0; mode < LinkModeCount; ++mode) {
+    SCOPED_TRACE(samplebikes::MemberName(mode).toStdString());
+    TFrameCalculator loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(Member(mode), false, true));
+    loaded.CalcAll(0);
+    ASSERT_FALSE(loaded.Error());
+    const auto read = samplebikes::MakeSampleBike(mode);
+    const auto bare = samplebikes::MakeFixtureSample(mode);
+    for (TFrameCalculator* fc : {read.get(), bare.get()}) {
+      fc->CalcAll(0);
+      ASSERT_FALSE(fc->Error());
+      ASSERT_EQ(loaded.CalcRTravel, fc->CalcRTravel);
+    }
+    for (const auto& [c, fromBare] : cases) {
+      SCOPED_TRACE(int(c));
+      for (const TFrameCalculator* direct : {read.get(), fromBare ? bare.get() : read.get()}) {
+        ASSERT_TRUE(direct->Res[c] && loaded.Res[c]);
+        const TRealCollection& want = *direct->Res[c];
+        const TRealCollection& got = *loaded.Res[c];
+        ASSERT_EQ(got.Count(), want.Count());
+        ASSERT_GT(want.Count(), 1);
+        for (int p = 0; p <= direct->CalcRTravel; ++p) {
+          const double w = want.At(p);
+          ASSERT_TRUE(std::isfinite(w));
+          // The file stores points with a few decimals.
+          EXPECT_NEAR(got.At(p), w, 1e-3 * std::max(1.0, std::abs(w))) << "at " << p;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SampleBikesTest, ArchiveIsWhatTheGeneratorMakesNow) {
+  QStringList failures;
+  const auto members = samplebikes::MakeSampleBikes(failures);
+  EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+  QFile shipped(kArchive);
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  // Member by member first, so that a stale archive names the bike that changed.
+  for (const auto& [name, content] : members) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    EXPECT_TRUE(f.readAll() == content) << name.toStdString() << " is stale";
+  }
+  EXPECT_TRUE(samplebikes::SampleBikesArchive(members) == shipped.readAll())
+      << "data/Bikes.zip is stale: cmake --build build --target quivert_sample_bikes";
+}
+
+}  // namespace
