@@ -1,4 +1,5 @@
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "bikemodel/bike_geometry.h"
@@ -50,6 +51,30 @@ double LineAngleRad(const TPointsCollection* P, TPointIndex A, TPointIndex B) {
   return AngleOfXY(b.X - a.X, b.Y - a.Y);
 }
 
+// Whether sorting the cog definition would give it back unchanged: single blanks between whole
+// numbers in ascending order. Anything else is left to the full sort.
+bool CogDefInOrder(const QString& Def) {
+  int previous = -1, value = 0, digits = 0;
+  for (const QChar c : Def) {
+    if (c.isDigit() && c.unicode() < 128) {
+      if (++digits > 9) return false;
+      value = value * 10 + (c.unicode() - u'0');
+      continue;
+    }
+    if (c != QLatin1Char(' ') || digits == 0 || value < previous) return false;
+    previous = value;
+    value = 0;
+    digits = 0;
+  }
+  return digits > 0 && value >= previous;
+}
+
+bool CogCountsInRange(std::initializer_list<int> Counts) {
+  for (const int n : Counts)
+    if (n < 4 || n > 99) return false;
+  return true;
+}
+
 }  // namespace
 
 double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal) {
@@ -60,7 +85,10 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
   const bool viaGearBox = fChainGuideType == ctGearBox || fChainGuideType == ctJackShaft;
   if (viaGearBox && GearBoxRatio == 0.0) throw EZeroDivide(QStringLiteral("Gearbox ratio is 0"));
 
-  SafeCogNumbers();
+  // Runs once per gear and position: the clamping and sorting is skipped when it would change nothing.
+  if (!CogCountsInRange({FCogs, RCogs, ChainGuideCogs, ChainGuideCogs2, LowerChainGuideCogs}) ||
+      !CogDefInOrder(FCogDef) || !CogDefInOrder(RCogDef))
+    SafeCogNumbers();
   const double rR = GetCogRadius(RCogs, false);
   const double rF = GetCogRadius(FCogs, false);
   const double rG = GetCogRadius(ChainGuideCogs, false);
