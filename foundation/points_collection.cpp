@@ -62,7 +62,10 @@ void TPointsCollection::IndexError(int code, bool MustRaise) {
   throw EInvalidOperation(Format(u"Point index out of bounds. (%d)", code));
 }
 
-TPointsCollection::TPointsCollection() : fLimit(std::min(RegPointIndexCount() + 1, kPointSlotCount)) {}
+TPointsCollection::TPointsCollection() : fLimit(std::min(RegPointIndexCount() + 1, kPointSlotCount)) {
+  fItems.reserve(kPointSlotCount);
+  fItems.resize(static_cast<size_t>(fLimit));
+}
 
 void TPointsCollection::FreeAll() {
   for (int i = 0; i < fLimit; ++i) fItems[static_cast<size_t>(i)].Free();
@@ -70,11 +73,9 @@ void TPointsCollection::FreeAll() {
 
 void TPointsCollection::Assign(const TPointsCollection* Coll2) {
   if (!Coll2 || Coll2 == this) return;
-  // Slots at or beyond a table's limit are always empty, so only the used ranges need copying.
-  const int oldLimit = fLimit;
   fLimit = Coll2->fLimit;
-  std::copy_n(Coll2->fItems.begin(), fLimit, fItems.begin());
-  for (int i = fLimit; i < oldLimit; ++i) fItems[static_cast<size_t>(i)].Free();
+  // Within the reserved room: the slots stay where they are.
+  fItems.assign(Coll2->fItems.begin(), Coll2->fItems.end());
 }
 
 std::unique_ptr<TPointsCollection> TPointsCollection::Clone() const {
@@ -86,6 +87,7 @@ std::unique_ptr<TPointsCollection> TPointsCollection::Clone() const {
 void TPointsCollection::Merge(const TPointsCollection* Coll2) {
   if (!Coll2 || Coll2 == this) return;
   fLimit = std::max(fLimit, Coll2->fLimit);
+  fItems.resize(static_cast<size_t>(fLimit));
   for (int i = 0; i < Coll2->fLimit; ++i) {
     const TCollPointsItem& item = Coll2->fItems[static_cast<size_t>(i)];
     if (item.NotNIL) fItems[static_cast<size_t>(i)] = item;

@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "foundation/base_object.h"
 #include "foundation/point_index.h"
@@ -170,7 +171,8 @@ class TPointsCollection : public TBaseObject {
   int NthNameIndex(int n) const;
 
   int fLimit = 0;
-  aTCollPointsItem fItems{};
+  // fLimit slots; room for kPointSlotCount from the start, so that no slot ever moves.
+  std::vector<TCollPointsItem> fItems;
 };
 
 // Start-up step "CollPoints": a fresh, empty registry. Running it again starts over.
