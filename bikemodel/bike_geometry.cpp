@@ -54,14 +54,18 @@ bool GroundFoot(const TQvPoint& CR, const TQvPoint& CF, const TQvPoint& P, TQvPo
   return true;
 }
 
-TGroundFrame MakeGroundFrame(const TQvPoint& CR, const TQvPoint& CF) {
+TGroundFrame GroundFrameAlong(const Vect3& Dir, const Vect3& Origin) {
   TGroundFrame g;
-  Vect3 d = VectSub(CF.V(), CR.V());
-  if (!VectNormalize(d)) return g;
-  g.DirX = d;
-  g.DirY = TurnedLeft(d);
-  g.Origin = CR.V();
+  g.DirX = Dir;
+  g.DirY = TurnedLeft(Dir);
+  g.Origin = Origin;
   return g;
+}
+
+TGroundFrame MakeGroundFrame(const TQvPoint& CR, const TQvPoint& CF) {
+  Vect3 d = VectSub(CF.V(), CR.V());
+  if (!VectNormalize(d)) return {};
+  return GroundFrameAlong(d, CR.V());
 }
 
 void BuildFrontEndFromAxle(const TQvPoint& F, double AxisAngleDeg, double Travel, const TForkFigures& Fork,

@@ -29,6 +29,8 @@ void WheelContactPoints(const TQvPoint& RW, const TQvPoint& FW, double RearRadiu
 // Foot of P on the line CR-CF; false, Foot untouched, when the line has no direction.
 bool GroundFoot(const TQvPoint& CR, const TQvPoint& CF, const TQvPoint& P, TQvPoint& Foot);
 TGroundFrame MakeGroundFrame(const TQvPoint& CR, const TQvPoint& CF);
+// The frame with the unit direction Dir as DirX, from Origin.
+TGroundFrame GroundFrameAlong(const Vect3& Dir, const Vect3& Origin);
 
 // The project figures the fork construction reads.
 struct TForkFigures {

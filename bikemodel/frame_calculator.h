@@ -355,6 +355,11 @@ class TFrameCalculator : public TBaseObject {
                    bool& ChainShort, bool& ChainLong, bool& ChainError, bool& ChainGuideError);
   void SetChainGuideType(TChainGuideType T);
   void SetLowerChainGuide(bool b);
+  // For one maker's derailleur mounting standard, at the rear sag position: how far the angle
+  // between the chainstay line (RW -> BB) and the wheel's element turns from top-out, in degrees,
+  // and the RW - BB distance. 0 when a point is missing.
+  double GetDerailleurAngleDegSRAM();
+  double GetChainstayLengthSRAM();
 
   // ---- point editing and element transforms (frame_calculator_editing.cpp) ----
   // A point edit moves what depends on the point: with FixShockLen a shock eye keeps the shock
@@ -628,6 +633,11 @@ class TFrameCalculator : public TBaseObject {
   bool TravelFollowsStroke() const;
   // Result sets stored for the positions from 0 on.
   int StoredResultCount() const;
+  // A table for a new result set: one of the last calculation's when there is one left.
+  std::shared_ptr<TPointsCollection> NewResultTable();
+  // The tables of the last calculation, reused by the next one: a table is too large to be had
+  // from the allocator for every position without a page fault on every page.
+  std::vector<std::shared_ptr<TPointsCollection>> fSpareResultTables;
 
  public:
   // ---- result curves (frame_calculator_results.cpp) ----
@@ -658,8 +668,9 @@ class TFrameCalculator : public TBaseObject {
   // Res[c], made empty when missing.
   TRealCollection& ResCurve(TCalcResult c);
   bool HasResultSet(int p) const;
-  // Result p made current with the fork at front travel FPos and the contact points.
-  [[nodiscard]] TPointsStackGuard UseResultAtFront(int p, int FPos);
+  // Result p copied into Scratch and made current, with its chain points, the fork at front travel
+  // FPos and the contact points.
+  [[nodiscard]] TPointsStackGuard UseResultAtFront(TPointsCollection& Scratch, int p, int FPos);
   // Chain growth, chain lengths, guide contact and kickback curves of the selected gear; with
   // AntiSquatOut also the anti-squat with chain force of every position.
   void CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<double>* AntiSquatOut);
@@ -777,8 +788,6 @@ class TFrameCalculator : public TBaseObject {
   void ApplyGeometryParams(const TTemplateParams& P);
   void ApplyGeometryRound(const TTemplateParams& P);
   TParamResiduals GetParamResiduals(const TTemplateParams& P);
-  // Fork and front wheel of the current set at zero travel.
-  void ParamsForkToZero();
   // Reach of the current set with its construction points refreshed first.
   double FreshReach();
   // The rear axle and what lies near it move by d along X (towards the bottom bracket for d > 0).

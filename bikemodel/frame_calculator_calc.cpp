@@ -187,6 +187,14 @@ void TFrameCalculator::InitCalcAll() {
     ResForceDisp.F[k].reset();
     ResForceDisp.Grad[k].reset();
   }
+  if (FResultPoints) {
+    for (int i = -kNegativePositions; i < FResultPoints->Count(); ++i) {
+      std::shared_ptr<TPointsCollection> set = FResultPoints->At(i);
+      FResultPoints->AtPut(i, nullptr);
+      // A set somebody else still holds stays theirs.
+      if (set && set.use_count() == 1) fSpareResultTables.push_back(std::move(set));
+    }
+  }
   FResultPoints.reset();
 
   const int growth = std::max(MaxRTravel + 10, 1);
@@ -373,6 +381,8 @@ void TFrameCalculator::DoCalcGeometry(TSuspensionKind skType) {
     if (HasIC()) CalcAxlePathCurvature();
   }
 
+  fSpareResultTables.clear();
+
   _NominalHeadAngle = HeadAngleOriginal(false);
   // Converts a sag position stored by an older file into a ratio.
   GetRZeroPosition();
@@ -398,7 +408,8 @@ bool TFrameCalculator::CalcTravelPosition(TGeoCalculatorOmbrel& S, int q, bool F
                                           const TPointsCollection* StartFrom) {
   try {
     // The position is solved right in the table that is stored for it.
-    std::unique_ptr<TPointsCollection> set = _NewPoints(FOPoints.get());
+    std::shared_ptr<TPointsCollection> set = NewResultTable();
+    set->Assign(FOPoints.get());
     if (StartFrom) set->Merge(StartFrom);
     TPointsStackGuard current = PushPointsScoped(set.get());
 
@@ -419,7 +430,7 @@ bool TFrameCalculator::CalcTravelPosition(TGeoCalculatorOmbrel& S, int q, bool F
       }
       CalcCurrentWCPs(FPoints);
       current.Pop();
-      FResultPoints->AtPut(q, std::shared_ptr<TPointsCollection>(std::move(set)), q >= 0);
+      FResultPoints->AtPut(q, std::move(set), q >= 0);
 
       if (FirstPass && TravelFollowsStroke()) {
         const TRealCollection& curve = *Res[ShockCompression];
@@ -451,6 +462,13 @@ bool TFrameCalculator::CalcTravelPosition(TGeoCalculatorOmbrel& S, int q, bool F
     if (TravelFollowsStroke()) MaxRTravel = ErrorPos < 1 ? 100 : ErrorPos;
     return false;
   }
+}
+
+std::shared_ptr<TPointsCollection> TFrameCalculator::NewResultTable() {
+  if (fSpareResultTables.empty()) return std::make_shared<TPointsCollection>();
+  std::shared_ptr<TPointsCollection> set = std::move(fSpareResultTables.back());
+  fSpareResultTables.pop_back();
+  return set;
 }
 
 bool TFrameCalculator::FindInstantCentre(TQvPoint& IC) {

@@ -6,10 +6,12 @@
 
 #include "bikemodel/chain_points.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_mode_tables.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
 #include "foundation/pt_index.h"
 #include "geometry/circle_tangents.h"
+#include "geometry/tolerance.h"
 #include "geometry/vector_geometry.h"
 
 namespace {
@@ -187,4 +189,34 @@ void TFrameCalculator::SetLowerChainGuide(bool b) {
     const TQvPoint bb = FOPoints->Get3(piBB);
     FOPoints->Add(piCHG2, bb.X - 150, bb.Y - 50);
   }
+}
+
+namespace {
+
+// Direction of From -> To in degrees; false when a point is missing.
+bool DirDeg(const TPointsCollection* P, TPointIndex From, TPointIndex To, double& Deg) {
+  if (!P || From < 0 || To < 0 || !P->HasPoint(From) || !P->HasPoint(To)) return false;
+  const TQvPoint a = P->Get3(From), b = P->Get3(To);
+  Deg = std::atan2(b.Y - a.Y, b.X - a.X) * 180 / kPi;
+  return true;
+}
+
+}  // namespace
+
+double TFrameCalculator::GetDerailleurAngleDegSRAM() {
+  // The derailleur hanger turns with the element that carries the wheel; the chain line follows
+  // the chainstay line RW -> BB.
+  const TPointIndex A = LinkModeTables().ElemAttach(_LinkMode, GetRWAttach())[0];
+  const TPointsCollection* sag = GetResultPoints(GetRZeroPosition());
+  double a = 0, c = 0, g = 0, h = 0;
+  if (!DirDeg(FOPoints.get(), piRW, A, a) || !DirDeg(FOPoints.get(), piRW, piBB, c) ||
+      !DirDeg(sag, piRW, A, g) || !DirDeg(sag, piRW, piBB, h))
+    return 0;
+  return NormalizeAngleDeg(NormalizeAngleDeg(h - g) - NormalizeAngleDeg(c - a));
+}
+
+double TFrameCalculator::GetChainstayLengthSRAM() {
+  const TPointsCollection* sag = GetResultPoints(GetRZeroPosition());
+  if (!sag || !sag->HasPoint(piRW) || !sag->HasPoint(piBB)) return 0;
+  return sag->Get3(piRW).Distance(sag->Get3(piBB));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bikemodel/bike_geometry.h"
 #include "bikemodel/link_mode_tables.h"
 #include "foundation/pt_index.h"
 #include "geometry/mechanism_math.h"
@@ -123,9 +124,7 @@ TQvPoint PointAtDistanceTowards(const TQvPoint& Anchor, const TQvPoint& Wanted, 
                                 double Length) {
   // A drag onto the anchor has no direction of its own: keep the one the point had.
   for (const TQvPoint* towards : {&Wanted, &Old}) {
-    const Vect3 d = Anchor.DiffVectTo(*towards, false);
-    const double l = std::hypot(d[0], d[1]);
-    if (l > 1e-9) return TQvPoint::Create(Anchor.X + d[0] / l * Length, Anchor.Y + d[1] / l * Length);
+    if (Anchor.Distance(*towards) > 1e-9) return QvPointTowards(Anchor, *towards, Length);
   }
   return Wanted;
 }
@@ -150,7 +149,7 @@ TQvPoint TurnAndMove(const TQvPoint& P, double DX, double DY, double RotateBy, d
 }
 
 Vect3 ToGroundFrame(const Vect3& P, const Vect3& O, const Vect3& G) {
-  const double dx = P[0] - O[0];
-  const double dy = P[1] - O[1];
-  return {dx * G[0] + dy * G[1], -dx * G[1] + dy * G[0], P[2]};
+  Vect3 r = P;
+  GroundFrameAlong(G, O).FlatDistance(O[0], O[1], P[0], P[1], r[0], r[1]);
+  return r;
 }

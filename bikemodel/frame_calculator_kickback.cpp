@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "bikemodel/bike_geometry.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
@@ -8,25 +9,19 @@
 
 namespace {
 
-// Ground direction g and its normal n = g turned by -90 degrees.
-struct TRunFrame {
-  double GX = 1.0, GY = 0.0;
-  double NX() const { return GY; }
-  double NY() const { return -GX; }
-};
+using TRunFrame = TGroundFrame;
 
-// The line CR -> CF of P; the x axis when asked for or when the contact points are missing.
+// The ground under P (the line CR -> CF); the x axis when asked for or when the contact points
+// are missing.
 TRunFrame FrameOf(const TPointsCollection* P, bool XAxis) {
-  TRunFrame f;
-  if (XAxis || !P || !P->HasPoint(piCR) || !P->HasPoint(piCF)) return f;
-  const TQvPoint cr = P->Get3(piCR), cf = P->Get3(piCF);
-  const double l = std::hypot(cf.X - cr.X, cf.Y - cr.Y);
-  if (l <= 0.0) return f;
-  f.GX = (cf.X - cr.X) / l;
-  f.GY = (cf.Y - cr.Y) / l;
-  return f;
+  const TRunFrame xAxis = GroundFrameAlong({1.0, 0.0, 0.0}, {});
+  if (XAxis || !P || !P->HasPoint(piCR) || !P->HasPoint(piCF)) return xAxis;
+  const TRunFrame f = MakeGroundFrame(P->Get3(piCR), P->Get3(piCF));
+  return f.DirX[0] == 0.0 && f.DirX[1] == 0.0 ? xAxis : f;
 }
 
+// Direction of a run against a ground frame: along the ground and downwards from it, so that a
+// run turning clockwise turns the positive way.
 struct TRunDir {
   double X = 0.0, Y = 0.0;
 };
@@ -37,8 +32,9 @@ TRunDir RunDir(const TPointsCollection* P, TPointIndex A, TPointIndex B, const T
   const TQvPoint a = P->Get3(A), b = P->Get3(B);
   const double l = std::hypot(b.X - a.X, b.Y - a.Y);
   if (l <= 0.0) return {};
-  const double vx = (b.X - a.X) / l, vy = (b.Y - a.Y) / l;
-  return {vx * F.GX + vy * F.GY, vx * F.NX() + vy * F.NY()};
+  double along = 0.0, up = 0.0;
+  F.FlatDistance(a.X, a.Y, a.X + (b.X - a.X) / l, a.Y + (b.Y - a.Y) / l, along, up);
+  return {along, -up};
 }
 
 double Turn(const TRunDir& From, const TRunDir& To) {

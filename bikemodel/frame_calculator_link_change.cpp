@@ -131,7 +131,7 @@ void TFrameCalculator::ApplyParams(const TTemplateParams& P, TTemplateParamGroup
   if (What.Contains(pgSuspension)) ApplySuspensionParams(P);
   if (What.Contains(pgDriveTrain))
     SetupDriveTrain(P.Drivetrain.FCogsDef, P.Drivetrain.RCogsDef, P.Drivetrain.FCogs, P.Drivetrain.RCogs);
-  ParamsForkToZero();
+  ForkSetToZero(false);
   if (What.Contains(pgGeometry)) ApplyGeometryParams(P);
   if (What.Contains(pgPolys) && P.Edit.CreateNewFramePolygons) AutoCreateFramePolys(P, true);
 }
@@ -175,23 +175,19 @@ double TFrameCalculator::FreshReach() {
   return GetCurrentReach();
 }
 
-void TFrameCalculator::ParamsForkToZero() {
-  CalcFrontShockPoints(0.0, false, true, nullptr);
-}
-
 void TFrameCalculator::ApplyGeometryParams(const TTemplateParams& P) {
   if (Given(P.ForkOffsetAtAxle)) ForkOffsetAtAxle = P.ForkOffsetAtAxle;
   if (Given(P.ForkA2C) && std::abs(P.ForkA2C - ForkAxleToCrown) >= 0.001 && FPoints->HasPoint(piFW)) {
     // The head tube rises or sinks by what the axle would, so the axle stays on the ground line.
     const double oldY = FPoints->Get3(piFW).Y;
     ForkAxleToCrown = P.ForkA2C;
-    ParamsForkToZero();
+    ForkSetToZero(false);
     if (FPoints->HasPoint(piFW) && FPoints->HasPoint(piHTBT)) {
       const double dy = oldY - FPoints->Get3(piFW).Y;
       const TQvPoint b = FPoints->Get3(piHTBT);
       ModifyPoint(piHTBT, TQvPoint::Create(b.X, b.Y + dy), false, nullptr);
     }
-    ParamsForkToZero();
+    ForkSetToZero(false);
   }
   if (Given(P.RWSize1) && Given(P.RWSize2)) {
     RWSize1 = P.RWSize1;
@@ -228,7 +224,7 @@ void TFrameCalculator::ApplyGeometryRound(const TTemplateParams& P) {
     const double d = GetCurrentChainStayLength() - P.ChainstayLength;
     if (std::abs(d) >= 0.001) MoveRearBlock(d);
   }
-  ParamsForkToZero();
+  ForkSetToZero(false);
   TransformToHorizontal(true, false, false);
 
   double grow = 0.0;
@@ -304,7 +300,7 @@ void TFrameCalculator::GetParams(TTemplateParams& Params, bool bUseOPoints,
     for (const TFrameCalcImage& image : Images) pictures.emplace_back(image.Pos, image.Rot);
   }
   if (!FPoints) return;
-  ParamsForkToZero();
+  ForkSetToZero(false);
   TransformToHorizontal(true, false, bUseOPoints);
   for (size_t i = 0; i < pictures.size() && i < Images.size(); ++i) {
     Images[i].Pos = pictures[i].first;

@@ -35,15 +35,14 @@ std::unique_ptr<TPointsCollection> TFrameCalculator::_NewPoints(const TPointsCol
 void TFrameCalculator::UseOPoints() {
   _PushPoints(FOPoints.get());
   CalcChainPoints(FPoints);
-  LastRearPos = _RZeroPosition;
+  LastRearPos = GetRZeroPosition();
 }
 
 void TFrameCalculator::UseOPointsCopy(bool UpdatePolys) {
   _PushPoints(_NewPoints(FOPoints.get()));
-  // The current polygons (UpdatePolys) follow here once the outline polygons are calculated.
-  (void)UpdatePolys;
+  if (UpdatePolys) CalcPolygons();
   CalcChainPoints(FPoints);
-  LastRearPos = _RZeroPosition;
+  LastRearPos = GetRZeroPosition();
 }
 
 void TFrameCalculator::UseResult(int n, int FrontPos, bool UpdatePolys) {
@@ -55,17 +54,17 @@ void TFrameCalculator::UseResult(int n, int FrontPos, bool UpdatePolys) {
   }
   if (!result) {
     UseOPointsCopy(UpdatePolys);
-    CalcCurrentWCPs(FPoints);
-    return;
+  } else {
+    _PushPoints(_NewPoints(result));
+    if (UpdatePolys) CalcPolygons();
+    // The calculation keeps the fork topped out; the front travel is shown by moving the fork and
+    // the front wheel up the steering axis.
+    if (FrontPos != -1) CalcFrontShockPoints(FrontPos, true, true, nullptr);
+    LastRearPos = n;
   }
-  _PushPoints(_NewPoints(result));
-  // The current polygons (UpdatePolys), the fork at FrontPos and the derived geometry points follow
-  // here once the calculation driver exists.
-  (void)UpdatePolys;
-  (void)FrontPos;
   CalcChainPoints(FPoints);
+  RefreshGeometryPoints(false);
   CalcCurrentWCPs(FPoints);
-  LastRearPos = n;
 }
 
 void TFrameCalculator::SaveCurrentAsOPoints() {

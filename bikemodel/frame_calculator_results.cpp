@@ -62,8 +62,12 @@ bool TFrameCalculator::HasResultSet(int p) const {
   return FResultPoints && FResultPoints->ValidIndex(p) && FResultPoints->At(p);
 }
 
-TPointsStackGuard TFrameCalculator::UseResultAtFront(int p, int FPos) {
-  TPointsStackGuard guard = UseResultScoped(p, FPos, false);
+TPointsStackGuard TFrameCalculator::UseResultAtFront(TPointsCollection& Scratch, int p, int FPos) {
+  // One scratch set for a whole pass: a point table is large, and a pass visits every position.
+  Scratch.Assign(FResultPoints->At(p).get());
+  TPointsStackGuard guard = PushPointsScoped(&Scratch);
+  LastRearPos = p;
+  CalcChainPoints(FPoints);
   CalcFrontShockPoints(FPos, true, true, nullptr);
   CalcCurrentWCPs(FPoints);
   return guard;
@@ -180,10 +184,10 @@ void TFrameCalculator::CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<d
   }
   // The kickback hands its angle over one position before the chain meets or leaves a simple
   // guide, so both positions must be known first.
+  const std::unique_ptr<TPointsCollection> scratch = _NewPoints(nullptr);
   if (ChainGuideType() == ctSimple) {
     for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
-      const auto result = UseResultScoped(p, FPos, false);
-      CalcChainPoints(FPoints);
+      const auto result = UseResultAtFront(*scratch, p, FPos);
       const bool onGuide = ChainIsOnCG(FPoints);
       if (onGuide && CGChainContactPos == -1) CGChainContactPos = p;
       if (!onGuide && CGChainLeavePos == -1) CGChainLeavePos = p;
@@ -191,8 +195,7 @@ void TFrameCalculator::CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<d
   }
   // Ascending positions: the kickback reads the growth up to its own position.
   for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
-    const auto result = UseResultAtFront(p, FPos);
-    CalcChainPoints(FPoints);
+    const auto result = UseResultAtFront(*scratch, p, FPos);
     double res = 0.0, res1 = 0.0, resT = 0.0;
     GetChainRes(FPoints, res, res1, resT);
     growth.Add(p, res - res0);
@@ -272,8 +275,9 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
     ResCurve(c).FreeAll();
   const int last = FResultPoints ? std::min(FResultPoints->Count() - 1, MaxRTravel) : -1;
   const TRealCollection* force = ResForce.F[fmAngled].get();
+  const std::unique_ptr<TPointsCollection> scratch = _NewPoints(nullptr);
   for (int p = 0; p <= last && HasResultSet(p); ++p) {
-    const auto result = UseResultAtFront(p, FPos);
+    const auto result = UseResultAtFront(*scratch, p, FPos);
     TPointsCollection& stored = *FResultPoints->At(p);
     const double as = GetCurrentAntiSquatNP(true, 0, false);
     ResCurve(AntiSquat).Add(p, as);
@@ -320,7 +324,7 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
   TRealCollection& chico = ResCurve(CHICO);
   chico.FreeAll();
   for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
-    const auto result = UseResultScoped(p, FPos, false);
+    const auto result = UseResultAtFront(*scratch, p, FPos);
     const TPointIndex ic = FPoints->HasPoint(piIC) ? piIC : piL1FR;
     if (!FPoints->HasPoint(ic) || !FPoints->HasPoint(piCHN1) || !FPoints->HasPoint(piCHN2)) continue;
     const TQvPoint c = FPoints->Get3(ic), a = FPoints->Get3(piCHN2), b = FPoints->Get3(piCHN1);

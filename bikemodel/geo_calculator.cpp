@@ -151,9 +151,12 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
   // Every trial starts from the last accepted position: a trial that overshoots near a dead point
   // must not hand its mirror-side points on as the hints of the next trial.
   TPointsCollection* cur = BikeObj->GeoCurrentPoints();
-  const std::unique_ptr<TPointsCollection> start = cur ? cur->Clone() : nullptr;
+  if (cur) {
+    if (!fStart) fStart = std::make_unique<TPointsCollection>();
+    fStart->Assign(cur);
+  }
   const auto restart = [&] {
-    if (start) cur->Assign(start.get());
+    if (cur) cur->Assign(fStart.get());
   };
   if (!ConstructPosition(RealDY, e)) return false;
   double err = RealDY - dy;

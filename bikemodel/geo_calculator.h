@@ -83,4 +83,7 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
 
   TPointsCollection* fCur = nullptr;
   TGeoCalcAttach fAttach;
+  // The last accepted position, where every trial of an iterating mode starts; kept between calls
+  // so that a position costs no table allocation.
+  std::unique_ptr<TPointsCollection> fStart;
 };

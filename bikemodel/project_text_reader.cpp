@@ -45,6 +45,9 @@ constexpr int kMaxTravel = 1000000;
 // Values are written with three decimals.
 constexpr double kWrittenPrecision = 0.0005 + 1e-6;
 
+// Movement of a rebuilt fork point that is only numerical noise, mm.
+constexpr double kFork0Noise = 1e-4;
+
 int ClampTravel(int t) {
   return std::clamp(t, -kMaxTravel, kMaxTravel);
 }
@@ -262,6 +265,7 @@ bool TProjectTextReader::Read() {
                                       ExceptionClassName(e));
     }
   }
+  fWritten = pts.Clone();
   const bool hadHeadTube = FC.HasHeadTubePoints(true);
   FC.CurrentPolys->FreeAll();
   FC.ElemPolys->FreeAll();
@@ -274,7 +278,7 @@ bool TProjectTextReader::Read() {
     if (std::abs(a) <= 1e-5) a = TFrameCalculator::DefaultHeadAngleForTravel(FC.MaxFTravel);
     FC.SetHeadAngle(a, false, true);
   }
-  FC.ForkSetToZero(false);
+  FinishFork();
   FinishSeatTube();
   return true;
 }
@@ -311,16 +315,7 @@ void TProjectTextReader::ReadRest(int oldMode) {
   }
   F.ForkAxleToCrown = F.MaxFTravel + 370.0;
   if (V >= 5) {
-    if (Next(s)) {
-      const double a = CutFloat(s, u" ;");
-      const TPointsCollection& pts = *F.FOPoints;
-      // A tube that already has this length keeps its points as written.
-      if (pts.HasPoint(piHTTP) && pts.HasPoint(piHTBT) &&
-          std::abs(pts.Get3(piHTTP).Distance(pts.Get3(piHTBT)) - a) <= kWrittenPrecision)
-        F.HeadTubeLength = a;
-      else
-        F.SetHeadTubeLength(a, true);
-    }
+    if (Next(s)) F.SetHeadTubeLength(CutFloat(s, u" ;"), true);
     if (Next(s)) F.ForkAxleToCrown = CutFloat(s, u" ;");
   }
   if (V >= 7) {
@@ -662,6 +657,22 @@ void TProjectTextReader::ReadColors(bool present, const QString& line) {
     if (eq < 0) continue;
     FC.SetElemColor(StrToIntDefZero(TrimStr(group.left(eq))), StrToIntDefZero(TrimStr(group.mid(eq + 1))));
   }
+}
+
+void TProjectTextReader::FinishFork() {
+  TPointsCollection& pts = *FC.FOPoints;
+  FC.ForkSetToZero(false);
+  // A front end written at zero travel is rebuilt to the same place but for the noise of the
+  // rebuild, which would change the saved text on every load; it keeps its points as written.
+  const TQvPointFlags frontEnd{fFork, fHeadset};
+  const int n = std::min(pts.Limit(), TPointsCollection::RegPointIndexCount());
+  for (int i = 0; i < n; ++i) {
+    if (!TPointsCollection::PointFlags(i).HasAny(frontEnd)) continue;
+    if (pts.HasPoint(i) != fWritten->HasPoint(i)) return;
+    if (pts.HasPoint(i) && pts.Get3(i).Distance(fWritten->Get3(i)) > kFork0Noise) return;
+  }
+  for (int i = 0; i < n; ++i)
+    if (pts.HasPoint(i) && TPointsCollection::PointFlags(i).HasAny(frontEnd)) pts.Add(i, fWritten->Get3(i));
 }
 
 void TProjectTextReader::FinishSeatTube() {

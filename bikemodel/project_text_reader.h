@@ -7,6 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "foundation/points_collection.h"
 
 class TFrameCalculator;
 
@@ -16,7 +19,8 @@ class TProjectTextReader {
   TProjectTextReader(TFrameCalculator& FC, QStringList& L, int Version);
 
   // False, with the project unchanged, for an unknown link mode. A damaged points or outline block
-  // or a version outside 1..14 raises EReadError before the project is changed.
+  // or a version outside 1..14 raises EReadError before the project is changed; a custom shock
+  // curve beyond its limit raises it on the way.
   bool Read();
 
   // Limits of a text the reader accepts.
@@ -37,6 +41,7 @@ class TProjectTextReader {
   void ReadShockCurve(bool present, const QString& line);
   void ReadDerailleur(bool present, const QString& line);
   void ReadColors(bool present, const QString& line);
+  void FinishFork();
   void FinishSeatTube();
 
   TFrameCalculator& FC;
@@ -48,7 +53,8 @@ class TProjectTextReader {
   double fGuideRadius1 = 0.0;
   double fGuideRadius2 = 0.0;
   double fLowerGuideRadius = 0.0;
-  double fHeadAngle = 0.0;  // 0: none written
+  std::unique_ptr<TPointsCollection> fWritten;  // the design points as the text holds them
+  double fHeadAngle = 0.0;                      // 0: none written
   double fSeatTubeAngle = 0.0;
   double fSeatTubeLength = 0.0;
   double fSeatTubeOffset = 0.0;

@@ -536,3 +536,21 @@ TEST_F(CalcAllTest, ADualAirShockIsBalancedAtTopOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalcAllTest, AResultSetStillHeldSurvivesTheNextCalculation) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error());
+  const std::shared_ptr<TPointsCollection> held = b.ResultPoints()->At(40);
+  const double y = held->Get3(piRW).Y;
+  b.MaxRTravel = 60;
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error());
+  EXPECT_NE(b.ResultPoints()->At(40).get(), held.get());
+  EXPECT_DOUBLE_EQ(held->Get3(piRW).Y, y);
+  EXPECT_EQ(b.ResultPoints()->Count(), 66);
+}
+
+}  // namespace

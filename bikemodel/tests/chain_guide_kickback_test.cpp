@@ -12,6 +12,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/chain_results.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "foundation/pt_index.h"
 #include "geometry/vector_geometry.h"
@@ -19,19 +20,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-struct TXY {
-  double X = 0, Y = 0;
-};
-
-TXY At(const TPointsCollection* P, TPointIndex i) {
-  const TQvPoint p = P->Get3(i);
-  return {p.X, p.Y};
-}
-
-double Dist(TXY a, TXY b) {
-  return std::hypot(b.X - a.X, b.Y - a.Y);
-}
 
 double Wrap(double a) {
   return std::remainder(a, 2 * kPi);
@@ -46,7 +34,7 @@ struct THandRun {
 // Side of each sprocket the run touches: +1 the left of the direction from C1 to C2 (above on a
 // bike), -1 the right.
 THandRun Tangent(TXY C1, double r1, int side1, TXY C2, double r2, int side2) {
-  const double d = Dist(C1, C2);
+  const double d = Len(C1, C2);
   const double a = std::atan2(C2.Y - C1.Y, C2.X - C1.X);
   // With n the left normal of the run, T_i = C_i + side_i * r_i * n and (T2 - T1) . n = 0.
   const double s = (side1 * r1 - side2 * r2) / d;
@@ -76,8 +64,7 @@ class ChainGuideKickbackTest : public ::testing::Test {
   void Load(TChainGuideType Type, TChainGuideRoll Roll, TXY Guide) {
     const TFixtureBike& bike = FixtureBikes()[0];
     fc = std::make_unique<TFrameCalculator>();
-    TFixtureBikeHost host(bike);
-    fc->OPoints()->Assign(host.GeoDesignPoints());
+    fc->OPoints()->Assign(TFixtureBikeHost(bike).GeoDesignPoints());
     TFrameCalculatorTestAccess::LinkMode(*fc) = bike.LinkMode;
     fc->FCogs = 34;
     fc->RCogs = 21;
@@ -88,36 +75,7 @@ class ChainGuideKickbackTest : public ::testing::Test {
     fc->SetChainGuideType(Type);
     fc->ChainGuideCogs = 14;
     fc->OPoints()->Add(piCHGU, Guide.X, Guide.Y);
-    fc->CalcChainPoints(fc->OPoints());
-    fc->CalcCurrentWCPs(fc->OPoints());
-    TGeoCalculatorOmbrel solver(&host, 0);
-    solver.BeforeCalcAll();
-    auto& results = TFrameCalculatorTestAccess::ResultPoints(*fc);
-    results = std::make_unique<TPointsCollectionCollection>(200, 0, true);
-    fc->Res[ChainGrowth] = std::make_unique<TRealCollection>(200);
-    fc->Res[ChainGrowth1] = std::make_unique<TRealCollection>(200);
-    double res0 = 0, res10 = 0, resT0 = 0;
-    fc->GetChainRes(fc->OPoints(), res0, res10, resT0);
-    // The pass's bookkeeping of where the chain starts and stops touching the guide.
-    fc->CGChainContactPos = fc->CGChainLeavePos = -1;
-    fc->CGChainContactdA = fc->CGChainLeaveDA = 0;
-    for (int t = 0; t <= bike.Travel; ++t) {
-      double real = 0;
-      ASSERT_TRUE(solver.CalcPosition(t, real)) << t;
-      std::unique_ptr<TPointsCollection> set = host.GeoCurrentPoints()->Clone();
-      fc->CalcChainPoints(set.get());
-      fc->CalcCurrentWCPs(set.get());
-      double res = 0, res1 = 0, resT = 0;
-      fc->GetChainRes(set.get(), res, res1, resT);
-      fc->Res[ChainGrowth]->Add(t, res - res0);
-      fc->Res[ChainGrowth1]->Add(t, res1 - res10);
-      if (Type == ctSimple) {
-        const bool on = fc->ChainIsOnCG(set.get());
-        if (on && fc->CGChainContactPos < 0) fc->CGChainContactPos = t;
-        if (!on && fc->CGChainLeavePos < 0) fc->CGChainLeavePos = t;
-      }
-      results->Add(std::move(set));
-    }
+    SolveChainResults(*fc, bike);
   }
 
   double R(int teeth) const { return fc->GetCogRadius(teeth, false); }
@@ -195,18 +153,18 @@ TEST_F(ChainGuideKickbackTest, RunsOverTheGuideAreTangentsAndTheChainGrowsWithou
         return ((t1.X - c1.X) * dx + (t1.Y - c1.Y) * dy) / std::hypot(dx, dy);
       };
       if (on) {
-        EXPECT_NEAR(Dist(At(P, piCHN2), g), RG(), 1e-6);
-        EXPECT_NEAR(Dist(At(P, piCHN5), g), RG(), 1e-6);
+        EXPECT_NEAR(Len(At(P, piCHN2), g), RG(), 1e-6);
+        EXPECT_NEAR(Len(At(P, piCHN5), g), RG(), 1e-6);
         EXPECT_NEAR(perpendicular(At(P, piCHN1), At(P, piRW), At(P, piCHN2)), 0, 1e-6);
         EXPECT_NEAR(perpendicular(At(P, piCHN2), g, At(P, piCHN1)), 0, 1e-6);
         EXPECT_NEAR(perpendicular(At(P, piCHN5), g, At(P, piCHN6)), 0, 1e-6);
         EXPECT_NEAR(perpendicular(At(P, piCHN6), At(P, piBB), At(P, piCHN5)), 0, 1e-6);
-        EXPECT_NEAR(Dist(At(P, piCHN1), At(P, piCHN2)), h.FromCog.Length, 1e-6);
-        EXPECT_NEAR(Dist(At(P, piCHN5), At(P, piCHN6)), h.IntoRing.Length, 1e-6);
+        EXPECT_NEAR(Len(At(P, piCHN1), At(P, piCHN2)), h.FromCog.Length, 1e-6);
+        EXPECT_NEAR(Len(At(P, piCHN5), At(P, piCHN6)), h.IntoRing.Length, 1e-6);
       } else {
         EXPECT_EQ(At(P, piCHN5).X, 0.0);
         EXPECT_EQ(At(P, piCHN6).Y, 0.0);
-        EXPECT_NEAR(Dist(At(P, piCHN1), At(P, piCHN2)), h.FromCog.Length, 1e-6);
+        EXPECT_NEAR(Len(At(P, piCHN1), At(P, piCHN2)), h.FromCog.Length, 1e-6);
       }
       // Upper run with the wrap on the guide, against the design.
       const double growth = fc->Res[ChainGrowth]->At(t);
@@ -272,10 +230,10 @@ TEST_F(ChainGuideKickbackTest, JackshaftPathAndKickbackThroughItsRatio) {
       SCOPED_TRACE(testing::Message() << "ratio " << ratio << " travel " << t);
       const TPointsCollection* P = Set(t);
       const THandRun rear = Tangent(At(P, piRW), rR, 1, js, rG2, 1);
-      EXPECT_NEAR(Dist(At(P, piCHN1), At(P, piCHN2)), rear.Length, 1e-6);
-      EXPECT_NEAR(Dist(At(P, piCHN5), At(P, piCHN6)), front.Length, 1e-6);
-      EXPECT_NEAR(Dist(At(P, piCHN2), js), rG2, 1e-6);
-      EXPECT_NEAR(Dist(At(P, piCHN5), js), rG, 1e-6);
+      EXPECT_NEAR(Len(At(P, piCHN1), At(P, piCHN2)), rear.Length, 1e-6);
+      EXPECT_NEAR(Len(At(P, piCHN5), At(P, piCHN6)), front.Length, 1e-6);
+      EXPECT_NEAR(Len(At(P, piCHN2), js), rG2, 1e-6);
+      EXPECT_NEAR(Len(At(P, piCHN5), js), rG, 1e-6);
       // Only the rear chain grows.
       EXPECT_NEAR(fc->Res[ChainGrowth]->At(t), rear.Length - rear0.Length, 1e-6);
       EXPECT_NEAR(fc->Res[ChainGrowth1]->At(t), rear.Length - rear0.Length, 1e-6);

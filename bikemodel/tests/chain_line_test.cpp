@@ -6,6 +6,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/chain_results.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/torvex.h"
 #include "foundation/pt_index.h"
@@ -13,22 +14,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-struct TXY {
-  double X = 0, Y = 0;
-};
-
-TXY At(const TPointsCollection* C, TPointIndex i) {
-  const TQvPoint p = C->Get3(i);
-  return {p.X, p.Y};
-}
-TXY At(const TQvPoint& p) {
-  return {p.X, p.Y};
-}
-
-double Len(TXY a, TXY b) {
-  return std::hypot(a.X - b.X, a.Y - b.Y);
-}
 
 // Counter-clockwise arc from a to b around m.
 double CcwArc(TXY a, TXY b, TXY m, double r) {
@@ -489,6 +474,45 @@ TEST_F(ChainLineTest, IdlerOnAMovingElement) {
     EXPECT_EQ(IsTorvexIdler(*fc, false), c.base) << c.type << " " << c.attach;
     EXPECT_EQ(IsTorvexIdler(*fc, true), c.checked) << c.type << " " << c.attach;
   }
+}
+
+// The single-pivot fixture with its swing arm turned by Turn degrees about SWFR as the result set
+// of the sag position.
+TEST(DerailleurSagFigures, AngleAndChainstayAtSagOfASinglePivot) {
+  UseFixturePointNames();
+  const TFixtureBike& bike = FixtureBikes()[0];
+  TFixtureBikeHost host(bike);
+  TFrameCalculator fc;
+  fc.OPoints()->Assign(host.GeoDesignPoints());
+  TFrameCalculatorTestAccess::LinkMode(fc) = 0;
+  // Before any calculation the sag position shows the design: nothing has turned.
+  EXPECT_EQ(fc.GetDerailleurAngleDegSRAM(), 0.0);
+  EXPECT_NEAR(fc.GetChainstayLengthSRAM(), std::hypot(435.0, 20.0), 1e-9);
+
+  const TXY pivot{40, 90}, rw0{-435, 20};
+  for (double turn : {-12.0, 5.0, 20.0}) {
+    SCOPED_TRACE(turn);
+    const double a = turn * kPi / 180;
+    const TXY rw{pivot.X + (rw0.X - pivot.X) * std::cos(a) - (rw0.Y - pivot.Y) * std::sin(a),
+                 pivot.Y + (rw0.X - pivot.X) * std::sin(a) + (rw0.Y - pivot.Y) * std::cos(a)};
+    auto& results = TFrameCalculatorTestAccess::ResultPoints(fc);
+    results = std::make_unique<TPointsCollectionCollection>(10, 0, true);
+    for (int t = 0; t < 3; ++t) {
+      auto set = fc.OPoints()->Clone();
+      if (t == 2) set->Modify(piRW, rw.X, rw.Y);
+      results->Add(std::move(set));
+    }
+    TFrameCalculatorTestAccess::RZeroPosition(fc) = 2;
+    // The swing arm turns by the angle; the chainstay line from the moved axle to BB turns by the
+    // change of its own direction. The hanger turns by the difference.
+    const double csTurn = std::atan2(-rw.Y, -rw.X) - std::atan2(-rw0.Y, -rw0.X);
+    EXPECT_NEAR(fc.GetDerailleurAngleDegSRAM(), (csTurn - a) * 180 / kPi, 1e-9);
+    EXPECT_NEAR(fc.GetChainstayLengthSRAM(), std::hypot(rw.X, rw.Y), 1e-9);
+  }
+  // Without the bottom bracket there is nothing to measure.
+  TFrameCalculatorTestAccess::ResultPoints(fc)->At(2)->Delete(piBB);
+  EXPECT_EQ(fc.GetDerailleurAngleDegSRAM(), 0.0);
+  EXPECT_EQ(fc.GetChainstayLengthSRAM(), 0.0);
 }
 
 }  // namespace

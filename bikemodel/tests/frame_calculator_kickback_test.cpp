@@ -6,6 +6,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
+#include "bikemodel/tests/chain_results.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
@@ -37,26 +38,7 @@ class KickbackTest : public ::testing::Test {
     fc->FCogs = 34;
     fc->RCogs = 21;
     fc->CrankLength = 170;
-    fc->CalcChainPoints(fc->OPoints());
-    fc->CalcCurrentWCPs(fc->OPoints());
-    TGeoCalculatorOmbrel solver(&host, 0);
-    solver.BeforeCalcAll();
-    auto& results = TFrameCalculatorTestAccess::ResultPoints(*fc);
-    results = std::make_unique<TPointsCollectionCollection>(200, 0, true);
-    fc->Res[ChainGrowth] = std::make_unique<TRealCollection>(200);
-    double res0 = 0;
-    for (int t = 0; t <= bike.Travel; ++t) {
-      double real = 0;
-      ASSERT_TRUE(solver.CalcPosition(t, real)) << t;
-      std::unique_ptr<TPointsCollection> set = host.GeoCurrentPoints()->Clone();
-      fc->CalcChainPoints(set.get());
-      fc->CalcCurrentWCPs(set.get());
-      double res = 0, res1 = 0, resT = 0;
-      fc->GetChainRes(set.get(), res, res1, resT);
-      if (t == 0) res0 = res;
-      fc->Res[ChainGrowth]->Add(t, res - res0);
-      results->Add(std::move(set));
-    }
+    SolveChainResults(*fc, bike);
   }
 
   double RF() const { return fc->GetCogRadius(fc->FCogs, false); }
@@ -197,6 +179,59 @@ TEST_F(KickbackTest, ChainClearOfASimpleGuideTurnsTheCrankAsWithoutGuide) {
   for (TChainGuideRoll roll : {cgrTop, cgrBottom}) {
     fc->ChainGuideRoll = roll;
     EXPECT_NEAR(fc->GetPedalKickbackDeg(60, 0, false, true, false), plain, 1e-9);
+  }
+}
+
+// Ground angle under two tyres of the given radii: the lower common tangent, radians.
+double HandGround(const TQvPoint& rw, double rr, const TQvPoint& fw, double rf) {
+  const double d = std::hypot(fw.X - rw.X, fw.Y - rw.Y);
+  return std::atan2(fw.Y - rw.Y, fw.X - rw.X) + std::asin((rr - rf) / d);
+}
+
+TEST_F(KickbackTest, FrontTravelTurnsTheGroundUnderTheChain) {
+  Load(FixtureBikes()[0]);
+  const int rear = 100;
+  const double rr = fc->GetRWheelOuterRadius(), rf = fc->GetFWheelOuterRadius();
+  const double kb0 = fc->GetPedalKickbackDeg(rear, 0, false, true, false);
+  const double rel0 = fc->GetPedalKickbackDeg(rear, 0, true, true, false);
+  TQvPoint fw0, rw;
+  {
+    const auto shown = fc->UseResultScoped(rear, 0, false);
+    fw0 = fc->Points()->Get3(piFW);
+    rw = fc->Points()->Get3(piRW);
+  }
+  for (int front : {30, 80}) {
+    SCOPED_TRACE(front);
+    {
+      const auto shown = fc->UseResultScoped(rear, front, false);
+      const TPointsCollection* P = fc->Points();
+      EXPECT_EQ(fc->LastFrontPos, front);
+      EXPECT_EQ(fc->LastRearPos, rear);
+      // The axle went up the steering axis by the travel; the frame stayed.
+      const TQvPoint fw = P->Get3(piFW), top = P->Get3(piHTTP), bottom = P->Get3(piHTBT);
+      const double ax = top.X - bottom.X, ay = top.Y - bottom.Y, al = std::hypot(ax, ay);
+      EXPECT_NEAR(fw.Distance(fw0), front, 1e-6);
+      EXPECT_NEAR(((fw.X - fw0.X) * ax + (fw.Y - fw0.Y) * ay) / al, front, 1e-6);
+      EXPECT_NEAR(P->Get3(piRW).Distance(rw), 0.0, 1e-9);
+      EXPECT_NEAR(P->Get3(piBB).Distance(fc->OPoints()->Get3(piBB)), 0.0, 1e-9);
+      // The contact points follow the lowered front.
+      const TQvPoint cr = P->Get3(piCR), cf = P->Get3(piCF);
+      EXPECT_NEAR(std::atan2(cf.Y - cr.Y, cf.X - cr.X), HandGround(rw, rr, fw, rf), 1e-9);
+    }
+    EXPECT_EQ(fc->PointsStackDepth(), 0);
+    // The chain runs keep their place on the frame; only the ground they are measured against
+    // turns, by delta, and turns the crank by (rR / rF - 1) of it, the frame by all of it.
+    TQvPoint fw;
+    {
+      const auto shown = fc->UseResultScoped(rear, front, false);
+      fw = fc->Points()->Get3(piFW);
+    }
+    const double delta = HandGround(rw, rr, fw, rf) - HandGround(rw, rr, fw0, rf);
+    EXPECT_GT(delta, 0.01);  // the front axle rose towards the frame
+    EXPECT_NEAR(fc->GetPedalKickbackDeg(rear, front, false, true, false),
+                kb0 + RadToDegree((RR() / RF() - 1) * delta), 1e-6);
+    EXPECT_NEAR(fc->GetPedalKickbackDeg(rear, front, true, true, false),
+                rel0 + RadToDegree((RR() / RF() - 2) * delta), 1e-6);
   }
 }
 

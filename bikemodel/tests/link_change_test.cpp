@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
@@ -176,6 +178,49 @@ TEST_F(LinkChangeTest, AnInvalidNewModeIsSetWithoutConverting) {
   fc->SetLinkMode(-1, true);
   EXPECT_EQ(fc->LinkMode(), -1);
   EXPECT_EQ(fc->OPoints()->CountPoints(), points);
+}
+
+}  // namespace
+
+namespace {
+
+// Conversions that keep a working link system: every bike down to a single pivot, a shock-link
+// layout to its layout without the shock link, and the six-bars to the sibling that carries the
+// wheel on the other stay.
+TEST_F(LinkChangeTest, ConversionsThatKeepTheLinkSystemCalculate) {
+  std::vector<std::pair<int, int>> pairs = {{5, 3}, {6, 4}, {7, 2},   {15, 14},
+                                            {8, 9}, {9, 8}, {11, 13}, {13, 11}};
+  for (int m = 1; m < LinkModeCount; ++m) pairs.emplace_back(m, 0);
+  for (const auto& [from, to] : pairs) {
+    SCOPED_TRACE(testing::Message() << from << " -> " << to);
+    auto fc = Project(FixtureBikes()[static_cast<size_t>(from)]);
+    fc->SetLinkMode(to, true);
+    fc->CalcAll(0);
+    EXPECT_FALSE(fc->Error()) << "at " << fc->ErrorPos;
+    ASSERT_NE(fc->Res[ShockCompression], nullptr);
+    EXPECT_GT(fc->Res[ShockCompression]->Count(), 100);
+  }
+}
+
+TEST_F(LinkChangeTest, AShockLinkAddedAndTakenAwayAgainLeavesTheBikeAsItWas) {
+  for (const auto& [plain, linked] : {std::pair{3, 5}, {4, 6}, {2, 7}, {14, 15}}) {
+    SCOPED_TRACE(testing::Message() << plain << " -> " << linked << " -> " << plain);
+    auto fc = Project(FixtureBikes()[static_cast<size_t>(plain)]);
+    const auto before = fc->OPoints()->Clone();
+    const int shock2 = fc->ShockAttach2;
+    fc->SetLinkMode(linked, true);
+    EXPECT_TRUE(fc->OPoints()->HasPoint(piSLP2));
+    fc->SetLinkMode(plain, true);
+    EXPECT_FALSE(fc->OPoints()->HasPoint(piSLP2));
+    EXPECT_EQ(fc->ShockAttach2, shock2);
+    for (int p = 0; p < before->Limit(); ++p)
+      if (before->HasPoint(p) && !TPointsCollection::PointHidden(p)) {
+        ASSERT_TRUE(fc->OPoints()->HasPoint(p));
+        EXPECT_NEAR(Moved(*fc->OPoints(), *before, p), 0, 1e-9);
+      }
+    fc->CalcAll(0);
+    EXPECT_FALSE(fc->Error()) << "at " << fc->ErrorPos;
+  }
 }
 
 }  // namespace
