@@ -28,13 +28,14 @@ struct TExtents {
     Max.AdjustToMax(P);
   }
   // The points of Pts whose names carry none of Exclude (nor fNoExtents).
-  void Add(const TPointsCollection& Pts, TQvPointFlags Exclude) {
+  void Add(TPointsCollection& Pts, TQvPointFlags Exclude) {
     const int last = std::min(Pts.Limit() - 1, TPointsCollection::MaxNameIndex());
     for (int i = 0; i <= last; ++i) {
-      if (!Pts.HasPoint(i)) continue;
+      const TQvPoint* p = Pts.Get(i, false, false);
+      if (!p) continue;
       const TQvPointFlags flags = TPointsCollection::PointFlags(i);
       if (flags.Has(fNoExtents) || flags.HasAny(Exclude)) continue;
-      Add(Limited(Pts.Get3(i), kCoordBound));
+      Add(Limited(*p, kCoordBound));
     }
   }
   // An empty set of points gives the origin, so that the bounds points always exist.
@@ -48,20 +49,21 @@ void TFrameCalculator::CalcBounds() {
   Bounds->FreeAll();
   PtBounds.assign(static_cast<size_t>(std::max(0, TPointsCollection::RegPointIndexCount())), TPtBoundsRec{});
 
-  auto result = [this](int n) -> const TPointsCollection* {
+  auto result = [this](int n) -> TPointsCollection* {
     return FResultPoints && FResultPoints->ValidIndex(n) ? FResultPoints->At(n).get() : nullptr;
   };
 
   TExtents suspension;
   suspension.Add(*FOPoints, {fNoSuspension});
   for (int n = 0; n < CalcRTravel; ++n) {
-    const TPointsCollection* r = result(n);
+    TPointsCollection* r = result(n);
     if (!r) continue;
     suspension.Add(*r, {fNoSuspension});
     const int last = std::min(r->Limit(), static_cast<int>(PtBounds.size())) - 1;
     for (int i = 0; i <= last; ++i) {
-      if (!r->HasPoint(i)) continue;
-      const TQvPoint p = Limited(r->Get3(i), kCoordBound);
+      const TQvPoint* q = r->Get(i, false, false);
+      if (!q) continue;
+      const TQvPoint p = Limited(*q, kCoordBound);
       PtBounds[static_cast<size_t>(i)].mn.AdjustToMin(p);
       PtBounds[static_cast<size_t>(i)].mx.AdjustToMax(p);
     }
@@ -78,7 +80,7 @@ void TFrameCalculator::CalcBounds() {
   whole.Add(*FOPoints, {});
   if (FResultPoints) {
     for (int n = -FResultPoints->MinusCount(); n < FResultPoints->Count(); ++n)
-      if (const TPointsCollection* r = result(n)) whole.Add(*r, {});
+      if (TPointsCollection* r = result(n)) whole.Add(*r, {});
   }
   for (const auto& poly : *ElemPolys) {
     if (!poly || poly->Count() == 0) continue;
