@@ -165,7 +165,7 @@ bool TProjectTextReader::Next(QString& s) {
 }
 
 bool TProjectTextReader::Read() {
-  if (V < 1 || V > TFrameCalculator::kProjectTextVersion)
+  if (V < 1 || V > TFrameCalculator::GetSaveFileVersion())
     Damaged(QStringLiteral("unknown version %1").arg(V));
   if (V > 1 && L.size() > 1) {
     QString s = L[1];
