@@ -795,8 +795,6 @@ class TFrameCalculator : public TBaseObject {
 
  public:
   // ---- project text part (frame_calculator_text_part.cpp) ----
-  // The version the line form is written in, and the newest one read.
-  static constexpr int kProjectTextVersion = 14;
   // The project in the positional line form; the caller owns the list. Sets Author2 to the user.
   std::unique_ptr<QStringList> SavePartToStringListText(TSaveMode Mode);
   // Reads the line form of versions 1..14 into the project; L loses its version line. False for an

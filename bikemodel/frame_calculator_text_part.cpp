@@ -62,7 +62,7 @@ std::unique_ptr<QStringList> TFrameCalculator::SavePartToStringListText(TSaveMod
   const TLanguageHandler* lng = GetLanguageHandler();
 
   l << TitleLineText(BrandName + QLatin1Char(' ') + ModelName);
-  l << Format(u"Version %d", kProjectTextVersion);
+  l << Format(u"Version %d", GetSaveFileVersion());
   l << GetLinkModeID();
   l << Format(u"%d ;Max wheel travel", MaxRTravel);
   const int n = FOPoints->CountPoints();

@@ -45,8 +45,8 @@ constexpr int kMaxTravel = 1000000;
 // Values are written with three decimals.
 constexpr double kWrittenPrecision = 0.0005 + 1e-6;
 
-// Movement of a rebuilt fork point that is only numerical noise, mm.
-constexpr double kFork0Noise = 1e-4;
+// Movement of a rebuilt front-end point that is only numerical noise, mm.
+constexpr double kRebuildNoise = 1e-4;
 
 int ClampTravel(int t) {
   return std::clamp(t, -kMaxTravel, kMaxTravel);
@@ -165,7 +165,7 @@ bool TProjectTextReader::Next(QString& s) {
 }
 
 bool TProjectTextReader::Read() {
-  if (V < 1 || V > TFrameCalculator::kProjectTextVersion)
+  if (V < 1 || V > TFrameCalculator::GetSaveFileVersion())
     Damaged(QStringLiteral("unknown version %1").arg(V));
   if (V > 1 && L.size() > 1) {
     QString s = L[1];
@@ -669,7 +669,7 @@ void TProjectTextReader::FinishFork() {
   for (int i = 0; i < n; ++i) {
     if (!TPointsCollection::PointFlags(i).HasAny(frontEnd)) continue;
     if (pts.HasPoint(i) != fWritten->HasPoint(i)) return;
-    if (pts.HasPoint(i) && pts.Get3(i).Distance(fWritten->Get3(i)) > kFork0Noise) return;
+    if (pts.HasPoint(i) && pts.Get3(i).Distance(fWritten->Get3(i)) > kRebuildNoise) return;
   }
   for (int i = 0; i < n; ++i)
     if (pts.HasPoint(i) && TPointsCollection::PointFlags(i).HasAny(frontEnd)) pts.Add(i, fWritten->Get3(i));

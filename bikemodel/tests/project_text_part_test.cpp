@@ -365,7 +365,7 @@ TEST_F(ProjectTextTest, EveryLinkModeComesBackWithTheSameDesignAndText) {
     auto A = DesignedBike(bike);
     const QStringList first = Save(*A);
     // Through the container, which trims the lines and drops empty ones.
-    auto B = Load(AsInContainer(first), TFrameCalculator::kProjectTextVersion);
+    auto B = Load(AsInContainer(first), TFrameCalculator::GetSaveFileVersion());
     ExpectSameDesign(*A, *B, where);
     // Every line but the points comes back as it was written.
     const QStringList second = Save(*B);
