@@ -458,8 +458,10 @@ TEST_F(CalcAllTest, TheOtherFourBarIsSuggestedWhenTheLayoutFitsIt) {
     SCOPED_TRACE(c.Mode);
     if (c.Suggested < 0) {
       EXPECT_TRUE(boxes.Texts.empty());
+      EXPECT_EQ(b.LinkMode(), c.Mode);
       continue;
     }
+    EXPECT_EQ(b.LinkMode(), c.Suggested);
     ASSERT_EQ(boxes.Texts.size(), 1u);
     EXPECT_EQ(boxes.Kinds[0], mbInformation);
     EXPECT_EQ(boxes.Texts[0], QStringLiteral("This bike should be of type \"%1\",\rinstead of \"%2\".")
