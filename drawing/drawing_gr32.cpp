@@ -247,10 +247,7 @@ void TDrawingGR32::Circle(float ox, float oy, float r) {
 void TDrawingGR32::Arc(float ox, float oy, float r, float a1, float a2) {
   if (a1 > a2) a2 += 2 * std::numbers::pi_v<float>;
   const float sweep = a2 - a1;
-  double t = std::min(0.3 * r * sweep / std::numbers::pi, 180.0);
-  const int m = RoundEven(10 * sweep / std::numbers::pi);
-  if (t < m) t = m;
-  const int k = RoundEven(t);
+  const int k = ArcSegments(r, sweep);
   if (k <= 0) return;
   const bool threeD = ThreeD();
   if (threeD && fLineWidth > 1.00001f) r += fLineWidth / 2;
@@ -303,6 +300,13 @@ void TDrawingGR32::Arc(float ox, float oy, float r, float a1, float a2) {
     scope.p.drawPath(region);
   }
   Bevel(region, RoundEven(w / 2), RoundEven(w / 2));
+}
+
+int TDrawingGR32::ArcSegments(float r, float sweep) {
+  double t = std::min(0.3 * r * sweep / std::numbers::pi, 180.0);
+  const int m = RoundEven(10 * sweep / std::numbers::pi);
+  if (t < m) t = m;
+  return std::max(RoundEven(t), 0);
 }
 
 void TDrawingGR32::FillRect(float x1, float y1, float x2, float y2) {

@@ -63,6 +63,17 @@ class TDrawingGR32 : public TDrawing {
   QImage* BM() const { return fBM; }
   bool Use3DEffect() const { return fUse3DEffect; }
   int Effect3DSize() const { return fEffect3DSize; }
+  // Segments of an arc of radius r and the given sweep: 0.6 r for a full circle, at least 20 and
+  // at most 180; none for a sweep of 0.
+  static int ArcSegments(float r, float sweep);
+  // The copy of picture img that DrawImage scales to w x h, and its scale factors.
+  struct TImageLevelChoice {
+    const QImage* Picture = nullptr;
+    int Level = 0;
+    double ScaleX = 0;
+    double ScaleY = 0;
+  };
+  TImageLevelChoice ChooseImageLevel(unsigned img, float w, float h) const;
   // A registered picture and its successive half-size copies (level 0 is the picture).
   const QImage* ImageLevel(unsigned img, int level) const;
   int ImageLevelCount(unsigned img) const;
