@@ -7,9 +7,10 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <array>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "drawing/drawing.h"
@@ -84,7 +85,10 @@ class TDrawingGR32 : public TDrawing {
     std::vector<QImage> MipMaps;
   };
 
-  class TPaintScope;
+  using TPaintCommand = std::function<void(QPainter&)>;
+  // Paints at once outside a pass; within one the command is kept and EndDrawing paints them all.
+  void Paint(TPaintCommand command);
+  void PaintCommands();
 
   bool ThreeD() const;
   void LineRoutine(QPointF a, QPointF b, bool threeD);
@@ -93,12 +97,13 @@ class TDrawingGR32 : public TDrawing {
   void ThickLine(QPointF a, QPointF b);
   void ThinPolyline(const QPolygonF& pts, bool closed);
   void ThickPolyline(const QPolygonF& pts, bool closed);
+  void StrokePolyline(const QPolygonF& pts, bool closed, const QPen& pen);
+  void FillPath(const QPainterPath& region, const QTransform& transform);
   void Bevel(const QPainterPath& region, int w, int d);
   void SetupSurface();
 
   QImage* fBM;
-  // Open from BeginDrawing to EndDrawing; calls outside a pass open their own painter.
-  std::optional<QPainter> fPainter;
+  std::vector<TPaintCommand> fCommands;
   QColor fQColor;
   bool fInPass = false;
   bool fUse3DEffect = false;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "drawing/drawing_gr32.h"
-#include "drawing/drawing_gr32_paint.h"
 #include "drawing/picture_file.h"
 #include "foundation/exceptions.h"
 
@@ -89,8 +88,9 @@ void TDrawingGR32::DrawImage(float x, float y, float w, float h, float rotate, u
   t.rotate(-rotate);  // counter-clockwise on the screen
   t.scale(sx, sy);
   t.translate(-picture->width() / 2.0, -picture->height() / 2.0);
-  TPaintScope scope(*this, t);
-  scope.p.setOpacity(Alpha / 255.0);
-  scope.p.drawImage(QPointF(0, 0), *picture);
-  scope.p.setOpacity(1.0);
+  Paint([t, image = *picture, opacity = Alpha / 255.0](QPainter& p) {
+    p.setWorldTransform(t);
+    p.setOpacity(opacity);
+    p.drawImage(QPointF(0, 0), image);
+  });
 }

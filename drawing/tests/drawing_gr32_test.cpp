@@ -319,6 +319,19 @@ TEST(RasterPasses, DestinationPassDrawsAtItsSizeAndReturnsToTheCanvasSize) {
   EXPECT_EQ(canvas.DrawWidth(), 200);
 }
 
+TEST(RasterPasses, DrawingOutsideAPassLandsAtOnceAndInsideOneByItsEnd) {
+  QImage bm;
+  TDrawingGR32 canvas(&bm);
+  canvas.SetColor(kBlack);
+  canvas.FillRect(0, 0, 10, 10);
+  EXPECT_EQ(bm.pixelColor(5, 5), QColor(Qt::black));
+  canvas.BeginDrawing(false, nullptr);
+  canvas.FillRect(20, 20, 30, 30);
+  canvas.EndDrawing();
+  EXPECT_EQ(bm.pixelColor(25, 25), QColor(Qt::black));
+  EXPECT_EQ(bm.pixelColor(5, 5), QColor(Qt::black));  // not cleared
+}
+
 TEST(RasterPasses, ClearsToTheBackgroundColourWithItsAlpha) {
   QImage bm;
   TDrawingGR32 canvas(&bm);
