@@ -176,7 +176,7 @@ void TDrawingGR32::Line(float x1, float y1, float x2, float y2) {
 }
 
 void TDrawingGR32::LineRoutine(QPointF a, QPointF b, bool threeD) {
-  if (fPen.Style == psClear && !threeD) return;
+  if (fPen.Style == psClear) return;
   if (std::fabs(fLineWidth - 1.0f) < 0.05f && fPen.Style == psSolid) {
     ThinLine(a, b);
   } else if (threeD) {
@@ -195,7 +195,6 @@ void TDrawingGR32::ThinLine(QPointF a, QPointF b) {
 }
 
 void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
-  if (fPen.Style == psClear) return;
   if (a == b) b.rx() += 1.0 / 65536;  // round ends still give a dot
   QPen pen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin);
   const QList<qreal> dashes = DashPixels(fPen.Style);
@@ -260,7 +259,8 @@ void TDrawingGR32::StrokePolyline(const QPolygonF& pts, bool closed, const QPen&
 }
 
 void TDrawingGR32::Lines(const TArrayOfDrawCoordPoint& pts, bool closed) {
-  if (pts.size() < 2) return;
+  // A clear pen draws no line of any kind, though polylines and arcs are otherwise always solid.
+  if (pts.size() < 2 || fPen.Style == psClear) return;
   if (pts.size() == 2) {
     Line(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
     return;
@@ -284,7 +284,7 @@ void TDrawingGR32::Arc(float ox, float oy, float r, float a1, float a2) {
   if (a1 > a2) a2 += 2 * std::numbers::pi_v<float>;
   const float sweep = a2 - a1;
   const int k = ArcSegments(r, sweep);
-  if (k <= 0) return;
+  if (k <= 0 || fPen.Style == psClear) return;
   const bool threeD = ThreeD();
   if (threeD && fLineWidth > 1.00001f) r += fLineWidth / 2;
   QPolygonF pts;

@@ -100,8 +100,11 @@ TEST_F(RasterCanvas, ClearPenDrawsNothing) {
   canvas.SetLineWidth(4);
   canvas.SetLineStyle(psClear);
   canvas.Line(10, 10, 90, 90);
+  canvas.Lines({{10, 90}, {50, 50}, {90, 10}}, false);
+  canvas.Circle(50, 50, 30);
   Finish();
   EXPECT_TRUE(IsWhite(50, 50));
+  EXPECT_TRUE(IsWhite(80, 50));
 }
 
 TEST(RasterArcs, SegmentCountsFollowTheRadius) {
