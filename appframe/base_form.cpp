@@ -22,10 +22,8 @@ namespace {
 constexpr int kModalRetryMs = 100;
 }  // namespace
 
-TBaseForm::TBaseForm(QWidget* parent) : TDPIAwareForm(parent), FCreateTime(GetTicks()) {}
-
-void TBaseForm::Loaded() {
-  TDPIAwareForm::Loaded();
+TBaseForm::TBaseForm(QWidget* parent) : TDPIAwareForm(parent), FCreateTime(GetTicks()) {
+  // As at loading: before the controls made in code exist, which may choose fonts of their own.
   ApplySystemFont(this, true);
 }
 

@@ -43,7 +43,6 @@ class TBaseForm : public TDPIAwareForm {
   std::uint32_t CreateTime() const { return FCreateTime; }
 
  protected:
-  void Loaded() override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* e) override;
 

@@ -89,9 +89,7 @@ QRect TMultiMonForm::DesktopRect() const {
 }
 
 int TMultiMonForm::CurrentMonitorDPI() {
-  float scale = GetDPIScale();
-  if (scale < 0.01f) scale = 1.0f;
-  return int(std::nearbyint(ScreenDPI(FormScreen()) * scale));
+  return int(std::nearbyint(ScreenDPI(FormScreen()) * GetDPIScale()));
 }
 
 int TMultiMonForm::ScaleToCurrentDPI(int i) {
@@ -133,6 +131,8 @@ void TMultiMonForm::LoadMonitorFromIni(TRegistryIniFile& Ini, const QString& sec
 }
 
 float TMultiMonForm::GetDPIScale() {
+  // Not set yet counts as 1, not as the smallest scale.
+  if (dpiScale < 0.01f) dpiScale = 1.0f;
   dpiScale = std::clamp(dpiScale, 0.25f, 4.0f);
   return dpiScale;
 }
