@@ -64,15 +64,15 @@ TEST_F(MessageDialogsTest, RememberedAnswerSkipsTheDialogUntilAnswersAreCleared)
     ClickChild(modal, QStringLiteral("VerifyCheckBox"));
     ClickChild(modal, QStringLiteral("Button2"));  // Yes, left of No
   }});
-  EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo}), 0,
-                                QStringLiteral("fixlinkmode")),
+  EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation,
+                                MsgDlgButtons({mbYes, mbNo}), 0, QStringLiteral("fixlinkmode")),
             mrYes);
   EXPECT_EQ(TRegistry().ReadInteger(kMsgBoxesKey, QStringLiteral("fixlinkmode"), 0), mrYes);
 
   // Asked again: answered at once, no window.
   TModalDriver unexpected({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(99); }}, 2000);
-  EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo}), 0,
-                                QStringLiteral("fixlinkmode")),
+  EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation,
+                                MsgDlgButtons({mbYes, mbNo}), 0, QStringLiteral("fixlinkmode")),
             mrYes);
   EXPECT_EQ(unexpected.Handled(), 0);
 
@@ -106,8 +106,8 @@ TEST_F(MessageDialogsTest, TaskButtonsShowAsCommandLinksAndAnswerFrom100) {
     links = int(modal->findChildren<QCommandLinkButton*>().size());
     ClickChild(modal, QStringLiteral("CommandLink2"));
   }});
-  EXPECT_EQ(MessageDlg2Ex(QStringLiteral("Apply to?"), MsgDlgTypes({mtWarning, mtTaskButtons}), 0, 0, 0, false,
-                          nullptr, QStringLiteral("Rear, All,,Cancel")),
+  EXPECT_EQ(MessageDlg2Ex(QStringLiteral("Apply to?"), MsgDlgTypes({mtWarning, mtTaskButtons}), 0, 0, 0,
+                          false, nullptr, QStringLiteral("Rear, All,,Cancel")),
             101);
   EXPECT_EQ(links, 3);  // the empty token adds no button
 }
@@ -154,9 +154,10 @@ TEST_F(MessageDialogsTest, MessageWindowKeysAndCustomButtons) {
     EXPECT_EQ(MessageDlgXP(QStringLiteral("Sure?"), mtConfirmation, c.buttons), c.expected);
   }
   TModalDriver driver({[](QWidget* modal) { ClickChild(modal, QStringLiteral("btnCustom1")); }});
-  EXPECT_EQ(MessageDlgXP(QStringLiteral("Restart now?"), mtConfirmation, MsgDlgButtons({mbCustom1, mbCustom2}), 0, 0,
-                         false, nullptr, QStringLiteral("Restart,Later")),
-            4096);
+  EXPECT_EQ(
+      MessageDlgXP(QStringLiteral("Restart now?"), mtConfirmation, MsgDlgButtons({mbCustom1, mbCustom2}), 0,
+                   0, false, nullptr, QStringLiteral("Restart,Later")),
+      4096);
 }
 
 TEST_F(MessageDialogsTest, NewMessageClosesTheOneThatDidNotBlock) {
@@ -212,8 +213,9 @@ TEST_F(MessageDialogsTest, EngineMessagesReachTheDialogsOnceTheFrameIsUp) {
 
 TEST(TaskDialogTextTest, LinkTagsBecomeUnderlinedLinks) {
   QStringList targets;
-  const QString html = TaskDialogTextToHtml(QStringLiteral("See < A HREF=\"https://quivert.example/help\">help</a > now"),
-                                            true, QColor(60, 110, 210), &targets);
+  const QString html =
+      TaskDialogTextToHtml(QStringLiteral("See < A HREF=\"https://quivert.example/help\">help</a > now"),
+                           true, QColor(60, 110, 210), &targets);
   EXPECT_EQ(targets, QStringList({"https://quivert.example/help"}));
   EXPECT_TRUE(html.contains(QStringLiteral(">help</a>")));
   EXPECT_TRUE(html.contains(QStringLiteral("#3c6ed2")));
