@@ -25,8 +25,11 @@ int ScreenDPI(const QScreen* screen) {
   cachedScreen = screen;
   cachedDPI = qRound(screen->logicalDotsPerInch());
   if (cachedDPI <= 0) cachedDPI = 96;
-  QObject::connect(
-      screen, &QScreen::logicalDotsPerInchChanged, screen, [] { cachedDPI = 0; }, Qt::UniqueConnection);
+  // One watch per screen: a changed resolution is measured again.
+  if (!screen->property("quivertDpiWatched").toBool()) {
+    const_cast<QScreen*>(screen)->setProperty("quivertDpiWatched", true);
+    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, screen, [] { cachedDPI = 0; });
+  }
   return cachedDPI;
 }
 
