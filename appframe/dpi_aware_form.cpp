@@ -1,14 +1,328 @@
 #include "appframe/dpi_aware_form.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
 #include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
 #include <cmath>
 
+#include "appframe/cmd_line_options.h"
+#include "appframe/control_utils.h"
+#include "appframe/idle_manager.h"
+#include "foundation/exceptions.h"
+#include "foundation/logger.h"
+#include "foundation/misc_util.h"
+#include "foundation/qv_const.h"
+#include "foundation/str_util.h"
+#include "foundation/system_font.h"
+#include "foundation/unit_init.h"
+#include "foundation/win_version.h"
+
 namespace {
-int lastUsedMonitorDPI = 0;  // 0: no window scaled yet
+
+bool dpiHandlingOn = true;
+int forcedDPI = 0;
+int defaultFontSize = 8;
+int minFontSize = 7;
+int menuFontBaseSize = 11;
+int lastUsedMonitorDPI = 0;  // 0: no form scaled yet
+QSet<QWidget*> formsInChange;
+QList<QPointer<QWidget>> foreignScaled;
+const char* const kPPIProperty = "quivertPixelsPerInch";
+
+int RoundHalfEven(double x) {
+  return int(std::nearbyint(x));
+}
+
+void SetHintFont() {
+  QFont font;
+  SetSystemUIFont(font);
+  font.setPointSize(std::max(1, RoundHalfEven(TDPIAwareForm::LastUsedMonitorDPI() * 7 / 96.0)));
+  font.setBold(false);
+  font.setItalic(false);
+  font.setUnderline(false);
+  QToolTip::setFont(font);
+}
+
+// The class library's scaling of a form: sizes, positions of freely placed controls and own fonts.
+void ChangeScale(QWidget* F, int M, int D) {
+  auto scale = [M, D](int v) { return RoundHalfEven(double(v) * M / D); };
+  ForEachChildControl(F, [&](QWidget* c) {
+    const QWidget* parent = c->parentWidget();
+    if (parent && !parent->layout()) {
+      const QRect g = c->geometry();
+      c->setGeometry(scale(g.left()), scale(g.top()), scale(g.width()), scale(g.height()));
+    }
+    if (c->testAttribute(Qt::WA_SetFont)) {
+      QFont f = c->font();
+      if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * M / D);
+      c->setFont(f);
+    }
+  });
+  F->resize(scale(F->width()), scale(F->height()));
+}
+
+void FixControls(QWidget* F, int oldPPI, int dpi) {
+  ForEachChildControl(F, [&](QWidget* c) {
+    if (auto* table = qobject_cast<QTableView*>(c); table && oldPPI > 0) {
+      QHeaderView* rows = table->verticalHeader();
+      rows->setDefaultSectionSize(RoundHalfEven(double(rows->defaultSectionSize()) * dpi / oldPPI));
+    }
+  });
+}
+
+void PostPaintLockEnd(QWidget* F, int delayMs) {
+  QPointer<QWidget> guard(F);
+  QTimer::singleShot(std::max(0, delayMs), F, [guard] {
+    if (guard) QCoreApplication::postEvent(guard, new QEvent(kEndPaintLockEvent));
+  });
+}
+
 }  // namespace
 
-TDPIAwareForm::TDPIAwareForm(QWidget* parent) : QDialog(parent) {}
+TDPIAwareForm::TDPIAwareForm(QWidget* parent) : TSystemFontForm(parent) {}
+
+void TDPIAwareForm::InitProcessDPIAware(const QStringList& args) {
+  LogDpi(QStringLiteral("DPI handling startup."), false);
+  dpiHandlingOn = !HasCmdLineOption(args, QStringLiteral("/nodpiaware"), false);
+  defaultFontSize = 8;
+  minFontSize = 7;
+  menuFontBaseSize = GetWinVersion() >= wvWin10 ? 13 : 11;
+  forcedDPI = 0;
+  if (!dpiHandlingOn) {
+    LogDpi(QStringLiteral("SetProcessDPIAware DISABLED, using default Windows scaling."), false);
+    return;
+  }
+  if (GetWinVersion() >= wvWin10) {
+    ++defaultFontSize;
+    ++minFontSize;
+  }
+  GetLogger()->Log(llInfo, QStringLiteral("Default font size "), defaultFontSize);
+  GetLogger()->Log(llInfo, QStringLiteral("Min font size "), minFontSize);
+  const int value = StrToIntDefZero(GetCmdLineOptionValue(args, QStringLiteral("/setdpi"), false));
+  if (value > 0) forcedDPI = value;
+  // Qt scales every window to its monitor's pixel ratio by itself; what is left here is the
+  // logical resolution and the user's display scale.
+  if (QGuiApplication::instance()) SetHintFont();
+  LogDpi(QStringLiteral("InitProcessDPIAware: end."), false);
+}
+
+bool TDPIAwareForm::DPIHandlingOn() {
+  return dpiHandlingOn;
+}
+
+int TDPIAwareForm::ForcedDPI() {
+  return forcedDPI;
+}
+
+int TDPIAwareForm::DefaultFontSize() {
+  return defaultFontSize;
+}
+
+int TDPIAwareForm::MinFontSize() {
+  return minFontSize;
+}
+
+void TDPIAwareForm::Loaded() {
+  FLoadedPPI = 96;
+  FCurrentPixelsPerInch = 96;
+  ShowCount = 0;
+  FLoadedFontSize = std::max(font().pointSize(), defaultFontSize);
+  LogDpi(QStringLiteral("%1 loaded, PixelsPerInch %2, Font %3")
+             .arg(QString::fromLatin1(metaObject()->className()))
+             .arg(FLoadedPPI)
+             .arg(FLoadedFontSize),
+         false);
+}
+
+void TDPIAwareForm::showEvent(QShowEvent* event) {
+  LogDpi(QStringLiteral("Showing ") + QString::fromLatin1(metaObject()->className()), false);
+  if (FLoadedPPI == 0) Loaded();
+  try {
+    TSystemFontForm::showEvent(event);
+  } catch (const std::exception& e) {
+    LogDpi(ExceptionMessage(e), false);
+  }
+  if (!FScreenHooked && windowHandle()) {
+    FScreenHooked = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, &TDPIAwareForm::ScreenChanged);
+  }
+  if (!FDisableDPIHandling) {
+    if (ShowCount == 0) FCurrentPixelsPerInch = FLoadedPPI;
+    ++ShowCount;
+    SetDPI(CurrentMonitorDPI(), true);
+    if (FLoadedBounds.width() > 0) setGeometry(FLoadedBounds);
+  }
+}
+
+void TDPIAwareForm::ScreenChanged() {
+  if (FLoadingBounds) return;
+  const int dpi = CurrentMonitorDPI();
+  LogDpi(QStringLiteral("WM DPIChanged %1 %2").arg(QString::fromLatin1(metaObject()->className())).arg(dpi),
+         false);
+  SetDPI(dpi, false);
+  for (QWidget* form : ApplicationForms()) {
+    auto* aware = qobject_cast<TDPIAwareForm*>(form);
+    if (aware && aware != this && aware->isVisible()) aware->SetDPI(dpi, false);
+  }
+}
+
+bool TDPIAwareForm::event(QEvent* e) {
+  if (e->type() == kEndPaintLockEvent) {
+    if (FDisableDrawCounter == 0) {
+      setUpdatesEnabled(true);
+      update();
+    }
+    return true;
+  }
+  return TSystemFontForm::event(e);
+}
+
+int TDPIAwareForm::GetFormPPI(const QWidget* F) {
+  if (const auto* aware = qobject_cast<const TDPIAwareForm*>(F)) return aware->FCurrentPixelsPerInch;
+  const QVariant ppi = F->property(kPPIProperty);
+  return ppi.isValid() ? ppi.toInt() : 96;
+}
+
+void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
+  if (!dpiHandlingOn || !F) return;
+  auto* aware = qobject_cast<TDPIAwareForm*>(F);
+  if (formsInChange.contains(F)) {
+    LogDpi(QStringLiteral("Nested DPI change call..."), false);
+  } else {
+    formsInChange.insert(F);
+    if (aware) {
+      aware->DisableFormPaint();
+    } else {
+      F->setUpdatesEnabled(false);
+    }
+    LogDpi(
+        QStringLiteral("Setting %1 DPI %2").arg(QString::fromLatin1(F->metaObject()->className())).arg(dpi),
+        false);
+    SetLastUsedMonitorDPI(dpi);
+    SetHintFont();
+    if (aware) {
+      LogDpi(
+          QStringLiteral("Menu font size %1").arg(aware->ScaleFontSizeToCurrentMonitorDPI(menuFontBaseSize)),
+          true);
+    }
+
+    const int old = GetFormPPI(F);
+    const bool real = dpi != 0 && old != 0 && (dpi != old || forced);
+    if (real) {
+      LogDpi(QStringLiteral("DPI change %1 / %2 = %3").arg(dpi).arg(old).arg(double(dpi) / old, 0, 'f', 2),
+             false);
+      ChangeScale(F, dpi, old);
+    }
+    if (aware) {
+      aware->FCurrentPixelsPerInch = dpi;
+    } else {
+      F->setProperty(kPPIProperty, dpi);
+    }
+
+    int size;
+    if (aware) {
+      const int loadedPPI = aware->FLoadedPPI == 0 ? 96 : aware->FLoadedPPI;
+      size = RoundHalfEven(double(dpi) / loadedPPI * aware->FLoadedFontSize);
+    } else {
+      size = RoundHalfEven(double(dpi) / 96 * defaultFontSize);
+    }
+    QFont font = F->font();
+    font.setPointSize(std::max(size, minFontSize));
+    F->setFont(font);
+
+    FixControls(F, old, dpi);
+    for (QMenu* menu : F->findChildren<QMenu*>()) {
+      if (menu->objectName().startsWith(QLatin1String("acSysMenu"))) continue;
+      try {
+        SetMenuSizeToDPI(F, menu);
+      } catch (const std::exception& e) {
+        LogDpi(QStringLiteral("SetDPI CheckComponent \"%1\" %2 %3")
+                   .arg(menu->objectName(), QString::fromLatin1(menu->metaObject()->className()),
+                        ExceptionMessage(e)),
+               false);
+      }
+    }
+    LogDpi(QStringLiteral("Font %1 %2").arg(F->font().pointSize()).arg(QFontMetrics(F->font()).height()),
+           false);
+
+    if (real && aware) {
+      aware->DPIChanged(dpi, old, float(old) / float(dpi));
+    } else {
+      LogDpi(QStringLiteral("Keeping current form DPI %1").arg(GetFormPPI(F)), false);
+    }
+    formsInChange.remove(F);
+  }
+  if (aware) {
+    aware->EnableFormPaint(true, 250);
+  } else {
+    PostPaintLockEnd(F, 250);
+    QPointer<QWidget> guard(F);
+    QTimer::singleShot(250, F, [guard] {
+      if (guard) guard->setUpdatesEnabled(true);
+    });
+  }
+  if (!formsInChange.contains(F)) LogDpi(QStringLiteral("DPI change end (%1)").arg(GetFormPPI(F)), false);
+}
+
+void TDPIAwareForm::RefreshDPIForAllForms() {
+  QList<TDPIAwareForm*> forms;
+  for (QWidget* w : ApplicationForms()) {
+    if (auto* aware = qobject_cast<TDPIAwareForm*>(w); aware && aware->isVisible()) forms << aware;
+  }
+  for (TDPIAwareForm* f : forms) f->DisableFormPaint();
+  try {
+    for (TDPIAwareForm* f : forms) f->SetDPI(f->CurrentMonitorDPI(), false);
+  } catch (...) {
+    for (TDPIAwareForm* f : forms) f->EnableFormPaint(true, 500);
+    throw;
+  }
+  for (TDPIAwareForm* f : forms) f->EnableFormPaint(true, 500);
+}
+
+int TDPIAwareForm::CurrentMonitorDPI() {
+  if (!dpiHandlingOn) return FLoadedPPI == 0 ? 96 : FLoadedPPI;
+  if (forcedDPI > 0) return forcedDPI;
+  return TSystemFontForm::CurrentMonitorDPI();
+}
+
+int TDPIAwareForm::ScaleToCurrentMonitorDPI(int n) {
+  return int(std::int64_t(n) * CurrentMonitorDPI() / 96);
+}
+
+int TDPIAwareForm::ScaleFromCurrentMonitorDPI(int n) {
+  const int dpi = CurrentMonitorDPI();
+  return dpi == 0 ? n : int(std::int64_t(n) * 96 / dpi);
+}
+
+int TDPIAwareForm::ScaleToCurrentFormDPI(int n) const {
+  const int loaded = FLoadedPPI == 0 ? 96 : FLoadedPPI;
+  return RoundHalfEven(double(n) * FCurrentPixelsPerInch / loaded);
+}
+
+int TDPIAwareForm::ScaleFontSizeToCurrentMonitorDPI(int n) {
+  const int D = CurrentMonitorDPI();
+  const double S = GetDPIScale();
+  if (GetWinVersion() < wvWin10) return int(S * n * D / 96);
+  if (D <= 96) return std::max(10, int(n * D / 96.0 * S));
+  if (D <= 144) return int(S * n * D / 96);
+  const float above = float(D - 144) / 96.0f;
+  return int(S * n * D / 96 * (0.8 - 0.1 * double(above)));
+}
+
+int TDPIAwareForm::ScaleFontSizeToCurrentMonitorDPIDefault(int n) {
+  for (QWidget* w : ApplicationForms()) {
+    if (auto* aware = qobject_cast<TDPIAwareForm*>(w); aware && aware->isVisible()) {
+      return aware->ScaleFontSizeToCurrentMonitorDPI(n);
+    }
+  }
+  return ScaleToLastUsedMonitorDPI(n);
+}
 
 int TDPIAwareForm::LastUsedMonitorDPI() {
   if (lastUsedMonitorDPI > 0) return lastUsedMonitorDPI;
@@ -16,10 +330,86 @@ int TDPIAwareForm::LastUsedMonitorDPI() {
   return screen ? qRound(screen->logicalDotsPerInch()) : 96;
 }
 
-int TDPIAwareForm::ScaleToLastUsedMonitorDPI(int n) {
-  return int(std::nearbyint(double(n) * LastUsedMonitorDPI() / 96.0));
-}
-
 void TDPIAwareForm::SetLastUsedMonitorDPI(int dpi) {
   lastUsedMonitorDPI = dpi;
+}
+
+int TDPIAwareForm::ScaleToLastUsedMonitorDPI(int n) {
+  return RoundHalfEven(double(n) * LastUsedMonitorDPI() / 96.0);
+}
+
+int TDPIAwareForm::ScaleToLastUsedMonitorDPI(float n) {
+  return RoundHalfEven(double(LastUsedMonitorDPI()) * n / 96.0);
+}
+
+void TDPIAwareForm::DisableFormPaint() {
+  if (!PaintLockAllowed()) return;
+  if (FDisableDrawCounter == 0) setUpdatesEnabled(false);
+  ++FDisableDrawCounter;
+}
+
+void TDPIAwareForm::EnableFormPaint(bool forced, int delay) {
+  if (!PaintLockAllowed()) return;
+  FDisableDrawCounter = forced ? 0 : std::max(0, FDisableDrawCounter - 1);
+  if (FDisableDrawCounter == 0) PostPaintLockEnd(this, delay);
+}
+
+void TDPIAwareForm::SetMenuSizeToDPI(QWidget* F, QMenu* M) {
+  // Qt draws menus at the monitor's scale itself; the menu only takes the form's font.
+  if (F && M) M->setFont(F->font());
+}
+
+void TDPIAwareForm::PreparePopupMenu(QMenu* M) {
+  if (dpiHandlingOn) SetMenuSizeToDPI(this, M);
+}
+
+void TDPIAwareForm::LogDpi(const QString& s, bool Deferred) {
+  const QString line = QStringLiteral("DPI: ") + s;
+  if (!Deferred) {
+    GetLogger()->Log(llInfo, line);
+    return;
+  }
+  if (TApplicationIdleManager* idle = GetIdleManager()) {
+    idle->AddSingleTask([line] { GetLogger()->Log(llInfo, line); }, false,
+                        QStringLiteral("Log") + RandomLetterStr(4), 0, true);
+  }
+}
+
+void TDPIAwareForm::DPIChanged(int /*NewDPI*/, int /*OldPPI*/, float /*Ratio*/) {}
+
+void TDPIAwareForm::ScaleForeignForms(QObject* /*Sender*/, bool& /*Done*/) {
+  if (AppClosing || lastUsedMonitorDPI == 0) return;
+  QList<QPointer<QWidget>> visible;
+  for (QWidget* form : ApplicationForms()) {
+    if (!form->isVisible()) continue;
+    visible << form;
+    if (qobject_cast<TDPIAwareForm*>(form) || foreignScaled.contains(form)) continue;
+    foreignScaled << form;
+    try {
+      SetDPI(form, lastUsedMonitorDPI, false);
+      LogDpi(QStringLiteral("Set DPI for ") + form->objectName() + QStringLiteral(" OK"), false);
+    } catch (const std::exception& e) {
+      LogDpi(QStringLiteral("Error setting DPI for ") + form->objectName() + QLatin1Char(' ') +
+                 ExceptionMessage(e),
+             false);
+    }
+  }
+  // Forms hidden since are scaled again at their next showing.
+  foreignScaled.removeIf([&visible](const QPointer<QWidget>& f) { return !f || !visible.contains(f); });
+}
+
+void TDPIAwareForm::RegisterUnit() {
+  RegisterUnitInit(
+      QStringLiteral("dpiawareform"),
+      [] {
+        if (TApplicationIdleManager* idle = GetIdleManager()) {
+          idle->AddOnIdle(&TDPIAwareForm::ScaleForeignForms, QStringLiteral("dpiawareform"), 100);
+        }
+      },
+      [] {
+        if (TApplicationIdleManager* idle = GetIdleManager())
+          idle->RemoveOnIdle(QStringLiteral("dpiawareform"));
+        formsInChange.clear();
+      },
+      QString());
 }

@@ -1,20 +1,96 @@
 #pragma once
-// Base of the program's windows that follow the resolution of their monitor. So far only the
-// resolution a window was last scaled to, which sizes fonts and glyphs made in code.
+// Forms that follow the resolution of their monitor: scaled when shown, when they move to another
+// monitor and when the user changes the display scale, with their painting held while they change.
+// Also the process-wide DPI state (switched off by "/nodpiaware", forced by "/setdpi=<n>") and the
+// scaling of fonts and of forms that are not DPI-aware.
 
-#include <QDialog>
+#include <QEvent>
+#include <QSet>
+#include <QStringList>
 
-class TDPIAwareForm : public QDialog {
+#include "appframe/system_font_form.h"
+
+class QMenu;
+
+// Private events of the form chain, posted to the form itself.
+inline constexpr QEvent::Type kRunDelayedActionsEvent = QEvent::Type(QEvent::User + 9);
+inline constexpr QEvent::Type kFullyShownEvent = QEvent::Type(QEvent::User + 10);
+inline constexpr QEvent::Type kEndPaintLockEvent = QEvent::Type(QEvent::User + 11);
+
+class TDPIAwareForm : public TSystemFontForm {
   Q_OBJECT
 
  public:
   explicit TDPIAwareForm(QWidget* parent = nullptr);
 
-  // Logical dots per inch of the monitor on which a window of the program was last scaled; the
-  // primary screen's until a window has been scaled.
+  // Start-up of the DPI handling from the program's arguments; may run again (tests).
+  static void InitProcessDPIAware(const QStringList& args);
+  static bool DPIHandlingOn();
+  static int ForcedDPI();
+  static int DefaultFontSize();
+  static int MinFontSize();
+
+  void SetDPI(int dpi, bool forced) { SetDPI(this, dpi, forced); }
+  // Scales any form to dpi: geometry, fonts and popup menus; DPIChanged on a DPI-aware form.
+  static void SetDPI(QWidget* F, int dpi, bool forced);
+  void RefreshDPIToMonitor() { SetDPI(CurrentMonitorDPI(), true); }
+  static void RefreshDPIForAllForms();
+  // The DPI a form is scaled to.
+  static int GetFormPPI(const QWidget* F);
+
+  int CurrentMonitorDPI() override;
+  float CurrentMonitorDPIScaling() { return float(CurrentMonitorDPI()) / 96.0f; }
+  // n * CurrentMonitorDPI / 96 and n * 96 / CurrentMonitorDPI, truncated.
+  int ScaleToCurrentMonitorDPI(int n);
+  int ScaleFromCurrentMonitorDPI(int n);
+  // n * the form's DPI / its design DPI, rounded.
+  int ScaleToCurrentFormDPI(int n) const;
+  // A font size at 96 DPI for this monitor; large resolutions get relatively smaller fonts.
+  int ScaleFontSizeToCurrentMonitorDPI(int n);
+  static int ScaleFontSizeToCurrentMonitorDPIDefault(int n);
+
+  // DPI of the monitor on which a form was last scaled; the primary screen's until then.
   static int LastUsedMonitorDPI();
-  // n * LastUsedMonitorDPI() / 96, rounded to the nearest whole number.
-  static int ScaleToLastUsedMonitorDPI(int n);
-  // Records the resolution a window has just been scaled to.
   static void SetLastUsedMonitorDPI(int dpi);
+  // n * LastUsedMonitorDPI() / 96, rounded.
+  static int ScaleToLastUsedMonitorDPI(int n);
+  static int ScaleToLastUsedMonitorDPI(float n);
+
+  void DisableFormPaint();
+  void EnableFormPaint(bool forced, int delay);
+  virtual bool PaintLockAllowed() { return true; }
+  bool PaintLocked() const { return FDisableDrawCounter > 0; }
+
+  static void SetMenuSizeToDPI(QWidget* F, QMenu* M);
+  void PreparePopupMenu(QMenu* M);
+  static void LogDpi(const QString& s, bool Deferred);
+
+  int CurrentPixelsPerInch() const { return FCurrentPixelsPerInch; }
+  void SetCurrentPixelsPerInch(int ppi) { FCurrentPixelsPerInch = ppi; }
+  int LoadedFontSize() const { return FLoadedFontSize; }
+  void SetDisableDPIHandling(bool b) { FDisableDPIHandling = b; }
+
+  // The idle event that scales forms of other origin (standard dialogs) once per showing.
+  static void ScaleForeignForms(QObject* Sender, bool& Done);
+  // Registers the start-up step "dpiawareform".
+  static void RegisterUnit();
+
+ protected:
+  // Called after the form was rescaled; Ratio = OldPPI / NewDPI.
+  virtual void DPIChanged(int NewDPI, int OldPPI, float Ratio);
+  // Design values of the form, taken before its first show.
+  virtual void Loaded();
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void ScreenChanged();
+
+  int FLoadedPPI = 0;
+  int FLoadedFontSize = 0;
+  int ShowCount = 0;
+  int FCurrentPixelsPerInch = 96;
+  bool FDisableDPIHandling = false;
+  int FDisableDrawCounter = 0;
+  bool FScreenHooked = false;
 };

@@ -55,3 +55,12 @@ TColor SysColorToRGB(TColor c) {
   const QColor color = QApplication::palette().color(kRoles[index].group, kRoles[index].role);
   return MakeRGBA(std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue()), 0);
 }
+
+QColor TColorToQColor(TColor c) {
+  const auto rgb = quint32(SysColorToRGB(c));
+  return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+TColor QColorToTColor(const QColor& c) {
+  return MakeRGBA(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()), 0);
+}

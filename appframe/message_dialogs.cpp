@@ -1,0 +1,295 @@
+#include "appframe/message_dialogs.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <deque>
+#include <memory>
+
+#include "appframe/idle_manager.h"
+#include "appframe/message_form.h"
+#include "appframe/splash.h"
+#include "appframe/standard_dialog.h"
+#include "appframe/task_dialog.h"
+#include "foundation/language_handler.h"
+#include "foundation/logger.h"
+#include "foundation/misc_util.h"
+#include "foundation/str_util.h"
+#include "foundation/win_version.h"
+
+namespace {
+
+bool useOldMsgDlgStyle = false;
+const QString kTextFromLog = QStringLiteral("<<TEXTFROMLOG>>");
+
+struct TMsgDlgItem {
+  TMsgDlgType2 aType;
+  QString msg;
+  QString RegKeyHideAgain;
+};
+std::deque<TMsgDlgItem> messageQueue;
+bool queueRegistered = false;
+std::uint32_t queuedTaskCounter = 0;
+
+// Timer state of one task dialog: the growing row of dots and the end of a timed dialog.
+class TMsgCallbackObj : public QObject {
+ public:
+  TMsgCallbackObj(std::uint32_t duration, bool fromLog)
+      : StartTime(GetTicks()), Duration(duration), FromLog(fromLog) {}
+
+  void OnTDTimer(QObject* Sender, int& Pos, TTaskDialogProgressState& /*State*/) {
+    const std::uint32_t e = GetTicks() - StartTime;
+    Pos = -int(e / 333);
+    auto* dialog = qobject_cast<TTaskDialog*>(Sender);
+    if (FromLog && dialog) {
+      dialog->UpdateContent(GetLogger()->GetAsStr(true));
+      Pos = -int(e / 1000);
+    }
+    if (Duration != 0) {
+      if (e < Duration) {
+        Pos = -1 - int(e / 200);
+      } else if (MsgDlgShowingFlag()) {
+        if (dialog) dialog->CloseDialog();
+        SetMsgDlgShowing(false);
+      }
+    }
+  }
+
+  std::uint32_t StartTime;
+  std::uint32_t Duration;
+  bool FromLog;
+};
+
+TMsgDlgType2 LowestKind(TMsgDlgTypes2 kinds) {
+  for (int k = mtWarning; k <= mtTaskButtons; ++k) {
+    if (HasKind(kinds, TMsgDlgType2(k))) return TMsgDlgType2(k);
+  }
+  return mtInformation;
+}
+
+void SetIconAndTitle(TTaskDialog& td, TMsgDlgTypes2 kinds) {
+  struct TKindLook {
+    TMsgDlgType2 kind;
+    int icon;
+    const char* title;
+  };
+  static const TKindLook looks[] = {{mtError, tdiError, "Error"},
+                                    {mtWarning, tdiWarning, "Warning"},
+                                    {mtConfirmation, tdiQuestion, "Confirmation"},
+                                    {mtInformation, tdiInformation, "Information"}};
+  for (const TKindLook& look : looks) {
+    if (HasKind(kinds, look.kind)) {
+      td.Icon = look.icon;
+      td.Title = MsgDlgLangStr(QString::fromLatin1(look.title));
+      return;
+    }
+  }
+}
+
+QString DontShowAgainText() {
+  const QString text =
+      MsgDlgLangStr(QStringLiteral("DontShowThisMessageAgain"), QStringLiteral("<<<NODEFAULT>>>"));
+  return text.isEmpty() || text == QLatin1String("<<<NODEFAULT>>>")
+             ? QStringLiteral("Don't show this message again")
+             : text;
+}
+
+void MsgDlgIdle() {
+  if (messageQueue.empty()) return;
+  TMsgDlgItem item = std::move(messageQueue.front());
+  messageQueue.pop_front();
+  TApplicationIdleManager* idle = GetIdleManager();
+  if (!idle) return;
+  // The task keeps its own item: a later one taken meanwhile must not replace it.
+  idle->AddSingleTask(
+      [item] {
+        MessageDlg2(item.msg, item.aType, MsgDlgButtons({mbOK}), 0, 0, false, nullptr, QString(),
+                    item.RegKeyHideAgain);
+      },
+      true, QStringLiteral("msgdlg %1").arg(queuedTaskCounter), 0, true);
+  ++queuedTaskCounter;
+}
+
+}  // namespace
+
+bool UseOldMsgDlgStyle() {
+  return useOldMsgDlgStyle;
+}
+
+QString MsgDlgLangStr(const QString& Key, const QString& Default) {
+  return GetLanguageHandler()->GetString(Key, Default.isEmpty() ? Key : Default, false);
+}
+
+int MessageDlg2(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx, int Duration,
+                bool ReturnImmediately, const TAnimatedPicture* Icon, const QString& CustomButtons,
+                const QString& RegKeyHideAgain, bool NoActivate, const TTaskDlgExitEvent& OnExit) {
+  return MessageDlg2Ex(Msg, MsgDlgTypes({DlgType}), Buttons, HelpCtx, Duration, ReturnImmediately, Icon,
+                       CustomButtons, RegKeyHideAgain, NoActivate, OnExit);
+}
+
+int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Buttons, int HelpCtx,
+                  int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+                  const QString& CustomButtons, const QString& RegKeyHideAgain, bool NoActivate,
+                  const TTaskDlgExitEvent& OnExit) {
+  CloseSplash();
+  GetLogger()->Log(llInfo, QStringLiteral("Taskdialog start"));
+  GetLogger()->Log(llInfo, QStringLiteral("Message: ") + Msg);
+  if (!RegKeyHideAgain.isEmpty()) {
+    if (const int answer = ReadMsgDlgAutoResult(RegKeyHideAgain)) return answer;
+  }
+
+  const bool taskDialog =
+      (!useOldMsgDlgStyle && GetWinVersion() >= wvWinVista_7) || HasKind(DlgTypes, mtTaskButtons);
+  if (!taskDialog) {
+    TOnMsgDlgExitEvent exit;
+    if (OnExit) {
+      exit = [OnExit](QObject* sender, int button) {
+        bool canClose = true;
+        OnExit(sender, button, canClose);
+        return canClose;
+      };
+    }
+    return MessageDlgXP(Msg, LowestKind(DlgTypes), Buttons, HelpCtx, Duration, ReturnImmediately, Icon,
+                        CustomButtons, RegKeyHideAgain, NoActivate, exit);
+  }
+
+  auto owned = std::make_unique<TTaskDialog>(QApplication::instance());
+  TTaskDialog& td = *owned;
+  td.ParentWindow = QApplication::activeWindow();
+  td.ClearAll();
+  SetIconAndTitle(td, DlgTypes);
+  if (!RegKeyHideAgain.isEmpty()) {
+    td.Verificationtext = DontShowAgainText();
+    td.DefaultCheckboxChecked = false;
+    td.Footericon = tdiQuestion;
+  }
+  QString custom = CustomButtons;
+  while (!custom.isEmpty()) {
+    const QString token = CutTokenTrim(custom, u",", false);
+    if (!token.isEmpty()) td.AddCustombutton(MsgDlgLangStr(token, token));
+  }
+  td.CommonButtons = Buttons & MsgDlgButtons({mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll,
+                                              mbNoToAll, mbYesToAll, mbHelp});
+  if (HasButton(Buttons, mbAlways)) td.AddCustombutton(MsgDlgLangStr(QStringLiteral("Always")));
+  if (HasButton(Buttons, mbNever)) td.AddCustombutton(MsgDlgLangStr(QStringLiteral("Never")));
+
+  const bool fromLog = Msg == kTextFromLog;
+  td.Instruction = fromLog ? GetLogger()->GetAsStr(true) : Msg;
+  td.Options = doHyperlinks;
+  if (HasKind(DlgTypes, mtTaskButtons)) td.Options |= doCommandLinks;
+  if (ReturnImmediately || fromLog) {
+    auto timer = std::make_unique<TMsgCallbackObj>(std::uint32_t(std::max(0, Duration)), fromLog);
+    TMsgCallbackObj* callback = timer.get();
+    td.CustomDataObj = std::move(timer);
+    td.OnDialogProgress = [callback](QObject* sender, int& pos, TTaskDialogProgressState& state) {
+      callback->OnTDTimer(sender, pos, state);
+    };
+    td.Options |= doTimerCallback;
+    if (td.Footer.isEmpty()) td.Footer = QStringLiteral(" ");
+  }
+
+  if (GetCurrentTaskDialog()) CloseActiveMsgDlg();
+  SetMsgDlgShowing(true);
+  SetCurrentTaskDialog(&td);
+  SetMsgDlgModal(!ReturnImmediately);
+  td.EmulateVistaOnNonVista = true;
+  td.TestNonVista = false;
+  td.OnExit = OnExit;
+  if (ReturnImmediately) {
+    td.FreeWhenClosed = true;
+    owned.release()->Execute(true, false);
+    GetLogger()->Log(llInfo, QStringLiteral("Taskdialog result "), 0);
+    return 0;
+  }
+
+  bool shown = false;
+  QObject::connect(&td, &TTaskDialog::Shown, &td, [&shown] { shown = true; });
+  int result = td.Execute(false, false);
+  if (!shown) {
+    // The dialog never came up: the message window, then the toolkit's box.
+    useOldMsgDlgStyle = true;
+    result = 0;
+    try {
+      result = MessageDlg2Ex(Msg, DlgTypes, Buttons, HelpCtx, Duration, false, Icon, CustomButtons,
+                             RegKeyHideAgain, NoActivate, OnExit);
+    } catch (const std::exception& e) {
+      GetLogger()->Log(e, QStringLiteral("MessageDlg2Ex"));
+    }
+    useOldMsgDlgStyle = false;
+    if (result == 0) result = StandardMessageDlg(Msg, LowestKind(DlgTypes), Buttons);
+  }
+  GetLogger()->Log(llInfo, QStringLiteral("Taskdialog result "), result);
+  SetMsgDlgShowing(false);
+  if (!RegKeyHideAgain.isEmpty() && td.VerifyResult() && result > 0)
+    WriteMsgDlgAutoResult(RegKeyHideAgain, result);
+  if (GetCurrentTaskDialog() == &td) {
+    SetCurrentTaskDialog(nullptr);
+    SetMsgDlgModal(false);
+  }
+  return result;
+}
+
+int MessageDlgHideAgain(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx,
+                        const QString& RegKeyHideAgain) {
+  return MessageDlg2(Msg, DlgType, Buttons, HelpCtx, 0, false, nullptr, QString(), RegKeyHideAgain);
+}
+
+namespace {
+int ShowKindDlg(TMsgDlgType2 kind, const QString& Msg, int Duration, bool ReturnImmediately,
+                const TAnimatedPicture* Icon, const QString& RegKeyHideAgain, bool NoActivate) {
+  CloseActiveMsgDlg();
+  return MessageDlg2(Msg, kind, Duration == 0 ? MsgDlgButtons({mbOK}) : 0, 0, Duration, ReturnImmediately,
+                     Icon, QString(), RegKeyHideAgain, NoActivate);
+}
+}  // namespace
+
+int ShowWarningDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+                   bool NoActivate) {
+  return ShowKindDlg(mtWarning, Msg, Duration, ReturnImmediately, Icon, QString(), NoActivate);
+}
+
+int ShowErrorDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+                 bool NoActivate) {
+  return ShowKindDlg(mtError, Msg, Duration, ReturnImmediately, Icon, QString(), NoActivate);
+}
+
+int ShowInfoDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+                const QString& RegKeyHideAgain, bool NoActivate) {
+  return ShowKindDlg(mtInformation, Msg, Duration, ReturnImmediately, Icon, RegKeyHideAgain, NoActivate);
+}
+
+int ShowInfoOnce(const QString& Msg, const QString& RegKeyHideAgain) {
+  return ShowInfoDlg(Msg, 0, false, nullptr, RegKeyHideAgain);
+}
+
+void CloseActiveMsgDlg() {
+  if (useOldMsgDlgStyle || GetWinVersion() < wvWinVista_7) {
+    CloseAllMessageForms();
+    return;
+  }
+  if (TTaskDialog* current = GetCurrentTaskDialog()) {
+    try {
+      current->CloseDialog();
+    } catch (const std::exception& e) {
+      GetLogger()->Log(e, QStringLiteral("CloseActiveMsgDlg"));
+    }
+    SetCurrentTaskDialog(nullptr);
+  }
+}
+
+void ScheduleMessageDlg(TMsgDlgType2 aType, const QString& msg, const QString& RegKeyHideAgain) {
+  if (!queueRegistered) {
+    if (TApplicationIdleManager* idle = GetIdleManager()) {
+      idle->AddOnIdle(QStringLiteral("msgdlgidle"), TProcref(MsgDlgIdle), 100);
+      queueRegistered = true;
+    }
+  }
+  messageQueue.push_back({aType, msg, RegKeyHideAgain});
+}
+
+void ScheduleInfoDlg(const QString& msg, const QString& RegKeyHideAgain) {
+  ScheduleMessageDlg(mtInformation, msg, RegKeyHideAgain);
+}
+
+int QueuedMessageCount() {
+  return int(messageQueue.size());
+}

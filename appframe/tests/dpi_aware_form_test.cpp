@@ -1,0 +1,108 @@
+#include "appframe/dpi_aware_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <cmath>
+
+#include "appframe/base_form.h"
+#include "appframe/cmd_line_options.h"
+
+namespace {
+
+struct DpiTest : ::testing::Test {
+  void TearDown() override { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); }
+};
+
+// A form of design font size 8 (9 here, the default size) with one freely placed label, shown
+// with the DPI forced from the command line.
+TEST_F(DpiTest, ShownFormScalesToTheForcedDPI) {
+  const struct {
+    int dpi;
+    int fontSize;
+    int labelLeft;
+    int formWidth;
+  } cases[] = {
+      {96, 9, 20, 200},   {120, 11, 25, 250},  // 11.25
+      {144, 14, 30, 300},                      // 13.5, halves to even
+      {72, 8, 15, 150},                        // 6.75, raised to the minimum size
+      {168, 16, 35, 350},                      // 15.75
+      {192, 18, 40, 400},
+  };
+  for (const auto& c : cases) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(c.dpi)});
+    ASSERT_EQ(TDPIAwareForm::ForcedDPI(), c.dpi);
+    TBaseForm form;
+    QFont design = form.font();
+    design.setPointSize(8);
+    form.setFont(design);
+    form.resize(200, 100);
+    auto* label = new QLabel(QStringLiteral("x"), &form);
+    label->setGeometry(20, 10, 60, 16);
+    form.show();
+    EXPECT_EQ(form.LoadedFontSize(), 9) << c.dpi;
+    EXPECT_EQ(form.font().pointSize(), c.fontSize) << c.dpi;
+    EXPECT_EQ(form.CurrentPixelsPerInch(), c.dpi);
+    EXPECT_EQ(label->x(), c.labelLeft) << c.dpi;
+    EXPECT_EQ(form.width(), c.formWidth) << c.dpi;
+    EXPECT_EQ(TDPIAwareForm::LastUsedMonitorDPI(), c.dpi);
+    form.hide();
+  }
+}
+
+TEST_F(DpiTest, ScalingFunctionsRoundAsDefined) {
+  const struct {
+    int dpi;
+    int n;
+    int toMonitor;    // truncated
+    int fromMonitor;  // truncated
+    int fontOf11;
+  } cases[] = {
+      {96, 10, 10, 10, 11}, {120, 10, 12, 8, 13},  // 12.5 -> 12; 8
+      {144, 7, 10, 4, 16},  {72, 10, 7, 13, 10},   // font: at least 10 up to 96 DPI
+      {192, 11, 22, 5, 16},                        // 22 x 0.75 = 16.5 -> 16
+  };
+  for (const auto& c : cases) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/SETDPI:%1").arg(c.dpi)});
+    TDPIAwareForm form;
+    EXPECT_EQ(form.CurrentMonitorDPI(), c.dpi);
+    EXPECT_EQ(form.ScaleToCurrentMonitorDPI(c.n), c.toMonitor) << c.dpi;
+    EXPECT_EQ(form.ScaleFromCurrentMonitorDPI(c.n), c.fromMonitor) << c.dpi;
+    EXPECT_EQ(form.ScaleFontSizeToCurrentMonitorDPI(11), c.fontOf11) << c.dpi;
+  }
+  TDPIAwareForm::SetLastUsedMonitorDPI(120);
+  EXPECT_EQ(TDPIAwareForm::ScaleToLastUsedMonitorDPI(10), 12);  // 12.5 halves to even
+  EXPECT_EQ(TDPIAwareForm::ScaleToLastUsedMonitorDPI(14), 18);  // 17.5
+}
+
+TEST_F(DpiTest, NoDpiAwareLeavesFormsAsDesigned) {
+  TDPIAwareForm::InitProcessDPIAware(
+      {QStringLiteral("quivert"), QStringLiteral("/NODPIAWARE"), QStringLiteral("/setdpi=144")});
+  EXPECT_FALSE(TDPIAwareForm::DPIHandlingOn());
+  EXPECT_EQ(TDPIAwareForm::DefaultFontSize(), 8);
+  TBaseForm form;
+  form.resize(200, 100);
+  form.show();
+  EXPECT_EQ(form.CurrentMonitorDPI(), 96);
+  EXPECT_EQ(form.width(), 200);
+}
+
+TEST(CmdLineOptionsTest, OptionsAndValues) {
+  const QStringList args = {QStringLiteral("quivert"), QStringLiteral("/NoDpiAware"),
+                            QStringLiteral("/SETDPI:144 ")};
+  EXPECT_TRUE(HasCmdLineOption(args, QStringLiteral("nodpiaware"), false));
+  EXPECT_TRUE(HasCmdLineOption(args, QStringLiteral("/nodpiaware"), false));
+  EXPECT_FALSE(HasCmdLineOption(args, QStringLiteral("/nodpiaware"), true));
+  const struct {
+    const char* arg;
+    int forced;
+  } cases[] = {{"/setdpi=144", 144}, {"/SETDPI:144", 144}, {"/setdpi144", 144},
+               {"/setdpi", 0},       {"/setdpi=0", 0},     {"/setdpi=abc", 0}};
+  for (const auto& c : cases) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QString::fromLatin1(c.arg)});
+    EXPECT_EQ(TDPIAwareForm::ForcedDPI(), c.forced) << c.arg;
+  }
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+}
+
+}  // namespace

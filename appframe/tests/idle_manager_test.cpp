@@ -1,0 +1,243 @@
+#include "appframe/idle_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <stdexcept>
+#include <thread>
+
+#include "appframe/msg_dlg_state.h"
+#include "appframe/task_dialog.h"
+
+namespace {
+
+// A manager whose clock the test moves; passes run only when the test calls DoIdle.
+struct IdleManagerTest : ::testing::Test {
+  std::uint32_t now = 1000;
+  TApplicationIdleManager idle{[this] { return now; }, false};
+  QStringList ran;
+
+  TProcref Record(const QString& name, std::uint32_t cost = 0) {
+    return [this, name, cost] {
+      ran << name;
+      now += cost;
+    };
+  }
+  // One pass at a time far enough apart for the manager to begin it.
+  void Pass() {
+    now += 5;
+    idle.DoIdle();
+  }
+};
+
+TEST_F(IdleManagerTest, DueTasksRunInTheOrderTheSwapRemovalGives) {
+  for (const char* name : {"A", "B", "C", "D"}) idle.AddSingleTask(Record(name), false, name, 0, false);
+  Pass();
+  EXPECT_EQ(ran, QStringList({"A", "D", "C", "B"}));
+  EXPECT_TRUE(idle.SingleTaskNames().isEmpty());
+}
+
+TEST_F(IdleManagerTest, ModalDialogTasksTakenFromTheFront) {
+  for (const char* name : {"A", "B", "C"}) idle.AddModalDialogProc(Record(name), name);
+  Pass();
+  EXPECT_EQ(ran, QStringList({"A", "C", "B"}));
+}
+
+TEST_F(IdleManagerTest, PassStartsNoTaskOnceOverItsBudget) {
+  for (const char* name : {"A", "B", "C", "D"}) idle.AddSingleTask(Record(name, 60), false, name, 0, false);
+  Pass();
+  EXPECT_EQ(ran, QStringList({"A", "D"}));  // 120 ms after the second task
+  Pass();
+  EXPECT_EQ(ran, QStringList({"A", "D", "C", "B"}));
+}
+
+TEST_F(IdleManagerTest, PassesBeginAtMostEvery5Ms) {
+  idle.AddSingleTask(Record("A"), false, "A", 0, false);
+  idle.DoIdle();
+  idle.AddSingleTask(Record("B"), false, "B", 0, false);
+  now += 4;
+  idle.DoIdle();
+  EXPECT_EQ(ran, QStringList({"A"}));
+  now += 1;
+  idle.DoIdle();
+  EXPECT_EQ(ran, QStringList({"A", "B"}));
+}
+
+TEST_F(IdleManagerTest, TaskWaitsForItsMinimumWait) {
+  idle.AddSingleTask(Record("late"), false, "late", 50, false);
+  Pass();
+  now += 35;
+  Pass();
+  EXPECT_TRUE(ran.isEmpty());
+  now += 5;
+  Pass();
+  EXPECT_EQ(ran, QStringList({"late"}));
+}
+
+TEST_F(IdleManagerTest, SameNameReplacesAndRestartsTheWait) {
+  idle.AddSingleTask(Record("first"), false, "QvDraw", 10, true);
+  now += 8;
+  idle.AddSingleTask(Record("second"), false, "QvDraw", 10, true);
+  EXPECT_EQ(idle.SingleTaskNames(), QStringList({"QvDraw"}));
+  now += 5;  // due for the first request, not for the second
+  idle.DoIdle();
+  EXPECT_TRUE(ran.isEmpty());
+  Pass();
+  EXPECT_EQ(ran, QStringList({"second"}));
+
+  idle.AddSingleTask(Record("x"), false, "same", 0, false);
+  idle.AddSingleTask(Record("y"), false, "same", 0, false);
+  Pass();
+  EXPECT_EQ(ran.size(), 3);  // without replacement both run
+}
+
+TEST_F(IdleManagerTest, UnnamedTasksGetNumbersOfTheirOwn) {
+  idle.AddSingleTask(Record("1"), false, "", 100, true);
+  idle.AddSingleTask(Record("2"), false, "  ", 100, true);
+  idle.AddSingleTask(Record("3"), false, QString(), 100, true);
+  const QStringList names = idle.SingleTaskNames();
+  ASSERT_EQ(names.size(), 3);
+  const int first = names[0].mid(4).toInt();
+  EXPECT_EQ(names, QStringList({QStringLiteral("task%1").arg(first), QStringLiteral("task%1").arg(first + 1),
+                                QStringLiteral("task%1").arg(first + 2)}));
+}
+
+TEST_F(IdleManagerTest, RepeatedTaskIsQueuedAgainAfterItsDelay) {
+  int runs = 0;
+  idle.AddSingleTask(
+      [&] {
+        if (++runs < 3) idle.RepeatCurrentTask(20);
+      },
+      false, "again", 0, false);
+  for (int i = 0; i < 20; ++i) Pass();
+  EXPECT_EQ(runs, 3);
+  EXPECT_TRUE(idle.SingleTaskNames().isEmpty());
+}
+
+TEST_F(IdleManagerTest, FailingTaskIsLoggedAndThePassGoesOn) {
+  idle.AddSingleTask([] { throw std::runtime_error("boom"); }, false, "bad", 0, false);
+  idle.AddSingleTask(Record("good"), false, "good", 0, false);
+  Pass();
+  EXPECT_EQ(ran, QStringList({"good"}));
+}
+
+TEST_F(IdleManagerTest, IdleEventsTakeTurnsAndKeepTheirMinimumDelay) {
+  idle.AddOnIdle(QStringLiteral("A"), Record("A"), 0);
+  idle.AddOnIdle(QStringLiteral("B"), Record("B"), 0);
+  idle.AddOnIdle(QStringLiteral("A"), Record("other A"), 0);  // the name is registered already
+  for (int i = 0; i < 4; ++i) Pass();
+  EXPECT_EQ(ran, QStringList({"A", "B", "A", "B"}));
+
+  ran.clear();
+  idle.RemoveOnIdle(QStringLiteral("B"));
+  idle.RemoveOnIdle(QStringLiteral("not there"));
+  idle.AddOnIdle(QStringLiteral("slow"), Record("slow"), 100);
+  for (int i = 0; i < 30; ++i) Pass();  // 150 ms
+  EXPECT_EQ(ran.count("slow"), 2);      // at once, then 100 ms after its run
+}
+
+struct TWindowTask : QObject {
+  int runs = 0;
+  void Background(QObject*, bool&) { ++runs; }
+};
+
+TEST_F(IdleManagerTest, MethodEventsAreKeptPerObject) {
+  TWindowTask one, two;
+  idle.AddOnIdle(&one, &TWindowTask::Background, QStringLiteral("prjwndbgtask"), 0);
+  idle.AddOnIdle(&two, &TWindowTask::Background, QStringLiteral("prjwndbgtask"), 0);
+  idle.AddOnIdle(&one, &TWindowTask::Background, QStringLiteral("again"), 0);
+  EXPECT_EQ(idle.EventNames(), QStringList({"prjwndbgtask", "prjwndbgtask"}));
+  idle.RemoveOnIdle(&one, &TWindowTask::Background);
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(one.runs, 0);
+  EXPECT_EQ(two.runs, 3);
+}
+
+TEST_F(IdleManagerTest, ModalDialogTasksWaitWhileAModalMessageIsUp) {
+  TTaskDialog dialog;
+  SetCurrentTaskDialog(&dialog);
+  SetMsgDlgShowing(true);
+  SetMsgDlgModal(true);
+  idle.AddModalDialogProc(Record("modal"), "modal");
+  idle.AddSingleTask(Record("single"), false, "single", 0, false);
+  idle.AddOnIdle(QStringLiteral("event"), Record("event"), 0);
+  Pass();
+  EXPECT_EQ(ran, QStringList({"single", "event"}));
+  idle.AllowModalBgTasks = true;
+  Pass();
+  EXPECT_TRUE(ran.contains("modal"));
+  SetCurrentTaskDialog(nullptr);
+  SetMsgDlgShowing(false);
+  SetMsgDlgModal(false);
+}
+
+TEST_F(IdleManagerTest, NothingRunsWhileSuspended) {
+  idle.AddSingleTask(Record("A"), false, "A", 0, false);
+  idle.AddOnIdle(QStringLiteral("E"), Record("E"), 0);
+  idle.Suspend();
+  Pass();
+  EXPECT_TRUE(ran.isEmpty());
+  idle.Resume();
+  Pass();
+  EXPECT_EQ(ran, QStringList({"A", "E"}));
+}
+
+// Long tasks go one at a time through the dispatcher; passes go on while one is running.
+TEST_F(IdleManagerTest, LongTasksRunOneAtATimeWithoutHoldingUpPasses) {
+  bool release = false;
+  bool secondRan = false;
+  idle.AddSingleTask(
+      [&] {
+        ran << "long1";
+        QElapsedTimer guard;
+        guard.start();
+        while (!release && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      },
+      true, "long1", 0, false);
+  idle.AddSingleTask([&] { secondRan = true; }, true, "long2", 0, false);
+  QTimer passes;
+  passes.setInterval(2);
+  QObject::connect(&passes, &QTimer::timeout, [&] {
+    Pass();
+    if (ran.contains("long1") && !ran.contains("short")) {
+      EXPECT_FALSE(secondRan);
+      EXPECT_EQ(idle.SingleTaskNames(), QStringList({"long2"}));
+      idle.AddSingleTask(Record("short"), false, "short", 0, false);
+    }
+    if (ran.contains("short")) release = true;
+  });
+  passes.start();
+  QElapsedTimer clock;
+  clock.start();
+  while (!secondRan && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  passes.stop();
+  EXPECT_TRUE(secondRan);
+  EXPECT_EQ(ran.mid(0, 2), QStringList({"long1", "short"}));
+}
+
+TEST(IdleManagerSingletonTest, SynchronizedWorkFromAnotherThreadRunsOnTheUserInterfaceThread) {
+  TApplicationIdleManager idle(nullptr, false);
+  bool onMainThread = false;
+  bool failed = false;
+  std::thread worker([&] {
+    idle.DoSynchronized(
+        [&] { onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread(); });
+    try {
+      idle.DoSynchronized([] { throw std::runtime_error("from the UI thread"); });
+    } catch (const std::runtime_error&) {
+      failed = true;
+    }
+  });
+  QElapsedTimer clock;
+  clock.start();
+  while (!failed && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  worker.join();
+  EXPECT_TRUE(onMainThread);
+  EXPECT_TRUE(failed);
+}
+
+}  // namespace

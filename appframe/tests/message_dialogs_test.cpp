@@ -1,0 +1,249 @@
+#include "appframe/message_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCommandLinkButton>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "appframe/app_message_box_handler.h"
+#include "appframe/emulated_form.h"
+#include "appframe/idle_manager.h"
+#include "appframe/message_form.h"
+#include "appframe/task_dialog.h"
+#include "appframe/tests/modal_driver.h"
+#include "platform/registry.h"
+
+namespace {
+
+using testsupport::ClickChild;
+using testsupport::TModalDriver;
+
+QString InstructionOf(QWidget* w) {
+  auto* label = w->findChild<QLabel*>(QStringLiteral("Instruction"));
+  return label ? label->text() : QString();
+}
+
+void WaitUntil(const std::function<bool()>& condition, int ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct MessageDialogsTest : ::testing::Test {
+  void SetUp() override { ClearMsgDlgAnswers(); }
+  void TearDown() override {
+    CloseActiveMsgDlg();
+    ClearMsgDlgAnswers();
+  }
+};
+
+TEST_F(MessageDialogsTest, HideAgainKeysNameTheirRegistryValues) {
+  const struct {
+    const char* given;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"fixlinkmode", "Software\\Quivert2013\\MsgBoxes", "fixlinkmode"},
+      {"Software\\Quivert2013\\MsgBoxes\\VersionCheck", "Software\\Quivert2013\\MsgBoxes", "VersionCheck"},
+      {"Software\\Other\\Answer", "Software\\Other", "Answer"},
+  };
+  for (const auto& c : cases) {
+    QString key, value;
+    SplitHideAgainKey(QString::fromLatin1(c.given), key, value);
+    EXPECT_EQ(key, QString::fromLatin1(c.key)) << c.given;
+    EXPECT_EQ(value, QString::fromLatin1(c.value)) << c.given;
+  }
+}
+
+TEST_F(MessageDialogsTest, RememberedAnswerSkipsTheDialogUntilAnswersAreCleared) {
+  // The box ticked and Yes chosen: the answer is kept.
+  TModalDriver driver({[](QWidget* modal) {
+    ClickChild(modal, QStringLiteral("VerifyCheckBox"));
+    ClickChild(modal, QStringLiteral("Button2"));  // Yes, left of No
+  }});
+  EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation,
+                                MsgDlgButtons({mbYes, mbNo}), 0, QStringLiteral("fixlinkmode")),
+            mrYes);
+  EXPECT_EQ(TRegistry().ReadInteger(kMsgBoxesKey, QStringLiteral("fixlinkmode"), 0), mrYes);
+
+  // Asked again: answered at once, no window.
+  TModalDriver unexpected({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(99); }}, 2000);
+  EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation,
+                                MsgDlgButtons({mbYes, mbNo}), 0, QStringLiteral("fixlinkmode")),
+            mrYes);
+  EXPECT_EQ(unexpected.Handled(), 0);
+
+  ClearMsgDlgAnswers();
+  EXPECT_EQ(ReadMsgDlgAutoResult(QStringLiteral("fixlinkmode")), 0);
+}
+
+TEST_F(MessageDialogsTest, QuestionButtonsStandRightToLeftWithCustomButtonsRightmost) {
+  QStringList captions;
+  int minWidth = 0;
+  TModalDriver driver({[&](QWidget* modal) {
+    for (int i = 1; i <= 3; ++i) {
+      auto* b = modal->findChild<QPushButton*>(QStringLiteral("Button%1").arg(i));
+      if (!b) continue;
+      captions << b->text();
+      minWidth = minWidth == 0 ? b->minimumWidth() : std::min(minWidth, b->minimumWidth());
+    }
+    ClickChild(modal, QStringLiteral("Button1"));
+  }});
+  const int result = MessageDlg2(QStringLiteral("Which?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo}), 0, 0,
+                                 false, nullptr, QStringLiteral("Rear"));
+  // Button1 is the rightmost: the custom button, then No, then Yes on the left.
+  EXPECT_EQ(captions, QStringList({"Rear", "&No", "&Yes"}));
+  EXPECT_GE(minWidth, 68);
+  EXPECT_EQ(result, 100);
+}
+
+TEST_F(MessageDialogsTest, TaskButtonsShowAsCommandLinksAndAnswerFrom100) {
+  int links = 0;
+  TModalDriver driver({[&](QWidget* modal) {
+    links = int(modal->findChildren<QCommandLinkButton*>().size());
+    ClickChild(modal, QStringLiteral("CommandLink2"));
+  }});
+  EXPECT_EQ(MessageDlg2Ex(QStringLiteral("Apply to?"), MsgDlgTypes({mtWarning, mtTaskButtons}), 0, 0, 0,
+                          false, nullptr, QStringLiteral("Rear, All,,Cancel")),
+            101);
+  EXPECT_EQ(links, 3);  // the empty token adds no button
+}
+
+TEST_F(MessageDialogsTest, TimedMessageReturnsAtOnceAndClosesItselfAfterItsDuration) {
+  EXPECT_EQ(ShowInfoDlg(QStringLiteral("Saved."), 400, true), 0);
+  EXPECT_TRUE(IsMsgDlgShowing());
+  EXPECT_FALSE(IsModalMsgDlgShowing());
+  TTaskDialog* dialog = GetCurrentTaskDialog();
+  ASSERT_NE(dialog, nullptr);
+  QPointer<TEmulatedForm> form = dialog->EmulatedFormObject();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  WaitUntil([&] { return form.isNull() || !form->isVisible(); });
+  EXPECT_TRUE(form.isNull() || !form->isVisible());
+  EXPECT_FALSE(IsMsgDlgShowing());
+}
+
+TEST_F(MessageDialogsTest, TimedMessageWindowEndsAsClosedWhenItsTimeRunsOut) {
+  QElapsedTimer clock;
+  clock.start();
+  TModalDriver guard({}, 5000);
+  EXPECT_EQ(MessageDlgXP(QStringLiteral("Wait"), mtWarning, 0, 0, 300), mrCancel);
+  EXPECT_GE(clock.elapsed(), 250);
+  EXPECT_FALSE(guard.TimedOut());
+}
+
+TEST_F(MessageDialogsTest, MessageWindowKeysAndCustomButtons) {
+  const struct {
+    TMsgDlgButtons2 buttons;
+    int key;
+    int expected;
+  } cases[] = {
+      {MsgDlgButtons({mbYes, mbNo}), Qt::Key_Escape, mrNo},
+      {MsgDlgButtons({mbYes, mbNo}), Qt::Key_Return, mrYes},
+      {MsgDlgButtons({mbOK}), Qt::Key_Escape, mrOk},
+      {MsgDlgButtons({mbYes, mbNo, mbCancel}), Qt::Key_Escape, mrCancel},
+  };
+  for (const auto& c : cases) {
+    TModalDriver driver({[&](QWidget* modal) {
+      QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+      QCoreApplication::sendEvent(modal, &press);
+    }});
+    EXPECT_EQ(MessageDlgXP(QStringLiteral("Sure?"), mtConfirmation, c.buttons), c.expected);
+  }
+  TModalDriver driver({[](QWidget* modal) { ClickChild(modal, QStringLiteral("btnCustom1")); }});
+  EXPECT_EQ(
+      MessageDlgXP(QStringLiteral("Restart now?"), mtConfirmation, MsgDlgButtons({mbCustom1, mbCustom2}), 0,
+                   0, false, nullptr, QStringLiteral("Restart,Later")),
+      4096);
+}
+
+TEST_F(MessageDialogsTest, NewMessageClosesTheOneThatDidNotBlock) {
+  ShowInfoDlg(QStringLiteral("first"), 0, true);
+  QPointer<TEmulatedForm> first = GetCurrentTaskDialog()->EmulatedFormObject();
+  ShowInfoDlg(QStringLiteral("second"), 0, true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(first.isNull() || !first->isVisible());
+  ASSERT_NE(GetCurrentTaskDialog(), nullptr);
+  EXPECT_EQ(InstructionOf(GetCurrentTaskDialog()->EmulatedFormObject()), QStringLiteral("second"));
+}
+
+TEST_F(MessageDialogsTest, QueuedMessagesShowOneAfterAnotherWhenTheProgramIsIdle) {
+  QStringList shown;
+  auto acknowledge = [&](QWidget* modal) {
+    shown << InstructionOf(modal);
+    ClickChild(modal, QStringLiteral("Button1"));
+  };
+  TModalDriver driver({acknowledge, acknowledge});
+  ScheduleInfoDlg(QStringLiteral("New version"), QString());
+  ScheduleMessageDlg(mtInformation, QStringLiteral("A comment"), QString());
+  EXPECT_TRUE(shown.isEmpty());  // nothing until idle time
+  EXPECT_TRUE(GetIdleManager()->EventNames().contains(QStringLiteral("msgdlgidle")));
+  WaitUntil([&] { return shown.size() == 2 && !IsMsgDlgShowing(); });
+  EXPECT_EQ(shown, QStringList({"New version", "A comment"}));
+  EXPECT_EQ(QueuedMessageCount(), 0);
+}
+
+TEST_F(MessageDialogsTest, EngineMessagesReachTheDialogsOnceTheFrameIsUp) {
+  InstallAppMessageBoxHandler();
+  QStringList shown;
+  TModalDriver driver({[&](QWidget* modal) {
+                         shown << InstructionOf(modal) << modal->windowTitle();
+                         ClickChild(modal, QStringLiteral("Button1"));
+                       },
+                       [&](QWidget* modal) {
+                         shown << InstructionOf(modal);
+                         ClickChild(modal, QStringLiteral("VerifyCheckBox"));
+                         ClickChild(modal, QStringLiteral("Button1"));
+                       }});
+  ShowMessageBox(QString(), QStringLiteral("The shock has the same ends."), mbError);
+  auto* handler = static_cast<TAppMessageBoxHandler*>(GetMessageBoxHandler());
+  EXPECT_EQ(handler->ShowMessageHideAgain(QString(), QStringLiteral("Once only"), mbInformation,
+                                          QStringLiteral("EngineOnce")),
+            mrOk);
+  EXPECT_EQ(shown, QStringList({"The shock has the same ends.", "Error", "Once only"}));
+  EXPECT_EQ(handler->ShowMessageHideAgain(QString(), QStringLiteral("Once only"), mbInformation,
+                                          QStringLiteral("EngineOnce")),
+            mrOk);  // remembered: no third dialog
+  EXPECT_EQ(driver.Handled(), 2);
+  UninstallAppMessageBoxHandler();
+}
+
+TEST(TaskDialogTextTest, LinkTagsBecomeUnderlinedLinks) {
+  QStringList targets;
+  const QString html =
+      TaskDialogTextToHtml(QStringLiteral("See < A HREF=\"https://quivert.example/help\">help</a > now"),
+                           true, QColor(60, 110, 210), &targets);
+  EXPECT_EQ(targets, QStringList({"https://quivert.example/help"}));
+  EXPECT_TRUE(html.contains(QStringLiteral(">help</a>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("#3c6ed2")));
+  EXPECT_FALSE(html.contains(QStringLiteral("HREF")));
+  // Anything that does not complete a link stays text.
+  EXPECT_EQ(TaskDialogTextToHtml(QStringLiteral("a < b"), true, Qt::blue), QStringLiteral("a &lt; b"));
+  EXPECT_EQ(TaskDialogTextToHtml(QStringLiteral("<a href=x>y</a>"), false, Qt::blue),
+            QStringLiteral("&lt;a href=x&gt;y&lt;/a&gt;"));
+}
+
+TEST(TaskDialogTest, ProgressCallbackDrawsDotsAndErrorsEndTheDialog) {
+  TTaskDialog td;
+  td.Instruction = QStringLiteral("Working");
+  td.Options = doTimerCallback;
+  int ticks = 0;
+  QString footer;
+  td.OnDialogProgress = [&](QObject*, int& pos, TTaskDialogProgressState& state) {
+    if (++ticks == 1) {
+      pos = -5;
+    } else {
+      footer = td.EmulatedFormObject()->findChild<QLabel*>(QStringLiteral("footerlabel"))->text();
+      state = psErrors;
+    }
+  };
+  TModalDriver guard({}, 5000);
+  EXPECT_EQ(td.Execute(), mrCancel);
+  EXPECT_EQ(footer, QStringLiteral("...."));
+  EXPECT_FALSE(guard.TimedOut());
+}
+
+}  // namespace
