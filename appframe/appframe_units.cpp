@@ -4,12 +4,24 @@
 #include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_form.h"
+#include "appframe/picture_provider.h"
 #include "appframe/splash.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/unit_init.h"
 
 void RegisterAppFrameUnits() {
   RegisterUnitInit(QStringLiteral("idlemgr"), TProcref([] {}), TProcref(ReleaseIdle), QString());
   TDPIAwareForm::RegisterUnit();
+  // Named pictures of the windows come from the icon archive once it is open.
+  RegisterUnitInit(
+      QStringLiteral("picprovider"),
+      TProcref([] {
+        SetPictureProvider([](const QString& name) {
+          const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+          return picture ? QImage(*picture) : QImage();
+        });
+      }),
+      TProcref([] { SetPictureProvider(nullptr); }), QStringLiteral("bitmaplib"));
   RegisterUnitInit(
       QStringLiteral("msgdlg"), TProcref(InstallAppMessageBoxHandler),
       [] {
