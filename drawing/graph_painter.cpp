@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "drawing/graph_axis.h"
+#include "drawing/polyline_thinner.h"
 #include "foundation/exceptions.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -20,6 +21,8 @@ constexpr TColor kGrey = 0x808080;
 constexpr TColor kSilver = 0xC0C0C0;
 constexpr TColor kPercentLabels = 0xF08080;
 constexpr int kMaxLabels = 256;
+// Sampled curves leave out points closer than this (pixels) to the line through their neighbours.
+constexpr double kCurveTolerance = 0.2;
 
 // A window colour (red in the low byte) with an alpha.
 QColor WindowColor(TColor c, int alpha = 255) {
@@ -80,8 +83,8 @@ void TGraphPainter::Pass(bool measuring) {
   if (measuring) fExtents.fill(0);
   std::optional<QPainter> painter;
   if (!measuring) {
+    // Grid lines cover whole pixels and go faster without antialiasing; curves switch it on.
     painter.emplace(&fImage);
-    painter->setRenderHint(QPainter::Antialiasing);
     painter->fillRect(fImage.rect(), Qt::white);
   }
   fPainter = painter ? &*painter : nullptr;
@@ -100,8 +103,7 @@ void TGraphPainter::Pass(bool measuring) {
   fBikeNameX = L + 10;
   fBikeNameY = T + 10;
   if (area.width() <= 0 || area.height() <= 0) {
-    SetPen(WindowColor(kGrey), 1);
-    Line(L, T, L, B);
+    Bar(L, T, L, B, WindowColor(kGrey), 1);
     return;
   }
   if (fGraph.fChangeXY) {
@@ -122,6 +124,7 @@ void TGraphPainter::Pass(bool measuring) {
   DrawCaptions();
   DrawMiddle();
   DrawRegisteredLabels();
+  fPainter->setRenderHint(QPainter::Antialiasing);
   DrawCurves();
   DrawCrossHair();
   DrawHighlight();
@@ -202,14 +205,9 @@ QRect TGraphPainter::DrawArea() const {
   if (!fGraph.fChangeXY) {
     left = std::max(fExtents[2] + 12, m);
     right = W - std::max(fExtents[3] + 12, m);
-    // Labels centred on the ends of the X axis stay inside the picture.
-    left = std::max(left, fExtents[1] / 2 + 2);
-    right = std::min(right, W - fExtents[1] / 2 - 2);
   } else {
     left = std::max(fExtents[1] + 12, m);
     right = W - std::max(m, 12);
-    left = std::max(left, fExtents[2] / 2 + 2);
-    right = std::min(right, W - fExtents[2] / 2 - 2);
   }
   left = std::max(left, 12);
   right = std::min(right, W - 12);
@@ -276,6 +274,13 @@ void TGraphPainter::ChooseXStep() {
   fXEvery = std::max(1, RoundInt(ticks / 20.0));
 }
 
+TGraphPainter::THAlign TGraphPainter::RowAlign(double v, double lo, double hi) {
+  // The end labels of a row lean inward, clear of the labels of the axes that meet it there.
+  if (NearlyEqual(v, lo)) return haLeft;
+  if (NearlyEqual(v, hi)) return haRight;
+  return haCentre;
+}
+
 void TGraphPainter::DrawXGrid() {
   const double s = fGraph.fXStep;
   if (s <= 0) return;
@@ -288,8 +293,7 @@ void TGraphPainter::DrawXGrid() {
   for (double x : xs) {
     x = std::clamp(x, lo, hi);
     const int xp = RoundInt(fGraph.XPos(x));
-    SetPen(WindowColor(kSilver), IsZeroWithin(x, 1e-5) ? zeroWidth : 1);
-    AxisLine(xp, fY0, xp, fY1);
+    AxisBar(xp, fY0, xp, fY1, WindowColor(kSilver), IsZeroWithin(x, 1e-5) ? zeroWidth : 1);
     if (RoundInt((x - lo) / s) % fXEvery != 0) continue;
     if (fXShowValues) {
       const QString text = XAxisLabel(x, s, fXMode, fGraph.fChangeXY);
@@ -297,14 +301,13 @@ void TGraphPainter::DrawXGrid() {
       if (fGraph.fChangeXY) {
         DrawLabel(L - fTick, xp, text, isEnd, true, 1, vaCentre, haRight, fLabelFont, kGrey);
       } else {
-        DrawLabel(xp, B + fTick, text, isEnd, true, 1, vaTop, haCentre, fLabelFont, kGrey);
+        DrawLabel(xp, B + fTick, text, isEnd, true, 1, vaTop, RowAlign(x, lo, hi), fLabelFont, kGrey);
       }
     }
-    SetPen(WindowColor(kGrey), 1);
     if (fGraph.fChangeXY) {
-      Line(L - fTick, xp, L, xp);
+      Bar(L - fTick, xp, L, xp, WindowColor(kGrey), 1);
     } else {
-      Line(xp, B, xp, B + fTick);
+      Bar(xp, B, xp, B + fTick, WindowColor(kGrey), 1);
     }
   }
 }
@@ -339,26 +342,25 @@ void TGraphPainter::DrawYGrid() {
       const QString text = due && show ? YAxisLabel(y, rule) : QString();
       const bool isEnd = NearEnd(y, lo, hi);
       if (g == ggOne) {
-        SetPen(WindowColor(kSilver), IsZeroWithin(y, 1e-5) ? zeroWidth : 1);
-        AxisLine(fX0, yp, fX1, yp);
+        AxisBar(fX0, yp, fX1, yp, WindowColor(kSilver), IsZeroWithin(y, 1e-5) ? zeroWidth : 1);
         if (!due) continue;
         if (fGraph.fChangeXY) {
-          if (show) DrawLabel(yp, B + fTick, text, isEnd, true, 2, vaTop, haCentre, fLabelFont, labelColor);
-          SetPen(WindowColor(kGrey), 1);
-          Line(yp, B, yp, B + fTick);
+          if (show)
+            DrawLabel(yp, B + fTick, text, isEnd, true, 2, vaTop, RowAlign(y, lo, hi), fLabelFont,
+                      labelColor);
+          Bar(yp, B, yp, B + fTick, WindowColor(kGrey), 1);
         } else {
           if (show) DrawLabel(L - fTick, yp, text, isEnd, true, 2, vaCentre, haRight, fLabelFont, labelColor);
-          SetPen(WindowColor(kGrey), 1);
-          Line(L - fTick, yp, L, yp);
+          Bar(L - fTick, yp, L, yp, WindowColor(kGrey), 1);
         }
       } else {
-        SetPen(WindowColor(kSilver), 1);
         if (fGraph.fChangeXY) {
-          Line(yp, T + 2 * fTick, yp, T - fTick);
+          Bar(yp, T + 2 * fTick, yp, T - fTick, WindowColor(kSilver), 1);
           if (due && show)
-            DrawLabel(yp, T - fTick, text, isEnd, true, 3, vaBottom, haCentre, fLabelFont, labelColor);
+            DrawLabel(yp, T - fTick, text, isEnd, true, 3, vaBottom, RowAlign(y, lo, hi), fLabelFont,
+                      labelColor);
         } else {
-          Line(R - 2 * fTick, yp, R + fTick, yp);
+          Bar(R - 2 * fTick, yp, R + fTick, yp, WindowColor(kSilver), 1);
           if (due && show)
             DrawLabel(R + fTick, yp, text, isEnd, true, 3, vaCentre, haLeft, fLabelFont, labelColor);
         }
@@ -366,8 +368,7 @@ void TGraphPainter::DrawYGrid() {
     }
   }
   if (!anyAxis) {
-    SetPen(WindowColor(kGrey), 1);
-    AxisLine(fX0, fY0, fX1, fY0);
+    AxisBar(fX0, fY0, fX1, fY0, WindowColor(kGrey), 1);
   }
 }
 
@@ -547,17 +548,26 @@ void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color
 
   // A jump of more than a twentieth of the plot height is drawn as a step.
   const int jump = std::abs(fY1 - fY0) / 20;
-  QPolygonF poly;
-  poly.reserve(static_cast<qsizetype>(xs.size()) + 16);
+  TPolylineThinner thinner(kCurveTolerance);
   double lastX = 0, lastY = 0;
+  bool first = true;
   for (double x : xs) {
     const double xp = fGraph.XPos(x);
     const double yp = fGraph.YPos(g, item.GetY(x));
-    if (!poly.isEmpty() && std::fabs(yp - lastY) > jump) poly << P(lastX, yp);
-    poly << P(xp, yp);
+    if (!first && std::fabs(yp - lastY) > jump) {
+      thinner.Break();
+      thinner.Add(lastX, yp);
+      thinner.Break();
+    }
+    thinner.Add(xp, yp);
     lastX = xp;
     lastY = yp;
+    first = false;
   }
+  const std::vector<QPointF>& kept = thinner.Finish();
+  QPolygonF poly;
+  poly.reserve(static_cast<qsizetype>(kept.size()));
+  for (const QPointF& p : kept) poly << P(p.x(), p.y());
   SetPen(color, width, Qt::SolidLine, true);
   fPainter->drawPolyline(poly);
 }
@@ -565,8 +575,7 @@ void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color
 void TGraphPainter::DrawLegendEntry(const TGraphItem& item, TColor color) {
   const int h = fLegendFont.Height;
   const int length = W / 20 < 16 ? 15 : W / 20;
-  SetPen(WindowColor(color), 1);
-  Line(fBikeNameX, fBikeNameY + h / 2, fBikeNameX + length, fBikeNameY + h / 2);
+  Bar(fBikeNameX, fBikeNameY + h / 2, fBikeNameX + length, fBikeNameY + h / 2, WindowColor(color), 1);
   const QString text = item.BikeName + QStringLiteral(" (") + item.YAxle + QLatin1Char(')');
   WriteText(fBikeNameX + length + 3, fBikeNameY, text, fLegendFont, color);
   fBikeNameY -= h * 4 / 3;
@@ -621,9 +630,20 @@ void TGraphPainter::SetPen(const QColor& c, double width, Qt::PenStyle style, bo
   fPainter->setPen(pen);
 }
 
-void TGraphPainter::Line(double x1, double y1, double x2, double y2) {
+void TGraphPainter::Bar(int x1, int y1, int x2, int y2, const QColor& c, int width) {
   if (fMeasuring) return;
-  fPainter->drawLine(QLineF(x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5));
+  // Axis-parallel lines cover whole pixels: filled, they cost a fraction of a stroked line.
+  const int lo = (width - 1) / 2;
+  const QRect r =
+      x1 == x2 ? QRect(QPoint(x1 - lo, std::min(y1, y2)), QPoint(x1 - lo + width - 1, std::max(y1, y2)))
+               : QRect(QPoint(std::min(x1, x2), y1 - lo), QPoint(std::max(x1, x2), y1 - lo + width - 1));
+  fPainter->fillRect(r, c);
+}
+
+void TGraphPainter::AxisBar(int xPos1, int yPos1, int xPos2, int yPos2, const QColor& c, int width) {
+  const QPoint a = fGraph.AxisPoint(xPos1, yPos1).toPoint();
+  const QPoint b = fGraph.AxisPoint(xPos2, yPos2).toPoint();
+  Bar(a.x(), a.y(), b.x(), b.y(), c, width);
 }
 
 void TGraphPainter::AxisLine(double xPos1, double yPos1, double xPos2, double yPos2) {

@@ -51,6 +51,8 @@ class TGraphPainter {
   // Axes.
   void ChooseYSteps();
   void ChooseXStep();
+  // Alignment of a label in a row of labels below or above the plot.
+  static THAlign RowAlign(double v, double lo, double hi);
   void DrawXGrid();
   void DrawYGrid();
 
@@ -75,8 +77,11 @@ class TGraphPainter {
 
   // The centre of the pixel at these positions along the X and Y axes.
   QPointF P(double xPos, double yPos) const;
-  // Lines between pixel centres: on the screen, and by positions along the axes.
-  void Line(double x1, double y1, double x2, double y2);
+  // A solid line parallel to an axis over whole pixels, from (x1, y1) to (x2, y2) inclusive: on
+  // the screen, and by positions along the axes.
+  void Bar(int x1, int y1, int x2, int y2, const QColor& c, int width);
+  void AxisBar(int xPos1, int yPos1, int xPos2, int yPos2, const QColor& c, int width);
+  // A line between pixel centres, by positions along the axes (dotted crosshair lines).
   void AxisLine(double xPos1, double yPos1, double xPos2, double yPos2);
   void SetPen(const QColor& c, double width, Qt::PenStyle style = Qt::SolidLine, bool roundCaps = false);
 
