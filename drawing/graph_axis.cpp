@@ -63,6 +63,18 @@ double NiceRange(double& Lo, double& Hi, int n, double factor, double minStep) {
   return s;
 }
 
+int LabelEvery(int Every, double step) {
+  const int least = std::max(Every, 1);
+  if (least == 1 || step <= 0) return least;
+  for (int k = least; k <= 10 * least; ++k) {
+    const double apart = k * step;
+    for (double entry : kSteps) {
+      if (std::fabs(apart - entry) <= entry * 1e-9) return k;
+    }
+  }
+  return least;
+}
+
 double MinLabelStep(TNumMode mode) {
   switch (mode) {
     case nmWord:
@@ -110,7 +122,7 @@ QString YAxisLabel(double y, const TYLabelRule& r) {
   } else if (!r.HasStyle || r.Mode == nmFloat) {
     text = FloatText(RoundToStep(v, s / 2));
   } else if (r.Mode == nmDefault) {
-    text = LengthLabel(v, s, false);
+    text = LengthLabel(v, s * std::max(r.Every, 1), false);
   } else if (r.Mode == nmDefaultSpec1) {
     text = FloatText(RoundToDecimals(v * r.MetricFactor, CountDecimals(s)));
   } else {

@@ -21,6 +21,10 @@ double AxisStep(double span, int n, double factor = 1, double minStep = 0);
 // Lo and Hi only ordered when no step fits.
 double NiceRange(double& Lo, double& Hi, int n, double factor = 1, double minStep = 0);
 
+// Every how many ticks a label stands: at least Every (and 1), raised until the labels stand a
+// table step apart (every 4th tick of 2.5, not every 3rd); step is in table units.
+int LabelEvery(int Every, double step);
+
 // The finest step whose labels in mode still differ: 1 for whole numbers and ordinals, 0.1 degree,
 // 0.1 %; 0 where the text takes the decimals it needs.
 double MinLabelStep(TNumMode mode);
@@ -29,8 +33,8 @@ double MinLabelStep(TNumMode mode);
 // form, or more when the step (mm) needs them.
 QString LengthLabel(double x, double step, bool rough);
 
-// Text of an X axis label at x with grid step s: a length for nmDefault (rough unless the axes are
-// exchanged), else the number.
+// Text of an X axis label at x, labels standing step apart: a length for nmDefault (rough unless
+// the axes are exchanged), else the number.
 QString XAxisLabel(double x, double step, TNumMode mode, bool changeXY);
 
 // How the labels of one Y group are written.
@@ -42,6 +46,7 @@ struct TYLabelRule {
   bool Percent = false;
   double Ref = 0;
   double Step = 0;
+  int Every = 1;            // labels stand at every Every-th tick: lengths need only the decimals of that
   double MetricFactor = 1;  // mm per user length unit, for nmDefaultSpec1
 };
 

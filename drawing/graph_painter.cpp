@@ -249,7 +249,7 @@ void TGraphPainter::ChooseYSteps() {
     const double step = NiceRange(lo, hi, std::abs(fY1 - fY0) / 20, factor, minStep);
     if (step <= 0) continue;
     int ticks = static_cast<int>(RoundAwayEps((hi - lo) / step));
-    fYEvery[g] = std::max(1, RoundInt(ticks / 25.0));
+    fYEvery[g] = LabelEvery(RoundInt(ticks / 25.0), step / factor);
     const double ref = fGraph.fYRefValue[g];
     if (ChangeMode() && !shift && !pct && std::fabs(ref) > 1e-9 && std::fabs(fGraph.fYScale[g]) > 1e-9) {
       // One more tick, and a grid line exactly on the reference.
@@ -271,7 +271,7 @@ void TGraphPainter::ChooseXStep() {
   fXEvery = 1;
   if (s <= 0) return;
   const int ticks = RoundInt(RoundAwayEps(span / s));
-  fXEvery = std::max(1, RoundInt(ticks / 20.0));
+  fXEvery = LabelEvery(RoundInt(ticks / 20.0), s / factor);
 }
 
 TGraphPainter::THAlign TGraphPainter::RowAlign(double v, double lo, double hi) {
@@ -296,7 +296,7 @@ void TGraphPainter::DrawXGrid() {
     AxisBar(xp, fY0, xp, fY1, WindowColor(kSilver), IsZeroWithin(x, 1e-5) ? zeroWidth : 1);
     if (RoundInt((x - lo) / s) % fXEvery != 0) continue;
     if (fXShowValues) {
-      const QString text = XAxisLabel(x, s, fXMode, fGraph.fChangeXY);
+      const QString text = XAxisLabel(x, s * fXEvery, fXMode, fGraph.fChangeXY);
       const bool isEnd = NearEnd(x, lo, hi);
       if (fGraph.fChangeXY) {
         DrawLabel(L - fTick, xp, text, isEnd, true, 1, vaCentre, haRight, fLabelFont, kGrey);
@@ -329,6 +329,7 @@ void TGraphPainter::DrawYGrid() {
     rule.Percent = Option(goYShowPct);
     rule.Ref = fGraph.fYRefValue[g];
     rule.Step = step;
+    rule.Every = fYEvery[g];
     rule.MetricFactor = GetMetricFactor();
     const bool show = first ? first->Style.ShowYValues : true;
     const TColor labelColor = pct ? kPercentLabels : kGrey;

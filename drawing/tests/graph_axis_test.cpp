@@ -71,6 +71,16 @@ TEST_F(GraphAxisTest, XStepOfTravelInMillimetresAndInches) {
   EXPECT_DOUBLE_EQ(AxisStep(2, 800 / 20), 0.1);  // 2 is not below 40 * 0.05
 }
 
+TEST_F(GraphAxisTest, LabelsStandAWholeStepApart) {
+  EXPECT_EQ(LabelEvery(0, 2.5), 1);
+  EXPECT_EQ(LabelEvery(1, 2.5), 1);
+  EXPECT_EQ(LabelEvery(3, 2.5), 4);  // 10, not 7.5
+  EXPECT_EQ(LabelEvery(2, 2), 5);    // 10, not 4
+  EXPECT_EQ(LabelEvery(3, 5), 4);    // 20, not 15
+  EXPECT_EQ(LabelEvery(2, 0.05), 2);
+  EXPECT_EQ(LabelEvery(3, 0.2), 5);  // 1, not 0.6
+}
+
 TEST_F(GraphAxisTest, StepTableRisesByOneTwoTwoAndAHalfAndFive) {
   const auto steps = AxisSteps();
   ASSERT_FALSE(steps.empty());
