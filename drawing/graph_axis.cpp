@@ -1,5 +1,6 @@
 #include "drawing/graph_axis.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -40,6 +41,11 @@ QString FloatText(double v) {
 }
 
 }  // namespace
+
+int PixelOf(double pos) {
+  if (std::isnan(pos)) return 0;
+  return static_cast<int>(RoundEven(std::clamp(pos, -1e9, 1e9)));
+}
 
 std::span<const double> AxisSteps() {
   return kSteps;

@@ -9,6 +9,10 @@
 
 #include "drawing/num_mode.h"
 
+// A position in pixels rounded to a whole pixel (halves to even), kept within +-1e9 so that values
+// far outside a picture stay whole numbers; not a number gives 0.
+int PixelOf(double pos);
+
 // 1, 2, 2.5 and 5 times every power of ten from 1e-5 up to 5e9, rising.
 std::span<const double> AxisSteps();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "drawing/graph_axis.h"
 #include "drawing/graph_painter.h"
 #include "foundation/str_util.h"
 #include "geometry/circle_tangents.h"
@@ -289,11 +290,11 @@ double TGraphDraw::YPos(TGraphGroup g, double y) const {
 }
 
 int TGraphDraw::XToPixel(double x) const {
-  return HasDrawn() ? static_cast<int>(RoundEven(XPos(x))) : 0;
+  return HasDrawn() ? PixelOf(XPos(x)) : 0;
 }
 
 int TGraphDraw::YToPixel(TGraphGroup g, double y) const {
-  return HasDrawn() ? static_cast<int>(RoundEven(YPos(g, y))) : 0;
+  return HasDrawn() ? PixelOf(YPos(g, y)) : 0;
 }
 
 double TGraphDraw::PixelToX(int X, int Y) const {

@@ -30,7 +30,12 @@ QColor WindowColor(TColor c, int alpha = 255) {
 }
 
 int RoundInt(double x) {
-  return static_cast<int>(RoundEven(x));
+  return PixelOf(x);
+}
+
+// Curve points far off the picture are drawn clipped; the rasteriser takes no huge coordinates.
+double ClampPos(double pos) {
+  return std::isnan(pos) ? pos : std::clamp(pos, -1e6, 1e6);
 }
 
 bool NearEnd(double v, double lo, double hi) {
@@ -503,7 +508,8 @@ void TGraphPainter::DrawEditableCurve(const TGraphItem& item, const QColor& colo
   QPolygonF poly;
   poly.reserve(static_cast<qsizetype>(points.size()));
   for (const TCollDblItem& p : points) {
-    poly << P(fGraph.XPos(p.x), fGraph.YPos(item.Group, (p.y - item.YRefValue) * item.YScale));
+    poly << P(ClampPos(fGraph.XPos(p.x)),
+              ClampPos(fGraph.YPos(item.Group, (p.y - item.YRefValue) * item.YScale)));
   }
   SetPen(color, width, Qt::SolidLine, true);
   fPainter->drawPolyline(poly);
@@ -520,7 +526,7 @@ void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color
   const double x0 = std::max(values.XMin(), lo);
   const double x1 = std::min(values.XMax(), hi);
   const int pixels = std::abs(fX1 - fX0);
-  if (x1 < x0 || pixels <= 0 || hi - lo <= 0) return;
+  if (!std::isfinite(x0) || !std::isfinite(x1) || x1 < x0 || pixels <= 0 || !(hi - lo > 0)) return;
   // One sample per pixel along X.
   const double dx = (hi - lo) / pixels;
   const int n = static_cast<int>(std::floor((x1 - x0) / dx + 1e-9));
@@ -535,8 +541,9 @@ void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color
     lines.reserve(static_cast<qsizetype>(xs.size()));
     for (double x : xs) {
       const double xp = fGraph.XPos(x);
-      const double a = fGraph.YPos(g, item.GetY(x));
-      double b = fGraph.YPos(g, item.GetY2(x));
+      const double a = ClampPos(fGraph.YPos(g, item.GetY(x)));
+      double b = ClampPos(fGraph.YPos(g, item.GetY2(x)));
+      if (std::isnan(a) || std::isnan(b)) continue;
       if (std::fabs(b - a) < 1) b = a + (b < a ? -1 : 1);
       lines << QLineF(P(xp, a), P(xp, b));
     }
@@ -554,7 +561,8 @@ void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color
   bool first = true;
   for (double x : xs) {
     const double xp = fGraph.XPos(x);
-    const double yp = fGraph.YPos(g, item.GetY(x));
+    const double yp = ClampPos(fGraph.YPos(g, item.GetY(x)));
+    if (std::isnan(yp)) continue;
     if (!first && std::fabs(yp - lastY) > jump) {
       thinner.Break();
       thinner.Add(lastX, yp);

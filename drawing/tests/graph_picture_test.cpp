@@ -148,4 +148,15 @@ TEST_F(GraphPictureTest, TheCrossHairMarksEachCurvesValue) {
   EXPECT_GT(red, (g.XToPixel(75) - from) / 5);
 }
 
+TEST_F(GraphPictureTest, WildValuesAreDrawnClippedWithoutHarm) {
+  TRealCollection wild = Curve([](double x) { return x < 50 ? 2.0 : x < 60 ? std::nan("") : 1e300; });
+  TGraphDraw g("w", "Wild", "p", "Travel", false, {});
+  g.AddGroup("w", "", "Bike", "Leverage", "", Red().SetYMax(10), &wild, ggOne);
+  g.CrossHairX = 1e12;
+  QImage image = Picture(400, 300);
+  g.Draw(image, false);
+  EXPECT_TRUE(RedNear(image, {g.XToPixel(20), g.YToPixel(ggOne, 2)}));
+  EXPECT_EQ(image.pixel(g.LastDrawAreaRect().left() + g.LastDrawAreaRect().width() + 10, 150), kWhite);
+}
+
 }  // namespace
