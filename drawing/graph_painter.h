@@ -34,6 +34,11 @@ class TGraphPainter {
   enum THAlign { haLeft, haRight, haCentre };
   enum TVAlign { vaTop, vaBottom, vaCentre };
 
+  static constexpr TColor kGrey = 0x808080;
+  static constexpr TColor kSilver = 0xC0C0C0;
+  // A window colour (red in the low byte) with an alpha.
+  static QColor WindowColor(TColor c, int alpha = 255);
+
   TTextFont MakeFont(int base) const;
   void Pass(bool measuring);
   const TGraphItem* FirstCurve(TGraphGroup g) const;
@@ -44,7 +49,7 @@ class TGraphPainter {
   // Layout.
   QStringList TitleLines() const;
   void LayoutCaptions();
-  QRect DrawArea() const;
+  QRect GetDrawArea() const;
   // Room between the plot's top edge and the lowest caption row.
   int TopLabelSpace() const;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,7 +47,8 @@ TEST_F(GraphWidgetTest, ShowsThePlotAtItsSize) {
   const QColor c = shown.pixelColor(At(2));
   EXPECT_GT(c.red(), 180);
   EXPECT_LT(c.green(), 120);
-  shown.save("graph-widget.png");
+  QDir().mkpath("test-pictures");
+  shown.save("test-pictures/graph-widget.png");
 }
 
 TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
