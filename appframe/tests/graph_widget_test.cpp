@@ -1,0 +1,75 @@
+// The plot host control: it shows the plot's picture at its size and turns mouse events into the
+// plot's hints, cursor and point drags.
+
+#include "appframe/graph_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class GraphWidgetTest : public ::testing::Test {
+ protected:
+  GraphWidgetTest()
+      : plot("spring", "Spring", "p", "Stroke", false, {goEnableMovePointY1, goMovePointYAscEq}) {
+    for (int i = 0; i <= 4; ++i) points.Add(10.0 * i, 100.0 + 50 * i);
+    plot.AddGroup("spring", "", "Shock", "Force", "N",
+                  TGraphStyle::Create(0x0000FF, 2, psSolid, true, true).SetYMinRange(600), &points, ggOne);
+    plot.DrawCrossHair = false;
+    auto* w = new TGraphWidget(&form);
+    w->setObjectName("graph");
+    w->SetGraph(&plot);
+    w->resize(600, 400);
+    form.resize(600, 400);
+    form.show();
+  }
+  ~GraphWidgetTest() override { Graph()->SetGraph(nullptr); }
+
+  TGraphWidget* Graph() { return form.findChild<TGraphWidget*>("graph"); }
+  // Where point i of the table is shown, in widget coordinates.
+  QPoint At(int i) {
+    const TCollDblItem& p = points.Items()[i];
+    const qreal dpr = Graph()->devicePixelRatioF();
+    return QPoint(plot.XToPixel(p.x), plot.YToPixel(ggOne, p.y)) / dpr;
+  }
+
+  QWidget form;
+  TRealCollection points{10};
+  TGraphDraw plot;
+};
+
+TEST_F(GraphWidgetTest, ShowsThePlotAtItsSize) {
+  const QImage shown = Graph()->grab().toImage();
+  EXPECT_EQ(Graph()->Picture().size(), QSize(600, 400) * Graph()->devicePixelRatioF());
+  const QColor c = shown.pixelColor(At(2));
+  EXPECT_GT(c.red(), 180);
+  EXPECT_LT(c.green(), 120);
+  QDir().mkpath("test-pictures");
+  shown.save("test-pictures/graph-widget.png");
+}
+
+TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
+  Graph()->grab();  // the first picture sets the plot's area
+  QSignalSpy moved(Graph(), &TGraphWidget::PointMoved);
+  QSignalSpy released(Graph(), &TGraphWidget::PointReleased);
+
+  QTest::mouseMove(Graph(), At(1));
+  EXPECT_EQ(Graph()->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mousePress(Graph(), Qt::LeftButton, {}, At(1));
+  QTest::mouseMove(Graph(), At(1) - QPoint(0, 30));
+  QTest::mouseRelease(Graph(), Qt::LeftButton, {}, At(1) - QPoint(0, 30));
+
+  EXPECT_GT(points.Items()[1].y, 150);
+  EXPECT_LE(points.Items()[1].y, 200);  // not above its successor
+  EXPECT_GE(moved.count(), 1);
+  EXPECT_EQ(released.count(), 1);
+  EXPECT_EQ(plot.State(), gsNone);
+
+  QTest::mouseMove(Graph(), QPoint(590, 5));
+  EXPECT_EQ(Graph()->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace

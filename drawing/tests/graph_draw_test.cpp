@@ -1,0 +1,312 @@
+// The plot's curves and ranges: building and removing curves, guests of other plots, the curve
+// count rule, the X highlight, the change, shift and percent modes, and the layout of its texts.
+
+#include "drawing/graph_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <memory>
+
+#include "drawing/tests/graph_test_curves.h"
+#include "foundation/exceptions.h"
+#include "foundation/length_text.h"
+#include "testsupport/qt_printers.h"
+
+using graphtest::Curve;
+using graphtest::Picture;
+
+namespace {
+
+constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kRed = 0x0000FF;
+
+TGraphStyle Style(TColor c = kBlue) {
+  return TGraphStyle::Create(c, 2, psSolid, true, true);
+}
+
+class GraphDrawTest : public ::testing::Test {
+ protected:
+  ~GraphDrawTest() override {
+    SetMetricType(mtMM);
+    SetLengthDecimals(1);
+  }
+
+  QStringList VisibleLabels(const TGraphDraw& g) {
+    QStringList l;
+    for (const TGraphTextPiece& t : g.Texts()) {
+      if (t.visible) l << t.s;
+    }
+    return l;
+  }
+
+  TRealCollection leverage = Curve([](double x) { return 3.4 - 0.01 * x; });
+  TRealCollection force = Curve([](double x) { return 800 + 20 * x; });
+  TRealCollection other = Curve([](double x) { return 3.0 - 0.008 * x; }, 0, 160);
+};
+
+TEST_F(GraphDrawTest, AnEmptyPlotDrawsItsFrameOnly) {
+  TGraphDraw g("c", "Empty", "p", "Travel", false, {});
+  EXPECT_EQ(g.ValuesCount(), 0);
+  EXPECT_EQ(g.GetData(0), nullptr);
+  QImage image = Picture(400, 300);
+  g.Draw(image, false);
+  const QRect a = g.LastDrawAreaRect();
+  ASSERT_GT(a.width(), 0);
+  EXPECT_EQ(image.pixel(a.center()), qRgb(255, 255, 255));
+  EXPECT_NE(image.pixel(a.left() + a.width() / 2, a.top() + a.height()), qRgb(255, 255, 255));  // axis
+}
+
+TEST_F(GraphDrawTest, APictureTooSmallForAPlotGetsOneAxisLine) {
+  TGraphDraw g("c", "Small", "p", "Travel", false, {});
+  g.AddGroup("lev", "", "Bike", "Leverage", "", Style(), &leverage, ggOne);
+  QImage image = Picture(20, 20);
+  g.Draw(image, false);
+  EXPECT_EQ(g.PixelToX(10, 10), 0);  // no plot area to convert with
+  EXPECT_EQ(g.XToPixel(50), 0);
+}
+
+TEST_F(GraphDrawTest, GuestsShareTheTablesOfTheirPlot) {
+  TGraphDraw own("c", "Own", "p", "Travel", false, {});
+  auto otherPlot = std::make_unique<TGraphDraw>("c", "Other", "q", "Travel", false, TGraphDrawOptions{});
+  TRealCollection a = Curve([](double) { return 1; });
+  TRealCollection b = Curve([](double) { return 2; });
+  otherPlot->AddGroup("lev", "", "B", "Leverage", "", Style(kRed), &a, ggOne);
+  otherPlot->AddGroup("lev", "", "B", "Force", "N", Style(kRed), &b, ggTwo);
+  otherPlot->AddGroup("as", "", "B", "Anti-squat", "%", Style(kRed), &b, ggOne);
+  own.AddGroup("lev", "", "A", "Leverage", "", Style(), &leverage, ggOne);
+
+  own.AddGraph(*otherPlot, "lev", {ggTwo});
+  ASSERT_EQ(own.ValuesCount(), 2);
+  EXPECT_EQ(own.GetData(1), &b);
+  own.RemoveGuests();
+  own.AddGraph(*otherPlot, "lev");
+  ASSERT_EQ(own.ValuesCount(), 3);
+  EXPECT_EQ(own.GetData(1), &a);
+  EXPECT_EQ(own.Item(1).Owner, otherPlot.get());
+  EXPECT_EQ(own.Item(1).Style.Color, kRed);
+
+  own.RemoveGuests();
+  ASSERT_EQ(own.ValuesCount(), 1);
+  EXPECT_EQ(own.GetData(0), &leverage);
+
+  // A plot that goes takes its curves out of the plots that show them.
+  own.AddGraph(*otherPlot, "lev");
+  otherPlot.reset();
+  EXPECT_EQ(own.ValuesCount(), 1);
+
+  own.RemoveGraph(nullptr);
+  EXPECT_EQ(own.ValuesCount(), 0);
+}
+
+TEST_F(GraphDrawTest, MoreThanSixCurvesLeaveTheSecondGroupOut) {
+  TGraphDraw g("c", "Many", "p", "Travel", false, {});
+  g.AddGroup("f", "", "A", "Force", "N", Style(), &force, ggTwo);
+  for (int i = 0; i < 5; ++i) g.AddGroup("lev", "", "A", "Leverage", "", Style(), &leverage, ggOne);
+  QImage image = Picture(600, 400);
+  g.Draw(image, false);
+  EXPECT_TRUE(g.HasYLimit(ggTwo));
+  EXPECT_EQ(g.Item(5).Group, ggTwo);  // sorted behind the first group
+  g.AddGroup("lev", "", "A", "Leverage", "", Style(), &leverage, ggOne);
+  g.Draw(image, false);
+  EXPECT_FALSE(g.HasYLimit(ggTwo));
+  EXPECT_EQ(g.YStep(ggTwo), 0);
+}
+
+TEST_F(GraphDrawTest, GuestColoursRepeatAfterEight) {
+  EXPECT_EQ(TGraphDraw::GetGuestColor(9), 0x000080);  // maroon
+  EXPECT_EQ(TGraphDraw::GetGuestColor(0), 0xFF00FF);
+}
+
+TEST_F(GraphDrawTest, HighlightTextsReadAsARangeOfTheXAxis) {
+  struct Case {
+    const char* text;
+    bool active;
+    double lo, hi;
+  };
+  const Case cases[] = {
+      {"20% 80%", true, 30, 120}, {"20%-80%", true, 30, 120}, {"20 % - 80 %", true, 30, 120},
+      {"80% 20%", true, 30, 120}, {"40 100", true, 40, 100},  {"100-200", true, 100, 150},
+      {"200 300", false, 0, 150}, {"50 50", false, 0, 150},   {"", false, 0, 0},
+  };
+  TRealCollection noZero = Curve([](double x) { return x; });
+  for (const Case& c : cases) {
+    TGraphDraw g("c", "HL", "p", "Travel", false, {goXHighlightRange});
+    g.AddGroup("lev", "", "A", "Leverage", "", Style(), &noZero, ggOne);
+    g.SetXHighlightRange(QString::fromLatin1(c.text));
+    QImage image = Picture(600, 400);
+    g.Draw(image, false);
+    EXPECT_EQ(g.XHLActive(), c.active) << c.text;
+    if (c.active || c.lo != c.hi) {
+      EXPECT_NEAR(g.XHLRange0(), c.lo, 1e-9) << c.text;
+      EXPECT_NEAR(g.XHLRange1(), c.hi, 1e-9) << c.text;
+    }
+  }
+  TGraphDraw only("c", "HL", "p", "Travel", false, {goXHighlightRange, goXShowOnlyHighLight});
+  only.AddGroup("lev", "", "A", "Leverage", "", Style(), &noZero, ggOne);
+  only.SetXHighlightRange("20% 80%");
+  QImage image = Picture(600, 400);
+  only.Draw(image, false);
+  EXPECT_FALSE(only.XHLActive());
+  EXPECT_DOUBLE_EQ(only.XMin(), 30);
+  EXPECT_DOUBLE_EQ(only.XMax(), 120);
+  EXPECT_TRUE(only.WrittenTexts().front().s.endsWith("X:20%..80%)"))
+      << only.WrittenTexts().front().s.toStdString();
+}
+
+// An own curve 2 + 0.01 x and a guest 4 + 0.02 x: references 2 and 4 at X = 0.
+class ChangeModeTest : public GraphDrawTest {
+ protected:
+  void DrawWith(TGraphDrawOptions options) {
+    g = std::make_unique<TGraphDraw>("c", "Changes", "p", "Travel", false, options);
+    g->AddGroup("lev", "", "A", "Leverage", "", Style().SetIncludeZeroY(false), &own, ggOne);
+    g->AddGraph(guestPlot, "lev");
+    QImage image = Picture(800, 500);
+    g->Draw(image, false);
+  }
+
+  TRealCollection own = Curve([](double x) { return 2 + 0.01 * x; });
+  TRealCollection guest = Curve([](double x) { return 4 + 0.02 * x; });
+  TGraphDraw guestPlot{"c", "Guest", "q", "Travel", false, {}};
+  std::unique_ptr<TGraphDraw> g;
+
+  void SetUp() override {
+    guestPlot.AddGroup("lev", "", "B", "Leverage", "", Style(kRed).SetIncludeZeroY(false), &guest, ggOne);
+    QImage image = Picture(800, 500);
+    guestPlot.Draw(image, false);
+  }
+};
+
+TEST_F(ChangeModeTest, ChangeModeShowsTheReferenceAndDifferences) {
+  DrawWith({goYShowChangeMode});
+  EXPECT_DOUBLE_EQ(g->Item(0).YRefValue, 0);
+  EXPECT_DOUBLE_EQ(g->DataYMin(ggOne), 2);
+  EXPECT_DOUBLE_EQ(g->DataYMax(ggOne), 7);
+  // A grid line falls exactly on the reference 2, which is labelled as itself.
+  const double steps = (2 - g->YMin(ggOne)) / g->YStep(ggOne);
+  EXPECT_NEAR(steps, std::round(steps), 1e-9);
+  const QStringList labels = VisibleLabels(*g);
+  EXPECT_TRUE(labels.contains("2")) << labels.join(' ').toStdString();
+  EXPECT_TRUE(labels.contains("+1")) << labels.join(' ').toStdString();
+  EXPECT_FALSE(labels.contains("3"));
+  EXPECT_TRUE(g->WrittenTexts().front().s.startsWith("Changes (dY)"));
+}
+
+TEST_F(ChangeModeTest, ShiftMovesEveryCurveToZeroAtTheStart) {
+  DrawWith({goYShowChangeMode, goYShiftToZero});
+  EXPECT_DOUBLE_EQ(g->Item(0).YRefValue, 2);
+  EXPECT_DOUBLE_EQ(g->Item(1).YRefValue, 4);
+  EXPECT_DOUBLE_EQ(g->DataYMin(ggOne), 0);
+  EXPECT_DOUBLE_EQ(g->DataYMax(ggOne), 3);  // the guest rises by 3 over 150 mm
+  EXPECT_TRUE(VisibleLabels(*g).contains("\u00b10"));
+}
+
+TEST_F(ChangeModeTest, PercentShowsTheGuestOnTheOwnCurvesScale) {
+  DrawWith({goYShowChangeMode, goYShowPct});
+  EXPECT_DOUBLE_EQ(g->Item(0).YScale, 50);
+  EXPECT_DOUBLE_EQ(g->Item(1).YScale, 50);
+  EXPECT_NEAR(g->Item(1).YRefValue, 0, 1e-12);
+  EXPECT_DOUBLE_EQ(g->DataYMin(ggOne), 100);
+  EXPECT_DOUBLE_EQ(g->DataYMax(ggOne), 350);
+  EXPECT_TRUE(VisibleLabels(*g).contains("100%"));
+}
+
+TEST_F(ChangeModeTest, PercentAndShiftShowEachCurvesOwnChange) {
+  DrawWith({goYShowChangeMode, goYShowPct, goYShiftToZero});
+  EXPECT_DOUBLE_EQ(g->Item(0).YScale, 50);
+  EXPECT_DOUBLE_EQ(g->Item(1).YScale, 25);
+  EXPECT_DOUBLE_EQ(g->Item(1).YRefValue, 4);
+  EXPECT_DOUBLE_EQ(g->DataYMin(ggOne), 0);
+  EXPECT_DOUBLE_EQ(g->DataYMax(ggOne), 75);
+  EXPECT_TRUE(VisibleLabels(*g).contains("+50%"));
+}
+
+TEST_F(ChangeModeTest, PercentOfAZeroReferenceLiesOnTheZeroLine) {
+  own = Curve([](double x) { return 0.01 * x; });
+  DrawWith({goYShowChangeMode, goYShowPct});
+  EXPECT_EQ(g->Item(0).YScale, 0);
+  EXPECT_EQ(g->Item(1).YScale, 0);
+  EXPECT_DOUBLE_EQ(g->DataYMin(ggOne), 0);
+  EXPECT_DOUBLE_EQ(g->DataYMax(ggOne), 0);
+}
+
+// Texts of plots of a bike and three compared bikes, on screen and exported, never meet.
+struct LayoutCase {
+  const char* what;
+  int w, h;
+  bool exporting;
+  bool changeXY;
+  bool rightAxis;
+  const char* title;
+};
+
+TEST_F(GraphDrawTest, TitlesCaptionsLegendsAndLabelsDoNotOverlap) {
+  const LayoutCase cases[] = {
+      {"screen", 1200, 800, false, false, true, "Anti-squat\rDesign A vs. others"},
+      {"small window", 360, 240, false, false, true, "Leverage ratio"},
+      {"export", 1600, 1000, true, false, true, "Anti-squat\rDesign A vs. others"},
+      {"exchanged axes", 700, 600, false, true, false, "Axle path"},
+  };
+  TRealCollection asq = Curve([](double x) { return -0.5 + 0.02 * x; });
+  TRealCollection ari = Curve([](double x) { return 1.1 - 0.004 * x; });
+  TRealCollection n = Curve([](double x) { return 12000 + 60 * x; });
+  for (const LayoutCase& c : cases) {
+    TGraphDraw g("asq", c.title, "p", "Travel", c.changeXY, {});
+    g.AddGroup("asq", "", "Design A", "Anti-squat", "%", Style().SetNumModeY(nmPercent), &asq, ggOne);
+    g.AddGroup("ari", "", "Design A", "Anti-rise", "%", Style(0x008000).SetNumModeY(nmPercent), &ari, ggOne);
+    if (c.rightAxis) g.AddGroup("n", "", "Design A", "Chain force", "N", Style(kRed), &n, ggTwo);
+    std::vector<std::unique_ptr<TGraphDraw>> others;
+    for (const char* bike : {"Bike B", "Bike C", "Bike D"}) {
+      others.push_back(
+          std::make_unique<TGraphDraw>("asq", "x", bike, "Travel", c.changeXY, TGraphDrawOptions{}));
+      others.back()->AddGroup("asq", "", bike, "Anti-squat", "%", Style().SetNumModeY(nmPercent), &asq,
+                              ggOne);
+      g.AddGraph(*others.back(), "asq");
+    }
+    QImage image = Picture(c.w, c.h);
+    g.Draw(image, c.exporting);
+    graphtest::Keep(image, QStringLiteral("layout-") + QString::fromLatin1(c.what).replace(' ', '-'));
+
+    std::vector<TGraphTextPiece> pieces = g.WrittenTexts();
+    for (const TGraphTextPiece& t : g.Texts()) {
+      if (t.visible) pieces.push_back(t);
+    }
+    int legendEntries = 0;
+    for (const TGraphTextPiece& t : g.WrittenTexts()) legendEntries += t.s.contains(" (Anti-") ? 1 : 0;
+    EXPECT_EQ(legendEntries, 5) << c.what;  // two own curves and three guests
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_TRUE(image.rect().contains(pieces[i].R)) << c.what << ": " << pieces[i].s.toStdString();
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        EXPECT_FALSE(pieces[i].R.intersects(pieces[j].R)) << c.what << ": '" << pieces[i].s.toStdString()
+                                                          << "' meets '" << pieces[j].s.toStdString() << "'";
+      }
+    }
+  }
+}
+
+TEST_F(GraphDrawTest, EachCaptionIsWrittenOncePerSide) {
+  TGraphDraw g("asq", "Captions", "p", "Travel", false, {});
+  TGraphDraw b("asq", "B", "q", "Travel", false, {});
+  g.AddGroup("asq", "", "A", "Anti-squat", "%", Style(), &leverage, ggOne);
+  g.AddGroup("ari", "", "A", "Anti-rise", "%", Style(), &leverage, ggOne);
+  b.AddGroup("asq", "", "B", "Anti-squat", "%", Style(), &other, ggOne);
+  b.AddGroup("ari", "", "B", "Anti-rise", "%", Style(), &other, ggOne);
+  g.AddGraph(b, "asq");
+  g.AddGraph(b, "ari");
+  QImage image = Picture(800, 500);
+  g.Draw(image, false);
+  QStringList captions;
+  for (const TGraphTextPiece& t : g.WrittenTexts()) {
+    if (t.s.startsWith("Anti-")) captions << t.s;
+  }
+  EXPECT_EQ(captions, QStringList({"Anti-squat %", "Anti-rise %"}));
+}
+
+TEST_F(GraphDrawTest, AnEditableCurveWithASecondTableCannotBeDrawn) {
+  TGraphDraw g("c", "Band", "p", "Travel", false, {goEnableMovePointY1});
+  g.AddGroup("b", "", "A", "Leverage", "", Style(), &leverage, ggOne, &other);
+  QImage image = Picture(400, 300);
+  EXPECT_THROW(g.Draw(image, false), EInvalidOperation);
+}
+
+}  // namespace
