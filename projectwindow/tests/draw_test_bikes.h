@@ -42,9 +42,9 @@ inline std::unique_ptr<TFrameCalculator> MakeDrawBike(const TFixtureBike& Fixtur
   return fc;
 }
 
-// The four-bar of the sample set.
+// The four-bar (link mode 3).
 inline std::unique_ptr<TFrameCalculator> FourBarBike() {
-  return MakeDrawBike(FixtureBikes()[1]);
+  return MakeDrawBike(FixtureBikes()[3]);
 }
 
 // Every display switch on, no grid, the fitted view of a W x H canvas.
@@ -56,5 +56,17 @@ inline TBikeViewState AllOnView(int W, int H) {
   for (TDisplayOption hide : {cbHorizontal, cbHideFrontSuspension, cbHideWheel, cbHideDriveTrain})
     view.SetOption(hide, false);
   view.HideGrid = true;
+  return view;
+}
+
+// A plain view for hand-placed points: 2 pixels per millimetre, the origin at pixel (100, 100),
+// y up.
+inline TBikeViewState TwoPixelsPerMillimetre(int W, int H) {
+  TBikeViewState view;
+  view.VP.Zoom = 2;
+  view.VP.dx = 100;
+  view.VP.dy = 100;
+  view.VP.DrawWidth = W;
+  view.VP.DrawHeight = H;
   return view;
 }

@@ -2,10 +2,16 @@
 // A canvas for tests that draws nothing and logs every primitive with the colour, alpha, line
 // width and style it was drawn with, so that a test can find where things landed.
 
+#include <QImage>
+#include <QPoint>
 #include <QString>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "drawing/drawing.h"
+#include "foundation/qv_point.h"
+#include "foundation/viewport_2d.h"
 
 struct TRecordedOp {
   enum TKind { kLine, kCircle, kLines, kFill, kText, kPoint, kImage, kRect };
@@ -102,3 +108,42 @@ class TRecordingCanvas : public TDrawing {
   bool fPictures;
   unsigned fNextImage = 0;
 };
+
+// --- Finding what landed where.
+
+// The screen pixel of a bike point, as the drawing rounds it.
+inline QPoint ScreenOf(const TViewport2D& VP, const TQvPoint& P) {
+  return {int(std::lrint(VP.GetX(P.X, P.Y))), int(std::lrint(VP.GetY(P.X, P.Y)))};
+}
+
+inline bool At(const TDrawCoordPoint& A, const QPoint& B, float Tolerance = 0.01f) {
+  return std::abs(A.x - float(B.x())) <= Tolerance && std::abs(A.y - float(B.y())) <= Tolerance;
+}
+
+inline std::vector<const TRecordedOp*> FindOps(const TRecordingCanvas& CN,
+                                               const std::function<bool(const TRecordedOp&)>& Match) {
+  std::vector<const TRecordedOp*> found;
+  for (const TRecordedOp& op : CN.Ops)
+    if (Match(op)) found.push_back(&op);
+  return found;
+}
+
+inline std::vector<const TRecordedOp*> CirclesAt(const TRecordingCanvas& CN, const QPoint& Centre) {
+  return FindOps(
+      CN, [&](const TRecordedOp& op) { return op.Kind == TRecordedOp::kCircle && At(op.Pts[0], Centre); });
+}
+
+// The four arms of a point mark start at its point; Length: their length in pixels.
+inline int ArmsFrom(const TRecordingCanvas& CN, const QPoint& P, TColor Rgb, double Length) {
+  return int(FindOps(CN, [&](const TRecordedOp& op) {
+               return op.Kind == TRecordedOp::kLine && op.Rgb() == Rgb && At(op.Pts[0], P) &&
+                      std::abs(std::hypot(op.Pts[1].x - op.Pts[0].x, op.Pts[1].y - op.Pts[0].y) - Length) <
+                          0.01;
+             }).size());
+}
+
+inline const TRecordedOp* TextOp(const TRecordingCanvas& CN, const QString& Text) {
+  const auto found =
+      FindOps(CN, [&](const TRecordedOp& op) { return op.Kind == TRecordedOp::kText && op.Text == Text; });
+  return found.empty() ? nullptr : found.front();
+}
