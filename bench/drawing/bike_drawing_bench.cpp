@@ -1,10 +1,16 @@
 // One frame of the bike picture as the project window draws it on every animation step and mouse
-// move: the four-bar fixture bike with every display switch on, the grid and one ghost bike, on a
-// 1600 x 1000 raster canvas. Goal: under 8 ms.
+// move: the four-bar fixture bike with every display switch on, the grid, two travel paths and one
+// ghost bike, on a 1600 x 1000 raster canvas. Goal: under 8 ms.
+//
+// Beside the frame: the pass alone on a canvas that draws nothing (what the bike drawing itself
+// costs), and the frame painted from a thread of Qt's global pool, where Qt does not spread large
+// fills over that pool (what the painting costs without that hand-over).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include "drawing/drawing_gr32.h"
 #include "projectwindow/bike_drawing.h"
@@ -13,33 +19,82 @@
 
 namespace {
 
+class TNullCanvas : public TDrawing {
+ public:
+  TDrawingEngineType DrawingEngine() const override { return dtGR32; }
+};
+
+struct TFrameSetup {
+  TFrameSetup() : bike(FourBarBike()), ghost(MakeDrawBike(FixtureBikes()[0])), view(AllOnView(1600, 1000)) {
+    view.HideGrid = false;
+    view.ShowGhostBikes = true;
+    view.Paths = {piRW, piBB};
+    view.PathsVisible = true;
+    ghosts = {{ghost.get(), AllOnView(1600, 1000)}};
+  }
+
+  // Draws one frame; the first one fits the view to the bike.
+  bool Frame(TDrawing& Canvas) {
+    Canvas.BeginDrawing(true, nullptr);
+    const TBikeDrawResult result = DrawQuivertC(Canvas, *bike, view, !fitted, false, ghosts, &pictures);
+    Canvas.EndDrawing();
+    fitted = true;
+    return result.DrawSuccess;
+  }
+
+  std::unique_ptr<TFrameCalculator> bike;
+  std::unique_ptr<TFrameCalculator> ghost;
+  TBikeViewState view;
+  TGhostBikes ghosts;
+  TBikePictureHandles pictures;
+  bool fitted = false;
+};
+
 void BM_BikeFrame(benchmark::State& state) {
   UseFixturePointNames();
-  const auto bike = FourBarBike();
-  const auto ghost = MakeDrawBike(FixtureBikes()[0]);
-  TBikeViewState view = AllOnView(1600, 1000);
-  view.HideGrid = false;
-  view.ShowGhostBikes = true;
-  view.Paths = {piRW, piBB};
-  view.PathsVisible = true;
-  view.RearPos = static_cast<int>(state.range(0));
-  TGhostBikes ghosts{{ghost.get(), AllOnView(1600, 1000)}};
-
+  TFrameSetup setup;
+  setup.view.RearPos = static_cast<int>(state.range(0));
   QImage picture;
   TDrawingGR32 canvas(&picture);
   canvas.Resize(1600, 1000);
-  TBikePictureHandles pictures;
-  bool fit = true;
-  for (auto _ : state) {
-    canvas.BeginDrawing(true, nullptr);
-    const TBikeDrawResult result = DrawQuivertC(canvas, *bike, view, fit, false, ghosts, &pictures);
-    canvas.EndDrawing();
-    fit = false;
-    if (!result.DrawSuccess) state.SkipWithError("nothing drawn");
-    benchmark::DoNotOptimize(result.DimLines.size());
-  }
+  setup.Frame(canvas);
+  for (auto _ : state)
+    if (!setup.Frame(canvas)) state.SkipWithError("nothing drawn");
 }
 BENCHMARK(BM_BikeFrame)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond);
+
+void BM_BikePassOnly(benchmark::State& state) {
+  UseFixturePointNames();
+  TFrameSetup setup;
+  setup.view.RearPos = 60;
+  TNullCanvas canvas;
+  canvas.Resize(1600, 1000);
+  setup.Frame(canvas);
+  for (auto _ : state)
+    if (!setup.Frame(canvas)) state.SkipWithError("nothing drawn");
+}
+BENCHMARK(BM_BikePassOnly)->Unit(benchmark::kMillisecond);
+
+void BM_BikeFrameInPoolThread(benchmark::State& state) {
+  UseFixturePointNames();
+  TFrameSetup setup;
+  setup.view.RearPos = 60;
+  QImage picture;
+  TDrawingGR32 canvas(&picture);
+  canvas.Resize(1600, 1000);
+  setup.Frame(canvas);
+  for (auto _ : state) {
+    QSemaphore done;
+    bool drawn = false;
+    QThreadPool::globalInstance()->start([&] {
+      drawn = setup.Frame(canvas);
+      done.release();
+    });
+    done.acquire();
+    if (!drawn) state.SkipWithError("nothing drawn");
+  }
+}
+BENCHMARK(BM_BikeFrameInPoolThread)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
