@@ -5,11 +5,12 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "drawing/drawing_gr32_paint.h"
 #include "foundation/exceptions.h"
 #include "foundation/str_util.h"
 
@@ -60,7 +61,6 @@ TDrawingGR32::TDrawingGR32(QImage* BM, QObject* host) : TDrawing(host), fBM(BM) 
 }
 
 TDrawingGR32::~TDrawingGR32() {
-  fPainter.reset();
   for (unsigned i = 1; i <= kImageSlots; ++i) DeleteImage(i);
 }
 
@@ -83,15 +83,14 @@ void TDrawingGR32::SetColor(TColor32 C) {
 void TDrawingGR32::Resize(int x, int y) {
   TDrawing::Resize(x, y);
   if (fInPass) return;  // the surface keeps its size until the pass ends
-  fPainter.reset();
   *fBM = QImage(std::max(x, 0), std::max(y, 0), TBitmap32Ex::kFormat);
   fBM->fill(Qt::transparent);
   SetupSurface();
 }
 
 void TDrawingGR32::BeginDrawing(bool ClearToBGColor, QImage* Dest) {
+  PaintCommands();  // a pass that was never ended
   TDrawing::BeginDrawing(ClearToBGColor, Dest);
-  fPainter.reset();
   if (Dest != nullptr) {
     *fBM = QImage(RenderDstWidth, RenderDstHeight, TBitmap32Ex::kFormat);
     SetupSurface();
@@ -104,7 +103,7 @@ void TDrawingGR32::BeginDrawing(bool ClearToBGColor, QImage* Dest) {
 }
 
 void TDrawingGR32::EndDrawing() {
-  fPainter.reset();
+  PaintCommands();
   fInPass = false;
   if (RenderDst != nullptr) {
     *RenderDst = *fBM;
@@ -123,6 +122,39 @@ void TDrawingGR32::EndDrawing() {
       QMetaObject::invokeMethod(fCtrl, "requestUpdate");
     }
   }
+}
+
+void TDrawingGR32::Paint(TPaintCommand command) {
+  fCommands.push_back(std::move(command));
+  if (!fInPass) PaintCommands();
+}
+
+void TDrawingGR32::PaintCommands() {
+  if (fCommands.empty()) return;
+  const auto paintAll = [this] {
+    QPainter painter(fBM);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const TPaintCommand& command : fCommands) {
+      painter.setWorldTransform(QTransform());
+      painter.setOpacity(1.0);
+      painter.setClipping(false);
+      command(painter);
+    }
+  };
+  // Qt's raster engine hands every larger batch of spans to its global thread pool unless the
+  // painting thread belongs to that pool. For the many small shapes of a bike drawing the hand-over
+  // costs several times the painting, so a whole pass is painted on one thread of the pool.
+  QSemaphore done;
+  if (fInPass && QThreadPool::globalInstance()->tryStart([&] {
+        paintAll();
+        done.release();
+      })) {
+    done.acquire();
+  } else {
+    paintAll();
+  }
+  fCommands.clear();
 }
 
 void TDrawingGR32::SetLineWidth(float a) {
@@ -144,7 +176,7 @@ void TDrawingGR32::Line(float x1, float y1, float x2, float y2) {
 }
 
 void TDrawingGR32::LineRoutine(QPointF a, QPointF b, bool threeD) {
-  if (fPen.Style == psClear && !threeD) return;
+  if (fPen.Style == psClear) return;
   if (std::fabs(fLineWidth - 1.0f) < 0.05f && fPen.Style == psSolid) {
     ThinLine(a, b);
   } else if (threeD) {
@@ -155,16 +187,15 @@ void TDrawingGR32::LineRoutine(QPointF a, QPointF b, bool threeD) {
 }
 
 void TDrawingGR32::ThinLine(QPointF a, QPointF b) {
-  TPaintScope scope(*this, kStrokeShift);
-  QPen pen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap);
-  scope.p.setPen(pen);
-  scope.p.drawLine(a, b);
+  Paint([pen = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap), a, b](QPainter& p) {
+    p.setWorldTransform(kStrokeShift);
+    p.setPen(pen);
+    p.drawLine(a, b);
+  });
 }
 
 void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
-  if (fPen.Style == psClear) return;
   if (a == b) b.rx() += 1.0 / 65536;  // round ends still give a dot
-  TPaintScope scope(*this, kStrokeShift);
   QPen pen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin);
   const QList<qreal> dashes = DashPixels(fPen.Style);
   if (!dashes.isEmpty()) {
@@ -175,8 +206,11 @@ void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
     pen.setDashPattern(pattern);
     pen.setCapStyle(Qt::FlatCap);
   }
-  scope.p.setPen(pen);
-  scope.p.drawLine(a, b);
+  Paint([pen, a, b](QPainter& p) {
+    p.setWorldTransform(kStrokeShift);
+    p.setPen(pen);
+    p.drawLine(a, b);
+  });
 }
 
 void TDrawingGR32::Tube(QPointF a, QPointF b) {
@@ -192,39 +226,41 @@ void TDrawingGR32::Tube(QPointF a, QPointF b) {
   gradient.setColorAt(0.0, dark);
   gradient.setColorAt(0.5, fQColor);
   gradient.setColorAt(1.0, QColor(255, 255, 255, fQColor.alpha()));
-  TPaintScope scope(*this, kStrokeShift);
-  scope.p.setPen(Qt::NoPen);
-  scope.p.setBrush(gradient);
-  scope.p.drawPolygon(quad);
-  scope.p.setBrush(Qt::NoBrush);
-  scope.p.setPen(QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap));
-  scope.p.drawPolygon(quad);
+  Paint([gradient, quad, edge = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap)](QPainter& p) {
+    p.setWorldTransform(kStrokeShift);
+    p.setPen(Qt::NoPen);
+    p.setBrush(gradient);
+    p.drawPolygon(quad);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(edge);
+    p.drawPolygon(quad);
+  });
 }
 
 void TDrawingGR32::ThinPolyline(const QPolygonF& pts, bool closed) {
-  TPaintScope scope(*this, kStrokeShift);
-  scope.p.setPen(QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-  scope.p.setBrush(Qt::NoBrush);
-  if (closed) {
-    scope.p.drawPolygon(pts);
-  } else {
-    scope.p.drawPolyline(pts);
-  }
+  StrokePolyline(pts, closed, QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }
 
 void TDrawingGR32::ThickPolyline(const QPolygonF& pts, bool closed) {
-  TPaintScope scope(*this, kStrokeShift);
-  scope.p.setPen(QPen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin));
-  scope.p.setBrush(Qt::NoBrush);
-  if (closed) {
-    scope.p.drawPolygon(pts);
-  } else {
-    scope.p.drawPolyline(pts);
-  }
+  StrokePolyline(pts, closed, QPen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin));
+}
+
+void TDrawingGR32::StrokePolyline(const QPolygonF& pts, bool closed, const QPen& pen) {
+  Paint([pts, closed, pen](QPainter& p) {
+    p.setWorldTransform(kStrokeShift);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    if (closed) {
+      p.drawPolygon(pts);
+    } else {
+      p.drawPolyline(pts);
+    }
+  });
 }
 
 void TDrawingGR32::Lines(const TArrayOfDrawCoordPoint& pts, bool closed) {
-  if (pts.size() < 2) return;
+  // A clear pen draws no line of any kind, though polylines and arcs are otherwise always solid.
+  if (pts.size() < 2 || fPen.Style == psClear) return;
   if (pts.size() == 2) {
     Line(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
     return;
@@ -247,11 +283,8 @@ void TDrawingGR32::Circle(float ox, float oy, float r) {
 void TDrawingGR32::Arc(float ox, float oy, float r, float a1, float a2) {
   if (a1 > a2) a2 += 2 * std::numbers::pi_v<float>;
   const float sweep = a2 - a1;
-  double t = std::min(0.3 * r * sweep / std::numbers::pi, 180.0);
-  const int m = RoundEven(10 * sweep / std::numbers::pi);
-  if (t < m) t = m;
-  const int k = RoundEven(t);
-  if (k <= 0) return;
+  const int k = ArcSegments(r, sweep);
+  if (k <= 0 || fPen.Style == psClear) return;
   const bool threeD = ThreeD();
   if (threeD && fLineWidth > 1.00001f) r += fLineWidth / 2;
   QPolygonF pts;
@@ -296,13 +329,24 @@ void TDrawingGR32::Arc(float ox, float oy, float r, float a1, float a2) {
     stroker.setJoinStyle(Qt::RoundJoin);
     region.addPath(stroker.createStroke(spine).simplified());
   }
-  {
-    TPaintScope scope(*this, kStrokeShift);
-    scope.p.setPen(Qt::NoPen);
-    scope.p.setBrush(fQColor);
-    scope.p.drawPath(region);
-  }
+  FillPath(region, kStrokeShift);
   Bevel(region, RoundEven(w / 2), RoundEven(w / 2));
+}
+
+int TDrawingGR32::ArcSegments(float r, float sweep) {
+  double t = std::min(0.3 * r * sweep / std::numbers::pi, 180.0);
+  const int m = RoundEven(10 * sweep / std::numbers::pi);
+  if (t < m) t = m;
+  return std::max(RoundEven(t), 0);
+}
+
+void TDrawingGR32::FillPath(const QPainterPath& region, const QTransform& transform) {
+  Paint([region, transform, c = fQColor](QPainter& p) {
+    p.setWorldTransform(transform);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(region);
+  });
 }
 
 void TDrawingGR32::FillRect(float x1, float y1, float x2, float y2) {
@@ -310,8 +354,7 @@ void TDrawingGR32::FillRect(float x1, float y1, float x2, float y2) {
       QRect(QPoint(RoundEven(x1), RoundEven(y1)), QPoint(RoundEven(x2), RoundEven(y2))).normalized();
   // QRect's corners are inclusive; the right and bottom edges do not belong to the fill.
   if (r.width() <= 1 || r.height() <= 1) return;
-  TPaintScope scope(*this, QTransform());
-  scope.p.fillRect(r.adjusted(0, 0, -1, -1), fQColor);
+  Paint([r, c = fQColor](QPainter& p) { p.fillRect(r.adjusted(0, 0, -1, -1), c); });
 }
 
 void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {
@@ -319,20 +362,24 @@ void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {
     FillRect(x - size / 2, y - size / 2, x + size / 2, y + size / 2);
     return;
   }
-  TPaintScope scope(*this, kStrokeShift);
-  scope.p.setPen(Qt::NoPen);
-  scope.p.setBrush(fQColor);
-  scope.p.drawEllipse(P(x, y), size / 2.0, size / 2.0);
+  Paint([c = fQColor, centre = P(x, y), r = size / 2.0](QPainter& p) {
+    p.setWorldTransform(kStrokeShift);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(centre, r, r);
+  });
 }
 
 void TDrawingGR32::Text(float x, float y, const QString& s) {
   if (s.isEmpty()) return;
-  TPaintScope scope(*this, QTransform());
-  scope.p.setFont(fFont);
-  // Text is drawn opaque in the colour's red, green and blue.
-  scope.p.setPen(QColor(fQColor.red(), fQColor.green(), fQColor.blue()));
   const double ascent = QFontMetricsF(fFont, fBM).ascent();
-  scope.p.drawText(QPointF(RoundEven(x), RoundEven(y) + ascent), s);
+  // Text is drawn opaque in the colour's red, green and blue.
+  Paint([font = fFont, c = QColor(fQColor.red(), fQColor.green(), fQColor.blue()),
+         at = QPointF(RoundEven(x), RoundEven(y) + ascent), s](QPainter& p) {
+    p.setFont(font);
+    p.setPen(c);
+    p.drawText(at, s);
+  });
 }
 
 void TDrawingGR32::FillPolygon(const TArrayOfArrayOfDrawCoordPoint& pts) {
@@ -346,12 +393,7 @@ void TDrawingGR32::FillPolygon(const TArrayOfArrayOfDrawCoordPoint& pts) {
     any = true;
   }
   if (!any) return;
-  {
-    TPaintScope scope(*this, QTransform());
-    scope.p.setPen(Qt::NoPen);
-    scope.p.setBrush(fQColor);
-    scope.p.drawPath(region);
-  }
+  FillPath(region, QTransform());
   if (fUse3DEffect) Bevel(region, fEffect3DSize / 2, fEffect3DSize);
 }
 

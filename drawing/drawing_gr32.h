@@ -7,9 +7,10 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <array>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "drawing/drawing.h"
@@ -63,6 +64,17 @@ class TDrawingGR32 : public TDrawing {
   QImage* BM() const { return fBM; }
   bool Use3DEffect() const { return fUse3DEffect; }
   int Effect3DSize() const { return fEffect3DSize; }
+  // Segments of an arc of radius r and the given sweep: 0.6 r for a full circle, at least 20 and
+  // at most 180; none for a sweep of 0.
+  static int ArcSegments(float r, float sweep);
+  // The copy of picture img that DrawImage scales to w x h, and its scale factors.
+  struct TImageLevelChoice {
+    const QImage* Picture = nullptr;
+    int Level = 0;
+    double ScaleX = 0;
+    double ScaleY = 0;
+  };
+  TImageLevelChoice ChooseImageLevel(unsigned img, float w, float h) const;
   // A registered picture and its successive half-size copies (level 0 is the picture).
   const QImage* ImageLevel(unsigned img, int level) const;
   int ImageLevelCount(unsigned img) const;
@@ -73,7 +85,10 @@ class TDrawingGR32 : public TDrawing {
     std::vector<QImage> MipMaps;
   };
 
-  class TPaintScope;
+  using TPaintCommand = std::function<void(QPainter&)>;
+  // Paints at once outside a pass; within one the command is kept and EndDrawing paints them all.
+  void Paint(TPaintCommand command);
+  void PaintCommands();
 
   bool ThreeD() const;
   void LineRoutine(QPointF a, QPointF b, bool threeD);
@@ -82,12 +97,13 @@ class TDrawingGR32 : public TDrawing {
   void ThickLine(QPointF a, QPointF b);
   void ThinPolyline(const QPolygonF& pts, bool closed);
   void ThickPolyline(const QPolygonF& pts, bool closed);
+  void StrokePolyline(const QPolygonF& pts, bool closed, const QPen& pen);
+  void FillPath(const QPainterPath& region, const QTransform& transform);
   void Bevel(const QPainterPath& region, int w, int d);
   void SetupSurface();
 
   QImage* fBM;
-  // Open from BeginDrawing to EndDrawing; calls outside a pass open their own painter.
-  std::optional<QPainter> fPainter;
+  std::vector<TPaintCommand> fCommands;
   QColor fQColor;
   bool fInPass = false;
   bool fUse3DEffect = false;

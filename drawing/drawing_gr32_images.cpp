@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "drawing/drawing_gr32.h"
-#include "drawing/drawing_gr32_paint.h"
 #include "drawing/picture_file.h"
 #include "foundation/exceptions.h"
 
@@ -61,25 +60,37 @@ int TDrawingGR32::ImageLevelCount(unsigned img) const {
   return 1 + int(fImages[img - 1].MipMaps.size());
 }
 
-void TDrawingGR32::DrawImage(float x, float y, float w, float h, float rotate, unsigned img, quint8 Alpha) {
-  const QImage* picture = ImageLevel(img, 0);
-  if (picture == nullptr) return;
-  double sx = double(w) / picture->width();
-  double sy = double(h) / picture->height();
-  for (int level = 1; std::fabs(sx) < 0.5 && std::fabs(sy) < 0.5; ++level) {
-    const QImage* half = ImageLevel(img, level);
+TDrawingGR32::TImageLevelChoice TDrawingGR32::ChooseImageLevel(unsigned img, float w, float h) const {
+  TImageLevelChoice c;
+  c.Picture = ImageLevel(img, 0);
+  if (c.Picture == nullptr) return c;
+  c.ScaleX = double(w) / c.Picture->width();
+  c.ScaleY = double(h) / c.Picture->height();
+  while (std::fabs(c.ScaleX) < 0.5 && std::fabs(c.ScaleY) < 0.5) {
+    const QImage* half = ImageLevel(img, c.Level + 1);
     if (half == nullptr) break;
-    picture = half;
-    sx *= 2;
-    sy *= 2;
+    c.Picture = half;
+    ++c.Level;
+    c.ScaleX *= 2;
+    c.ScaleY *= 2;
   }
+  return c;
+}
+
+void TDrawingGR32::DrawImage(float x, float y, float w, float h, float rotate, unsigned img, quint8 Alpha) {
+  const TImageLevelChoice choice = ChooseImageLevel(img, w, h);
+  const QImage* picture = choice.Picture;
+  if (picture == nullptr) return;
+  const double sx = choice.ScaleX;
+  const double sy = choice.ScaleY;
   QTransform t;
   t.translate(x, y);
   t.rotate(-rotate);  // counter-clockwise on the screen
   t.scale(sx, sy);
   t.translate(-picture->width() / 2.0, -picture->height() / 2.0);
-  TPaintScope scope(*this, t);
-  scope.p.setOpacity(Alpha / 255.0);
-  scope.p.drawImage(QPointF(0, 0), *picture);
-  scope.p.setOpacity(1.0);
+  Paint([t, image = *picture, opacity = Alpha / 255.0](QPainter& p) {
+    p.setWorldTransform(t);
+    p.setOpacity(opacity);
+    p.drawImage(QPointF(0, 0), image);
+  });
 }

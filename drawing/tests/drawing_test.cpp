@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QImage>
+#include <QObject>
+#include <QVariant>
 #include <numbers>
 #include <vector>
+
+#include "foundation/exceptions.h"
 
 namespace {
 
@@ -18,6 +23,7 @@ struct TRecordedLine {
 class TRecordingCanvas : public TDrawing {
  public:
   using TDrawing::FillPolygon;
+  using TDrawing::TDrawing;
   TDrawingEngineType DrawingEngine() const override { return dtGDI; }
   void Line(float x1, float y1, float x2, float y2) override { lines.push_back({x1, y1, x2, y2}); }
   void Lines(const TArrayOfDrawCoordPoint& pts, bool closed) override {
@@ -177,9 +183,34 @@ TEST(Drawing, TextIsMeasuredWithTheCurrentFont) {
   EXPECT_TRUE(c.Font().italic());
 }
 
+class TFailingResize : public TRecordingCanvas {
+ public:
+  void Resize(int, int) override { throw EInvalidOperation("no surface"); }
+};
+
+TEST(Drawing, HostResizeAndCursorGoThroughTheHostsProperties) {
+  QObject host;
+  host.setProperty("width", QVariant(320));
+  host.setProperty("height", QVariant(240));
+  TRecordingCanvas c;
+  c.OnCtrlResize(&host);
+  EXPECT_EQ(c.Width(), 320);
+  EXPECT_EQ(c.Height(), 240);
+  c.OnCtrlResize(nullptr);
+  EXPECT_EQ(c.Width(), 320);
+
+  TFailingResize failing;
+  EXPECT_NO_THROW(failing.OnCtrlResize(&host));  // logged, not passed on
+
+  TRecordingCanvas hosted(&host);
+  hosted.SetCursor(Qt::CrossCursor);
+  EXPECT_EQ(host.property("cursor").value<QCursor>().shape(), Qt::CrossCursor);
+}
+
 TEST(Drawing, BaseCanvasTakesNoPictures) {
   TRecordingCanvas c;
   EXPECT_EQ(c.AddImage(QImage(4, 4, QImage::Format_ARGB32)), 0u);
+  EXPECT_THROW(c.AddImage(QStringLiteral(QUIVERT_TESTDATA_DIR "/no-such-picture.png")), EReadError);
 }
 
 }  // namespace

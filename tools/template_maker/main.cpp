@@ -26,14 +26,9 @@
 #include "foundation/elem_poly.h"
 #include "foundation/logger.h"
 #include "foundation/pt_index.h"
-#include "foundation/zipper.h"
+#include "tools/archive_maker.h"
 
 namespace {
-
-QTextStream& Err() {
-  static QTextStream s(stderr);
-  return s;
-}
 
 // The figures of template number k of a group: travel, fork and frame shift a little from one
 // template to the next so that the templates of a group differ.
@@ -103,7 +98,7 @@ std::unique_ptr<TFrameCalculator> MakeTemplateBike(const TFixtureBike& bike, con
 bool Calculates(TFrameCalculator& fc, const QString& what) {
   fc.CalcAll(0);
   if (!fc.Error()) return true;
-  Err() << what << ": calculation fails at " << fc.ErrorPos << " mm\n";
+  MakerErr() << what << ": calculation fails at " << fc.ErrorPos << " mm\n";
   return false;
 }
 
@@ -169,30 +164,14 @@ QByteArray PreviewOf(TFrameCalculator& fc) {
 int main(int argc, char** argv) {
   // No log file of the generator's own, and the engine's settings and data folders in a scratch
   // folder: a run must not touch the settings of whoever runs it.
-  LogFileName().clear();
   const QTemporaryDir scratch;
   if (!scratch.isValid()) return 1;
-  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-    const QString dir = scratch.filePath(QString::fromLatin1(var).toLower());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv(var, QFile::encodeName(dir));
-  }
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  PrepareMakerRun(scratch);
   QGuiApplication app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  QString output;
-  QByteArray password = kDefaultTemplatePassword;
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--password") && i + 1 < args.size())
-      password = args[++i].toUtf8();
-    else
-      output = args[i];
-  }
-  if (output.isEmpty() || password.isEmpty()) {
-    Err() << "usage: quivert_template_maker <output file> [--password <password>]\n";
+  TMakerArgs args;
+  if (!ParseMakerArgs(QCoreApplication::arguments(), "quivert_template_maker", kDefaultTemplatePassword,
+                      args))
     return 2;
-  }
 
   UseFixturePointNames();
   QList<std::pair<QString, QByteArray>> entries;
@@ -210,7 +189,7 @@ int main(int argc, char** argv) {
       // The template as the program will read it.
       TFrameCalculator back;
       if (!back.LoadFromStringList(*text, false, true, true) || back.LinkMode() != mode) {
-        Err() << id << ": the saved text does not read back\n";
+        MakerErr() << id << ": the saved text does not read back\n";
         ok = false;
         continue;
       }
@@ -224,12 +203,7 @@ int main(int argc, char** argv) {
   }
   if (!ok) return 1;
 
-  const std::unique_ptr<QBuffer> archive = TZipper(password).CompressEntries(entries);
-  QSaveFile file(output);
-  if (!file.open(QIODevice::WriteOnly) || file.write(archive->data()) != archive->size() || !file.commit()) {
-    Err() << "cannot write " << output << ": " << file.errorString() << "\n";
-    return 1;
-  }
-  Err() << "wrote " << entries.size() / 2 << " templates to " << output << "\n";
+  if (!WriteMakerArchive(args, entries)) return 1;
+  MakerErr() << "wrote " << entries.size() / 2 << " templates to " << args.Output << "\n";
   return 0;
 }

@@ -1,0 +1,308 @@
+// The extended bitmap: loading limits and minimum size, resampling, power-of-two sizes, the alpha
+// and flattening rules, gradients, rotation and saving with the resolution.
+
+#include "drawing/bitmap_ex.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "drawing/bitmap32_load.h"
+#include "drawing/picture_file.h"
+#include "foundation/exceptions.h"
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+
+// The check sum of PNG chunks.
+quint32 Crc32(const QByteArray& data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char c : data) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+class BitmapFiles : public ::testing::Test {
+ protected:
+  QString Write(const QString& name, int w, int h, QColor fill = Qt::blue) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(fill);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+  // A PNG whose header declares w x h pixels but that holds no picture data.
+  QString WriteDeclaredOnly(const QString& name, quint32 w, quint32 h) {
+    QByteArray header = QByteArray::fromHex("49484452");  // IHDR
+    char size[8];
+    qToBigEndian(w, size);
+    qToBigEndian(h, size + 4);
+    header.append(size, 8);
+    header.append(QByteArray::fromHex("0806000000"));
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d") + header;
+    const auto appendCrc = [&png](const QByteArray& chunk) {
+      char crc[4];
+      qToBigEndian(Crc32(chunk), crc);
+      png.append(crc, 4);
+    };
+    appendCrc(header);
+    // An empty picture data chunk: the reader takes the size from the header before it.
+    png += QByteArray::fromHex("00000000") + "IDAT";
+    appendCrc("IDAT");
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(png);
+    return f.fileName();
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(BitmapFiles, LimitedLoadFitsIntoTheSquareOf1024) {
+  EXPECT_EQ(TBitmapEx(Write("wide.png", 3000, 1000), true).Width(), 1024);
+  EXPECT_EQ(TBitmapEx(Write("wide.png", 3000, 1000), true).Height(), 341);
+  const TBitmapEx small(Write("small.png", 500, 400), true);
+  EXPECT_EQ(small.Width(), 500);
+  EXPECT_EQ(small.OriginalWidth(), 500);
+  EXPECT_THROW(TBitmapEx(dir.filePath("missing.png"), false), EReadError);
+}
+
+TEST_F(BitmapFiles, TinyPicturesAreEnlargedToAtLeastTwoPixels) {
+  const TBitmapEx dot(Write("dot.png", 1, 1), false);
+  EXPECT_EQ(dot.Width(), 2);
+  EXPECT_EQ(dot.Height(), 2);
+  const TBitmapEx bar(Write("bar.png", 1, 3), false);
+  EXPECT_EQ(bar.Width(), 2);
+  EXPECT_EQ(bar.Height(), 6);
+  EXPECT_EQ(bar.OriginalHeight(), 3);
+}
+
+TEST_F(BitmapFiles, DeclaredSizeBeyondTheLimitsIsRefusedBeforeDecoding) {
+  for (const auto& [w, h] : {std::pair{20000u, 10u}, std::pair{5000u, 5000u}}) {
+    const QString path = WriteDeclaredOnly(QStringLiteral("huge%1.png").arg(w), w, h);
+    try {
+      ReadPictureFile(path, true);
+      FAIL() << "no error for " << w << " x " << h;
+    } catch (const EReadError& e) {
+      EXPECT_TRUE(e.Message().contains("too large")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LoadImageAsBitmap32(path, true), nullptr);
+    TBitmapEx keeps(QImage(3, 3, QImage::Format_RGB32));
+    EXPECT_THROW(keeps.LoadFromFile(path), EReadError);
+    EXPECT_EQ(keeps.Width(), 3);  // the old picture stays
+  }
+}
+
+TEST_F(BitmapFiles, DamagedFileRaisesAndKeepsThePicture) {
+  QFile f(dir.filePath("damaged.png"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\x89PNG\r\n\x1a\nthis is no picture");
+  f.close();
+  TBitmapEx b(QImage(5, 4, QImage::Format_RGB32));
+  EXPECT_THROW(b.LoadFromFile(f.fileName()), EReadError);
+  EXPECT_EQ(b.Width(), 5);
+}
+
+TEST_F(BitmapFiles, Bitmap32LoadingByExtensionKeepsTheFileName) {
+  const QString png = Write("bike.PNG", 40, 30, QColor(255, 0, 0, 128));
+  const auto fromPng = LoadImageAsBitmap32(png, true);
+  ASSERT_NE(fromPng, nullptr);
+  EXPECT_EQ(fromPng->FileName, png);
+  EXPECT_NEAR(fromPng->pixelColor(1, 1).alpha(), 128, 1);  // alpha kept
+  const QString jpg = Write("bike.jpg", 40, 30);
+  const auto fromJpg = LoadImageAsBitmap32(jpg, true);
+  ASSERT_NE(fromJpg, nullptr);
+  EXPECT_EQ(fromJpg->size(), QSize(40, 30));
+  EXPECT_EQ(LoadImageAsBitmap32(dir.filePath("none.png"), true), nullptr);
+}
+
+TEST(Bitmap32Limits, AreaShrinksInQuarterSteps) {
+  auto exact = std::make_unique<TBitmap32Ex>(2560, 1440);
+  const TBitmap32Ex* before = exact.get();
+  LimitBitmap32Pixels(exact);
+  EXPECT_EQ(exact.get(), before);
+  auto larger = std::make_unique<TBitmap32Ex>(2561, 1440);
+  larger->FileName = "photo.jpg";
+  larger->Tag = 3;
+  LimitBitmap32Pixels(larger);
+  EXPECT_EQ(larger->size(), QSize(2291, 1288));
+  EXPECT_EQ(larger->FileName, "photo.jpg");
+  EXPECT_EQ(larger->Tag, 3);
+}
+
+TEST_F(BitmapFiles, SavingKeepsTheResolutionAndRefusesUnknownTypes) {
+  TBitmapEx b(QImage(20, 10, QImage::Format_RGB32));
+  b.SetDPI(300);
+  b.SaveToFile(dir.filePath("photo.jpg"));
+  TBitmapEx back;
+  back.LoadFromFile(dir.filePath("photo.jpg"));
+  EXPECT_NEAR(back.DPI(), 300, 0.5);
+  EXPECT_EQ(back.PixelFormat(), pf24bit);
+  EXPECT_THROW(b.SaveToFile(dir.filePath("photo.xyz")), EInvalidArgument);
+  EXPECT_FALSE(QFile::exists(dir.filePath("photo.xyz")));
+
+  QBuffer stream;
+  stream.open(QIODevice::ReadWrite);
+  b.SetDPI(150);
+  b.SaveToStream(stream);
+  stream.seek(0);
+  TBitmapEx fromStream;
+  fromStream.LoadFromStream(stream);
+  EXPECT_EQ(fromStream.Width(), 20);
+  EXPECT_NEAR(fromStream.DPI(), 150, 0.5);
+  EXPECT_TRUE(fromStream.FileName().isEmpty());
+  EXPECT_TRUE(TBitmapEx::SupportsExtension("a.WebP"));
+  EXPECT_FALSE(TBitmapEx::SupportsExtension("a.tif"));
+}
+
+TEST(BitmapResample, SidesFollowTheAspectRatioOrFitWithBands) {
+  TBitmapEx b(400, 200, pf24bit);
+  b.Fill(0x0000FF);  // red
+  b.Resample(0, 100);
+  EXPECT_EQ(b.Width(), 200);
+  EXPECT_EQ(b.Height(), 100);
+
+  TBitmapEx boxed(400, 200, pf24bit);
+  boxed.Fill(0x0000FF);
+  boxed.Resample(300, 300, 4, true, kWhite);
+  EXPECT_EQ(boxed.Width(), 300);
+  EXPECT_EQ(boxed.Height(), 300);
+  EXPECT_EQ(boxed.GetPixelOnlyRGB(150, 10), 0xFFFFFFu);   // band above
+  EXPECT_EQ(boxed.GetPixelOnlyRGB(150, 150), 0xFF0000u);  // the picture, red in pixel order
+  EXPECT_EQ(boxed.GetPixelOnlyRGB(150, 290), 0xFFFFFFu);  // band below
+}
+
+TEST(BitmapResample, PowerOfTwoSizes) {
+  struct TCase {
+    int w, h;
+    bool global;
+    int ew, eh;
+  };
+  for (const TCase& t :
+       {TCase{300, 100, false, 512, 128}, {3000, 100, true, 1024, 128}, {10, 10, false, 16, 16}}) {
+    TBitmapEx b(t.w, t.h, pf24bit);
+    b.AdjustSizeTo2n(0, 0, t.global);
+    EXPECT_EQ(b.Width(), t.ew) << t.w;
+    EXPECT_EQ(b.Height(), t.eh) << t.h;
+  }
+}
+
+TEST(BitmapPixels, OutsideIsIgnoredAndEightBitRaises) {
+  TBitmapEx b(4, 4, pf24bit);
+  b.SetPixel(10, 10, 0x123456);
+  b.SetPixel(1, 1, 0x123456);
+  EXPECT_EQ(b.GetPixel(1, 1), 0x123456u);
+  EXPECT_EQ(b.GetPixel(-1, 0), 0u);
+  TBitmapEx grey(4, 4, pf8bit);
+  EXPECT_THROW(grey.SetPixel(1, 1, 0), EInvalidOperation);
+  EXPECT_THROW(grey.Fill(0), EInvalidOperation);
+  EXPECT_EQ(grey.GetPixel(1, 1), 0u);
+}
+
+TEST(BitmapAlpha, FlattenReadsAlphaAsTransparency) {
+  TBitmapEx b(3, 1, pf32bit);
+  b.SetPixel(0, 0, 0x00000000);  // alpha 0: kept
+  b.SetPixel(1, 0, 0x80000000);  // alpha 128: half-way to white
+  b.SetPixel(2, 0, 0xFA000000);  // alpha 250: white
+  b.FlattenAlpha(kWhite, false, 240);
+  EXPECT_EQ(b.PixelFormat(), pf24bit);
+  EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), 0u);
+  EXPECT_EQ(b.GetPixelOnlyRGB(1, 0), 0x808080u);
+  EXPECT_EQ(b.GetPixelOnlyRGB(2, 0), 0xFFFFFFu);
+}
+
+TEST(BitmapAlpha, KeyColourBecomesTransparentAndBackgroundShowsThrough) {
+  TBitmapEx b(2, 1, pf24bit);
+  b.SetPixel(0, 0, 0x00FF00);  // the key colour
+  b.SetPixel(1, 0, 0x0000FF);
+  b.CalcAlphaChannel(0x00FF00, 8, 255, false, false, 0);
+  EXPECT_EQ(b.PixelFormat(), pf32bit);
+  EXPECT_EQ(b.GetPixel(0, 0) >> 24, 0u);
+  EXPECT_EQ(b.GetPixel(1, 0) >> 24, 255u);
+  b.SetBackgroundColor(0x0000FF, false);  // red
+  EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), 0xFF0000u);
+  b.ReverseAlpha(false);
+  EXPECT_EQ(b.GetPixel(0, 0) >> 24, 255u);
+  TBitmapEx plain(2, 2, pf24bit);
+  EXPECT_THROW(plain.SetBackgroundColor(0, false), EInvalidOperation);
+}
+
+TEST(BitmapFrames, SingleFrameAnimationAnswersThePicture) {
+  TBitmapEx b(4, 4, pf24bit);
+  EXPECT_FALSE(b.Animated());
+  EXPECT_EQ(b.GetAnimatedFrame(500, false), &b);
+  EXPECT_EQ(b.GetAnimatedFrame(900, true), nullptr);
+  EXPECT_EQ(b.GetFrame(3), &b);
+  EXPECT_EQ(b.GetFramesAsOneImage(faHorizontal)->Width(), 4);
+}
+
+TEST(BitmapGradient, StopsRunLinearlyAndBeforeTheFirstStopIsBlack) {
+  TBitmapEx b(100, 4, pf24bit);
+  b.FillGradient({0x0000FF, 0, 0xFF0000, 1, 0x00FF00, 1}, 1, 0, nullptr);
+  EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), 0xFF0000u);   // red
+  EXPECT_EQ(b.GetPixelOnlyRGB(49, 0), 0x0000FFu);  // blue
+  EXPECT_EQ(b.GetPixelOnlyRGB(50, 0), 0x0000FFu);
+  EXPECT_EQ(b.GetPixelOnlyRGB(99, 0), 0x00FF00u);  // green
+
+  TBitmapEx late(100, 4, pf24bit);
+  late.FillGradient({0x0000FF, 1, 0xFF0000, 1}, 1, 0, nullptr);
+  EXPECT_EQ(late.GetPixelOnlyRGB(20, 0), 0u);
+  EXPECT_EQ(late.GetPixelOnlyRGB(50, 0), 0xFF0000u);
+
+  TBitmapEx upward(4, 10, pf24bit);
+  upward.FillGradient(0x0000FF, 0xFF0000, 0, -1, nullptr);  // C1 at the bottom, C2 at the top
+  EXPECT_EQ(upward.GetPixelOnlyRGB(1, 9), 0xFF0000u);
+  EXPECT_EQ(upward.GetPixelOnlyRGB(1, 0), 0x0000FFu);
+  EXPECT_THROW(upward.FillGradient({1, 2, 3}, 1, 0, nullptr), EInvalidOperation);
+}
+
+TEST(BitmapGeometry, CropRotateTileAndExplode) {
+  TBitmapEx b(20, 10, pf24bit);
+  b.Fill(kWhite);
+  b.SetPixel(5, 2, 0);
+  b.SetPixel(8, 6, 0);
+  TBitmapEx cropped(b);
+  cropped.Crop(kWhite, 30);
+  EXPECT_EQ(cropped.Width(), 4);
+  EXPECT_EQ(cropped.Height(), 5);
+  TBitmapEx blank(6, 6, pf24bit);
+  blank.Fill(kWhite);
+  blank.Crop(kWhite, 30);
+  EXPECT_EQ(blank.Width(), 6);  // only background: unchanged
+
+  TBitmapEx r(4, 4, pf24bit);
+  r.Fill(kWhite);
+  r.SetPixel(0, 0, 0);  // top left
+  r.Rotate(90, rmSameSizeCrop, kWhite);
+  EXPECT_EQ(r.GetPixelOnlyRGB(3, 0), 0u);  // a quarter turn clockwise: top right
+  EXPECT_THROW(r.Rotate(10, rmGrowFillBgColor, 0), EInvalidOperation);
+
+  const auto tiled = b.Tile(50, 25);
+  EXPECT_EQ(tiled->GetPixelOnlyRGB(25, 12), 0u);  // (5, 2) repeated one tile on
+  TaBitmapEx tiles;
+  TaTRect rects;
+  b.Explode(8, 8, tiles, rects, false);
+  ASSERT_EQ(tiles.size(), 6u);  // 3 columns, 2 rows
+  EXPECT_EQ(rects[1], QRect(0, 5, 7, 5));
+}
+
+TEST(BitmapColour, DesaturatingGivesGrey) {
+  TBitmapEx b(2, 1, pf24bit);
+  b.SetPixel(0, 0, 0xFF8000);
+  b.AdjustHSV(0, -1, 0);
+  const quint32 p = b.GetPixelOnlyRGB(0, 0);
+  EXPECT_EQ(p & 0xFF, (p >> 8) & 0xFF);
+  EXPECT_EQ(p & 0xFF, (p >> 16) & 0xFF);
+  b.SetPixel(1, 0, 0xFFFFFF);
+  b.AdjustToColor(0x0000FF);  // a red tint: white becomes red
+  EXPECT_EQ(b.GetPixelOnlyRGB(1, 0), 0xFF0000u);
+}
+
+}  // namespace
