@@ -2,15 +2,12 @@
 // move: the four-bar fixture bike with every display switch on, the grid, two travel paths and one
 // ghost bike, on a 1600 x 1000 raster canvas. Goal: under 8 ms.
 //
-// Beside the frame: the pass alone on a canvas that draws nothing (what the bike drawing itself
-// costs), and the frame painted from a thread of Qt's global pool, where Qt does not spread large
-// fills over that pool (what the painting costs without that hand-over).
+// Beside the frame: the pass alone on a canvas that draws nothing, what the bike drawing itself
+// costs without the painting.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include "drawing/drawing_gr32.h"
 #include "projectwindow/bike_drawing.h"
@@ -74,27 +71,6 @@ void BM_BikePassOnly(benchmark::State& state) {
     if (!setup.Frame(canvas)) state.SkipWithError("nothing drawn");
 }
 BENCHMARK(BM_BikePassOnly)->Unit(benchmark::kMillisecond);
-
-void BM_BikeFrameInPoolThread(benchmark::State& state) {
-  UseFixturePointNames();
-  TFrameSetup setup;
-  setup.view.RearPos = 60;
-  QImage picture;
-  TDrawingGR32 canvas(&picture);
-  canvas.Resize(1600, 1000);
-  setup.Frame(canvas);
-  for (auto _ : state) {
-    QSemaphore done;
-    bool drawn = false;
-    QThreadPool::globalInstance()->start([&] {
-      drawn = setup.Frame(canvas);
-      done.release();
-    });
-    done.acquire();
-    if (!drawn) state.SkipWithError("nothing drawn");
-  }
-}
-BENCHMARK(BM_BikeFrameInPoolThread)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
