@@ -7,6 +7,8 @@
 #include <QImage>
 #include <algorithm>
 
+#include "bikemodel/lib_text.h"
+#include "drawing/bitmap_lib.h"
 #include "drawing/drawing_gr32.h"
 #include "foundation/format.h"
 #include "foundation/globals.h"
@@ -358,6 +360,41 @@ TEST_F(BikeDrawingTest, ABottomBracketOnALinkGivesNoAntiSquatButStillAntiRise) {
     return;
   }
   FAIL() << "no fixture bike carries its bottom bracket on a link";
+}
+
+TEST_F(BikeDrawingTest, TheSaddleSitsOnTheSeatPoint) {
+  // The saddle outline comes from the icon archive, as at start-up.
+  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  SetLibTextReader([](const QString& Name) { return GetLibText(Name); });
+  TFrameCalculator::InitFrameCalcGlobals();
+  SetLibTextReader({});
+  CloseBitmapLib();
+  ASSERT_NE(TFrameCalculator::SaddlePoly(), nullptr);
+
+  TRecordingCanvas CN;
+  TBikeViewState view = AllOnView(1200, 800);
+  const TBikeDrawResult result = Record(CN, view);
+  const auto saddles = FindOps(CN, [](const TRecordedOp& op) {
+    return op.Kind == TRecordedOp::kLines && op.Closed && op.Rgb() == 0x808080 && op.Alpha() == 255;
+  });
+  ASSERT_EQ(saddles.size(), 1u);
+  float left = 1e9f, top = 1e9f;
+  for (const TDrawCoordPoint& p : saddles[0]->Pts) {
+    left = std::min(left, p.x);
+    top = std::min(top, p.y);
+  }
+  // The seat point is on the saddle's top, 75 mm from its rear end.
+  const QPoint seat = ShownAt(result, piSEAT);
+  EXPECT_NEAR(top, seat.y(), 3);
+  EXPECT_NEAR(left, seat.x() - 75 * view.VP.Zoom, 3);
+
+  QImage picture;
+  TDrawingGR32 raster(&picture);
+  raster.Resize(1200, 800);
+  raster.BeginDrawing(true, nullptr);
+  DrawQuivertC(raster, *bike, view, false, false);
+  raster.EndDrawing();
+  SavePicture(picture, QStringLiteral("saddle and cockpit"));
 }
 
 // Everything the drawing could touch: the project text, the point sets and the stack, the
