@@ -33,7 +33,8 @@ using TGhostBikes = std::vector<TGhostBike>;
 // Ghosts are drawn when View.ShowGhostBikes is set. Pictures keeps the canvas handles of the bike's
 // background pictures between calls (nil: registered for this call only). The window draws its
 // mouse-mode overlay and the current values after this. A bike that is not loaded or not
-// calculated, or an empty area, draws nothing (DrawSuccess false).
+// calculated, or an empty area, draws nothing (DrawSuccess false). An exception of the bike model
+// passes on to the caller, with the bike put back first.
 TBikeDrawResult DrawQuivertC(TDrawing& CN, TFrameCalculator& Bike, TBikeViewState& View, bool ZoomExtents,
                              bool FitWheels, const TGhostBikes& Ghosts = {},
                              TBikePictureHandles* Pictures = nullptr);
