@@ -51,6 +51,7 @@ void BM_BikeFrame(benchmark::State& state) {
   UseFixturePointNames();
   TFrameSetup setup;
   setup.view.RearPos = static_cast<int>(state.range(0));
+  setup.view.HideGrid = state.range(1) == 0;
   QImage picture;
   TDrawingGR32 canvas(&picture);
   canvas.Resize(1600, 1000);
@@ -58,7 +59,8 @@ void BM_BikeFrame(benchmark::State& state) {
   for (auto _ : state)
     if (!setup.Frame(canvas)) state.SkipWithError("nothing drawn");
 }
-BENCHMARK(BM_BikeFrame)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond);
+// Args: rear travel position; 1 with the grid (the goal frame), 0 without it.
+BENCHMARK(BM_BikeFrame)->Args({0, 1})->Args({60, 1})->Args({60, 0})->Unit(benchmark::kMillisecond);
 
 void BM_BikePassOnly(benchmark::State& state) {
   UseFixturePointNames();
