@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/frame_calculator_geometry_support.h"
 #include "bikemodel/ic_calculator.h"
@@ -264,7 +265,6 @@ void TFrameCalculator::DoCalcAll() {
   if (logIt) GetLogger()->Log(llInfo, Format(u"do calc \"%s\" %d", name, static_cast<qint64>(CalcCounter)));
 
   DoCalcGeometry(0);
-  CalcBounds();
   CalcAllForces(0);
   DoCalcGraphs();
 
@@ -585,6 +585,7 @@ void TFrameCalculator::CalcAllForces(int) {
   }
   if (!FResultPoints) return;
 
+  const TCalcContextScope context(*this);
   const double g = DegreeToRad(ForceDeg + (AbsVertical ? 0.0 : GetOFlatGroundAngleDeg()));
   const Vect3 dir = {std::cos(g), std::sin(g), 0.0};
   for (int q = 0; q <= MaxRTravel; ++q) {

@@ -1,5 +1,6 @@
 #include "bikemodel/geo_calculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bikemodel/link_mode_tables.h"
@@ -98,13 +99,13 @@ void TGeoCalculatorOmbrel::BeforeCalcAll() {
   LastDY = 0.0;
 }
 
-TQvPoint TGeoCalculatorOmbrel::D(TPointIndex i) const {
+const TQvPoint& TGeoCalculatorOmbrel::D(TPointIndex i) const {
   const TQvPoint* p = OPoints ? OPoints->Get(i, false, false) : nullptr;
   if (!p || p->IsNIL()) throw EInvalidOperation(QStringLiteral("Missing design point %1").arg(i));
   return *p;
 }
 
-TQvPoint TGeoCalculatorOmbrel::C(TPointIndex i) const {
+const TQvPoint& TGeoCalculatorOmbrel::C(TPointIndex i) const {
   const TQvPoint* p = fCur->Get(i, false, false);
   if (!p || p->IsNIL()) return D(i);
   return *p;
@@ -112,6 +113,10 @@ TQvPoint TGeoCalculatorOmbrel::C(TPointIndex i) const {
 
 void TGeoCalculatorOmbrel::Set(TPointIndex i, const TQvPoint& P) {
   if (!IsFinitePoint(P)) throw EInvalidOp(QStringLiteral("No solution for point."));
+  if (fKeepStart && std::none_of(fStart.begin(), fStart.end(), [i](const auto& s) { return s.first == i; })) {
+    const TQvPoint* old = fCur->Get(i, false, false);
+    fStart.emplace_back(i, old ? *old : TQvPoint{});
+  }
   fCur->Modify(i, P.X, P.Y);
 }
 
@@ -151,12 +156,19 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
   // Every trial starts from the last accepted position: a trial that overshoots near a dead point
   // must not hand its mirror-side points on as the hints of the next trial.
   TPointsCollection* cur = BikeObj->GeoCurrentPoints();
-  if (cur) {
-    if (!fStart) fStart = std::make_unique<TPointsCollection>();
-    fStart->Assign(cur);
-  }
+  fStart.clear();
+  fKeepStart = cur != nullptr;
+  struct TStopKeeping {
+    bool& Keep;
+    ~TStopKeeping() { Keep = false; }
+  } stopKeeping{fKeepStart};
   const auto restart = [&] {
-    if (cur) cur->Assign(fStart.get());
+    for (const auto& [i, p] : fStart) {
+      if (p.NotNIL)
+        cur->Add(i, p);
+      else
+        cur->Delete(i);
+    }
   };
   if (!ConstructPosition(RealDY, e)) return false;
   double err = RealDY - dy;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bikemodel/geo_calc_attach.h"
 #include "foundation/base_object.h"
@@ -71,8 +73,8 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
   void ConstructSixBarCHMB(double x);
   bool ConstructStrut();
 
-  TQvPoint D(TPointIndex i) const;
-  TQvPoint C(TPointIndex i) const;
+  const TQvPoint& D(TPointIndex i) const;
+  const TQvPoint& C(TPointIndex i) const;
   void Set(TPointIndex i, const TQvPoint& P);
   // P's design point carried by the current position of segment A-B.
   TQvPoint Carry(TPointIndex a, TPointIndex b, TPointIndex p) const;
@@ -83,7 +85,8 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
 
   TPointsCollection* fCur = nullptr;
   TGeoCalcAttach fAttach;
-  // The last accepted position, where every trial of an iterating mode starts; kept between calls
-  // so that a position costs no table allocation.
-  std::unique_ptr<TPointsCollection> fStart;
+  // Every trial of an iterating mode starts from the last accepted position: the points a trial
+  // writes keep their values from before the first one, and a retry puts back only those.
+  std::vector<std::pair<TPointIndex, TQvPoint>> fStart;
+  bool fKeepStart = false;
 };
