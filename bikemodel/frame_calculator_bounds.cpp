@@ -19,6 +19,24 @@ TQvPoint Limited(const TQvPoint& P, double bound) {
   return TQvPoint::Create(Limit(P.X, bound), Limit(P.Y, bound));
 }
 
+// TQvPoint::AdjustToMin and AdjustToMax for a set point (x, y), without the point copies: the
+// bounds visit every point of every position.
+void Widen(TQvPoint& Min, TQvPoint& Max, double x, double y) {
+  for (TQvPoint* c : {&Min, &Max}) {
+    if (c->IsNIL()) {
+      c->NotNIL = true;
+      c->X = x;
+      c->Y = y;
+    } else if (c == &Min) {
+      c->X = std::min(c->X, x);
+      c->Y = std::min(c->Y, y);
+    } else {
+      c->X = std::max(c->X, x);
+      c->Y = std::max(c->Y, y);
+    }
+  }
+}
+
 // Whether each registered index counts for an extent, looked up once per bounds calculation.
 std::vector<bool> CountingIndexes(TQvPointFlags Exclude) {
   std::vector<bool> counts(static_cast<size_t>(std::max(TPointsCollection::MaxNameIndex() + 1, 0)));
@@ -44,7 +62,7 @@ struct TExtents {
     for (int i = 0; i <= last; ++i) {
       if (!Counts[static_cast<size_t>(i)]) continue;
       const TQvPoint* p = Pts.Get(i, false, false);
-      if (p) Add(Limited(*p, kCoordBound));
+      if (p) Widen(Min, Max, Limit(p->X, kCoordBound), Limit(p->Y, kCoordBound));
     }
   }
   // An empty set of points gives the origin, so that the bounds points always exist.
@@ -74,9 +92,8 @@ void TFrameCalculator::CalcBounds() {
     for (int i = 0; i <= last; ++i) {
       const TQvPoint* q = r->Get(i, false, false);
       if (!q) continue;
-      const TQvPoint p = Limited(*q, kCoordBound);
-      PtBounds[static_cast<size_t>(i)].mn.AdjustToMin(p);
-      PtBounds[static_cast<size_t>(i)].mx.AdjustToMax(p);
+      TPtBoundsRec& b = PtBounds[static_cast<size_t>(i)];
+      Widen(b.mn, b.mx, Limit(q->X, kCoordBound), Limit(q->Y, kCoordBound));
     }
   }
   Bounds->Add(piMIN1, suspension.MinOrOrigin());

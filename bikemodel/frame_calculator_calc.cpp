@@ -590,11 +590,16 @@ void TFrameCalculator::CalcAllForces(int) {
   const Vect3 dir = {std::cos(g), std::sin(g), 0.0};
   for (int q = 0; q <= MaxRTravel; ++q) {
     if (!FResultPoints->ValidIndex(q) || !FResultPoints->At(q)) break;
-    const TPointsStackGuard shown = UseResultScoped(q, -1, false);
+    // The stored set itself is shown and solved: it keeps the chain, geometry and contact points
+    // and the forces.
+    const TPointsStackGuard shown = PushPointsScoped(FResultPoints->At(q).get());
+    LastRearPos = q;
+    CalcChainPoints(FPoints);
+    RefreshGeometryPoints(false);
+    CalcCurrentWCPs(FPoints);
     const double force = GetShockForceForTravel(q, true);
     double r = 0.0;
     CalcForces(q, force, fmAngled, dir, r);
-    FResultPoints->At(q)->Assign(FPoints);
   }
   for (int m = 0; m < kForceModeCount; ++m) {
     const size_t k = static_cast<size_t>(m);

@@ -55,8 +55,13 @@ bool TFrameCalculator::ForkFromContext(double Travel, bool WithAngleOffset, std:
     if (f.Key != Key || f.WithAngleOffset != WithAngleOffset) continue;
     LastFrontPos = Travel;
     // Added anew, as the construction does: the fork points carry no forces afterwards.
-    for (size_t i = 0; i < f.Points.size(); ++i)
-      FPoints->Add(f.Points[i], TQvPoint::Create(f.Places[i][0], f.Places[i][1]));
+    for (size_t i = 0; i < f.Points.size(); ++i) {
+      TQvPoint* p = FPoints->Get(f.Points[i], false, false);
+      if (p && p->ForceData.Empty())
+        p->Modify(f.Places[i][0], f.Places[i][1]);
+      else
+        FPoints->Add(f.Points[i], TQvPoint::Create(f.Places[i][0], f.Places[i][1]));
+    }
     return true;
   }
   Record = true;

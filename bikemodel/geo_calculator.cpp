@@ -99,16 +99,8 @@ void TGeoCalculatorOmbrel::BeforeCalcAll() {
   LastDY = 0.0;
 }
 
-const TQvPoint& TGeoCalculatorOmbrel::D(TPointIndex i) const {
-  const TQvPoint* p = OPoints ? OPoints->Get(i, false, false) : nullptr;
-  if (!p || p->IsNIL()) throw EInvalidOperation(QStringLiteral("Missing design point %1").arg(i));
-  return *p;
-}
-
-const TQvPoint& TGeoCalculatorOmbrel::C(TPointIndex i) const {
-  const TQvPoint* p = fCur->Get(i, false, false);
-  if (!p || p->IsNIL()) return D(i);
-  return *p;
+void TGeoCalculatorOmbrel::MissingDesignPoint(TPointIndex i) {
+  throw EInvalidOperation(QStringLiteral("Missing design point %1").arg(i));
 }
 
 void TGeoCalculatorOmbrel::Set(TPointIndex i, const TQvPoint& P) {
@@ -178,7 +170,14 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
     const double prev = err;
     e += c;
     restart();
-    if (!ConstructPosition(RealDY, e)) {
+    // The points that only ride on the linkage (shock eyes, bottom bracket, ...) do not move the
+    // axle: they are placed for the trial that ends the search only.
+    if (!ConstructPosition(RealDY, e, false)) {
+      failed = true;
+      break;
+    }
+    const bool lastTrial = std::abs(RealDY - dy) <= kConverged || i + 1 >= kMaxSteps;
+    if (lastTrial && !ConstructRest(RealDY)) {
       failed = true;
       break;
     }
@@ -196,7 +195,17 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
   return true;
 }
 
-bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x) {
+bool TGeoCalculatorOmbrel::ConstructRest(double& RealDY) {
+  try {
+    ConstructTail();
+    return true;
+  } catch (const Exception&) {
+    RealDY = -999999;
+    return false;
+  }
+}
+
+bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x, bool WithTail) {
   Error = false;
   fCur = BikeObj->GeoCurrentPoints();
   fAttach = BikeObj->GeoAttach();
@@ -217,7 +226,7 @@ bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x) {
     } else {
       Construct(x);
     }
-    ConstructTail();
+    if (WithTail) ConstructTail();
     const TQvPoint rw = C(piRW);
     if (!IsFinitePoint(rw)) throw EInvalidOp(QStringLiteral("No solution for point."));
     RealDY = rw.Y - D(piRW).Y;

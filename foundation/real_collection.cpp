@@ -63,9 +63,17 @@ void TRealCollection::Add(double x, double y) {
     fYMin = fYMax = y;
   }
   while (Count() >= fLimit) Grow();
-  // Walk from the end: values arriving in ascending order go straight to the end.
+  // Walk from the end: values arriving in ascending order go straight to the end; one that belongs
+  // further in is placed by halving, where the walk would have stopped in the sorted items.
   auto pos = fItems.end();
-  while (pos != fItems.begin() && (pos - 1)->x > x + kXEps) --pos;
+  for (int steps = 0; pos != fItems.begin() && (pos - 1)->x > x + kXEps; ++steps) {
+    if (steps == 8) {
+      pos = std::upper_bound(fItems.begin(), pos - 1, x + kXEps,
+                             [](double v, const TCollDblItem& item) { return v < item.x; });
+      break;
+    }
+    --pos;
+  }
   fItems.insert(pos, TCollDblItem{x, y});
   fChanged = true;
 }
