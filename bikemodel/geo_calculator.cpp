@@ -356,11 +356,23 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
   double prev = 1000000.0;
   double err = prev;
   bool converged = false;
+  // The search turns the chainstay a few dozen times per trial: its points stay in local values
+  // and reach the table once, as the last step left them.
+  const TQvPoint& l1ch0 = D(piL1CH);
+  const TQvPoint& l1fr = D(piL1FR);
+  const TQvPoint& chmb0 = D(piCHMB);
+  const TQvPoint& chss0 = D(piCHSS);
+  const TQvPoint mbl2 = C(piMBL2), l2ss = C(piL2SS);
+  TQvPoint chmb = C(piCHMB), l1ch, chss;
+  const auto solved = [](const TQvPoint& P) {
+    if (!IsFinitePoint(P)) throw EInvalidOp(QStringLiteral("No solution for point."));
+    return TQvPoint::Create(P.X, P.Y);
+  };
   for (int i = 0; i < kMaxSteps; ++i) {
-    Set(piL1CH, RotateQvPointDeg(D(piL1CH), TempPQvPoint(D(piL1FR)), v));
-    Set(piCHMB, TrianglePoint(C(piL1CH), C(piMBL2), C(piCHMB), CalcTmp[2], CalcTmp[1]));
-    Set(piCHSS, Carry(piCHMB, piL1CH, piCHSS));
-    err = C(piL2SS).Distance(C(piCHSS)) - CalcTmp[3];
+    l1ch = solved(RotateQvPointDeg(l1ch0, &l1fr, v));
+    chmb = solved(TrianglePoint(l1ch, mbl2, chmb, CalcTmp[2], CalcTmp[1]));
+    chss = solved(MapPointBySegments(chmb, l1ch, chmb0, l1ch0, chss0));
+    err = l2ss.Distance(chss) - CalcTmp[3];
     if (std::abs(err) < kConverged - 1e-5) {
       converged = true;
       break;
@@ -371,6 +383,9 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
     v += s;
     prev = err;
   }
+  Set(piL1CH, l1ch);
+  Set(piCHMB, chmb);
+  Set(piCHSS, chss);
   if (converged || std::abs(err) <= kAccepted + 1e-5) {
     CalcTmp[0] = v;
     // The wheel rides on the element that carries it: the seatstay in one layout, the chainstay in
