@@ -1,7 +1,8 @@
 // The whole calculation of a bike (every travel millimetre, bounds, forces and curves), as the
 // project window runs it after every change: per fixture bike, with a single-speed drivetrain and
 // with two rings and twelve cogs, whose anti-squat and kickback ranges cost one computation per
-// gear and position.
+// gear and position. A drag step moves a pivot of the four-bar by a millimetre and calculates again,
+// as every mouse move of a drag does.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/tests/fixture_project.h"
+#include "foundation/pt_index.h"
 
 namespace {
 
@@ -51,5 +53,24 @@ void BM_CalcAllFourBar160(benchmark::State& state) {
   Run(state, FixtureBikes()[3], 160, state.range(0) != 0);
 }
 BENCHMARK(BM_CalcAllFourBar160)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A drag of the four-bar's main pivot: each step moves it 1 mm (back and forth) and recalculates.
+void BM_DragStepFourBar160(benchmark::State& state) {
+  UseFixturePointNames();
+  std::unique_ptr<TFrameCalculator> fc = MakeBike(FixtureBikes()[3], 160, state.range(0) != 0);
+  fc->CalcAll(0);
+  if (fc->Error()) state.SkipWithError("the bike does not calculate");
+  double step = 1.0;
+  for (auto _ : state) {
+    TQvPoint p = fc->OPoints()->Get3(piL1FR);
+    p.X += step;
+    step = -step;
+    fc->ModifyOPoint(piL1FR, p);
+    fc->CalcAll(0);
+    benchmark::DoNotOptimize(fc->CalcRTravel);
+  }
+  if (fc->Error()) state.SkipWithError("the dragged bike does not calculate");
+}
+BENCHMARK(BM_DragStepFourBar160)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bikemodel/calc_context.h"
 #include "bikemodel/lib_text.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"

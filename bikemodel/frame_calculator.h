@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,7 @@ using TElemPolyCollection = TObjectCollection<TElemPoly>;
 using TPointsCollectionCollection = TObjectCollection<TPointsCollection>;
 
 class TPointsStackGuard;
+struct TCalcContext;
 namespace pugi {
 class xml_node;
 }
@@ -548,9 +550,9 @@ class TFrameCalculator : public TBaseObject {
   // Distance of the tyre contact points; with WithOPoints of the design set with the fork unloaded.
   double CalcWB(bool WithOPoints);
   // Wheelbase of a frame given by numbers (angles in degrees), worked out on a scratch bike.
-  static double CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double STA, double STO, double HTA, double HTL,
-                       double FA2C, double FOFFSET, double TTL, bool FrameAbsVertical, double aRWSize1,
-                       double aFWSize1, double aRWSize2, double aFWSize2);
+  static double CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double STA, double STO, double HTA,
+                       double HTL, double FA2C, double FOFFSET, double TTL, bool FrameAbsVertical,
+                       double aRWSize1, double aFWSize1, double aRWSize2, double aFWSize2);
   // Level distance from the head tube top to the seat tube line.
   double GetTopTubeLength(bool WithOPoints);
   // Both 0 when the reach/stack corner cannot be made.
@@ -671,11 +673,8 @@ class TFrameCalculator : public TBaseObject {
   // Result p copied into Scratch and made current, with its chain points, the fork at front travel
   // FPos and the contact points.
   [[nodiscard]] TPointsStackGuard UseResultAtFront(TPointsCollection& Scratch, int p, int FPos);
-  // Chain growth, chain lengths, guide contact and kickback curves of the selected gear; with
-  // AntiSquatOut also the anti-squat with chain force of every position.
-  void CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<double>* AntiSquatOut);
-  // Smallest and largest anti-squat and kickback over every gear for positions 0..Last.
-  void CalcGearExtremes(int FPos, int Last);
+  // The chain measures of the design set in the selected gear.
+  void DesignChainRes(double& aRes, double& aRes1, double& aResT);
 
  public:
   // ---- anti-squat and anti-rise (frame_calculator_antisquat.cpp) ----
@@ -851,7 +850,6 @@ class TFrameCalculator : public TBaseObject {
   void WriteImageList(pugi::xml_node& Part);
 
  public:
-
   // ===== Further topics add their sections here, above the state.
 
   // ===== State: every field of the project, in one place.
@@ -960,7 +958,7 @@ class TFrameCalculator : public TBaseObject {
   TForceResults ResForce;
   TForceResults ResForceDisp;
   // ---- forces ----
-  TForceCalculator ForceCalc;  // solves the forces of one position
+  TForceCalculator ForceCalc;       // solves the forces of one position
   TRealCollection ShockCurve{100};  // spring force over compression
   TRealCollection ShockCurveGrad{100};
   TRealCollection ShockCurvePreloaded{100};
@@ -1000,6 +998,18 @@ class TFrameCalculator : public TBaseObject {
   TPointsCollection* FPoints = nullptr;                        // current set: the top of the stack
   std::unique_ptr<TPointsCollectionCollection> FResultPoints;  // per travel mm; -1..-5 in the minus part
   std::vector<TPointsStackRec> FPointsCollStack;
+
+  // Values the result passes compute once (frame_calculator_calc_context.cpp); nil outside them.
+  std::unique_ptr<TCalcContext> fCalcContext;
+  class TCalcContextScope;
+  // The fork construction itself, without the context's memory of earlier ones.
+  void BuildFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset, bool FromOPoint,
+                             TPointsCollection* Dst, double ForcedHeadAngle);
+  // The fork of the current set at Travel, built from the design, as an earlier identical
+  // construction left it; false when the context holds none (or none can apply).
+  // Key receives what the construction depends on, Record whether it should be remembered.
+  bool ForkFromContext(double Travel, bool WithAngleOffset, std::array<std::uint64_t, 5>& Key, bool& Record);
+  void RememberFork(const std::array<std::uint64_t, 5>& Key, bool WithAngleOffset);
 };
 
 // Pops, on every exit from its scope (exceptions included), the set pushed just before it was

@@ -1,6 +1,7 @@
 // Extents of the bike over the calculated travel.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "bikemodel/frame_calculator.h"
 #include "foundation/pt_index.h"
@@ -18,6 +19,34 @@ TQvPoint Limited(const TQvPoint& P, double bound) {
   return TQvPoint::Create(Limit(P.X, bound), Limit(P.Y, bound));
 }
 
+// TQvPoint::AdjustToMin and AdjustToMax for a set point (x, y), without the point copies: the
+// bounds visit every point of every position.
+void Widen(TQvPoint& Min, TQvPoint& Max, double x, double y) {
+  for (TQvPoint* c : {&Min, &Max}) {
+    if (c->IsNIL()) {
+      c->NotNIL = true;
+      c->X = x;
+      c->Y = y;
+    } else if (c == &Min) {
+      c->X = std::min(c->X, x);
+      c->Y = std::min(c->Y, y);
+    } else {
+      c->X = std::max(c->X, x);
+      c->Y = std::max(c->Y, y);
+    }
+  }
+}
+
+// Whether each registered index counts for an extent, looked up once per bounds calculation.
+std::vector<bool> CountingIndexes(TQvPointFlags Exclude) {
+  std::vector<bool> counts(static_cast<size_t>(std::max(TPointsCollection::MaxNameIndex() + 1, 0)));
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const TQvPointFlags flags = TPointsCollection::PointFlags(static_cast<int>(i));
+    counts[i] = !flags.Has(fNoExtents) && !flags.HasAny(Exclude);
+  }
+  return counts;
+}
+
 // The smallest and largest corner of what was added; both unset before the first point.
 struct TExtents {
   TQvPoint Min;
@@ -27,15 +56,13 @@ struct TExtents {
     Min.AdjustToMin(P);
     Max.AdjustToMax(P);
   }
-  // The points of Pts whose names carry none of Exclude (nor fNoExtents).
-  void Add(TPointsCollection& Pts, TQvPointFlags Exclude) {
-    const int last = std::min(Pts.Limit() - 1, TPointsCollection::MaxNameIndex());
+  // The points of Pts whose indexes Counts.
+  void Add(TPointsCollection& Pts, const std::vector<bool>& Counts) {
+    const int last = std::min(Pts.Limit() - 1, static_cast<int>(Counts.size()) - 1);
     for (int i = 0; i <= last; ++i) {
+      if (!Counts[static_cast<size_t>(i)]) continue;
       const TQvPoint* p = Pts.Get(i, false, false);
-      if (!p) continue;
-      const TQvPointFlags flags = TPointsCollection::PointFlags(i);
-      if (flags.Has(fNoExtents) || flags.HasAny(Exclude)) continue;
-      Add(Limited(*p, kCoordBound));
+      if (p) Widen(Min, Max, Limit(p->X, kCoordBound), Limit(p->Y, kCoordBound));
     }
   }
   // An empty set of points gives the origin, so that the bounds points always exist.
@@ -53,19 +80,20 @@ void TFrameCalculator::CalcBounds() {
     return FResultPoints && FResultPoints->ValidIndex(n) ? FResultPoints->At(n).get() : nullptr;
   };
 
+  const std::vector<bool> suspensionPoints = CountingIndexes({fNoSuspension});
+  const std::vector<bool> allPoints = CountingIndexes({});
   TExtents suspension;
-  suspension.Add(*FOPoints, {fNoSuspension});
+  suspension.Add(*FOPoints, suspensionPoints);
   for (int n = 0; n < CalcRTravel; ++n) {
     TPointsCollection* r = result(n);
     if (!r) continue;
-    suspension.Add(*r, {fNoSuspension});
+    suspension.Add(*r, suspensionPoints);
     const int last = std::min(r->Limit(), static_cast<int>(PtBounds.size())) - 1;
     for (int i = 0; i <= last; ++i) {
       const TQvPoint* q = r->Get(i, false, false);
       if (!q) continue;
-      const TQvPoint p = Limited(*q, kCoordBound);
-      PtBounds[static_cast<size_t>(i)].mn.AdjustToMin(p);
-      PtBounds[static_cast<size_t>(i)].mx.AdjustToMax(p);
+      TPtBoundsRec& b = PtBounds[static_cast<size_t>(i)];
+      Widen(b.mn, b.mx, Limit(q->X, kCoordBound), Limit(q->Y, kCoordBound));
     }
   }
   Bounds->Add(piMIN1, suspension.MinOrOrigin());
@@ -77,10 +105,10 @@ void TFrameCalculator::CalcBounds() {
   }
 
   TExtents whole;
-  whole.Add(*FOPoints, {});
+  whole.Add(*FOPoints, allPoints);
   if (FResultPoints) {
     for (int n = -FResultPoints->MinusCount(); n < FResultPoints->Count(); ++n)
-      if (TPointsCollection* r = result(n)) whole.Add(*r, {});
+      if (TPointsCollection* r = result(n)) whole.Add(*r, allPoints);
   }
   for (const auto& poly : *ElemPolys) {
     if (!poly || poly->Count() == 0) continue;

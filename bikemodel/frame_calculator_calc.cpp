@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/frame_calculator_geometry_support.h"
 #include "bikemodel/ic_calculator.h"
@@ -264,7 +265,6 @@ void TFrameCalculator::DoCalcAll() {
   if (logIt) GetLogger()->Log(llInfo, Format(u"do calc \"%s\" %d", name, static_cast<qint64>(CalcCounter)));
 
   DoCalcGeometry(0);
-  CalcBounds();
   CalcAllForces(0);
   DoCalcGraphs();
 
@@ -585,15 +585,21 @@ void TFrameCalculator::CalcAllForces(int) {
   }
   if (!FResultPoints) return;
 
+  const TCalcContextScope context(*this);
   const double g = DegreeToRad(ForceDeg + (AbsVertical ? 0.0 : GetOFlatGroundAngleDeg()));
   const Vect3 dir = {std::cos(g), std::sin(g), 0.0};
   for (int q = 0; q <= MaxRTravel; ++q) {
     if (!FResultPoints->ValidIndex(q) || !FResultPoints->At(q)) break;
-    const TPointsStackGuard shown = UseResultScoped(q, -1, false);
+    // The stored set itself is shown and solved: it keeps the chain, geometry and contact points
+    // and the forces.
+    const TPointsStackGuard shown = PushPointsScoped(FResultPoints->At(q).get());
+    LastRearPos = q;
+    CalcChainPoints(FPoints);
+    RefreshGeometryPoints(false);
+    CalcCurrentWCPs(FPoints);
     const double force = GetShockForceForTravel(q, true);
     double r = 0.0;
     CalcForces(q, force, fmAngled, dir, r);
-    FResultPoints->At(q)->Assign(FPoints);
   }
   for (int m = 0; m < kForceModeCount; ++m) {
     const size_t k = static_cast<size_t>(m);

@@ -2,7 +2,10 @@
 // gear selection and the derailleur and chain-length set-up.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "bikemodel/chain_points.h"
@@ -32,9 +35,31 @@ struct TTangents {
   Vect3 T1a, T1b, T2a, T2b;
 };
 
+// The anti-squat, kickback and chain measures of one position ask for the same runs several
+// times: the last few answers are kept, keyed by the exact bits of what they were asked for.
+struct TTangentsMemo {
+  std::array<std::uint64_t, 9> Key{};
+  TTangents Runs{};
+};
+
 TTangents Tangents(const Vect3& C1, double R1, const Vect3& C2, double R2, bool Crossed) {
+  thread_local std::array<TTangentsMemo, 4> memo{};
+  thread_local size_t next = 0;
+  const std::array<std::uint64_t, 9> key = {std::bit_cast<std::uint64_t>(C1[0]),
+                                            std::bit_cast<std::uint64_t>(C1[1]),
+                                            std::bit_cast<std::uint64_t>(C1[2]),
+                                            std::bit_cast<std::uint64_t>(R1),
+                                            std::bit_cast<std::uint64_t>(C2[0]),
+                                            std::bit_cast<std::uint64_t>(C2[1]),
+                                            std::bit_cast<std::uint64_t>(C2[2]),
+                                            std::bit_cast<std::uint64_t>(R2),
+                                            Crossed ? 1u : 2u};
+  for (const TTangentsMemo& m : memo)
+    if (m.Key == key) return m.Runs;
   TTangents t;
   CircleTangents(C1, C2, t.T1a, R1, R2, t.T2a, t.T1b, t.T2b, Crossed);
+  memo[next] = {key, t};
+  next = (next + 1) % memo.size();
   return t;
 }
 

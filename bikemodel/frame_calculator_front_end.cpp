@@ -92,6 +92,22 @@ void TFrameCalculator::CalcFrontShockPoints(bool WithAngleOffset) {
 void TFrameCalculator::_CalcFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset,
                                              bool FromOPoint, TPointsCollection* Dst,
                                              double ForcedHeadAngle) {
+  // The result passes build the same fork from the design into sets whose head tube stays put, a
+  // thousand times per calculation: the context remembers each construction.
+  if (fCalcContext && !FromFW && FromOPoint && !Dst && ForcedHeadAngle <= 0) {
+    std::array<std::uint64_t, 5> key{};
+    bool record = false;
+    if (ForkFromContext(Travel, WithAngleOffset, key, record)) return;
+    BuildFrontShockPoints(FromFW, Travel, WithAngleOffset, FromOPoint, Dst, ForcedHeadAngle);
+    if (record) RememberFork(key, WithAngleOffset);
+    return;
+  }
+  BuildFrontShockPoints(FromFW, Travel, WithAngleOffset, FromOPoint, Dst, ForcedHeadAngle);
+}
+
+void TFrameCalculator::BuildFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset,
+                                             bool FromOPoint, TPointsCollection* Dst,
+                                             double ForcedHeadAngle) {
   if (_InCalcFrontShockPoints > 10 || (!Dst && !FPoints)) return;
   const TFrontBuildScope scope(*this);
   TPointsCollection& D = Dst ? *Dst : *FPoints;
@@ -142,8 +158,9 @@ void TFrameCalculator::_CalcFrontShockPoints(bool FromFW, double Travel, bool Wi
     if (!HasBoth(&D, piHTTP, piHTBT)) return;
     const TQvPoint B1 = D.Get3(piHTBT);
     const TQvPoint T1 = QvPointTowards(B1, D.Get3(piHTTP), T0.Distance(B0));
-    for (TPointIndex i : LinkModeTables().ForkPointSet().Members()) {
-      if (!D.HasPoint(i)) continue;
+    const TPointIndexSet& forkPoints = LinkModeTables().ForkPointSet();
+    for (int i = 0; i < TPointIndexSet::Size; ++i) {
+      if (!forkPoints.Contains(i) || !D.HasPoint(i)) continue;
       try {
         D.Modify(i, MapPointBySegments(T0, B0, T1, B1, D.Get3(i)).V());
       } catch (const std::exception& e) {

@@ -3,11 +3,14 @@
 
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <optional>
 
 #include "bikemodel/bike_geometry.h"
+#include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/frame_calculator_geometry_support.h"
 #include "foundation/logger.h"
@@ -65,8 +68,17 @@ Vect3 TFrameCalculator::GetFlatGround() {
 }
 
 void TFrameCalculator::GetOFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint) {
-  const TPointsStackGuard g = UseOPointsScoped();
-  GetFlatGround(DirX, DirY, aPoint);
+  if (fCalcContext && fCalcContext->DesignGround) {
+    DirX = fCalcContext->DesignGround->DirX;
+    DirY = fCalcContext->DesignGround->DirY;
+    aPoint = fCalcContext->DesignGround->Origin;
+    return;
+  }
+  {
+    const TPointsStackGuard g = UseOPointsScoped();
+    GetFlatGround(DirX, DirY, aPoint);
+  }
+  if (fCalcContext) fCalcContext->DesignGround = TGroundFrame{DirX, DirY, aPoint};
 }
 
 Vect3 TFrameCalculator::GetOFlatGround() {
@@ -158,17 +170,39 @@ double TFrameCalculator::GetOFlatGroundAngleRad() {
   return DegreeToRad(GetOFlatGroundAngleDeg());
 }
 
+namespace {
+
+// A calculation asks for the wheel radii thousands of times with the same sizes; the last answer
+// per function is kept, keyed by the exact bits of the sizes.
+struct TWheelRadiusMemo {
+  std::uint64_t Size = ~std::uint64_t{0};
+  std::uint64_t Width = ~std::uint64_t{0};
+  double Radius = 0.0;
+};
+
+double MemoRadius(TWheelRadiusMemo& Memo, double Size, double Width, double (*Radius)(double, double)) {
+  const auto s = std::bit_cast<std::uint64_t>(Size), w = std::bit_cast<std::uint64_t>(Width);
+  if (s != Memo.Size || w != Memo.Width) Memo = {s, w, Radius(Size, Width)};
+  return Memo.Radius;
+}
+
+}  // namespace
+
 double TFrameCalculator::GetRWheelInnerRadius() const {
-  return WheelInnerRadius(RWSize1, RWSize2);
+  thread_local TWheelRadiusMemo memo;
+  return MemoRadius(memo, RWSize1, RWSize2, WheelInnerRadius);
 }
 double TFrameCalculator::GetRWheelOuterRadius() const {
-  return WheelOuterRadius(RWSize1, RWSize2);
+  thread_local TWheelRadiusMemo memo;
+  return MemoRadius(memo, RWSize1, RWSize2, WheelOuterRadius);
 }
 double TFrameCalculator::GetFWheelInnerRadius() const {
-  return WheelInnerRadius(FWSize1, FWSize2);
+  thread_local TWheelRadiusMemo memo;
+  return MemoRadius(memo, FWSize1, FWSize2, WheelInnerRadius);
 }
 double TFrameCalculator::GetFWheelOuterRadius() const {
-  return WheelOuterRadius(FWSize1, FWSize2);
+  thread_local TWheelRadiusMemo memo;
+  return MemoRadius(memo, FWSize1, FWSize2, WheelOuterRadius);
 }
 
 // resy of From -> To in the current set, measured in the design ground with AbsVertical.

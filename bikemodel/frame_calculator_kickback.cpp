@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
 
 #include "bikemodel/bike_geometry.h"
+#include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
@@ -104,16 +106,32 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
   // without a guide, two when the chain goes over a simple guide or a jackshaft.
   TRunDir refIn, refOut;
   TRunFrame designFrame;
-  {
-    const auto guard = UseOPointsCopyScoped(false);
-    if (!FOPoints->HasPoint(piCR) || !FOPoints->HasPoint(piCF)) CalcCurrentWCPs(FPoints);
-    const TPointsCollection* frameSrc =
-        FOPoints->HasPoint(piCR) && FOPoints->HasPoint(piCF) ? FOPoints.get() : FPoints;
-    designFrame = FrameOf(frameSrc, AbsVertical);
-    refIn = RunDir(FPoints, piCHN1, piCHN2, designFrame);
-    const bool split =
-        fChainGuideType == ctJackShaft || (fChainGuideType == ctSimple && ChainIsOnCG(FPoints));
-    refOut = split ? RunDir(FPoints, piCHN5, piCHN6, designFrame) : refIn;
+  // The design runs depend on the gear alone: within a calculation each gear measures them once.
+  const auto known = fCalcContext
+                         ? std::find_if(fCalcContext->KickbackRefs.begin(), fCalcContext->KickbackRefs.end(),
+                                        [this](const TCalcContext::TKickbackRef& r) {
+                                          return r.FCogs == FCogs && r.RCogs == RCogs;
+                                        })
+                         : std::vector<TCalcContext::TKickbackRef>::iterator{};
+  if (fCalcContext && known != fCalcContext->KickbackRefs.end()) {
+    designFrame = known->Frame;
+    refIn = {known->In[0], known->In[1]};
+    refOut = {known->Out[0], known->Out[1]};
+  } else {
+    {
+      const auto guard = UseOPointsCopyScoped(false);
+      if (!FOPoints->HasPoint(piCR) || !FOPoints->HasPoint(piCF)) CalcCurrentWCPs(FPoints);
+      const TPointsCollection* frameSrc =
+          FOPoints->HasPoint(piCR) && FOPoints->HasPoint(piCF) ? FOPoints.get() : FPoints;
+      designFrame = FrameOf(frameSrc, AbsVertical);
+      refIn = RunDir(FPoints, piCHN1, piCHN2, designFrame);
+      const bool split =
+          fChainGuideType == ctJackShaft || (fChainGuideType == ctSimple && ChainIsOnCG(FPoints));
+      refOut = split ? RunDir(FPoints, piCHN5, piCHN6, designFrame) : refIn;
+    }
+    if (fCalcContext)
+      fCalcContext->KickbackRefs.push_back(
+          {FCogs, RCogs, designFrame, {refIn.X, refIn.Y}, {refOut.X, refOut.Y}});
   }
   const TRunFrame curFrame = AbsVertical ? designFrame : FrameOf(cur, false);
   const TRunDir curIn = RunDir(cur, piCHN1, piCHN2, curFrame);

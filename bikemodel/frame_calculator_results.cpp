@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
@@ -162,7 +163,32 @@ bool TFrameCalculator::SetCogs(int RC, int FC) {
   return FCogs != oldF || RCogs != oldR;
 }
 
-void TFrameCalculator::CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<double>* AntiSquatOut) {
+namespace {
+
+// The chain curves one gear builds over the travel, and its design chain lengths they start from.
+struct TGearCurves {
+  int F = 0;
+  int R = 0;
+  double Res0 = 0.0, Res10 = 0.0, ResT0 = 0.0;
+  std::unique_ptr<TRealCollection> Growth, Growth1;
+};
+
+}  // namespace
+
+void TFrameCalculator::DesignChainRes(double& aRes, double& aRes1, double& aResT) {
+  const auto design = UseOPointsCopyScoped(false);
+  CalcChainPoints(FPoints);
+  GetChainRes(FPoints, aRes, aRes1, aResT);
+}
+
+void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
+  (void)PkbNoRWRot;
+  if (FPos == -1) FPos = GetFZeroPosition();
+  const TCalcContextScope context(*this);
+
+  // One pass over the positions: each result set is made current once, with the selected gear's
+  // chain, the fork at FPos and the contact points, and every curve of the position is taken from
+  // it; with more than one gear, each gear's chain, kickback and anti-squat follow on a copy of it.
   CGChainContactPos = -1;
   CGChainLeavePos = -1;
   CGChainContactdA = 0.0;
@@ -174,124 +200,156 @@ void TFrameCalculator::CalcChainCurves(int FPos, bool WithNoRWRot, std::vector<d
   TRealCollection& kb = ResCurve(PedalKB);
   TRealCollection& kbNoRot = ResCurve(PedalKBNoRWRot);
   for (TRealCollection* c : {&growth, &growth1, &total, &totalGrowth, &kb, &kbNoRot}) c->FreeAll();
-  if (!HasResultSet(0)) return;
 
-  double res0 = 0.0, res10 = 0.0, resT0 = 0.0;
-  {
-    const auto design = UseOPointsCopyScoped(false);
-    CalcChainPoints(FPoints);
-    GetChainRes(FPoints, res0, res10, resT0);
-  }
-  // The kickback hands its angle over one position before the chain meets or leaves a simple
-  // guide, so both positions must be known first.
-  const std::unique_ptr<TPointsCollection> scratch = _NewPoints(nullptr);
-  if (ChainGuideType() == ctSimple) {
-    for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
-      const auto result = UseResultAtFront(*scratch, p, FPos);
-      const bool onGuide = ChainIsOnCG(FPoints);
-      if (onGuide && CGChainContactPos == -1) CGChainContactPos = p;
-      if (!onGuide && CGChainLeavePos == -1) CGChainLeavePos = p;
-    }
-  }
-  // Ascending positions: the kickback reads the growth up to its own position.
-  for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
-    const auto result = UseResultAtFront(*scratch, p, FPos);
-    double res = 0.0, res1 = 0.0, resT = 0.0;
-    GetChainRes(FPoints, res, res1, resT);
-    growth.Add(p, res - res0);
-    growth1.Add(p, res1 - res10);
-    total.Add(p, resT);
-    totalGrowth.Add(p, resT - resT0);
-    kb.Add(p, GetCurrentPedalKickbackDeg(true, false, false));
-    if (WithNoRWRot) kbNoRot.Add(p, GetCurrentPedalKickbackDeg(true, true, false));
-    if (AntiSquatOut) AntiSquatOut->push_back(GetCurrentAntiSquatNP(true, 0, false));
-  }
-}
-
-void TFrameCalculator::CalcGearExtremes(int FPos, int Last) {
-  const std::vector<int> fronts = GetFrontCogsInt();
-  const std::vector<int> rears = GetRearCogsInt();
-  const size_t n = Last >= 0 ? static_cast<size_t>(Last) + 1 : 0;
+  const int last = FResultPoints ? std::min(FResultPoints->Count() - 1, MaxRTravel) : -1;
+  const bool oneGear = GetFrontCogs().size() * GetRearCogs().size() <= 1;
+  std::vector<TGearCurves> gears;
+  const size_t n = last >= 0 ? static_cast<size_t>(last) + 1 : 0;
   std::vector<double> asMin(n, 100000.0), asMax(n, -100000.0), kbMin(n, 100000.0), kbMax(n, -100000.0);
-
-  // Every gear gets its own chain pass, so that its kickback reads its own chain growth and guide
-  // hand-over; the selected gear's curves and hand-over state come back afterwards.
-  const int keptF = FCogs, keptR = RCogs;
-  const int keptContact = CGChainContactPos, keptLeave = CGChainLeavePos;
-  const double keptContactdA = CGChainContactdA, keptLeaveDA = CGChainLeaveDA;
-  std::array<std::unique_ptr<TRealCollection>, PedalKBNoRWRot - ChainGrowth + 1> kept;
-  for (int c = ChainGrowth; c <= PedalKBNoRWRot; ++c) kept[c - ChainGrowth] = std::move(Res[c]);
-  auto restore = [&] {
-    for (int c = ChainGrowth; c <= PedalKBNoRWRot; ++c) Res[c] = std::move(kept[c - ChainGrowth]);
+  // Every gear step puts the selected gear back, also when it fails.
+  int keptF = FCogs, keptR = RCogs;
+  auto restoreGear = [&] {
     FCogs = keptF;
     RCogs = keptR;
-    CGChainContactPos = keptContact;
-    CGChainLeavePos = keptLeave;
-    CGChainContactdA = keptContactdA;
-    CGChainLeaveDA = keptLeaveDA;
   };
-  try {
-    std::vector<double> as;
-    for (int f : fronts) {
-      for (int r : rears) {
-        FCogs = f;
-        RCogs = r;
-        as.clear();
-        CalcChainCurves(FPos, false, &as);
-        const TRealCollection& kb = *Res[PedalKB];
-        const size_t count = std::min(n, as.size());
-        for (size_t i = 0; i < count; ++i) {
-          asMin[i] = std::min(asMin[i], as[i]);
-          asMax[i] = std::max(asMax[i], as[i]);
-          const double k = kb.At(static_cast<double>(i));
-          kbMin[i] = std::min(kbMin[i], k);
-          kbMax[i] = std::max(kbMax[i], k);
+
+  const bool anyResult = HasResultSet(0);
+  double res0 = 0.0, res10 = 0.0, resT0 = 0.0;
+  if (anyResult) DesignChainRes(res0, res10, resT0);
+  if (anyResult && !oneGear) {
+    try {
+      for (int f : GetFrontCogsInt())
+        for (int r : GetRearCogsInt()) {
+          TGearCurves g;
+          g.F = FCogs = f;
+          g.R = RCogs = r;
+          DesignChainRes(g.Res0, g.Res10, g.ResT0);
+          g.Growth = std::make_unique<TRealCollection>(MaxRTravel + 10);
+          g.Growth1 = std::make_unique<TRealCollection>(MaxRTravel + 10);
+          gears.push_back(std::move(g));
         }
-      }
+    } catch (...) {
+      restoreGear();
+      throw;
     }
-  } catch (...) {
-    restore();
-    throw;
+    restoreGear();
   }
-  restore();
 
-  for (int p = 0; p <= Last && HasResultSet(p); ++p) {
-    const size_t i = static_cast<size_t>(p);
-    ResCurve(AntiSquatMin).Add(p, asMin[i]);
-    ResCurve(AntiSquatMax).Add(p, asMax[i]);
-    ResCurve(PedalKBMin).Add(p, kbMin[i]);
-    ResCurve(PedalKBMax).Add(p, kbMax[i]);
-  }
-}
-
-void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
-  (void)PkbNoRWRot;
-  if (FPos == -1) FPos = GetFZeroPosition();
-
-  CalcChainCurves(FPos, true, nullptr);
-
-  for (TCalcResult c : {AntiSquat, AntiSquatNC, AntiRise, AS_AXF, AS_TXF, AS_AXG, AR_AXF, AR_AXG, AS_TXG,
-                        AntiSquatMin, AntiSquatMax, PedalKBMin, PedalKBMax})
-    ResCurve(c).FreeAll();
-  const int last = FResultPoints ? std::min(FResultPoints->Count() - 1, MaxRTravel) : -1;
+  // Emptied when the first position gets to them, so that a failing kickback leaves them as they
+  // were.
+  auto clearAntiSquat = [this] {
+    for (TCalcResult c : {AntiSquat, AntiSquatNC, AntiRise, AS_AXF, AS_TXF, AS_AXG, AR_AXF, AR_AXG, AS_TXG,
+                          AntiSquatMin, AntiSquatMax, PedalKBMin, PedalKBMax})
+      ResCurve(c).FreeAll();
+  };
   const TRealCollection* force = ResForce.F[fmAngled].get();
   const std::unique_ptr<TPointsCollection> scratch = _NewPoints(nullptr);
-  for (int p = 0; p <= last && HasResultSet(p); ++p) {
+  const std::unique_ptr<TPointsCollection> gearBase = oneGear ? nullptr : _NewPoints(nullptr);
+  bool chainOn = anyResult, asOn = true, gearsOn = anyResult && !oneGear, chicoOn = true;
+  bool asStarted = false, chicoStarted = false;
+  for (int p = 0;; ++p) {
+    const bool stored = HasResultSet(p);
+    chainOn = chainOn && p <= MaxRTravel && stored;
+    asOn = asOn && p <= last && stored;
+    gearsOn = gearsOn && chainOn && p <= last;
+    chicoOn = chicoOn && p <= MaxRTravel && stored;
+    if (!chainOn && !asOn && !chicoOn) break;
     const auto result = UseResultAtFront(*scratch, p, FPos);
-    TPointsCollection& stored = *FResultPoints->At(p);
-    const double as = GetCurrentAntiSquatNP(true, 0, false);
-    ResCurve(AntiSquat).Add(p, as);
-    if (FPoints->HasPoint(piIFC)) stored.Add(piIFC, FPoints->Get3(piIFC));
-    ResCurve(AntiSquatNC).Add(p, GetCurrentAntiSquatNP(false, 0, false));
-    const double ar = GetCurrentAntiRiseNP();
-    ResCurve(AntiRise).Add(p, ar);
-    if (FloaterBrake && FPoints->HasPoint(piFBIC)) stored.Add(piFBIC, FPoints->Get3(piFBIC));
-    const double asx = GetCurrentAS_AX(as, 0);
-    ResCurve(AS_AXF).Add(p, asx);
-    ResCurve(AS_TXF).Add(p, TRealCollection::At(force, p) + asx);
-    ResCurve(AR_AXF).Add(p, GetCurrentAR_AX(ar, GetARCGIdx()));
+
+    if (chainOn) {
+      if (ChainGuideType() == ctSimple) {
+        const bool onGuide = ChainIsOnCG(FPoints);
+        if (onGuide && CGChainContactPos == -1) CGChainContactPos = p;
+        if (!onGuide && CGChainLeavePos == -1) CGChainLeavePos = p;
+      }
+      // Ascending positions: the kickback reads the growth up to its own position.
+      double res = 0.0, res1 = 0.0, resT = 0.0;
+      GetChainRes(FPoints, res, res1, resT);
+      growth.Add(p, res - res0);
+      growth1.Add(p, res1 - res10);
+      total.Add(p, resT);
+      totalGrowth.Add(p, resT - resT0);
+      kb.Add(p, GetCurrentPedalKickbackDeg(true, false, false));
+      kbNoRot.Add(p, GetCurrentPedalKickbackDeg(true, true, false));
+    }
+
+    if (chicoOn) {
+      TRealCollection& chico = ResCurve(CHICO);
+      if (!chicoStarted) chico.FreeAll();
+      chicoStarted = true;
+      const TPointIndex ic = FPoints->HasPoint(piIC) ? piIC : piL1FR;
+      if (FPoints->HasPoint(ic) && FPoints->HasPoint(piCHN1) && FPoints->HasPoint(piCHN2)) {
+        const TQvPoint c = FPoints->Get3(ic), a = FPoints->Get3(piCHN2), b = FPoints->Get3(piCHN1);
+        chico.Add(p, SignedDistToLine2D(c.X, c.Y, a.X, a.Y, b.X, b.Y));
+      }
+    }
+
+    // The anti-squat changes the set (fork at zero, contact points): the gears start from a copy.
+    if (gearsOn) gearBase->Assign(FPoints);
+
+    if (asOn) {
+      if (!asStarted) clearAntiSquat();
+      asStarted = true;
+      TPointsCollection& storedSet = *FResultPoints->At(p);
+      const double as = GetCurrentAntiSquatNP(true, 0, false);
+      ResCurve(AntiSquat).Add(p, as);
+      if (FPoints->HasPoint(piIFC)) storedSet.Add(piIFC, FPoints->Get3(piIFC));
+      ResCurve(AntiSquatNC).Add(p, GetCurrentAntiSquatNP(false, 0, false));
+      const double ar = GetCurrentAntiRiseNP();
+      ResCurve(AntiRise).Add(p, ar);
+      if (FloaterBrake && FPoints->HasPoint(piFBIC)) storedSet.Add(piFBIC, FPoints->Get3(piFBIC));
+      const double asx = GetCurrentAS_AX(as, 0);
+      ResCurve(AS_AXF).Add(p, asx);
+      ResCurve(AS_TXF).Add(p, TRealCollection::At(force, p) + asx);
+      ResCurve(AR_AXF).Add(p, GetCurrentAR_AX(ar, GetARCGIdx()));
+    }
+
+    if (gearsOn) {
+      const size_t i = static_cast<size_t>(p);
+      keptF = FCogs;
+      keptR = RCogs;
+      try {
+        for (TGearCurves& g : gears) {
+          FPoints->Assign(gearBase.get());
+          LastFrontPos = FPos;
+          FCogs = g.F;
+          RCogs = g.R;
+          CalcChainPoints(FPoints);
+          double res = 0.0, res1 = 0.0, resT = 0.0;
+          GetChainRes(FPoints, res, res1, resT);
+          g.Growth->Add(p, res - g.Res0);
+          g.Growth1->Add(p, res1 - g.Res10);
+          std::swap(Res[ChainGrowth], g.Growth);
+          std::swap(Res[ChainGrowth1], g.Growth1);
+          double k = 0.0;
+          try {
+            k = GetCurrentPedalKickbackDeg(true, false, false);
+          } catch (...) {
+            std::swap(Res[ChainGrowth], g.Growth);
+            std::swap(Res[ChainGrowth1], g.Growth1);
+            throw;
+          }
+          std::swap(Res[ChainGrowth], g.Growth);
+          std::swap(Res[ChainGrowth1], g.Growth1);
+          const double a = GetCurrentAntiSquatNP(true, 0, false);
+          asMin[i] = std::min(asMin[i], a);
+          asMax[i] = std::max(asMax[i], a);
+          kbMin[i] = std::min(kbMin[i], k);
+          kbMax[i] = std::max(kbMax[i], k);
+          // A gear the kickback had to correct stays corrected for its later positions.
+          g.F = FCogs;
+          g.R = RCogs;
+        }
+      } catch (...) {
+        restoreGear();
+        throw;
+      }
+      restoreGear();
+    }
   }
 
+  if (!chicoStarted) ResCurve(CHICO).FreeAll();
+  if (!asStarted) clearAntiSquat();
   ResCurve(AR_AXF).CreateGradient(Res[AR_AXG], 1, 1);
   ResCurve(AS_AXF).CreateGradient(Res[AS_AXG], 1, 1);
   const TRealCollection* forceGrad = ResForce.Grad[fmAngled].get();
@@ -311,24 +369,19 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
     }
   }
 
-  const bool oneGear = GetFrontCogs().size() * GetRearCogs().size() <= 1;
   if (oneGear) {
     ResCurve(AntiSquatMin).Assign(ResCurve(AntiSquat));
     ResCurve(AntiSquatMax).Assign(ResCurve(AntiSquat));
     ResCurve(PedalKBMin).Assign(ResCurve(PedalKB));
     ResCurve(PedalKBMax).Assign(ResCurve(PedalKB));
   } else {
-    CalcGearExtremes(FPos, last);
-  }
-
-  TRealCollection& chico = ResCurve(CHICO);
-  chico.FreeAll();
-  for (int p = 0; p <= MaxRTravel && HasResultSet(p); ++p) {
-    const auto result = UseResultAtFront(*scratch, p, FPos);
-    const TPointIndex ic = FPoints->HasPoint(piIC) ? piIC : piL1FR;
-    if (!FPoints->HasPoint(ic) || !FPoints->HasPoint(piCHN1) || !FPoints->HasPoint(piCHN2)) continue;
-    const TQvPoint c = FPoints->Get3(ic), a = FPoints->Get3(piCHN2), b = FPoints->Get3(piCHN1);
-    chico.Add(p, SignedDistToLine2D(c.X, c.Y, a.X, a.Y, b.X, b.Y));
+    for (int p = 0; p <= last && HasResultSet(p); ++p) {
+      const size_t i = static_cast<size_t>(p);
+      ResCurve(AntiSquatMin).Add(p, asMin[i]);
+      ResCurve(AntiSquatMax).Add(p, asMax[i]);
+      ResCurve(PedalKBMin).Add(p, kbMin[i]);
+      ResCurve(PedalKBMax).Add(p, kbMax[i]);
+    }
   }
 
   CogResFrontPos = FPos;
@@ -336,6 +389,7 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
 
 void TFrameCalculator::DoCalcGraphs() {
   if (CalcRTravel <= 0) return;
+  const TCalcContextScope context(*this);
   const int N = std::min(MaxRTravel, CalcRTravel);
   TRealCollection& compression = ResCurve(ShockCompression);
   compression.CreateGradient(Res[GradShockCompression], 1, 1);

@@ -1,5 +1,6 @@
 #include "bikemodel/geo_calculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bikemodel/link_mode_tables.h"
@@ -98,20 +99,16 @@ void TGeoCalculatorOmbrel::BeforeCalcAll() {
   LastDY = 0.0;
 }
 
-TQvPoint TGeoCalculatorOmbrel::D(TPointIndex i) const {
-  const TQvPoint* p = OPoints ? OPoints->Get(i, false, false) : nullptr;
-  if (!p || p->IsNIL()) throw EInvalidOperation(QStringLiteral("Missing design point %1").arg(i));
-  return *p;
-}
-
-TQvPoint TGeoCalculatorOmbrel::C(TPointIndex i) const {
-  const TQvPoint* p = fCur->Get(i, false, false);
-  if (!p || p->IsNIL()) return D(i);
-  return *p;
+void TGeoCalculatorOmbrel::MissingDesignPoint(TPointIndex i) {
+  throw EInvalidOperation(QStringLiteral("Missing design point %1").arg(i));
 }
 
 void TGeoCalculatorOmbrel::Set(TPointIndex i, const TQvPoint& P) {
   if (!IsFinitePoint(P)) throw EInvalidOp(QStringLiteral("No solution for point."));
+  if (fKeepStart && std::none_of(fStart.begin(), fStart.end(), [i](const auto& s) { return s.first == i; })) {
+    const TQvPoint* old = fCur->Get(i, false, false);
+    fStart.emplace_back(i, old ? *old : TQvPoint{});
+  }
   fCur->Modify(i, P.X, P.Y);
 }
 
@@ -151,12 +148,19 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
   // Every trial starts from the last accepted position: a trial that overshoots near a dead point
   // must not hand its mirror-side points on as the hints of the next trial.
   TPointsCollection* cur = BikeObj->GeoCurrentPoints();
-  if (cur) {
-    if (!fStart) fStart = std::make_unique<TPointsCollection>();
-    fStart->Assign(cur);
-  }
+  fStart.clear();
+  fKeepStart = cur != nullptr;
+  struct TStopKeeping {
+    bool& Keep;
+    ~TStopKeeping() { Keep = false; }
+  } stopKeeping{fKeepStart};
   const auto restart = [&] {
-    if (cur) cur->Assign(fStart.get());
+    for (const auto& [i, p] : fStart) {
+      if (p.NotNIL)
+        cur->Add(i, p);
+      else
+        cur->Delete(i);
+    }
   };
   if (!ConstructPosition(RealDY, e)) return false;
   double err = RealDY - dy;
@@ -166,7 +170,14 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
     const double prev = err;
     e += c;
     restart();
-    if (!ConstructPosition(RealDY, e)) {
+    // The points that only ride on the linkage (shock eyes, bottom bracket, ...) do not move the
+    // axle: they are placed for the trial that ends the search only.
+    if (!ConstructPosition(RealDY, e, false)) {
+      failed = true;
+      break;
+    }
+    const bool lastTrial = std::abs(RealDY - dy) <= kConverged || i + 1 >= kMaxSteps;
+    if (lastTrial && !ConstructRest(RealDY)) {
       failed = true;
       break;
     }
@@ -184,7 +195,17 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
   return true;
 }
 
-bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x) {
+bool TGeoCalculatorOmbrel::ConstructRest(double& RealDY) {
+  try {
+    ConstructTail();
+    return true;
+  } catch (const Exception&) {
+    RealDY = -999999;
+    return false;
+  }
+}
+
+bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x, bool WithTail) {
   Error = false;
   fCur = BikeObj->GeoCurrentPoints();
   fAttach = BikeObj->GeoAttach();
@@ -205,7 +226,7 @@ bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x) {
     } else {
       Construct(x);
     }
-    ConstructTail();
+    if (WithTail) ConstructTail();
     const TQvPoint rw = C(piRW);
     if (!IsFinitePoint(rw)) throw EInvalidOp(QStringLiteral("No solution for point."));
     RealDY = rw.Y - D(piRW).Y;
@@ -335,11 +356,23 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
   double prev = 1000000.0;
   double err = prev;
   bool converged = false;
+  // The search turns the chainstay a few dozen times per trial: its points stay in local values
+  // and reach the table once, as the last step left them.
+  const TQvPoint& l1ch0 = D(piL1CH);
+  const TQvPoint& l1fr = D(piL1FR);
+  const TQvPoint& chmb0 = D(piCHMB);
+  const TQvPoint& chss0 = D(piCHSS);
+  const TQvPoint mbl2 = C(piMBL2), l2ss = C(piL2SS);
+  TQvPoint chmb = C(piCHMB), l1ch, chss;
+  const auto solved = [](const TQvPoint& P) {
+    if (!IsFinitePoint(P)) throw EInvalidOp(QStringLiteral("No solution for point."));
+    return TQvPoint::Create(P.X, P.Y);
+  };
   for (int i = 0; i < kMaxSteps; ++i) {
-    Set(piL1CH, RotateQvPointDeg(D(piL1CH), TempPQvPoint(D(piL1FR)), v));
-    Set(piCHMB, TrianglePoint(C(piL1CH), C(piMBL2), C(piCHMB), CalcTmp[2], CalcTmp[1]));
-    Set(piCHSS, Carry(piCHMB, piL1CH, piCHSS));
-    err = C(piL2SS).Distance(C(piCHSS)) - CalcTmp[3];
+    l1ch = solved(RotateQvPointDeg(l1ch0, &l1fr, v));
+    chmb = solved(TrianglePoint(l1ch, mbl2, chmb, CalcTmp[2], CalcTmp[1]));
+    chss = solved(MapPointBySegments(chmb, l1ch, chmb0, l1ch0, chss0));
+    err = l2ss.Distance(chss) - CalcTmp[3];
     if (std::abs(err) < kConverged - 1e-5) {
       converged = true;
       break;
@@ -350,6 +383,9 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
     v += s;
     prev = err;
   }
+  Set(piL1CH, l1ch);
+  Set(piCHMB, chmb);
+  Set(piCHSS, chss);
   if (converged || std::abs(err) <= kAccepted + 1e-5) {
     CalcTmp[0] = v;
     // The wheel rides on the element that carries it: the seatstay in one layout, the chainstay in

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bikemodel/geo_calc_attach.h"
 #include "foundation/base_object.h"
@@ -65,14 +67,27 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
   std::array<double, 4> CalcTmp{};
 
  private:
-  bool ConstructPosition(double& RealDY, double x);
+  // Without the tail only the points that carry the axle are placed.
+  bool ConstructPosition(double& RealDY, double x, bool WithTail = true);
+  // The tail of a position placed without it.
+  bool ConstructRest(double& RealDY);
   void Construct(double x);
   void ConstructTail();
   void ConstructSixBarCHMB(double x);
   bool ConstructStrut();
 
-  TQvPoint D(TPointIndex i) const;
-  TQvPoint C(TPointIndex i) const;
+  // Design and current points are read a dozen times per trial: inline, the miss out of line.
+  const TQvPoint& D(TPointIndex i) const {
+    const TQvPoint* p = OPoints ? OPoints->Get(i, false, false) : nullptr;
+    if (!p || p->IsNIL()) MissingDesignPoint(i);
+    return *p;
+  }
+  const TQvPoint& C(TPointIndex i) const {
+    const TQvPoint* p = fCur->Get(i, false, false);
+    if (!p || p->IsNIL()) return D(i);
+    return *p;
+  }
+  [[noreturn]] static void MissingDesignPoint(TPointIndex i);
   void Set(TPointIndex i, const TQvPoint& P);
   // P's design point carried by the current position of segment A-B.
   TQvPoint Carry(TPointIndex a, TPointIndex b, TPointIndex p) const;
@@ -83,7 +98,8 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
 
   TPointsCollection* fCur = nullptr;
   TGeoCalcAttach fAttach;
-  // The last accepted position, where every trial of an iterating mode starts; kept between calls
-  // so that a position costs no table allocation.
-  std::unique_ptr<TPointsCollection> fStart;
+  // Every trial of an iterating mode starts from the last accepted position: the points a trial
+  // writes keep their values from before the first one, and a retry puts back only those.
+  std::vector<std::pair<TPointIndex, TQvPoint>> fStart;
+  bool fKeepStart = false;
 };

@@ -118,7 +118,7 @@ bool TPointsCollection::CheckNameIndex(int aNameIndex, bool Fail) const {
   return false;
 }
 
-TQvPoint* TPointsCollection::Get(int aNameIndex, bool FailOnError, bool AllowAddIfNotExists) {
+TQvPoint* TPointsCollection::GetChecked(int aNameIndex, bool FailOnError, bool AllowAddIfNotExists) {
   if (AllowAddIfNotExists && InRange(aNameIndex) && !Present(aNameIndex))
     Add(aNameIndex, DefaultNewPoint().Clone(false));
   // Callers that ask to fail go on with the point unchecked, so a miss must raise in every build.
@@ -126,20 +126,11 @@ TQvPoint* TPointsCollection::Get(int aNameIndex, bool FailOnError, bool AllowAdd
   return &fItems[static_cast<size_t>(aNameIndex)].P;
 }
 
-TQvPoint TPointsCollection::Get3(int aNameIndex) const {
-  CheckNameIndex(aNameIndex, true);
-  return fItems[static_cast<size_t>(aNameIndex)].P;
-}
-
 TQvPoint* TPointsCollection::GetByShortName(const QString& aName, bool FailOnError,
                                             bool AllowAddIfNotExists) {
   const TPointIndex i = TranslateShortStringName(aName);
   if (i < 0) return nullptr;
   return Get(i, FailOnError, AllowAddIfNotExists);
-}
-
-bool TPointsCollection::HasPoint(int aNameIndex) const {
-  return InRange(aNameIndex) && Present(aNameIndex);
 }
 
 void TPointsCollection::Add(int aNameIndex, const TQvPoint& aP) {

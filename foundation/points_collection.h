@@ -72,14 +72,22 @@ class TPointsCollection : public TBaseObject {
 
   // The stored point. A missing point is first added as DefaultNewPoint when AllowAddIfNotExists;
   // otherwise the result is nil, and FailOnError raises EInvalidOperation instead.
-  TQvPoint* Get(int aNameIndex, bool FailOnError, bool AllowAddIfNotExists);
+  // The solver and the result curves look points up millions of times per calculation: a present
+  // point is found inline, everything else goes the checked way.
+  TQvPoint* Get(int aNameIndex, bool FailOnError, bool AllowAddIfNotExists) {
+    if (InRange(aNameIndex) && Present(aNameIndex)) return &fItems[static_cast<size_t>(aNameIndex)].P;
+    return GetChecked(aNameIndex, FailOnError, AllowAddIfNotExists);
+  }
   TQvPoint* Get2(int aNameIndex) { return Get(aNameIndex, true, false); }
   // A copy of a present point; raises for a missing one.
-  TQvPoint Get3(int aNameIndex) const;
+  TQvPoint Get3(int aNameIndex) const {
+    if (!InRange(aNameIndex) || !Present(aNameIndex)) CheckNameIndex(aNameIndex, true);
+    return fItems[static_cast<size_t>(aNameIndex)].P;
+  }
   // Nil for a name that is not registered.
   TQvPoint* GetByShortName(const QString& aName, bool FailOnError, bool AllowAddIfNotExists);
   // False for any index outside the table.
-  bool HasPoint(int aNameIndex) const;
+  bool HasPoint(int aNameIndex) const { return InRange(aNameIndex) && Present(aNameIndex); }
   bool NotHasPoint(int aNameIndex) const { return !HasPoint(aNameIndex); }
   // A copy with forces; a NIL aP leaves the slot empty.
   void Add(int aNameIndex, const TQvPoint& aP);
@@ -167,6 +175,7 @@ class TPointsCollection : public TBaseObject {
   bool InRange(int i) const { return i >= 0 && i < fLimit; }
   // A present point; an index outside the table always goes to IndexError, a missing point when Fail.
   bool CheckNameIndex(int aNameIndex, bool Fail) const;
+  TQvPoint* GetChecked(int aNameIndex, bool FailOnError, bool AllowAddIfNotExists);
   // The index of the n-th present point, or -1.
   int NthNameIndex(int n) const;
 

@@ -45,9 +45,11 @@ void TRealCollection::Grow() {
 
 void TRealCollection::Add(double x, double y) {
   if (!fItems.empty()) {
+    // Curves are mostly filled in ascending x: past the last item, clear of it, it goes to the end.
+    const bool beyond = x > fItems.back().x && !NearlyEqual(x, fItems.back().x);
     int n = -1;
-    GetNearestX(x, n);
-    if (NearlyEqual(x, fItems[n].x)) {
+    if (!beyond) GetNearestX(x, n);
+    if (!beyond && NearlyEqual(x, fItems[n].x)) {
       fItems[n].y = y;
       fChanged = true;
       return;
@@ -61,9 +63,17 @@ void TRealCollection::Add(double x, double y) {
     fYMin = fYMax = y;
   }
   while (Count() >= fLimit) Grow();
-  // Walk from the end: values arriving in ascending order go straight to the end.
+  // Walk from the end: values arriving in ascending order go straight to the end; one that belongs
+  // further in is placed by halving, where the walk would have stopped in the sorted items.
   auto pos = fItems.end();
-  while (pos != fItems.begin() && (pos - 1)->x > x + kXEps) --pos;
+  for (int steps = 0; pos != fItems.begin() && (pos - 1)->x > x + kXEps; ++steps) {
+    if (steps == 8) {
+      pos = std::upper_bound(fItems.begin(), pos - 1, x + kXEps,
+                             [](double v, const TCollDblItem& item) { return v < item.x; });
+      break;
+    }
+    --pos;
+  }
   fItems.insert(pos, TCollDblItem{x, y});
   fChanged = true;
 }
@@ -80,7 +90,18 @@ void TRealCollection::Assign(const TRealCollection& C) {
   if (&C == this) return;
   FreeAll();
   fDelta = C.fDelta;
-  for (const TCollDblItem& item : C.fItems) Add(item.x, item.y);
+  // Items that ascend clear of each other are taken as they are; adding them one by one would
+  // give the same table.
+  const std::span<const TCollDblItem> items = C.fItems;
+  bool ascending = true;
+  for (size_t i = 1; i < items.size() && ascending; ++i)
+    ascending = items[i].x > items[i - 1].x && !NearlyEqual(items[i].x, items[i - 1].x);
+  if (ascending && !items.empty()) {
+    while (static_cast<int>(items.size()) > fLimit) Grow();
+    fItems.assign(items.begin(), items.end());
+  } else {
+    for (const TCollDblItem& item : items) Add(item.x, item.y);
+  }
   fXMin = C.fXMin;
   fXMax = C.fXMax;
   fYMin = C.fYMin;

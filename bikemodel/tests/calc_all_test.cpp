@@ -556,3 +556,58 @@ TEST_F(CalcAllTest, AResultSetStillHeldSurvivesTheNextCalculation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A calculation keeps what it computes once (fork, ground, wheel radii, design chain runs) only
+// for itself: after an edit of the design, the wheels, the fork and the gear, a recalculation
+// gives what a new project with the edited design gives, to the last bit.
+TEST_F(CalcAllTest, ARecalculationAfterAnEditEqualsAFreshCalculation) {
+  auto setUp = [](TFrameCalculator& b) {
+    b.OPoints()->Add(piCG, 150, 1000);
+    b.SetupDriveTrain(QStringLiteral("34 24"), QStringLiteral("10 14 21 33 51"), 34, 21);
+  };
+  auto edit = [](TFrameCalculator& b) {
+    b.RWSize1 = 27.5;
+    b.RWSize2 = 2.6;
+    b.ForkAxleToCrown += 12;
+    b.HeadAngleOffset = 1.5;
+    b.FCogs = 24;
+    b.RCogs = 33;
+  };
+  TFrameCalculator& edited = Load(FixtureBikes()[3], 120);
+  setUp(edited);
+  edited.CalcAll(0);
+  ASSERT_FALSE(edited.Error());
+  TQvPoint pivot = edited.OPoints()->Get3(piL1FR);
+  pivot.X += 1;
+  edited.ModifyOPoint(piL1FR, pivot);
+  edit(edited);
+
+  TFrameCalculator fresh;
+  LoadFixtureProject(fresh, FixtureBikes()[3], 120);
+  setUp(fresh);
+  fresh.OPoints()->Assign(edited.OPoints());
+  edit(fresh);
+
+  edited.CalcAll(0);
+  fresh.CalcAll(0);
+  ASSERT_FALSE(edited.Error());
+  ASSERT_FALSE(fresh.Error());
+  for (int c = 0; c < kCalcResultCount; ++c) {
+    SCOPED_TRACE(c);
+    const TRealCollection* a = edited.Res[static_cast<size_t>(c)].get();
+    const TRealCollection* b = fresh.Res[static_cast<size_t>(c)].get();
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (!a) continue;
+    ASSERT_EQ(a->Count(), b->Count());
+    for (int i = 0; i < a->Count(); ++i) {
+      EXPECT_EQ(a->Items()[static_cast<size_t>(i)].x, b->Items()[static_cast<size_t>(i)].x);
+      EXPECT_EQ(a->Items()[static_cast<size_t>(i)].y, b->Items()[static_cast<size_t>(i)].y);
+    }
+  }
+  // The edit reaches the curves at all.
+  EXPECT_NE(edited.Res[PedalKB]->At(60), 0.0);
+}
+
+}  // namespace

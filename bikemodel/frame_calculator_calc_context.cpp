@@ -1,0 +1,84 @@
+// The calculation context: made by the outermost result pass, and the fork constructions it keeps.
+#include <algorithm>
+#include <bit>
+
+#include "bikemodel/calc_context.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_mode_tables.h"
+#include "foundation/pt_index.h"
+
+namespace {
+
+// The points the fork construction makes, in the order it makes them.
+std::array<TPointIndex, 12> ForkBuildPoints() {
+  return {piHSBT, piHTBT, piHTLO, piHTHI, piHTTP, piHSTP, piHST2, piCRLO, piFW, piLLLO, piLLHI, piCRHI};
+}
+
+}  // namespace
+
+TFrameCalculator::TCalcContextScope::TCalcContextScope(TFrameCalculator& FC) : fFC(FC) {
+  if (fFC.fCalcContext) return;
+  fFC.fCalcContext = std::make_unique<TCalcContext>();
+  fOwner = true;
+}
+
+TFrameCalculator::TCalcContextScope::~TCalcContextScope() {
+  if (fOwner) fFC.fCalcContext.reset();
+}
+
+bool TFrameCalculator::ForkFromContext(double Travel, bool WithAngleOffset, std::array<std::uint64_t, 5>& Key,
+                                       bool& Record) {
+  Record = false;
+  TCalcContext* context = fCalcContext.get();
+  if (!context || _InCalcFrontShockPoints != 0 || !FPoints || FPoints == FOPoints.get()) return false;
+  if (!context->ForkMemoChecked) {
+    // Only a fork point set that the construction writes completely can be replayed.
+    context->ForkMemoChecked = true;
+    const TPointIndexSet& forkPoints = LinkModeTables().ForkPointSet();
+    const std::array<TPointIndex, 12> built = ForkBuildPoints();
+    for (int i = 0; i < TPointIndexSet::Size; ++i)
+      if (forkPoints.Contains(i) && std::find(built.begin(), built.end(), i) == built.end())
+        context->ForkMemoUsable = false;
+  }
+  if (!context->ForkMemoUsable) return false;
+  // The construction from the head tube: the design holds head tube and axle, the current set its
+  // head tube, which the new fork is fitted to.
+  const TPointsCollection& design = *FOPoints;
+  if (!design.HasPoint(piHTTP) || !design.HasPoint(piHTBT) || !design.HasPoint(piFW)) return false;
+  if (!FPoints->HasPoint(piHTTP) || !FPoints->HasPoint(piHTBT)) return false;
+  const TQvPoint* top = FPoints->Get(piHTTP, false, false);
+  const TQvPoint* bottom = FPoints->Get(piHTBT, false, false);
+  Key = {std::bit_cast<std::uint64_t>(Travel), std::bit_cast<std::uint64_t>(top->X),
+         std::bit_cast<std::uint64_t>(top->Y), std::bit_cast<std::uint64_t>(bottom->X),
+         std::bit_cast<std::uint64_t>(bottom->Y)};
+  for (const TCalcContext::TForkBuild& f : context->Forks) {
+    if (f.Key != Key || f.WithAngleOffset != WithAngleOffset) continue;
+    LastFrontPos = Travel;
+    // Added anew, as the construction does: the fork points carry no forces afterwards.
+    for (size_t i = 0; i < f.Points.size(); ++i) {
+      TQvPoint* p = FPoints->Get(f.Points[i], false, false);
+      if (p && p->ForceData.Empty())
+        p->Modify(f.Places[i][0], f.Places[i][1]);
+      else
+        FPoints->Add(f.Points[i], TQvPoint::Create(f.Places[i][0], f.Places[i][1]));
+    }
+    return true;
+  }
+  Record = true;
+  return false;
+}
+
+void TFrameCalculator::RememberFork(const std::array<std::uint64_t, 5>& Key, bool WithAngleOffset) {
+  if (!fCalcContext || !FPoints) return;
+  TCalcContext::TForkBuild f;
+  f.Key = Key;
+  f.WithAngleOffset = WithAngleOffset;
+  for (TPointIndex i : ForkBuildPoints()) {
+    const TQvPoint* p = FPoints->Get(i, false, false);
+    // A construction that stopped half way is not repeated from memory.
+    if (!p || !p->ForceData.Empty()) return;
+    f.Points.push_back(i);
+    f.Places.push_back({p->X, p->Y});
+  }
+  fCalcContext->Forks.push_back(std::move(f));
+}
