@@ -45,6 +45,10 @@ QString LoadTextFileCR(const QString& fileName) {
   if (file.error() != QFileDevice::NoError) {
     throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
   }
+  return TextFromFileBytes(bytes);
+}
+
+QString TextFromFileBytes(const QByteArray& bytes) {
   // Line breaks CR LF, LF and CR; a break at the end starts no further line.
   QString text = ReplaceAllStr(DecodeText(bytes), u"\r\n", u"\r");
   text.replace(QLatin1Char('\n'), QLatin1Char('\r'));

@@ -49,10 +49,18 @@ class TRecordingBoxes : public TMessageBoxHandler {
   void ShowMessageBox(const QString&, const QString& text, TMsgBoxKind kind) override {
     Texts.push_back(text);
     Kinds.push_back(kind);
+    Keys.push_back(QString());
     if (fRaise) throw EInvalidOperation(QStringLiteral("closed by force"));
+  }
+  int ShowMessageHideAgain(const QString& caption, const QString& text, TMsgBoxKind kind,
+                           const QString& key) override {
+    ShowMessageBox(caption, text, kind);
+    Keys.back() = key;
+    return 1;
   }
   std::vector<QString> Texts;
   std::vector<TMsgBoxKind> Kinds;
+  std::vector<QString> Keys;  // remembered-answer key; empty for a plain box
 
  private:
   bool fRaise;
@@ -464,6 +472,7 @@ TEST_F(CalcAllTest, TheOtherFourBarIsSuggestedWhenTheLayoutFitsIt) {
     EXPECT_EQ(b.LinkMode(), c.Suggested);
     ASSERT_EQ(boxes.Texts.size(), 1u);
     EXPECT_EQ(boxes.Kinds[0], mbInformation);
+    EXPECT_EQ(boxes.Keys[0], QStringLiteral("fixlinkmode"));
     EXPECT_EQ(boxes.Texts[0], QStringLiteral("This bike should be of type \"%1\",\rinstead of \"%2\".")
                                   .arg(GetLinkModeName(c.Suggested), GetLinkModeName(c.Mode)));
   }
