@@ -958,6 +958,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // the scrambled container) or, in old files, the plain line form; the first line tells which.
   // Project files come from anyone: the limits below bound what one read may take.
   static constexpr qint64 kMaxProjectFileSize = 64 * 1024 * 1024;
+  // The encoded form of the largest file has lines of 80 characters.
+  static constexpr qsizetype kMaxProjectLines = 1024 * 1024;
   static constexpr int kMaxProjectImages = 1000;
   // Decoded pixels of all pictures of one read (256 MiB as ARGB32).
   static constexpr qint64 kMaxProjectImagePixels = 64 * 1024 * 1024;

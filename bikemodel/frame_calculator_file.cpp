@@ -240,7 +240,11 @@ bool TFrameCalculator::LoadFromFile(const QString& aFileName, bool MsgAllowed, b
     if (!info.isFile()) Fail(QStringLiteral("Not a file: ") + aFileName);
     if (info.size() > kMaxProjectFileSize)
       Fail(QStringLiteral("Project file too large: %1 bytes").arg(info.size()));
-    lines = LoadTextFileCR(aFileName).split(QLatin1Char('\r'));
+    const QString text = LoadTextFileCR(aFileName);
+    // Each line costs more than its text; a file of mere line ends would take many times its size.
+    const qsizetype lineCount = text.count(QLatin1Char('\r')) + 1;
+    if (lineCount > kMaxProjectLines) Fail(QStringLiteral("Project file of %1 lines").arg(lineCount));
+    lines = text.split(QLatin1Char('\r'));
   } catch (const std::exception& e) {
     GetLogger()->Log(llError, e, QStringLiteral("LoadFromFile (") + aFileName + QLatin1Char(')'));
     FileName = oldFileName;
@@ -389,6 +393,10 @@ bool TFrameCalculator::ReadPlainLines(const QStringList& L, int Version) {
 }
 
 bool TFrameCalculator::ReadContainer(const QStringList& L, bool MsgAllowed, TLoadState& st) {
+  // Measured before the lines are joined: a text too long for a container is never copied.
+  qsizetype length = 0;
+  for (const QString& line : L) length += line.size() + 1;
+  if (length > kMaxXMLTextLength) Fail(QStringLiteral("Project container too long: %1").arg(length));
   TXMLDoc doc;
   ParseXMLText(JoinStrings(L, u"\n"), true, true, doc);
   const pugi::xml_node root = doc ? doc->document_element() : pugi::xml_node();

@@ -83,6 +83,11 @@ bool LoadDoc(pugi::xml_document& doc, const QString& s) {
     GetLogger()->Log(llWarning, QStringLiteral("XML text holds characters that XML forbids"));
     return false;
   }
+  // Every element takes the parser far more memory than its text: their number is bounded.
+  if (s.count(QLatin1Char('<')) > kMaxXMLElements) {
+    GetLogger()->Log(llWarning, QStringLiteral("XML text of too many elements"));
+    return false;
+  }
   const QByteArray utf8 = s.toUtf8();
   // Without parse_doctype the document type declaration is skipped: no entity it declares is
   // ever expanded, and nothing external is fetched.

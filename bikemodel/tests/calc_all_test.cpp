@@ -20,6 +20,7 @@
 #include "foundation/logger.h"
 #include "foundation/message_box.h"
 #include "foundation/pt_index.h"
+#include "foundation/tests/log_capture.h"
 #include "geometry/display_units.h"
 #include "geometry/shocks.h"
 
@@ -284,6 +285,37 @@ TEST_F(CalcAllTest, OnlyTheFirstTenAndEveryHundredthCalculationAreLogged) {
   logger->DetachFile();
   if (!oldFile.isEmpty()) logger->AttachToFile(oldFile, false);
   logger->SetLevel(oldLevel);
+}
+
+// Values that no file holds but an edit may give: a calculation over them that ends with numbers
+// that are not finite has failed, and says so.
+TEST_F(CalcAllTest, ResultsThatAreNotFiniteMakeTheCalculationAnError) {
+  const struct {
+    const char* Name;
+    void (*Change)(TFrameCalculator&);
+  } cases[] = {
+      {"negative rider mass", [](TFrameCalculator& b) { b.Rider.Mass = -80; }},
+      {"rider mass near the largest double", [](TFrameCalculator& b) { b.Rider.Mass = 1.7e308; }},
+      {"shock mount far out",
+       [](TFrameCalculator& b) { b.OPoints()->Modify(piSHK1, 1e160, b.OPoints()->Get3(piSHK1).Y); }},
+  };
+  // As read from a file: with the centre of gravity the anti-squat forces are calculated too.
+  TFrameCalculator& raw = Load(FixtureBikes()[0], 100);
+  const std::unique_ptr<QStringList> text = raw.SaveToStringList(smLocalFile);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFrameCalculator b;
+    ASSERT_TRUE(b.LoadFromStringList(*text, false, true, true));
+    c.Change(b);
+    const QStringList logged = LoggedWhile([&b] { b.CalcAll(0); });
+    EXPECT_TRUE(b.Error());
+    EXPECT_GE(logged.filter(QStringLiteral("not finite")).size(), 1) << logged.join('\n').toStdString();
+  }
+  // The sound bike stays without error.
+  TFrameCalculator b;
+  ASSERT_TRUE(b.LoadFromStringList(*text, false, true, true));
+  b.CalcAll(0);
+  EXPECT_FALSE(b.Error());
 }
 
 // The rear-wheel element turns about IC: the step of any of its points is square to the line from

@@ -559,10 +559,19 @@ TEST_F(ProjectFile, LoadFromFileRefusesWhatIsNoReadableProjectFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.resize(TFrameCalculator::kMaxProjectFileSize + 1));
   }
+  // A project followed by more line ends than any project file has: each line costs the reader
+  // many times its byte.
+  const QString lineEnds = TempFile(QStringLiteral("lines.qvk"));
+  {
+    QFile f(lineEnds);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Saved(*Loaded(FixtureBikes()[2])).join(QLatin1Char('\n')).toUtf8());
+    f.write(QByteArray(TFrameCalculator::kMaxProjectLines, '\n'));
+  }
   auto fc = Loaded(FixtureBikes()[1]);
   fc->FileName = QStringLiteral("mine.qvk");
   const QStringList before = Saved(*fc);
-  for (const QString& fn : {big, TempFile(QStringLiteral("missing.qvk")), dir.path()}) {
+  for (const QString& fn : {big, lineEnds, TempFile(QStringLiteral("missing.qvk")), dir.path()}) {
     EXPECT_FALSE(fc->LoadFromFile(fn, false, true)) << fn.toStdString();
     EXPECT_EQ(fc->FileName, QStringLiteral("mine.qvk"));
     EXPECT_EQ(FirstDifference(Saved(*fc), before), "");

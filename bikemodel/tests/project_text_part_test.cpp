@@ -812,6 +812,12 @@ TEST_F(ProjectTextTest, SingleLinesReadAsTheirRulesSay) {
          EXPECT_EQ(F.ChainEyeLength, 50.8);
          EXPECT_EQ(F.ChainEyes, 10);
        }},
+      {"a negative rider mass is none",
+       {{" ; rider mass", "-80.000"}},
+       [](FC F) { EXPECT_EQ(F.Rider.Mass, 0); }},
+      {"a rider mass beyond any rider is limited",
+       {{" ; rider mass", "17976931348623157000000000000000000000000000000000000000000000000000000000000"}},
+       [](FC F) { EXPECT_EQ(F.Rider.Mass, 1000); }},
   };
   for (const TEditCase& c : cases) {
     SCOPED_TRACE(c.Name);
