@@ -48,8 +48,8 @@ constexpr double kWrittenPrecision = 0.0005 + 1e-6;
 // Design points and outlines lie within this distance of the origin, mm: no bike is 100 m long,
 // and the calculation's numbers must stay far from what doubles can carry.
 constexpr double kMaxCoordinate = 100000;
-// A custom shock curve: compression within what a shock can travel (mm), force within what it can
-// carry (N).
+// A shock: stroke and the compression of a custom curve within what a shock can travel (mm),
+// force within what it can carry (N).
 constexpr double kMaxShockCurveX = 1000;
 constexpr double kMaxShockCurveForce = 1e7;
 constexpr double kMaxRiderMass = 1000;  // kg
@@ -567,7 +567,8 @@ void TProjectTextReader::ReadShockData(const QString& line) {
   F.FixShockLen = CutTokenTrim(s, u" ;", true) == QLatin1String("FIX");
   F.FixShockStroke = false;
   if (CutTokenTrim(s, u" :;", true) == QLatin1String("STROKE")) {
-    F.Shock.MaxStroke = CutFloat(s, u" ;");
+    // The shock curves are tabled per millimetre of the stroke.
+    F.Shock.MaxStroke = std::clamp(CutFloat(s, u" ;"), -kMaxShockCurveX, kMaxShockCurveX);
     F.FixShockStroke = std::abs(F.Shock.MaxStroke) > 1e-9;
   }
   if (F.Shock.PullShock)

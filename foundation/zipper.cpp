@@ -8,9 +8,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -181,7 +181,8 @@ class TZipper::Unzipper {
     if (declared > zip_uint64_t(TZipper::kMaxEntryBytes))
       throw EZipError(QStringLiteral("Entry \"%1\" of the zip archive is too large").arg(Name(index)));
     QByteArray content;
-    content.reserve(qsizetype(declared));
+    // The declared size may be a lie: room grows with what really arrives beyond a first piece.
+    content.reserve(qsizetype(std::min<zip_uint64_t>(declared, 16 * 1024 * 1024)));
     Read(index, password, [&content](const char* data, qsizetype n) { content.append(data, n); });
     return content;
   }

@@ -782,6 +782,12 @@ TEST_F(ProjectTextTest, SingleLinesReadAsTheirRulesSay) {
       {"zero stroke is no fixed stroke",
        {{" ; shock data", "PUSH NOREV NOFIX STROKE:0.000"}},
        [](FC F) { EXPECT_FALSE(F.FixShockStroke); }},
+      {"a stroke beyond any shock is limited",
+       {{" ; shock data", "PUSH NOREV NOFIX STROKE:100000000.000"}},
+       [](FC F) {
+         EXPECT_TRUE(F.FixShockStroke);
+         EXPECT_EQ(F.Shock.MaxStroke, 1000);
+       }},
       {"brake diameters of 0",
        {{";brake disc", "0.000 0.000 0 1"}},
        [](FC F) {
