@@ -8,11 +8,8 @@
 class TAppMessageBoxHandler : public TMessageBoxHandler {
  public:
   void ShowMessageBox(const QString& caption, const QString& text, TMsgBoxKind kind) override;
-  // shows unless the user asked before not to see it again; answer remembered under regKeyHideAgain
-  // (a name below "Software\Quivert2013\MsgBoxes", or a full key path when it holds a "\"); returns
-  // the modal result (1 = OK)
-  virtual int ShowMessageHideAgain(const QString& caption, const QString& text, TMsgBoxKind kind,
-                                   const QString& regKeyHideAgain);
+  int ShowMessageHideAgain(const QString& caption, const QString& text, TMsgBoxKind kind,
+                           const QString& regKeyHideAgain) override;
 };
 
 // Makes the engine's messages reach the user through the message service (the handler lives until

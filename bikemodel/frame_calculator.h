@@ -6,7 +6,8 @@
 //
 // The class is spread over several sources, one per topic (frame_calculator_<topic>.cpp). Each
 // topic declares its operations in a section of its own below; all state of the project is
-// declared once, in the state section at the end of the class.
+// declared once: the plain values in TFrameCalculatorValues, the owned objects in the state section
+// at the end of the class.
 
 #include <QImage>
 #include <QString>
@@ -148,7 +149,144 @@ namespace pugi {
 class xml_node;
 }
 
-class TFrameCalculator : public TBaseObject {
+// Every field of a project that is a plain value (flags, numbers, texts, curves held by value):
+// TFrameCalculator holds them through this base, so that a whole copy of them is one assignment.
+// The objects the project owns through pointers (point sets, outlines, pictures, result curves)
+// are declared in TFrameCalculator itself.
+struct TFrameCalculatorValues {
+  bool ShockError = false;  // both shock ends on one element
+  int ErrorPos = 0;         // travel position of a failed calculation
+  QString BrandName;
+  QString ModelName;
+  QString Author;
+  QString AuthorEMail;
+  QString Author2;
+  QString Comment;
+  QString FrameSize;
+  int Year = 0;
+  QString FileName;
+  QString WebID;
+  TProjectPrecision Precision = ppUnknown;
+  TCountryCode CountryCode = ccUnknown;
+  QString FCogDef;  // chainring teeth, blank-separated
+  QString RCogDef;  // rear cog teeth
+  bool DiscBrakes = false;
+  double FDiscBrakeDiam = 0.0;
+  double RDiscBrakeDiam = 0.0;
+  int DiscStyle = 0;
+  bool FloaterBrake = false;
+  int FloaterBrakeAttach1 = 0;  // element carrying FBRW
+  int FloaterBrakeAttach2 = 0;  // element carrying FBMT
+  bool Loaded = false;
+  bool Loading = false;
+  int LoadedVersion = 0;
+  bool Calculated = false;
+  bool Calculating = false;     // re-entry guard of the calculation
+  quint32 CalculationTime = 0;  // ms
+  float AvgIter = 0.0f;
+  int MaxRTravel = 0;
+  int CalcRTravel = 0;
+  int MaxFTravel = 0;
+  int SagCalcVersion = 0;  // 1: design points topped out; 0: sagged (converted by the calculation)
+  double FZeroPosRate = 0.0;
+  double RZeroPosRate = 0.0;
+  bool ZeroPosConverted = false;
+  int ShockAttach1 = 0;  // element carrying SHK1
+  int ShockAttach2 = 0;  // element carrying SHK2
+  int BBAttach = 0;
+  int ShockLinkAttach1 = 0;  // element carrying SLP1
+  int ShockLinkAttach2 = 0;  // element carrying SLP3
+  double HSStackHeightUp = 0.0;
+  double HSStackHeightDown = 0.0;
+  TShockDataRecord Shock;
+  double SprungMass = 0.0;
+  double RWSize1 = 0.0;  // wheel size pairs: inch size and width, or mm diameters
+  double FWSize1 = 0.0;
+  double RWSize2 = 0.0;
+  double FWSize2 = 0.0;
+  bool TmpFixShockStroke = false;  // the next calculation runs until the shock reaches its stroke
+  bool FixShockStroke = false;
+  bool FixShockLen = false;
+  bool ReverseShock = false;
+  bool MacPhersonShockFixedToFrame = false;
+  int FCogs = 0;
+  int RCogs = 0;
+  double HeadAngleOffset = 0.0;
+  double HeadTubeLength = 0.0;
+  double ForkOffsetAtAxle = 0.0;
+  double ForkOffsetAtCrown = 0.0;
+  double ForkAngleOffset = 0.0;
+  double ForkAxleToCrown = 0.0;
+  bool ForkDoubleCrown = false;
+  bool ForkUsD = false;
+  TRDType RDType = rdNone;
+  double RDCageLen = 0.0;
+  double RDUpOffsetX = 0.0;
+  double RDUpOffsetY = 0.0;
+  int RDCogsUp = 0;
+  int RDCogsDown = 0;
+  double RDChainSlope = 0.0;  // degrees
+  double RDCogsXOffs = 0.0;
+  double ChainEyeLength = 0.0;  // chain pitch
+  int ChainEyes = 0;
+  double CrankLength = 0.0;
+  TAEColor fElemColors;
+  bool CHGuideDragging = false;
+  bool AbsVertical = false;  // angles and heights against the absolute vertical, not the ground line
+  double ForceDeg = 0.0;     // direction of the external force, degrees
+  bool UseARCG = false;
+  double _NominalHeadAngle = 0.0;
+  QString WndSettings;  // kept for the project window
+  bool ASQParallel = false;
+  TProtectionLevel Protection = plNone;
+  TChainGuideRoll ChainGuideRoll = cgrTop;
+  int ChainGuideCogs = 0;
+  int ChainGuideCogs2 = 0;
+  int ChainGuideAttach = 0;
+  double GearBoxRatio = 0.0;
+  int LowerChainGuideCogs = 0;
+  int LowerChainGuideAttach = 0;
+  TRiderRec Rider;
+  std::vector<TPtBoundsRec> PtBounds;  // per point index
+  TaaQvPoint ICs;
+  quint8 SUSPENSION_CALCTYPE = 0;
+  TRealCollection ShockCurve{100};  // spring force over compression
+  TRealCollection ShockCurveGrad{100};
+  TRealCollection ShockCurvePreloaded{100};
+  TRealCollection ShockCurveGradPreloaded{100};
+  TRealCollection DetailAxlePath{500};  // rear axle X over fractional travel
+  double RealDY = 0.0;
+  double OWX = 0.0;
+  double OWY = 0.0;
+  quint32 CalcCounter = 0;
+  double CGChainContactdA = 0.0;
+  double CGChainLeaveDA = 0.0;
+  int CGChainLeavePos = 0;
+  int CGChainContactPos = 0;
+  double CogResFrontPos = 0.0;
+  double LastRearPos = 0.0;  // travel positions the current set shows
+  double LastFrontPos = 0.0;
+  std::array<double, 6> BGRect{};
+  TQvPoint PFWSave;
+  TQvPoint PRWSave;
+  int _InCalcFrontShockPoints = 0;
+  bool DistortPolysOnEdit = false;
+  TSteeringRec Steering;
+  TSeatRec Seat;
+  bool HEADTUBE_LENGTH_MODIFY = false;
+  bool ForceDispResCalcOnError = false;
+
+ protected:
+  bool FError = false;
+  int _LinkMode = 0;
+  int _FZeroPosition = 0;
+  int _RZeroPosition = 0;
+  THeadTubeType FHeadTubeType = htDefault;
+  TChainGuideType fChainGuideType = ctNone;
+  bool fLowerChainGuide = false;
+};
+
+class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // Tests put the object into states that only later operations (calculation, link-mode change)
   // reach otherwise.
   friend class TFrameCalculatorTestAccess;
@@ -315,6 +453,12 @@ class TFrameCalculator : public TBaseObject {
   int GetMaxRearCog() const;
   void SortCogs();
   static int GetCogsCount(const QString& Def);
+  // What one drivetrain can have; every gear pair costs the calculation a pass over the travel.
+  static constexpr int kMaxFrontCogs = 4;
+  static constexpr int kMaxRearCogs = 15;
+  // Empty when the chainring list F and the cog list R can make a drivetrain (at most that many
+  // entries each); else why not.
+  static QString CogListsProblem(const QString& F, const QString& R);
   int GetFrontCogsCount() const { return GetCogsCount(FCogDef); }
   int GetRearCogsCount() const { return GetCogsCount(RCogDef); }
   bool IsSingleSpeedCogs() const { return GetFrontCogsCount() == 1 && GetRearCogsCount() == 1; }
@@ -327,6 +471,7 @@ class TFrameCalculator : public TBaseObject {
   void SelectSlowestGear();
   void SelectSmallestGear();
   void AutoSetupRD();
+  // Raises EInvalidArgument, with nothing changed, for lists that make no drivetrain.
   void SetupDriveTrain(QString sF, QString sR, int aFCogs, int aRCogs);
   // Writes the chain's touch points into C (nil: the current set).
   void CalcChainPoints(TPointsCollection* C);
@@ -502,6 +647,9 @@ class TFrameCalculator : public TBaseObject {
   double GetShockStroke();
   // "216 x 63" gives (216, 63); sizes below 10 are inches.
   static void GetShockLengthAndStroke(const QString& s, double& a, double& b);
+  // 1 - leverage at full travel / leverage at sag, on the leverage over the axle path or over the
+  // travel; NaN when the sag lies at or beyond the calculated travel or the leverage there is 0.
+  double GetTotalLeverageProgressivity(bool OnAxlePath);
   // Moves the design position until the shock is NewLen long; returns the length reached.
   double ChangeShockLength(double NewLen, bool AllowClosestResult, TSuspensionKind skType);
   double GetCurrentMacPhersonStrutTravel() const;
@@ -635,6 +783,9 @@ class TFrameCalculator : public TBaseObject {
   bool TravelFollowsStroke() const;
   // Result sets stored for the positions from 0 on.
   int StoredResultCount() const;
+  // Results that are not finite numbers set the error flag, with ErrorPos at the first of them,
+  // and are logged (frame_calculator_result_check.cpp).
+  void CheckResultsFinite();
   // A table for a new result set: one of the last calculation's when there is one left.
   std::shared_ptr<TPointsCollection> NewResultTable();
   // The tables of the last calculation, reused by the next one: a table is too large to be had
@@ -806,6 +957,8 @@ class TFrameCalculator : public TBaseObject {
   // the scrambled container) or, in old files, the plain line form; the first line tells which.
   // Project files come from anyone: the limits below bound what one read may take.
   static constexpr qint64 kMaxProjectFileSize = 64 * 1024 * 1024;
+  // The encoded form of the largest file has lines of 80 characters.
+  static constexpr qsizetype kMaxProjectLines = 1024 * 1024;
   static constexpr int kMaxProjectImages = 1000;
   // Decoded pixels of all pictures of one read (256 MiB as ARGB32).
   static constexpr qint64 kMaxProjectImagePixels = 64 * 1024 * 1024;
@@ -827,7 +980,7 @@ class TFrameCalculator : public TBaseObject {
   // project; the object then holds what it held before, FileName included.
   bool LoadFromFile(const QString& aFileName, bool MsgAllowed, bool DoPostProcess);
   // Reads a project text of any form. Never raises: a failure is logged, gives False and puts the
-  // project back as it was before the call (pictures and design; results must be recalculated).
+  // project back exactly as it was before the call, results, Loaded and LoadedVersion included.
   bool LoadFromStringList(const QStringList& L, bool MsgAllowed, bool DoPostProcess, bool ClearAll);
   // Reads one "Part" element; False for a part of a newer program.
   bool LoadPartFromElement(const pugi::xml_node& E, int Version);
@@ -843,6 +996,7 @@ class TFrameCalculator : public TBaseObject {
 
  private:
   struct TLoadState;
+  struct TLoadBackup;
   bool ReadProjectText(const QStringList& L, bool MsgAllowed, TLoadState& st);
   bool ReadPlainLines(const QStringList& L, int Version);
   bool ReadContainer(const QStringList& L, bool MsgAllowed, TLoadState& st);
@@ -852,148 +1006,21 @@ class TFrameCalculator : public TBaseObject {
  public:
   // ===== Further topics add their sections here, above the state.
 
-  // ===== State: every field of the project, in one place.
+  // ===== State: the plain values are declared in TFrameCalculatorValues; here the objects the
+  // project owns. A load puts all of them back when it fails (TLoadBackup, frame_calculator_file.cpp):
+  // an owner added here must be added there.
 
-  bool ShockError = false;  // both shock ends on one element
-  int ErrorPos = 0;         // travel position of a failed calculation
-  QString BrandName;
-  QString ModelName;
-  QString Author;
-  QString AuthorEMail;
-  QString Author2;
-  QString Comment;
-  QString FrameSize;
-  int Year = 0;
-  QString FileName;
-  QString WebID;
-  TProjectPrecision Precision = ppUnknown;
-  TCountryCode CountryCode = ccUnknown;
-  QString FCogDef;  // chainring teeth, blank-separated
-  QString RCogDef;  // rear cog teeth
-  bool DiscBrakes = false;
-  double FDiscBrakeDiam = 0.0;
-  double RDiscBrakeDiam = 0.0;
-  int DiscStyle = 0;
-  bool FloaterBrake = false;
-  int FloaterBrakeAttach1 = 0;  // element carrying FBRW
-  int FloaterBrakeAttach2 = 0;  // element carrying FBMT
-  bool Loaded = false;
-  bool Loading = false;
-  int LoadedVersion = 0;
-  bool Calculated = false;
-  bool Calculating = false;     // re-entry guard of the calculation
-  quint32 CalculationTime = 0;  // ms
-  float AvgIter = 0.0f;
-  int MaxRTravel = 0;
-  int CalcRTravel = 0;
-  int MaxFTravel = 0;
-  int SagCalcVersion = 0;  // 1: design points topped out; 0: sagged (converted by the calculation)
-  double FZeroPosRate = 0.0;
-  double RZeroPosRate = 0.0;
-  bool ZeroPosConverted = false;
-  int ShockAttach1 = 0;  // element carrying SHK1
-  int ShockAttach2 = 0;  // element carrying SHK2
-  int BBAttach = 0;
-  int ShockLinkAttach1 = 0;  // element carrying SLP1
-  int ShockLinkAttach2 = 0;  // element carrying SLP3
-  double HSStackHeightUp = 0.0;
-  double HSStackHeightDown = 0.0;
-  TShockDataRecord Shock;
-  double SprungMass = 0.0;
-  double RWSize1 = 0.0;  // wheel size pairs: inch size and width, or mm diameters
-  double FWSize1 = 0.0;
-  double RWSize2 = 0.0;
-  double FWSize2 = 0.0;
-  bool TmpFixShockStroke = false;  // the next calculation runs until the shock reaches its stroke
-  bool FixShockStroke = false;
-  bool FixShockLen = false;
-  bool ReverseShock = false;
-  bool MacPhersonShockFixedToFrame = false;
-  int FCogs = 0;
-  int RCogs = 0;
-  double HeadAngleOffset = 0.0;
-  double HeadTubeLength = 0.0;
-  double ForkOffsetAtAxle = 0.0;
-  double ForkOffsetAtCrown = 0.0;
-  double ForkAngleOffset = 0.0;
-  double ForkAxleToCrown = 0.0;
-  bool ForkDoubleCrown = false;
-  bool ForkUsD = false;
-  TRDType RDType = rdNone;
-  double RDCageLen = 0.0;
-  double RDUpOffsetX = 0.0;
-  double RDUpOffsetY = 0.0;
-  int RDCogsUp = 0;
-  int RDCogsDown = 0;
-  double RDChainSlope = 0.0;  // degrees
-  double RDCogsXOffs = 0.0;
-  double ChainEyeLength = 0.0;  // chain pitch
-  int ChainEyes = 0;
-  double CrankLength = 0.0;
-  TAEColor fElemColors;
-  bool CHGuideDragging = false;
-  bool AbsVertical = false;  // angles and heights against the absolute vertical, not the ground line
-  double ForceDeg = 0.0;     // direction of the external force, degrees
-  bool UseARCG = false;
-  double _NominalHeadAngle = 0.0;
-  QString WndSettings;  // kept for the project window
-  bool ASQParallel = false;
-  TProtectionLevel Protection = plNone;
-  TChainGuideRoll ChainGuideRoll = cgrTop;
-  int ChainGuideCogs = 0;
-  int ChainGuideCogs2 = 0;
-  int ChainGuideAttach = 0;
-  double GearBoxRatio = 0.0;
-  int LowerChainGuideCogs = 0;
-  int LowerChainGuideAttach = 0;
-  TRiderRec Rider;
   std::unique_ptr<TElemPolyCollection> ElemPolys;     // design position
   std::unique_ptr<TElemPolyCollection> CurrentPolys;  // moved to the current position
   std::unique_ptr<TPointsCollection> Bounds;          // MIN1..MAX3
-  std::vector<TPtBoundsRec> PtBounds;                 // per point index
-  TaaQvPoint ICs;
-  quint8 SUSPENSION_CALCTYPE = 0;
   TResultCollArray Res;
   TResultCollArray DispRes;
   TForceResults ResForce;
   TForceResults ResForceDisp;
-  // ---- forces ----
-  TForceCalculator ForceCalc;       // solves the forces of one position
-  TRealCollection ShockCurve{100};  // spring force over compression
-  TRealCollection ShockCurveGrad{100};
-  TRealCollection ShockCurvePreloaded{100};
-  TRealCollection ShockCurveGradPreloaded{100};
-  TRealCollection DetailAxlePath{500};  // rear axle X over fractional travel
-  double RealDY = 0.0;
-  double OWX = 0.0;
-  double OWY = 0.0;
-  quint32 CalcCounter = 0;
-  double CGChainContactdA = 0.0;
-  double CGChainLeaveDA = 0.0;
-  int CGChainLeavePos = 0;
-  int CGChainContactPos = 0;
-  double CogResFrontPos = 0.0;
-  double LastRearPos = 0.0;  // travel positions the current set shows
-  double LastFrontPos = 0.0;
+  TForceCalculator ForceCalc;  // solves the forces of one position
   std::vector<TFrameCalcImage> Images;
-  std::array<double, 6> BGRect{};
-  TQvPoint PFWSave;
-  TQvPoint PRWSave;
-  int _InCalcFrontShockPoints = 0;
-  bool DistortPolysOnEdit = false;
-  TSteeringRec Steering;
-  TSeatRec Seat;
-  bool HEADTUBE_LENGTH_MODIFY = false;
-  bool ForceDispResCalcOnError = false;
 
  private:
-  bool FError = false;
-  int _LinkMode = 0;
-  int _FZeroPosition = 0;
-  int _RZeroPosition = 0;
-  THeadTubeType FHeadTubeType = htDefault;
-  TChainGuideType fChainGuideType = ctNone;
-  bool fLowerChainGuide = false;
   std::unique_ptr<TPointsCollection> FOPoints;                 // design set, topped out
   TPointsCollection* FPoints = nullptr;                        // current set: the top of the stack
   std::unique_ptr<TPointsCollectionCollection> FResultPoints;  // per travel mm; -1..-5 in the minus part

@@ -116,6 +116,7 @@ void TFrameCalculator::CalcAll(int) {
     GetLogger()->Log(e, QStringLiteral("CalcAll CalcBounds"));
     FError = true;
   }
+  CheckResultsFinite();
 }
 
 void TFrameCalculator::CheckShockAttachments(bool msg) {
@@ -150,7 +151,8 @@ void TFrameCalculator::CheckHorstLinkVPP() {
     // A translation with other directives must not stop the change.
     text = fmt;
   }
-  ShowMessageBox(QString(), text, mbInformation);
+  // Asked on every calculation: the user may turn the message off for good.
+  ShowMessageHideAgain(QString(), text, mbInformation, QStringLiteral("fixlinkmode"));
   SetLinkMode(suggested, true);
 }
 

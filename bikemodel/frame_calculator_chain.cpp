@@ -135,6 +135,23 @@ int TFrameCalculator::GetCogsCount(const QString& Def) {
   return static_cast<int>(Def.count(QLatin1Char(' '))) + 1;
 }
 
+QString TFrameCalculator::CogListsProblem(const QString& F, const QString& R) {
+  const struct {
+    const QString& Def;
+    int Max;
+    const char* What;
+  } lists[] = {{F, kMaxFrontCogs, "chainrings"}, {R, kMaxRearCogs, "rear cogs"}};
+  for (const auto& l : lists) {
+    const qsizetype n = CogTokens(l.Def).size();
+    if (n > l.Max)
+      return QStringLiteral("%1 %2 are more than a drivetrain can have (at most %3).")
+          .arg(n)
+          .arg(QLatin1String(l.What))
+          .arg(l.Max);
+  }
+  return QString();
+}
+
 QString TFrameCalculator::GetGearingString() const {
   return GetGearingString(GetFrontCogsCount(), GetRearCogsCount());
 }
@@ -196,6 +213,8 @@ void TFrameCalculator::SetupDriveTrain(QString sF, QString sR, int aFCogs, int a
   if (sF.trimmed().isEmpty()) sF = FCogDef.isEmpty() ? QStringLiteral("44 32 22") : FCogDef;
   if (sR.trimmed().isEmpty())
     sR = RCogDef.isEmpty() ? QStringLiteral("11 13 15 17 19 21 24 28 32 36") : RCogDef;
+  const QString problem = CogListsProblem(sF, sR);
+  if (!problem.isEmpty()) throw EInvalidArgument(problem);
   FCogDef = sF;
   RCogDef = sR;
   SortCogs();

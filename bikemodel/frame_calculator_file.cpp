@@ -33,8 +33,6 @@
 struct TFrameCalculator::TLoadState {
   int Version = 1;
   qint64 PixelBudget = kMaxProjectImagePixels;
-  // Off when our own saved text is put back after a failed read.
-  bool CheckDates = true;
 };
 
 namespace {
@@ -48,6 +46,11 @@ const QString kPicturesType = QStringLiteral("PNG");
 // Date-time numbers outside years 1..9999 are no dates.
 constexpr double kFirstDateTime = -693593.0;
 constexpr double kLastDateTime = 2958466.0;
+
+// Parts 11 to 13 hold the project as line text.
+bool IsLineTextPart(int version) {
+  return version >= 11 && version <= 13;
+}
 
 bool IsXMLDeclarationLine(const QString& line) {
   return TrimStr(line).left(kXMLDeclaration.size()) == kXMLDeclaration;
@@ -211,10 +214,18 @@ void TFrameCalculator::SaveToFile(const QString& aFileName, bool Encoded) {
     *list = EncodeListToList(*list, GetSaveFileVersion(), kProjectFileHeader, 0, QStringLiteral("\r"));
   QByteArray bytes;
   for (const QString& line : *list) bytes += line.toUtf8() + "\r\n";
-  // A failed save must not leave the previous file half overwritten.
+  // The new file replaces the old one only when every byte of it reached the disk. Unbuffered,
+  // so that a full disk fails the write itself: QSaveFile does not see a failure of the flush of
+  // its own buffer inside commit().
   QSaveFile file(aFileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(aFileName, file.errorString()));
+  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                       file.write(bytes) == bytes.size() && file.flush() &&
+                       file.error() == QFileDevice::NoError;
+  if (!written || !file.commit()) {
+    const QString why = file.errorString();
+    file.cancelWriting();
+    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(aFileName, why));
+  }
   FileName = aFileName;
 }
 
@@ -229,11 +240,13 @@ bool TFrameCalculator::LoadFromFile(const QString& aFileName, bool MsgAllowed, b
     if (!info.isFile()) Fail(QStringLiteral("Not a file: ") + aFileName);
     if (info.size() > kMaxProjectFileSize)
       Fail(QStringLiteral("Project file too large: %1 bytes").arg(info.size()));
-    lines = LoadTextFileCR(aFileName).split(QLatin1Char('\r'));
+    const QString text = LoadTextFileCR(aFileName);
+    // Each line costs more than its text; a file of mere line ends would take many times its size.
+    const qsizetype lineCount = text.count(QLatin1Char('\r')) + 1;
+    if (lineCount > kMaxProjectLines) Fail(QStringLiteral("Project file of %1 lines").arg(lineCount));
+    lines = text.split(QLatin1Char('\r'));
   } catch (const std::exception& e) {
     GetLogger()->Log(llError, e, QStringLiteral("LoadFromFile (") + aFileName + QLatin1Char(')'));
-    Loaded = false;
-    LoadedVersion = 0;
     FileName = oldFileName;
     return false;
   }
@@ -242,49 +255,101 @@ bool TFrameCalculator::LoadFromFile(const QString& aFileName, bool MsgAllowed, b
   return ok;
 }
 
+// Everything a read may change, taken before it and put back when it fails: the plain values as
+// they are, copies of the design points, outlines, bounds and pictures, and the results, which a
+// read that clears the project frees and one that does not leaves alone.
+struct TFrameCalculator::TLoadBackup {
+  TLoadBackup(TFrameCalculator& FC, bool TakeResults)
+      : Values(FC),
+        OPoints(FC.FOPoints->Clone()),
+        Bounds(FC.Bounds->Clone()),
+        ElemPolys(CopyPolys(*FC.ElemPolys)),
+        CurrentPolys(CopyPolys(*FC.CurrentPolys)),
+        Images(CopyImages(FC.Images)),
+        HasResults(TakeResults) {
+    if (!TakeResults) return;
+    Res = std::move(FC.Res);
+    DispRes = std::move(FC.DispRes);
+    ResForce = std::move(FC.ResForce);
+    ResForceDisp = std::move(FC.ResForceDisp);
+    ResultPoints = std::move(FC.FResultPoints);
+  }
+
+  // The objects keep their identity: whoever holds the design set or an outline list still does.
+  void Restore(TFrameCalculator& FC) {
+    static_cast<TFrameCalculatorValues&>(FC) = Values;
+    FC.FOPoints->FreeAll();
+    FC.FOPoints->Assign(OPoints.get());
+    FC.Bounds->FreeAll();
+    FC.Bounds->Assign(Bounds.get());
+    PutBack(ElemPolys, *FC.ElemPolys);
+    PutBack(CurrentPolys, *FC.CurrentPolys);
+    FC.Images = std::move(Images);
+    if (!HasResults) return;
+    FC.Res = std::move(Res);
+    FC.DispRes = std::move(DispRes);
+    FC.ResForce = std::move(ResForce);
+    FC.ResForceDisp = std::move(ResForceDisp);
+    FC.FResultPoints = std::move(ResultPoints);
+  }
+
+  static std::vector<std::shared_ptr<TElemPoly>> CopyPolys(const TElemPolyCollection& C) {
+    std::vector<std::shared_ptr<TElemPoly>> copy;
+    for (const auto& p : C) copy.push_back(std::make_shared<TElemPoly>(*p));
+    return copy;
+  }
+
+  static void PutBack(std::vector<std::shared_ptr<TElemPoly>>& Saved, TElemPolyCollection& C) {
+    C.FreeAll();
+    for (auto& p : Saved) C.Add(std::move(p));
+  }
+
+  TFrameCalculatorValues Values;
+  std::unique_ptr<TPointsCollection> OPoints;
+  std::unique_ptr<TPointsCollection> Bounds;
+  std::vector<std::shared_ptr<TElemPoly>> ElemPolys;
+  std::vector<std::shared_ptr<TElemPoly>> CurrentPolys;
+  std::vector<TFrameCalcImage> Images;
+  bool HasResults;
+  TResultCollArray Res;
+  TResultCollArray DispRes;
+  TForceResults ResForce;
+  TForceResults ResForceDisp;
+  std::unique_ptr<TPointsCollectionCollection> ResultPoints;
+};
+
 bool TFrameCalculator::LoadFromStringList(const QStringList& L, bool MsgAllowed, bool DoPostProcess,
                                           bool ClearAll) {
-  // What the user had, to put back when the read fails: the design through its own text, the
-  // pictures as they are.
-  std::unique_ptr<QStringList> backupText;
-  std::vector<TFrameCalcImage> backupImages;
+  // Taking the backup only copies: should it fail, the read has not started yet.
+  std::unique_ptr<TLoadBackup> backup;
   try {
-    backupText = SaveToStringList(smWebLibrary);
-    backupImages = CopyImages(Images);
+    backup = std::make_unique<TLoadBackup>(*this, ClearAll);
   } catch (const std::exception& e) {
-    // Nothing to put back then; the read itself must not depend on it.
-    GetLogger()->Log(llWarning, e, QStringLiteral("LoadStringList: project not saved before the read"));
-    backupText.reset();
+    GetLogger()->Log(llError, e, QStringLiteral("LoadStringList (") + FileName + QLatin1Char(')'));
+    return false;
   }
 
   TLoadState st;
+  bool ok = false;
   Loaded = false;
   Loading = true;
   try {
     if (ClearAll) Clear();
-    Loaded = ReadProjectText(L, MsgAllowed, st);
-    if (Loaded && st.Version < 14) Loaded = ConvertFromVersion(st.Version);
-    if (Loaded && DoPostProcess) LoadPostProcess();
+    ok = ReadProjectText(L, MsgAllowed, st);
+    if (ok && st.Version < 14) ok = ConvertFromVersion(st.Version);
+    Loaded = ok;
+    if (ok && DoPostProcess) LoadPostProcess();
   } catch (const std::exception& e) {
     GetLogger()->Log(llError, e, QStringLiteral("LoadStringList (") + FileName + QLatin1Char(')'));
-    Loaded = false;
+    ok = false;
   }
-
-  if (!Loaded && backupText) {
-    try {
-      Clear();
-      TLoadState restore;
-      restore.CheckDates = false;
-      if (!ReadProjectText(*backupText, false, restore))
-        GetLogger()->Log(llError, QStringLiteral("LoadStringList: the project could not be put back"));
-    } catch (const std::exception& e) {
-      GetLogger()->Log(llError, e, QStringLiteral("LoadStringList: the project could not be put back"));
-    }
-    Images = std::move(backupImages);
+  if (!ok) {
+    backup->Restore(*this);
+    return false;
   }
   Loading = false;
-  LoadedVersion = Loaded ? st.Version : 0;
-  return Loaded;
+  LoadedVersion = st.Version;
+  return true;
 }
 
 bool TFrameCalculator::ReadProjectText(const QStringList& L, bool MsgAllowed, TLoadState& st) {
@@ -298,6 +363,8 @@ bool TFrameCalculator::ReadProjectText(const QStringList& L, bool MsgAllowed, TL
     QString header;
     if (!ReadProjectHeader(L, header, st.Version)) Fail(QStringLiteral("Not a project text"));
     if (st.Version > 10 && header == kProjectFileHeader) {
+      if (st.Version > GetSaveFileVersion())
+        Fail(QStringLiteral("Project file of a newer program (version %1)").arg(st.Version));
       decoded = DecodeListToList(L, 0, QStringLiteral("\r"));
       if (!decoded) {
         GetLogger()->Log(llWarning, QStringLiteral("Encoded project does not decode"), FileName);
@@ -326,12 +393,16 @@ bool TFrameCalculator::ReadPlainLines(const QStringList& L, int Version) {
 }
 
 bool TFrameCalculator::ReadContainer(const QStringList& L, bool MsgAllowed, TLoadState& st) {
+  // Measured before the lines are joined: a text too long for a container is never copied.
+  qsizetype length = 0;
+  for (const QString& line : L) length += line.size() + 1;
+  if (length > kMaxXMLTextLength) Fail(QStringLiteral("Project container too long: %1").arg(length));
   TXMLDoc doc;
   ParseXMLText(JoinStrings(L, u"\n"), true, true, doc);
   const pugi::xml_node root = doc ? doc->document_element() : pugi::xml_node();
   if (!root || QString::fromUtf8(root.name()) != kContainer) Fail(QStringLiteral("No project container"));
 
-  if (st.CheckDates && GetAttrInt(root, QStringLiteral("Version")) >= 12 && root.attribute("FileDateTime")) {
+  if (GetAttrInt(root, QStringLiteral("Version")) >= 12 && root.attribute("FileDateTime")) {
     const double utc = ParseFloatTolerant(GetAttrDef(root, QStringLiteral("FileDateTime"), QString()));
     const double now = QDateTimeToDateTime(QDateTime::currentDateTime());
     // A number beyond any date counts as the far future.
@@ -353,7 +424,7 @@ bool TFrameCalculator::ReadContainer(const QStringList& L, bool MsgAllowed, TLoa
     }
   }
 
-  if (st.CheckDates && root.attribute("ProgramDate")) {
+  if (root.attribute("ProgramDate")) {
     QString s = GetAttrDef(root, QStringLiteral("ProgramDate"), QString());
     const int y = CutInt(s, u"-");
     const int m = CutInt(s, u"-");
@@ -389,7 +460,12 @@ bool TFrameCalculator::ReadContainer(const QStringList& L, bool MsgAllowed, TLoa
     const QString name = QString::fromUtf8(e.name());
     pugi::xml_node list;
     if (name == kPart) {
-      if (!loaded && !TrimStr(GetNodeText(e)).isEmpty()) loaded = LoadPartFromElement(e, pv);
+      if (!loaded && !TrimStr(GetNodeText(e)).isEmpty()) {
+        // Only a part of the line text holds a project; a part of any other version, or of one
+        // that cannot be read, reads nothing, and an empty project is no project.
+        const bool read = LoadPartFromElement(e, pv);
+        loaded = read && IsLineTextPart(pv);
+      }
       FindChildNode(e, kImages, list);
     } else if (name == kImages) {
       list = e;
@@ -398,6 +474,7 @@ bool TFrameCalculator::ReadContainer(const QStringList& L, bool MsgAllowed, TLoa
     }
     if (list) ReadImageList(list, st);
   }
+  if (!loaded) Fail(QStringLiteral("The container holds no project part this program can read"));
   return loaded;
 }
 

@@ -1,6 +1,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "bikemodel/frame_calc_geo_host.h"
 #include "bikemodel/frame_calculator.h"
@@ -72,6 +73,15 @@ void TFrameCalculator::GetShockLengthAndStroke(const QString& s, double& a, doub
   }
 }
 
+double TFrameCalculator::GetTotalLeverageProgressivity(bool OnAxlePath) {
+  const int z = GetRZeroPosition();
+  const TRealCollection* c = Res[OnAxlePath ? LevRatioAP : LevRatio].get();
+  if (z >= CalcRTravel || !c || c->Count() == 0) return std::numeric_limits<double>::quiet_NaN();
+  const double atSag = c->At(z);
+  if (std::abs(atSag) <= 1e-9) return std::numeric_limits<double>::quiet_NaN();
+  return 1.0 - c->At(c->XMax()) / atSag;
+}
+
 double TFrameCalculator::ChangeShockLength(double NewLen, bool AllowClosestResult, TSuspensionKind skType) {
   const double l0 = GetShockLength();
   NewLen = std::clamp(NewLen, 10.0, 1000.0);
@@ -88,6 +98,8 @@ double TFrameCalculator::ChangeShockLength(double NewLen, bool AllowClosestResul
   solver->BeforeCalcAll();
   const TShockLengthSearch r = SearchShockLength(*solver, l0, NewLen);
   if (AllowClosestResult || r.Reached) {
+    // The outlines are carried to the moved position before they become the design ones.
+    CalcPolygons();
     SaveCurrentAsOPoints();
     SaveCurrentPolysAsZeroPos();
   }

@@ -45,6 +45,15 @@ constexpr int kMaxTravel = 1000000;
 // Values are written with three decimals.
 constexpr double kWrittenPrecision = 0.0005 + 1e-6;
 
+// Design points and outlines lie within this distance of the origin, mm: no bike is 100 m long,
+// and the calculation's numbers must stay far from what doubles can carry.
+constexpr double kMaxCoordinate = 100000;
+// A shock: stroke and the compression of a custom curve within what a shock can travel (mm),
+// force within what it can carry (N).
+constexpr double kMaxShockCurveX = 1000;
+constexpr double kMaxShockCurveForce = 1e7;
+constexpr double kMaxRiderMass = 1000;  // kg
+
 // Movement of a rebuilt front-end point that is only numerical noise, mm.
 constexpr double kRebuildNoise = 1e-4;
 
@@ -150,6 +159,26 @@ bool SameWheel(double Size, double Width, double OuterD, double RimD) {
   throw EReadError(QStringLiteral("Damaged project text: ") + what);
 }
 
+bool UsableCoordinate(double v) {
+  return std::isfinite(v) && std::abs(v) <= kMaxCoordinate;
+}
+
+void CheckCoordinates(const TPointsCollection& pts) {
+  for (int i = 0; i < pts.CountPoints(); ++i) {
+    const TQvPoint p = pts.Get3(pts.IndexAt(i));
+    if (!UsableCoordinate(p.X) || !UsableCoordinate(p.Y))
+      Damaged(QStringLiteral("point %1 lies beyond %2 mm")
+                  .arg(TFrameCalculator::GetPointShortName(pts.IndexAt(i)))
+                  .arg(kMaxCoordinate));
+  }
+}
+
+void CheckCoordinates(const TElemPoly& poly, qint64 n) {
+  for (int k = 0; k < poly.Count(); ++k)
+    if (!UsableCoordinate(poly.X(k)) || !UsableCoordinate(poly.Y(k)))
+      Damaged(QStringLiteral("outline %1 lies beyond %2 mm").arg(n).arg(kMaxCoordinate));
+}
+
 }  // namespace
 
 TProjectTextReader::TProjectTextReader(TFrameCalculator& aFC, QStringList& aL, int Version)
@@ -195,22 +224,31 @@ bool TProjectTextReader::Read() {
       Next(s);
       const double x = CutFloat(s, u",");
       const double y = CutFloat(s, u",;");
+      if (!UsableCoordinate(x) || !UsableCoordinate(y))
+        Damaged(QStringLiteral("point %1 lies beyond %2 mm").arg(name).arg(kMaxCoordinate));
       const TPointIndex i = TPointsCollection::TranslateShortStringName(ConvertOldPointName(name));
       if (i >= 0) v1Points.push_back({i, x, y});
     }
   } else {
-    Next(s);
+    if (!Next(s)) Damaged(QStringLiteral("it ends before its points"));
     const int count = CutInt(s, u";");
     if (count < 0 || count > kMaxPointLines) Damaged(QStringLiteral("%1 points").arg(count));
     if (count > L.size() - fPos) Damaged(QStringLiteral("it ends inside its points"));
+    TPointsCollection parsed;
     for (int i = 0; i < count; ++i) {
       Next(s);
       pointLines << RenamedPointLine(s);
+      try {
+        parsed.AddFromString(pointLines.last());
+      } catch (const std::exception&) {
+        // Skipped, and logged, when the points are taken over below.
+      }
     }
+    CheckCoordinates(parsed);
   }
 
   std::vector<std::unique_ptr<TElemPoly>> polys;
-  Next(s);
+  if (!Next(s)) Damaged(QStringLiteral("it ends before its outlines"));
   const qint64 v = CutInt(s, u";");
   if (v < 0) {
     // Current form: one outline per line.
@@ -227,6 +265,7 @@ bool TProjectTextReader::Read() {
       std::unique_ptr<TElemPoly> p = TElemPoly::CreateFromString(s, static_cast<int>(polys.size()));
       const int type = p->GetType();
       if (type < 0) continue;
+      CheckCoordinates(*p, i + 1);
       // Older files of the twin-link mode numbered its two links the other way round.
       if (V <= 7 && mode == 4 && (type == 1 || type == 2)) p->SetType(3 - type);
       polys.push_back(std::move(p));
@@ -244,6 +283,7 @@ bool TProjectTextReader::Read() {
         const double y = CutFloat(s, u";");
         p->Add(x, y);
       }
+      CheckCoordinates(*p, i + 1);
       polys.push_back(std::move(p));
     }
   }
@@ -384,6 +424,8 @@ void TProjectTextReader::ReadRest(int oldMode) {
     F.RCogDef = TextValue(s);
     F.SortCogs();
   }
+  const QString cogProblem = TFrameCalculator::CogListsProblem(F.FCogDef, F.RCogDef);
+  if (!cogProblem.isEmpty()) Damaged(cogProblem);
   if (Next(s)) F.Shock.SpringData.Diameter = CutFloat(s, u" ;");
   if (Next(s)) {
     TShockPiggyBack& pb = F.Shock.PiggyBack;
@@ -393,7 +435,7 @@ void TProjectTextReader::ReadRest(int oldMode) {
     pb.Mirror = CutInt(s, u" ");
     pb.XOffset = CutFloat(s, u" ;");
   }
-  F.Rider.Mass = Next(s) ? CutFloat(s, u" ;") : 80.0;
+  F.Rider.Mass = Next(s) ? std::clamp(CutFloat(s, u" ;"), 0.0, kMaxRiderMass) : 80.0;
   F.Rider.StrengthPct = Next(s) ? std::clamp(CutFloat(s, u" ;"), 0.01, 4.0) : 1.0;
   {
     const bool present = Next(s);
@@ -525,7 +567,8 @@ void TProjectTextReader::ReadShockData(const QString& line) {
   F.FixShockLen = CutTokenTrim(s, u" ;", true) == QLatin1String("FIX");
   F.FixShockStroke = false;
   if (CutTokenTrim(s, u" :;", true) == QLatin1String("STROKE")) {
-    F.Shock.MaxStroke = CutFloat(s, u" ;");
+    // The shock curves are tabled per millimetre of the stroke.
+    F.Shock.MaxStroke = std::clamp(CutFloat(s, u" ;"), -kMaxShockCurveX, kMaxShockCurveX);
     F.FixShockStroke = std::abs(F.Shock.MaxStroke) > 1e-9;
   }
   if (F.Shock.PullShock)
@@ -603,6 +646,8 @@ void TProjectTextReader::ReadShockCurve(bool present, const QString& line) {
       if (++count > kMaxShockCurvePoints) Damaged(QStringLiteral("the shock curve has too many points"));
       const double x = CutFloat(group, u",");
       const double y = CutFloat(group, u" ");
+      if (!(std::abs(x) <= kMaxShockCurveX) || !(std::abs(y) <= kMaxShockCurveForce))
+        Damaged(QStringLiteral("the shock curve point (%1, %2) is beyond what a shock can be").arg(x).arg(y));
       curve.Add(x, y);
     }
   }

@@ -2,8 +2,8 @@
 // Reads the positional line text of a project (written by
 // TFrameCalculator::SavePartToStringListText) into the project, line by line. Every line after the
 // points and outlines is optional: a list that ends early leaves the remaining fields at their
-// defaults. The counts of the points and outline block are checked against sane limits and against
-// the lines present before anything of the project is changed.
+// defaults. The counts and coordinates of the points and outline block are checked against sane
+// limits and against the lines present before anything of the project is changed.
 
 #include <QString>
 #include <QStringList>
@@ -18,9 +18,10 @@ class TProjectTextReader {
   // L loses its version line when Read runs.
   TProjectTextReader(TFrameCalculator& FC, QStringList& L, int Version);
 
-  // False, with the project unchanged, for an unknown link mode. A damaged points or outline block
-  // or a version outside 1..14 raises EReadError before the project is changed; a custom shock
-  // curve beyond its limit raises it on the way.
+  // False, with the project unchanged, for an unknown link mode. A damaged, missing or far-off
+  // points or outline block or a version outside 1..14 raises EReadError before the project is
+  // changed; a custom shock curve beyond its limits or cog lists that make no drivetrain raise it
+  // on the way.
   bool Read();
 
   // Limits of a text the reader accepts.

@@ -1,5 +1,6 @@
 #include "bikemodel/project_xml.h"
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -21,11 +22,44 @@ QString FromUtf8(const pugi::char_t* s) {
   return QString::fromUtf8(s);
 }
 
-// Characters XML 1.0 forbids anywhere in a document. The parser itself lets them through, so a
-// text holding them is treated as unreadable and goes through the repair attempt.
+bool IsForbiddenCode(char32_t c) {
+  return (c < 32 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
+         c == 0xFFFF || c > 0x10FFFF;
+}
+
+// "&#" at I starts a character reference to a character XML forbids ("&#0;" would end the text
+// read from the parsed document there).
+bool IsForbiddenReference(const QString& s, qsizetype i) {
+  qsizetype p = i + 2;
+  const bool hex = p < s.size() && (s[p] == QLatin1Char('x') || s[p] == QLatin1Char('X'));
+  if (hex) ++p;
+  const qsizetype start = p;
+  char32_t code = 0;
+  for (; p < s.size(); ++p) {
+    const char16_t c = s[p].unicode();
+    int value = -1;
+    if (c >= u'0' && c <= u'9') {
+      value = c - u'0';
+    } else if (hex && c >= u'a' && c <= u'f') {
+      value = c - u'a' + 10;
+    } else if (hex && c >= u'A' && c <= u'F') {
+      value = c - u'A' + 10;
+    }
+    if (value < 0) break;
+    // Leading zeros may be many; any value beyond the last character is as bad as the next one.
+    code = std::min<char32_t>(code * (hex ? 16 : 10) + char32_t(value), 0x110000);
+  }
+  return p > start && p < s.size() && s[p] == QLatin1Char(';') && IsForbiddenCode(code);
+}
+
+// Characters XML 1.0 forbids anywhere in a document, also written as references. The parser
+// itself lets them through, so a text holding them is treated as unreadable and goes through the
+// repair attempt.
 bool HasForbiddenChars(const QString& s) {
   for (qsizetype i = 0; i < s.size(); ++i) {
     const char16_t c = s[i].unicode();
+    if (c == u'&' && i + 1 < s.size() && s[i + 1] == QLatin1Char('#') && IsForbiddenReference(s, i))
+      return true;
     if (c < 32 && c != u'\t' && c != u'\n' && c != u'\r') return true;
     if (c == 0xFFFE || c == 0xFFFF) return true;
     if (QChar::isHighSurrogate(c)) {
@@ -45,7 +79,15 @@ void InitDoc(pugi::xml_document& doc) {
 
 // Leaves Doc empty when the text does not parse; a half-read tree is never handed on.
 bool LoadDoc(pugi::xml_document& doc, const QString& s) {
-  if (HasForbiddenChars(s)) return false;
+  if (HasForbiddenChars(s)) {
+    GetLogger()->Log(llWarning, QStringLiteral("XML text holds characters that XML forbids"));
+    return false;
+  }
+  // Every element takes the parser far more memory than its text: their number is bounded.
+  if (s.count(QLatin1Char('<')) > kMaxXMLElements) {
+    GetLogger()->Log(llWarning, QStringLiteral("XML text of too many elements"));
+    return false;
+  }
   const QByteArray utf8 = s.toUtf8();
   // Without parse_doctype the document type declaration is skipped: no entity it declares is
   // ever expanded, and nothing external is fetched.

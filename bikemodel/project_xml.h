@@ -5,7 +5,8 @@
 // layer; read them back with GetAttrDef.
 //
 // Project files come from anyone: no DTD is read, no entity other than the five predefined ones
-// and character references is expanded, and texts longer than kMaxXMLTextLength are refused.
+// and character references is expanded, and texts longer than kMaxXMLTextLength or of more than
+// kMaxXMLElements elements are refused, so that a parse takes a few times the text's size at most.
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,10 @@
 using TXMLDoc = std::unique_ptr<pugi::xml_document>;
 using TXMLNode = pugi::xml_node;
 
-inline constexpr qsizetype kMaxXMLTextLength = 128 * 1024 * 1024;
+// A container that would not fit a project file once encoded (which doubles it) is no project.
+inline constexpr qsizetype kMaxXMLTextLength = 32 * 1024 * 1024;
+// A container holds its root, three parts, the picture list and one element per picture.
+inline constexpr qsizetype kMaxXMLElements = 10000;
 inline const QString kXMLDeclaration = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)");
 
 QString XMLEscape(const QString& s);

@@ -45,8 +45,14 @@ QString LoadTextFileCR(const QString& fileName) {
   if (file.error() != QFileDevice::NoError) {
     throw EReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
   }
-  // Line breaks CR LF, LF and CR; a break at the end starts no further line.
-  QString text = ReplaceAllStr(DecodeText(bytes), u"\r\n", u"\r");
+  return TextFromFileBytes(bytes);
+}
+
+QString TextFromFileBytes(const QByteArray& bytes) {
+  // Line breaks CR LF, LF and CR; a break at the end starts no further line. In place: the text
+  // may be large.
+  QString text = DecodeText(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
   text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
   if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
   return text;

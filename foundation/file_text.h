@@ -2,6 +2,7 @@
 // Texts that come from files: loading as lines, byte-order marks read as 8-bit characters, path
 // delimiters and file-name parts, and small list clean-ups.
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,8 @@ QStringList SplitFixedLength(const QString& s, int n);
 // one the text is UTF-8 when it is valid UTF-8, else the 8-bit code page. A missing or unreadable
 // file raises EReadError.
 QString LoadTextFileCR(const QString& fileName);
+// The same for the bytes of a file already read.
+QString TextFromFileBytes(const QByteArray& bytes);
 // Removes a UTF-8 byte-order mark that was read as 8-bit characters (Central European or Western
 // code page); with XMLTrim also whatever stands in front of a "<?xml" found at positions 2 to 19.
 QString StripUTF8BOM(const QString& s, bool xmlTrim);

@@ -1,12 +1,34 @@
 #include "foundation/message_box.h"
 
-#include "foundation/logger.h"
-
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <atomic>
 
+#include "foundation/logger.h"
+
 namespace {
+
 std::atomic<TMessageBoxHandler*> gHandler{nullptr};
+
+void LogMessage(const QString& caption, const QString& text, TMsgBoxKind kind) {
+  static constexpr TLogLevel levels[] = {llError, llWarning, llInfo};
+  QString line = text;
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  GetLogger()->Log(levels[kind], caption.isEmpty() ? line : caption + QStringLiteral(": ") + line);
 }
+
+// True the first time a key is met in this process.
+bool FirstTimeFor(const QString& key) {
+  static QMutex mutex;
+  static QSet<QString> seen;
+  const QMutexLocker lock(&mutex);
+  if (seen.contains(key)) return false;
+  seen.insert(key);
+  return true;
+}
+
+}  // namespace
 
 void SetMessageBoxHandler(TMessageBoxHandler* handler) {
   gHandler.store(handler);
@@ -21,8 +43,13 @@ void ShowMessageBox(const QString& caption, const QString& text, TMsgBoxKind kin
     handler->ShowMessageBox(caption, text, kind);
     return;
   }
-  static constexpr TLogLevel levels[] = {llError, llWarning, llInfo};
-  QString line = text;
-  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  GetLogger()->Log(levels[kind], caption.isEmpty() ? line : caption + QStringLiteral(": ") + line);
+  LogMessage(caption, text, kind);
+}
+
+int ShowMessageHideAgain(const QString& caption, const QString& text, TMsgBoxKind kind,
+                         const QString& regKeyHideAgain) {
+  if (TMessageBoxHandler* handler = gHandler.load())
+    return handler->ShowMessageHideAgain(caption, text, kind, regKeyHideAgain);
+  if (FirstTimeFor(regKeyHideAgain)) LogMessage(caption, text, kind);
+  return 1;
 }

@@ -427,20 +427,24 @@ void TRealCollection::CreateGradient(TRealCollection& Dst, double aXMin, double 
     source.CreateGradient(Dst, aXMin, aXMax, deltaX, AvgRange);
     return;
   }
-  // A negative step would walk away from the end of the range for ever.
-  const double dX = IsZeroWithin(deltaX, kXEps) ? 1 : std::fabs(deltaX);
   CalcBounds(false);
   const double minX = fXMin;
   const double maxX = fXMax;
+  const double lo = std::max(minX, aXMin);
+  const double hi = std::min(maxX, aXMax);
+  // A negative step would walk away from the end of the range for ever; a range of more steps
+  // than any curve needs (a curve reaching far out) is walked in fewer, longer ones.
+  double dX = IsZeroWithin(deltaX, kXEps) ? 1 : std::fabs(deltaX);
+  if ((hi - lo) / dX > kMaxGradientSteps) dX = (hi - lo) / kMaxGradientSteps;
   Dst.Clear();
   const double steps = RoundEven((maxX - minX) / dX) + 1;
   Dst.fDelta = steps >= 1 && steps < 100000000 ? static_cast<int>(steps) : 1;
 
-  const double lo = std::max(minX, aXMin);
-  const double hi = std::min(maxX, aXMax);
   const double h = AvgRange / 2;
   std::vector<double> xs;
   for (double x = lo + h - dX; LessEps(x, hi - h, kXEps);) {
+    // So far out that a step no longer moves x: nothing more to add.
+    if (!(x + dX > x) || xs.size() > kMaxGradientSteps) break;
     x += dX;
     xs.push_back(x);
   }

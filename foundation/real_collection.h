@@ -87,7 +87,9 @@ class TRealCollection : public TBaseObject {
 
   // Dst gets the change of y over one unit of x, every deltaX over [aXMin, aXMax] clipped to the
   // table, smoothed over AvgRange when that exceeds 1; Dst ends in Catmull-Rom mode. A missing Dst is
-  // created with growth step 100, an existing one is cleared first.
+  // created with growth step 100, an existing one is cleared first. Dst holds at most
+  // kMaxGradientSteps items: a wider range is sampled more coarsely.
+  static constexpr double kMaxGradientSteps = 100000;
   void CreateGradient(TRealCollection& Dst, double aXMin, double aXMax, double deltaX, double AvgRange) const;
   void CreateGradient(TRealCollection& Dst, double deltaX, double AvgRange) const;
   void CreateGradient(std::unique_ptr<TRealCollection>& Dst, double aXMin, double aXMax, double deltaX,

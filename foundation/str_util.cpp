@@ -1,6 +1,7 @@
 #include "foundation/str_util.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <limits>
@@ -181,19 +182,35 @@ QString CopyChars(const QString& s, int start, int count) {
   return s.mid(start - 1, count);
 }
 
+namespace {
+
+// CutTokenTrim with skipping over the text from Pos on, without shortening the text: cutting a long
+// text token by token would move the rest of it each time.
+QString NextToken(QStringView s, qsizetype& pos, QStringView delims) {
+  const qsizetype e = pos + TokenEnd(s.sliced(pos), delims);
+  QString token = TrimStr(s.sliced(pos, e - pos));
+  pos = std::min(e + 1, s.size());
+  while (pos < s.size() && delims.contains(s[pos])) ++pos;
+  return token;
+}
+
+}  // namespace
+
 QStringList SplitTokens(QString s, QStringView delims) {
   QStringList list;
-  QString t = CutTokenTrim(s, delims, true);
-  while (!s.isEmpty() || !t.isEmpty()) {
+  qsizetype pos = 0;
+  QString t = NextToken(s, pos, delims);
+  while (pos < s.size() || !t.isEmpty()) {
     list.append(t);
-    t = CutTokenTrim(s, delims, true);
+    t = NextToken(s, pos, delims);
   }
   return list;
 }
 
 QStringList SplitToList(QString s, QStringView delims) {
   QStringList list;
-  while (!s.isEmpty()) list.append(CutTokenTrim(s, delims, true));
+  qsizetype pos = 0;
+  while (pos < s.size()) list.append(NextToken(s, pos, delims));
   return list;
 }
 
@@ -408,11 +425,9 @@ QString ReplaceChar(const QString& s, QChar oldChar, QChar newChar) {
 
 QString ReplaceAllStr(const QString& s, QStringView oldText, QStringView newText) {
   if (oldText.isEmpty()) return s;
+  // One pass from left to right; replacing in place would move the rest of the text each time.
   QString r = s;
-  for (qsizetype p = r.indexOf(oldText); p >= 0; p = r.indexOf(oldText, p + newText.size())) {
-    r.replace(p, oldText.size(), newText.toString());
-  }
-  return r;
+  return r.replace(oldText.toString(), newText.toString());
 }
 
 QString RemoveStr(const QString& s, QStringView sub) {

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <limits>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -125,38 +128,62 @@ class TZipper::Unzipper {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kTypeMask) == kLink;
   }
 
-  // The unpacked bytes of an entry; password null means none.
-  QByteArray Read(zip_uint64_t index, const char* password) const {
-    const QString name = Name(index);
+  zip_stat_t Stat(zip_uint64_t index) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(fArchive, index, 0, &stat) != 0) {
       throw EZipError(QStringLiteral("Cannot read \"%1\" from the zip archive: %2")
-                          .arg(name, ZipErrorText(zip_get_error(fArchive))));
+                          .arg(Name(index), ZipErrorText(zip_get_error(fArchive))));
     }
+    if ((stat.valid & ZIP_STAT_SIZE) == 0)
+      throw EZipError(QStringLiteral("Entry \"%1\" of the zip archive has no size").arg(Name(index)));
+    return stat;
+  }
+
+  // The size the archive declares for the unpacked entry.
+  zip_uint64_t DeclaredSize(zip_uint64_t index) const { return Stat(index).size; }
+
+  // Passes the unpacked bytes of an entry to Sink piece by piece; password null means none. An
+  // entry that holds more than it declares is damaged, or made to exhaust memory or disk: it is
+  // refused as soon as it passes its declared size.
+  void Read(zip_uint64_t index, const char* password,
+            const std::function<void(const char*, qsizetype)>& sink) const {
+    const QString name = Name(index);
+    const zip_stat_t stat = Stat(index);
     const bool encrypted =
         (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE;
-    if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > zip_uint64_t(std::numeric_limits<int>::max() / 2)) {
-      throw EZipError(QStringLiteral("Entry \"%1\" of the zip archive is too large").arg(name));
-    }
-
     zip_file_t* file = zip_fopen_index_encrypted(fArchive, index, 0, password);
     if (!file) RaiseCode(name, zip_error_code_zip(zip_get_error(fArchive)), encrypted);
-    QByteArray content;
-    if ((stat.valid & ZIP_STAT_SIZE) != 0) content.reserve(qsizetype(stat.size));
+    // Closed on every way out; the last close is checked below.
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> open(file, zip_fclose);
+    zip_uint64_t total = 0;
     char chunk[65536];
     for (;;) {
       const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
-      if (n < 0) {
-        const int code = zip_error_code_zip(zip_file_get_error(file));
-        zip_fclose(file);
-        RaiseCode(name, code, encrypted);
-      }
+      if (n < 0) RaiseCode(name, zip_error_code_zip(zip_file_get_error(file)), encrypted);
       if (n == 0) break;
-      content.append(chunk, qsizetype(n));
+      total += zip_uint64_t(n);
+      if (total > stat.size) {
+        throw EZipError(
+            QStringLiteral("Entry \"%1\" of the zip archive holds more than its declared %2 bytes")
+                .arg(name)
+                .arg(stat.size));
+      }
+      sink(chunk, qsizetype(n));
     }
-    const int closeCode = zip_fclose(file);
+    const int closeCode = zip_fclose(open.release());
     if (closeCode != ZIP_ER_OK) RaiseCode(name, closeCode, encrypted);
+  }
+
+  // The unpacked bytes of an entry in memory.
+  QByteArray Read(zip_uint64_t index, const char* password) const {
+    const zip_uint64_t declared = DeclaredSize(index);
+    if (declared > zip_uint64_t(TZipper::kMaxEntryBytes))
+      throw EZipError(QStringLiteral("Entry \"%1\" of the zip archive is too large").arg(Name(index)));
+    QByteArray content;
+    // The declared size may be a lie: room grows with what really arrives beyond a first piece.
+    content.reserve(qsizetype(std::min<zip_uint64_t>(declared, 16 * 1024 * 1024)));
+    Read(index, password, [&content](const char* data, qsizetype n) { content.append(data, n); });
     return content;
   }
 
@@ -211,16 +238,19 @@ std::unique_ptr<QBuffer> TZipper::Extract(const QString& fileName) {
   return stream;
 }
 
-void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder) {
+void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder, qint64 maxTotalBytes) {
   if (!fUnzipper) return;
   const QRegularExpression mask = MaskExpression(filter);
   const QString root = QDir::cleanPath(QDir(destFolder).absolutePath());
 
+  // The whole archive is checked before anything is written: names, links, sizes.
   struct Target {
     zip_uint64_t index;
+    QString name;
     QString path;
   };
   std::vector<Target> targets;
+  zip_uint64_t total = 0;
   const zip_int64_t count = fUnzipper->Count();
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = zip_uint64_t(i);
@@ -234,17 +264,44 @@ void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder) 
     if (fUnzipper->IsLink(index)) {
       throw EZipUnsafeEntry(QStringLiteral("Zip entry \"%1\" is a link").arg(name));
     }
-    targets.push_back({index, path});
+    total += fUnzipper->DeclaredSize(index);
+    if (total > zip_uint64_t(std::max<qint64>(maxTotalBytes, 0)))
+      throw EZipError(QStringLiteral("The zip archive unpacks to more than %1 bytes").arg(maxTotalBytes));
+    if (QFileInfo(path).isDir())
+      throw EZipError(QStringLiteral("Cannot write \"%1\": a folder of that name exists").arg(path));
+    targets.push_back({index, name, path});
   }
+  if (targets.empty()) return;
 
-  for (const Target& target : targets) {
-    const QByteArray content = fUnzipper->Read(target.index, nullptr);
+  // Every entry is unpacked into a staging folder beside its place first, streamed to disk; only
+  // when all of them are complete do they move into place. A damaged entry, a full disk or a
+  // wrong size thus leaves the target folder as it was.
+  if (!QDir().mkpath(root)) throw EZipError(QStringLiteral("Cannot create the folder \"%1\"").arg(root));
+  QTemporaryDir staging(root + QStringLiteral("/.unzip-XXXXXX"));
+  if (!staging.isValid())
+    throw EZipError(QStringLiteral("Cannot unpack into \"%1\": %2").arg(root, staging.errorString()));
+  for (size_t i = 0; i < targets.size(); ++i) {
+    QFile file(staging.filePath(QString::number(i)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+      throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
+    fUnzipper->Read(targets[i].index, nullptr, [&](const char* data, qsizetype n) {
+      if (file.write(data, n) != n)
+        throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
+    });
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+      throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
+  }
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& target = targets[i];
     if (!QDir().mkpath(QFileInfo(target.path).absolutePath())) {
       throw EZipError(QStringLiteral("Cannot create the folder of \"%1\"").arg(target.path));
     }
-    QFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
-      throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(target.path, file.errorString()));
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(staging.filePath(QString::number(i))).constData(),
+                            QFile::encodeName(target.path).constData(), error);
+    if (error) {
+      throw EZipError(QStringLiteral("Cannot write \"%1\": %2")
+                          .arg(target.path, QString::fromLocal8Bit(error.message())));
     }
   }
 }

@@ -42,11 +42,20 @@ class TZipper {
   // password. Raises EZipWrongPassword or EZipError when the entry cannot be read.
   std::unique_ptr<QBuffer> Extract(const QString& fileName);
 
+  // Archives come from outside: an entry is read into memory only up to this size, and never
+  // beyond the size the archive declares for it.
+  static constexpr qint64 kMaxEntryBytes = 1024 * 1024 * 1024 - 1;
+  // What one extraction to a folder may unpack in all.
+  static constexpr qint64 kMaxExtractBytes = 1024LL * 1024 * 1024;
+
   // Unpacks every entry whose file name matches the mask (DOS style: "*.*" matches every name) into
   // destFolder, creating the folders the entries' paths need; nothing happens when no archive is
-  // open. The password is not applied. Raises EZipUnsafeEntry before writing anything when an
-  // entry would leave destFolder, has an absolute path or is a link.
-  void ExtractToFolder(const QString& filter, const QString& destFolder);
+  // open. The password is not applied. All or nothing: raises EZipUnsafeEntry before writing
+  // anything when an entry would leave destFolder, has an absolute path or is a link, and
+  // EZipError, with destFolder as it was, when the entries would unpack to more than maxTotalBytes,
+  // an entry holds more than it declares or cannot be read or written.
+  void ExtractToFolder(const QString& filter, const QString& destFolder,
+                       qint64 maxTotalBytes = kMaxExtractBytes);
 
   // A new buffer at position 0 holding a zip archive with one entry asFileName whose content is the
   // whole of inStream, encrypted with the password when one is set.

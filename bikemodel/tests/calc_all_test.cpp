@@ -20,6 +20,7 @@
 #include "foundation/logger.h"
 #include "foundation/message_box.h"
 #include "foundation/pt_index.h"
+#include "foundation/tests/log_capture.h"
 #include "geometry/display_units.h"
 #include "geometry/shocks.h"
 
@@ -49,10 +50,18 @@ class TRecordingBoxes : public TMessageBoxHandler {
   void ShowMessageBox(const QString&, const QString& text, TMsgBoxKind kind) override {
     Texts.push_back(text);
     Kinds.push_back(kind);
+    Keys.push_back(QString());
     if (fRaise) throw EInvalidOperation(QStringLiteral("closed by force"));
+  }
+  int ShowMessageHideAgain(const QString& caption, const QString& text, TMsgBoxKind kind,
+                           const QString& key) override {
+    ShowMessageBox(caption, text, kind);
+    Keys.back() = key;
+    return 1;
   }
   std::vector<QString> Texts;
   std::vector<TMsgBoxKind> Kinds;
+  std::vector<QString> Keys;  // remembered-answer key; empty for a plain box
 
  private:
   bool fRaise;
@@ -278,6 +287,37 @@ TEST_F(CalcAllTest, OnlyTheFirstTenAndEveryHundredthCalculationAreLogged) {
   logger->SetLevel(oldLevel);
 }
 
+// Values that no file holds but an edit may give: a calculation over them that ends with numbers
+// that are not finite has failed, and says so.
+TEST_F(CalcAllTest, ResultsThatAreNotFiniteMakeTheCalculationAnError) {
+  const struct {
+    const char* Name;
+    void (*Change)(TFrameCalculator&);
+  } cases[] = {
+      {"negative rider mass", [](TFrameCalculator& b) { b.Rider.Mass = -80; }},
+      {"rider mass near the largest double", [](TFrameCalculator& b) { b.Rider.Mass = 1.7e308; }},
+      {"shock mount far out",
+       [](TFrameCalculator& b) { b.OPoints()->Modify(piSHK1, 1e160, b.OPoints()->Get3(piSHK1).Y); }},
+  };
+  // As read from a file: with the centre of gravity the anti-squat forces are calculated too.
+  TFrameCalculator& raw = Load(FixtureBikes()[0], 100);
+  const std::unique_ptr<QStringList> text = raw.SaveToStringList(smLocalFile);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFrameCalculator b;
+    ASSERT_TRUE(b.LoadFromStringList(*text, false, true, true));
+    c.Change(b);
+    const QStringList logged = LoggedWhile([&b] { b.CalcAll(0); });
+    EXPECT_TRUE(b.Error());
+    EXPECT_GE(logged.filter(QStringLiteral("not finite")).size(), 1) << logged.join('\n').toStdString();
+  }
+  // The sound bike stays without error.
+  TFrameCalculator b;
+  ASSERT_TRUE(b.LoadFromStringList(*text, false, true, true));
+  b.CalcAll(0);
+  EXPECT_FALSE(b.Error());
+}
+
 // The rear-wheel element turns about IC: the step of any of its points is square to the line from
 // IC to the point.
 TEST_F(CalcAllTest, TheInstantCentreOfEveryPositionIsTheCentreOfTheRearElementsTurn) {
@@ -464,6 +504,7 @@ TEST_F(CalcAllTest, TheOtherFourBarIsSuggestedWhenTheLayoutFitsIt) {
     EXPECT_EQ(b.LinkMode(), c.Suggested);
     ASSERT_EQ(boxes.Texts.size(), 1u);
     EXPECT_EQ(boxes.Kinds[0], mbInformation);
+    EXPECT_EQ(boxes.Keys[0], QStringLiteral("fixlinkmode"));
     EXPECT_EQ(boxes.Texts[0], QStringLiteral("This bike should be of type \"%1\",\rinstead of \"%2\".")
                                   .arg(GetLinkModeName(c.Suggested), GetLinkModeName(c.Mode)));
   }

@@ -9,6 +9,7 @@
 #include "bikemodel/tests/chain_results.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/torvex.h"
+#include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
 
 namespace {
@@ -451,6 +452,31 @@ TEST_F(ChainLineTest, SetupDriveTrainForSingleAndMultiSpeed) {
   EXPECT_EQ(fc->ChainEyes, 110);
   EXPECT_EQ(fc->FCogs, 32);
   EXPECT_EQ(fc->RCogs, 16);
+}
+
+TEST_F(ChainLineTest, CogListsBeyondADrivetrainAreRefused) {
+  const QString four = QStringLiteral("22 28 34 40"), five = four + QStringLiteral(" 46");
+  QStringList cogs;
+  for (int t = 10; t < 40; t += 2) cogs << QString::number(t);
+  const QString fifteen = cogs.join(QLatin1Char(' ')), sixteen = fifteen + QStringLiteral(" 42");
+  const struct {
+    QString F, R;
+    bool Ok;
+  } cases[] = {
+      {four, fifteen, true}, {five, fifteen, false}, {four, sixteen, false}, {QString(), QString(), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.F.toStdString() + " / " + c.R.toStdString());
+    EXPECT_EQ(TFrameCalculator::CogListsProblem(c.F, c.R).isEmpty(), c.Ok);
+  }
+  EXPECT_EQ(TFrameCalculator::CogListsProblem(five, fifteen),
+            QStringLiteral("5 chainrings are more than a drivetrain can have (at most 4)."));
+
+  // The editors' way in refuses them before anything changes.
+  fc->SetupDriveTrain(QStringLiteral("32"), QStringLiteral("16"), 0, 0);
+  EXPECT_THROW(fc->SetupDriveTrain(four, sixteen, 0, 0), EInvalidArgument);
+  EXPECT_EQ(fc->FCogDef, QStringLiteral("32"));
+  EXPECT_EQ(fc->RCogDef, QStringLiteral("16"));
+  EXPECT_EQ(fc->PointsStackDepth(), 0);
 }
 
 TEST_F(ChainLineTest, IdlerOnAMovingElement) {

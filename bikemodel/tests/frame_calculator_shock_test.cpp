@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
+#include "foundation/elem_poly.h"
 #include "foundation/pt_index.h"
 
 namespace {
@@ -75,6 +78,61 @@ TEST_F(FrameCalculatorShockTest, ChangeShockLengthMovesTheDesignToTheWantedLengt
     EXPECT_TRUE(fc->FixShockLen);
     EXPECT_EQ(fc->PointsStackDepth(), 0);
   }
+}
+
+TEST_F(FrameCalculatorShockTest, ChangeShockLengthCarriesTheOutlinesAlong) {
+  const TFixtureBike& bike = FixtureBikes()[0];
+  auto fc = Project(bike);
+  // A rear outline hanging on the axle and a frame outline.
+  auto wheel = std::make_unique<TElemPoly>(100, 0);
+  const TQvPoint rw0 = fc->OPoints()->Get3(piRW);
+  for (const auto& [dx, dy] : {std::pair{-10.0, 0.0}, {10.0, 0.0}, {0.0, 10.0}})
+    wheel->Add(rw0.X + dx, rw0.Y + dy);
+  fc->AddElemPoly(std::move(wheel));
+  auto frame = std::make_unique<TElemPoly>(0, 1);
+  frame->Add(300, 0);
+  frame->Add(600, 400);
+  fc->AddElemPoly(std::move(frame));
+
+  fc->ChangeShockLength(LengthAt(bike, 40), false, 0);
+  const TQvPoint rw = fc->OPoints()->Get3(piRW);
+  ASSERT_GT(rw.Distance(rw0), 30);
+  ASSERT_EQ(fc->ElemPolys->Count(), 2);
+  const TElemPoly& moved = *fc->ElemPolys->At(0);
+  ASSERT_EQ(moved.GetType(), 100);
+  for (const auto& [dx, dy] : {std::pair{-10.0, 0.0}, {10.0, 0.0}, {0.0, 10.0}})
+    EXPECT_GE(moved.IndexOf(rw.X + dx, rw.Y + dy, 1e-3), 0) << dx << " " << dy;
+  const TElemPoly& fixed = *fc->ElemPolys->At(1);
+  EXPECT_GE(fixed.IndexOf(600, 400, 1e-9), 0);
+}
+
+TEST_F(FrameCalculatorShockTest, TotalLeverageProgressivityFromSagToFullTravel) {
+  auto fc = Project(FixtureBikes()[0]);
+  EXPECT_TRUE(std::isnan(fc->GetTotalLeverageProgressivity(false)));  // nothing calculated
+  // Leverage falling from 3.0 to 2.4 over the travel (2.8 to 2.0 along the axle path).
+  fc->Res[LevRatio] = std::make_unique<TRealCollection>(10);
+  fc->Res[LevRatioAP] = std::make_unique<TRealCollection>(10);
+  fc->Res[ShockCompression] = std::make_unique<TRealCollection>(10);
+  for (int x = 0; x <= 100; ++x) {
+    fc->Res[LevRatio]->Add(x, 3.0 - 0.006 * x);
+    fc->Res[LevRatioAP]->Add(x, 2.8 - 0.008 * x);
+    fc->Res[ShockCompression]->Add(x, x / 2.7);
+  }
+  fc->CalcRTravel = 100;
+  fc->MaxRTravel = 100;
+  TFrameCalculatorTestAccess::RZeroPosition(*fc) = 25;
+  fc->RZeroPosRate = 0;
+  ASSERT_EQ(fc->GetRZeroPosition(), 25);
+  EXPECT_NEAR(fc->GetTotalLeverageProgressivity(false), 1 - 2.4 / 2.85, 1e-9);
+  EXPECT_NEAR(fc->GetTotalLeverageProgressivity(true), 1 - 2.0 / 2.6, 1e-9);
+
+  // Sag at the end of the calculated travel, or no leverage there: no answer.
+  fc->CalcRTravel = 25;
+  EXPECT_TRUE(std::isnan(fc->GetTotalLeverageProgressivity(false)));
+  fc->CalcRTravel = 100;
+  fc->Res[LevRatio]->FreeAll();
+  for (int x = 0; x <= 100; ++x) fc->Res[LevRatio]->Add(x, 0.0);
+  EXPECT_TRUE(std::isnan(fc->GetTotalLeverageProgressivity(false)));
 }
 
 TEST_F(FrameCalculatorShockTest, EqualLengthChangesNothing) {

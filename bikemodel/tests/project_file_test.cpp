@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_mode_tables.h"
@@ -23,6 +29,8 @@
 #include "bikemodel/tests/fixture_project.h"
 #include "foundation/base64.h"
 #include "foundation/build_date.h"
+#include "foundation/elem_poly.h"
+#include "foundation/exceptions.h"
 #include "foundation/message_box.h"
 #include "foundation/str_util.h"
 #include "foundation/univ_time.h"
@@ -129,6 +137,11 @@ class RecordingBoxes : public TMessageBoxHandler {
   void ShowMessageBox(const QString&, const QString& text, TMsgBoxKind kind) override {
     Texts << text;
     Kinds.push_back(kind);
+  }
+  int ShowMessageHideAgain(const QString& caption, const QString& text, TMsgBoxKind kind,
+                           const QString&) override {
+    ShowMessageBox(caption, text, kind);
+    return 1;
   }
   QStringList Texts;
   std::vector<TMsgBoxKind> Kinds;
@@ -444,10 +457,54 @@ TEST_F(ProjectFile, HostileTextsFailAndKeepTheProject) {
     qToBigEndian<quint16>(60000, huge.data() + sof + 7);
   }
   const QStringList truncated = saved.mid(0, saved.size() / 2);
+
+  // The same bike as line text, and as an encoded file of a newer format.
+  const QStringList lines = *src->SavePartToStringListText(smLocalFile);
+  const auto lineIndex = [&lines](const QString& end) {
+    const qsizetype i = lines.indexOf(QRegularExpression(QStringLiteral(".*") + end + QStringLiteral("$")));
+    EXPECT_GE(i, 0) << end.toStdString();
+    return i;
+  };
+  const auto withLine = [&lines](qsizetype i, const QString& line) {
+    QStringList l = lines;
+    l[i] = line;
+    return l;
+  };
+  QStringList newerEncoded = EncodeListToList(saved, 14, kProjectFileHeader, 0, QStringLiteral("\r"));
+  newerEncoded[1] = QStringLiteral("Version 99");
+  const auto partVersions = [&saved](const QString& v) {
+    return Edited(
+        Edited(saved, QStringLiteral("Part Version=\"13\""), QStringLiteral("Part Version=\"%1\"").arg(v)),
+        QStringLiteral("Part Version=\"12\""), QStringLiteral("Part Version=\"%1\"").arg(v));
+  };
+  const qsizetype firstPoint = lineIndex(QStringLiteral(";number of points")) + 1;
+  const QString farOut = QStringLiteral("1") + QString(160, QLatin1Char('0'));
+  QStringList manyCogs;
+  for (int t = 0; t < 100; ++t) manyCogs << QString::number(10 + t % 80);
+  QStringList customCurve = lines;
+  customCurve[lineIndex(QStringLiteral(";Shock type"))] = QStringLiteral("2 ;Shock type");
+  customCurve.insert(lineIndex(QStringLiteral(";Shock link attach 2")) + 1,
+                     QStringLiteral("(0.000,0.000)(100000000.000,1000.000) ; Shock curve"));
+
   const struct {
     const char* name;
     QStringList text;
   } cases[] = {
+      {"line text cut after its travel line", lines.mid(0, 4)},
+      {"line text cut after its points",
+       lines.mid(0, firstPoint + lines[firstPoint - 1].split(' ')[0].toInt())},
+      {"part versions that are no number", partVersions(QStringLiteral("twelve"))},
+      {"negative part versions", partVersions(QStringLiteral("-13"))},
+      {"encoded file of a newer format", newerEncoded},
+      {"a character reference to NUL inside the parts",
+       Edited(saved, QStringLiteral(";Max wheel travel"), QStringLiteral(";Max wheel&#0; travel"))},
+      {"a point far out", withLine(firstPoint, lines[firstPoint].section(QLatin1Char(' '), 0, 0) +
+                                                   QStringLiteral(" \"\" %1 200.000000").arg(farOut))},
+      {"a shock curve reaching 1e8 mm", customCurve},
+      {"100 chainrings", withLine(lineIndex(QStringLiteral(";Crank descr")),
+                                  manyCogs.join(QLatin1Char(' ')) + QStringLiteral(" ;Crank descr"))},
+      {"100 rear cogs", withLine(lineIndex(QStringLiteral(";Sprocket descr")),
+                                 manyCogs.join(QLatin1Char(' ')) + QStringLiteral(" ;Sprocket descr"))},
       {"truncated container", truncated},
       {"huge picture count",
        Edited(saved, QStringLiteral("Count=\"1\""), QStringLiteral("Count=\"2000000000\""))},
@@ -464,8 +521,9 @@ TEST_F(ProjectFile, HostileTextsFailAndKeepTheProject) {
     fc->FileName = QStringLiteral("mine.qvk");
     const QStringList before = Saved(*fc, smLocalFile);
     EXPECT_FALSE(fc->LoadFromStringList(c.text, false, true, true)) << c.name;
-    EXPECT_FALSE(fc->Loaded);
-    EXPECT_EQ(fc->LoadedVersion, 0);
+    // The project it holds is still the one it loaded.
+    EXPECT_TRUE(fc->Loaded);
+    EXPECT_EQ(fc->LoadedVersion, 12);
     EXPECT_EQ(fc->FileName, QStringLiteral("mine.qvk"));
     EXPECT_EQ(FirstDifference(Saved(*fc, smLocalFile), before), "") << c.name;
     ASSERT_EQ(fc->Images.size(), 1u) << c.name;
@@ -501,10 +559,19 @@ TEST_F(ProjectFile, LoadFromFileRefusesWhatIsNoReadableProjectFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.resize(TFrameCalculator::kMaxProjectFileSize + 1));
   }
+  // A project followed by more line ends than any project file has: each line costs the reader
+  // many times its byte.
+  const QString lineEnds = TempFile(QStringLiteral("lines.qvk"));
+  {
+    QFile f(lineEnds);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Saved(*Loaded(FixtureBikes()[2])).join(QLatin1Char('\n')).toUtf8());
+    f.write(QByteArray(TFrameCalculator::kMaxProjectLines, '\n'));
+  }
   auto fc = Loaded(FixtureBikes()[1]);
   fc->FileName = QStringLiteral("mine.qvk");
   const QStringList before = Saved(*fc);
-  for (const QString& fn : {big, TempFile(QStringLiteral("missing.qvk")), dir.path()}) {
+  for (const QString& fn : {big, lineEnds, TempFile(QStringLiteral("missing.qvk")), dir.path()}) {
     EXPECT_FALSE(fc->LoadFromFile(fn, false, true)) << fn.toStdString();
     EXPECT_EQ(fc->FileName, QStringLiteral("mine.qvk"));
     EXPECT_EQ(FirstDifference(Saved(*fc), before), "");
@@ -537,4 +604,153 @@ TEST_F(ProjectFile, CloneIsIndependentAndCarriesPicturesOnRequest) {
   with->OPoints()->Modify(TPointsCollection::TranslateShortStringName(QStringLiteral("BB")), 5, 5);
   with->BrandName = QStringLiteral("Other");
   EXPECT_EQ(FirstDifference(Saved(*fc), before), "");
+}
+
+TEST_F(ProjectFile, AFailedLoadLeavesTheProjectExactlyAsItWas) {
+  auto fc = Loaded(FixtureBikes()[3]);
+  AddPicture(*fc, Gradient(6, 6, 255), QStringLiteral("mine.png"), 2);
+  auto outline = std::make_unique<TElemPoly>(0, 0);
+  for (const auto& [x, y] : {std::pair{300.0, 0.0}, {600.0, 10.0}, {620.0, 400.0}}) outline->Add(x, y);
+  fc->AddElemPoly(std::move(outline));
+  fc->CalcAll(0);
+  ASSERT_FALSE(fc->Error());
+  const std::unique_ptr<TPointsCollection> design = fc->OPoints()->Clone();
+  const TRealCollection* lev = fc->Res[LevRatio].get();
+  ASSERT_TRUE(lev);
+  const TRealCollection levBefore = *lev;
+  const int sets = fc->ResultPoints()->Count();
+  const int outlines = fc->ElemPolys->Count();
+  const QString firstOutline = fc->ElemPolys->At(0)->ToString();
+  const TRealCollection shockCurve = fc->ShockCurve;
+
+  // A text that is read far (its points and outlines replace the project's) before it fails.
+  auto other = Loaded(FixtureBikes()[4]);
+  other->FCogDef = QStringLiteral("20 22 24 26 28 30 32 34 36 38");
+  EXPECT_FALSE(fc->LoadFromStringList(*other->SaveToStringList(smLocalFile), false, true, true));
+
+  EXPECT_TRUE(fc->Loaded);
+  EXPECT_EQ(fc->LoadedVersion, 12);
+  EXPECT_FALSE(fc->Loading);
+  EXPECT_TRUE(fc->Calculated);
+  // Every design point as it was, to the last bit.
+  ASSERT_EQ(fc->OPoints()->CountPoints(), design->CountPoints());
+  for (int i = 0; i < design->CountPoints(); ++i) {
+    const TPointIndex p = design->IndexAt(i);
+    ASSERT_TRUE(fc->OPoints()->HasPoint(p)) << p;
+    EXPECT_EQ(fc->OPoints()->Get3(p).X, design->Get3(p).X) << p;
+    EXPECT_EQ(fc->OPoints()->Get3(p).Y, design->Get3(p).Y) << p;
+  }
+  // The results of the calculation are still there.
+  ASSERT_TRUE(fc->Res[LevRatio]);
+  EXPECT_EQ(fc->Res[LevRatio]->Count(), levBefore.Count());
+  EXPECT_EQ(fc->Res[LevRatio]->At(40), levBefore.At(40));
+  ASSERT_TRUE(fc->ResultPoints());
+  EXPECT_EQ(fc->ResultPoints()->Count(), sets);
+  EXPECT_EQ(fc->ShockCurve.Count(), shockCurve.Count());
+  ASSERT_EQ(fc->ElemPolys->Count(), outlines);
+  EXPECT_EQ(fc->ElemPolys->At(0)->ToString(), firstOutline);
+  ASSERT_EQ(fc->Images.size(), 1u);
+  EXPECT_EQ(fc->Images[0].FileName, QStringLiteral("mine.png"));
+}
+
+namespace {
+
+// While it lives, no file this process writes may grow beyond Limit bytes: a write past it fails
+// (EFBIG) as one onto a full disk does.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t limit) {
+    fOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &fOld);
+    rlimit l = fOld;
+    l.rlim_cur = std::min(limit, fOld.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &fOld);
+    std::signal(SIGXFSZ, fOldHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit fOld{};
+  void (*fOldHandler)(int) = nullptr;
+};
+
+QByteArray FileBytes(const QString& fn) {
+  QFile f(fn);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A picture that packs badly: the file of a project that holds it is large.
+QImage Noise(int side) {
+  QImage img(side, side, QImage::Format_ARGB32);
+  quint32 x = 12345;
+  for (int y = 0; y < side; ++y)
+    for (int c = 0; c < side; ++c) {
+      x = x * 1103515245u + 12345u;
+      img.setPixel(c, y, 0xFF000000u | (x >> 8));
+    }
+  return img;
+}
+
+// Saving Bigger over the project file Fn fails with EWriteError and leaves the old file as it was,
+// byte for byte, with no other file beside it.
+void ExpectFailedSaveKeepsTheFile(TFrameCalculator& Bigger, const QString& Fn) {
+  const QByteArray before = FileBytes(Fn);
+  ASSERT_FALSE(before.isEmpty());
+  const QString name = Bigger.FileName;
+  EXPECT_THROW(Bigger.SaveToFile(Fn, true), EWriteError);
+  EXPECT_EQ(FileBytes(Fn), before);
+  EXPECT_EQ(Bigger.FileName, name);
+  EXPECT_EQ(QDir(QFileInfo(Fn).path()).entryList({QStringLiteral("*.qvk*")}, QDir::Files | QDir::Hidden),
+            QStringList(QFileInfo(Fn).fileName()));
+  TFrameCalculator back;
+  EXPECT_TRUE(back.LoadFromFile(Fn, false, false));
+}
+
+}  // namespace
+
+TEST_F(ProjectFile, ASaveThatCannotBeWrittenWhollyFailsAndKeepsTheOldFile) {
+  const QString fn = TempFile(QStringLiteral("bike.qvk"));
+  Loaded(FixtureBikes()[2])->SaveToFile(fn, true);
+  // One project fits the writer's buffer, so that the failure comes only with its flush; the
+  // other is written straight through.
+  for (const int side : {0, 300}) {
+    SCOPED_TRACE(side);
+    auto other = Loaded(FixtureBikes()[5]);
+    if (side > 0) AddPicture(*other, Noise(side), QStringLiteral("noise.png"), 0);
+    other->FileName = QStringLiteral("other.qvk");
+    const TFileSizeLimit limit(1000);
+    ExpectFailedSaveKeepsTheFile(*other, fn);
+  }
+}
+
+TEST_F(ProjectFile, ASaveOntoAFullDiskFailsAndKeepsTheOldFile) {
+  const QString mount = TempFile(QStringLiteral("tiny"));
+  ASSERT_TRUE(QDir().mkpath(mount));
+  if (::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  struct TUnmount {
+    QByteArray path;
+    ~TUnmount() { ::umount2(path.constData(), MNT_DETACH); }
+  } unmount{QFile::encodeName(mount)};
+
+  const QString fn = mount + QStringLiteral("/bike.qvk");
+  Loaded(FixtureBikes()[2])->SaveToFile(fn, true);
+  {
+    // The rest of the disk is taken.
+    QFile filler(mount + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+  }
+  for (const int side : {0, 200}) {
+    SCOPED_TRACE(side);
+    auto other = Loaded(FixtureBikes()[5]);
+    if (side > 0) AddPicture(*other, Noise(side), QStringLiteral("noise.png"), 0);
+    ExpectFailedSaveKeepsTheFile(*other, fn);
+  }
 }

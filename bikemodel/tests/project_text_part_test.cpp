@@ -782,6 +782,12 @@ TEST_F(ProjectTextTest, SingleLinesReadAsTheirRulesSay) {
       {"zero stroke is no fixed stroke",
        {{" ; shock data", "PUSH NOREV NOFIX STROKE:0.000"}},
        [](FC F) { EXPECT_FALSE(F.FixShockStroke); }},
+      {"a stroke beyond any shock is limited",
+       {{" ; shock data", "PUSH NOREV NOFIX STROKE:100000000.000"}},
+       [](FC F) {
+         EXPECT_TRUE(F.FixShockStroke);
+         EXPECT_EQ(F.Shock.MaxStroke, 1000);
+       }},
       {"brake diameters of 0",
        {{";brake disc", "0.000 0.000 0 1"}},
        [](FC F) {
@@ -812,6 +818,12 @@ TEST_F(ProjectTextTest, SingleLinesReadAsTheirRulesSay) {
          EXPECT_EQ(F.ChainEyeLength, 50.8);
          EXPECT_EQ(F.ChainEyes, 10);
        }},
+      {"a negative rider mass is none",
+       {{" ; rider mass", "-80.000"}},
+       [](FC F) { EXPECT_EQ(F.Rider.Mass, 0); }},
+      {"a rider mass beyond any rider is limited",
+       {{" ; rider mass", "17976931348623157000000000000000000000000000000000000000000000000000000000000"}},
+       [](FC F) { EXPECT_EQ(F.Rider.Mass, 1000); }},
   };
   for (const TEditCase& c : cases) {
     SCOPED_TRACE(c.Name);

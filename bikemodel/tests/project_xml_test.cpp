@@ -74,9 +74,9 @@ TEST(ParseXMLTextTest, RepairRetryReplacesOffendingCharacters) {
 TEST(ParseXMLTextTest, CleanTextLeavesFlagAlone) {
   SetUnicodeLoadProblem(false);
   TXMLDoc doc;
-  ParseXMLText(QStringLiteral("<Bike><Brand>M&#252;ller</Brand></Bike>"), true, true, doc);
+  ParseXMLText(QStringLiteral("<Bike><Brand>M&#252;ller&#9;&#x41;</Brand></Bike>"), true, true, doc);
   ASSERT_TRUE(doc);
-  EXPECT_EQ(GetNodeText(doc->document_element().child("Brand")), QString::fromUtf8("M\u00fcller"));
+  EXPECT_EQ(GetNodeText(doc->document_element().child("Brand")), QString::fromUtf8("M\u00fcller\tA"));
   EXPECT_FALSE(UnicodeLoadProblem());
 }
 
@@ -86,6 +86,13 @@ TEST(ParseXMLTextTest, UnreadableTextGivesEmptyDocument) {
       QStringLiteral("<Bike"),
       QStringLiteral("garbage & more"),
       QStringLiteral("<?xml version=\"1.0\"?>"),
+      // References to characters XML forbids; read, the first would end the text at itself.
+      QStringLiteral("<Bike><Brand>ab&#0;cd</Brand></Bike>"),
+      QStringLiteral("<Bike><Brand>ab&#x1f;cd</Brand></Bike>"),
+      QStringLiteral("<Bike><Brand>ab&#0000000000000000000000;cd</Brand></Bike>"),
+      QStringLiteral("<Bike><Brand>ab&#xFFFE;cd</Brand></Bike>"),
+      // More elements than a project container can hold.
+      QStringLiteral("<Bike>") + QStringLiteral("<a/>").repeated(kMaxXMLElements) + QStringLiteral("</Bike>"),
   };
   for (const QString& text : cases) {
     for (const bool retry : {false, true}) {

@@ -325,6 +325,22 @@ TEST(TRealCollectionTest, GradientStepNearZeroIsOneAndSmoothingAverages) {
   EXPECT_EQ(Ys(self), (std::vector<double>{2, 2, 2, 2, 2}));
 }
 
+TEST(TRealCollectionTest, GradientOfAFarReachingCurveStaysBounded) {
+  // A unit step over 2e7 would make 2e7 items; beyond 2^53 a unit step no longer moves x at all.
+  for (const double far : {2e7, 1e17}) {
+    SCOPED_TRACE(far);
+    const TRealCollection t = Table({{0, 0}, {far, far}});
+    TRealCollection dst(1);
+    t.CreateGradient(dst, 1, 0);
+    EXPECT_LE(dst.Count(), TRealCollection::kMaxGradientSteps + 2);
+    EXPECT_GE(dst.Count(), TRealCollection::kMaxGradientSteps);
+    EXPECT_NEAR(dst.Items().back().x, far, far / TRealCollection::kMaxGradientSteps);
+  }
+  TRealCollection dst(1);
+  Table({{0, 0}, {2e7, 2e7}}).CreateGradient(dst, 1, 0);
+  EXPECT_NEAR(dst.At(1e7), 1, 1e-6);
+}
+
 TEST(TRealCollectionTest, GradientWithNegativeStepEnds) {
   const TRealCollection t = Table({{0, 0}, {4, 8}});
   TRealCollection dst(1);

@@ -86,6 +86,20 @@ void Put32(QByteArray& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
+uint32_t Get16(const QByteArray& in, qsizetype at) {
+  return uint32_t(uint8_t(in[at])) | uint32_t(uint8_t(in[at + 1])) << 8;
+}
+
+uint32_t Get32(const QByteArray& in, qsizetype at) {
+  return Get16(in, at) | Get16(in, at + 2) << 16;
+}
+
+void Set32(QByteArray& out, qsizetype at, uint32_t v) {
+  QByteArray bytes;
+  Put32(bytes, v);
+  out.replace(at, 4, bytes);
+}
+
 }  // namespace
 
 QByteArray BuildTestZip(const std::vector<TestZipEntry>& entries) {
@@ -148,5 +162,22 @@ QByteArray WrongPasswordPassingHeaderCheck(const TestZipEntry& entry) {
     uint8_t last = 0;
     for (char c : cipherHeader) last = keys.Decrypt(uint8_t(c));
     if (last == check) return candidate;
+  }
+}
+
+void SetDeclaredSize(QByteArray& archive, const QByteArray& name, quint32 size) {
+  // The end record (no archive comment) gives the central directory.
+  const qsizetype end = archive.size() - 22;
+  const uint32_t count = Get16(archive, end + 10);
+  qsizetype at = Get32(archive, end + 16);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t nameLength = Get16(archive, at + 28);
+    const uint32_t extra = Get16(archive, at + 30);
+    const uint32_t comment = Get16(archive, at + 32);
+    if (archive.mid(at + 46, nameLength) == name) {
+      Set32(archive, at + 24, size);
+      Set32(archive, Get32(archive, at + 42) + 22, size);
+    }
+    at += 46 + nameLength + extra + comment;
   }
 }

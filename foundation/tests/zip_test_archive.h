@@ -19,3 +19,7 @@ QByteArray BuildTestZip(const std::vector<TestZipEntry>& entries);
 // A password other than the entry's own that still passes the one-byte password check of its
 // encryption header, so that reading with it fails only at the CRC test.
 QByteArray WrongPasswordPassingHeaderCheck(const TestZipEntry& entry);
+
+// Rewrites the unpacked size that a zip archive declares for the entry Name, in its local header
+// and in the central directory, leaving the data as it is.
+void SetDeclaredSize(QByteArray& archive, const QByteArray& name, quint32 size);

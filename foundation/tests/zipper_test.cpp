@@ -203,4 +203,52 @@ TEST(ZipperTest, ExtractToFolderRefusesHostileEntriesAndWritesNothing) {
   }
 }
 
+TEST(ZipperTest, AnEntryHoldingMoreThanItDeclaresIsRefused) {
+  // A megabyte that packs into a few hundred bytes, declared as 100 bytes.
+  const QByteArray content(1024 * 1024, 'z');
+  for (const bool packed : {true, false}) {
+    QByteArray archive = packed ? Compressed({}, content, QStringLiteral("big.txt"))
+                                : BuildTestZip({{"big.txt", content, {}, 0, false}});
+    SetDeclaredSize(archive, "big.txt", 100);
+    SCOPED_TRACE(packed);
+    EXPECT_THROW(Open(archive, {}).Extract(QStringLiteral("big.txt")), EZipError);
+    QTemporaryDir dir;
+    EXPECT_THROW(Open(archive, {}).ExtractToFolder(QStringLiteral("*.*"), dir.path()), EZipError);
+    EXPECT_EQ(FilesBelow(dir.path()), QStringList());
+  }
+}
+
+TEST(ZipperTest, ExtractToFolderIsAllOrNothing) {
+  QTemporaryDir dir;
+  const QString dest = dir.filePath(QStringLiteral("dest"));
+  ASSERT_TRUE(QDir().mkpath(dest));
+  {
+    QFile mine(dest + QStringLiteral("/a.txt"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+  }
+  const TestZipEntry a{"a.txt", PatternBytes(1000), {}, 0, false};
+  const TestZipEntry b{"sub/b.txt", PatternBytes(1000), {}, 0, false};
+  const TestZipEntry damaged{"sub/c.txt", "damaged", {}, 0, true};
+  const struct {
+    const char* name;
+    std::vector<TestZipEntry> entries;
+    qint64 cap;
+  } failing[] = {
+      {"a later entry is damaged", {a, b, damaged}, TZipper::kMaxExtractBytes},
+      {"more than the cap in all", {a, b}, 1999},
+  };
+  for (const auto& c : failing) {
+    EXPECT_THROW(Open(BuildTestZip(c.entries), {}).ExtractToFolder(QStringLiteral("*.*"), dest, c.cap),
+                 EZipError)
+        << c.name;
+    EXPECT_EQ(FilesBelow(dest), QStringList({"a.txt"})) << c.name;
+    EXPECT_EQ(FileContent(dest + QStringLiteral("/a.txt")), "mine") << c.name;
+  }
+  Open(BuildTestZip({a, b}), {}).ExtractToFolder(QStringLiteral("*.*"), dest, 2000);
+  EXPECT_EQ(FilesBelow(dest), QStringList({"a.txt", "sub/b.txt"}));
+  EXPECT_EQ(FileContent(dest + QStringLiteral("/a.txt")), a.content);
+  EXPECT_EQ(FileContent(dest + QStringLiteral("/sub/b.txt")), b.content);
+}
+
 }  // namespace

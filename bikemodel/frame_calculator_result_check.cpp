@@ -1,0 +1,69 @@
+// The last step of a calculation: results that are not finite numbers mean that it failed, however
+// far the solver got (a mass below zero, a bike beyond what doubles carry).
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "bikemodel/frame_calculator.h"
+#include "foundation/logger.h"
+
+namespace {
+
+// The first place (x of a curve, travel of a result set) that holds a value that is no finite
+// number; what it is; Found false when there is none.
+struct TNonFinite {
+  bool Found = false;
+  double Where = 0.0;
+  QString What;
+
+  void Note(double where, const QString& what) {
+    if (Found && !(where < Where)) return;
+    Found = true;
+    Where = where;
+    What = what;
+  }
+};
+
+void CheckCurve(const TRealCollection* c, const QString& name, TNonFinite& r) {
+  if (!c) return;
+  for (const TCollDblItem& item : c->Items()) {
+    if (std::isfinite(item.x) && std::isfinite(item.y)) continue;
+    r.Note(std::isfinite(item.x) ? item.x : 0.0, name);
+    return;
+  }
+}
+
+}  // namespace
+
+void TFrameCalculator::CheckResultsFinite() {
+  TNonFinite bad;
+  if (const TPointsCollectionCollection* sets = FResultPoints.get()) {
+    for (int q = -sets->MinusCount(); q < sets->Count(); ++q) {
+      const TPointsCollection* pts = sets->At(q).get();
+      if (!pts) continue;
+      for (int i = 0; i < pts->CountPoints(); ++i) {
+        const TQvPoint p = pts->Get3(pts->IndexAt(i));
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+          bad.Note(q, QStringLiteral("point %1").arg(GetPointShortName(pts->IndexAt(i))));
+          break;
+        }
+      }
+    }
+  }
+  for (int c = 0; c < kCalcResultCount; ++c) CheckCurve(Res[c].get(), QStringLiteral("curve %1").arg(c), bad);
+  for (int m = 0; m < kForceModeCount; ++m) {
+    CheckCurve(ResForce.F[m].get(), QStringLiteral("force %1").arg(m), bad);
+    CheckCurve(ResForce.Grad[m].get(), QStringLiteral("force gradient %1").arg(m), bad);
+  }
+  CheckCurve(&ShockCurve, QStringLiteral("shock curve"), bad);
+  CheckCurve(&ShockCurveGrad, QStringLiteral("shock curve gradient"), bad);
+  if (!bad.Found) return;
+
+  const int pos = static_cast<int>(std::clamp(std::round(bad.Where), -5.0, static_cast<double>(MaxRTravel)));
+  ErrorPos = FError ? std::min(ErrorPos, pos) : pos;
+  FError = true;
+  GetLogger()->Log(llError, QStringLiteral("Calculation results are not finite: %1 at %2 (%3)")
+                                .arg(bad.What)
+                                .arg(bad.Where)
+                                .arg(FileName));
+}
