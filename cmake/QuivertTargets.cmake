@@ -14,11 +14,12 @@ function(quivert_warnings target)
   endif()
 endfunction()
 
-# quivert_library(<name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [SUBDIR <dir>] [GUI_TESTS])
+# quivert_library(<name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [SUBDIR <dir>] [GUI_TESTS] [GUIAPP_TESTS])
 # Builds the sources of the current folder (or SUBDIR) into the static library <name>
-# and its tests/ folder into <name>_tests. GUI_TESTS gives the tests a QApplication main.
+# and its tests/ folder into <name>_tests. GUI_TESTS gives the tests a QApplication main,
+# GUIAPP_TESTS a QGuiApplication main (fonts and pictures without Widgets).
 function(quivert_library name)
-  cmake_parse_arguments(ARG "GUI_TESTS" "SUBDIR" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI_TESTS;GUIAPP_TESTS" "SUBDIR" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_SUBDIR)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SUBDIR})
@@ -39,6 +40,8 @@ function(quivert_library name)
     set(test_main quivert_testsupport)
     if(ARG_GUI_TESTS)
       set(test_main quivert_guitestsupport)
+    elseif(ARG_GUIAPP_TESTS)
+      set(test_main quivert_guiapptestsupport)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} ${test_main}
                                                 GTest::gtest GTest::gmock)
