@@ -1,0 +1,13 @@
+#pragma once
+// The undo stack as the project window's update cycle calls it. The window works without one (no
+// undo); the undo stack of the window fills this seam.
+
+class TProjectUndoHook {
+ public:
+  virtual ~TProjectUndoHook() = default;
+  // Keeps a snapshot of the project before a change (0 whole project, 1 outlines only).
+  virtual void NewUndoLevel(int Info) = 0;
+  // A freshly loaded project has no history.
+  virtual void Clear() = 0;
+  virtual bool Undoable() const = 0;
+};
