@@ -31,10 +31,8 @@ TBikeViewHost::TBikeViewHost(QWidget* parent) : QWidget(parent) {
 void TBikeViewHost::paintEvent(QPaintEvent*) {
   ++fPaintCount;
   QPainter p(this);
-  if (fPicture.isNull())
-    p.fillRect(rect(), Qt::white);
-  else
-    p.drawImage(0, 0, fPicture);
+  p.fillRect(rect(), Qt::white);
+  if (!fPicture.isNull()) p.drawImage(0, 0, fPicture);
 }
 
 void TBikeViewHost::resizeEvent(QResizeEvent* e) {

@@ -363,12 +363,13 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
     if (Dst != nullptr) {
       TDrawingGR32 off(Dst);
       off.Resize(VP.DrawWidth, VP.DrawHeight);
+      off.BGColor = -1;
       off.BeginDrawing(true, Dst);
       if (fBikePainter) fBikePainter(off, *fBike, VP, zoom);
       off.EndDrawing();
     } else {
       d.Resize(VP.DrawWidth, VP.DrawHeight);
-      d.BGColor = 0xFFFFFF;
+      d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
       if (fBikePainter) fBikePainter(d, *fBike, VP, zoom);
       FCurrValuesRect =
