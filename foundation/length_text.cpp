@@ -68,32 +68,61 @@ QString LengthToMStr(int decimals, double x) {
   return FormatFixed(x / 1000, decimals);
 }
 
-QString LengthToStr(bool rough, bool withUnit, double x) {
-  const int n = GetLengthDecimals(rough);
+QString LengthToUnitStr(int decimals, double x) {
   switch (gMetricType) {
     case mtInch:
-      return LengthToInchStr(n, x);
+      return LengthToInchStr(decimals, x);
     case mtMM:
-      return LengthToMMStr(n, x) + (withUnit ? QStringLiteral("mm") : QString());
+      return LengthToMMStr(decimals, x);
     case mtCM:
-      return LengthToCMStr(n, x) + (withUnit ? QStringLiteral("cm") : QString());
+      return LengthToCMStr(decimals, x);
     case mtM:
-      return LengthToMStr(n, x) + (withUnit ? QStringLiteral("m") : QString());
+      return LengthToMStr(decimals, x);
   }
   return QString();
 }
 
-double InchStrToLength(const QString& s) {
-  QString rest = s;
-  return StrToFloatSafe(CutTokenTrim(rest, u"\" ", false)) * 25.4;
+QString LengthToStr(bool rough, bool withUnit, double x) {
+  QString s = LengthToUnitStr(GetLengthDecimals(rough), x);
+  if (!withUnit) return s;
+  switch (gMetricType) {
+    case mtInch:
+      return s;
+    case mtMM:
+      return s + QStringLiteral("mm");
+    case mtCM:
+      return s + QStringLiteral("cm");
+    case mtM:
+      return s + QStringLiteral("m");
+  }
+  return s;
 }
 
-double UnitStrToLength(const QString& s, double factor) {
+namespace {
+
+// The number part of an inch text: up to the first inch mark or blank.
+QString InchNumberText(const QString& s) {
+  QString rest = s;
+  return CutTokenTrim(rest, u"\" ", false);
+}
+
+// The number part of a metric text: cut at the user's unit name when it holds it.
+QString UnitNumberText(const QString& s) {
   QString t = s.toLower();
   const QString unit = GetLanguageHandler()->GetMeasureUnitStr(false, true, mtMM).toLower();
   const qsizetype at = unit.isEmpty() ? -1 : t.indexOf(unit);
   if (at >= 0) t.truncate(at);
-  return StrToFloatSafe(t) * factor;
+  return t;
+}
+
+}  // namespace
+
+double InchStrToLength(const QString& s) {
+  return StrToFloatSafe(InchNumberText(s)) * 25.4;
+}
+
+double UnitStrToLength(const QString& s, double factor) {
+  return StrToFloatSafe(UnitNumberText(s)) * factor;
 }
 
 double MMStrToLength(const QString& s) {
@@ -108,18 +137,18 @@ double MStrToLength(const QString& s) {
   return UnitStrToLength(s, 1000);
 }
 
+bool TryStrToLength(const QString& s, double& mm) {
+  const QString number = gMetricType == mtInch ? InchNumberText(s) : UnitNumberText(s);
+  double value = 0;
+  const bool ok = TryParseFloatTolerant(number, value);
+  mm = value * GetMetricFactor();
+  return ok;
+}
+
 double StrToLength(const QString& s) {
-  switch (gMetricType) {
-    case mtInch:
-      return InchStrToLength(s);
-    case mtMM:
-      return MMStrToLength(s);
-    case mtCM:
-      return CMStrToLength(s);
-    case mtM:
-      return MStrToLength(s);
-  }
-  return 0;
+  double mm = 0;
+  TryStrToLength(s, mm);
+  return mm;
 }
 
 QString GetLengthUnitStr(bool isShort) {

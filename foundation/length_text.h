@@ -22,6 +22,9 @@ void SetDegreeSign(const QString& s);
 // x (mm) in the user's unit with GetLengthDecimals(rough) decimals; withUnit appends the short unit
 // name without a blank (an inch text ends in its inch mark anyway).
 QString LengthToStr(bool rough, bool withUnit, double x);
+// x (mm) in the user's unit with the given decimals, without unit name (an inch text ends in its
+// inch mark anyway).
+QString LengthToUnitStr(int decimals, double x);
 // x (mm) in one unit with the given decimals; the inch text ends in the inch mark (").
 QString LengthToInchStr(int decimals, double x);
 QString LengthToMMStr(int decimals, double x);
@@ -30,6 +33,8 @@ QString LengthToMStr(int decimals, double x);
 
 // A text in the user's unit, in mm; 0 for text that is not a number.
 double StrToLength(const QString& s);
+// StrToLength that tells whether the text held a number (mm 0 when not).
+bool TryStrToLength(const QString& s, double& mm);
 // The number up to the first inch mark or blank, in mm.
 double InchStrToLength(const QString& s);
 double MMStrToLength(const QString& s);

@@ -231,13 +231,14 @@ bool IsNumberChar(QChar c) {
   return IsNumberCharWith(c, DegreeSign());
 }
 
-double ParseFloatTolerant(QStringView text) {
+bool TryParseFloatTolerant(QStringView text, double& value) {
+  value = 0;
   QString s = TrimStr(text);
-  if (s.isEmpty()) return 0;
+  if (s.isEmpty()) return false;
   const QString degree = DegreeSign();
   for (qsizetype i = 0; i < s.size(); ++i) {
     if (!IsNumberCharWith(s[i], degree)) {
-      if (i == 0) return 0;
+      if (i == 0) return false;
       s.truncate(i);
       break;
     }
@@ -252,9 +253,16 @@ double ParseFloatTolerant(QStringView text) {
   // Every character left is a number character, so "," is the only other decimal separator a
   // locale could have put here; no process-wide setting is read or changed.
   s.replace(QLatin1Char(','), QLatin1Char('.'));
+  double number = 0;
+  if (!ConvertNumber(CheckedNumber(s, false), number)) return false;
+  value = number * factor;
+  return true;
+}
+
+double ParseFloatTolerant(QStringView text) {
   double value = 0;
-  if (!ConvertNumber(CheckedNumber(s, false), value)) return 0;
-  return value * factor;
+  TryParseFloatTolerant(text, value);
+  return value;
 }
 
 double StrToFloatSafe(QStringView s) {
@@ -265,7 +273,8 @@ double ParseFloat(QStringView s) {
   return StrToFloatSafe(s);
 }
 
-int StrToIntDefZero(QStringView s) {
+bool TryStrToInt(QStringView s, int& result) {
+  result = 0;
   qsizetype i = 0;
   while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
   bool negative = false;
@@ -275,7 +284,7 @@ int StrToIntDefZero(QStringView s) {
   }
   const bool hex = i < s.size() && s[i] == QLatin1Char('$');
   if (hex) ++i;
-  if (i >= s.size()) return 0;
+  if (i >= s.size()) return false;
   // Decimal values are limited to the signed range; hexadecimal ones to 32 bits, which then
   // wrap ($FFFFFFFF is -1), as the class library's conversion does.
   const std::uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
@@ -290,13 +299,20 @@ int StrToIntDefZero(QStringView s) {
     } else if (hex && c >= u'A' && c <= u'F') {
       digit = c - u'A' + 10;
     } else {
-      return 0;
+      return false;
     }
     value = value * (hex ? 16 : 10) + digit;
-    if (value > limit) return 0;
+    if (value > limit) return false;
   }
   const auto bits = static_cast<std::uint32_t>(negative ? 0 - value : value);
-  return static_cast<int>(bits);
+  result = static_cast<int>(bits);
+  return true;
+}
+
+int StrToIntDefZero(QStringView s) {
+  int value = 0;
+  TryStrToInt(s, value);
+  return value;
 }
 
 int StrToIntOrZero(QStringView s) {

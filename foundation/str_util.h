@@ -57,11 +57,16 @@ bool IsNumberChar(QChar c);
 // number; a trailing degree sign is dropped, a trailing "%" divides by 100; "." and "," are both
 // decimal separators. Anything that does not convert gives 0.
 double ParseFloatTolerant(QStringView s);
+// ParseFloatTolerant that tells whether a number was read: false (value 0) when no number stands at
+// the start of the trimmed text or it does not convert.
+bool TryParseFloatTolerant(QStringView s, double& value);
 double StrToFloatSafe(QStringView s);
 double ParseFloat(QStringView s);
 // Optional leading blanks, optional sign, decimal digits or hexadecimal digits after "$", as a
 // signed 32-bit integer; 0 for anything else (trailing characters, overflow, empty text).
 int StrToIntDefZero(QStringView s);
+// StrToIntDefZero that tells whether the text was an integer (value 0 when not).
+bool TryStrToInt(QStringView s, int& value);
 int StrToIntOrZero(QStringView s);
 int ParseInt(QStringView s);
 // The whole text ("," read as ".") is a real number: optional leading blanks, sign, digits with at

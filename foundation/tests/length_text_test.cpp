@@ -78,6 +78,9 @@ TEST_P(LengthTextTest, TextsAreReadInTheUsersUnit) {
   for (const auto& c : cases) {
     SetMetricType(c.unit);
     EXPECT_NEAR(StrToLength(c.text), c.mm, 1e-9) << "unit " << int(c.unit) << " text " << c.text;
+    double mm = -1;
+    EXPECT_EQ(TryStrToLength(c.text, mm), c.mm != 0) << "unit " << int(c.unit) << " text " << c.text;
+    EXPECT_NEAR(mm, c.mm, 1e-9);
   }
 }
 

@@ -147,6 +147,7 @@ TEST(StrUtilNumbersTest, ParseFloatTolerant) {
   struct Case {
     QString text;
     double value;
+    bool read = true;  // a number was found, not the fallback 0
   };
   const Case cases[] = {
       {u" 12,5 mm"_s, 12.5},
@@ -155,26 +156,30 @@ TEST(StrUtilNumbersTest, ParseFloatTolerant) {
       {u" -7.5 "_s + kDegree + u" "_s, -7.5},
       {u"50%"_s, 0.5},
       {u"50 %"_s, 50},
-      {u"1.234,5"_s, 0},
-      {u"word"_s, 0},
+      {u"1.234,5"_s, 0, false},
+      {u"word"_s, 0, false},
       {u"1e3"_s, 1},
       {u"-3.25"_s, -3.25},
       {u"+3.25"_s, 3.25},
-      {u""_s, 0},
-      {u"  \t"_s, 0},
-      {u"-"_s, 0},
-      {u"%"_s, 0},
-      {u"5-3"_s, 0},
-      {u"+-5"_s, 0},
+      {u""_s, 0, false},
+      {u"  \t"_s, 0, false},
+      {u"-"_s, 0, false},
+      {u"%"_s, 0, false},
+      {u"5-3"_s, 0, false},
+      {u"+-5"_s, 0, false},
       {u".5"_s, 0.5},
       {u"7."_s, 7},
-      {u"5%3"_s, 0},
+      {u"5%3"_s, 0, false},
       {u"12,5mm"_s, 12.5},
       {u"\t0,001\r\n"_s, 0.001},
+      {u"-0,0"_s, 0},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(ParseFloatTolerant(c.text), c.value) << c.text.toStdString();
     EXPECT_DOUBLE_EQ(StrToFloatSafe(c.text), c.value) << c.text.toStdString();
+    double read = -1;
+    EXPECT_EQ(TryParseFloatTolerant(c.text, read), c.read) << c.text.toStdString();
+    EXPECT_DOUBLE_EQ(read, c.value) << c.text.toStdString();
   }
   EXPECT_DOUBLE_EQ(ParseFloat(u"2,25"), 2.25);
 }
@@ -183,6 +188,7 @@ TEST(StrUtilNumbersTest, IntegerConversion) {
   struct Case {
     QString text;
     int value;
+    bool read = true;
   };
   const Case cases[] = {
       {u"42"_s, 42},
@@ -192,22 +198,26 @@ TEST(StrUtilNumbersTest, IntegerConversion) {
       {u"$1f"_s, 31},
       {u"-$10"_s, -16},
       {u"$FFFFFFFF"_s, -1},
-      {u"$100000000"_s, 0},
-      {u"12a"_s, 0},
-      {u"12 "_s, 0},
-      {u"1.5"_s, 0},
-      {u""_s, 0},
-      {u"-"_s, 0},
-      {u"$"_s, 0},
+      {u"$100000000"_s, 0, false},
+      {u"12a"_s, 0, false},
+      {u"12 "_s, 0, false},
+      {u"1.5"_s, 0, false},
+      {u""_s, 0, false},
+      {u"-"_s, 0, false},
+      {u"$"_s, 0, false},
       {u"2147483647"_s, 2147483647},
       {u"-2147483648"_s, -2147483647 - 1},
-      {u"2147483648"_s, 0},
-      {u"99999999999999999999"_s, 0},
+      {u"2147483648"_s, 0, false},
+      {u"99999999999999999999"_s, 0, false},
+      {u" -0"_s, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StrToIntDefZero(c.text), c.value) << c.text.toStdString();
     EXPECT_EQ(StrToIntOrZero(c.text), c.value) << c.text.toStdString();
     EXPECT_EQ(ParseInt(c.text), c.value) << c.text.toStdString();
+    int read = -1;
+    EXPECT_EQ(TryStrToInt(c.text, read), c.read) << c.text.toStdString();
+    EXPECT_EQ(read, c.value) << c.text.toStdString();
   }
 }
 

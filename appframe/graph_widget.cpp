@@ -1,0 +1,96 @@
+#include "appframe/graph_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "foundation/folders.h"
+#include "foundation/logger.h"
+
+TGraphWidget::TGraphWidget(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);  // hints follow the mouse without a button held
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TGraphWidget::SetGraph(TGraphDraw* graph) {
+  fGraph = graph;
+  Redraw();
+}
+
+void TGraphWidget::Redraw() {
+  fDirty = true;
+  update();
+}
+
+void TGraphWidget::paintEvent(QPaintEvent*) {
+  const qreal dpr = devicePixelRatioF();
+  const QSize size = (QSizeF(width(), height()) * dpr).toSize();
+  if (fDirty || fPicture.size() != size) {
+    if (fPicture.size() != size) fPicture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    fPicture.setDevicePixelRatio(1);  // the plot draws in device pixels
+    fPicture.fill(Qt::white);
+    if (fGraph && !size.isEmpty()) {
+      try {
+        fGraph->Draw(fPicture, false);
+      } catch (const std::exception& e) {
+        GetLogger()->Log(e, QStringLiteral("TGraphWidget.paintEvent"));
+        fPicture.fill(Qt::white);
+      }
+    }
+    fPicture.setDevicePixelRatio(dpr);
+    fDirty = false;
+  }
+  QPainter(this).drawImage(0, 0, fPicture);
+}
+
+void TGraphWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  Redraw();
+}
+
+QPoint TGraphWidget::PicturePos(const QMouseEvent* e) const {
+  return (e->position() * devicePixelRatioF()).toPoint();
+}
+
+void TGraphWidget::Apply(const TGraphMouseReply& reply, const QMouseEvent* e) {
+  setCursor(reply.Cursor);
+  if (reply.Hint.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QString hint = reply.Hint;
+    QToolTip::showText(e->globalPosition().toPoint(), hint.replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                       this);
+  }
+  if (!reply.OpenURL.isEmpty()) ShellOpen(reply.OpenURL);
+}
+
+void TGraphWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!fGraph) return;
+  const QPoint p = PicturePos(e);
+  const TGraphMouseReply reply = fGraph->HandleMouseMove(p.x(), p.y(), e->modifiers());
+  Apply(reply, e);
+  if (!reply.Result) return;
+  Redraw();
+  emit PointMoved();
+}
+
+void TGraphWidget::mousePressEvent(QMouseEvent* e) {
+  if (!fGraph) return;
+  const QPoint p = PicturePos(e);
+  fGraph->HandleMouseDown(p.x(), p.y(), e->button(), e->modifiers());
+}
+
+void TGraphWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (!fGraph) return;
+  const QPoint p = PicturePos(e);
+  const TGraphMouseReply reply = fGraph->HandleMouseUp(p.x(), p.y(), e->button(), e->modifiers());
+  if (!reply.OpenURL.isEmpty()) ShellOpen(reply.OpenURL);
+  if (!reply.Result) return;
+  Redraw();
+  emit PointReleased();
+}
+
+void TGraphWidget::leaveEvent(QEvent* e) {
+  QToolTip::hideText();
+  QWidget::leaveEvent(e);
+}

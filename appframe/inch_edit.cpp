@@ -1,0 +1,91 @@
+#include "appframe/inch_edit.h"
+
+#include <QKeyEvent>
+#include <cmath>
+#include <limits>
+
+#include "foundation/str_util.h"
+
+namespace {
+
+const QColor kUnreadableBase(0x80, 0, 0);  // maroon
+const QColor kUnreadableText(0xFF, 0xFF, 0);
+
+}  // namespace
+
+TInchEdit::TInchEdit(QWidget* parent) : QLineEdit(parent) {
+  // Every change of the text, typed, pasted or set, shows at once whether it can be read.
+  connect(this, &QLineEdit::textChanged, this, &TInchEdit::Evaluate);
+}
+
+void TInchEdit::SetMode(TNumMode mode) {
+  fMode = mode;
+  Evaluate();
+}
+
+double TInchEdit::Value() {
+  Evaluate();
+  return fValue;
+}
+
+void TInchEdit::SetValue(double v) {
+  setText(std::isnan(v) ? QString() : GetText(v, fMode));
+  Evaluate();
+}
+
+double TInchEdit::ValueWithNANIfEmpty() {
+  if (TrimStr(text()).isEmpty()) return std::numeric_limits<double>::quiet_NaN();
+  return Value();
+}
+
+void TInchEdit::Evaluate() {
+  const TNumReading r = ReadNumber(text(), fMode);
+  fReadable = r.Readable;
+  if (r.Readable) fValue = r.Value;
+  Colorize();
+}
+
+void TInchEdit::Colorize() {
+  // Only the roles set here differ from the inherited colours, so a new skin still reaches the rest.
+  QPalette p;
+  if (!isEnabled()) {
+    p.setColor(QPalette::Disabled, QPalette::Base, palette().color(QPalette::Disabled, QPalette::Button));
+  } else if (!fReadable) {
+    p.setColor(QPalette::Base, kUnreadableBase);
+    p.setColor(QPalette::Text, kUnreadableText);
+  }
+  setPalette(p);
+}
+
+void TInchEdit::Canonicalize() {
+  if (!TrimStr(text()).isEmpty()) SetValue(Value());
+}
+
+void TInchEdit::keyReleaseEvent(QKeyEvent* e) {
+  Evaluate();
+  const QString before = text();
+  emit KeyUp(e->key(), e->modifiers());
+  QLineEdit::keyReleaseEvent(e);
+  if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return;
+  // A text the owner rewrote is settled; otherwise the user types the next value over the old.
+  if (fReadable && text() != before && !TrimStr(text()).isEmpty()) {
+    SetValue(Value());
+  } else {
+    selectAll();
+  }
+}
+
+void TInchEdit::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  Canonicalize();
+}
+
+void TInchEdit::focusOutEvent(QFocusEvent* e) {
+  Canonicalize();
+  QLineEdit::focusOutEvent(e);
+}
+
+void TInchEdit::changeEvent(QEvent* e) {
+  QLineEdit::changeEvent(e);
+  if (e->type() == QEvent::EnabledChange) Colorize();
+}

@@ -1,0 +1,632 @@
+#include "drawing/graph_painter.h"
+
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "drawing/graph_axis.h"
+#include "foundation/exceptions.h"
+#include "foundation/globals.h"
+#include "foundation/language_handler.h"
+#include "foundation/length_text.h"
+#include "foundation/str_util.h"
+#include "geometry/tolerance.h"
+
+namespace {
+
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kGrey = 0x808080;
+constexpr TColor kSilver = 0xC0C0C0;
+constexpr TColor kPercentLabels = 0xF08080;
+constexpr int kMaxLabels = 256;
+
+// A window colour (red in the low byte) with an alpha.
+QColor WindowColor(TColor c, int alpha = 255) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, alpha);
+}
+
+int RoundInt(double x) {
+  return static_cast<int>(RoundEven(x));
+}
+
+bool NearEnd(double v, double lo, double hi) {
+  return NearlyEqual(v, lo) || NearlyEqual(v, hi);
+}
+
+}  // namespace
+
+TGraphPainter::TGraphPainter(TGraphDraw& graph, QImage& image, bool exporting, TGraphGroupSet groups)
+    : fGraph(graph),
+      fImage(image),
+      fExporting(exporting),
+      fGroups(groups),
+      W(image.width()),
+      H(image.height()),
+      fTitleFont(MakeFont(exporting ? 14 : 8)),
+      fCaptionFont(MakeFont(exporting ? 12 : 8)),
+      fLabelFont(MakeFont(7)),
+      fLegendFont(MakeFont(exporting ? 11 : 7)),
+      fTick(std::max((W + H) / 400, 3)) {}
+
+TGraphPainter::TTextFont TGraphPainter::MakeFont(int base) const {
+  // Larger pictures get larger texts: one point more per 150 pixels of mean side above 400.
+  const int s = std::max(base, base + ((W + H) / 2 - 400) / 150);
+  const int size = std::max(1, RoundInt(s * GlobalSettings().FontScaleGraph));
+  QFont font = GlobalSettings().DrawingFont;
+  font.setPixelSize(std::max(1, RoundInt(size * fGraph.FontDPI / 72.0)));
+  QFontMetrics metrics(font);
+  const int height = metrics.height();
+  return {font, metrics, size, height};
+}
+
+void TGraphPainter::Run() {
+  Pass(true);
+  Pass(false);
+}
+
+const TGraphItem* TGraphPainter::FirstCurve(TGraphGroup g) const {
+  for (const auto& item : fGraph.fData) {
+    if (item->Group == g) return item.get();
+  }
+  return nullptr;
+}
+
+void TGraphPainter::Pass(bool measuring) {
+  fMeasuring = measuring;
+  fGraph.fTexts.clear();
+  fGraph.fWrittenTexts.clear();
+  fGraph.fWaterMarkRect = QRect();
+  if (measuring) fExtents.fill(0);
+  std::optional<QPainter> painter;
+  if (!measuring) {
+    painter.emplace(&fImage);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillRect(fImage.rect(), Qt::white);
+  }
+  fPainter = painter ? &*painter : nullptr;
+
+  const TGraphItem* xStyle = FirstCurve(ggOne);
+  fXMode = xStyle ? xStyle->Style.XNumMode : nmFloat;
+  fXShowValues = xStyle ? xStyle->Style.ShowXValues : true;
+
+  LayoutCaptions();
+  const QRect area = DrawArea();
+  fGraph.fLastDrawAreaRect = area;
+  L = area.left();
+  T = area.top();
+  R = L + area.width();
+  B = T + area.height();
+  fBikeNameX = L + 10;
+  fBikeNameY = T + 10;
+  if (area.width() <= 0 || area.height() <= 0) {
+    SetPen(WindowColor(kGrey), 1);
+    Line(L, T, L, B);
+    return;
+  }
+  if (fGraph.fChangeXY) {
+    fX0 = B, fX1 = T, fY0 = L, fY1 = R;
+  } else {
+    fX0 = L, fX1 = R, fY0 = B, fY1 = T;
+  }
+
+  fGraph.fGuestColorCnt = 0;
+  fGraph.CalcLimits(fGroups);
+  ChooseYSteps();
+  ChooseXStep();
+  DrawXGrid();
+  DrawYGrid();
+  if (measuring) return;  // only the label widths count there
+
+  DrawTitles();
+  DrawCaptions();
+  DrawMiddle();
+  DrawRegisteredLabels();
+  DrawCurves();
+  DrawCrossHair();
+  DrawHighlight();
+}
+
+// --- Layout.
+
+QStringList TGraphPainter::TitleLines() const {
+  QString name = fGraph.Name;
+  // An exported picture has room for one long line; the plot's own title stays as it is.
+  if (fExporting) name.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  QStringList lines = name.isEmpty() ? QStringList() : name.split(QLatin1Char('\r'));
+  const bool showOnly = Option(goXHighlightRange) && Option(goXShowOnlyHighLight);
+  if (ChangeMode() || showOnly) {
+    const TLanguageHandler* lang = GetLanguageHandler();
+    QString modes;
+    if (ChangeMode()) modes += lang->GetString(QStringLiteral("GraphYChanges"), QStringLiteral("dY"));
+    if (Option(goYShowPct)) modes += lang->GetString(QStringLiteral("GraphPercentage"), QStringLiteral("%"));
+    if (Option(goYShiftToZero))
+      modes += lang->GetString(QStringLiteral("GraphToZero"), QStringLiteral("->0"));
+    if (showOnly) modes += QStringLiteral(" X:") + ReplaceAllStr(fGraph.fXHighlightRange, u" ", u"..");
+    if (lines.isEmpty()) lines << QString();
+    lines[0] = TrimStr(lines[0] + QStringLiteral(" (") + TrimStr(modes) + QLatin1Char(')'));
+  }
+  if (fExporting && !fGraph.fData.empty()) lines << fGraph.fData.front()->BikeName;
+  return lines;
+}
+
+void TGraphPainter::LayoutCaptions() {
+  fCaptions.clear();
+  // Each caption once per side: compared bikes repeat the same quantities.
+  const auto add = [this](const TGraphItem& item, bool right) {
+    QString text = item.YAxle;
+    if (item.Style.ShowYValues && !item.YAxleDim.isEmpty()) text += QLatin1Char(' ') + item.YAxleDim;
+    if (TrimStr(text).isEmpty()) return;
+    for (const TCaption& c : fCaptions) {
+      if (c.Right == right && c.Text == text) return;
+    }
+    fCaptions.push_back({text, item.Style.Color, right, 0});
+  };
+  for (const auto& item : fGraph.fData) {
+    if (item->Group == ggOne && fGroups.Contains(ggOne)) add(*item, false);
+  }
+  for (const auto& item : fGraph.fData) {
+    if (item->Group == ggTwo && fGroups.Contains(ggTwo) && fGraph.IsOwn(*item)) add(*item, true);
+  }
+  int left = 0, right = 0;
+  for (TCaption& c : fCaptions) c.Row = c.Right ? right++ : left++;
+  // Right captions go above the left ones when a row would not hold both.
+  const int margin = W / 50 < 7 ? 6 : W / 50;
+  bool collide = false;
+  for (const TCaption& a : fCaptions) {
+    for (const TCaption& b : fCaptions) {
+      if (!a.Right && b.Right && a.Row == b.Row &&
+          margin + fCaptionFont.Width(a.Text) + fCaptionFont.Height >
+              W - margin - fCaptionFont.Width(b.Text)) {
+        collide = true;
+      }
+    }
+  }
+  if (collide) {
+    for (TCaption& c : fCaptions) {
+      if (c.Right) c.Row += left;
+    }
+  }
+  fCaptionRows = collide ? left + right : std::max(left, right);
+}
+
+int TGraphPainter::TopLabelSpace() const {
+  // Right axis labels stand above the plot when the axes are exchanged.
+  const bool labelsAbove = fGraph.fChangeXY && fGroups.Contains(ggTwo) && FirstCurve(ggTwo);
+  return labelsAbove ? fTick + fLabelFont.Height + 2 : (fLabelFont.Height + 1) / 2 + 2;
+}
+
+QRect TGraphPainter::DrawArea() const {
+  const int m = RoundInt(0.04 * W);
+  int left, right;
+  if (!fGraph.fChangeXY) {
+    left = std::max(fExtents[2] + 12, m);
+    right = W - std::max(fExtents[3] + 12, m);
+    // Labels centred on the ends of the X axis stay inside the picture.
+    left = std::max(left, fExtents[1] / 2 + 2);
+    right = std::min(right, W - fExtents[1] / 2 - 2);
+  } else {
+    left = std::max(fExtents[1] + 12, m);
+    right = W - std::max(m, 12);
+    left = std::max(left, fExtents[2] / 2 + 2);
+    right = std::min(right, W - fExtents[2] / 2 - 2);
+  }
+  left = std::max(left, 12);
+  right = std::min(right, W - 12);
+  // Title lines, then the rows of Y captions, then the half of the top label: none meets another.
+  const int titleBottom = (fExporting ? 4 : 0) + static_cast<int>(TitleLines().size()) * fTitleFont.Height;
+  const int top = std::max(fTitleFont.Height * 16 / 7,
+                           titleBottom + fCaptionRows * fCaptionFont.Height + TopLabelSpace());
+  // Below the plot: the tick marks, a row of labels and the X caption.
+  const int bottom =
+      H - std::max(2 * fCaptionFont.Height, fTick + fLabelFont.Height + 2 + fCaptionFont.Height + 2);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+// --- Axes.
+
+void TGraphPainter::ChooseYSteps() {
+  const bool pct = ChangeMode() && Option(goYShowPct);
+  const bool shift = Option(goYShiftToZero);
+  for (TGraphGroup g : {ggOne, ggTwo}) {
+    fGraph.fYStep[g] = 0;
+    fYTicks[g] = 0;
+    fYEvery[g] = 1;
+    const TGraphItem* first = FirstCurve(g);
+    if (!fGroups.Contains(g) || !fGraph.fHasYLimit[g] || !first) continue;
+    const TNumMode mode = first->Style.YNumMode;
+    double factor = 1;
+    double minStep = MinLabelStep(mode);
+    if (pct) {
+      // Percentages, whatever the curve's own unit.
+      minStep = shift ? 0 : 0.1;
+    } else if (mode == nmDefault) {
+      factor = GetMetricFactor();
+    } else if (mode == nmDefaultSpec1) {
+      factor = 1 / GetMetricFactor();
+    }
+    double& lo = fGraph.fYMin[g];
+    double& hi = fGraph.fYMax[g];
+    // Grid lines at least about 20 pixels apart.
+    const double step = NiceRange(lo, hi, std::abs(fY1 - fY0) / 20, factor, minStep);
+    if (step <= 0) continue;
+    int ticks = static_cast<int>(RoundAwayEps((hi - lo) / step));
+    fYEvery[g] = std::max(1, RoundInt(ticks / 25.0));
+    const double ref = fGraph.fYRefValue[g];
+    if (ChangeMode() && !shift && !pct && std::fabs(ref) > 1e-9 && std::fabs(fGraph.fYScale[g]) > 1e-9) {
+      // One more tick, and a grid line exactly on the reference.
+      ++ticks;
+      const double f = std::fabs(FracEps((ref - lo) / step) * step);
+      lo = lo - step + f;
+      hi = hi + f;
+    }
+    fGraph.fYStep[g] = step;
+    fYTicks[g] = ticks;
+  }
+}
+
+void TGraphPainter::ChooseXStep() {
+  const double factor = fXMode == nmDefault && FirstCurve(ggOne) ? GetMetricFactor() : 1;
+  const double span = fGraph.fXMax - fGraph.fXMin;
+  const double s = AxisStep(span, std::abs(fX1 - fX0) / 20, factor);
+  fGraph.fXStep = s;
+  fXEvery = 1;
+  if (s <= 0) return;
+  const int ticks = RoundInt(RoundAwayEps(span / s));
+  fXEvery = std::max(1, RoundInt(ticks / 20.0));
+}
+
+void TGraphPainter::DrawXGrid() {
+  const double s = fGraph.fXStep;
+  if (s <= 0) return;
+  const double lo = fGraph.fXMin;
+  const double hi = fGraph.fXMax;
+  // The ends first, so that the labels next to them give way.
+  std::vector<double> xs = {hi, lo};
+  for (double k = std::floor(lo / s + 1e-5) + 1; k * s < hi - 1e-5; ++k) xs.push_back(k * s);
+  const int zeroWidth = (W + H) / 1500 + 2;
+  for (double x : xs) {
+    x = std::clamp(x, lo, hi);
+    const int xp = RoundInt(fGraph.XPos(x));
+    SetPen(WindowColor(kSilver), IsZeroWithin(x, 1e-5) ? zeroWidth : 1);
+    AxisLine(xp, fY0, xp, fY1);
+    if (RoundInt((x - lo) / s) % fXEvery != 0) continue;
+    if (fXShowValues) {
+      const QString text = XAxisLabel(x, s, fXMode, fGraph.fChangeXY);
+      const bool isEnd = NearEnd(x, lo, hi);
+      if (fGraph.fChangeXY) {
+        DrawLabel(L - fTick, xp, text, isEnd, true, 1, vaCentre, haRight, fLabelFont, kGrey);
+      } else {
+        DrawLabel(xp, B + fTick, text, isEnd, true, 1, vaTop, haCentre, fLabelFont, kGrey);
+      }
+    }
+    SetPen(WindowColor(kGrey), 1);
+    if (fGraph.fChangeXY) {
+      Line(L - fTick, xp, L, xp);
+    } else {
+      Line(xp, B, xp, B + fTick);
+    }
+  }
+}
+
+void TGraphPainter::DrawYGrid() {
+  const bool pct = ChangeMode() && Option(goYShowPct);
+  const int zeroWidth = (W + H) / 1500 + 2;
+  bool anyAxis = false;
+  for (TGraphGroup g : {ggOne, ggTwo}) {
+    const double step = fGraph.fYStep[g];
+    if (step <= 0) continue;
+    anyAxis = true;
+    const TGraphItem* first = FirstCurve(g);
+    TYLabelRule rule;
+    rule.HasStyle = first != nullptr;
+    rule.Mode = first ? first->Style.YNumMode : nmFloat;
+    rule.ChangeMode = ChangeMode();
+    rule.ShiftToZero = Option(goYShiftToZero);
+    rule.Percent = Option(goYShowPct);
+    rule.Ref = fGraph.fYRefValue[g];
+    rule.Step = step;
+    rule.MetricFactor = GetMetricFactor();
+    const bool show = first ? first->Style.ShowYValues : true;
+    const TColor labelColor = pct ? kPercentLabels : kGrey;
+    const double lo = fGraph.fYMin[g];
+    const double hi = fGraph.fYMax[g];
+    for (int i = 0; i <= fYTicks[g]; ++i) {
+      const double y = lo + i * step;
+      if (y > hi + 1e-5) break;
+      const int yp = RoundInt(fGraph.YPos(g, y));
+      const bool due = i % fYEvery[g] == 0;
+      const QString text = due && show ? YAxisLabel(y, rule) : QString();
+      const bool isEnd = NearEnd(y, lo, hi);
+      if (g == ggOne) {
+        SetPen(WindowColor(kSilver), IsZeroWithin(y, 1e-5) ? zeroWidth : 1);
+        AxisLine(fX0, yp, fX1, yp);
+        if (!due) continue;
+        if (fGraph.fChangeXY) {
+          if (show) DrawLabel(yp, B + fTick, text, isEnd, true, 2, vaTop, haCentre, fLabelFont, labelColor);
+          SetPen(WindowColor(kGrey), 1);
+          Line(yp, B, yp, B + fTick);
+        } else {
+          if (show) DrawLabel(L - fTick, yp, text, isEnd, true, 2, vaCentre, haRight, fLabelFont, labelColor);
+          SetPen(WindowColor(kGrey), 1);
+          Line(L - fTick, yp, L, yp);
+        }
+      } else {
+        SetPen(WindowColor(kSilver), 1);
+        if (fGraph.fChangeXY) {
+          Line(yp, T + 2 * fTick, yp, T - fTick);
+          if (due && show)
+            DrawLabel(yp, T - fTick, text, isEnd, true, 3, vaBottom, haCentre, fLabelFont, labelColor);
+        } else {
+          Line(R - 2 * fTick, yp, R + fTick, yp);
+          if (due && show)
+            DrawLabel(R + fTick, yp, text, isEnd, true, 3, vaCentre, haLeft, fLabelFont, labelColor);
+        }
+      }
+    }
+  }
+  if (!anyAxis) {
+    SetPen(WindowColor(kGrey), 1);
+    AxisLine(fX0, fY0, fX1, fY0);
+  }
+}
+
+// --- Texts.
+
+void TGraphPainter::DrawTitles() {
+  int y = fExporting ? 4 : 0;
+  for (const QString& line : TitleLines()) {
+    WriteText(W / 2 - fTitleFont.Width(line) / 2, y, line, fTitleFont, kBlack);
+    y += fTitleFont.Height;
+  }
+  if (!fGraph.XAxle.isEmpty()) {
+    const int captionY = std::min(B + fTick + fLabelFont.Height + 2, H - fCaptionFont.Height - 1);
+    WriteText(L, captionY, fGraph.XAxle, fCaptionFont, kBlack);
+  }
+}
+
+void TGraphPainter::DrawCaptions() {
+  const int margin = W / 50 < 7 ? 6 : W / 50;
+  const int base = T - TopLabelSpace();
+  for (const TCaption& c : fCaptions) {
+    const int y = base - (c.Row + 1) * fCaptionFont.Height;
+    const int x = c.Right ? W - margin - fCaptionFont.Width(c.Text) : margin;
+    WriteText(x, y, c.Text, fCaptionFont, c.Color);
+  }
+}
+
+void TGraphPainter::DrawMiddle() {
+  if (!fGraph.MiddleMessage.isEmpty()) {
+    const QString& s = fGraph.MiddleMessage;
+    WriteText(W / 2 - fCaptionFont.Width(s) / 2, H / 2 - fCaptionFont.Height / 2, s, fCaptionFont, kBlack);
+  } else if (!fGraph.WaterMarkIcon.isNull()) {
+    const QImage& icon = fGraph.WaterMarkIcon;
+    const QRect r((W - icon.width()) / 2, (H - icon.height()) / 2, icon.width(), icon.height());
+    fPainter->drawImage(r.topLeft(), icon);
+    fGraph.fWaterMarkRect = r;
+  }
+}
+
+void TGraphPainter::DrawLabel(int x, int y, const QString& s, bool isEnd, bool reg, int slot, TVAlign v,
+                              THAlign h, const TTextFont& f, TColor color) {
+  const int w = f.Width(s);
+  if (fMeasuring) {
+    if (slot > 0) fExtents[slot] = std::max(fExtents[slot], w);
+    return;
+  }
+  const int off = std::max(RoundInt(f.Size / 10.0), 3);
+  const int left = h == haLeft ? x + off : h == haRight ? x - off - w : x - w / 2;
+  const int top = v == vaTop ? y : v == vaBottom ? y - f.Height : y - f.Height / 2;
+  if (!reg) {
+    WriteText(left, top, s, f, color);
+    return;
+  }
+  auto& texts = fGraph.fTexts;
+  if (static_cast<int>(texts.size()) >= kMaxLabels) return;
+  const int pad = std::min((W + H) / 500, RoundInt(f.Size / 8.0));
+  const QRect box(left - pad, top - pad, w + 2 * pad, f.Height + 2 * pad);
+  for (TGraphTextPiece& t : texts) {
+    if (!t.visible || !t.R.intersects(box)) continue;
+    if (!isEnd) return;               // a label in the way of a shown one is dropped
+    if (!t.IsEnd) t.visible = false;  // an end label always shows; it pushes aside what it meets
+  }
+  texts.push_back({true, box, f.Font.pixelSize(), pad, color, s, isEnd});
+}
+
+void TGraphPainter::WriteText(int x, int y, const QString& s, const TTextFont& f, TColor color) {
+  if (fMeasuring || s.isEmpty()) return;
+  fPainter->setFont(f.Font);
+  fPainter->setPen(WindowColor(color));
+  fPainter->drawText(QPointF(x, y + f.Metrics.ascent()), s);
+  fGraph.fWrittenTexts.push_back(
+      {true, QRect(x, y, f.Width(s), f.Height), f.Font.pixelSize(), 0, color, s, false});
+}
+
+void TGraphPainter::DrawRegisteredLabels() {
+  fPainter->setFont(fLabelFont.Font);
+  for (const TGraphTextPiece& t : fGraph.fTexts) {
+    if (!t.visible) continue;
+    fPainter->setPen(WindowColor(t.C));
+    fPainter->drawText(QPointF(t.R.left() + t.m, t.R.top() + t.m + fLabelFont.Metrics.ascent()), t.s);
+  }
+}
+
+// --- Curves.
+
+void TGraphPainter::DrawCurves() {
+  const auto editable = [this](const TGraphItem& item) { return fGraph.IsEditableGroup(item.Group); };
+  int n = 0;
+  for (const auto& item : fGraph.fData) {
+    if (!IsDrawn(*item)) continue;
+    if (editable(*item) && item->Values2)
+      throw EInvalidOperation(QStringLiteral("fillMode & !SampledCurves unimplemented..."));
+    ++n;
+  }
+  struct TLegendEntry {
+    const TGraphItem* Item;
+    TColor Color;
+  };
+  std::vector<TLegendEntry> legend;
+  fPainter->save();
+  fPainter->setClipRect(QRect(L - PointSizeMargin(), T - PointSizeMargin(), R - L + 2 * PointSizeMargin() + 1,
+                              B - T + 2 * PointSizeMargin() + 1));
+  fGraph.fGuestColorCnt = 0;
+  for (const bool own : {false, true}) {
+    for (const auto& item : fGraph.fData) {
+      if (fGraph.IsOwn(*item) != own || !IsDrawn(*item)) continue;
+      const TColor color = own ? item->Style.Color : fGraph.NextGuestColor();
+      const int width = own ? item->Style.Width : 1;
+      if (editable(*item)) {
+        DrawEditableCurve(*item, WindowColor(color), width);
+      } else {
+        DrawSampledCurve(*item, WindowColor(color), width);
+      }
+      legend.push_back({item.get(), color});
+    }
+  }
+  fPainter->restore();
+  if (!fGraph.HasGuests() || Option(goHideLegend)) return;
+  // The first curve drawn stands lowest.
+  fBikeNameY += (n - 1) * fLegendFont.Height * 4 / 3;
+  for (const TLegendEntry& e : legend) DrawLegendEntry(*e.Item, e.Color);
+}
+
+int TGraphPainter::PointSizeMargin() const {
+  return std::max(fGraph.PointSize, 2);
+}
+
+void TGraphPainter::DrawEditableCurve(const TGraphItem& item, const QColor& color, int width) {
+  const auto points = item.Values->Items();
+  if (points.size() < 2) return;
+  QPolygonF poly;
+  poly.reserve(static_cast<qsizetype>(points.size()));
+  for (const TCollDblItem& p : points) {
+    poly << P(fGraph.XPos(p.x), fGraph.YPos(item.Group, (p.y - item.YRefValue) * item.YScale));
+  }
+  SetPen(color, width, Qt::SolidLine, true);
+  fPainter->drawPolyline(poly);
+  const double side = fGraph.PointSize;
+  for (const QPointF& p : poly)
+    fPainter->fillRect(QRectF(p.x() - side / 2, p.y() - side / 2, side, side), color);
+}
+
+void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color, int width) {
+  const TRealCollection& values = *item.Values;
+  if (values.Count() == 0) return;
+  const double lo = fGraph.fXMin;
+  const double hi = fGraph.fXMax;
+  const double x0 = std::max(values.XMin(), lo);
+  const double x1 = std::min(values.XMax(), hi);
+  const int pixels = std::abs(fX1 - fX0);
+  if (x1 < x0 || pixels <= 0 || hi - lo <= 0) return;
+  // One sample per pixel along X.
+  const double dx = (hi - lo) / pixels;
+  const int n = static_cast<int>(std::floor((x1 - x0) / dx + 1e-9));
+  std::vector<double> xs;
+  xs.reserve(n + 2);
+  for (int i = 0; i <= n; ++i) xs.push_back(x0 + i * dx);
+  if (x1 - xs.back() > dx * 1e-3) xs.push_back(x1);
+  const TGraphGroup g = item.Group;
+
+  if (item.Values2) {
+    QVector<QLineF> lines;
+    lines.reserve(static_cast<qsizetype>(xs.size()));
+    for (double x : xs) {
+      const double xp = fGraph.XPos(x);
+      const double a = fGraph.YPos(g, item.GetY(x));
+      double b = fGraph.YPos(g, item.GetY2(x));
+      if (std::fabs(b - a) < 1) b = a + (b < a ? -1 : 1);
+      lines << QLineF(P(xp, a), P(xp, b));
+    }
+    QColor band = color;
+    band.setAlpha(128);
+    SetPen(band, 1);
+    fPainter->drawLines(lines);
+    return;
+  }
+
+  // A jump of more than a twentieth of the plot height is drawn as a step.
+  const int jump = std::abs(fY1 - fY0) / 20;
+  QPolygonF poly;
+  poly.reserve(static_cast<qsizetype>(xs.size()) + 16);
+  double lastX = 0, lastY = 0;
+  for (double x : xs) {
+    const double xp = fGraph.XPos(x);
+    const double yp = fGraph.YPos(g, item.GetY(x));
+    if (!poly.isEmpty() && std::fabs(yp - lastY) > jump) poly << P(lastX, yp);
+    poly << P(xp, yp);
+    lastX = xp;
+    lastY = yp;
+  }
+  SetPen(color, width, Qt::SolidLine, true);
+  fPainter->drawPolyline(poly);
+}
+
+void TGraphPainter::DrawLegendEntry(const TGraphItem& item, TColor color) {
+  const int h = fLegendFont.Height;
+  const int length = W / 20 < 16 ? 15 : W / 20;
+  SetPen(WindowColor(color), 1);
+  Line(fBikeNameX, fBikeNameY + h / 2, fBikeNameX + length, fBikeNameY + h / 2);
+  const QString text = item.BikeName + QStringLiteral(" (") + item.YAxle + QLatin1Char(')');
+  WriteText(fBikeNameX + length + 3, fBikeNameY, text, fLegendFont, color);
+  fBikeNameY -= h * 4 / 3;
+}
+
+void TGraphPainter::DrawCrossHair() {
+  if (!fGraph.DrawCrossHair) return;
+  fPainter->save();
+  fPainter->setClipRect(QRect(L, T, R - L + 1, B - T + 1));
+  const double x = fGraph.CrossHairX;
+  const int xp = RoundInt(fGraph.XPos(x));
+  SetPen(WindowColor(kGrey, 192), 1, Qt::DotLine);
+  AxisLine(xp, fY0, xp, fY1);
+  fGraph.fGuestColorCnt = 0;
+  for (const auto& item : fGraph.fData) {
+    if (!IsDrawn(*item)) continue;
+    const TColor c = fGraph.IsOwn(*item) ? item->Style.Color : fGraph.NextGuestColor();
+    const int yp = RoundInt(fGraph.YPos(item->Group, item->GetY(x)));
+    SetPen(WindowColor(c, 192), 1, Qt::DotLine);
+    if (item->Group == ggOne) {
+      AxisLine(fX0, yp, xp, yp);
+    } else {
+      AxisLine(xp, yp, fX1, yp);
+    }
+  }
+  fPainter->restore();
+}
+
+void TGraphPainter::DrawHighlight() {
+  if (!fGraph.fXHLActive) return;
+  const QColor shade(0xE0, 0xE0, 0xE0, 0xA0);
+  const auto shadeBetween = [&](double a, double b) {
+    const double lo = std::min(a, b);
+    const double len = std::fabs(b - a);
+    const QRectF r = fGraph.fChangeXY ? QRectF(L, lo, R - L, len) : QRectF(lo, T, len, B - T);
+    fPainter->fillRect(r, shade);
+  };
+  shadeBetween(fX0, fGraph.XPos(fGraph.fXHLRange0));
+  shadeBetween(fGraph.XPos(fGraph.fXHLRange1), fX1);
+}
+
+// --- Lines.
+
+QPointF TGraphPainter::P(double xPos, double yPos) const {
+  return fGraph.AxisPoint(xPos, yPos) + QPointF(0.5, 0.5);
+}
+
+void TGraphPainter::SetPen(const QColor& c, double width, Qt::PenStyle style, bool roundCaps) {
+  if (fMeasuring) return;
+  QPen pen(c, width, style, roundCaps ? Qt::RoundCap : Qt::FlatCap, Qt::RoundJoin);
+  pen.setCosmetic(width <= 1);
+  fPainter->setPen(pen);
+}
+
+void TGraphPainter::Line(double x1, double y1, double x2, double y2) {
+  if (fMeasuring) return;
+  fPainter->drawLine(QLineF(x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5));
+}
+
+void TGraphPainter::AxisLine(double xPos1, double yPos1, double xPos2, double yPos2) {
+  if (fMeasuring) return;
+  fPainter->drawLine(QLineF(P(xPos1, yPos1), P(xPos2, yPos2)));
+}

@@ -1,0 +1,111 @@
+#pragma once
+// One drawing of a plot onto a picture: a measuring pass that finds the widest axis labels, then
+// the pass that paints with the margins they need. Used by TGraphDraw::Draw only.
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <array>
+
+#include "drawing/graph_draw.h"
+
+class TGraphPainter {
+ public:
+  TGraphPainter(TGraphDraw& graph, QImage& image, bool exporting, TGraphGroupSet groups);
+  void Run();
+
+ private:
+  // A font of the drawing with its measures.
+  struct TTextFont {
+    QFont Font;
+    QFontMetrics Metrics;
+    int Size;    // point size before the DPI
+    int Height;  // of "QqFfj"
+    int Width(const QString& s) const { return Metrics.horizontalAdvance(s); }
+  };
+  // One Y axis caption and the row it stands in, counted upward from the plot area.
+  struct TCaption {
+    QString Text;
+    TColor Color;
+    bool Right;
+    int Row;
+  };
+  enum THAlign { haLeft, haRight, haCentre };
+  enum TVAlign { vaTop, vaBottom, vaCentre };
+
+  TTextFont MakeFont(int base) const;
+  void Pass(bool measuring);
+  const TGraphItem* FirstCurve(TGraphGroup g) const;
+  bool IsDrawn(const TGraphItem& item) const { return item.Values && fGroups.Contains(item.Group); }
+  bool ChangeMode() const { return fGraph.Options.Contains(goYShowChangeMode); }
+  bool Option(TGraphDrawOption o) const { return fGraph.Options.Contains(o); }
+
+  // Layout.
+  QStringList TitleLines() const;
+  void LayoutCaptions();
+  QRect DrawArea() const;
+  // Room between the plot's top edge and the lowest caption row.
+  int TopLabelSpace() const;
+
+  // Axes.
+  void ChooseYSteps();
+  void ChooseXStep();
+  void DrawXGrid();
+  void DrawYGrid();
+
+  // Texts.
+  void DrawTitles();
+  void DrawCaptions();
+  void DrawMiddle();
+  void DrawLabel(int x, int y, const QString& s, bool isEnd, bool reg, int slot, TVAlign v, THAlign h,
+                 const TTextFont& f, TColor color);
+  void WriteText(int x, int y, const QString& s, const TTextFont& f, TColor color);
+  void DrawRegisteredLabels();
+
+  // Curves.
+  void DrawCurves();
+  void DrawEditableCurve(const TGraphItem& item, const QColor& color, int width);
+  void DrawSampledCurve(const TGraphItem& item, const QColor& color, int width);
+  void DrawLegendEntry(const TGraphItem& item, TColor color);
+  // Curves are clipped this far outside the plot, so that end markers show whole.
+  int PointSizeMargin() const;
+  void DrawCrossHair();
+  void DrawHighlight();
+
+  // The centre of the pixel at these positions along the X and Y axes.
+  QPointF P(double xPos, double yPos) const;
+  // Lines between pixel centres: on the screen, and by positions along the axes.
+  void Line(double x1, double y1, double x2, double y2);
+  void AxisLine(double xPos1, double yPos1, double xPos2, double yPos2);
+  void SetPen(const QColor& c, double width, Qt::PenStyle style = Qt::SolidLine, bool roundCaps = false);
+
+  TGraphDraw& fGraph;
+  QImage& fImage;
+  const bool fExporting;
+  const TGraphGroupSet fGroups;
+  const int W;
+  const int H;
+  const TTextFont fTitleFont;
+  const TTextFont fCaptionFont;
+  const TTextFont fLabelFont;
+  const TTextFont fLegendFont;
+  const int fTick;  // tick mark length
+
+  bool fMeasuring = false;
+  QPainter* fPainter = nullptr;
+  std::array<int, 4> fExtents{};  // widest label per slot: 1 X, 2 left Y, 3 right Y
+  std::vector<TCaption> fCaptions;
+  int fCaptionRows = 0;
+
+  // Area of this pass: the plot spans L .. R and T .. B.
+  int L = 0, T = 0, R = 0, B = 0;
+  // Ends of the axes in screen pixels: X runs from fX0 to fX1, Y from fY0 to fY1.
+  int fX0 = 0, fX1 = 0, fY0 = 0, fY1 = 0;
+  int fBikeNameX = 0, fBikeNameY = 0;
+  std::array<int, 2> fYTicks{}, fYEvery{};
+  int fXEvery = 1;
+  bool fXLabelsLength = false;
+  TNumMode fXMode = nmDefault;
+  bool fXShowValues = true;
+};

@@ -1,0 +1,168 @@
+#include "drawing/num_mode.h"
+
+#include <cmath>
+
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/length_text.h"
+#include "foundation/misc_util.h"
+#include "foundation/str_util.h"
+#include "foundation/str_values.h"
+#include "geometry/tolerance.h"
+
+namespace {
+
+TNumReading Unreadable() {
+  return {0, false};
+}
+
+TNumReading FloatReading(QStringView text, double factor) {
+  double v = 0;
+  if (!TryParseFloatTolerant(text, v)) return Unreadable();
+  return {v * factor, true};
+}
+
+// The text up to the first occurrence of mark (all of it when there is none), trimmed.
+QString UpToMark(const QString& text, const QString& mark) {
+  const qsizetype at = mark.isEmpty() ? -1 : text.indexOf(mark);
+  return TrimStr(at < 0 ? QStringView(text) : QStringView(text).left(at));
+}
+
+TNumReading WholeReading(const QString& text, bool allowNegative) {
+  int v = 0;
+  if (!TryStrToInt(text, v) || (!allowNegative && v < 0)) return Unreadable();
+  return {double(v), true};
+}
+
+TNumReading OrderReading(const QString& text) {
+  qsizetype n = 0;
+  while (n < text.size() && text[n] >= QLatin1Char('0') && text[n] <= QLatin1Char('9')) ++n;
+  return n == 0 ? Unreadable() : WholeReading(text.left(n), false);
+}
+
+// A whole number of a feet-and-inch text; no digits count as 0. A decimal point would otherwise
+// turn "5.5'" silently into nothing, so it is an error like any other misplaced character.
+int WholeOfInchText(const QString& digits) {
+  int v = 0;
+  if (!digits.isEmpty() && !TryStrToInt(digits, v)) throw EConvertError();
+  return v;
+}
+
+QString RoundedText(double E) {
+  const double r = RoundEven(E);
+  if (std::isfinite(r) && std::fabs(r) < 9e15) return QString::number(static_cast<qint64>(r));
+  return FloatToStrDefault(r);
+}
+
+}  // namespace
+
+TNumReading ReadNumber(const QString& text, TNumMode mode) {
+  const QString t = TrimStr(text);
+  if (t.isEmpty()) return {};
+  switch (mode) {
+    case nmDefault: {
+      double mm = 0;
+      if (!TryStrToLength(t, mm)) return Unreadable();
+      return {mm, true};
+    }
+    case nmFloat:
+      return FloatReading(t, 1);
+    case nmWord:
+      return WholeReading(t, false);
+    case nmInteger:
+      return WholeReading(t, true);
+    case nmDeg:
+      return FloatReading(UpToMark(t, DegreeSign()), 1);
+    case nmOrder:
+      return OrderReading(t);
+    case nmPercent:
+      return FloatReading(UpToMark(t, QStringLiteral("%")), 0.01);
+    case nmDefaultSpec1:
+      return {};
+  }
+  return Unreadable();
+}
+
+QString NumModeText(double E, TNumMode nm) {
+  switch (nm) {
+    case nmDefault:
+      return LengthToText(false, false, false, E);
+    case nmFloat:
+      // Ten significant digits at most before the exponent form takes over.
+      if (std::isfinite(E) && std::fabs(E) >= 1e10) return QString::number(E, 'g', 10).toUpper();
+      return FormatFixed(E, 2);
+    case nmWord:
+    case nmInteger:
+      return RoundedText(E);
+    case nmDeg:
+      return Format(AngleFormatStr(1), E);
+    case nmOrder:
+      return RoundedText(E) + QLatin1Char('.');
+    case nmPercent:
+      return FloatToStrDefault(RoundToDecimals(E * 100, 1)) + QLatin1Char('%');
+    case nmDefaultSpec1:
+      return QString();
+  }
+  return QString();
+}
+
+double StrToInch(const QString& s, double Inch, double Feet) {
+  enum { stStart, stFeet, stInch, stFraction } state = stStart;
+  QString digits;
+  int numerator = 0;
+  double sign = 1;
+  double result = 0;
+  for (const QChar c : s) {
+    if (c == QLatin1Char(' ')) {
+      if (!digits.isEmpty()) throw EConvertError();
+    } else if (c == QLatin1Char('\'')) {
+      if (state != stStart) throw EConvertError();
+      const int feet = WholeOfInchText(digits);
+      if (feet < 0) sign = -1;
+      result = std::fabs(double(feet)) * Feet;
+      digits.clear();
+      state = stFeet;
+    } else if (c == QLatin1Char('"')) {
+      if (state != stStart && state != stFeet) throw EConvertError();
+      const int inches = WholeOfInchText(digits);
+      if (inches > 11) throw EConvertError();
+      result += inches * Inch;
+      digits.clear();
+      state = stInch;
+    } else if (c == QLatin1Char('-')) {
+      if (state != stStart) throw EConvertError();
+      digits += c;
+    } else if (c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+      digits += c;
+    } else if (c == QLatin1Char('/')) {
+      if (state == stFraction) throw EConvertError();
+      if (digits.isEmpty()) throw EConvertError();
+      numerator = WholeOfInchText(digits);
+      digits.clear();
+      state = stFraction;
+    } else {
+      throw EConvertError();
+    }
+  }
+  switch (state) {
+    case stStart:
+      result = WholeOfInchText(digits) * Feet;
+      break;
+    case stFeet:
+      result += WholeOfInchText(digits) * Inch;
+      break;
+    case stInch:
+      if (!digits.isEmpty()) throw EConvertError();
+      break;
+    case stFraction: {
+      if (digits.isEmpty()) throw EConvertError();
+      const int denominator = WholeOfInchText(digits);
+      if (denominator == 0) throw EConvertError();
+      const double fraction = double(numerator) / denominator;
+      if (!(fraction < 1)) throw EConvertError();
+      result += fraction * Inch;
+      break;
+    }
+  }
+  return result * sign;
+}
