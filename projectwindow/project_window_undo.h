@@ -10,4 +10,8 @@ class TProjectUndoHook {
   // A freshly loaded project has no history.
   virtual void Clear() = 0;
   virtual bool Undoable() const = 0;
+  virtual bool Redoable() const { return false; }
+  // One step back (the window's Undo button) or forward.
+  virtual void Undo() {}
+  virtual void Redo() {}
 };
