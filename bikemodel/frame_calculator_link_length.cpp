@@ -245,21 +245,27 @@ bool TFrameCalculator::SetLinkLength(int nElem, double len, double* ResLen) {
         const TQvPoint pf = aFrame ? pA : pB;
         const TQvPoint t = AlongLine(pf, aFrame ? pB : pA, len);
         result = MovePointConstrainted(moved, nElem, t.X, t.Y, nullptr);
-        cur = Dist(t, pf);
+        cur = Dist(FPoints->Get3(A), FPoints->Get3(B));
+        result = result && std::abs(len - cur) < kLengthEps;
       } else {
+        // Each end in turn is moved along the link, measured against where the other end is now:
+        // the other links carry that end along as well.
         double step = len > cur ? 1 : -1;
         auto nextStep = [&] {
           if ((len <= cur) != (step <= 0)) step = -step / 2;
         };
+        auto moveEnd = [&](TPointIndex moved, TPointIndex other) {
+          const TQvPoint po = FPoints->Get3(other);
+          const TQvPoint t = AlongLine(po, FPoints->Get3(moved), cur + step);
+          const bool ok = MovePointConstrainted(moved, nElem, t.X, t.Y, nullptr);
+          cur = Dist(FPoints->Get3(A), FPoints->Get3(B));
+          return ok;
+        };
         for (int pass = 0; pass < kMaxSearchPasses; ++pass) {
-          TQvPoint t = AlongLine(pA, pB, cur + step);
-          const bool okB = MovePointConstrainted(B, nElem, t.X, t.Y, nullptr);
-          cur = Dist(pA, t);
+          const bool okB = moveEnd(B, A);
           if (std::abs(len - cur) < kLengthEps) break;
           nextStep();
-          t = AlongLine(pB, pA, cur + step);
-          const bool okA = MovePointConstrainted(A, nElem, t.X, t.Y, nullptr);
-          cur = Dist(t, pB);
+          const bool okA = moveEnd(A, B);
           if (std::abs(len - cur) < kLengthEps) break;
           nextStep();
           if (!okA && !okB) break;

@@ -104,7 +104,9 @@ TEST_F(LinkLengthTest, TypedLengthMovesTheDesignWithOtherLinksAndFramePivotsKept
       }
       EXPECT_EQ(fresh->ShockAttach1, fc->ShockAttach1);
       EXPECT_EQ(fresh->ShockAttach2, fc->ShockAttach2);
-      if (fc->ShockAttach1 != 0 && fc->ShockAttach2 != 0) EXPECT_NEAR(fresh->GetShockLength(), shock, 0.5);
+      if (fc->ShockAttach1 != 0 && fc->ShockAttach2 != 0) {
+        EXPECT_NEAR(fresh->GetShockLength(), shock, 0.5);
+      }
       fresh->CalcAll(0);
       EXPECT_FALSE(fresh->Error());
     }
@@ -123,11 +125,16 @@ TEST_F(LinkLengthTest, LengthWithinOneMillimetreOrUnsettableElementChangesNothin
       EXPECT_FALSE(fc->SetLinkLength(e, before + 0.9, &reached));
       EXPECT_NEAR(reached, before, 1e-9);
     }
+    // An element type without points is no link.
+    int none = 1;
+    while (none < ElemTypeCount && fc->IsModifiableLengthElement(none)) ++none;
     double reached = -1;
-    EXPECT_FALSE(fc->SetLinkLength(0, 100, &reached));  // the frame is no link
+    EXPECT_FALSE(fc->SetLinkLength(none, 100, &reached));
     EXPECT_EQ(reached, 0);
     for (int p = 0; p < design->Limit(); ++p)
-      if (design->HasPoint(p)) EXPECT_EQ(fc->OPoints()->Get3(p).X, design->Get3(p).X);
+      if (design->HasPoint(p)) {
+        EXPECT_EQ(fc->OPoints()->Get3(p).X, design->Get3(p).X);
+      }
   }
 }
 
@@ -142,11 +149,11 @@ TEST_F(LinkLengthTest, UnreachableLengthLeavesTheDesignUnchanged) {
       double reached = -1;
       if (fc->SetLinkLength(e, DesignDist(*fc, a, b) + 3000, &reached)) continue;
       ++tried;
-      for (int p = 0; p < before->Limit(); ++p)
-        if (before->HasPoint(p)) {
-          EXPECT_EQ(fc->OPoints()->Get3(p).X, before->Get3(p).X);
-          EXPECT_EQ(fc->OPoints()->Get3(p).Y, before->Get3(p).Y);
-        }
+      for (int p = 0; p < before->Limit(); ++p) {
+        if (!before->HasPoint(p)) continue;
+        EXPECT_EQ(fc->OPoints()->Get3(p).X, before->Get3(p).X);
+        EXPECT_EQ(fc->OPoints()->Get3(p).Y, before->Get3(p).Y);
+      }
       EXPECT_NEAR(reached, DesignDist(*fc, a, b), 1e-9);
     }
   }
