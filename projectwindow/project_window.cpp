@@ -20,6 +20,8 @@
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/edit_grid.h"
+#include "projectwindow/project_undo.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 
@@ -57,6 +59,17 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   BuildForm();
   CreateRenderer();
+  SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },
+                                             [this](int Info) {
+                                               if (Info == 0) {
+                                                 UpdateAll(false);
+                                               } else {
+                                                 fBike->CalcPolygons();
+                                                 UpdateEditGrid();
+                                                 UpdateEditLists();
+                                                 DrawQuivert(false);
+                                               }
+                                             }));
   RegisterProjectWindow(this);
 }
 
@@ -117,8 +130,17 @@ void TProjectWindow::BuildForm() {
   // The edit grid and its buttons live here.
   auto* edit = new QWidget(fSplitter);
   edit->setObjectName(QStringLiteral("pnEdit"));
+  fEditGrid = std::make_unique<TEditGrid>([this] { return fBike.get(); }, edit);
+  fEditGrid->OnCommitted = [this](int) {
+    if (ValidWindow()) UpdateWithUndo(0, nullptr, true);
+  };
+  fEditGrid->OnError = [](const QString& Message) { ShowErrorDlg(Message); };
+  auto* editLayout = new QVBoxLayout(edit);
+  editLayout->setContentsMargins(0, 0, 0, 0);
+  editLayout->addWidget(fEditGrid->JumpTabs());
+  editLayout->addWidget(fEditGrid->Grid(), 1);
   fSplitter->setStretchFactor(1, 1);
-  fSplitter->setSizes({300, 550, 150});
+  fSplitter->setSizes({300, 450, 250});
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -255,6 +277,26 @@ void TProjectWindow::UpdateName() {
 void TProjectWindow::NewUndoLevel(int Info) {
   ++fUndoLevelCount;
   if (fUndo) fUndo->NewUndoLevel(Info);
+}
+
+void TProjectWindow::ProcessGrid() {
+  fEditGrid->ProcessGrid();
+}
+
+void TProjectWindow::UpdateEditGrid() {
+  fEditGrid->UpdateEditGrid();
+}
+
+void TProjectWindow::UpdateEditLists() {
+  fEditGrid->UpdateEditLists();
+}
+
+void TProjectWindow::Undo() {
+  if (fUndo && !UpdatingBike()) fUndo->Undo();
+}
+
+void TProjectWindow::Redo() {
+  if (fUndo && !UpdatingBike()) fUndo->Redo();
 }
 
 void TProjectWindow::ShowCalcInfo(const QString& Text) {

@@ -27,6 +27,7 @@ class QTabBar;
 class TBikeViewHost;
 class TDrawing;
 class TDrawingGR32;
+class TEditGrid;
 class TFrameCalculator;
 
 class TProjectWindow : public TBaseForm, private TUpdateHost {
@@ -67,6 +68,10 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   // The undo stack the cycle snapshots into; nil works without undo.
   void SetUndoHook(std::unique_ptr<TProjectUndoHook> Hook) { fUndo = std::move(Hook); }
   TProjectUndoHook* UndoHook() const { return fUndo.get(); }
+  // The Undo and Redo buttons.
+  void Undo();
+  void Redo();
+  TEditGrid* EditGrid() const { return fEditGrid.get(); }
   // The bike drawing; without one a frame shows the background and the current values.
   void SetBikePainter(TBikePainter Painter) { fBikePainter = std::move(Painter); }
 
@@ -124,6 +129,9 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   TFrameCalculator* CycleBike() override { return fBike.get(); }
   void NewUndoLevel(int Info) override;
   void UpdateControls() override {}
+  void ProcessGrid() override;
+  void UpdateEditGrid() override;
+  void UpdateEditLists() override;
   void RequestBikeRedraw(bool ZoomExtents) override { DrawQuivert(ZoomExtents); }
   void RequestGraphsRedraw() override { DrawGraphs(); }
   void RebuildGraphsNow() override { UpdateGraphs(false); }
@@ -142,6 +150,7 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
 
   std::unique_ptr<TFrameCalculator> fBike;
   std::unique_ptr<TProjectUndoHook> fUndo;
+  std::unique_ptr<TEditGrid> fEditGrid;
   TUpdateCycle fCycle;
   TRedrawRequests fRedraw;
   TBikePainter fBikePainter;
