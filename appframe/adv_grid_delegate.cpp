@@ -67,7 +67,8 @@ void TAdvGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
   fHost.GridPrepareEdit(id, editor);
 }
 
-void TAdvGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void TAdvGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
   model->setData(index, EditorText(editor), Qt::EditRole);
 }
 

@@ -82,7 +82,8 @@ void TAdvGridEdit::mousePressEvent(QMouseEvent* e) {
   if (i.isValid() && i.data(TAdvGridModel::GroupRowRole).toBool()) {
     // The sign at the left of a header collapses or expands its group; the header itself takes no
     // selection.
-    if (e->button() == Qt::LeftButton && i.column() == 0 && e->position().x() < fontMetrics().height() + 4 + 16)
+    if (e->button() == Qt::LeftButton && i.column() == 0 &&
+        e->position().x() < fontMetrics().height() + 4 + 16)
       fModel.ToggleGroupAtRow(i.row());
     return;
   }

@@ -57,7 +57,8 @@ TNumMode GridNumMode(TGridDataType t) {
   }
 }
 
-TAdvGridModel::TAdvGridModel(TAdvGridHost& Host, QObject* parent) : QAbstractTableModel(parent), fHost(Host) {}
+TAdvGridModel::TAdvGridModel(TAdvGridHost& Host, QObject* parent)
+    : QAbstractTableModel(parent), fHost(Host) {}
 
 void TAdvGridModel::AddGroup(int grID, const QString& Caption, bool Expanded) {
   fGroups.push_back({grID, 0, -1, Caption, Expanded});
@@ -65,8 +66,8 @@ void TAdvGridModel::AddGroup(int grID, const QString& Caption, bool Expanded) {
   fHost.GridAddGroup(grID);
 }
 
-void TAdvGridModel::AddField(const QString& Text, int ID, bool MouseValue, TGridDataType DataType, bool ReadOnly,
-                             bool IsHeaderBg) {
+void TAdvGridModel::AddField(const QString& Text, int ID, bool MouseValue, TGridDataType DataType,
+                             bool ReadOnly, bool IsHeaderBg) {
   if (IndexOfID(ID) >= 0) throw EInvalidOperation(QStringLiteral("Multiple insertion of a field."));
   TFieldInfo f;
   f.ID = ID;
@@ -232,9 +233,10 @@ bool TAdvGridModel::CommitText(int Row, const QString& Text) {
   const TFieldValue v = ReadFieldValue(text, f.ID, &readable);
   QString error;
   if (!readable && f.DataType != dtString && f.DataType != dtCustom)
-    error = GetLanguageHandler()
-                ->GetString(QStringLiteral("InvalidValue"), QStringLiteral("\"%1\" is not a valid value for %2."))
-                .arg(text, Caption(f.ID));
+    error =
+        GetLanguageHandler()
+            ->GetString(QStringLiteral("InvalidValue"), QStringLiteral("\"%1\" is not a valid value for %2."))
+            .arg(text, Caption(f.ID));
   else
     error = fHost.GridCheckField(f.ID, v);
   if (!error.isEmpty()) {
@@ -347,9 +349,9 @@ QVariant TAdvGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
       case Qt::DisplayRole:
         if (index.column() != 0) return QString();
-        return QString((Collapseable && g.FieldCount > 0) ? (g.Expanded ? QStringLiteral("\u25BE ")
-                                                                          : QStringLiteral("\u25B8 "))
-                                                          : QStringLiteral("  ")) +
+        return QString((Collapseable && g.FieldCount > 0)
+                           ? (g.Expanded ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 "))
+                           : QStringLiteral("  ")) +
                GroupCaption(g);
       case Qt::FontRole: {
         QFont f;
@@ -374,7 +376,8 @@ QVariant TAdvGridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return index.column() == 0 ? Caption(f.ID) : f.Cell;
     case Qt::ForegroundRole:
-      if (index.column() == 1 && f.ReadOnly) return QGuiApplication::palette().color(QPalette::PlaceholderText);
+      if (index.column() == 1 && f.ReadOnly)
+        return QGuiApplication::palette().color(QPalette::PlaceholderText);
       return {};
     case Qt::BackgroundRole:
       if (!ShowGroupHeader && f.IsHeaderBg) return HeaderColor();

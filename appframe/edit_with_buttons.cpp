@@ -20,9 +20,9 @@ struct TButtonInfo {
   const char* Hint;
 };
 constexpr TButtonInfo kButtonInfo[kEditButtonCount] = {
-    {"", ""},           {"dropdown", ""},  {"apply", "Apply"},   {"ok", "OK"},
-    {"cancel", "Cancel"}, {"set", "Set"},  {"change", "Change"}, {"delete", "Delete"},
-    {"copy", "Copy"},   {"paste", "Paste"}, {"up", "+/-"},       {"down", ""},
+    {"", ""},       {"dropdown", ""},     {"apply", "Apply"},   {"ok", "OK"},     {"cancel", "Cancel"},
+    {"set", "Set"}, {"change", "Change"}, {"delete", "Delete"}, {"copy", "Copy"}, {"paste", "Paste"},
+    {"up", "+/-"},  {"down", ""},
 };
 
 }  // namespace

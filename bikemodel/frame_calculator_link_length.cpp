@@ -221,8 +221,9 @@ bool TFrameCalculator::SetLinkLength(int nElem, double len, double* ResLen) {
     double shockLength = 0;
     if (ShockAttach1 != 0 && ShockAttach2 != 0) {
       shockLength = GetShockLength();
-      const TPointsCollection* last =
-          FResultPoints && FResultPoints->Count() > 0 ? FResultPoints->At(FResultPoints->Count() - 1).get() : nullptr;
+      const TPointsCollection* last = FResultPoints && FResultPoints->Count() > 0
+                                          ? FResultPoints->At(FResultPoints->Count() - 1).get()
+                                          : nullptr;
       if (last && last->HasPoint(piSHK1) && last->HasPoint(piSHK2) && FPoints->HasPoint(piSHK1) &&
           FPoints->HasPoint(piSHK2)) {
         const double m1 = Dist(FPoints->Get3(piSHK1), last->Get3(piSHK1));
@@ -286,8 +287,9 @@ bool TFrameCalculator::SetLinkLength(int nElem, double len, double* ResLen) {
           ShockAttach2 = savedAttach2;
           const auto [s1, s2] = ReferenceSegment(_LinkMode, element);
           if (s1 >= 0 && s2 >= 0 && FPoints->HasPoint(s1) && FPoints->HasPoint(s2) && backup->HasPoint(end))
-            FOPoints->Modify(end, TransformByLinkNearEnd(FPoints->Get3(s2), FPoints->Get3(s1), backup->Get3(s2),
-                                                         backup->Get3(s1), backup->Get3(end)));
+            FOPoints->Modify(end,
+                             TransformByLinkNearEnd(FPoints->Get3(s2), FPoints->Get3(s1), backup->Get3(s2),
+                                                    backup->Get3(s1), backup->Get3(end)));
         }
         if (shockLength > 0) ChangeShockLength(shockLength, true, 0);
       } catch (const std::exception& e) {
@@ -299,7 +301,8 @@ bool TFrameCalculator::SetLinkLength(int nElem, double len, double* ResLen) {
   }
   ShockAttach1 = savedAttach1;
   ShockAttach2 = savedAttach2;
-  if (!result && FOPoints->HasPoint(A) && FOPoints->HasPoint(B)) cur = Dist(FOPoints->Get3(A), FOPoints->Get3(B));
+  if (!result && FOPoints->HasPoint(A) && FOPoints->HasPoint(B))
+    cur = Dist(FOPoints->Get3(A), FOPoints->Get3(B));
   if (ResLen) *ResLen = cur;
   return result;
 }

@@ -37,8 +37,8 @@ QStringList NumberItems(int from, int to) {
   return r;
 }
 
-constexpr const char* kGroupKeys[kEditGroupCount] = {"Titles", "General", "Geometry",  "DriveTrain", "Points",
-                                                     "Shock",  "Fork",    "Wheels",    "Rider",      "Cockpit"};
+constexpr const char* kGroupKeys[kEditGroupCount] = {
+    "Titles", "General", "Geometry", "DriveTrain", "Points", "Shock", "Fork", "Wheels", "Rider", "Cockpit"};
 // The order in which the groups are listed.
 constexpr TEditGroup kGroupOrder[] = {egTitles, egGeneral, egGeometry, egPoints, egShock,
                                       egFork,   egWheels,  egDrive,    egRider,  egCockpit};
@@ -59,11 +59,12 @@ TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) :
     if (i >= 0 && i < int(fTabGroups.size())) fGrid->EditGroup(fTabGroups[size_t(i)]);
   });
   // A committed row is stored after the editor's event has finished.
-  QObject::connect(&Model(), &TAdvGridModel::FieldCommitted, fGrid,
-                   [this](int id) {
-                     if (OnCommitted) OnCommitted(id);
-                   },
-                   Qt::QueuedConnection);
+  QObject::connect(
+      &Model(), &TAdvGridModel::FieldCommitted, fGrid,
+      [this](int id) {
+        if (OnCommitted) OnCommitted(id);
+      },
+      Qt::QueuedConnection);
   QObject::connect(&Model(), &TAdvGridModel::FieldError, fGrid, [this](const QString& msg) {
     if (OnError) OnError(msg);
   });
@@ -197,19 +198,37 @@ QStringList TEditGrid::GridComboItems(int ID) {
       return r;
     }
     case 17:
-      return {TFrameCalculator::GetProtectionString(plNone), TFrameCalculator::GetProtectionString(plReadOnly),
+      return {TFrameCalculator::GetProtectionString(plNone),
+              TFrameCalculator::GetProtectionString(plReadOnly),
               TFrameCalculator::GetProtectionString(plHideValues)};
-    case 13: return YearItems();
-    case 9: case 22: case 44: case 51: case 205: case 206: return fShockAttach;
-    case 10: case 24: return fShockLinkAttach;
-    case 19: return TrList({"None", "ChainGuide_Simple", "JackShaft", "GearBox"});
-    case 20: return TrList({"Top", "Bottom"});
-    case 47: return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    case 53: return DriveSetupItems();
-    case 57: return TrList({"HeadTube_Default", "1 1/8\"", "Integrated", "Tapered", "1.5\""});
-    case 207: return TrList({"Coil", "Air"});
-    case 304: return TrList({"SingleCrown", "DoubleCrown"});
-    default: return {};
+    case 13:
+      return YearItems();
+    case 9:
+    case 22:
+    case 44:
+    case 51:
+    case 205:
+    case 206:
+      return fShockAttach;
+    case 10:
+    case 24:
+      return fShockLinkAttach;
+    case 19:
+      return TrList({"None", "ChainGuide_Simple", "JackShaft", "GearBox"});
+    case 20:
+      return TrList({"Top", "Bottom"});
+    case 47:
+      return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    case 53:
+      return DriveSetupItems();
+    case 57:
+      return TrList({"HeadTube_Default", "1 1/8\"", "Integrated", "Tapered", "1.5\""});
+    case 207:
+      return TrList({"Coil", "Air"});
+    case 304:
+      return TrList({"SingleCrown", "DoubleCrown"});
+    default:
+      return {};
   }
 }
 
@@ -229,8 +248,9 @@ QWidget* TEditGrid::GridGetEditor(int ID, QWidget* Parent) {
     e->setObjectName(QStringLiteral("XYEdit1"));
     return e;
   }
-  if (IsOneOf(ID, {0, 14, 16, 2, 3, 4, 5, 28, 29, 30, 31, 32, 33, 34, 35, 37, 41, 45, 46, 49, 55, 56, 58, 59, 61, 62,
-                   63, 64, 65, 67, 68, 69, 200, 217, 221, 222, 223, 224, 225, 226, 300, 301, 302, 303, 501, 505})) {
+  if (IsOneOf(ID, {0,   14,  16,  2,   3,   4,   5,   28,  29,  30,  31,  32,  33,  34, 35, 37,
+                   41,  45,  46,  49,  55,  56,  58,  59,  61,  62,  63,  64,  65,  67, 68, 69,
+                   200, 217, 221, 222, 223, 224, 225, 226, 300, 301, 302, 303, 501, 505})) {
     auto* e = new TEditWithButtons(Parent);
     e->setObjectName(QStringLiteral("EditWB1"));
     return e;
@@ -259,11 +279,11 @@ QWidget* TEditGrid::GridGetEditor(int ID, QWidget* Parent) {
     return c;
   }
   static const std::pair<int, const char*> kCombos[] = {
-      {1, "cbFrameMode"},    {9, "cbShockAttach"},    {22, "cbShockAttach"},   {44, "cbShockAttach"},
-      {51, "cbShockAttach"}, {205, "cbShockAttach"},  {206, "cbShockAttach"},  {10, "cbShockLinkAttach"},
-      {24, "cbShockLinkAttach"}, {11, "cbPrecision"}, {13, "cbYear"},          {17, "cbProtection"},
-      {19, "cbChainGuide"},  {20, "cbChainGuideRoll"}, {47, "cbDiscStyle"},    {53, "cbDriveSetup"},
-      {57, "cbHeadtubeType"}, {207, "cbShockType"},   {304, "cbForkCrown"}};
+      {1, "cbFrameMode"},        {9, "cbShockAttach"},     {22, "cbShockAttach"},  {44, "cbShockAttach"},
+      {51, "cbShockAttach"},     {205, "cbShockAttach"},   {206, "cbShockAttach"}, {10, "cbShockLinkAttach"},
+      {24, "cbShockLinkAttach"}, {11, "cbPrecision"},      {13, "cbYear"},         {17, "cbProtection"},
+      {19, "cbChainGuide"},      {20, "cbChainGuideRoll"}, {47, "cbDiscStyle"},    {53, "cbDriveSetup"},
+      {57, "cbHeadtubeType"},    {207, "cbShockType"},     {304, "cbForkCrown"}};
   for (const auto& [id, name] : kCombos)
     if (id == ID) {
       QComboBox* c = combo(name, ID != 13);
@@ -285,8 +305,8 @@ void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
     const QString first = Model().CellText(ID).section(QLatin1Char(';'), 0, 0).trimmed();
     const QPoint m = fGrid->viewport()->mapFromGlobal(QCursor::pos());
     const int left = fGrid->columnViewportPosition(1);
-    xy->SetActiveEditField(m.x() > left && m.x() < left + fGrid->fontMetrics().horizontalAdvance(first) ? efXEdit
-                                                                                                        : efYEdit);
+    xy->SetActiveEditField(
+        m.x() > left && m.x() < left + fGrid->fontMetrics().horizontalAdvance(first) ? efXEdit : efYEdit);
     if (!fGrid->viewport()->rect().contains(m)) xy->SetActiveEditField(efXEdit);
     return;
   }
@@ -295,8 +315,12 @@ void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
     cb->clear();
     cb->addItems(ID == 38 || ID == 39 ? NumberItems(4, 16) : NumberItems(4, 50));
     int count = 0;
-    if (b) count = ID == 38 ? b->RDCogsUp : ID == 39 ? b->RDCogsDown : ID == 21 ? b->ChainGuideCogs
-                                                   : ID == 25 ? b->ChainGuideCogs2 : b->LowerChainGuideCogs;
+    if (b)
+      count = ID == 38   ? b->RDCogsUp
+              : ID == 39 ? b->RDCogsDown
+              : ID == 21 ? b->ChainGuideCogs
+              : ID == 25 ? b->ChainGuideCogs2
+                         : b->LowerChainGuideCogs;
     cb->setCurrentIndex(cb->findText(QString::number(count)));
     return;
   }

@@ -16,7 +16,18 @@
 class QTabBar;
 class TFrameCalculator;
 
-enum TEditGroup { egTitles, egGeneral, egGeometry, egDrive, egPoints, egShock, egFork, egWheels, egRider, egCockpit };
+enum TEditGroup {
+  egTitles,
+  egGeneral,
+  egGeometry,
+  egDrive,
+  egPoints,
+  egShock,
+  egFork,
+  egWheels,
+  egRider,
+  egCockpit
+};
 inline constexpr int kEditGroupCount = egCockpit + 1;
 
 // Point rows use 1000 + point index as their field id.
@@ -77,7 +88,7 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // Rows of one group, evaluated against the bike as it is now (edit_grid_fields.cpp).
   void AddGroupFields(TEditGroup g, TFrameCalculator& b);
   void AddPointFields(TFrameCalculator& b);
-  TFieldValue FieldValue(TFrameCalculator& b, int ID);           // edit_grid_values.cpp
+  TFieldValue FieldValue(TFrameCalculator& b, int ID);                 // edit_grid_values.cpp
   void StoreField(TFrameCalculator& b, int ID, const TFieldValue& V);  // edit_grid_store.cpp
 
   std::function<TFrameCalculator*()> fBike;

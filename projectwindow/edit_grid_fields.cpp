@@ -110,9 +110,11 @@ void TEditGrid::AddGroupFields(TEditGroup g, TFrameCalculator& b) {
       add(Literal(QStringLiteral("%1 (%2)").arg(Tr("Fixed"), Tr("Stroke"))), 218, dtBoolean, false);
       add(QStringLiteral("RZeroPos_[%]"), 28, dtPct, prot);
       add(key("Shock_Length"), 200, dtDefault, false);
-      add(Literal(QStringLiteral("%1 (%2 %3)").arg(Tr("Fixed"), Tr("Shock"), Tr("Length"))), 216, dtBoolean, false);
+      add(Literal(QStringLiteral("%1 (%2 %3)").arg(Tr("Fixed"), Tr("Shock"), Tr("Length"))), 216, dtBoolean,
+          false);
       add(key("PullShock"), 203, dtBoolean, prot);
-      if (pull && (b.Shock.ShockType == stCoil || (b.Shock.ShockType == stCustom && !b.Shock.CustomDrawAsAirSpring)))
+      if (pull &&
+          (b.Shock.ShockType == stCoil || (b.Shock.ShockType == stCustom && !b.Shock.CustomDrawAsAirSpring)))
         add(key("CoilShock_Reversed"), 227, dtBoolean, prot);
       add(key("Reversed"), 204, dtBoolean, prot);
       add(key("ShockAttach1"), 205, dtCombo, prot || lm == 12);

@@ -6,8 +6,9 @@
 TProjectUndo::TProjectUndo(std::function<TFrameCalculator*()> Bike, std::function<void(int Info)> Restored)
     : fBike(std::move(Bike)),
       fRestored(std::move(Restored)),
-      fStack(TUndoRedo::kDefaultLimit, [this](int Info) { return Snapshot(Info); },
-             [this](const QStringList& Data, int Info) { Restore(Data, Info); }) {}
+      fStack(
+          TUndoRedo::kDefaultLimit, [this](int Info) { return Snapshot(Info); },
+          [this](const QStringList& Data, int Info) { Restore(Data, Info); }) {}
 
 QStringList TProjectUndo::Snapshot(int) {
   TFrameCalculator* bike = fBike();

@@ -21,9 +21,9 @@
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/edit_grid.h"
-#include "projectwindow/project_undo.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/project_undo.h"
 
 namespace {
 

@@ -106,9 +106,9 @@ TEST(ATScrollbarTest, WheelStepsByPageOppositeOnVerticalBars) {
 
 TEST(QvXYEditTest, TextFormsGiveBothValues) {
   const std::tuple<QString, double, double, bool> cases[] = {
-      {QStringLiteral("10 ; 20"), 10, 20, true},  {QStringLiteral("10;20"), 10, 20, true},
-      {QStringLiteral("10 20"), 10, 20, true},    {QStringLiteral(" -3.5 ; 7,25 "), -3.5, 7.25, true},
-      {QStringLiteral("abc ; 5"), 0, 5, false},   {QStringLiteral("12"), 12, 0, false},
+      {QStringLiteral("10 ; 20"), 10, 20, true}, {QStringLiteral("10;20"), 10, 20, true},
+      {QStringLiteral("10 20"), 10, 20, true},   {QStringLiteral(" -3.5 ; 7,25 "), -3.5, 7.25, true},
+      {QStringLiteral("abc ; 5"), 0, 5, false},  {QStringLiteral("12"), 12, 0, false},
   };
   for (const auto& [text, x, y, readable] : cases) {
     double X = -1, Y = -1;
@@ -216,8 +216,10 @@ TEST(EditWithButtonsTest, EnterUpAndDropDownReportTheirButtons) {
 // A small owner of two groups for the model alone.
 struct TGridOwner : TAdvGridHost {
   TAdvGridModel* M = nullptr;
-  std::map<int, TFieldValue> Values{{1, {12.5, 0, {}, true}}, {2, {0, 0, QStringLiteral("text"), true}},
-                                    {3, {1, 0, {}, true}},    {4, {3, 4, {}, true}}};
+  std::map<int, TFieldValue> Values{{1, {12.5, 0, {}, true}},
+                                    {2, {0, 0, QStringLiteral("text"), true}},
+                                    {3, {1, 0, {}, true}},
+                                    {4, {3, 4, {}, true}}};
   std::vector<std::pair<int, TFieldValue>> Stored;
   void GridAddGroup(int g) override {
     if (g == 0) {

@@ -69,7 +69,8 @@ TEST_F(LinkLengthTest, TypedLengthMovesTheDesignWithOtherLinksAndFramePivotsKept
       const double before = DesignDist(*fresh, a, b);
       std::vector<std::pair<TPointIndex, TQvPoint>> frame;
       for (int p = 0; p < fresh->OPoints()->Limit(); ++p)
-        if (fresh->OPoints()->HasPoint(p) && fresh->IsFramePoint(p)) frame.emplace_back(p, fresh->OPoints()->Get3(p));
+        if (fresh->OPoints()->HasPoint(p) && fresh->IsFramePoint(p))
+          frame.emplace_back(p, fresh->OPoints()->Get3(p));
       std::vector<std::pair<std::pair<TPointIndex, TPointIndex>, double>> others;
       for (const auto& pr : ElementPivotPairs(*fresh))
         if (!((pr.first == a && pr.second == b) || (pr.first == b && pr.second == a)))
@@ -87,7 +88,8 @@ TEST_F(LinkLengthTest, TypedLengthMovesTheDesignWithOtherLinksAndFramePivotsKept
       EXPECT_NEAR(DesignDist(*fresh, a, b), before + 4, 0.01);
       EXPECT_NEAR(reached, before + 4, 0.01);
       for (const auto& [p, pos] : frame) {
-        EXPECT_NEAR(fresh->OPoints()->Get3(p).X, pos.X, 1e-6) << TPointsCollection::PointIndexToShortName(p).toStdString();
+        EXPECT_NEAR(fresh->OPoints()->Get3(p).X, pos.X, 1e-6)
+            << TPointsCollection::PointIndexToShortName(p).toStdString();
         EXPECT_NEAR(fresh->OPoints()->Get3(p).Y, pos.Y, 1e-6);
       }
       for (const auto& [pr, len] : others) {

@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -43,12 +43,14 @@ void Settle(int ms = 100) {
 // The project text without its save time: equal texts are equal bikes.
 QStringList BikeText(TFrameCalculator& b) {
   QStringList t = *b.SaveToStringList(smLocalFile);
-  t.erase(std::remove_if(t.begin(), t.end(), [](const QString& l) { return l.contains(QLatin1String("FileDateTime")); }),
+  t.erase(std::remove_if(t.begin(), t.end(),
+                         [](const QString& l) { return l.contains(QLatin1String("FileDateTime")); }),
           t.end());
   // The reader rebuilds the fork from the head tube, which may move a point in its last printed
   // digit: numbers are compared to 1e-5.
   QStringList words;
-  for (const QString& line : t) words << line.split(QRegularExpression(QStringLiteral("[ <>]")), Qt::SkipEmptyParts);
+  for (const QString& line : t)
+    words << line.split(QRegularExpression(QStringLiteral("[ <>]")), Qt::SkipEmptyParts);
   return words;
 }
 
@@ -58,10 +60,10 @@ std::string Difference(const QStringList& a, const QStringList& b) {
     bool oka = false, okb = false;
     const double x = a.value(i).toDouble(&oka), y = b.value(i).toDouble(&okb);
     if (a.value(i) == b.value(i) || (oka && okb && std::abs(x - y) <= 1e-5)) continue;
-      return QStringLiteral("word %1: %2 | %3 (after %4 %5)")
-          .arg(i)
-          .arg(a.value(i), b.value(i), a.value(i - 2), a.value(i - 1))
-          .toStdString();
+    return QStringLiteral("word %1: %2 | %3 (after %4 %5)")
+        .arg(i)
+        .arg(a.value(i), b.value(i), a.value(i - 2), a.value(i - 1))
+        .toStdString();
   }
   return {};
 }
@@ -134,7 +136,8 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
       {"dtDeg", 62, typeWB("-6"), [](TFrameCalculator& b) { return b.Steering.StemAngleDeg == -6; }},
       {"dtInteger", 224, typeWB("2"), [](TFrameCalculator& b) { return b.Shock.PiggyBack.Mirror == 2; }},
       {"dtPct", 28, typeWB("30"), [](TFrameCalculator& b) { return std::abs(b.RZeroPosRate - 0.3) < 1e-9; }},
-      {"dtString", 0, typeWB("Acme"), [](TFrameCalculator& b) { return b.BrandName == QLatin1String("Acme"); }},
+      {"dtString", 0, typeWB("Acme"),
+       [](TFrameCalculator& b) { return b.BrandName == QLatin1String("Acme"); }},
       {"dtBoolean", 48,
        [](QWidget* ed) {
          auto* c = qobject_cast<QCheckBox*>(ed);
@@ -197,9 +200,12 @@ TEST_F(EditGridTest, OutOfLimitAndUnreadableInputKeepTheBikeUnchanged) {
     int ID;
     QString Text;
   };
-  const std::vector<TBad> bad = {{2, QStringLiteral("5")},       {2, QStringLiteral("2000")},
-                                 {55, QStringLiteral("abc")},    {62, QStringLiteral("75")},
-                                 {28, QStringLiteral("95")},     {505, QStringLiteral("1,2,3x")},
+  const std::vector<TBad> bad = {{2, QStringLiteral("5")},
+                                 {2, QStringLiteral("2000")},
+                                 {55, QStringLiteral("abc")},
+                                 {62, QStringLiteral("75")},
+                                 {28, QStringLiteral("95")},
+                                 {505, QStringLiteral("1,2,3x")},
                                  {kPointFieldBase + piSHK1, QStringLiteral("5 ; abc")}};
   for (const TBad& c : bad) {
     SCOPED_TRACE(c.ID);
