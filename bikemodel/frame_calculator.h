@@ -548,9 +548,9 @@ class TFrameCalculator : public TBaseObject {
   // Distance of the tyre contact points; with WithOPoints of the design set with the fork unloaded.
   double CalcWB(bool WithOPoints);
   // Wheelbase of a frame given by numbers (angles in degrees), worked out on a scratch bike.
-  static double CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double STA, double STO, double HTA, double HTL,
-                       double FA2C, double FOFFSET, double TTL, bool FrameAbsVertical, double aRWSize1,
-                       double aFWSize1, double aRWSize2, double aFWSize2);
+  static double CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double STA, double STO, double HTA,
+                       double HTL, double FA2C, double FOFFSET, double TTL, bool FrameAbsVertical,
+                       double aRWSize1, double aFWSize1, double aRWSize2, double aFWSize2);
   // Level distance from the head tube top to the seat tube line.
   double GetTopTubeLength(bool WithOPoints);
   // Both 0 when the reach/stack corner cannot be made.
@@ -851,6 +851,15 @@ class TFrameCalculator : public TBaseObject {
   void WriteImageList(pugi::xml_node& Part);
 
  public:
+  // ---- link length (frame_calculator_link_length.cpp) ----
+  // Moves pivot P of element FromElement to (X, Y) in the current set and places the connected
+  // elements again, each keeping its pivot distances; frame pivots stay. True when every element
+  // could be placed. ResP is not written.
+  bool MovePointConstrainted(TPointIndex P, int FromElement, double X, double Y, TQvPoint* ResP);
+  // Gives the two-pivot link nElem the length len in the design; the other links keep their lengths
+  // and the frame pivots their places. False, design unchanged, when the length cannot be reached
+  // or differs by 1 mm at most from the present one; ResLen (when given) gets the length it has.
+  bool SetLinkLength(int nElem, double len, double* ResLen);
 
   // ===== Further topics add their sections here, above the state.
 
@@ -960,7 +969,7 @@ class TFrameCalculator : public TBaseObject {
   TForceResults ResForce;
   TForceResults ResForceDisp;
   // ---- forces ----
-  TForceCalculator ForceCalc;  // solves the forces of one position
+  TForceCalculator ForceCalc;       // solves the forces of one position
   TRealCollection ShockCurve{100};  // spring force over compression
   TRealCollection ShockCurveGrad{100};
   TRealCollection ShockCurvePreloaded{100};
