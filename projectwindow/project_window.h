@@ -12,10 +12,14 @@
 
 #include "appframe/base_form.h"
 #include "foundation/viewport_2d.h"
+#include "projectwindow/bike_draw_result.h"
+#include "projectwindow/bike_picture_handles.h"
+#include "projectwindow/bike_view_state.h"
 #include "projectwindow/current_values.h"
 #include "projectwindow/current_values_panel.h"
 #include "projectwindow/graph_content.h"
 #include "projectwindow/graph_content_kinds.h"
+#include "projectwindow/project_graphs.h"
 #include "projectwindow/project_window_undo.h"
 #include "projectwindow/redraw_requests.h"
 #include "projectwindow/update_cycle.h"
@@ -29,15 +33,12 @@ class TDrawing;
 class TDrawingGR32;
 class TEditGrid;
 class TFrameCalculator;
+class TGraphWidget;
 
 class TProjectWindow : public TBaseForm, private TUpdateHost {
   Q_OBJECT
 
  public:
-  // Draws the bike (without the current-values panel) on the canvas of one frame.
-  using TBikePainter =
-      std::function<void(TDrawing& D, TFrameCalculator& Bike, TViewport2D& VP, bool ZoomExtents)>;
-
   explicit TProjectWindow(QWidget* parent = nullptr);
   ~TProjectWindow() override;
 
@@ -72,8 +73,6 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   void Undo();
   void Redo();
   TEditGrid* EditGrid() const { return fEditGrid.get(); }
-  // The bike drawing; without one a frame shows the background and the current values.
-  void SetBikePainter(TBikePainter Painter) { fBikePainter = std::move(Painter); }
 
   // Redraw requests: coalesced bike frame ("QvDraw") and graphs ("GDraw", 50 ms).
   void DrawQuivert(bool ZoomExtents) { fRedraw.Request(ZoomExtents); }
@@ -81,8 +80,9 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   void RedrawAll(bool ZoomExtents);
   // One frame now, onto the window's control or into Dst (at Dst's size, without the panel).
   void DrawQuivertNow(bool ZoomExtents, QImage* Dst = nullptr);
-  // Rebuilds the graph content and draws the selected graph now.
-  void UpdateGraphs(bool OnlyChainGraphs);
+  // Rebuilds the graph content and draws the selected graph now, into BM at its size, or onto the
+  // graph control when BM is nil.
+  void UpdateGraphs(bool OnlyChainGraphs, QImage* BM = nullptr);
   // The current-value rows for the current travel position.
   void UpdateCurrentValues();
 
@@ -95,6 +95,9 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   int RearPos = 0;
   int FrontPos = 0;
   TViewport2D VP;
+  // Display switches, mode button, mouse mode and the other view settings the bike drawing reads;
+  // the viewport and the travel positions come from the fields above at every frame.
+  TBikeViewState ViewSettings;
   TBikeValues BikeValues;
   TCurrentValuesPanel CurrValuesPanel;
   int fForceDrawMode = 0;
@@ -113,6 +116,15 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   QString CalcInfoText() const;
   const QImage& BikePicture() const;
   bool BikeShowsError() const { return fShowsError; }
+  // The view state of the next frame, filled from the window's fields.
+  TBikeViewState ViewState();
+  // What the last frame on the window's control left for the mouse code: point tables, hidden
+  // points, dimension lines, messages.
+  const TBikeDrawResult& LastDraw() const { return fLastDraw; }
+  // The plots and the one the selected tab showed last (nil when it could not be drawn).
+  TProjectGraphs& Graphs() { return fGraphs; }
+  TGraphDraw* CurrentGraph() const { return fGraphs.Current(); }
+  TGraphWidget* GraphControl() const { return fGraphImage; }
 
   // Counters for the views' work since creation.
   int CalcCount() const { return fCycle.CalcCount(); }
@@ -146,17 +158,20 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   void RunAfterLoadProcessing(bool FromTemplate);
   void DrawFrame(bool ZoomExtents, QImage* Dst);
   bool CanDraw() const;
-  void PaintGraph();
+  void DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
+                TBikePictureHandles* Pictures);
 
   std::unique_ptr<TFrameCalculator> fBike;
   std::unique_ptr<TProjectUndoHook> fUndo;
   std::unique_ptr<TEditGrid> fEditGrid;
   TUpdateCycle fCycle;
   TRedrawRequests fRedraw;
-  TBikePainter fBikePainter;
   std::unique_ptr<TDrawingGR32> fCanvas;
+  TBikePictureHandles fPictureHandles;
+  TBikeDrawResult fLastDraw;
+  TProjectGraphs fGraphs;
   TBikeViewHost* fBikeHost = nullptr;
-  QLabel* fGraphImage = nullptr;
+  TGraphWidget* fGraphImage = nullptr;
   QTabBar* fGraphTabs = nullptr;
   QLabel* fInfo = nullptr;
   QLabel* fErrorLabel = nullptr;
