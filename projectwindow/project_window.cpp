@@ -5,12 +5,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "appframe/at_scrollbar.h"
 #include "appframe/graph_widget.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
@@ -92,6 +92,10 @@ void TProjectWindow::BuildForm() {
   fErrorLabel->setObjectName(QStringLiteral("lbError"));
   fErrorLabel->setStyleSheet(QStringLiteral("color: red"));
   fErrorLabel->hide();
+  topLayout->addWidget(BuildToolBar(top));
+  fCoords = new QLabel(top);
+  fCoords->setObjectName(QStringLiteral("lbCoords"));
+  topLayout->addWidget(fCoords);
   topLayout->addWidget(fErrorLabel);
   topLayout->addStretch();
   topLayout->addWidget(fInfo);
@@ -122,10 +126,18 @@ void TProjectWindow::BuildForm() {
   fBikeHost = new TBikeViewHost(mid);
   fBikeHost->setMinimumSize(200, 150);
   fBikeHost->OnResized = [this] { DrawQuivert(false); };
-  fRearBar = new QScrollBar(Qt::Vertical, mid);
+  fRearBar = new TATScrollbar(mid);
   fRearBar->setObjectName(QStringLiteral("sbRear"));
-  fFrontBar = new QScrollBar(Qt::Vertical, mid);
+  fFrontBar = new TATScrollbar(mid);
   fFrontBar->setObjectName(QStringLiteral("sbFront"));
+  for (TATScrollbar* bar : {fRearBar, fFrontBar}) {
+    bar->SetKind(sbVertical);
+    bar->setFixedWidth(18);
+    bar->ExactJump = true;
+    bar->StepSize = 10;
+    bar->SetMax(0);
+    bar->OnChange = [this, bar] { TravelBarChanged(bar == fFrontBar); };
+  }
   midLayout->addWidget(fBikeHost, 1);
   midLayout->addWidget(fRearBar);
   midLayout->addWidget(fFrontBar);
@@ -167,8 +179,8 @@ void TProjectWindow::CreateRenderer() {
   if (g.RenderMode != rmGR32)
     GetLogger()->Log(llDebug, QStringLiteral("Render mode %1 falls back to raster").arg(int(g.RenderMode)));
   fCanvas = std::make_unique<TDrawingGR32>(fBikeHost->Picture(), fBikeHost);
-  fCanvas->SetupMouseEvents(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   fBikeHost->SetCanvas(fCanvas.get());
+  SetUpMouse();
 }
 
 bool TProjectWindow::ValidWindow() const {
@@ -285,6 +297,7 @@ void TProjectWindow::UpdateName() {
 
 void TProjectWindow::NewUndoLevel(int Info) {
   ++fUndoLevelCount;
+  fModified = true;
   if (fUndo) fUndo->NewUndoLevel(Info);
 }
 
@@ -319,14 +332,14 @@ QString TProjectWindow::CalcInfoText() const {
 void TProjectWindow::ResetTravel() {
   const bool held = fRedraw.NoDrawAllowed;
   fRedraw.NoDrawAllowed = true;
-  fRearBar->setRange(0, std::max(0, fBike->CalcRTravel * 10));
-  fRearBar->setValue(fRearBar->maximum());
-  fRearBar->setPageStep(fRearBar->maximum() / 10);
-  fRearBar->setSingleStep(10);
-  fFrontBar->setRange(0, std::max(0, fBike->MaxFTravel * 10));
-  fFrontBar->setValue(fFrontBar->maximum());
-  fFrontBar->setPageStep(fFrontBar->maximum() / 10);
-  fFrontBar->setSingleStep(10);
+  fSettingBars = true;
+  fRearBar->SetMax(std::max(0, fBike->CalcRTravel * 10));
+  fRearBar->SetPageSize(fRearBar->Max() / 10);
+  fRearBar->SetPosition(fRearBar->Max());
+  fFrontBar->SetMax(std::max(0, fBike->MaxFTravel * 10));
+  fFrontBar->SetPageSize(fFrontBar->Max() / 10);
+  fFrontBar->SetPosition(fFrontBar->Max());
+  fSettingBars = false;
   RearPos = 0;
   FrontPos = 0;
   fRedraw.NoDrawAllowed = held;
