@@ -63,6 +63,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CreateRenderer();
   SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },
                                              [this](int Info) {
+                                               DetachGraphs();
                                                if (Info == 0) {
                                                  UpdateAll(false);
                                                } else {
@@ -255,9 +256,7 @@ void TProjectWindow::TakeBike(std::unique_ptr<TFrameCalculator> NewBike) {
   // The views stop drawing until the new bike has been calculated.
   fRedraw.NoDrawAllowed = true;
   // The plots and the last frame's tables point into the old bike.
-  fGraphImage->SetGraph(nullptr);
-  fGraphs.Clear();
-  fGraphContent = {};
+  DetachGraphs();
   fLastDraw = TBikeDrawResult();
   fBike = std::move(NewBike);
   fPictureHandles.Prune(*fBike);
@@ -345,7 +344,15 @@ void TProjectWindow::ResetTravel() {
   fRedraw.NoDrawAllowed = held;
 }
 
+void TProjectWindow::DetachGraphs() {
+  // A calculation or a restored snapshot frees the result tables the plots read.
+  fGraphImage->SetGraph(nullptr);
+  fGraphs.Clear();
+  fGraphContent = {};
+}
+
 void TProjectWindow::SetBusy(bool Busy) {
+  if (Busy) DetachGraphs();
   if (Busy)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   else

@@ -132,6 +132,8 @@ class TProjectWindow : public TBaseForm, private TUpdateHost, private TBikeMouse
   bool Save();
   bool SaveAs(const QString& FileName = QString());
   bool Modified() const { return fModified; }
+  // Writes the project file; the bike model's writer unless replaced (tests inject failures).
+  std::function<void(TFrameCalculator& Bike, const QString& FileName)> WriteProject;
   // Asked for a file name by Save without one and by Save As; empty cancels.
   std::function<QString(const QString& Current)> AskFileName;
   // The hint of the last mouse step on the bike view.
@@ -213,6 +215,7 @@ class TProjectWindow : public TBaseForm, private TUpdateHost, private TBikeMouse
   void TravelBy(int Mm, bool Front) override;
   double Snap(double Length) override;
 
+  void DetachGraphs();
   void BuildForm();
   QWidget* BuildToolBar(QWidget* Parent);
   void SetUpMouse();

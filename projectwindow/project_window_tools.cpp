@@ -371,6 +371,7 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
   TQvPoint target = fBike->OPoints()->Get3(P);
   target.X = World.x();
   target.Y = World.y();
+  DetachGraphs();
   fBike->ModifyOPoint(P, target);
   fBike->CalcAll(0);
   if (fBike->Error() || !fBike->Calculated) {
@@ -420,7 +421,10 @@ double TProjectWindow::Snap(double Length) {
 bool TProjectWindow::Save() {
   if (fBike->FileName.isEmpty()) return SaveAs();
   try {
-    fBike->SaveToFile(fBike->FileName, false);
+    if (WriteProject)
+      WriteProject(*fBike, fBike->FileName);
+    else
+      fBike->SaveToFile(fBike->FileName, false);
   } catch (const std::exception& e) {
     const QString msg = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
                                                            : QString::fromLocal8Bit(e.what());
