@@ -1004,6 +1004,16 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   void WriteImageList(pugi::xml_node& Part);
 
  public:
+  // ---- link length (frame_calculator_link_length.cpp) ----
+  // Moves pivot P of element FromElement to (X, Y) in the current set and places the connected
+  // elements again, each keeping its pivot distances; frame pivots stay. True when every element
+  // could be placed. ResP is not written.
+  bool MovePointConstrainted(TPointIndex P, int FromElement, double X, double Y, TQvPoint* ResP);
+  // Gives the two-pivot link nElem the length len in the design; the other links keep their lengths
+  // and the frame pivots their places. False, design unchanged, when the length cannot be reached
+  // or differs by 1 mm at most from the present one; ResLen (when given) gets the length it has.
+  bool SetLinkLength(int nElem, double len, double* ResLen);
+
   // ===== Further topics add their sections here, above the state.
 
   // ===== State: the plain values are declared in TFrameCalculatorValues; here the objects the

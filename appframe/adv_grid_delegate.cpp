@@ -1,0 +1,116 @@
+#include "appframe/adv_grid_delegate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "appframe/adv_grid_model.h"
+#include "appframe/edit_with_buttons.h"
+#include "appframe/inch_edit.h"
+#include "appframe/qv_xy_edit.h"
+#include "foundation/str_util.h"
+
+TAdvGridDelegate::TAdvGridDelegate(TAdvGridModel& Model, TAdvGridEditorHost& Host, QObject* parent)
+    : QStyledItemDelegate(parent), fModel(Model), fHost(Host) {}
+
+QString TAdvGridDelegate::EditorText(QWidget* Editor) {
+  if (auto* ew = qobject_cast<TEditWithButtons*>(Editor)) return ew->Text();
+  if (auto* xy = qobject_cast<TQvXYEdit*>(Editor))
+    return xy->XEditor()->text().trimmed() + QStringLiteral(" ; ") + xy->YEditor()->text().trimmed();
+  if (auto* cb = qobject_cast<QComboBox*>(Editor)) return cb->currentText();
+  if (auto* ck = qobject_cast<QCheckBox*>(Editor)) return YesNoStr(ck->isChecked() ? 1 : 0);
+  if (auto* le = qobject_cast<QLineEdit*>(Editor)) return le->text();
+  return {};
+}
+
+QWidget* TAdvGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex& index) const {
+  if (index.column() != 1) return nullptr;
+  const int id = index.data(TAdvGridModel::FieldIdRole).toInt();
+  if (id < 0 || index.data(TAdvGridModel::ReadOnlyRole).toBool()) return nullptr;
+  QWidget* editor = fHost.GridGetEditor(id, parent);
+  if (editor) {
+    editor->setAutoFillBackground(true);
+    WireCommit(editor);
+  }
+  return editor;
+}
+
+void TAdvGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  const int id = index.data(TAdvGridModel::FieldIdRole).toInt();
+  const auto type = static_cast<TGridDataType>(index.data(TAdvGridModel::DataTypeRole).toInt());
+  const QString text = index.data(Qt::EditRole).toString();
+  if (auto* ew = qobject_cast<TEditWithButtons*>(editor)) {
+    if (IsNumberDataType(type)) ew->SetNumMode(GridNumMode(type));
+    ew->SetText(text);
+  } else if (auto* xy = qobject_cast<TQvXYEdit*>(editor)) {
+    const qsizetype sep = text.indexOf(QStringLiteral(" ; "));
+    xy->XEditor()->setText(sep < 0 ? text : text.left(sep).trimmed());
+    xy->YEditor()->setText(sep < 0 ? QString() : text.mid(sep + 3).trimmed());
+  } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+    const QSignalBlocker block(cb);
+    if (cb->isEditable())
+      cb->setEditText(text);
+    else
+      cb->setCurrentIndex(cb->findText(text));
+  } else if (auto* ck = qobject_cast<QCheckBox*>(editor)) {
+    const QSignalBlocker block(ck);
+    ck->setChecked(text == YesNoStr(1));
+    ck->setText(text);
+  } else if (auto* ie = qobject_cast<TInchEdit*>(editor)) {
+    if (IsNumberDataType(type)) ie->SetMode(GridNumMode(type));
+    ie->setText(text);
+  } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+    le->setText(text);
+  }
+  fHost.GridPrepareEdit(id, editor);
+}
+
+void TAdvGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+  model->setData(index, EditorText(editor), Qt::EditRole);
+}
+
+void TAdvGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex&) const {
+  editor->setGeometry(option.rect);
+}
+
+void TAdvGridDelegate::Commit(QWidget* Editor) const {
+  auto* self = const_cast<TAdvGridDelegate*>(this);
+  emit self->commitData(Editor);
+  emit self->closeEditor(Editor, QAbstractItemDelegate::NoHint);
+}
+
+void TAdvGridDelegate::Cancel(QWidget* Editor) const {
+  emit const_cast<TAdvGridDelegate*>(this)->closeEditor(Editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void TAdvGridDelegate::WireCommit(QWidget* Editor) const {
+  QPointer<QWidget> ed(Editor);
+  if (auto* ew = qobject_cast<TEditWithButtons*>(Editor)) {
+    ew->OnClick = [this, ed](TEditButton b) {
+      if (!ed) return;
+      if (b == ewbCancel)
+        Cancel(ed);
+      else if (b != ewbComboList)
+        Commit(ed);
+    };
+  } else if (auto* xy = qobject_cast<TQvXYEdit*>(Editor)) {
+    xy->OnButtonPressed = [this, ed](TXYButton b, TXYField) {
+      if (ed && b == xyOK) Commit(ed);
+    };
+    connect(xy, &TQvXYEdit::Accepted, this, [this, ed] {
+      if (ed) Commit(ed);
+    });
+  } else if (auto* cb = qobject_cast<QComboBox*>(Editor)) {
+    connect(cb, &QComboBox::activated, this, [this, ed] {
+      if (ed) Commit(ed);
+    });
+  } else if (auto* ck = qobject_cast<QCheckBox*>(Editor)) {
+    connect(ck, &QCheckBox::toggled, this, [this, ed] {
+      if (ed) Commit(ed);
+    });
+  }
+}

@@ -1,0 +1,100 @@
+#include "appframe/adv_grid_edit.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+TAdvGridEdit::TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, QWidget* parent)
+    : QTableView(parent), fModel(Host, this), fDelegate(fModel, EditorHost, this) {
+  setModel(&fModel);
+  setItemDelegate(&fDelegate);
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setStretchLastSection(true);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                  QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  setTabKeyNavigation(false);
+  setWordWrap(false);
+}
+
+void TAdvGridEdit::EditRow(int Row) {
+  const QModelIndex i = fModel.index(Row, 1);
+  if (!i.isValid() || !(fModel.flags(i) & Qt::ItemIsEditable)) return;
+  setCurrentIndex(i);
+  scrollTo(i);
+  if (state() != QAbstractItemView::EditingState) edit(i);
+}
+
+void TAdvGridEdit::EditNow(int aCol, int aRow) {
+  if (aRow < 0 || aRow >= fModel.rowCount() || aCol < 0 || aCol > 1) {
+    if (QWidget* e = Editor()) closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+    return;
+  }
+  EditRow(aRow);
+}
+
+void TAdvGridEdit::EditIDNow(int aID) {
+  const int fi = fModel.IndexOfID(aID);
+  if (fi < 0) return;
+  if (fModel.RowOfID(aID) < 0) fModel.SetGroupExpanded(fModel.FieldGroup(aID), true);
+  if (fModel.RowOfID(aID) < 0) return;
+  EditRow(fModel.RowOfID(aID));
+}
+
+void TAdvGridEdit::EditGroup(int grID) {
+  if (QWidget* e = Editor()) closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+  fModel.SetGroupExpanded(grID, true);
+  const int header = fModel.GroupHeaderRow(grID);
+  if (header < 0) return;
+  scrollTo(fModel.index(header, 0), QAbstractItemView::PositionAtTop);
+  EditRow(header + (fModel.ShowGroupHeader ? 1 : 0));
+}
+
+QWidget* TAdvGridEdit::Editor() const {
+  return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
+int TAdvGridEdit::CurrentID() const {
+  if (!Editor()) return -1;
+  return currentIndex().data(TAdvGridModel::FieldIdRole).toInt();
+}
+
+void TAdvGridEdit::CursorDown() {
+  for (int r = currentIndex().row() + 1; r < fModel.rowCount(); ++r)
+    if (fModel.flags(fModel.index(r, 1)) & Qt::ItemIsEditable) {
+      EditRow(r);
+      return;
+    }
+}
+
+void TAdvGridEdit::CursorUp() {
+  for (int r = currentIndex().row() - 1; r >= 0; --r)
+    if (fModel.flags(fModel.index(r, 1)) & Qt::ItemIsEditable) {
+      EditRow(r);
+      return;
+    }
+}
+
+void TAdvGridEdit::mousePressEvent(QMouseEvent* e) {
+  const QModelIndex i = indexAt(e->position().toPoint());
+  if (i.isValid() && i.data(TAdvGridModel::GroupRowRole).toBool()) {
+    // The sign at the left of a header collapses or expands its group; the header itself takes no
+    // selection.
+    if (e->button() == Qt::LeftButton && i.column() == 0 &&
+        e->position().x() < fontMetrics().height() + 4 + 16)
+      fModel.ToggleGroupAtRow(i.row());
+    return;
+  }
+  QTableView::mousePressEvent(e);
+}
+
+void TAdvGridEdit::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (current.isValid() && current.column() == 0 && fModel.IndexOfRow(current.row()) >= 0) {
+    // A caption cell edits the value of its row.
+    setCurrentIndex(fModel.index(current.row(), 1));
+    return;
+  }
+  QTableView::currentChanged(current, previous);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The typed field grid: a two-column table view over TAdvGridModel with TAdvGridDelegate. Selecting
+// a value cell opens its editor at once; a caption cell edits the value cell of its row; a click on
+// a group header's sign collapses or expands the group.
+
+#include <QTableView>
+
+#include "appframe/adv_grid_delegate.h"
+#include "appframe/adv_grid_model.h"
+
+class TAdvGridEdit : public QTableView {
+  Q_OBJECT
+
+ public:
+  TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, QWidget* parent = nullptr);
+
+  TAdvGridModel& Model() { return fModel; }
+  TAdvGridDelegate& Delegate() { return fDelegate; }
+
+  // Opens the editor on a cell; cells outside the grid close the editor.
+  void EditNow(int aCol, int aRow);
+  // Expands the field's group when it is collapsed, then edits its value; unknown ids do nothing.
+  void EditIDNow(int aID);
+  // Expands the group, scrolls it to the top and edits its first field.
+  void EditGroup(int grID);
+  // Id of the field being edited, -1 without an editor.
+  int CurrentID() const;
+  // The editor placed now, nil when none.
+  QWidget* Editor() const;
+  void CursorDown();
+  void CursorUp();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  void EditRow(int Row);
+  TAdvGridModel fModel;
+  TAdvGridDelegate fDelegate;
+};

@@ -1,0 +1,157 @@
+#pragma once
+// The typed field grid's data: a two-column table (captions, value texts) of fields grouped under
+// collapsible headers and addressed by field id, not by row. The owner declares groups and fields,
+// the model lays out the visible rows, fills the value texts from the owner, checks and keeps what
+// the user commits, and writes back only the fields whose text changed (ProcessGrid).
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+#include "drawing/num_mode.h"
+
+enum TGridDataType {
+  dtDefault,  // length in the user's unit
+  dtFloat,
+  dtDeg,
+  dtInteger,
+  dtWord,
+  dtCombo,  // choice from the field's list: the item index
+  dtString,
+  dtBoolean,  // the translated "Yes" or "No"
+  dtXY,       // "x ; y" lengths
+  dtPct,
+  dtCustom  // text supplied by the owner, never read back
+};
+
+bool IsNumberDataType(TGridDataType t);
+// The number mode of a number type; nmDefault for the others.
+TNumMode GridNumMode(TGridDataType t);
+
+// A field's value as the owner gives and takes it.
+struct TFieldValue {
+  double Value = 0;
+  double Value2 = 0;    // second number of a dtXY field
+  QString StringValue;  // text of dtString, dtCustom and free-text dtCombo fields
+  bool OK = true;       // false: the field shows no text
+};
+
+// What the model needs of its owner.
+class TAdvGridHost {
+ public:
+  virtual ~TAdvGridHost() = default;
+  // Adds the fields of a group just added.
+  virtual void GridAddGroup(int GroupID) = 0;
+  virtual void GridFillStarted() {}
+  virtual TFieldValue GridFieldValue(int ID) = 0;
+  // The items of a dtCombo field's drop-down list; without a list it takes free text.
+  virtual QStringList GridComboItems(int /*ID*/) { return {}; }
+  virtual bool GridComboIsList(int ID) { return !GridComboItems(ID).isEmpty(); }
+  // Empty when V may be stored into field ID, else the message for the user.
+  virtual QString GridCheckField(int /*ID*/, const TFieldValue& /*V*/) { return {}; }
+  virtual void GridStoreField(int ID, const TFieldValue& V) = 0;
+  virtual void GridProcessStarted() {}
+  virtual void GridProcessed() {}
+};
+
+class TAdvGridModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum TRole { FieldIdRole = Qt::UserRole, DataTypeRole, ReadOnlyRole, GroupRowRole, GroupIndexRole };
+
+  explicit TAdvGridModel(TAdvGridHost& Host, QObject* parent = nullptr);
+
+  bool Collapseable = true;
+  bool ShowGroupHeader = true;
+
+  // Appends a group, makes it current and lets the host add its fields.
+  void AddGroup(int grID, const QString& Caption, bool Expanded);
+  // Raises EInvalidOperation "Multiple insertion of a field." for an id that exists.
+  void AddField(const QString& Text, int ID, bool MouseValue, TGridDataType DataType, bool ReadOnly,
+                bool IsHeaderBg);
+  void DeleteGroup(int grID);
+  void ClearFields();
+  // Lays out the visible rows.
+  void Actualize();
+  // The value texts of all shown fields anew from the host.
+  void FillGrid();
+  // Offers every shown field with a text (every dtString field) to StoreField, then GridProcessed.
+  void ProcessGrid();
+  // Stores a field through the host when it is editable and its text changed since the last fill.
+  void StoreField(int ID, const TFieldValue& V);
+
+  // The text of a value by the field's type; empty when the host clears OK.
+  QString MakeFieldStr(int ID);
+  // A text read by the field's type; Readable false when it holds no value of that type.
+  TFieldValue ReadFieldValue(const QString& Text, int ID, bool* Readable = nullptr);
+  // Checks a text the user committed: unreadable or refused by the host gives FieldError and keeps
+  // the cell; otherwise the cell takes it and FieldCommitted follows when it differs from the text
+  // shown.
+  bool CommitText(int Row, const QString& Text);
+
+  int IndexOfID(int ID) const;
+  int GroupIndexOfID(int ID) const;
+  int IndexOfRow(int Row) const;
+  int RowOfID(int ID) const;  // -1 when hidden or unknown
+  int GroupHeaderRow(int grID) const;
+  // Id of the group a field belongs to, -1 for an unknown field.
+  int FieldGroup(int ID) const;
+  TGridDataType DataType(int ID) const;
+  bool ReadOnly(int ID) const;
+  QString CellText(int ID) const;
+  QString ShownText(int ID) const;
+  // 0 for a hidden or unknown field.
+  double GetCellValueByID(int ID);
+  // Sets the cell text of a field without checks (as typing would).
+  void SetCellText(int ID, const QString& Text);
+  int FieldCount() const { return static_cast<int>(fFields.size()); }
+  int FieldIdAt(int i) const { return fFields.at(size_t(i)).ID; }
+  bool GroupExpanded(int grID) const;
+  void SetGroupExpanded(int grID, bool Expanded);
+  void ToggleGroupAtRow(int Row);
+  QString Caption(int ID) const;
+
+  // QAbstractTableModel
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ signals:
+  void FieldCommitted(int ID);
+  void FieldError(const QString& Message);
+
+ private:
+  struct TFieldInfo {
+    int ID = 0;
+    int Group = 0;
+    int Row = -1;
+    QString Text;
+    bool MouseValue = false;
+    bool ReadOnly = false;
+    bool IsHeaderBg = false;
+    TGridDataType DataType = dtDefault;
+    QString ShownText;
+    QString Cell;
+  };
+  struct TGroupInfo {
+    int ID = 0;
+    int FieldCount = 0;
+    int HeaderRow = -1;
+    QString Caption;
+    bool Expanded = true;
+  };
+  struct TRowInfo {
+    int Group = -1;  // group index on a header row
+    int Field = -1;  // field index on a field row
+  };
+  QString GroupCaption(const TGroupInfo& g) const;
+
+  TAdvGridHost& fHost;
+  std::vector<TFieldInfo> fFields;
+  std::vector<TGroupInfo> fGroups;
+  std::vector<TRowInfo> fRows;
+  int fCurrentGroup = 0;
+};

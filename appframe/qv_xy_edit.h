@@ -1,0 +1,87 @@
+#pragma once
+// The control in which the user edits one point: X and Y side by side in numeric edits, with up to
+// four small buttons on the right (OK, copy, paste, calculate). Copy and paste go through one pair
+// of texts shared by every instance, so a point copied in one grid can be pasted into another.
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "drawing/num_mode.h"
+
+class QToolButton;
+class TInchEdit;
+
+enum TXYEditField { efXEdit, efYEdit };
+enum TXYButton { xyOK, xyCopy, xyPaste, xyCalc };
+enum TXYField { Xfield, Yfield };
+
+class TQvXYEdit : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TQvXYEdit(QWidget* parent = nullptr);
+
+  TInchEdit* XEditor() const { return fXEdit; }
+  TInchEdit* YEditor() const { return fYEdit; }
+  TNumMode Mode() const { return fNumMode; }
+  void SetMode(TNumMode m);
+  double XValue() const;
+  double YValue() const;
+  void SetXValue(double v);
+  void SetYValue(double v);
+
+  // "x ; y": both values as plain lengths in the user's unit without unit name.
+  QString StringValue() const;
+  // "x ; y", or two numbers cut at the first blank or ";": each read as a length in the user's unit.
+  void SetStringValue(const QString& s);
+  // The two lengths (mm) of such a text; false when either piece is no number.
+  static bool ParseXY(const QString& s, double& X, double& Y);
+  static QString XYText(double X, double Y);
+
+  // The visible buttons, as bits 1 << TXYButton.
+  int Buttons() const;
+  void SetButtons(std::initializer_list<TXYButton> b);
+  bool ButtonsVisible() const { return fButtonsVisible; }
+  void SetButtonsVisible(bool v);
+  QToolButton* Button(TXYButton b) const { return fButtons[size_t(b)]; }
+
+  void SetActiveEditField(TXYEditField f) { fActiveEditField = f; }
+  TXYEditField ActiveEditField() const { return fActiveEditField; }
+  bool AutoEnterXYByMouse = false;
+  // The field under a point of the control: the Y field from half the width to the width.
+  void DetermineXYByMouse(const QPoint& Local);
+  void DetermineXYByMouse();
+  TXYField LastField() const { return fLastField; }
+
+  // The texts of the last copy, shared by all instances.
+  static QString CopiedX();
+  static QString CopiedY();
+  static void ClearCopied();
+
+  std::function<void(TXYButton Button, TXYField ActiveField)> OnButtonPressed;
+
+ signals:
+  void Changed();
+  // Enter in either field.
+  void Accepted();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void ButtonClick(TXYButton b);
+  void LayoutFields();
+  void EnterField();
+
+  TInchEdit* fXEdit;
+  TInchEdit* fYEdit;
+  TNumMode fNumMode = nmDefault;
+  TXYEditField fActiveEditField = efXEdit;
+  bool fButtonsVisible = true;
+  std::array<QToolButton*, 4> fButtons{};
+  std::array<bool, 4> fShown{true, false, false, false};
+  TXYField fLastField = Xfield;
+};

@@ -1,0 +1,277 @@
+// The grid's controls by small tables: the owner-drawn scroll bar's clamping and change rule, the
+// coordinate pair editor's text and buttons, the edit with buttons, and the typed grid's model.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "appframe/adv_grid_model.h"
+#include "appframe/at_scrollbar.h"
+#include "appframe/edit_with_buttons.h"
+#include "appframe/inch_edit.h"
+#include "appframe/qv_xy_edit.h"
+#include "foundation/exceptions.h"
+
+namespace {
+
+void Settle(int ms = 30) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(ATScrollbarTest, PageSizeIsEvenAndAtLeastTwo) {
+  const std::pair<int, int> cases[] = {{21, 20}, {1, 2}, {0, 2}, {-3, 2}, {30, 30}, {7, 6}};
+  for (const auto& [given, stored] : cases) {
+    TATScrollbar b;
+    b.SetPageSize(given);
+    EXPECT_EQ(b.PageSize(), stored) << given;
+  }
+}
+
+TEST(ATScrollbarTest, PositionClampsAndReportsOnlyChanges) {
+  TATScrollbar b;
+  int changes = 0;
+  b.OnChange = [&] { ++changes; };
+  struct TStep {
+    int Set;
+    bool AlwaysCall;
+    int Position;
+    int Changes;
+  };
+  const TStep steps[] = {{150, false, 100, 1}, {100, false, 100, 1}, {100, true, 100, 2},
+                         {-5, false, 0, 3},    {0, false, 0, 3},     {40, false, 40, 4}};
+  for (const TStep& s : steps) {
+    if (s.AlwaysCall) b.SetAlwaysCallOnChange();
+    b.SetPosition(s.Set);
+    EXPECT_EQ(b.Position(), s.Position) << s.Set;
+    EXPECT_EQ(changes, s.Changes) << s.Set;
+  }
+  b.SetPosition(80);
+  const int before = changes;
+  b.SetMax(50);  // the position follows without an event
+  EXPECT_EQ(b.Position(), 50);
+  EXPECT_EQ(changes, before);
+}
+
+TEST(ATScrollbarTest, ThumbLayoutAndClicks) {
+  TATScrollbar b;
+  b.resize(400, 20);
+  b.Layout();
+  // Arrows as long as the bar is high; the area between them.
+  EXPECT_EQ(b.UpRect(), QRect(0, 0, 20, 20));
+  EXPECT_EQ(b.DownRect(), QRect(380, 0, 20, 20));
+  EXPECT_EQ(b.ScrollArea(), QRect(20, 0, 360, 20));
+  // Min = Max: the thumb centre a quarter into the area, MinThumbSize long.
+  b.SetMax(0);
+  b.Layout();
+  EXPECT_EQ(b.PosToCoord(0), 20 + 90);
+  EXPECT_EQ(b.ThumbRect().width(), b.MinThumbSize());
+  b.SetMax(100);
+
+  // A click on the page area steps by the page at once and repeats while held.
+  b.SetPosition(0);
+  b.Layout();
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(350, 10));
+  EXPECT_EQ(b.Position(), 20);
+  EXPECT_TRUE(b.Repeating());
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(350, 10));
+  EXPECT_FALSE(b.Repeating());
+
+  // With ExactJump the thumb centre jumps to the click.
+  b.ExactJump = true;
+  b.Layout();
+  const int x = b.PosToCoord(70);
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(x, 10));
+  EXPECT_NEAR(b.Position(), 70, 1);
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(x, 10));
+}
+
+TEST(ATScrollbarTest, WheelStepsByPageOppositeOnVerticalBars) {
+  for (TScrollBarKind k : {sbHorizontal, sbVertical}) {
+    TATScrollbar b;
+    b.SetKind(k);
+    b.resize(k == sbHorizontal ? 300 : 20, k == sbHorizontal ? 20 : 300);
+    b.SetPosition(50);
+    QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&b, &e);
+    EXPECT_EQ(b.Position(), k == sbHorizontal ? 70 : 30);
+  }
+}
+
+TEST(QvXYEditTest, TextFormsGiveBothValues) {
+  const std::tuple<QString, double, double, bool> cases[] = {
+      {QStringLiteral("10 ; 20"), 10, 20, true}, {QStringLiteral("10;20"), 10, 20, true},
+      {QStringLiteral("10 20"), 10, 20, true},   {QStringLiteral(" -3.5 ; 7,25 "), -3.5, 7.25, true},
+      {QStringLiteral("abc ; 5"), 0, 5, false},  {QStringLiteral("12"), 12, 0, false},
+  };
+  for (const auto& [text, x, y, readable] : cases) {
+    double X = -1, Y = -1;
+    EXPECT_EQ(TQvXYEdit::ParseXY(text, X, Y), readable) << text.toStdString();
+    EXPECT_DOUBLE_EQ(X, x) << text.toStdString();
+    EXPECT_DOUBLE_EQ(Y, y) << text.toStdString();
+  }
+  TQvXYEdit e;
+  e.SetStringValue(QStringLiteral("10 ; 20"));
+  EXPECT_DOUBLE_EQ(e.XValue(), 10);
+  EXPECT_DOUBLE_EQ(e.YValue(), 20);
+  EXPECT_EQ(e.StringValue(), TQvXYEdit::XYText(10, 20));
+}
+
+TEST(QvXYEditTest, ButtonsCopyPasteAndMouseField) {
+  TQvXYEdit::ClearCopied();
+  TQvXYEdit e;
+  e.resize(200, 20);
+  e.show();
+  EXPECT_EQ(e.Buttons(), 1 << xyOK);
+  e.SetButtons({xyCopy, xyPaste});
+  EXPECT_TRUE(e.Button(xyCopy)->isVisibleTo(&e));
+  EXPECT_LT(e.Button(xyPaste)->x(), e.Button(xyCopy)->x());  // paste left of copy
+  e.XEditor()->setFocus();
+  Settle();
+  EXPECT_FALSE(e.Button(xyPaste)->isEnabled());
+  std::vector<std::pair<TXYButton, TXYField>> pressed;
+  e.OnButtonPressed = [&](TXYButton b, TXYField f) { pressed.emplace_back(b, f); };
+  e.XEditor()->setText(QStringLiteral("5"));
+  e.YEditor()->setText(QStringLiteral("6"));
+  e.YEditor()->setFocus();
+  Settle();
+  e.Button(xyCopy)->click();
+  EXPECT_TRUE(e.Button(xyPaste)->isEnabled());
+  e.XEditor()->clear();
+  e.Button(xyPaste)->click();
+  EXPECT_EQ(e.XEditor()->text(), TQvXYEdit::CopiedX());
+  EXPECT_DOUBLE_EQ(e.XValue(), 5);
+  ASSERT_EQ(pressed.size(), 2u);
+  EXPECT_EQ(pressed[0], std::make_pair(xyCopy, Yfield));  // the field that had the focus last
+  e.DetermineXYByMouse(QPoint(10, 5));
+  EXPECT_EQ(e.ActiveEditField(), efXEdit);
+  e.DetermineXYByMouse(QPoint(150, 5));
+  EXPECT_EQ(e.ActiveEditField(), efYEdit);
+  e.DetermineXYByMouse(QPoint(250, 5));
+  EXPECT_EQ(e.ActiveEditField(), efXEdit);
+}
+
+TEST(EditWithButtonsTest, DefaultButtonFollowsTheSet) {
+  struct TCase {
+    std::initializer_list<TEditButton> Buttons;
+    TEditButton Default;
+  };
+  const TCase cases[] = {{{ewbApply, ewbCancel}, ewbApply},
+                         {{ewbOK, ewbApply}, ewbOK},
+                         {{ewbSet, ewbComboList}, ewbSet},
+                         {{ewbChange}, ewbNone}};
+  for (const TCase& c : cases) {
+    TEditWithButtons e;
+    e.SetButtons(c.Buttons);
+    EXPECT_EQ(e.DefaultButton(), c.Default);
+  }
+}
+
+TEST(EditWithButtonsTest, EnterUpAndDropDownReportTheirButtons) {
+  TEditWithButtons e;
+  std::vector<TEditButton> clicks;
+  e.OnClick = [&](TEditButton b) { clicks.push_back(b); };
+  e.SetButtons({ewbApply, ewbCancel});
+  e.show();
+  QTest::keyClick(e.Editor(), Qt::Key_Return);
+  EXPECT_TRUE(clicks.empty());  // delivered after the key event
+  Settle();
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], ewbApply);
+
+  e.SetButtons({ewbOK, ewbUpDownUP, ewbUpDownDOWN, ewbComboList});
+  e.SetNumMode(nmInteger);
+  e.SetValue(5);
+  e.Button(ewbUpDownUP)->click();
+  EXPECT_EQ(e.Text(), QStringLiteral("6"));
+  EXPECT_EQ(clicks.back(), ewbUpDownUP);
+  // Without values the drop-down reports itself; with values it offers them.
+  e.Button(ewbComboList)->click();
+  EXPECT_EQ(clicks.back(), ewbComboList);
+  e.SetComboValuesS(QStringLiteral("0| -2 |1.5"));
+  EXPECT_EQ(e.ComboValues(), QStringList({"0", "-2", "1.5"}));
+  const size_t n = clicks.size();
+  e.Button(ewbComboList)->click();
+  ASSERT_NE(e.ComboMenu(), nullptr);
+  e.ComboMenu()->actions().at(1)->trigger();
+  e.ComboMenu()->hide();
+  Settle();
+  EXPECT_EQ(e.Text(), QStringLiteral("-2"));
+  ASSERT_EQ(clicks.size(), n + 1);
+  EXPECT_EQ(clicks.back(), ewbOK);
+  e.SetComboValuesS(QString());
+  EXPECT_TRUE(e.ComboValues().isEmpty());
+  // Changing the editor type keeps the text.
+  e.SetText(QStringLiteral("typed"));
+  e.SetEditType(etText);
+  EXPECT_EQ(e.Text(), QStringLiteral("typed"));
+}
+
+// A small owner of two groups for the model alone.
+struct TGridOwner : TAdvGridHost {
+  TAdvGridModel* M = nullptr;
+  std::map<int, TFieldValue> Values{{1, {12.5, 0, {}, true}},
+                                    {2, {0, 0, QStringLiteral("text"), true}},
+                                    {3, {1, 0, {}, true}},
+                                    {4, {3, 4, {}, true}}};
+  std::vector<std::pair<int, TFieldValue>> Stored;
+  void GridAddGroup(int g) override {
+    if (g == 0) {
+      M->AddField(QStringLiteral("\"Length"), 1, false, dtDefault, false, false);
+      M->AddField(QStringLiteral("\"Name"), 2, false, dtString, false, false);
+    } else {
+      M->AddField(QStringLiteral("\"Flag"), 3, false, dtBoolean, false, false);
+      M->AddField(QStringLiteral("\"Point"), 4, false, dtXY, true, false);
+    }
+  }
+  TFieldValue GridFieldValue(int ID) override { return Values[ID]; }
+  QString GridCheckField(int ID, const TFieldValue& V) override {
+    return ID == 1 && V.Value > 100 ? QStringLiteral("too long") : QString();
+  }
+  void GridStoreField(int ID, const TFieldValue& V) override { Stored.emplace_back(ID, V); }
+};
+
+TEST(AdvGridModelTest, LayoutFillCommitAndStoreOnlyChanges) {
+  TGridOwner owner;
+  TAdvGridModel m(owner);
+  owner.M = &m;
+  QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  m.AddGroup(0, QStringLiteral("General"), true);
+  m.AddGroup(1, QStringLiteral("Other"), true);
+  m.Actualize();
+  m.FillGrid();
+  EXPECT_EQ(m.rowCount(), 6);
+  EXPECT_EQ(m.Caption(1), QStringLiteral("Length"));
+  EXPECT_EQ(m.CellText(1), NumModeText(12.5, nmDefault));
+  EXPECT_EQ(m.CellText(4), TQvXYEdit::XYText(3, 4));
+  EXPECT_FALSE(m.flags(m.index(m.RowOfID(4), 1)) & Qt::ItemIsEditable);
+  EXPECT_THROW(m.AddField(QStringLiteral("x"), 1, false, dtDefault, false, false), EInvalidOperation);
+
+  std::vector<int> committed;
+  QStringList errors;
+  QObject::connect(&m, &TAdvGridModel::FieldCommitted, [&](int id) { committed.push_back(id); });
+  QObject::connect(&m, &TAdvGridModel::FieldError, [&](const QString& e) { errors << e; });
+  EXPECT_FALSE(m.setData(m.index(m.RowOfID(1), 1), QStringLiteral("x1"), Qt::EditRole));
+  EXPECT_FALSE(m.setData(m.index(m.RowOfID(1), 1), QStringLiteral("200"), Qt::EditRole));
+  EXPECT_EQ(errors.size(), 2);
+  EXPECT_TRUE(m.setData(m.index(m.RowOfID(1), 1), QStringLiteral("20"), Qt::EditRole));
+  EXPECT_EQ(committed, std::vector<int>{1});
+  m.ProcessGrid();
+  ASSERT_EQ(owner.Stored.size(), 1u);  // unchanged rows are not stored
+  EXPECT_EQ(owner.Stored[0].first, 1);
+  EXPECT_DOUBLE_EQ(owner.Stored[0].second.Value, 20);
+
+  // Collapsing hides the group's fields and keeps its header.
+  m.SetGroupExpanded(1, false);
+  EXPECT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(m.RowOfID(3), -1);
+  EXPECT_EQ(m.GetCellValueByID(3), 0);
+}
+
+}  // namespace

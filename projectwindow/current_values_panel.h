@@ -1,0 +1,26 @@
+#pragma once
+// Painting of the current-values panel onto the bike canvas: a pale table in one corner with the
+// labels and values, a collapse arrow, and a coloured bar per group of rows in the colours of the
+// compared bikes' curves.
+
+#include <QRect>
+#include <QStringList>
+#include <functional>
+
+class TDrawing;
+
+enum TCorner1 { cLeftTop, cRightTop, cLeftBottom, cRightBottom };
+
+struct TCurrentValuesPanel {
+  bool Expanded = true;
+  TCorner1 Corner = cLeftTop;
+  QString FontName;
+  int FontSize = 11;
+  // n pixels at 96 DPI on the window's monitor.
+  std::function<int(int)> Scale = [](int n) { return n; };
+};
+
+// Paints the rows (a "-" / "-" row is a separator) between the caller's BeginDrawing and
+// EndDrawing on a canvas of DrawWidth x DrawHeight; answers the panel's rectangle.
+QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
+                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight);

@@ -1,0 +1,103 @@
+#pragma once
+// The project window's edit grid: every editable value of the bike as a typed row in ten
+// collapsible groups, in the user's units, each with the editor that suits it, and a tab strip that
+// jumps to a group. It fills the rows from the bike, checks what the user commits against the
+// field's limits, and stores changed rows into the bike when the window processes the grid (after
+// its undo step). Point rows show positions along the ground line of the design, measured from the
+// reference point.
+
+#include <QStringList>
+#include <functional>
+
+#include "appframe/adv_grid_edit.h"
+#include "foundation/point_index.h"
+#include "geometry/vectors.h"
+
+class QTabBar;
+class TFrameCalculator;
+
+enum TEditGroup {
+  egTitles,
+  egGeneral,
+  egGeometry,
+  egDrive,
+  egPoints,
+  egShock,
+  egFork,
+  egWheels,
+  egRider,
+  egCockpit
+};
+inline constexpr int kEditGroupCount = egCockpit + 1;
+
+// Point rows use 1000 + point index as their field id.
+inline constexpr int kPointFieldBase = 1000;
+
+class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
+ public:
+  // Bike: the window's bike at the moment of the call. The grid and the tab strip are children of
+  // Parent, laid out by the caller.
+  TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent);
+
+  TAdvGridEdit* Grid() const { return fGrid; }
+  QTabBar* JumpTabs() const { return fTabs; }
+  TAdvGridModel& Model() { return fGrid->Model(); }
+
+  // Rebuilds groups and rows for the bike as it is now; reopens the editor of the row being edited.
+  void UpdateEditGrid();
+  // Refreshes the drop-down lists and every row's text.
+  void UpdateEditLists();
+  // Stores every row whose text the user changed.
+  void ProcessGrid() { Model().ProcessGrid(); }
+
+  // Groups shown; all ten after creation.
+  bool GroupShown[kEditGroupCount] = {true, true, true, true, true, true, true, true, true, true};
+
+  // Point frame: origin and unit axes (ground direction and its normal).
+  double GridX0 = 0, GridY0 = 0;
+  Vect3 GridXV{1, 0, 0};
+  Vect3 GridYV{0, 1, 0};
+  // Coordinates of a design point in the point frame; false and (0, 0) without the point.
+  bool GetPointGridCoords(TPointIndex Index, double& u, double& v) const;
+  // Moves a design point to frame coordinates (u, v), through the bike's point rules.
+  void SetPointFromGridCoords(TPointIndex Index, double u, double v);
+
+  // A committed row (the window stores it with an undo step) and a refused one (its message).
+  std::function<void(int ID)> OnCommitted;
+  std::function<void(const QString& Message)> OnError;
+
+  // The lists of the drop-down editors.
+  QStringList ShockAttachItems() const { return fShockAttach; }
+  static QStringList YearItems();
+  static QStringList DriveSetupItems();
+  static QStringList FrameSizeItems();
+
+  // TAdvGridHost
+  void GridAddGroup(int GroupID) override;
+  void GridFillStarted() override;
+  TFieldValue GridFieldValue(int ID) override;
+  QStringList GridComboItems(int ID) override;
+  bool GridComboIsList(int ID) override;
+  QString GridCheckField(int ID, const TFieldValue& V) override;
+  void GridStoreField(int ID, const TFieldValue& V) override;
+  // TAdvGridEditorHost
+  QWidget* GridGetEditor(int ID, QWidget* Parent) override;
+  void GridPrepareEdit(int ID, QWidget* Editor) override;
+
+ private:
+  // Rows of one group, evaluated against the bike as it is now (edit_grid_fields.cpp).
+  void AddGroupFields(TEditGroup g, TFrameCalculator& b);
+  void AddPointFields(TFrameCalculator& b);
+  TFieldValue FieldValue(TFrameCalculator& b, int ID);                 // edit_grid_values.cpp
+  void StoreField(TFrameCalculator& b, int ID, const TFieldValue& V);  // edit_grid_store.cpp
+
+  std::function<TFrameCalculator*()> fBike;
+  TAdvGridEdit* fGrid = nullptr;
+  QTabBar* fTabs = nullptr;
+  std::vector<int> fTabGroups;
+  QStringList fShockAttach;
+  QStringList fShockLinkAttach;
+};
+
+// The limits of a number row: (lo, hi) within which a typed value is taken; false for rows without.
+bool EditFieldLimits(int ID, TFrameCalculator& b, double& lo, double& hi);

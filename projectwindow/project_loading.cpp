@@ -1,0 +1,55 @@
+#include "projectwindow/project_loading.h"
+
+#include <QFileInfo>
+
+#include "bikemodel/frame_calculator.h"
+#include "bikemodel/project_encoding.h"
+#include "foundation/format.h"
+#include "foundation/language_handler.h"
+
+QString LoadErrorText(const QString& FileName) {
+  // A translation without a directive shows the name after it.
+  const QString fmt =
+      GetLanguageHandler()->GetString(QStringLiteral("LoadError"), QStringLiteral("Error loading %s"));
+  const QString text =
+      fmt.contains(QLatin1String("%s")) ? Format(fmt, FileName) : fmt + QLatin1Char(' ') + FileName;
+  return text + QStringLiteral("\r\r(file version too new?)");
+}
+
+QString UnicodeLoadWarningText(const QString& FileName) {
+  const QString text = GetLanguageHandler()->GetString(
+      QStringLiteral("UnicodeLoadWarning"),
+      QStringLiteral(
+          "There was some problem loading unicode characters, please check bike name and other titles."));
+  return FileName.isEmpty() ? text : QFileInfo(FileName).fileName() + QStringLiteral("\r\r") + text;
+}
+
+TProjectLoadResult LoadProjectFile(const QString& FileName) {
+  TProjectLoadResult r;
+  if (!QFileInfo(FileName).isFile()) {
+    r.Missing = true;
+    return r;
+  }
+  SetUnicodeLoadProblem(false);
+  auto bike = std::make_unique<TFrameCalculator>();
+  bike->FileName = FileName;
+  if (bike->LoadFromFile(FileName, true, true))
+    r.Bike = std::move(bike);
+  else
+    r.Error = LoadErrorText(FileName);
+  r.UnicodeProblem = UnicodeLoadProblem();
+  return r;
+}
+
+TProjectLoadResult LoadProjectText(const QStringList& Text, const QString& NewFileName) {
+  TProjectLoadResult r;
+  SetUnicodeLoadProblem(false);
+  auto bike = std::make_unique<TFrameCalculator>();
+  bike->FileName = NewFileName;
+  if (bike->LoadFromStringList(Text, true, true, true))
+    r.Bike = std::move(bike);
+  else
+    r.Error = LoadErrorText(NewFileName);
+  r.UnicodeProblem = UnicodeLoadProblem();
+  return r;
+}

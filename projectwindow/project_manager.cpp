@@ -1,0 +1,38 @@
+#include "projectwindow/project_manager.h"
+
+#include "foundation/unit_init.h"
+
+TProjectItems& ProjectManager() {
+  static TProjectItems items;
+  return items;
+}
+
+void RegisterProjectWindow(TProjectWindow* Wnd) {
+  ProjectManager().Register(Wnd);
+}
+
+void UnregisterProjectWindow(const TProjectWindow* Wnd) {
+  ProjectManager().Unregister(Wnd);
+}
+
+int ProjectWindowCount() {
+  return ProjectManager().Count();
+}
+
+TProjectWindow* GetProjectWindow(int Index) {
+  return ProjectManager().Get(Index);
+}
+
+bool IsProjectWindow(const TProjectWindow* Wnd) {
+  return ProjectManager().Contains(Wnd);
+}
+
+void MoveProjectWindow(const TProjectWindow* Wnd, int Index) {
+  ProjectManager().Move(Wnd, Index);
+}
+
+void RegisterProjectManagerUnit() {
+  RegisterUnitInit(
+      QStringLiteral("PrjManager"), [] { ProjectManager().Clear(); }, [] { ProjectManager().Clear(); },
+      QString());
+}

@@ -1,0 +1,544 @@
+#include "projectwindow/project_window.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "appframe/at_scrollbar.h"
+#include "appframe/graph_widget.h"
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "drawing/drawing_gr32.h"
+#include "foundation/globals.h"
+#include "foundation/language_handler.h"
+#include "foundation/logger.h"
+#include "foundation/misc_util.h"
+#include "foundation/qv_const.h"
+#include "projectwindow/bike_drawing.h"
+#include "projectwindow/bike_view_host.h"
+#include "projectwindow/edit_grid.h"
+#include "projectwindow/project_loading.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_undo.h"
+
+namespace {
+
+// Shows the messages of a read; the bike itself is the caller's.
+bool ReportLoad(const TProjectLoadResult& r, const QString& fileName) {
+  if (r.UnicodeProblem) ShowWarningDlg(UnicodeLoadWarningText(fileName));
+  if (!r.Error.isEmpty()) ShowErrorDlg(r.Error);
+  return r.Bike != nullptr;
+}
+
+}  // namespace
+
+TProjectWindow::TProjectWindow(QWidget* parent)
+    : TBaseForm(parent),
+      fCycle(*this),
+      fRedraw({[this](const QString& n, TProcref p, int w) { AddIdleTask(n, std::move(p), false, w); },
+               [this](const QString& n, TProcref p, int d) { AddDelayedAction(n, std::move(p), d); },
+               [this] { RepeatCurrentDelayedAction = true; }, [this] { return ValidWindow(); },
+               [this](bool z) {
+                 UpdateCurrentValues();
+                 DrawFrame(z, nullptr);
+               },
+               [] { return GetTicks(); }}) {
+  setObjectName(QStringLiteral("ProjectWindow"));
+  fRedraw.NoDrawAllowed = true;
+  VP.Zoom = 1.0;
+  VP.XAxle = {1, 0, 0};
+  VP.YAxle = {0, 1, 0};
+  fBike = std::make_unique<TFrameCalculator>();
+  BikeValues = InitialBikeValues();
+  CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
+  CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
+  CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
+  BuildForm();
+  CreateRenderer();
+  SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },
+                                             [this](int Info) {
+                                               DetachGraphs();
+                                               if (Info == 0) {
+                                                 UpdateAll(false);
+                                               } else {
+                                                 fBike->CalcPolygons();
+                                                 UpdateEditGrid();
+                                                 UpdateEditLists();
+                                                 DrawQuivert(false);
+                                               }
+                                             }));
+  RegisterProjectWindow(this);
+}
+
+TProjectWindow::~TProjectWindow() {
+  UnregisterProjectWindow(this);
+  fGraphImage->SetGraph(nullptr);
+  if (fBikeHost) fBikeHost->SetCanvas(nullptr);
+}
+
+void TProjectWindow::BuildForm() {
+  auto* top = new QWidget(this);
+  top->setObjectName(QStringLiteral("fpToolBar"));
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(2, 2, 2, 2);
+  fInfo = new QLabel(top);
+  fInfo->setObjectName(QStringLiteral("lbInfo"));
+  fErrorLabel = new QLabel(top);
+  fErrorLabel->setObjectName(QStringLiteral("lbError"));
+  fErrorLabel->setStyleSheet(QStringLiteral("color: red"));
+  fErrorLabel->hide();
+  topLayout->addWidget(BuildToolBar(top));
+  fCoords = new QLabel(top);
+  fCoords->setObjectName(QStringLiteral("lbCoords"));
+  topLayout->addWidget(fCoords);
+  topLayout->addWidget(fErrorLabel);
+  topLayout->addStretch();
+  topLayout->addWidget(fInfo);
+
+  fSplitter = new QSplitter(Qt::Horizontal, this);
+  fSplitter->setObjectName(QStringLiteral("splitterLeft"));
+
+  auto* left = new QWidget(fSplitter);
+  left->setObjectName(QStringLiteral("pnLeft"));
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  fGraphTabs = new QTabBar(left);
+  fGraphTabs->setObjectName(QStringLiteral("TabControlGraphs"));
+  for (const TGraphTab& t : GraphTabs())
+    fGraphTabs->addTab(GetLanguageHandler()->GetString(QString::fromLatin1(t.CaptionKey)));
+  connect(fGraphTabs, &QTabBar::currentChanged, this, [this] { DrawGraphs(); });
+  fGraphImage = new TGraphWidget(left);
+  fGraphImage->setObjectName(QStringLiteral("GraphImage32"));
+  fGraphImage->setMinimumSize(200, 150);
+  fGraphImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  leftLayout->addWidget(fGraphTabs);
+  leftLayout->addWidget(fGraphImage, 1);
+
+  auto* mid = new QWidget(fSplitter);
+  mid->setObjectName(QStringLiteral("pnMid"));
+  auto* midLayout = new QHBoxLayout(mid);
+  midLayout->setContentsMargins(0, 0, 0, 0);
+  fBikeHost = new TBikeViewHost(mid);
+  fBikeHost->setMinimumSize(200, 150);
+  fBikeHost->OnResized = [this] { DrawQuivert(false); };
+  fRearBar = new TATScrollbar(mid);
+  fRearBar->setObjectName(QStringLiteral("sbRear"));
+  fFrontBar = new TATScrollbar(mid);
+  fFrontBar->setObjectName(QStringLiteral("sbFront"));
+  for (TATScrollbar* bar : {fRearBar, fFrontBar}) {
+    bar->SetKind(sbVertical);
+    bar->setFixedWidth(18);
+    bar->ExactJump = true;
+    bar->StepSize = 10;
+    bar->SetMax(0);
+    bar->OnChange = [this, bar] { TravelBarChanged(bar == fFrontBar); };
+  }
+  midLayout->addWidget(fBikeHost, 1);
+  midLayout->addWidget(fRearBar);
+  midLayout->addWidget(fFrontBar);
+
+  // The edit grid and its buttons live here.
+  auto* edit = new QWidget(fSplitter);
+  edit->setObjectName(QStringLiteral("pnEdit"));
+  fEditGrid = std::make_unique<TEditGrid>([this] { return fBike.get(); }, edit);
+  fEditGrid->OnCommitted = [this](int) {
+    if (ValidWindow()) UpdateWithUndo(0, nullptr, true);
+  };
+  fEditGrid->OnError = [](const QString& Message) { ShowErrorDlg(Message); };
+  auto* editLayout = new QVBoxLayout(edit);
+  editLayout->setContentsMargins(0, 0, 0, 0);
+  editLayout->addWidget(fEditGrid->JumpTabs());
+  editLayout->addWidget(fEditGrid->Grid(), 1);
+  fSplitter->setStretchFactor(1, 1);
+  fSplitter->setSizes({300, 450, 250});
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(top);
+  layout->addWidget(fSplitter, 1);
+  resize(1000, 650);
+}
+
+void TProjectWindow::CreateRenderer() {
+  TGlobals& g = GlobalSettings();
+  if (g.GLFailedLastTime) {
+    g.GLFailedLastTime = false;
+    g.RenderMode = rmGR32;
+    ShowWarningDlg(GetLanguageHandler()->GetString(
+        QStringLiteral("GLFailedLastTime"),
+        QStringLiteral("Hardware accelerated OpenGL drawing failed at last run.\rSwitching to Software "
+                       "rendering.\rYou can switch back to OpenGL in Settings.")));
+  }
+  // The OpenGL and Skia back-ends are not part of this program: their settings draw on the raster
+  // back-end, as after a failed OpenGL set-up.
+  if (g.RenderMode != rmGR32)
+    GetLogger()->Log(llDebug, QStringLiteral("Render mode %1 falls back to raster").arg(int(g.RenderMode)));
+  fCanvas = std::make_unique<TDrawingGR32>(fBikeHost->Picture(), fBikeHost);
+  fBikeHost->SetCanvas(fCanvas.get());
+  SetUpMouse();
+}
+
+bool TProjectWindow::ValidWindow() const {
+  return !Closing && !AppClosing && IsProjectWindow(this);
+}
+
+// ---- loading
+
+TProjectWindow* TProjectWindow::OpenFile(const QString& FileName, const QString& WindowSettings,
+                                         QWidget* parent) {
+  TProjectLoadResult r = LoadProjectFile(FileName);
+  if (r.Missing) r.Error = LoadErrorText(FileName);
+  if (!ReportLoad(r, FileName)) return nullptr;
+  auto* w = new TProjectWindow(parent);
+  w->LoadedWindowSettings = WindowSettings;
+  w->TakeBike(std::move(r.Bike));
+  w->AfterLoadProcessing(false);
+  return w;
+}
+
+TProjectWindow* TProjectWindow::OpenText(const QStringList& Text, const QString& NewFileName,
+                                         QWidget* parent) {
+  TProjectLoadResult r = LoadProjectText(Text, NewFileName);
+  if (!ReportLoad(r, QString())) return nullptr;
+  auto* w = new TProjectWindow(parent);
+  w->TakeBike(std::move(r.Bike));
+  w->AfterLoadProcessing(false);
+  return w;
+}
+
+bool TProjectWindow::Load(const QString& FileName, const QString& WindowSettings) {
+  TProjectLoadResult r = LoadProjectFile(FileName);
+  if (r.Missing) return false;
+  Loading = true;
+  const bool ok = ReportLoad(r, FileName);
+  if (ok) {
+    LoadedWindowSettings = WindowSettings;
+    TakeBike(std::move(r.Bike));
+    AfterLoadProcessing(false);
+  }
+  Loading = false;
+  return ok;
+}
+
+bool TProjectWindow::LoadStringList(const QStringList& SL, bool FromTemplate, const QString& NewFileName) {
+  Loading = true;
+  TProjectLoadResult r = LoadProjectText(SL, NewFileName);
+  const bool ok = ReportLoad(r, QString());
+  if (ok) {
+    TakeBike(std::move(r.Bike));
+    AfterLoadProcessing(FromTemplate);
+  }
+  Loading = false;
+  return ok;
+}
+
+bool TProjectWindow::Reload() {
+  const QString name = fBike->FileName;
+  Loading = true;
+  TProjectLoadResult r = LoadProjectFile(name);
+  if (r.Missing) r.Error = LoadErrorText(name);
+  const bool ok = ReportLoad(r, name);
+  if (ok) {
+    TakeBike(std::move(r.Bike));
+    AfterLoadProcessing(false);
+  }
+  Loading = false;
+  return ok;
+}
+
+void TProjectWindow::TakeBike(std::unique_ptr<TFrameCalculator> NewBike) {
+  // The views stop drawing until the new bike has been calculated.
+  fRedraw.NoDrawAllowed = true;
+  // The plots and the last frame's tables point into the old bike.
+  DetachGraphs();
+  fLastDraw = TBikeDrawResult();
+  fBike = std::move(NewBike);
+  fPictureHandles.Prune(*fBike);
+  fShowsError = false;
+  fErrorLabel->hide();
+  UpdateName();
+}
+
+void TProjectWindow::AfterLoadProcessing(bool FromTemplate) {
+  AddIdleTask(
+      QStringLiteral("Project_AfterLoadProcessing"),
+      [this, FromTemplate] { RunAfterLoadProcessing(FromTemplate); }, true, 0);
+}
+
+void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
+  if (!ValidWindow()) return;
+  // The window-settings line (layout, view state) is restored here once its reader exists.
+  Q_UNUSED(FromTemplate);
+  LoadedWindowSettings.clear();
+  if (fUndo) fUndo->Clear();
+  UpdateName();
+  UpdateAll(true);
+  RearPos = 0;
+  FrontPos = 0;
+  fRedraw.NoDrawAllowed = false;
+  RedrawAll(true);
+}
+
+void TProjectWindow::UpdateName() {
+  QString caption = fBike->GetName();
+  if (!fBike->FileName.isEmpty())
+    caption += QStringLiteral(" (") + QFileInfo(fBike->FileName).fileName() + ')';
+  setWindowTitle(caption);
+}
+
+// ---- update cycle host
+
+void TProjectWindow::NewUndoLevel(int Info) {
+  ++fUndoLevelCount;
+  fModified = true;
+  if (fUndo) fUndo->NewUndoLevel(Info);
+}
+
+void TProjectWindow::ProcessGrid() {
+  fEditGrid->ProcessGrid();
+}
+
+void TProjectWindow::UpdateEditGrid() {
+  fEditGrid->UpdateEditGrid();
+}
+
+void TProjectWindow::UpdateEditLists() {
+  fEditGrid->UpdateEditLists();
+}
+
+void TProjectWindow::Undo() {
+  if (fUndo && !UpdatingBike()) fUndo->Undo();
+}
+
+void TProjectWindow::Redo() {
+  if (fUndo && !UpdatingBike()) fUndo->Redo();
+}
+
+void TProjectWindow::ShowCalcInfo(const QString& Text) {
+  fInfo->setText(Text);
+}
+
+QString TProjectWindow::CalcInfoText() const {
+  return fInfo->text();
+}
+
+void TProjectWindow::ResetTravel() {
+  const bool held = fRedraw.NoDrawAllowed;
+  fRedraw.NoDrawAllowed = true;
+  fSettingBars = true;
+  fRearBar->SetMax(std::max(0, fBike->CalcRTravel * 10));
+  fRearBar->SetPageSize(fRearBar->Max() / 10);
+  fRearBar->SetPosition(fRearBar->Max());
+  fFrontBar->SetMax(std::max(0, fBike->MaxFTravel * 10));
+  fFrontBar->SetPageSize(fFrontBar->Max() / 10);
+  fFrontBar->SetPosition(fFrontBar->Max());
+  fSettingBars = false;
+  RearPos = 0;
+  FrontPos = 0;
+  fRedraw.NoDrawAllowed = held;
+}
+
+void TProjectWindow::DetachGraphs() {
+  // A calculation or a restored snapshot frees the result tables the plots read.
+  fGraphImage->SetGraph(nullptr);
+  fGraphs.Clear();
+  fGraphContent = {};
+}
+
+void TProjectWindow::SetBusy(bool Busy) {
+  if (Busy) DetachGraphs();
+  if (Busy)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// ---- drawing
+
+void TProjectWindow::RedrawAll(bool ZoomExtents) {
+  DrawQuivert(ZoomExtents);
+  DrawGraphs();
+}
+
+void TProjectWindow::DrawGraphs() {
+  AddIdleTask(
+      QStringLiteral("GDraw"),
+      [this] {
+        if (ValidWindow()) UpdateGraphs(false);
+      },
+      false, 50);
+}
+
+bool TProjectWindow::CanDraw() const {
+  return fBike && fBike->Loaded && fBike->Calculated && !fBike->Calculating && ValidWindow() &&
+         FullyShown() && !fRedraw.NoDrawAllowed;
+}
+
+void TProjectWindow::UpdateCurrentValues() {
+  FCurrValueNames.clear();
+  FCurrValues.clear();
+  if (!fBike || !fBike->Loaded || !fBike->Calculated) return;
+  TCurrentValuesInput in;
+  in.RearPos = RearPos;
+  in.FrontPos = FrontPos;
+  in.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
+  BikeValues = EffectiveBikeValues(BikeValues, fForceDrawMode);
+  try {
+    TPointsStackGuard points = fBike->UseResultScoped(RearPos, FrontPos, false);
+    fBike->AbsVertical = AbsVertical();
+    RefreshCurrentValues(*fBike, BikeValues, in, FCurrValueNames, FCurrValues);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("currentvalues"));
+  }
+}
+
+void TProjectWindow::DrawQuivertNow(bool ZoomExtents, QImage* Dst) {
+  if (Dst == nullptr) UpdateCurrentValues();
+  DrawFrame(ZoomExtents, Dst);
+}
+
+void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
+  if (!CanDraw()) return;
+  if (fDrawing) {
+    RedrawAll(false);
+    return;
+  }
+  // A bike that failed to calculate keeps the last good picture; its error shows above it.
+  fShowsError = fBike->Error();
+  fErrorLabel->setVisible(fShowsError);
+  if (fShowsError) {
+    fErrorLabel->setText(GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
+                         QString::number(fBike->ErrorPos));
+    if (fDrawCounter > 0 && Dst == nullptr) return;
+  }
+  fRedraw.FrameStarted();
+  ++fDrawCounter;
+  fDrawing = true;
+  const double t0 = GetTimeMs(true, false);
+  const bool zoom = fRedraw.NeedZoomExtents || ZoomExtents;
+  try {
+    if (Dst != nullptr) {
+      // An off-screen frame leaves the window's view and its mouse tables alone.
+      TBikeViewState view = ViewState();
+      view.VP.DrawWidth = std::max(1, Dst->width());
+      view.VP.DrawHeight = std::max(1, Dst->height());
+      view.DrawingOnScreen = false;
+      // The canvas paints into its own picture and hands it to Dst at the end of the pass.
+      QImage scratch;
+      TDrawingGR32 off(&scratch);
+      off.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
+      off.BGColor = -1;
+      off.BeginDrawing(true, Dst);
+      TBikeDrawResult result;
+      DrawBike(off, view, zoom, result, nullptr);
+      off.EndDrawing();
+    } else {
+      TDrawing& d = *fCanvas;
+      TBikeViewState view = ViewState();
+      view.VP.DrawWidth = std::max(1, fBikeHost->width());
+      view.VP.DrawHeight = std::max(1, fBikeHost->height());
+      d.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
+      d.BGColor = -1;  // opaque white
+      d.BeginDrawing(true, nullptr);
+      DrawBike(d, view, zoom, fLastDraw, &fPictureHandles);
+      VP = view.VP;
+      ViewSettings.ZoomRearOnly = view.ZoomRearOnly;
+      ViewSettings.PolyFillMode = view.PolyFillMode;
+      FCurrValuesRect =
+          PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel, VP.DrawWidth, VP.DrawHeight);
+      d.EndDrawing();
+      fBikeHost->update();
+    }
+    const double ms = std::max(1.0, GetTimeMs(false, false) - t0);
+    fLastFPS = static_cast<float>(1000.0 / ms);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("drawquivert"));
+  }
+  fDrawing = false;
+  fRedraw.FrameEnded();
+}
+
+TBikeViewState TProjectWindow::ViewState() {
+  TBikeViewState v = ViewSettings;
+  v.VP = VP;
+  v.RearPos = RearPos;
+  v.FrontPos = FrontPos;
+  v.ForceMode = fForceDrawMode;
+  v.MonitorDPI = CurrentMonitorDPI();
+  return v;
+}
+
+void TProjectWindow::DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
+                              TBikePictureHandles* Pictures) {
+  try {
+    Result = DrawQuivertC(D, *fBike, View, ZoomExtents, true, {}, Pictures);
+  } catch (...) {
+    // The tables of a broken pass would point at nothing the picture shows.
+    Result = TBikeDrawResult();
+    throw;
+  }
+}
+
+const QImage& TProjectWindow::BikePicture() const {
+  return *fBikeHost->Picture();
+}
+
+int TProjectWindow::SelectedGraphKind() const {
+  const int i = fGraphTabs->currentIndex();
+  return i >= 0 && i < static_cast<int>(GraphTabs().size()) ? GraphTabs()[static_cast<size_t>(i)].Kind : 0;
+}
+
+TGraphKindChoice TProjectWindow::SelectedGraph() const {
+  return GraphForKind(SelectedGraphKind(), GraphVariants, fBike && fBike->CanCalcAntiSquat(true));
+}
+
+void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
+  if (!fBike || !fBike->Loaded || !fBike->Calculated || !ValidWindow() || !FullyShown()) return;
+  if (fDrawing) {
+    RedrawAll(false);
+    return;
+  }
+  fDrawing = true;
+  try {
+    TGraphContentOptions o;
+    o.OnlyChainGraphs = OnlyChainGraphs;
+    o.Gradients = GlobalSettings().GraphShowGradients;
+    o.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
+    TGraphContentSet fresh = BuildGraphContent(*fBike, o);
+    fGraphs.Apply(fresh, fBike->GetName());
+    for (int i = 0; i < kGraphSlotCount; ++i)
+      if (fresh[static_cast<size_t>(i)])
+        fGraphContent[static_cast<size_t>(i)] = std::move(fresh[static_cast<size_t>(i)]);
+    TGraphShowArgs args;
+    args.Kind = SelectedGraphKind();
+    args.Variants = GraphVariants;
+    args.Exporting = ViewSettings.Exporting;
+    args.TargetWidth = BM ? BM->width() : fGraphImage->width();
+    args.RearPos = RearPos;
+    args.GraphOptions = GlobalSettings().GraphOptions;
+    TGraphDraw* plot = fGraphs.Choose(*fBike, args);
+    if (plot) plot->FontDPI = CurrentMonitorDPI();
+    if (BM != nullptr) {
+      BM->fill(Qt::white);
+      if (plot) plot->Draw(*BM, ViewSettings.Exporting);
+    } else {
+      fGraphImage->SetGraph(plot);
+    }
+    ++fGraphDrawCount;
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("updategraphs"));
+  }
+  fDrawing = false;
+}
+
+void TProjectWindow::closeEvent(QCloseEvent* e) {
+  Closing = true;
+  UnregisterProjectWindow(this);
+  TBaseForm::closeEvent(e);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The undo stack as the project window's update cycle calls it. The window works without one (no
+// undo); the undo stack of the window fills this seam.
+
+class TProjectUndoHook {
+ public:
+  virtual ~TProjectUndoHook() = default;
+  // Keeps a snapshot of the project before a change (0 whole project, 1 outlines only).
+  virtual void NewUndoLevel(int Info) = 0;
+  // A freshly loaded project has no history.
+  virtual void Clear() = 0;
+  virtual bool Undoable() const = 0;
+  virtual bool Redoable() const { return false; }
+  // One step back (the window's Undo button) or forward.
+  virtual void Undo() {}
+  virtual void Redo() {}
+};

@@ -1,0 +1,293 @@
+// The project window's edit grid driven through its own editors: every data type changes the bike
+// with one undo step and one calculation, and undo gives back exactly the bike that was; refused
+// input leaves the bike as it was.
+
+#include "projectwindow/edit_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+
+#include "appframe/edit_with_buttons.h"
+#include "appframe/inch_edit.h"
+#include "appframe/qv_xy_edit.h"
+#include "bikemodel/frame_calculator.h"
+#include "foundation/pt_index.h"
+#include "geometry/display_units.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/sample_bikes.h"
+
+namespace {
+
+void WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void Settle(int ms = 100) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The project text without its save time: equal texts are equal bikes.
+QStringList BikeText(TFrameCalculator& b) {
+  QStringList t = *b.SaveToStringList(smLocalFile);
+  t.erase(std::remove_if(t.begin(), t.end(),
+                         [](const QString& l) { return l.contains(QLatin1String("FileDateTime")); }),
+          t.end());
+  // The reader rebuilds the fork from the head tube, which may move a point in its last printed
+  // digit: numbers are compared to 1e-5.
+  QStringList words;
+  for (const QString& line : t)
+    words << line.split(QRegularExpression(QStringLiteral("[ <>]")), Qt::SkipEmptyParts);
+  return words;
+}
+
+// Empty when both texts are equal, else the first words that differ.
+std::string Difference(const QStringList& a, const QStringList& b) {
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+    bool oka = false, okb = false;
+    const double x = a.value(i).toDouble(&oka), y = b.value(i).toDouble(&okb);
+    if (a.value(i) == b.value(i) || (oka && okb && std::abs(x - y) <= 1e-5)) continue;
+    return QStringLiteral("word %1: %2 | %3 (after %4 %5)")
+        .arg(i)
+        .arg(a.value(i), b.value(i), a.value(i - 2), a.value(i - 1))
+        .toStdString();
+  }
+  return {};
+}
+
+class EditGridTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override {
+    w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(2));
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 700);
+    w->show();
+    WaitUntil([this] { return w->CalcCount() > 0 && w->Bike()->Calculated; });
+    Settle();
+    w->EditGrid()->OnError = [this](const QString& m) { errors << m; };
+  }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+
+  TAdvGridEdit* Grid() { return w->EditGrid()->Grid(); }
+
+  // Opens the editor of a field and hands it to Act; waits for the change the commit starts.
+  QWidget* OpenEditor(int id) {
+    Grid()->EditIDNow(id);
+    Settle(20);
+    return Grid()->Editor();
+  }
+  void WaitForCalc(int before) {
+    WaitUntil([&] { return w->CalcCount() > before; }, 5000);
+    Settle(20);
+  }
+
+  TProjectWindow* w = nullptr;
+  QStringList errors;
+};
+
+// Types into a line edit of the editor and presses Enter.
+void TypeAndEnter(QLineEdit* e, const QString& text) {
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, text);
+  QTest::keyClick(e, Qt::Key_Return);
+}
+
+struct TGridCase {
+  const char* Name;
+  int ID;
+  std::function<void(QWidget* editor)> Edit;
+  std::function<bool(TFrameCalculator& b)> Changed;
+};
+
+TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneUndoStep) {
+  TFrameCalculator* b0 = w->Bike();
+  ASSERT_TRUE(b0->OPoints()->HasPoint(piSHK1));
+  const int pointId = kPointFieldBase + piSHK1;
+  double u0 = 0, v0 = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piSHK1, u0, v0));
+  auto typeWB = [](const QString& text) {
+    return [text](QWidget* ed) {
+      auto* e = qobject_cast<TEditWithButtons*>(ed);
+      ASSERT_NE(e, nullptr);
+      TypeAndEnter(e->Editor(), text);
+    };
+  };
+  const std::vector<TGridCase> cases = {
+      {"dtDefault", 55, typeWB("172.5"), [](TFrameCalculator& b) { return b.CrankLength == 172.5; }},
+      {"dtFloat", 501, typeWB("81"),
+       [](TFrameCalculator& b) { return std::abs(b.Rider.Mass - WeightFromDisplay(81)) < 1e-9; }},
+      {"dtDeg", 62, typeWB("-6"), [](TFrameCalculator& b) { return b.Steering.StemAngleDeg == -6; }},
+      {"dtInteger", 224, typeWB("2"), [](TFrameCalculator& b) { return b.Shock.PiggyBack.Mirror == 2; }},
+      {"dtPct", 28, typeWB("30"), [](TFrameCalculator& b) { return std::abs(b.RZeroPosRate - 0.3) < 1e-9; }},
+      {"dtString", 0, typeWB("Acme"),
+       [](TFrameCalculator& b) { return b.BrandName == QLatin1String("Acme"); }},
+      {"dtBoolean", 48,
+       [](QWidget* ed) {
+         auto* c = qobject_cast<QCheckBox*>(ed);
+         ASSERT_NE(c, nullptr);
+         QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2));
+       },
+       [d = b0->DiscBrakes](TFrameCalculator& b) { return b.DiscBrakes != d; }},
+      {"dtCombo", 47,
+       [](QWidget* ed) {
+         auto* c = qobject_cast<QComboBox*>(ed);
+         ASSERT_NE(c, nullptr);
+         c->setCurrentIndex(c->currentIndex() == 2 ? 0 : 2);
+         emit c->activated(c->currentIndex());
+       },
+       [d = b0->DiscStyle](TFrameCalculator& b) { return b.DiscStyle != d; }},
+      {"dtXY", pointId,
+       [u0, v0](QWidget* ed) {
+         auto* e = qobject_cast<TQvXYEdit*>(ed);
+         ASSERT_NE(e, nullptr);
+         e->XEditor()->setText(NumModeText(u0 + 3, nmDefault));
+         TypeAndEnter(e->YEditor(), NumModeText(v0 - 2, nmDefault));
+       },
+       [this, u0, v0](TFrameCalculator&) {
+         double u = 0, v = 0;
+         w->EditGrid()->GetPointGridCoords(piSHK1, u, v);
+         return std::abs(u - (u0 + 3)) < 0.01 && std::abs(v - (v0 - 2)) < 0.01;
+       }},
+  };
+  for (const TGridCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QStringList before = BikeText(*w->Bike());
+    const int calcs = w->CalcCount();
+    const int levels = w->UndoLevelCount();
+    QWidget* editor = OpenEditor(c.ID);
+    ASSERT_NE(editor, nullptr);
+    c.Edit(editor);
+    WaitForCalc(calcs);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_TRUE(c.Changed(*w->Bike()));
+    EXPECT_EQ(w->CalcCount(), calcs + 1);
+    EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+    EXPECT_NE(BikeText(*w->Bike()), before);
+
+    w->Undo();
+    Settle(20);
+    EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
+    EXPECT_FALSE(c.Changed(*w->Bike()));
+    EXPECT_EQ(w->CalcCount(), calcs + 2);
+    w->Redo();
+    Settle(20);
+    EXPECT_TRUE(c.Changed(*w->Bike()));
+    w->Undo();
+    Settle(20);
+    EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
+  }
+}
+
+TEST_F(EditGridTest, OutOfLimitAndUnreadableInputKeepTheBikeUnchanged) {
+  struct TBad {
+    int ID;
+    QString Text;
+  };
+  const std::vector<TBad> bad = {{2, QStringLiteral("5")},
+                                 {2, QStringLiteral("2000")},
+                                 {55, QStringLiteral("abc")},
+                                 {62, QStringLiteral("75")},
+                                 {28, QStringLiteral("95")},
+                                 {505, QStringLiteral("1,2,3x")},
+                                 {kPointFieldBase + piSHK1, QStringLiteral("5 ; abc")}};
+  for (const TBad& c : bad) {
+    SCOPED_TRACE(c.ID);
+    errors.clear();
+    const QStringList before = BikeText(*w->Bike());
+    const int calcs = w->CalcCount();
+    const int levels = w->UndoLevelCount();
+    QWidget* editor = OpenEditor(c.ID);
+    ASSERT_NE(editor, nullptr);
+    if (auto* e = qobject_cast<TEditWithButtons*>(editor)) {
+      TypeAndEnter(e->Editor(), c.Text);
+    } else if (auto* xy = qobject_cast<TQvXYEdit*>(editor)) {
+      xy->XEditor()->setText(c.Text.section(';', 0, 0).trimmed());
+      TypeAndEnter(xy->YEditor(), c.Text.section(';', 1).trimmed());
+    }
+    Settle(50);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
+    EXPECT_EQ(w->CalcCount(), calcs);
+    EXPECT_EQ(w->UndoLevelCount(), levels);
+    if (QWidget* e = Grid()->Editor()) Grid()->EditNow(-1, -1), Q_UNUSED(e);
+  }
+}
+
+TEST_F(EditGridTest, AValueTheBikeCannotBeCalculatedWithIsTakenBackByOneUndo) {
+  const QStringList before = BikeText(*w->Bike());
+  ASSERT_FALSE(w->Bike()->Error());
+  // A pivot between two links far away: the links cannot reach it.
+  const TPointIndex pivot = TPointsCollection::TranslateShortStringName(QStringLiteral("L1L2"));
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(pivot, u, v));
+  auto* xy = qobject_cast<TQvXYEdit*>(OpenEditor(kPointFieldBase + pivot));
+  ASSERT_NE(xy, nullptr);
+  const int calcs = w->CalcCount();
+  xy->XEditor()->setText(NumModeText(u + 3000, nmDefault));
+  TypeAndEnter(xy->YEditor(), NumModeText(v + 3000, nmDefault));
+  WaitForCalc(calcs);
+  EXPECT_TRUE(w->Bike()->Error());
+  w->Undo();
+  Settle(20);
+  EXPECT_FALSE(w->Bike()->Error());
+  EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
+}
+
+TEST_F(EditGridTest, GroupsRowsAndModelContract) {
+  TAdvGridModel& m = w->EditGrid()->Model();
+  QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  EXPECT_GE(m.RowOfID(55), 0);
+  EXPECT_GE(m.RowOfID(kPointFieldBase + piSHK1), 0);
+  // The chain eyes row stands only with a rear derailleur.
+  EXPECT_EQ(m.IndexOfID(41) >= 0, w->Bike()->RDType == rdRD);
+  // Collapsing hides the fields and keeps the header.
+  m.SetGroupExpanded(egCockpit, false);
+  EXPECT_EQ(m.RowOfID(61), -1);
+  EXPECT_GE(m.GroupHeaderRow(egCockpit), 0);
+  EXPECT_EQ(m.GetCellValueByID(61), 0);
+  Grid()->EditIDNow(61);
+  EXPECT_TRUE(m.GroupExpanded(egCockpit));
+  EXPECT_EQ(Grid()->CurrentID(), 61);
+  // A rebuild keeps the rows' texts in step with the bike.
+  w->UpdateAll(false);
+  Settle(20);
+  EXPECT_EQ(m.CellText(55), NumModeText(w->Bike()->CrankLength, nmDefault));
+  EXPECT_THROW(m.AddField(QStringLiteral("x"), 55, false, dtDefault, false, false), EInvalidOperation);
+}
+
+TEST_F(EditGridTest, PointCoordinatesGoAlongTheGroundAndBack) {
+  TEditGrid& g = *w->EditGrid();
+  double u = 0, v = 0;
+  ASSERT_TRUE(g.GetPointGridCoords(piSHK1, u, v));
+  g.GridXV = {std::cos(0.3), std::sin(0.3), 0};
+  g.GridYV = {-std::sin(0.3), std::cos(0.3), 0};
+  g.SetPointFromGridCoords(piSHK1, 40, -25);
+  double u2 = 0, v2 = 0;
+  ASSERT_TRUE(g.GetPointGridCoords(piSHK1, u2, v2));
+  EXPECT_NEAR(u2, 40, 0.05);
+  EXPECT_NEAR(v2, -25, 0.05);
+  // Degenerate axes put the point at the origin of the frame.
+  g.GridXV = {1, 0, 0};
+  g.GridYV = {1, 0, 0};
+  g.SetPointFromGridCoords(piSHK1, 40, -25);
+  EXPECT_NEAR(w->Bike()->OPoints()->Get3(piSHK1).X, g.GridX0, 0.5);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "projectwindow/project_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <memory>
+
+#include "appframe/graph_widget.h"
+#include "appframe/idle_manager.h"
+#include "appframe/tests/modal_driver.h"
+#include "bikemodel/frame_calculator.h"
+#include "drawing/bitmap_lib.h"
+#include "drawing/drawing.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/tests/sample_bikes.h"
+#include "testsupport/qt_printers.h"
+
+namespace {
+
+void WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Lets the idle tasks of the window run out (redraws wait 10 and 50 ms).
+void Settle() {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 250) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// How many pixels of Picture are within a few steps of the curve colour C (red in the low byte).
+int PixelsOfColour(const QImage& Picture, TColor C) {
+  const QColor want(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+  int n = 0;
+  for (int y = 0; y < Picture.height(); ++y)
+    for (int x = 0; x < Picture.width(); ++x) {
+      const QColor c = QColor::fromRgb(Picture.pixel(x, y));
+      if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+              std::abs(c.blue() - want.blue()) <
+          30)
+        ++n;
+    }
+  return n;
+}
+
+class ProjectWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    projectwindowtests::InitBikeModel();
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  }
+  static void TearDownTestSuite() { CloseBitmapLib(); }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+
+  // Opens, shows and waits until the after-load processing drew the first frame.
+  TProjectWindow* OpenShown(const QString& file) {
+    TProjectWindow* w = TProjectWindow::OpenFile(file);
+    if (!w) return nullptr;
+    w->resize(1000, 650);
+    w->show();
+    WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
+    WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
+    Settle();
+    return w;
+  }
+};
+
+TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
+  const QStringList files = projectwindowtests::SampleBikeFiles();
+  ASSERT_EQ(files.size(), 18);
+  for (const QString& f : files) {
+    SCOPED_TRACE(f.toStdString());
+    TProjectWindow* w = OpenShown(f);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Bike()->Calculated);
+    EXPECT_FALSE(w->Bike()->Error());
+    EXPECT_EQ(w->CalcCount(), 1);
+    EXPECT_GE(w->DrawCounter(), 1);
+    // The bike is on the picture: the tyres below their axles, where the frame's tables put them.
+    const QImage& pic = w->BikePicture();
+    ASSERT_FALSE(pic.isNull());
+    const TBikeDrawResult& drawn = w->LastDraw();
+    ASSERT_TRUE(drawn.DrawSuccess);
+    ASSERT_NE(drawn.DrawPointsScreen, nullptr);
+    ASSERT_NE(drawn.DrawPointsRealCoord, nullptr);
+    const auto tyreBelow = [&](TPointIndex axle, double outer, double inner) {
+      const TQvPoint p = drawn.DrawPointsScreen->Get3(axle);
+      return QPoint(int(p.X), int(p.Y + (outer + inner) / 2 * w->VP.Zoom));
+    };
+    for (const QPoint at :
+         {tyreBelow(piRW, w->Bike()->GetRWheelOuterRadius(), w->Bike()->GetRWheelInnerRadius()),
+          tyreBelow(piFW, w->Bike()->GetFWheelOuterRadius(), w->Bike()->GetFWheelInnerRadius())}) {
+      ASSERT_TRUE(pic.rect().contains(at)) << at.x() << "," << at.y();
+      EXPECT_NE(QColor(pic.pixel(at)), QColor(Qt::white)) << at.x() << "," << at.y();
+    }
+    // The current values panel is drawn over the bike.
+    EXPECT_TRUE(w->CurrValuesRect().width() > 30);
+    EXPECT_NE(QColor(pic.pixel(w->CurrValuesRect().left() + 3, w->CurrValuesRect().top() + 3)),
+              QColor(Qt::white));
+    ASSERT_FALSE(w->CurrValueNames().isEmpty());
+    EXPECT_TRUE(w->CurrValueNames().first().startsWith(w->Bike()->GetLinkModeName().left(10)));
+    EXPECT_TRUE(w->CurrValueNames().contains("VertRT"));
+    // Every graph of the list carries its curves, each a table of this bike's results.
+    const TGraphContentSet& g = w->GraphContent();
+    for (int s = 0; s < kGraphSlotCount; ++s) {
+      if (s == gsForces1 || s == gsNatFreq) {
+        EXPECT_FALSE(g[static_cast<size_t>(s)].has_value());
+        continue;
+      }
+      ASSERT_TRUE(g[static_cast<size_t>(s)].has_value()) << s;
+      // Without anti-squat through the chain its force graph stays empty.
+      if (s != gsAntiSquat2 || w->Bike()->CanCalcAntiSquat(true)) {
+        EXPECT_FALSE(g[static_cast<size_t>(s)]->Curves.empty()) << s;
+      }
+      // The plot of the slot shows exactly those tables.
+      const TGraphDraw& plot = w->Graphs().Plot(static_cast<TGraphSlot>(s));
+      ASSERT_EQ(plot.ValuesCount(), static_cast<int>(g[static_cast<size_t>(s)]->Curves.size())) << s;
+      for (int c = 0; c < plot.ValuesCount(); ++c)
+        EXPECT_EQ(plot.GetData(c), g[static_cast<size_t>(s)]->Curves[static_cast<size_t>(c)].Values) << s;
+    }
+    EXPECT_TRUE(g[gsGeo0]->Curves[0].Values == w->Bike()->DispRes[ShockCompression].get());
+    EXPECT_EQ(g[gsGeo0]->Curves[0].Values->Count(), w->Bike()->DispRes[ShockCompression]->Count());
+    // The selected graph is on the graph control with its first curve's colour.
+    ASSERT_NE(w->CurrentGraph(), nullptr);
+    EXPECT_EQ(w->GraphControl()->Graph(), w->CurrentGraph());
+    const QImage graph = w->GraphControl()->grab().toImage();
+    EXPECT_GT(PixelsOfColour(graph, w->CurrentGraph()->Item(0).Style.Color), 20);
+    delete w;
+  }
+}
+
+TEST_F(ProjectWindowTest, EveryGraphTabDrawsItsPlotWithItsCurves) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
+  ASSERT_NE(tabs, nullptr);
+  for (int t = 0; t < tabs->count(); ++t) {
+    SCOPED_TRACE(t);
+    tabs->setCurrentIndex(t);
+    QImage bm(500, 350, QImage::Format_ARGB32_Premultiplied);
+    const QImage before = w->GraphControl()->grab().toImage();
+    w->UpdateGraphs(false, &bm);
+    const TGraphKindChoice choice = w->SelectedGraph();
+    ASSERT_TRUE(choice.Valid);
+    if (w->CurrentGraph() == nullptr) {
+      // Only a force graph without force results draws nothing.
+      EXPECT_EQ(w->SelectedGraphKind(), 0);
+      continue;
+    }
+    EXPECT_EQ(w->CurrentGraph(), &w->Graphs().Plot(choice.Slot));
+    EXPECT_GT(PixelsOfColour(bm, w->CurrentGraph()->Item(0).Style.Color), 20) << t;
+    bm.save(QStringLiteral("project_window_graph_%1.png").arg(t));
+    // Drawing into a caller's picture leaves the control alone.
+    EXPECT_EQ(w->GraphControl()->grab().toImage(), before);
+  }
+}
+
+TEST_F(ProjectWindowTest, AnExportFrameDrawsTheBikeWithoutTouchingTheView) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  const TViewport2D vp = w->VP;
+  const int frames = w->DrawCounter();
+  QImage dst(640, 480, QImage::Format_ARGB32_Premultiplied);
+  dst.fill(Qt::transparent);
+  w->DrawQuivertNow(true, &dst);
+  EXPECT_EQ(w->DrawCounter(), frames + 1);
+  EXPECT_EQ(w->VP.Zoom, vp.Zoom);
+  EXPECT_EQ(w->VP.DrawWidth, vp.DrawWidth);
+  int drawn = 0;
+  for (int y = 0; y < dst.height(); y += 4)
+    for (int x = 0; x < dst.width(); x += 4)
+      if (QColor(dst.pixel(x, y)) != QColor(Qt::white) && qAlpha(dst.pixel(x, y)) > 0) ++drawn;
+  EXPECT_GT(drawn, 200);
+  dst.save(QStringLiteral("project_window_export.png"));
+}
+
+TEST_F(ProjectWindowTest, OneChangeGivesOneCalculationOneFrameAndOneGraphRedraw) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  const int calcs = w->CalcCount(), frames = w->DrawCounter(), graphs = w->GraphDrawCount();
+  const int undo = w->UndoLevelCount();
+  w->UpdateWithUndo(
+      0, [w] { w->Bike()->ForceDeg += 1; }, false);
+  Settle();
+  EXPECT_EQ(w->CalcCount(), calcs + 1);
+  EXPECT_EQ(w->DrawCounter(), frames + 1);
+  EXPECT_EQ(w->GraphDrawCount(), graphs + 1);
+  EXPECT_EQ(w->UndoLevelCount(), undo + 1);
+  // A burst of redraw requests gives one frame.
+  for (int i = 0; i < 5; ++i) w->DrawQuivert(false);
+  Settle();
+  EXPECT_EQ(w->DrawCounter(), frames + 2);
+}
+
+TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  auto* info = w->findChild<QLabel*>("lbInfo");
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->isVisible());
+  EXPECT_EQ(info->text(), TUpdateCycle::CalcTimeText(w->Bike()->LinkMode(), w->Bike()->CalculationTime,
+                                                     w->Bike()->AvgIter));
+  EXPECT_TRUE(info->text().endsWith(" sec..")) << info->text().toStdString();
+  // A picture of the window for a person to look at.
+  w->grab().save(QStringLiteral("project_window.png"));
+}
+
+TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("damaged.qvk");
+  QFile src(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+  QByteArray bytes = src.readAll().left(300);
+  bytes += QByteArray(200, '\x7f');
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QString shown;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  const int before = ProjectWindowCount();
+  EXPECT_EQ(TProjectWindow::OpenFile(path), nullptr);
+  EXPECT_EQ(ProjectWindowCount(), before);
+  EXPECT_TRUE(shown.contains("damaged.qvk")) << shown.toStdString();
+  QFile after(path);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), bytes);
+}
+
+TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bike.qvk");
+  ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(2), path));
+  TProjectWindow* w = OpenShown(path);
+  ASSERT_NE(w, nullptr);
+  const TFrameCalculator* bike = w->Bike();
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a bike");
+  }
+  testsupport::TModalDriver driver({[](QWidget* modal) {
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  EXPECT_FALSE(w->Reload());
+  EXPECT_EQ(w->Bike(), bike);
+  EXPECT_TRUE(w->Bike()->Calculated);
+}
+
+TEST_F(ProjectWindowTest, ABikeThatFailsToCalculateKeepsTheLastGoodPicture) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  const QImage good = w->BikePicture().copy();
+  const int painted = w->DrawCounter();
+  w->Bike()->SetError(true);
+  w->DrawQuivert(false);
+  Settle();
+  EXPECT_TRUE(w->BikeShowsError());
+  EXPECT_EQ(w->DrawCounter(), painted);
+  EXPECT_EQ(w->BikePicture(), good);
+  auto* err = w->findChild<QLabel*>("lbError");
+  ASSERT_NE(err, nullptr);
+  EXPECT_TRUE(err->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "projectwindow/update_cycle.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <exception>
+
+#include "bikemodel/frame_calculator.h"
+#include "foundation/format.h"
+#include "foundation/logger.h"
+
+namespace {
+
+void LogUpdate(const TFrameCalculator& b, const QString& what) {
+  if (TUpdateCycle::LogThisUpdate(b.CalcCounter))
+    GetLogger()->Log(llInfo, Format(what, QFileInfo(b.FileName).completeBaseName()));
+}
+
+}  // namespace
+
+QString TUpdateCycle::CalcTimeText(int LinkMode, std::uint32_t CalculationTimeMs, float AvgIter) {
+  const double sec = CalculationTimeMs / 1000.0;
+  if (LinkMode >= 3 && LinkMode <= 6)
+    return Format(u"%.2f%d sec..", sec, static_cast<int>(std::nearbyint(AvgIter * 10.0)));
+  return Format(u"%.2f sec..", sec);
+}
+
+bool TUpdateCycle::LogThisUpdate(std::uint32_t CalcCounter) {
+  return CalcCounter < 11 || CalcCounter % 100 == 1;
+}
+
+void TUpdateCycle::UpdateWithUndo(int UndoType, const TProcref& DoProc, bool DoProcessGrid) {
+  fHost.NewUndoLevel(UndoType);
+  if (DoProc) DoProc();
+  if (DoProcessGrid) fHost.ProcessGrid();
+  UpdateAll(false);
+}
+
+void TUpdateCycle::UpdateAll(bool ZoomExtents) {
+  UpdateBike(false, false);
+  fHost.UpdateEditGrid();
+  fHost.UpdateControls();
+  fHost.UpdateEditLists();
+  fHost.RequestBikeRedraw(ZoomExtents);
+  fHost.RequestGraphsRedraw();
+}
+
+void TUpdateCycle::UpdateBike(bool onlypolys, bool draw) {
+  TFrameCalculator* b = fHost.CycleBike();
+  if (b == nullptr || fUpdatingBike) return;
+  fUpdatingBike = true;
+  fHost.SetBusy(true);
+  const bool first = b->CalcCounter == 0;
+  try {
+    LogUpdate(*b, QStringLiteral("UpdateBike \"%s\""));
+    fHost.UpdateName();
+    b->AbsVertical = fHost.AbsVertical();
+    b->CheckHorstLinkVPP();
+    b->CheckShockAttachments(true);
+    if (!onlypolys) {
+      b->CalcAll(0);
+      ++fCalcCount;
+    }
+    fHost.ShowCalcInfo(CalcTimeText(b->LinkMode(), b->CalculationTime, b->AvgIter));
+    fHost.ResetTravel();
+    fHost.EndEditSelection();
+    if (draw) {
+      fHost.RequestBikeRedraw(first);
+      fHost.UpdateControls();
+      fHost.RebuildGraphsNow();
+    }
+    LogUpdate(*b, QStringLiteral("UpdateBike end ok \"%s\""));
+  } catch (const std::exception& e) {
+    // The views show the failed state; the window stays usable.
+    GetLogger()->Log(e, QStringLiteral("updatebike"));
+    b->SetError(true);
+    fHost.RebuildGraphsNow();
+    fHost.ResetTravel();
+    fHost.RequestBikeRedraw(first);
+  }
+  fUpdatingBike = false;
+  fHost.SetBusy(false);
+}
