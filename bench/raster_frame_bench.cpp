@@ -104,6 +104,7 @@ BENCHMARK(BM_RasterFrame)
     ->Arg(2)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()  // the pass is painted on pool threads
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

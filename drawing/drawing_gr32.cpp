@@ -5,11 +5,11 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "foundation/exceptions.h"
 #include "foundation/str_util.h"
@@ -31,19 +31,69 @@ QPointF P(float x, float y) {
 }
 
 // Dash patterns in pixels (on, off, ...); empty for a solid line.
-QList<qreal> DashPixels(TPenStyle s) {
+std::span<const double> DashPixels(TPenStyle s) {
+  static constexpr double kDash[] = {8, 4};
+  static constexpr double kDot[] = {4, 4};
+  static constexpr double kDashDot[] = {8, 4, 4, 4};
+  static constexpr double kDashDotDot[] = {8, 4, 4, 4, 4, 4};
   switch (s) {
     case psDash:
-      return {8, 4};
+      return kDash;
     case psDot:
-      return {4, 4};
+      return kDot;
     case psDashDot:
-      return {8, 4, 4, 4};
+      return kDashDot;
     case psDashDotDot:
-      return {8, 4, 4, 4, 4, 4};
+      return kDashDotDot;
     default:
       return {};
   }
+}
+
+// The part [t0, t1] of the line from a to b (t from 0 at a to 1 at b) inside r; t0 > t1 when none.
+std::pair<double, double> ClipLine(QPointF a, QPointF b, const QRectF& r) {
+  double t0 = 0, t1 = 1;
+  const QPointF d = b - a;
+  const double p[] = {-d.x(), d.x(), -d.y(), d.y()};
+  const double q[] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return {1, 0};
+    } else if (p[i] < 0) {
+      t0 = std::max(t0, q[i] / p[i]);
+    } else {
+      t1 = std::min(t1, q[i] / p[i]);
+    }
+  }
+  return {t0, t1};
+}
+
+// The dashes of the line from a to b that reach into visible, as short solid pieces, the pattern
+// starting at a. Painting pieces keeps Qt's dash stroker out (it restarts the pattern wherever the
+// picture's edge cuts a line, so bands would not agree) and is several times cheaper.
+std::vector<QLineF> DashPieces(QPointF a, QPointF b, std::span<const double> pattern, const QRectF& visible) {
+  std::vector<QLineF> pieces;
+  const QPointF d = b - a;
+  const double len = std::hypot(d.x(), d.y());
+  const auto [t0, t1] = ClipLine(a, b, visible);
+  if (len <= 0 || t0 > t1) return pieces;
+  double period = 0;
+  for (const double p : pattern) period += p;
+  // Whole periods before the visible part are skipped, so a far-reaching line costs no more.
+  double start = std::floor(t0 * len / period) * period;
+  const double stop = t1 * len;
+  for (std::size_t i = 0; start < stop; i = (i + 1) % pattern.size()) {
+    const double end = std::min(start + pattern[i], len);
+    if (i % 2 == 0) pieces.emplace_back(a + d * (start / len), a + d * (end / len));
+    start += pattern[i];
+  }
+  return pieces;
+}
+
+// Where a line from a to b of width w may paint, ends of any style included.
+QRectF LineArea(QPointF a, QPointF b, double w) {
+  const double m = std::max(w, 1.0);
+  return QRectF(a, b).normalized().adjusted(-m, -m, m, m);
 }
 
 QPolygonF ToPolygon(const TArrayOfDrawCoordPoint& pts) {
@@ -124,35 +174,23 @@ void TDrawingGR32::EndDrawing() {
   }
 }
 
-void TDrawingGR32::Paint(TPaintCommand command) {
-  fCommands.push_back(std::move(command));
+void TDrawingGR32::Paint(const QRectF& area, TPaintCommand command) {
+  // A margin of two rows covers antialiasing and the half-pixel shift of strokes.
+  fCommands.push_back({area.top() - 2, area.bottom() + 2, std::move(command)});
   if (!fInPass) PaintCommands();
 }
 
 void TDrawingGR32::PaintCommands() {
   if (fCommands.empty()) return;
-  const auto paintAll = [this] {
-    QPainter painter(fBM);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const TPaintCommand& command : fCommands) {
-      painter.setWorldTransform(QTransform());
-      painter.setOpacity(1.0);
-      painter.setClipping(false);
-      command(painter);
-    }
-  };
   // Qt's raster engine hands every larger batch of spans to its global thread pool unless the
   // painting thread belongs to that pool. For the many small shapes of a bike drawing the hand-over
-  // costs several times the painting, so a whole pass is painted on one thread of the pool.
-  QSemaphore done;
-  if (fInPass && QThreadPool::globalInstance()->tryStart([&] {
-        paintAll();
-        done.release();
-      })) {
-    done.acquire();
+  // costs several times the painting, so a pass is painted on threads of the pool, in bands when it
+  // is large enough to share out.
+  if (fInPass) {
+    const int bands = fPaintBands > 0 ? fPaintBands : RasterBandCount(fBM->height(), fCommands.size());
+    PaintRasterBands(*fBM, fCommands, bands);
   } else {
-    paintAll();
+    PaintRasterCommands(*fBM, fCommands);
   }
   fCommands.clear();
 }
@@ -187,7 +225,7 @@ void TDrawingGR32::LineRoutine(QPointF a, QPointF b, bool threeD) {
 }
 
 void TDrawingGR32::ThinLine(QPointF a, QPointF b) {
-  Paint([pen = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap), a, b](QPainter& p) {
+  Paint(LineArea(a, b, 1), [pen = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap), a, b](QPainter& p) {
     p.setWorldTransform(kStrokeShift);
     p.setPen(pen);
     p.drawLine(a, b);
@@ -196,17 +234,21 @@ void TDrawingGR32::ThinLine(QPointF a, QPointF b) {
 
 void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
   if (a == b) b.rx() += 1.0 / 65536;  // round ends still give a dot
-  QPen pen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin);
-  const QList<qreal> dashes = DashPixels(fPen.Style);
-  if (!dashes.isEmpty()) {
-    // Qt counts dashes in line widths; caps would eat the gaps.
-    const double w = std::max(double(fLineWidth), 1e-3);
-    QList<qreal> pattern;
-    for (const qreal d : dashes) pattern.append(d / w);
-    pen.setDashPattern(pattern);
-    pen.setCapStyle(Qt::FlatCap);
+  const std::span<const double> dashes = DashPixels(fPen.Style);
+  if (!dashes.empty()) {
+    // Caps would eat the gaps.
+    const double m = fLineWidth + 2;
+    const QRectF visible = QRectF(fBM->rect()).adjusted(-m, -m, m, m);
+    Paint(LineArea(a, b, fLineWidth), [pen = QPen(fQColor, double(fLineWidth), Qt::SolidLine, Qt::FlatCap),
+                                       pieces = DashPieces(a, b, dashes, visible)](QPainter& p) {
+      p.setWorldTransform(kStrokeShift);
+      p.setPen(pen);
+      p.drawLines(pieces.data(), int(pieces.size()));
+    });
+    return;
   }
-  Paint([pen, a, b](QPainter& p) {
+  QPen pen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin);
+  Paint(LineArea(a, b, fLineWidth), [pen, a, b](QPainter& p) {
     p.setWorldTransform(kStrokeShift);
     p.setPen(pen);
     p.drawLine(a, b);
@@ -226,15 +268,16 @@ void TDrawingGR32::Tube(QPointF a, QPointF b) {
   gradient.setColorAt(0.0, dark);
   gradient.setColorAt(0.5, fQColor);
   gradient.setColorAt(1.0, QColor(255, 255, 255, fQColor.alpha()));
-  Paint([gradient, quad, edge = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap)](QPainter& p) {
-    p.setWorldTransform(kStrokeShift);
-    p.setPen(Qt::NoPen);
-    p.setBrush(gradient);
-    p.drawPolygon(quad);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(edge);
-    p.drawPolygon(quad);
-  });
+  Paint(quad.boundingRect(),
+        [gradient, quad, edge = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap)](QPainter& p) {
+          p.setWorldTransform(kStrokeShift);
+          p.setPen(Qt::NoPen);
+          p.setBrush(gradient);
+          p.drawPolygon(quad);
+          p.setBrush(Qt::NoBrush);
+          p.setPen(edge);
+          p.drawPolygon(quad);
+        });
 }
 
 void TDrawingGR32::ThinPolyline(const QPolygonF& pts, bool closed) {
@@ -246,7 +289,8 @@ void TDrawingGR32::ThickPolyline(const QPolygonF& pts, bool closed) {
 }
 
 void TDrawingGR32::StrokePolyline(const QPolygonF& pts, bool closed, const QPen& pen) {
-  Paint([pts, closed, pen](QPainter& p) {
+  const double margin = pen.widthF();  // round and short miter joins stay within one width
+  Paint(pts.boundingRect().adjusted(-margin, -margin, margin, margin), [pts, closed, pen](QPainter& p) {
     p.setWorldTransform(kStrokeShift);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -341,11 +385,11 @@ int TDrawingGR32::ArcSegments(float r, float sweep) {
 }
 
 void TDrawingGR32::FillPath(const QPainterPath& region, const QTransform& transform) {
-  Paint([region, transform, c = fQColor](QPainter& p) {
+  Paint(transform.mapRect(region.controlPointRect()), [region, transform, c = fQColor](QPainter& p) {
     p.setWorldTransform(transform);
     p.setPen(Qt::NoPen);
     p.setBrush(c);
-    p.drawPath(region);
+    p.drawPath(RasterBandPath(region));
   });
 }
 
@@ -354,7 +398,7 @@ void TDrawingGR32::FillRect(float x1, float y1, float x2, float y2) {
       QRect(QPoint(RoundEven(x1), RoundEven(y1)), QPoint(RoundEven(x2), RoundEven(y2))).normalized();
   // QRect's corners are inclusive; the right and bottom edges do not belong to the fill.
   if (r.width() <= 1 || r.height() <= 1) return;
-  Paint([r, c = fQColor](QPainter& p) { p.fillRect(r.adjusted(0, 0, -1, -1), c); });
+  Paint(r, [r, c = fQColor](QPainter& p) { p.fillRect(r.adjusted(0, 0, -1, -1), c); });
 }
 
 void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {
@@ -362,7 +406,8 @@ void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {
     FillRect(x - size / 2, y - size / 2, x + size / 2, y + size / 2);
     return;
   }
-  Paint([c = fQColor, centre = P(x, y), r = size / 2.0](QPainter& p) {
+  const double r = size / 2.0;
+  Paint(QRectF(x - r, y - r, 2 * r, 2 * r), [c = fQColor, centre = P(x, y), r](QPainter& p) {
     p.setWorldTransform(kStrokeShift);
     p.setPen(Qt::NoPen);
     p.setBrush(c);
@@ -372,10 +417,15 @@ void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {
 
 void TDrawingGR32::Text(float x, float y, const QString& s) {
   if (s.isEmpty()) return;
-  const double ascent = QFontMetricsF(fFont, fBM).ascent();
+  const QFontMetricsF metrics(fFont, fBM);
+  const double ascent = metrics.ascent();
+  const double top = RoundEven(y);
+  // Only the rows matter to the bands; a line of text keeps within its height, with room for
+  // accents and italic overhang.
+  const QRectF area(0, top - metrics.height(), fBM->width(), 3 * metrics.height());
   // Text is drawn opaque in the colour's red, green and blue.
-  Paint([font = fFont, c = QColor(fQColor.red(), fQColor.green(), fQColor.blue()),
-         at = QPointF(RoundEven(x), RoundEven(y) + ascent), s](QPainter& p) {
+  Paint(area, [font = fFont, c = QColor(fQColor.red(), fQColor.green(), fQColor.blue()),
+               at = QPointF(RoundEven(x), RoundEven(y) + ascent), s](QPainter& p) {
     p.setFont(font);
     p.setPen(c);
     p.drawText(at, s);

@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "drawing/drawing.h"
+#include "drawing/raster_bands.h"
 
 class QPainterPath;
 
@@ -62,6 +64,9 @@ class TDrawingGR32 : public TDrawing {
                         TKeyEvent OnKeyUpForward) override;
 
   QImage* BM() const { return fBM; }
+  // The number of horizontal bands a pass is painted in, each on its own thread; 0 (the default)
+  // picks it from the machine's threads and the size of the pass.
+  void SetPaintBands(int bands) { fPaintBands = std::max(bands, 0); }
   bool Use3DEffect() const { return fUse3DEffect; }
   int Effect3DSize() const { return fEffect3DSize; }
   // Segments of an arc of radius r and the given sweep: 0.6 r for a full circle, at least 20 and
@@ -87,7 +92,9 @@ class TDrawingGR32 : public TDrawing {
 
   using TPaintCommand = std::function<void(QPainter&)>;
   // Paints at once outside a pass; within one the command is kept and EndDrawing paints them all.
-  void Paint(TPaintCommand command);
+  // area: where in device pixels the command may paint (antialiasing included), so that banded
+  // painting skips it in the bands it does not reach.
+  void Paint(const QRectF& area, TPaintCommand command);
   void PaintCommands();
 
   bool ThreeD() const;
@@ -103,9 +110,10 @@ class TDrawingGR32 : public TDrawing {
   void SetupSurface();
 
   QImage* fBM;
-  std::vector<TPaintCommand> fCommands;
+  std::vector<TRasterCommand> fCommands;
   QColor fQColor;
   bool fInPass = false;
+  int fPaintBands = 0;
   bool fUse3DEffect = false;
   int fEffect3DSize = 0;
   Qt::PenCapStyle fEndStyle32 = Qt::SquareCap;

@@ -26,8 +26,8 @@ void TDrawingGR32::Bevel(const QPainterPath& region, int w, int d) {
                     int(std::lrint(fQColor.blue() * 0.33)));
   const QColor light(255, 255, 255);
   const QList<QPolygonF> outline = region.toSubpathPolygons();
-  Paint([region, outline, dark, light, a, n, w, d](QPainter& p) {
-    p.setClipPath(region);
+  Paint(region.controlPointRect(), [region, outline, dark, light, a, n, w, d](QPainter& p) {
+    p.setClipPath(RasterBandPath(region));
     p.setBrush(Qt::NoBrush);
     for (int j = 0; j < n; ++j) {
       const int alpha = StepAlpha(a, j, n);

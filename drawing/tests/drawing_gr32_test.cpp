@@ -95,6 +95,23 @@ TEST_F(RasterCanvas, DashedLineHasGapsAndThreePointLinesAreSolid) {
   for (int x = 2; x < 94; x += 2) EXPECT_TRUE(IsDark(x, 60)) << x;
 }
 
+TEST_F(RasterCanvas, DashesCountFromTheStartEvenFarOutsideThePicture) {
+  canvas.SetColor(kBlack);
+  canvas.SetLineWidth(2);
+  canvas.SetLineStyle(psDot);  // 4 on, 4 off
+  // The pattern starts 4e6 pixels to the left: a whole number of periods, so x = 0 starts a dot.
+  canvas.Line(-4e6f, 40, 96, 40);
+  canvas.SetLineStyle(psDash);  // 8 on, 4 off
+  canvas.Line(96, 70, 0, 70);   // from the right
+  Finish();
+  EXPECT_TRUE(IsDark(2, 40));
+  EXPECT_TRUE(IsWhite(6, 40));
+  EXPECT_TRUE(IsDark(10, 40));
+  EXPECT_TRUE(IsDark(92, 70));
+  EXPECT_TRUE(IsWhite(86, 70));
+  EXPECT_TRUE(IsDark(80, 70));
+}
+
 TEST_F(RasterCanvas, ClearPenDrawsNothing) {
   canvas.SetColor(kBlack);
   canvas.SetLineWidth(4);

@@ -1,0 +1,37 @@
+#pragma once
+// Paints a recorded list of raster commands into a picture in horizontal bands, one band per thread
+// of Qt's global pool. Each band has its own QPainter on a view of the band's rows of the same
+// pixel buffer, so the bands never touch the same pixel and need no locking; within a band the
+// commands keep their order. A command is painted only in the bands its rows reach.
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+#include <vector>
+
+struct TRasterCommand {
+  // Rows in device pixels that the command may touch (conservative; antialiasing included).
+  double Top = 0;
+  double Bottom = 0;
+  // Called once per band it reaches, possibly on several threads at once: it must only read what
+  // it captured, and never share a QPainterPath with the other bands (the path caches its
+  // rasterisation form on first use).
+  std::function<void(QPainter&)> Paint;
+};
+
+// A path of its own for one band: a QPainterPath keeps its rasterisation form in its shared data on
+// first use, so bands painting at once must not draw the same one.
+QPainterPath RasterBandPath(const QPainterPath& path);
+
+// The number of bands worth painting commandCount commands on a picture of the given height:
+// one per thread the machine offers, at most one per 64 rows, one for small jobs.
+int RasterBandCount(int height, std::size_t commandCount);
+
+// Paints every command into image on the calling thread.
+void PaintRasterCommands(QImage& image, const std::vector<TRasterCommand>& commands);
+
+// Paints every command into image in the given number of bands. With one band the commands are
+// painted on one thread of Qt's pool (Qt would otherwise hand larger fills to that pool from
+// here); bands that find no free pool thread are painted by the calling thread.
+void PaintRasterBands(QImage& image, const std::vector<TRasterCommand>& commands, int bands);
