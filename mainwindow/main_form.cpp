@@ -771,5 +771,12 @@ void TMainForm1::WriteStateFile() {
   if (!f.open(QIODevice::WriteOnly)) return;
   f.write(QJsonDocument(o).toJson());
   f.commit();
-  if (drawn) grab().save(path + QStringLiteral(".png"));
+  if (drawn) {
+    // Written beside and renamed, so a reader never sees half a picture.
+    const QString png = path + QStringLiteral(".png");
+    if (grab().save(png + QStringLiteral(".part.png"))) {
+      QFile::remove(png);
+      QFile::rename(png + QStringLiteral(".part.png"), png);
+    }
+  }
 }
