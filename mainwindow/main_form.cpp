@@ -49,6 +49,14 @@ QString Tr(const QString& key) {
   return MsgDlgLangStr(key, key);
 }
 
+// A translated text with its one value: "%d"/"%s" as the translations write it, or "%1".
+QString TrWith(const QString& key, const QString& value) {
+  QString t = Tr(key);
+  if (t.contains(QStringLiteral("%d")) || t.contains(QStringLiteral("%s")))
+    return t.replace(QStringLiteral("%d"), value).replace(QStringLiteral("%s"), value);
+  return t.contains(QStringLiteral("%1")) ? t.arg(value) : t + QStringLiteral(": ") + value;
+}
+
 void Log(const QString& s) {
   GetLogger()->Log(llDebug, s);
 }
@@ -438,7 +446,7 @@ void TMainForm1::HandleDropFile(const QString& fn) {
 
 bool TMainForm1::CheckWindowCount() {
   if (ProjectWindowCount() < kMaxProjectWindows) return true;
-  MessageDlg2(Tr(QStringLiteral("TooManyOpenWindows")).arg(kMaxProjectWindows), mtWarning,
+  MessageDlg2(TrWith(QStringLiteral("TooManyOpenWindows"), QString::number(kMaxProjectWindows)), mtWarning,
               MsgDlgButtons({mbOK}));
   return false;
 }
@@ -474,7 +482,7 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
   const TFileReference ref = ParseFileReference(Text);
   const QString fn = ref.FileName;
   if (!QFileInfo(fn).isFile()) {
-    MessageDlg2(Tr(QStringLiteral("FileNotExists")).arg(fn.isEmpty() ? QStringLiteral("-") : fn), mtError,
+    MessageDlg2(TrWith(QStringLiteral("FileNotExists"), fn.isEmpty() ? QStringLiteral("-") : fn), mtError,
                 MsgDlgButtons({mbOK}));
     return nullptr;
   }
