@@ -86,8 +86,9 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   // The main window shows the bike's tab and a drawn bike.
   ASSERT_TRUE(WaitUntil(
       [&] {
-        const QJsonArray w = ReadState(stateFile)["windows"].toArray();
-        return w.size() == 1 && w[0].toObject()["draws"].toInt() > 0 && QFile::exists(stateFile + ".png");
+        const QJsonObject st = ReadState(stateFile);
+        const QJsonArray w = st["windows"].toArray();
+        return w.size() == 1 && w[0].toObject()["draws"].toInt() > 0 && st["tabs"].toArray().size() == 1;
       },
       30000))
       << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
@@ -96,9 +97,9 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   ASSERT_EQ(state["tabs"].toArray().size(), 1);
   EXPECT_TRUE(
       state["tabs"].toArray()[0].toString().contains(QFileInfo(first).completeBaseName().section(' ', 1)));
-  const QImage grab(stateFile + ".png");
-  ASSERT_FALSE(grab.isNull());
-  EXPECT_GT(ColouredPixels(grab), 300) << "no bike on the window";
+  // The grab is written again while the program runs; the first may come before the first paint.
+  EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(QImage(stateFile + ".png")) > 300; }, 20000))
+      << "no bike on the window";
   QFile::copy(stateFile + ".png",
               QDir(QCoreApplication::applicationDirPath()).filePath("launch_test_first.png"));
 
@@ -111,8 +112,9 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   EXPECT_EQ(b.exitCode(), 0);
   ASSERT_TRUE(WaitUntil(
       [&] {
-        const QJsonArray w = ReadState(stateFile)["windows"].toArray();
-        return w.size() == 2 && w[1].toObject()["draws"].toInt() > 0;
+        const QJsonObject st = ReadState(stateFile);
+        const QJsonArray w = st["windows"].toArray();
+        return w.size() == 2 && w[1].toObject()["draws"].toInt() > 0 && st["tabs"].toArray().size() == 2;
       },
       30000))
       << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
