@@ -36,7 +36,6 @@
 #include "foundation/zipper.h"
 #include "mainwindow/file_reference.h"
 #include "mainwindow/open_form.h"
-#include "mainwindow/project_bike_drawing.h"
 #include "platform/channel/launcher_comm.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -230,7 +229,8 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
   // Commands return at once; the work runs from an idle task, a repeated request replaces it.
   switch (Id) {
     case mcOpen:
-      GetIdleManager()->AddSingleTask([this] { ExecOpenDialog(); }, true, QStringLiteral("open"), 0, true);
+      GetIdleManager()->AddSingleTask(Guarded([this] { ExecOpenDialog(); }), true, QStringLiteral("open"), 0,
+                                      true);
       break;
     case mcNew:
       // The new-bike wizard is not part of the program yet.
@@ -244,7 +244,7 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
       pmMenu1->exec(QCursor::pos());
       break;
     case mcCloseTab:
-      if (TProjectWindow* w = ActivePrjChild()) w->close();
+      if (TProjectWindow* w = ActivePrjChild(); w && ProjectMayClose(w)) w->close();
       NeedUpdateList(true);
       break;
     case mcCloseAll:
@@ -272,6 +272,13 @@ void TMainForm1::UpdateCommands() {
   s.Closing = AppClosing;
   const TMainCommandStates st = MainCommandStates(s);
   for (int i = 0; i < kMainCommandCount; ++i) fActions[i]->setEnabled(st.Enabled[i]);
+}
+
+TProcref TMainForm1::Guarded(std::function<void()> Work) {
+  // A queued task may come due after this window is gone (a long task already handed over).
+  return [guard = QPointer<TMainForm1>(this), Work = std::move(Work)] {
+    if (guard && !AppClosing) Work();
+  };
 }
 
 // ---- launch status and idle start-up
@@ -468,13 +475,12 @@ void TMainForm1::ExecOpenDialog() {
 }
 
 void TMainForm1::LoadDelayed(const QString& fn, const QString& WindowSettings) {
-  GetIdleManager()->AddSingleTask(
-      [this, fn, WindowSettings] {
-        if (AppClosing) return;
-        if (CheckWindowCount()) DoLoad(fn, WindowSettings);
-        if (FilesToReloadCopy.contains(fn)) CheckStartupReloadedAll();
-      },
-      false, QStringLiteral("load") + RandomLetters(4), 0, false);
+  GetIdleManager()->AddSingleTask(Guarded([this, fn, WindowSettings] {
+                                    if (AppClosing) return;
+                                    if (CheckWindowCount()) DoLoad(fn, WindowSettings);
+                                    if (FilesToReloadCopy.contains(fn)) CheckStartupReloadedAll();
+                                  }),
+                                  false, QStringLiteral("load") + RandomLetters(4), 0, false);
 }
 
 TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSettings) {
@@ -495,7 +501,6 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
       w->setParent(fClientArea, Qt::Widget);
       w->setAttribute(Qt::WA_DeleteOnClose);
       connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
-      UseBikeDrawing(w);
       fClientArea->addWidget(w);
       w->show();
       AddToFileList(w->Bike()->FileName, w->Bike()->GetName());
@@ -515,7 +520,7 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
 
 void TMainForm1::CheckStartupReloadedAll() {
   if (ReloadCount <= 0 || --ReloadCount > 0) return;
-  GetIdleManager()->AddSingleTask([this] { AfterProgramStartup(); }, true,
+  GetIdleManager()->AddSingleTask(Guarded([this] { AfterProgramStartup(); }), true,
                                   QStringLiteral("AfterProgramStartup"), 250, true);
 }
 
@@ -675,13 +680,13 @@ void TMainForm1::NeedUpdateList(bool bSaveSettings) {
   if (AppClosing || !GetIdleManager()) return;
   if (bSaveSettings) SaveSettings(true);
   if (!AppClosing && isVisible())
-    GetIdleManager()->AddSingleTask([this] { UpdateList(false); }, false, QStringLiteral("updatelist"), 100,
-                                    true);
+    GetIdleManager()->AddSingleTask(Guarded([this] { UpdateList(false); }), false,
+                                    QStringLiteral("updatelist"), 100, true);
 }
 
 void TMainForm1::CloseAll() {
   for (int i = ProjectWindowCount() - 1; i >= 0; --i)
-    if (TProjectWindow* w = GetProjectWindow(i)) w->close();
+    if (TProjectWindow* w = GetProjectWindow(i); w && ProjectMayClose(w)) w->close();
   FLastActiveChild = nullptr;
   NeedUpdateList(true);
   UpdateCommands();
@@ -707,19 +712,30 @@ void TMainForm1::SaveSettings(bool WithFiles) {
 
 // ---- shut-down
 
+bool TMainForm1::ProjectMayClose(TProjectWindow* W) {
+  if (!W || !W->Modified()) return true;
+  ActivateWindow(W);
+  const QString name = W->Bike() ? W->Bike()->GetName() : QString();
+  switch (MessageDlg2(TrWith(QStringLiteral("SaveChanges"), name), mtConfirmation,
+                      MsgDlgButtons({mbYes, mbNo, mbCancel}))) {
+    case mrYes:
+      return W->Save();  // a failed save keeps the window and its changes
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TMainForm1::FormCloseQuery() {
   Log("mainw close start");
   SaveSettings(true);
-  // Each project window may refuse (its unsaved changes); then the program stays open.
-  for (int i = 0; i < ProjectWindowCount(); ++i) {
-    TProjectWindow* w = GetProjectWindow(i);
-    if (!w->close()) {
-      NeedUpdateList(false);
+  // Every project window is asked first, in window order; one refusal keeps them all open.
+  for (int i = 0; i < ProjectWindowCount(); ++i)
+    if (!ProjectMayClose(GetProjectWindow(i))) {
       Log("mainw close end: refused");
       return false;
     }
-    --i;  // the closed window left the register
-  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   AppClosing = true;
   for (int i = ProjectWindowCount() - 1; i >= 0; --i) {

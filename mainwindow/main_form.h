@@ -7,10 +7,12 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "appframe/base_form.h"
+#include "foundation/procref.h"
 #include "mainwindow/main_commands.h"
 #include "mainwindow/program_settings.h"
 
@@ -83,6 +85,8 @@ class TMainForm1 : public TBaseForm {
 
  private:
   void BuildForm();
+  // Work for the idle manager that does nothing once this window is gone or the program closes.
+  TProcref Guarded(std::function<void()> Work);
   void BuildCommands();
   void RunCommand(TMainCommandId Id);
   void IdleProc(QObject* Sender, bool& Done);
@@ -97,6 +101,8 @@ class TMainForm1 : public TBaseForm {
   void ShowRecentFilesMenu();
   void tabcFilesChange(int Index);
   bool FormCloseQuery();
+  // Asks about unsaved changes of W: Yes saves, No drops them, Cancel (or a failed save) refuses.
+  bool ProjectMayClose(TProjectWindow* W);
 
   QStringList fArgs;
   TMainSettings fSettings;

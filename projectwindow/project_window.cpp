@@ -5,12 +5,13 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "appframe/at_scrollbar.h"
+#include "appframe/graph_widget.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/drawing_gr32.h"
@@ -19,6 +20,7 @@
 #include "foundation/logger.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
+#include "projectwindow/bike_drawing.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_loading.h"
@@ -61,6 +63,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CreateRenderer();
   SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },
                                              [this](int Info) {
+                                               DetachGraphs();
                                                if (Info == 0) {
                                                  UpdateAll(false);
                                                } else {
@@ -75,6 +78,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
 
 TProjectWindow::~TProjectWindow() {
   UnregisterProjectWindow(this);
+  fGraphImage->SetGraph(nullptr);
   if (fBikeHost) fBikeHost->SetCanvas(nullptr);
 }
 
@@ -89,6 +93,10 @@ void TProjectWindow::BuildForm() {
   fErrorLabel->setObjectName(QStringLiteral("lbError"));
   fErrorLabel->setStyleSheet(QStringLiteral("color: red"));
   fErrorLabel->hide();
+  topLayout->addWidget(BuildToolBar(top));
+  fCoords = new QLabel(top);
+  fCoords->setObjectName(QStringLiteral("lbCoords"));
+  topLayout->addWidget(fCoords);
   topLayout->addWidget(fErrorLabel);
   topLayout->addStretch();
   topLayout->addWidget(fInfo);
@@ -105,7 +113,7 @@ void TProjectWindow::BuildForm() {
   for (const TGraphTab& t : GraphTabs())
     fGraphTabs->addTab(GetLanguageHandler()->GetString(QString::fromLatin1(t.CaptionKey)));
   connect(fGraphTabs, &QTabBar::currentChanged, this, [this] { DrawGraphs(); });
-  fGraphImage = new QLabel(left);
+  fGraphImage = new TGraphWidget(left);
   fGraphImage->setObjectName(QStringLiteral("GraphImage32"));
   fGraphImage->setMinimumSize(200, 150);
   fGraphImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -119,10 +127,18 @@ void TProjectWindow::BuildForm() {
   fBikeHost = new TBikeViewHost(mid);
   fBikeHost->setMinimumSize(200, 150);
   fBikeHost->OnResized = [this] { DrawQuivert(false); };
-  fRearBar = new QScrollBar(Qt::Vertical, mid);
+  fRearBar = new TATScrollbar(mid);
   fRearBar->setObjectName(QStringLiteral("sbRear"));
-  fFrontBar = new QScrollBar(Qt::Vertical, mid);
+  fFrontBar = new TATScrollbar(mid);
   fFrontBar->setObjectName(QStringLiteral("sbFront"));
+  for (TATScrollbar* bar : {fRearBar, fFrontBar}) {
+    bar->SetKind(sbVertical);
+    bar->setFixedWidth(18);
+    bar->ExactJump = true;
+    bar->StepSize = 10;
+    bar->SetMax(0);
+    bar->OnChange = [this, bar] { TravelBarChanged(bar == fFrontBar); };
+  }
   midLayout->addWidget(fBikeHost, 1);
   midLayout->addWidget(fRearBar);
   midLayout->addWidget(fFrontBar);
@@ -164,8 +180,8 @@ void TProjectWindow::CreateRenderer() {
   if (g.RenderMode != rmGR32)
     GetLogger()->Log(llDebug, QStringLiteral("Render mode %1 falls back to raster").arg(int(g.RenderMode)));
   fCanvas = std::make_unique<TDrawingGR32>(fBikeHost->Picture(), fBikeHost);
-  fCanvas->SetupMouseEvents(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   fBikeHost->SetCanvas(fCanvas.get());
+  SetUpMouse();
 }
 
 bool TProjectWindow::ValidWindow() const {
@@ -239,7 +255,11 @@ bool TProjectWindow::Reload() {
 void TProjectWindow::TakeBike(std::unique_ptr<TFrameCalculator> NewBike) {
   // The views stop drawing until the new bike has been calculated.
   fRedraw.NoDrawAllowed = true;
+  // The plots and the last frame's tables point into the old bike.
+  DetachGraphs();
+  fLastDraw = TBikeDrawResult();
   fBike = std::move(NewBike);
+  fPictureHandles.Prune(*fBike);
   fShowsError = false;
   fErrorLabel->hide();
   UpdateName();
@@ -276,6 +296,7 @@ void TProjectWindow::UpdateName() {
 
 void TProjectWindow::NewUndoLevel(int Info) {
   ++fUndoLevelCount;
+  fModified = true;
   if (fUndo) fUndo->NewUndoLevel(Info);
 }
 
@@ -310,20 +331,28 @@ QString TProjectWindow::CalcInfoText() const {
 void TProjectWindow::ResetTravel() {
   const bool held = fRedraw.NoDrawAllowed;
   fRedraw.NoDrawAllowed = true;
-  fRearBar->setRange(0, std::max(0, fBike->CalcRTravel * 10));
-  fRearBar->setValue(fRearBar->maximum());
-  fRearBar->setPageStep(fRearBar->maximum() / 10);
-  fRearBar->setSingleStep(10);
-  fFrontBar->setRange(0, std::max(0, fBike->MaxFTravel * 10));
-  fFrontBar->setValue(fFrontBar->maximum());
-  fFrontBar->setPageStep(fFrontBar->maximum() / 10);
-  fFrontBar->setSingleStep(10);
+  fSettingBars = true;
+  fRearBar->SetMax(std::max(0, fBike->CalcRTravel * 10));
+  fRearBar->SetPageSize(fRearBar->Max() / 10);
+  fRearBar->SetPosition(fRearBar->Max());
+  fFrontBar->SetMax(std::max(0, fBike->MaxFTravel * 10));
+  fFrontBar->SetPageSize(fFrontBar->Max() / 10);
+  fFrontBar->SetPosition(fFrontBar->Max());
+  fSettingBars = false;
   RearPos = 0;
   FrontPos = 0;
   fRedraw.NoDrawAllowed = held;
 }
 
+void TProjectWindow::DetachGraphs() {
+  // A calculation or a restored snapshot frees the result tables the plots read.
+  fGraphImage->SetGraph(nullptr);
+  fGraphs.Clear();
+  fGraphContent = {};
+}
+
 void TProjectWindow::SetBusy(bool Busy) {
+  if (Busy) DetachGraphs();
   if (Busy)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   else
@@ -394,29 +423,37 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
   const double t0 = GetTimeMs(true, false);
   const bool zoom = fRedraw.NeedZoomExtents || ZoomExtents;
   try {
-    TDrawing& d = *fCanvas;
-    if (Dst == nullptr) {
-      VP.DrawWidth = std::max(1, fBikeHost->width());
-      VP.DrawHeight = std::max(1, fBikeHost->height());
-    } else {
-      VP.DrawWidth = Dst->width();
-      VP.DrawHeight = Dst->height();
-    }
     if (Dst != nullptr) {
-      TDrawingGR32 off(Dst);
-      off.Resize(VP.DrawWidth, VP.DrawHeight);
+      // An off-screen frame leaves the window's view and its mouse tables alone.
+      TBikeViewState view = ViewState();
+      view.VP.DrawWidth = std::max(1, Dst->width());
+      view.VP.DrawHeight = std::max(1, Dst->height());
+      view.DrawingOnScreen = false;
+      // The canvas paints into its own picture and hands it to Dst at the end of the pass.
+      QImage scratch;
+      TDrawingGR32 off(&scratch);
+      off.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
       off.BGColor = -1;
       off.BeginDrawing(true, Dst);
-      if (fBikePainter) fBikePainter(off, *fBike, VP, zoom);
+      TBikeDrawResult result;
+      DrawBike(off, view, zoom, result, nullptr);
       off.EndDrawing();
     } else {
-      d.Resize(VP.DrawWidth, VP.DrawHeight);
+      TDrawing& d = *fCanvas;
+      TBikeViewState view = ViewState();
+      view.VP.DrawWidth = std::max(1, fBikeHost->width());
+      view.VP.DrawHeight = std::max(1, fBikeHost->height());
+      d.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
       d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
-      if (fBikePainter) fBikePainter(d, *fBike, VP, zoom);
+      DrawBike(d, view, zoom, fLastDraw, &fPictureHandles);
+      VP = view.VP;
+      ViewSettings.ZoomRearOnly = view.ZoomRearOnly;
+      ViewSettings.PolyFillMode = view.PolyFillMode;
       FCurrValuesRect =
           PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel, VP.DrawWidth, VP.DrawHeight);
       d.EndDrawing();
+      fBikeHost->update();
     }
     const double ms = std::max(1.0, GetTimeMs(false, false) - t0);
     fLastFPS = static_cast<float>(1000.0 / ms);
@@ -425,6 +462,27 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
   }
   fDrawing = false;
   fRedraw.FrameEnded();
+}
+
+TBikeViewState TProjectWindow::ViewState() {
+  TBikeViewState v = ViewSettings;
+  v.VP = VP;
+  v.RearPos = RearPos;
+  v.FrontPos = FrontPos;
+  v.ForceMode = fForceDrawMode;
+  v.MonitorDPI = CurrentMonitorDPI();
+  return v;
+}
+
+void TProjectWindow::DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
+                              TBikePictureHandles* Pictures) {
+  try {
+    Result = DrawQuivertC(D, *fBike, View, ZoomExtents, true, {}, Pictures);
+  } catch (...) {
+    // The tables of a broken pass would point at nothing the picture shows.
+    Result = TBikeDrawResult();
+    throw;
+  }
 }
 
 const QImage& TProjectWindow::BikePicture() const {
@@ -440,7 +498,7 @@ TGraphKindChoice TProjectWindow::SelectedGraph() const {
   return GraphForKind(SelectedGraphKind(), GraphVariants, fBike && fBike->CanCalcAntiSquat(true));
 }
 
-void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs) {
+void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
   if (!fBike || !fBike->Loaded || !fBike->Calculated || !ValidWindow() || !FullyShown()) return;
   if (fDrawing) {
     RedrawAll(false);
@@ -453,21 +511,30 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs) {
     o.Gradients = GlobalSettings().GraphShowGradients;
     o.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
     TGraphContentSet fresh = BuildGraphContent(*fBike, o);
+    fGraphs.Apply(fresh, fBike->GetName());
     for (int i = 0; i < kGraphSlotCount; ++i)
       if (fresh[static_cast<size_t>(i)])
         fGraphContent[static_cast<size_t>(i)] = std::move(fresh[static_cast<size_t>(i)]);
-    PaintGraph();
+    TGraphShowArgs args;
+    args.Kind = SelectedGraphKind();
+    args.Variants = GraphVariants;
+    args.Exporting = ViewSettings.Exporting;
+    args.TargetWidth = BM ? BM->width() : fGraphImage->width();
+    args.RearPos = RearPos;
+    args.GraphOptions = GlobalSettings().GraphOptions;
+    TGraphDraw* plot = fGraphs.Choose(*fBike, args);
+    if (plot) plot->FontDPI = CurrentMonitorDPI();
+    if (BM != nullptr) {
+      BM->fill(Qt::white);
+      if (plot) plot->Draw(*BM, ViewSettings.Exporting);
+    } else {
+      fGraphImage->SetGraph(plot);
+    }
     ++fGraphDrawCount;
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("updategraphs"));
   }
   fDrawing = false;
-}
-
-void TProjectWindow::PaintGraph() {
-  QImage target(std::max(1, fGraphImage->width()), std::max(1, fGraphImage->height()), QImage::Format_ARGB32);
-  target.fill(Qt::white);
-  fGraphImage->setPixmap(QPixmap::fromImage(target));
 }
 
 void TProjectWindow::closeEvent(QCloseEvent* e) {

@@ -8,20 +8,30 @@
 #include <QImage>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "appframe/base_form.h"
 #include "foundation/viewport_2d.h"
+#include "projectwindow/bike_draw_result.h"
+#include "projectwindow/bike_mouse_tool.h"
+#include "projectwindow/bike_picture_handles.h"
+#include "projectwindow/bike_view_state.h"
+#include "projectwindow/control_state.h"
 #include "projectwindow/current_values.h"
 #include "projectwindow/current_values_panel.h"
 #include "projectwindow/graph_content.h"
 #include "projectwindow/graph_content_kinds.h"
+#include "projectwindow/motion_animation.h"
+#include "projectwindow/project_graphs.h"
 #include "projectwindow/project_window_undo.h"
 #include "projectwindow/redraw_requests.h"
 #include "projectwindow/update_cycle.h"
 
+class QAction;
 class QLabel;
-class QScrollBar;
+class QTimer;
+class TATScrollbar;
 class QSplitter;
 class QTabBar;
 class TBikeViewHost;
@@ -29,15 +39,12 @@ class TDrawing;
 class TDrawingGR32;
 class TEditGrid;
 class TFrameCalculator;
+class TGraphWidget;
 
-class TProjectWindow : public TBaseForm, private TUpdateHost {
+class TProjectWindow : public TBaseForm, private TUpdateHost, private TBikeMouseHost {
   Q_OBJECT
 
  public:
-  // Draws the bike (without the current-values panel) on the canvas of one frame.
-  using TBikePainter =
-      std::function<void(TDrawing& D, TFrameCalculator& Bike, TViewport2D& VP, bool ZoomExtents)>;
-
   explicit TProjectWindow(QWidget* parent = nullptr);
   ~TProjectWindow() override;
 
@@ -72,8 +79,6 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   void Undo();
   void Redo();
   TEditGrid* EditGrid() const { return fEditGrid.get(); }
-  // The bike drawing; without one a frame shows the background and the current values.
-  void SetBikePainter(TBikePainter Painter) { fBikePainter = std::move(Painter); }
 
   // Redraw requests: coalesced bike frame ("QvDraw") and graphs ("GDraw", 50 ms).
   void DrawQuivert(bool ZoomExtents) { fRedraw.Request(ZoomExtents); }
@@ -81,10 +86,58 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   void RedrawAll(bool ZoomExtents);
   // One frame now, onto the window's control or into Dst (at Dst's size, without the panel).
   void DrawQuivertNow(bool ZoomExtents, QImage* Dst = nullptr);
-  // Rebuilds the graph content and draws the selected graph now.
-  void UpdateGraphs(bool OnlyChainGraphs);
+  // Rebuilds the graph content and draws the selected graph now, into BM at its size, or onto the
+  // graph control when BM is nil.
+  void UpdateGraphs(bool OnlyChainGraphs, QImage* BM = nullptr);
   // The current-value rows for the current travel position.
   void UpdateCurrentValues();
+
+  // ---- travel and animation
+  // Moves to a travel position (whole millimetres); false when nothing changed.
+  bool SetRearPos(int i, bool Redraw);
+  bool SetFrontPos(int i, bool Redraw);
+  static int DesignRearPos() { return 0; }
+  static int DesignFrontPos() { return 0; }
+  void bTopRClick();
+  void bBottomRClick();
+  // 1: both to full travel, 2: both to top-out, anything else: both to the sag positions.
+  void bZeroPosClick(int Sender);
+  void ResetTravelPositions();
+  // The reference point of shown coordinates; one the bike does not have reads as "RW".
+  TPointIndex GetRefPointIndex();
+  void SetRefPointIndex(TPointIndex Value);
+  void StartAnimation();
+  void StopAnimation();
+  void CancelAnimation();
+  // One tick of the motion; Silent ticks only advance it.
+  void AnimTimerTimer(bool Silent);
+  bool AnimationRunning() const;
+  TMotionAnimation& Motion() { return fMotion; }
+  int AnimCounter() const { return fAnimCounter; }
+  TATScrollbar* RearBar() const { return fRearBar; }
+  TATScrollbar* FrontBar() const { return fFrontBar; }
+
+  // ---- tools, controls and saving
+  // Presses a tool button of the tool bar.
+  void SetModeButton(TToolbarButton1 B);
+  TToolbarButton1 ModeButton() const { return ViewSettings.ModeButton; }
+  TBikeMouseTool& MouseTool() { return fTool; }
+  // Requests a control refresh (at most one per 100 ms burst).
+  void UpdateControls() override;
+  void DoUpdateControls();
+  TControlSnapshot ControlSnapshot() const;
+  QAction* Command(const QString& Id) const;
+  // Writes the project to its file (asks for a name when it has none); false when it was not
+  // written, the user told why, and the window stays modified.
+  bool Save();
+  bool SaveAs(const QString& FileName = QString());
+  bool Modified() const { return fModified; }
+  // Writes the project file; the bike model's writer unless replaced (tests inject failures).
+  std::function<void(TFrameCalculator& Bike, const QString& FileName)> WriteProject;
+  // Asked for a file name by Save without one and by Save As; empty cancels.
+  std::function<QString(const QString& Current)> AskFileName;
+  // The hint of the last mouse step on the bike view.
+  QString BikeHint() const { return fBikeHint; }
 
   // Deferred work checks this first: the window is not closing, the program is not closing, and the
   // window is still registered.
@@ -95,6 +148,9 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   int RearPos = 0;
   int FrontPos = 0;
   TViewport2D VP;
+  // Display switches, mode button, mouse mode and the other view settings the bike drawing reads;
+  // the viewport and the travel positions come from the fields above at every frame.
+  TBikeViewState ViewSettings;
   TBikeValues BikeValues;
   TCurrentValuesPanel CurrValuesPanel;
   int fForceDrawMode = 0;
@@ -113,6 +169,15 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   QString CalcInfoText() const;
   const QImage& BikePicture() const;
   bool BikeShowsError() const { return fShowsError; }
+  // The view state of the next frame, filled from the window's fields.
+  TBikeViewState ViewState();
+  // What the last frame on the window's control left for the mouse code: point tables, hidden
+  // points, dimension lines, messages.
+  const TBikeDrawResult& LastDraw() const { return fLastDraw; }
+  // The plots and the one the selected tab showed last (nil when it could not be drawn).
+  TProjectGraphs& Graphs() { return fGraphs; }
+  TGraphDraw* CurrentGraph() const { return fGraphs.Current(); }
+  TGraphWidget* GraphControl() const { return fGraphImage; }
 
   // Counters for the views' work since creation.
   int CalcCount() const { return fCycle.CalcCount(); }
@@ -128,7 +193,6 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   // TUpdateHost
   TFrameCalculator* CycleBike() override { return fBike.get(); }
   void NewUndoLevel(int Info) override;
-  void UpdateControls() override {}
   void ProcessGrid() override;
   void UpdateEditGrid() override;
   void UpdateEditLists() override;
@@ -140,28 +204,62 @@ class TProjectWindow : public TBaseForm, private TUpdateHost {
   bool AbsVertical() const override { return true; }
   void SetBusy(bool Busy) override;
 
+  // TBikeMouseHost
+  TPointIndex PointAt(QPoint Screen, bool EditOnly, TPointIndex Except, bool Alt) override;
+  QPointF PointPos(TPointIndex P) override;
+  bool CanDragPoint(TPointIndex P) override;
+  void BeginPointDrag(TPointIndex P) override;
+  bool DragPointTo(TPointIndex P, QPointF World, QString& Why) override;
+  void EndPointDrag(TPointIndex P, bool Cancelled) override;
+  void PanBy(QPoint Offset) override;
+  void TravelBy(int Mm, bool Front) override;
+  double Snap(double Length) override;
+
+  void DetachGraphs();
   void BuildForm();
+  QWidget* BuildToolBar(QWidget* Parent);
+  void SetUpMouse();
+  void Apply(const TToolReply& R);
+  void TravelBarChanged(bool Front);
+  void SetBar(TATScrollbar* Bar, int Position);
   void CreateRenderer();
   void TakeBike(std::unique_ptr<TFrameCalculator> NewBike);
   void RunAfterLoadProcessing(bool FromTemplate);
   void DrawFrame(bool ZoomExtents, QImage* Dst);
   bool CanDraw() const;
-  void PaintGraph();
+  void DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
+                TBikePictureHandles* Pictures);
 
   std::unique_ptr<TFrameCalculator> fBike;
   std::unique_ptr<TProjectUndoHook> fUndo;
   std::unique_ptr<TEditGrid> fEditGrid;
   TUpdateCycle fCycle;
   TRedrawRequests fRedraw;
-  TBikePainter fBikePainter;
   std::unique_ptr<TDrawingGR32> fCanvas;
+  TBikePictureHandles fPictureHandles;
+  TBikeDrawResult fLastDraw;
+  TProjectGraphs fGraphs;
   TBikeViewHost* fBikeHost = nullptr;
-  QLabel* fGraphImage = nullptr;
+  TGraphWidget* fGraphImage = nullptr;
   QTabBar* fGraphTabs = nullptr;
   QLabel* fInfo = nullptr;
   QLabel* fErrorLabel = nullptr;
-  QScrollBar* fRearBar = nullptr;
-  QScrollBar* fFrontBar = nullptr;
+  TATScrollbar* fRearBar = nullptr;
+  TATScrollbar* fFrontBar = nullptr;
+  QLabel* fCoords = nullptr;
+  QTimer* fAnimTimer = nullptr;
+  QTimer* fControlsTimer = nullptr;
+  std::map<QString, QAction*> fCommands;
+  TBikeMouseTool fTool{*this};
+  TMotionAnimation fMotion;
+  TToolbarButton1 fTmpBtnDown = bPan;
+  int fAnimCounter = 0;
+  bool fAnimating = false;
+  bool fSettingBars = false;
+  bool fModified = false;
+  QString fBikeHint;
+  std::unique_ptr<TPointsCollection> fDragGood;  // design points of the last good drag step
+  QPointF fPanCentre;
   QSplitter* fSplitter = nullptr;
   QStringList FCurrValueNames;
   QStringList FCurrValues;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "appframe/idle_manager.h"
+#include "appframe/msg_dlg_types.h"
 #include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/globals.h"
@@ -129,6 +130,47 @@ TEST_F(MainFormTest, AThirdProjectIsRefusedWithAWarning) {
   EXPECT_NE(form->Tabs()->currentIndex(), before);
   form->SelectNextTab(1);
   EXPECT_EQ(form->Tabs()->currentIndex(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ShutDownWithAModifiedProjectAsksAndCancelKeepsEverythingOpen) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  form->HandleDropFile(files[1]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 2; }));
+  TProjectWindow* second = GetProjectWindow(1);
+  second->UpdateWithUndo(
+      0, [] {}, false);  // one change
+  ASSERT_TRUE(second->Modified());
+  int asked = 0;
+  testsupport::TModalDriver cancel({[&](QWidget* modal) {
+    ++asked;
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(mrCancel);
+  }});
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ProjectWindowCount(), 2);
+  EXPECT_FALSE(AppClosing);
+  EXPECT_TRUE(form->isVisible());
+
+  // No: the changes are dropped, the file stays as it was, the program closes.
+  const QByteArray before = [&] {
+    QFile f(second->Bike()->FileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const QString file = second->Bike()->FileName;
+  testsupport::TModalDriver no({[](QWidget* modal) {
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(mrNo);
+  }});
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(ProjectWindowCount(), 0);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
 }
 
 }  // namespace

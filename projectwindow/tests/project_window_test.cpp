@@ -6,13 +6,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <memory>
 
+#include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
 #include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/sample_bikes.h"
@@ -33,30 +36,36 @@ void Settle() {
   while (clock.elapsed() < 250) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Counts the frames' bike layer and marks the picture so that a test sees it was drawn.
-struct TPainterProbe {
-  int calls = 0;
-  TProjectWindow::TBikePainter Painter() {
-    return [this](TDrawing& d, TFrameCalculator&, TViewport2D& vp, bool) {
-      ++calls;
-      d.SetColorSolid(0xFF0000);  // blue
-      d.FillRect(vp.DrawWidth - 20.f, vp.DrawHeight - 20.f, vp.DrawWidth - 10.f, vp.DrawHeight - 10.f);
-    };
-  }
-};
+// How many pixels of Picture are within a few steps of the curve colour C (red in the low byte).
+int PixelsOfColour(const QImage& Picture, TColor C) {
+  const QColor want(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+  int n = 0;
+  for (int y = 0; y < Picture.height(); ++y)
+    for (int x = 0; x < Picture.width(); ++x) {
+      const QColor c = QColor::fromRgb(Picture.pixel(x, y));
+      if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+              std::abs(c.blue() - want.blue()) <
+          30)
+        ++n;
+    }
+  return n;
+}
 
 class ProjectWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  static void SetUpTestSuite() {
+    projectwindowtests::InitBikeModel();
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  }
+  static void TearDownTestSuite() { CloseBitmapLib(); }
   void TearDown() override {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
 
   // Opens, shows and waits until the after-load processing drew the first frame.
-  TProjectWindow* OpenShown(const QString& file, TPainterProbe* probe = nullptr) {
+  TProjectWindow* OpenShown(const QString& file) {
     TProjectWindow* w = TProjectWindow::OpenFile(file);
     if (!w) return nullptr;
-    if (probe) w->SetBikePainter(probe->Painter());
     w->resize(1000, 650);
     w->show();
     WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
@@ -71,17 +80,30 @@ TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
   ASSERT_EQ(files.size(), 18);
   for (const QString& f : files) {
     SCOPED_TRACE(f.toStdString());
-    TPainterProbe probe;
-    TProjectWindow* w = OpenShown(f, &probe);
+    TProjectWindow* w = OpenShown(f);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Bike()->Calculated);
     EXPECT_FALSE(w->Bike()->Error());
     EXPECT_EQ(w->CalcCount(), 1);
-    EXPECT_GE(probe.calls, 1);
-    // The bike layer and the current values panel are on the picture.
+    EXPECT_GE(w->DrawCounter(), 1);
+    // The bike is on the picture: the tyres below their axles, where the frame's tables put them.
     const QImage& pic = w->BikePicture();
     ASSERT_FALSE(pic.isNull());
-    EXPECT_EQ(QColor(pic.pixel(pic.width() - 15, pic.height() - 15)), QColor(Qt::blue));
+    const TBikeDrawResult& drawn = w->LastDraw();
+    ASSERT_TRUE(drawn.DrawSuccess);
+    ASSERT_NE(drawn.DrawPointsScreen, nullptr);
+    ASSERT_NE(drawn.DrawPointsRealCoord, nullptr);
+    const auto tyreBelow = [&](TPointIndex axle, double outer, double inner) {
+      const TQvPoint p = drawn.DrawPointsScreen->Get3(axle);
+      return QPoint(int(p.X), int(p.Y + (outer + inner) / 2 * w->VP.Zoom));
+    };
+    for (const QPoint at :
+         {tyreBelow(piRW, w->Bike()->GetRWheelOuterRadius(), w->Bike()->GetRWheelInnerRadius()),
+          tyreBelow(piFW, w->Bike()->GetFWheelOuterRadius(), w->Bike()->GetFWheelInnerRadius())}) {
+      ASSERT_TRUE(pic.rect().contains(at)) << at.x() << "," << at.y();
+      EXPECT_NE(QColor(pic.pixel(at)), QColor(Qt::white)) << at.x() << "," << at.y();
+    }
+    // The current values panel is drawn over the bike.
     EXPECT_TRUE(w->CurrValuesRect().width() > 30);
     EXPECT_NE(QColor(pic.pixel(w->CurrValuesRect().left() + 3, w->CurrValuesRect().top() + 3)),
               QColor(Qt::white));
@@ -100,26 +122,78 @@ TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
       if (s != gsAntiSquat2 || w->Bike()->CanCalcAntiSquat(true)) {
         EXPECT_FALSE(g[static_cast<size_t>(s)]->Curves.empty()) << s;
       }
-      for (const TGraphCurveSpec& c : g[static_cast<size_t>(s)]->Curves) EXPECT_NE(c.Values, nullptr) << s;
+      // The plot of the slot shows exactly those tables.
+      const TGraphDraw& plot = w->Graphs().Plot(static_cast<TGraphSlot>(s));
+      ASSERT_EQ(plot.ValuesCount(), static_cast<int>(g[static_cast<size_t>(s)]->Curves.size())) << s;
+      for (int c = 0; c < plot.ValuesCount(); ++c)
+        EXPECT_EQ(plot.GetData(c), g[static_cast<size_t>(s)]->Curves[static_cast<size_t>(c)].Values) << s;
     }
     EXPECT_TRUE(g[gsGeo0]->Curves[0].Values == w->Bike()->DispRes[ShockCompression].get());
     EXPECT_EQ(g[gsGeo0]->Curves[0].Values->Count(), w->Bike()->DispRes[ShockCompression]->Count());
+    // The selected graph is on the graph control with its first curve's colour.
+    ASSERT_NE(w->CurrentGraph(), nullptr);
+    EXPECT_EQ(w->GraphControl()->Graph(), w->CurrentGraph());
+    const QImage graph = w->GraphControl()->grab().toImage();
+    EXPECT_GT(PixelsOfColour(graph, w->CurrentGraph()->Item(0).Style.Color), 20);
     delete w;
   }
 }
 
+TEST_F(ProjectWindowTest, EveryGraphTabDrawsItsPlotWithItsCurves) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
+  ASSERT_NE(tabs, nullptr);
+  for (int t = 0; t < tabs->count(); ++t) {
+    SCOPED_TRACE(t);
+    tabs->setCurrentIndex(t);
+    QImage bm(500, 350, QImage::Format_ARGB32_Premultiplied);
+    const QImage before = w->GraphControl()->grab().toImage();
+    w->UpdateGraphs(false, &bm);
+    const TGraphKindChoice choice = w->SelectedGraph();
+    ASSERT_TRUE(choice.Valid);
+    if (w->CurrentGraph() == nullptr) {
+      // Only a force graph without force results draws nothing.
+      EXPECT_EQ(w->SelectedGraphKind(), 0);
+      continue;
+    }
+    EXPECT_EQ(w->CurrentGraph(), &w->Graphs().Plot(choice.Slot));
+    EXPECT_GT(PixelsOfColour(bm, w->CurrentGraph()->Item(0).Style.Color), 20) << t;
+    bm.save(QStringLiteral("project_window_graph_%1.png").arg(t));
+    // Drawing into a caller's picture leaves the control alone.
+    EXPECT_EQ(w->GraphControl()->grab().toImage(), before);
+  }
+}
+
+TEST_F(ProjectWindowTest, AnExportFrameDrawsTheBikeWithoutTouchingTheView) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  const TViewport2D vp = w->VP;
+  const int frames = w->DrawCounter();
+  QImage dst(640, 480, QImage::Format_ARGB32_Premultiplied);
+  dst.fill(Qt::transparent);
+  w->DrawQuivertNow(true, &dst);
+  EXPECT_EQ(w->DrawCounter(), frames + 1);
+  EXPECT_EQ(w->VP.Zoom, vp.Zoom);
+  EXPECT_EQ(w->VP.DrawWidth, vp.DrawWidth);
+  int drawn = 0;
+  for (int y = 0; y < dst.height(); y += 4)
+    for (int x = 0; x < dst.width(); x += 4)
+      if (QColor(dst.pixel(x, y)) != QColor(Qt::white) && qAlpha(dst.pixel(x, y)) > 0) ++drawn;
+  EXPECT_GT(drawn, 200);
+  dst.save(QStringLiteral("project_window_export.png"));
+}
+
 TEST_F(ProjectWindowTest, OneChangeGivesOneCalculationOneFrameAndOneGraphRedraw) {
-  TPainterProbe probe;
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0), &probe);
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
   const int calcs = w->CalcCount(), frames = w->DrawCounter(), graphs = w->GraphDrawCount();
-  const int undo = w->UndoLevelCount(), painted = probe.calls;
+  const int undo = w->UndoLevelCount();
   w->UpdateWithUndo(
       0, [w] { w->Bike()->ForceDeg += 1; }, false);
   Settle();
   EXPECT_EQ(w->CalcCount(), calcs + 1);
   EXPECT_EQ(w->DrawCounter(), frames + 1);
-  EXPECT_EQ(probe.calls, painted + 1);
   EXPECT_EQ(w->GraphDrawCount(), graphs + 1);
   EXPECT_EQ(w->UndoLevelCount(), undo + 1);
   // A burst of redraw requests gives one frame.
@@ -188,16 +262,15 @@ TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
 }
 
 TEST_F(ProjectWindowTest, ABikeThatFailsToCalculateKeepsTheLastGoodPicture) {
-  TPainterProbe probe;
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0), &probe);
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
   const QImage good = w->BikePicture().copy();
-  const int painted = probe.calls;
+  const int painted = w->DrawCounter();
   w->Bike()->SetError(true);
   w->DrawQuivert(false);
   Settle();
   EXPECT_TRUE(w->BikeShowsError());
-  EXPECT_EQ(probe.calls, painted);
+  EXPECT_EQ(w->DrawCounter(), painted);
   EXPECT_EQ(w->BikePicture(), good);
   auto* err = w->findChild<QLabel*>("lbError");
   ASSERT_NE(err, nullptr);

@@ -1,0 +1,39 @@
+// One step of a point drag as the project window runs it: the four-bar fixture's shock pivot
+// moved by 1 mm in the design points, the bike recalculated, and the frame drawn on a 1600 x 1000
+// raster canvas. Goal: under 16 ms median (60 frames per second while dragging).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include "drawing/drawing_gr32.h"
+#include "projectwindow/bike_drawing.h"
+#include "projectwindow/tests/draw_test_bikes.h"
+
+namespace {
+
+void BM_DragCycle(benchmark::State& state) {
+  UseFixturePointNames();
+  const auto bike = FourBarBike();
+  TBikeViewState view = AllOnView(1600, 1000);
+  QImage picture;
+  TDrawingGR32 canvas(&picture);
+  canvas.Resize(1600, 1000);
+  bool fitted = false;
+  double step = 1.0;
+  for (auto _ : state) {
+    TQvPoint p = bike->OPoints()->Get3(piSHK1);
+    p.Y += step;
+    step = -step;  // back and forth, so the bike stays where it was
+    bike->ModifyOPoint(piSHK1, p);
+    bike->CalcAll(0);
+    if (bike->Error()) state.SkipWithError("the bike failed to calculate");
+    canvas.BeginDrawing(true, nullptr);
+    const TBikeDrawResult r = DrawQuivertC(canvas, *bike, view, !fitted, false);
+    canvas.EndDrawing();
+    fitted = true;
+    if (!r.DrawSuccess) state.SkipWithError("nothing drawn");
+  }
+}
+BENCHMARK(BM_DragCycle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,453 @@
+// The project window's travel positions, animation, tool bar, control state, mouse editing of the
+// bike view and saving.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "appframe/at_scrollbar.h"
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "drawing/drawing_gr32.h"
+#include "foundation/exceptions.h"
+#include "foundation/language_handler.h"
+#include "foundation/logger.h"
+#include "foundation/pt_index.h"
+#include "geometry/display_units.h"
+#include "projectwindow/bike_view_host.h"
+#include "projectwindow/project_window.h"
+
+namespace {
+
+// One command of the tool bar: id (also the object name of its action and button), caption,
+// checkable, handler.
+struct TCommand {
+  const char* Id;
+  const char* Caption;
+  bool Checkable;
+  void (*Handler)(TProjectWindow& W, bool Checked);
+};
+
+const TCommand kCommands[] = {
+    {"sbPan", "Pan", true, [](TProjectWindow& W, bool) { W.SetModeButton(bPan); }},
+    {"sbTravel", "Travel", true, [](TProjectWindow& W, bool) { W.SetModeButton(bTravel); }},
+    {"sbMove", "Move", true, [](TProjectWindow& W, bool) { W.SetModeButton(bMove); }},
+    {"sbRuler", "Ruler", true, [](TProjectWindow& W, bool) { W.SetModeButton(bRuler); }},
+    {"bMotion", "Move!", true,
+     [](TProjectWindow& W, bool Checked) { Checked ? W.StartAnimation() : W.StopAnimation(); }},
+    {"bAnimFaster", "+", false, [](TProjectWindow& W, bool) { W.Motion().Faster(); }},
+    {"bAnimSlower", "-", false, [](TProjectWindow& W, bool) { W.Motion().Slower(); }},
+    {"bTopR", "Top", false, [](TProjectWindow& W, bool) { W.bTopRClick(); }},
+    {"bBottomR", "Bottom", false, [](TProjectWindow& W, bool) { W.bBottomRClick(); }},
+    {"bZeroPos", "Sag", false, [](TProjectWindow& W, bool) { W.bZeroPosClick(0); }},
+    {"bUndo", "Undo", false, [](TProjectWindow& W, bool) { W.Undo(); }},
+    {"bRedo", "Redo", false, [](TProjectWindow& W, bool) { W.Redo(); }},
+    {"sbGridVisible", "Grid", true,
+     [](TProjectWindow& W, bool Checked) {
+       W.ViewSettings.GridVisible = Checked;
+       W.DrawQuivert(false);
+     }},
+    {"bSave", "Save", false, [](TProjectWindow& W, bool) { W.Save(); }},
+    {"bSaveAs", "Save As...", false, [](TProjectWindow& W, bool) { W.SaveAs(); }},
+};
+
+constexpr TToolbarButton1 kToolButtons[] = {bPan, bTravel, bMove, bRuler};
+const char* const kToolIds[] = {"sbPan", "sbTravel", "sbMove", "sbRuler"};
+
+// The bar position of a travel position: the top of a bar is full travel.
+int BarPos(const TATScrollbar& Bar, int Mm) {
+  return Bar.Max() - 10 * Mm;
+}
+
+}  // namespace
+
+QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
+  auto* bar = new QWidget(Parent);
+  bar->setObjectName(QStringLiteral("pnTools"));
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(1);
+  auto* tools = new QActionGroup(this);
+  tools->setExclusive(true);
+  for (const TCommand& c : kCommands) {
+    const QString id = QString::fromLatin1(c.Id);
+    auto* a = new QAction(GetLanguageHandler()->GetString(id, QString::fromLatin1(c.Caption)), this);
+    a->setObjectName(id);
+    a->setCheckable(c.Checkable);
+    connect(a, &QAction::triggered, this, [this, h = c.Handler](bool checked) { h(*this, checked); });
+    for (const char* t : kToolIds)
+      if (id == QLatin1String(t)) tools->addAction(a);
+    auto* b = new QToolButton(bar);
+    b->setObjectName(id);
+    b->setDefaultAction(a);
+    layout->addWidget(b);
+    fCommands[id] = a;
+  }
+  fCommands[QStringLiteral("sbPan")]->setChecked(true);
+  fCommands[QStringLiteral("sbGridVisible")]->setChecked(ViewSettings.GridVisible);
+  fAnimTimer = new QTimer(this);
+  fAnimTimer->setInterval(TMotionAnimation::kTickMs);
+  connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimTimerTimer(false); });
+  fControlsTimer = new QTimer(this);
+  fControlsTimer->setSingleShot(true);
+  fControlsTimer->setInterval(100);
+  connect(fControlsTimer, &QTimer::timeout, this, [this] {
+    if (ValidWindow()) DoUpdateControls();
+  });
+  return bar;
+}
+
+QAction* TProjectWindow::Command(const QString& Id) const {
+  const auto it = fCommands.find(Id);
+  return it == fCommands.end() ? nullptr : it->second;
+}
+
+// ---- control state
+
+void TProjectWindow::UpdateControls() {
+  fControlsTimer->start();
+}
+
+TControlSnapshot TProjectWindow::ControlSnapshot() const {
+  TControlSnapshot s;
+  s.Protection = fBike->Protection;
+  s.CanUndo = fUndo && fUndo->Undoable();
+  s.CanRedo = fUndo && fUndo->Redoable();
+  s.ModeButton = ViewSettings.ModeButton;
+  s.Animating = AnimationRunning();
+  s.GridVisible = ViewSettings.GridVisible;
+  s.Loaded = fBike->Loaded;
+  return s;
+}
+
+void TProjectWindow::DoUpdateControls() {
+  if (!ValidWindow()) return;
+  const TControlState state = ComputeControlState(ControlSnapshot());
+  for (const TControlItem& i : state.Items) {
+    if (QAction* a = Command(i.Id)) {
+      a->setEnabled(i.Enabled);
+      if (a->isCheckable()) a->setChecked(i.Checked);
+      a->setVisible(i.Visible);
+    } else if (auto* w = findChild<QWidget*>(i.Id)) {
+      w->setEnabled(i.Enabled);
+      w->setVisible(i.Visible);
+    }
+  }
+  // A tool the project no longer allows falls back to panning.
+  const QAction* tool = Command(QString::fromLatin1(kToolIds[ViewSettings.ModeButton]));
+  if (tool && !tool->isEnabled()) SetModeButton(bPan);
+}
+
+void TProjectWindow::SetModeButton(TToolbarButton1 B) {
+  if (fTool.Mode() != mmNone) Apply(fTool.Cancel());
+  ViewSettings.ModeButton = B;
+  fTool.Tool = B;
+  for (size_t i = 0; i < std::size(kToolButtons); ++i)
+    if (kToolButtons[i] == B) fCommands[QString::fromLatin1(kToolIds[i])]->setChecked(true);
+  fBikeHost->setCursor(B == bTravel  ? Qt::SizeVerCursor
+                       : B == bPan   ? Qt::OpenHandCursor
+                       : B == bRuler ? Qt::CrossCursor
+                                     : Qt::ArrowCursor);
+  DrawQuivert(false);
+}
+
+// ---- travel
+
+void TProjectWindow::SetBar(TATScrollbar* Bar, int Position) {
+  Bar->SetPosition(Position);
+}
+
+bool TProjectWindow::SetRearPos(int i, bool Redraw) {
+  const int v = BarPos(*fRearBar, i);
+  if (i == RearPos && fRearBar->Position() == v) return false;
+  RearPos = i;
+  SetBar(fRearBar, v);
+  if (Redraw) DrawQuivert(false);
+  return true;
+}
+
+bool TProjectWindow::SetFrontPos(int i, bool Redraw) {
+  const int v = BarPos(*fFrontBar, i);
+  if (i == FrontPos && fFrontBar->Position() == v) return false;
+  FrontPos = i;
+  SetBar(fFrontBar, v);
+  if (Redraw) DrawQuivert(false);
+  return true;
+}
+
+void TProjectWindow::TravelBarChanged(bool Front) {
+  if (fSettingBars) return;
+  TATScrollbar* bar = Front ? fFrontBar : fRearBar;
+  const int mm = (bar->Max() - bar->Position() + 5) / 10;
+  (Front ? FrontPos : RearPos) = mm;
+  // Points are edited at the design position only.
+  if ((RearPos != DesignRearPos() || FrontPos != DesignFrontPos()) && ViewSettings.IsEditMode() &&
+      !fAnimating && !AnimationRunning())
+    SetModeButton(bPan);
+  if (fAnimating) return;  // the tick draws once itself
+  UpdateCurrentValues();
+  DrawQuivert(false);
+}
+
+void TProjectWindow::bTopRClick() {
+  SetModeButton(bPan);
+  SetBar(fRearBar, 0);
+}
+
+void TProjectWindow::bBottomRClick() {
+  SetModeButton(bPan);
+  SetBar(fRearBar, fRearBar->Max());
+}
+
+void TProjectWindow::bZeroPosClick(int Sender) {
+  SetModeButton(bPan);
+  const bool held = fRedraw.NoDrawAllowed;
+  fRedraw.NoDrawAllowed = true;
+  if (Sender == 1) {
+    SetBar(fRearBar, 0);
+    SetBar(fFrontBar, 0);
+  } else if (Sender == 2) {
+    SetBar(fRearBar, fRearBar->Max());
+    SetBar(fFrontBar, fFrontBar->Max());
+  } else {
+    SetBar(fRearBar, fRearBar->Max() - 10 * fBike->GetRZeroPosition());
+    SetBar(fFrontBar, fFrontBar->Max() - 10 * fBike->GetFZeroPosition());
+  }
+  fRedraw.NoDrawAllowed = held;
+  UpdateCurrentValues();
+  DrawQuivert(false);
+}
+
+void TProjectWindow::ResetTravelPositions() {
+  SetBar(fFrontBar, fFrontBar->Max());
+  SetBar(fRearBar, fRearBar->Max());
+}
+
+void TProjectWindow::SetRefPointIndex(TPointIndex Value) {
+  ViewSettings.RefPointIndex = Value;
+  if (Value < 0 || !fBike->OPoints() || !fBike->OPoints()->HasPoint(Value)) ViewSettings.RefPointIndex = piRW;
+}
+
+TPointIndex TProjectWindow::GetRefPointIndex() {
+  SetRefPointIndex(ViewSettings.RefPointIndex);
+  return ViewSettings.RefPointIndex;
+}
+
+// ---- animation
+
+bool TProjectWindow::AnimationRunning() const {
+  return fAnimTimer && fAnimTimer->isActive();
+}
+
+void TProjectWindow::StartAnimation() {
+  if (!fBike->Loaded || !fBike->Calculated) return;
+  fCommands[QStringLiteral("bMotion")]->setChecked(true);
+  if (ViewSettings.AnimMode == amNone) ViewSettings.AnimMode = amAuto;
+  fTmpBtnDown = ViewSettings.ModeButton;
+  fMotion.Start(fBike->CalcRTravel, fBike->MaxFTravel, fBike->MaxRTravel);
+  SetModeButton(bPan);
+  fAnimTimer->start();
+  UpdateControls();
+}
+
+void TProjectWindow::StopAnimation() {
+  if (AnimationRunning()) {
+    fAnimTimer->stop();
+    ResetTravelPositions();
+  }
+  fCommands[QStringLiteral("bMotion")]->setChecked(false);
+  fAnimating = false;
+  ViewSettings.AnimMode = amNone;
+  SetModeButton(fTmpBtnDown);
+  UpdateControls();
+}
+
+void TProjectWindow::CancelAnimation() {
+  if (AnimationRunning() || fCommands[QStringLiteral("bMotion")]->isChecked()) StopAnimation();
+}
+
+void TProjectWindow::AnimTimerTimer(bool Silent) {
+  if (fAnimating || fDrawing) return;  // ticks never queue
+  if (fBike->CalcRTravel < 1) {
+    CancelAnimation();
+    return;
+  }
+  fAnimating = true;
+  try {
+    const TMotionTravel t = fMotion.Tick();
+    SetRearPos(t.Rear, false);
+    SetFrontPos(t.Front, false);
+    if (!Silent) {
+      ++fAnimCounter;
+      UpdateCurrentValues();
+      fAnimating = false;
+      DrawQuivertNow(false);
+    }
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("animation"));
+  }
+  fAnimating = false;
+}
+
+// ---- mouse editing
+
+void TProjectWindow::SetUpMouse() {
+  auto event = [this](const TDrawingMouse& m) {
+    TToolEvent e;
+    e.Screen = {m.X, m.Y};
+    e.World = {VP.InvGetX(float(m.X), float(m.Y)), VP.InvGetY(float(m.X), float(m.Y))};
+    e.Button = m.Button;
+    e.Buttons = m.Buttons;
+    e.Modifiers = m.Modifiers;
+    return e;
+  };
+  fCanvas->SetupMouseEvents(
+      [this, event](const TDrawingMouse& m) {
+        if (CanDraw() && !AnimationRunning()) Apply(fTool.Press(event(m)));
+      },
+      [this, event](const TDrawingMouse& m) { Apply(fTool.Release(event(m))); },
+      [this, event](const TDrawingMouse& m) {
+        if (CanDraw()) Apply(fTool.Move(event(m)));
+      },
+      nullptr, nullptr,
+      [this](TDrawingKey& k) {
+        if (k.Key == Qt::Key_Escape) {
+          Apply(fTool.Cancel());
+          CancelAnimation();
+          k.Key = 0;
+        }
+      },
+      nullptr);
+}
+
+void TProjectWindow::Apply(const TToolReply& R) {
+  fBikeHint = R.Hint;
+  fBikeHost->setToolTip(R.Hint);
+  if (fTool.Mode() != mmNone || fTool.Panning()) fBikeHost->setCursor(R.Cursor);
+  if (R.Redraw) DrawQuivert(false);
+}
+
+TPointIndex TProjectWindow::PointAt(QPoint Screen, bool EditOnly, TPointIndex Except, bool Alt) {
+  const TPointsCollection* shown = fLastDraw.DrawPointsScreen.get();
+  if (!shown) return -1;
+  const int half = ViewState().ScaleToCurrentMonitorDPI(6);
+  std::vector<std::pair<int, TPointIndex>> hits;
+  for (int i = 0; i < shown->Limit(); ++i) {
+    const auto p = static_cast<TPointIndex>(i);
+    if (p == Except || !shown->HasPoint(p)) continue;
+    if (static_cast<size_t>(p) < fLastDraw.LastPtDrawHidden.size() && fLastDraw.LastPtDrawHidden[p]) continue;
+    if (EditOnly && TFrameCalculator::IsNoEditPoint(p)) continue;
+    const TQvPoint s = shown->Get3(p);
+    const int dx = int(std::lround(std::abs(s.X - Screen.x())));
+    const int dy = int(std::lround(std::abs(s.Y - Screen.y())));
+    if (dx < half && dy < half && fBike->OPoints()->HasPoint(p)) hits.push_back({dx * dx + dy * dy, p});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  if (Alt && hits.size() >= 2) std::swap(hits[0], hits[1]);
+  return hits.empty() ? TPointIndex(-1) : hits.front().second;
+}
+
+QPointF TProjectWindow::PointPos(TPointIndex P) {
+  const TQvPoint p = fBike->OPoints()->Get3(P);
+  return {p.X, p.Y};
+}
+
+bool TProjectWindow::CanDragPoint(TPointIndex P) {
+  return fBike->Protection == plNone && !TFrameCalculator::IsNoEditPoint(P);
+}
+
+void TProjectWindow::BeginPointDrag(TPointIndex) {
+  // The whole drag is one undo step.
+  NewUndoLevel(0);
+  fDragGood = fBike->OPoints()->Clone();
+}
+
+bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
+  TQvPoint target = fBike->OPoints()->Get3(P);
+  target.X = World.x();
+  target.Y = World.y();
+  DetachGraphs();
+  fBike->ModifyOPoint(P, target);
+  fBike->CalcAll(0);
+  if (fBike->Error() || !fBike->Calculated) {
+    // Back to the last position that calculated.
+    Why = GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
+          QString::number(fBike->ErrorPos);
+    fBike->OPoints()->Assign(fDragGood.get());
+    fBike->CalcAll(0);
+    fErrorLabel->setText(Why);
+    fErrorLabel->show();
+    DrawQuivert(false);
+    return false;
+  }
+  fDragGood = fBike->OPoints()->Clone();
+  fErrorLabel->hide();
+  UpdateCurrentValues();
+  DrawQuivert(false);
+  DrawGraphs();
+  return true;
+}
+
+void TProjectWindow::EndPointDrag(TPointIndex, bool) {
+  fDragGood.reset();
+  UpdateAll(false);
+}
+
+void TProjectWindow::PanBy(QPoint Offset) {
+  if (Offset.isNull()) {
+    fPanCentre = {VP.xc, VP.yc};
+    return;
+  }
+  VP.xc = fPanCentre.x() - Offset.x() / VP.Zoom;
+  VP.yc = fPanCentre.y() + Offset.y() / VP.Zoom;
+}
+
+void TProjectWindow::TravelBy(int Mm, bool Front) {
+  TATScrollbar* bar = Front ? fFrontBar : fRearBar;
+  SetBar(bar, bar->Position() - Mm * 10);
+}
+
+double TProjectWindow::Snap(double Length) {
+  return SnapLength(Length);
+}
+
+// ---- saving
+
+bool TProjectWindow::Save() {
+  if (fBike->FileName.isEmpty()) return SaveAs();
+  try {
+    if (WriteProject)
+      WriteProject(*fBike, fBike->FileName);
+    else
+      fBike->SaveToFile(fBike->FileName, false);
+  } catch (const std::exception& e) {
+    const QString msg = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
+                                                           : QString::fromLocal8Bit(e.what());
+    GetLogger()->Log(e, QStringLiteral("save"));
+    ShowErrorDlg(msg);
+    return false;
+  }
+  fModified = false;
+  UpdateName();
+  return true;
+}
+
+bool TProjectWindow::SaveAs(const QString& FileName) {
+  QString name = FileName;
+  if (name.isEmpty()) {
+    name = AskFileName ? AskFileName(fBike->FileName)
+                       : QFileDialog::getSaveFileName(this, QString(), fBike->FileName,
+                                                      QStringLiteral("Quivert (*.qvk)"));
+    if (name.isEmpty()) return false;
+  }
+  const QString old = fBike->FileName;
+  fBike->FileName = name;
+  if (Save()) return true;
+  fBike->FileName = old;
+  return false;
+}

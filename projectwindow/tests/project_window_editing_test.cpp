@@ -1,0 +1,306 @@
+// The project window driven like a user: travel bar, animation, point drag, protection, saving.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <cmath>
+#include <set>
+
+#include "appframe/at_scrollbar.h"
+#include "appframe/tests/modal_driver.h"
+#include "bikemodel/frame_calculator.h"
+#include "foundation/exceptions.h"
+#include "foundation/pt_index.h"
+#include "projectwindow/bike_view_host.h"
+#include "projectwindow/project_loading.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/sample_bikes.h"
+
+namespace {
+
+void Wait(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Index of the sample bike with a four-bar rear end.
+constexpr int kFourBar = 3;
+
+class ProjectWindowEditingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+
+  TProjectWindow* OpenShown(const QString& file) {
+    TProjectWindow* w = TProjectWindow::OpenFile(file);
+    if (!w) return nullptr;
+    w->resize(1000, 650);
+    w->show();
+    WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
+    WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
+    Wait(250);
+    return w;
+  }
+
+  static TBikeViewHost* View(TProjectWindow* w) { return w->findChild<TBikeViewHost*>(); }
+  static QPoint Shown(TProjectWindow* w, TPointIndex p) {
+    const TQvPoint s = w->LastDraw().DrawPointsScreen->Get3(p);
+    return {int(std::lround(s.X)), int(std::lround(s.Y))};
+  }
+};
+
+TEST_F(ProjectWindowEditingTest, TheTravelBarMovesTheBikeAndItsValues) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  TATScrollbar* bar = w->RearBar();
+  ASSERT_EQ(bar->objectName(), "sbRear");
+  ASSERT_EQ(bar->Max(), w->Bike()->CalcRTravel * 10);
+  const QStringList topValues = w->CurrValues();
+  const QPoint rwTop = Shown(w, piRW);
+  const int frames = w->DrawCounter();
+  // A click in the bar's area jumps there; the upper half is the deeper travel.
+  QTest::mouseClick(bar, Qt::LeftButton, {},
+                    QPoint(bar->width() / 2, bar->ScrollArea().top() + bar->ScrollArea().height() / 4));
+  Wait(250);
+  EXPECT_GT(w->RearPos, 0);
+  EXPECT_EQ(w->RearPos, (bar->Max() - bar->Position() + 5) / 10);
+  EXPECT_GT(w->DrawCounter(), frames);
+  EXPECT_NE(w->CurrValues(), topValues);
+  EXPECT_NE(Shown(w, piRW), rwTop);
+  // The buttons: top is full travel, bottom top-out.
+  w->Command("bTopR")->trigger();
+  Wait(150);
+  EXPECT_EQ(w->RearPos, w->Bike()->CalcRTravel);
+  w->Command("bBottomR")->trigger();
+  Wait(150);
+  EXPECT_EQ(w->RearPos, 0);
+  EXPECT_FALSE(w->SetRearPos(0, true));
+  EXPECT_TRUE(w->SetRearPos(30, false));
+  EXPECT_EQ(bar->Position(), bar->Max() - 300);
+}
+
+TEST_F(ProjectWindowEditingTest, TheAnimationMovesStopsAndChangesSpeed) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  w->SetModeButton(bMove);
+  auto* motion = w->findChild<QToolButton*>("bMotion");
+  ASSERT_NE(motion, nullptr);
+  QTest::mouseClick(motion, Qt::LeftButton);
+  EXPECT_TRUE(w->AnimationRunning());
+  EXPECT_EQ(w->ModeButton(), bPan);
+  std::set<int> seen;
+  const int frames = w->DrawCounter();
+  WaitUntil(
+      [&] {
+        seen.insert(w->RearPos);
+        return seen.size() > 5;
+      },
+      5000);
+  EXPECT_GT(seen.size(), 5u);
+  EXPECT_GT(w->DrawCounter(), frames + 3);
+  EXPECT_GT(w->AnimCounter(), 3);
+  // Faster and slower.
+  QTest::mouseClick(w->findChild<QToolButton*>("bAnimFaster"), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(w->Motion().DPhase, 1.2);
+  QTest::mouseClick(w->findChild<QToolButton*>("bAnimSlower"), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(w->Motion().DPhase, 0.8);
+  // Stopping returns to top-out and to the tool that was down.
+  QTest::mouseClick(motion, Qt::LeftButton);
+  EXPECT_FALSE(w->AnimationRunning());
+  EXPECT_EQ(w->RearPos, 0);
+  EXPECT_EQ(w->FrontPos, 0);
+  EXPECT_EQ(w->ModeButton(), bMove);
+  const int counter = w->AnimCounter();
+  Wait(200);
+  EXPECT_EQ(w->AnimCounter(), counter);
+}
+
+TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneUndoStep) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  w->SetModeButton(bMove);
+  Wait(250);
+  const TPointIndex p = piSHK1;
+  const TQvPoint before = w->Bike()->OPoints()->Get3(p);
+  const double shockBefore = w->Bike()->DispRes[ShockCompression]->At(w->Bike()->CalcRTravel);
+  const int undo = w->UndoLevelCount();
+  const QPoint at = Shown(w, p);
+  TBikeViewHost* view = View(w);
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  for (int i = 1; i <= 4; ++i) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, -5 * i)),
+                     view->mapToGlobal(QPointF(at + QPoint(0, -5 * i))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+  }
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -20));
+  Wait(300);
+  const TQvPoint after = w->Bike()->OPoints()->Get3(p);
+  EXPECT_GT(std::abs(after.Y - before.Y), 5.0);
+  EXPECT_FALSE(w->Bike()->Error());
+  EXPECT_EQ(w->UndoLevelCount(), undo + 1);
+  EXPECT_TRUE(w->Modified());
+  EXPECT_NE(w->Bike()->DispRes[ShockCompression]->At(w->Bike()->CalcRTravel), shockBefore);
+  // The graph shows the new tables.
+  EXPECT_EQ(w->Graphs().Plot(gsGeo0).GetData(0), w->Bike()->DispRes[ShockCompression].get());
+  // One undo puts the pivot back.
+  w->Undo();
+  Wait(250);
+  EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, before.Y, 1e-6);
+}
+
+// Disabled: this sample still calculates with the pivot far off, so the drag finds no impossible
+// place; the refusal itself is covered by the mouse tool's tests. Needs a place where it fails.
+TEST_F(ProjectWindowEditingTest, DISABLED_ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  w->SetModeButton(bMove);
+  Wait(250);
+  const TPointIndex p = piL1L2;
+  const QPoint at = Shown(w, p);
+  TBikeViewHost* view = View(w);
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  QTest::mouseMove(view, at + QPoint(0, -6));
+  const TQvPoint good = w->Bike()->OPoints()->Get3(p);
+  ASSERT_FALSE(w->Bike()->Error());
+  // Far out of reach of the other links.
+  QTest::mouseMove(view, at + QPoint(-3000, -3000));
+  EXPECT_FALSE(w->MouseTool().Refused().isEmpty());
+  EXPECT_FALSE(w->Bike()->Error());
+  EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
+  EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, good.Y, 1e-6);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(-3000, -3000));
+  Wait(250);
+  EXPECT_FALSE(w->Bike()->Error());
+  EXPECT_TRUE(w->Bike()->Calculated);
+  EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
+}
+
+TEST_F(ProjectWindowEditingTest, ProtectedProjectsDisableEditingAndHideMeasuring) {
+  for (const TProtectionLevel level : {plNone, plReadOnly, plHideValues}) {
+    SCOPED_TRACE(int(level));
+    TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+    ASSERT_NE(w, nullptr);
+    w->Bike()->Protection = level;
+    w->UpdateControls();
+    Wait(250);
+    EXPECT_EQ(w->Command("sbMove")->isEnabled(), level == plNone);
+    EXPECT_EQ(w->Command("sbRuler")->isVisible(), level != plHideValues);
+    EXPECT_EQ(w->findChild<QLabel*>("lbCoords")->isVisibleTo(w), level != plHideValues);
+    // A press with the (disabled) drag tool moves nothing.
+    const TQvPoint before = w->Bike()->OPoints()->Get3(piSHK1);
+    w->Command("sbMove")->trigger();
+    const QPoint at = Shown(w, piSHK1);
+    QTest::mousePress(View(w), Qt::LeftButton, {}, at);
+    QTest::mouseMove(View(w), at + QPoint(0, -20));
+    QTest::mouseRelease(View(w), Qt::LeftButton, {}, at + QPoint(0, -20));
+    Wait(100);
+    if (level != plNone) {
+      EXPECT_EQ(w->Bike()->OPoints()->Get3(piSHK1).Y, before.Y);
+    }
+    delete w;
+  }
+}
+
+TEST_F(ProjectWindowEditingTest, SaveAndSaveAsWriteAFileThatReadsBackToTheSameBike) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bike.qvk");
+  ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(kFourBar), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  TProjectWindow* w = OpenShown(path);
+  ASSERT_NE(w, nullptr);
+  w->UpdateWithUndo(
+      0, [w] { w->Bike()->ForceDeg += 2; }, false);
+  Wait(200);
+  ASSERT_TRUE(w->Modified());
+  QTest::mouseClick(w->findChild<QToolButton*>("bSave"), Qt::LeftButton);
+  EXPECT_FALSE(w->Modified());
+  // The same design points (as far as the file keeps decimals), name and link mode.
+  const auto same = [](TFrameCalculator& a, TFrameCalculator& b) {
+    if (a.GetName() != b.GetName() || a.LinkMode() != b.LinkMode()) return false;
+    for (int i = 0; i < std::max(a.OPoints()->Limit(), b.OPoints()->Limit()); ++i) {
+      // The window's bike also holds construction points it worked out, which are not written.
+      if (a.OPoints()->HasPoint(i) && !b.OPoints()->HasPoint(i)) {
+        ADD_FAILURE() << "point " << i << " " << a.OPoints()->HasPoint(i);
+        return false;
+      }
+      if (a.OPoints()->HasPoint(i) && (std::abs(a.OPoints()->Get3(i).X - b.OPoints()->Get3(i).X) > 1e-4 ||
+                                       std::abs(a.OPoints()->Get3(i).Y - b.OPoints()->Get3(i).Y) > 1e-4)) {
+        ADD_FAILURE() << "point " << i << " " << a.OPoints()->Get3(i).X << "," << a.OPoints()->Get3(i).Y
+                      << " vs " << b.OPoints()->Get3(i).X << "," << b.OPoints()->Get3(i).Y;
+        return false;
+      }
+    }
+    return true;
+  };
+  TProjectLoadResult back = LoadProjectFile(path);
+  ASSERT_NE(back.Bike, nullptr);
+  EXPECT_EQ(back.Bike->OPoints()->Get3(piSHK1).Y, w->Bike()->OPoints()->Get3(piSHK1).Y);
+  EXPECT_TRUE(same(*back.Bike, *w->Bike()));
+  // Save As to a new name.
+  const QString other = dir.filePath("other.qvk");
+  w->AskFileName = [&](const QString&) { return other; };
+  QTest::mouseClick(w->findChild<QToolButton*>("bSaveAs"), Qt::LeftButton);
+  EXPECT_EQ(w->Bike()->FileName, other);
+  TProjectLoadResult back2 = LoadProjectFile(other);
+  ASSERT_NE(back2.Bike, nullptr);
+  EXPECT_TRUE(same(*back2.Bike, *w->Bike()));
+}
+
+TEST_F(ProjectWindowEditingTest, AFailedSaveKeepsTheOldFileAndTheWindowModified) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bike.qvk");
+  ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(kFourBar), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  const auto bytes = [&path] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray old = bytes();
+  TProjectWindow* w = OpenShown(path);
+  ASSERT_NE(w, nullptr);
+  w->UpdateWithUndo(
+      0, [w] { w->Bike()->ForceDeg += 2; }, false);
+  Wait(200);
+  // The disk refuses the write halfway.
+  w->WriteProject = [](TFrameCalculator&, const QString& name) {
+    throw EWriteError(QStringLiteral("Cannot write file \"%1\". No space left on device").arg(name));
+  };
+  QString shown;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  EXPECT_FALSE(w->Save());
+  EXPECT_TRUE(shown.contains("No space left")) << shown.toStdString();
+  EXPECT_TRUE(w->Modified());
+  EXPECT_EQ(bytes(), old);
+  // A Save As that fails keeps the old name too.
+  EXPECT_FALSE(w->SaveAs(dir.filePath("new.qvk")));
+  EXPECT_EQ(w->Bike()->FileName, path);
+  EXPECT_FALSE(QFile::exists(dir.filePath("new.qvk")));
+  // The real writer into a folder that does not exist fails the same way.
+  w->WriteProject = nullptr;
+  EXPECT_FALSE(w->SaveAs(dir.filePath("missing/new.qvk")));
+  EXPECT_TRUE(w->Modified());
+  EXPECT_EQ(bytes(), old);
+}
+
+}  // namespace
