@@ -1,0 +1,140 @@
+// Starts the real quivert binary (under Xvfb), talks to it over the launcher channel as the launcher
+// does, and reads the state the program writes for tests (QUIVERT_STATE_FILE) and its window grab.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "foundation/settings_store.h"
+#include "foundation/zipper.h"
+#include "platform/channel/launcher_comm.h"
+#include "platform/registry_ini_file.h"
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    if (done()) return true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return done();
+}
+
+QJsonObject ReadState(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// Pixels of clear colour (the bike's links, shock and marks); the empty window is grey and white.
+int ColouredPixels(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); y += 2)
+    for (int x = 0; x < img.width(); x += 2)
+      if (QColor(img.pixel(x, y)).hsvSaturation() > 100) ++n;
+  return n;
+}
+
+TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
+  const QString binary = qEnvironmentVariable("QUIVERT_BINARY");
+  ASSERT_FALSE(binary.isEmpty()) << "QUIVERT_BINARY not set";
+  QTemporaryDir work;
+  const QString bikes = work.filePath("bikes");
+  TZipper::CreateFromFile(qEnvironmentVariable("QUIVERT_SAMPLE_BIKES"), {}).ExtractToFolder("*.*", bikes);
+  const QStringList files = QDir(bikes).entryList({"*.qvk"}, QDir::Files, QDir::Name);
+  ASSERT_GE(files.size(), 2);
+  const QString first = QDir(bikes).filePath(files[0]);
+  const QString second = QDir(bikes).filePath(files[1]);
+  const QString stateFile = work.filePath("state.json");
+
+  // The environment is this test's private home (XDG folders), plus the state file.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QUIVERT_STATE_FILE", stateFile);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+
+  TLauncherComm launcher;
+  launcher.InitPing();
+  launcher.InitLauncherComm();
+
+  QProcess a;
+  a.setProcessEnvironment(env);
+  a.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  a.start(binary, {first});
+  ASSERT_TRUE(a.waitForStarted());
+
+  // Fully started, as the launcher sees it.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        if (!launcher.PongReceived() || launcher.PongValue() < 100) launcher.SendPing();
+        return launcher.PongReceived() && launcher.PongValue() == 100;
+      },
+      60000));
+
+  // The main window shows the bike's tab and a drawn bike.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const QJsonObject st = ReadState(stateFile);
+        const QJsonArray w = st["windows"].toArray();
+        return w.size() == 1 && w[0].toObject()["draws"].toInt() > 0 && st["tabs"].toArray().size() == 1;
+      },
+      30000))
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+  QJsonObject state = ReadState(stateFile);
+  EXPECT_EQ(state["windows"].toArray()[0].toObject()["file"].toString(), first);
+  ASSERT_EQ(state["tabs"].toArray().size(), 1);
+  EXPECT_TRUE(
+      state["tabs"].toArray()[0].toString().contains(QFileInfo(first).completeBaseName().section(' ', 1)));
+  // The grab is written again while the program runs; the first may come before the first paint.
+  EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(QImage(stateFile + ".png")) > 300; }, 20000))
+      << "no bike on the window";
+  QFile::copy(stateFile + ".png",
+              QDir(QCoreApplication::applicationDirPath()).filePath("launch_test_first.png"));
+
+  // A second start hands its file over and ends at once with 0.
+  QProcess b;
+  b.setProcessEnvironment(env);
+  b.start(binary, {second});
+  ASSERT_TRUE(b.waitForFinished(30000));
+  EXPECT_EQ(b.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(b.exitCode(), 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const QJsonObject st = ReadState(stateFile);
+        const QJsonArray w = st["windows"].toArray();
+        return w.size() == 2 && w[1].toObject()["draws"].toInt() > 0 && st["tabs"].toArray().size() == 2;
+      },
+      30000))
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+  state = ReadState(stateFile);
+  EXPECT_EQ(state["windows"].toArray()[1].toObject()["file"].toString(), second);
+  EXPECT_EQ(state["tabs"].toArray().size(), 2);
+  EXPECT_EQ(a.state(), QProcess::Running);
+
+  // The system asks it to end: it closes in order, with 0, and remembers both projects.
+  a.terminate();
+  ASSERT_TRUE(a.waitForFinished(30000));
+  EXPECT_EQ(a.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(a.exitCode(), 0);
+  TRegistryIniFile ini(kSettingsKey);
+  ini.Sync();
+  const QString open0 = ini.ReadString("OpenFiles", "0", QString());
+  const QString open1 = ini.ReadString("OpenFiles", "1", QString());
+  EXPECT_TRUE(open0.endsWith(first)) << open0.toStdString();
+  EXPECT_TRUE(open1.endsWith(second)) << open1.toStdString();
+  EXPECT_FALSE(ini.ValueExists("Run", "LoadNow"));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "mainwindow/main_commands.h"
+
+const std::array<TMainCommand, kMainCommandCount>& MainCommands() {
+  static const std::array<TMainCommand, kMainCommandCount> table = {{
+      {mcNew, "sbNew", "New", QKeySequence(Qt::CTRL | Qt::Key_N), true, false},
+      {mcOpen, "sbOpen", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), true, false},
+      {mcOpenRecent, "sbOpenRecent", "OpenedFiles", QKeySequence(), true, false},
+      {mcMenu, "sbMenu", "Menu", QKeySequence(), true, false},
+      {mcCloseTab, "Close1", "Close", QKeySequence(), false, false},
+      {mcCloseAll, "mnCloseAll1", "CloseAll", QKeySequence(), false, true},
+      {mcNextTab, "NextTab", "NextTab", QKeySequence(Qt::CTRL | Qt::Key_Tab), false, false},
+      {mcPrevTab, "PrevTab", "PrevTab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false, false},
+      {mcExit, "sbExit1", "Exit", QKeySequence(), false, true},
+  }};
+  return table;
+}
+
+TMainCommandStates MainCommandStates(const TMainSnapshot& s) {
+  TMainCommandStates r;
+  r.Enabled.fill(!s.Closing);
+  if (s.Closing) return r;
+  const bool any = s.ProjectCount > 0;
+  // New and Open stay enabled at the window limit: their warning tells why nothing opens.
+  r.Enabled[mcOpenRecent] = s.HasRecentFiles;
+  r.Enabled[mcCloseTab] = any;
+  r.Enabled[mcCloseAll] = any;
+  r.Enabled[mcNextTab] = s.ProjectCount > 1;
+  r.Enabled[mcPrevTab] = s.ProjectCount > 1;
+  return r;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The main window's commands, declared once: id (also the QAction's objectName), caption key,
+// shortcut and where it shows. Their enabled states come from one pure function of a snapshot.
+
+#include <QKeySequence>
+#include <array>
+#include <cstdint>
+
+enum TMainCommandId : std::uint8_t {
+  mcNew,
+  mcOpen,
+  mcOpenRecent,
+  mcMenu,
+  mcCloseTab,
+  mcCloseAll,
+  mcNextTab,
+  mcPrevTab,
+  mcExit,
+  kMainCommandCount
+};
+
+struct TMainCommand {
+  TMainCommandId Id;
+  const char* Name;        // objectName of the action
+  const char* CaptionKey;  // translation key, also the English text
+  QKeySequence Shortcut;
+  bool OnToolBar;
+  bool InMenu;
+};
+
+const std::array<TMainCommand, kMainCommandCount>& MainCommands();
+
+struct TMainSnapshot {
+  int ProjectCount = 0;
+  int MaxProjects = 2;
+  bool HasRecentFiles = false;
+  bool Closing = false;
+};
+
+struct TMainCommandStates {
+  std::array<bool, kMainCommandCount> Enabled{};
+};
+
+TMainCommandStates MainCommandStates(const TMainSnapshot& s);

@@ -1,0 +1,806 @@
+#include "mainwindow/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "appframe/control_utils.h"
+#include "appframe/idle_manager.h"
+#include "appframe/message_dialogs.h"
+#include "appframe/skin.h"
+#include "appframe/splash.h"
+#include "bikemodel/frame_calculator.h"
+#include "foundation/folders.h"
+#include "foundation/globals.h"
+#include "foundation/logger.h"
+#include "foundation/misc_util.h"
+#include "foundation/qv_const.h"
+#include "foundation/settings_store.h"
+#include "foundation/zipper.h"
+#include "mainwindow/file_reference.h"
+#include "mainwindow/open_form.h"
+#include "platform/channel/launcher_comm.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+
+TMainForm1* MainForm1 = nullptr;
+
+namespace {
+
+QString Tr(const QString& key) {
+  return MsgDlgLangStr(key, key);
+}
+
+// A translated text with its one value: "%d"/"%s" as the translations write it, or "%1".
+QString TrWith(const QString& key, const QString& value) {
+  QString t = Tr(key);
+  if (t.contains(QStringLiteral("%d")) || t.contains(QStringLiteral("%s")))
+    return t.replace(QStringLiteral("%d"), value).replace(QStringLiteral("%s"), value);
+  return t.contains(QStringLiteral("%1")) ? t.arg(value) : t + QStringLiteral(": ") + value;
+}
+
+void Log(const QString& s) {
+  GetLogger()->Log(llDebug, s);
+}
+
+QString RandomLetters(int n) {
+  QString s;
+  for (int i = 0; i < n; ++i) {
+    const int c = QRandomGenerator::global()->bounded(26);
+    s += QChar((QRandomGenerator::global()->bounded(2) ? 'a' : 'A') + c);
+  }
+  return s;
+}
+
+// Options are written "/NAME" or "/NAME=value"; an absolute path also begins with "/", but goes on
+// with more folders or names an existing file.
+bool IsProgramOption(const QString& a) {
+  return a.startsWith('/') && a.indexOf('/', 1) < 0 && !QFileInfo::exists(a);
+}
+
+bool IsProjectFileName(const QString& fn) {
+  const QString l = ParseFileReference(fn).FileName.toLower();
+  return l.endsWith(QStringLiteral(".qvk")) || l.endsWith(QStringLiteral(".bke"));
+}
+
+}  // namespace
+
+// The thin bar at the bottom that shows how far the start-up has come.
+class TStartupProgressBar : public QWidget {
+ public:
+  explicit TStartupProgressBar(QWidget* parent) : QWidget(parent) { setObjectName("FStartupPaintBox"); }
+  int PaintCount = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++PaintCount;
+    QPainter p(this);
+    const int s = LauncherComm().GetLaunchStatus();
+    const int w = qRound(width() * s / 100.0);
+    p.fillRect(0, 0, w, height(), QColor(0, 200, 0));
+    p.fillRect(w, 0, width() - w, height(), QColor(0, 0x20, 0));
+  }
+};
+
+TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(parent), fArgs(Args) {
+  MainForm1 = this;
+  CreateTime = GetTicks();
+  setObjectName(QStringLiteral("MainForm1"));
+  setWindowTitle(QStringLiteral("Quivert"));
+  setMinimumSize(400, 320);
+  try {
+    BuildForm();
+    Log("load settings...");
+    fSettings = ReadProgramSettings(SettingsIni());
+    Log("load settings OK");
+    if (!fSettings.Skin.isEmpty()) SetSkin(true, fSettings.Skin);
+    fRecentFiles = ReadRecentFiles(SettingsIni());
+    QString docs;
+    try {
+      docs = GetDocumentsFolder();
+    } catch (const std::exception& e) {
+      GetLogger()->Log(e, QStringLiteral("DefaultDocDir"));
+      ShowErrorDlg(QStringLiteral("Error while setting up working directory...\r") +
+                   QString::fromUtf8(e.what()));
+    }
+    if (!docs.isEmpty() &&
+        QDir(DefaultBikesDir()).entryList({QStringLiteral("*.qvk")}, QDir::Files).isEmpty())
+      ExtractDefaultBikes(DefaultBikesDir());
+    TGlobals& g = GlobalSettings();
+    if (fSettings.OpenDirWasEmpty) {
+      g.OpenDir = DefaultBikesDir();
+      if (!docs.isEmpty()) {
+        g.ExportDir = docs + QStringLiteral("Results/");
+        QDir().mkpath(g.ExportDir);
+      }
+      g.ImageDir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+      if (g.ImageDir.isEmpty()) g.ImageDir = g.OpenDir;
+      if (!g.ImageDir.endsWith('/')) g.ImageDir += '/';
+    }
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("Mainform Init"));
+    CloseSplash();
+    ShowErrorDlg(QString::fromUtf8(e.what()));
+  }
+  GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
+  UpdateCommands();
+}
+
+TMainForm1::~TMainForm1() {
+  // Windows still inside go with this form and must not call back into it.
+  for (QObject* c : fClientArea->children()) disconnect(c, nullptr, this, nullptr);
+  if (auto* im = GetIdleManager()) im->RemoveOnIdle(this, &TMainForm1::IdleProc);
+  if (MainForm1 == this) MainForm1 = nullptr;
+}
+
+QString TMainForm1::DefaultBikesDir() {
+  return GetDocumentsFolder() + QStringLiteral("Bikes/");
+}
+
+void TMainForm1::ExtractDefaultBikes(const QString& DestFolder) {
+  Log("extract default bikes");
+  QDir().mkpath(DestFolder);
+  TZipper::CreateFromFile(GetProgramFolder() + QStringLiteral("Bikes.zip"), {})
+      .ExtractToFolder(QStringLiteral("*.*"), DestFolder);
+  Log("extract default bikes end");
+}
+
+void TMainForm1::BuildForm() {
+  auto* central = new QVBoxLayout(this);
+  central->setContentsMargins(0, 0, 0, 0);
+  central->setSpacing(0);
+  pnTBH = new QWidget(this);
+  pnTBH->setObjectName(QStringLiteral("pnTBH"));
+  pnTBH->setFixedHeight(40);
+  auto* bar = new QHBoxLayout(pnTBH);
+  bar->setContentsMargins(4, 2, 4, 0);
+  BuildCommands();
+  for (const TMainCommand& c : MainCommands()) {
+    if (!c.OnToolBar) continue;
+    auto* b = new QToolButton(pnTBH);
+    b->setObjectName(QString::fromLatin1(c.Name));
+    b->setDefaultAction(fActions[c.Id]);
+    b->setAutoRaise(true);
+    bar->addWidget(b);
+  }
+  tabcFiles = new QTabBar(pnTBH);
+  tabcFiles->setObjectName(QStringLiteral("tabcFiles"));
+  tabcFiles->setExpanding(false);
+  tabcFiles->setDocumentMode(true);
+  tabcFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tabcFiles, &QTabBar::currentChanged, this, &TMainForm1::tabcFilesChange);
+  connect(tabcFiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    QMenu m;
+    m.addAction(fActions[mcCloseTab]);
+    m.addSeparator();
+    m.addAction(fActions[mcCloseAll]);
+    m.exec(tabcFiles->mapToGlobal(p));
+  });
+  bar->addWidget(tabcFiles, 1);
+  central->addWidget(pnTBH);
+  fClientArea = new QStackedWidget(this);
+  fClientArea->setObjectName(QStringLiteral("ClientArea"));
+  central->addWidget(fClientArea, 1);
+  FStartupPaintBox = new TStartupProgressBar(this);
+  FStartupPaintBox->setFixedHeight(8);
+  central->addWidget(FStartupPaintBox);
+
+  pmMenu1 = new QMenu(this);
+  pmMenu1->setObjectName(QStringLiteral("pmMenu1"));
+  for (const TMainCommand& c : MainCommands())
+    if (c.InMenu) pmMenu1->addAction(fActions[c.Id]);
+  FilesPopMenu = new QMenu(this);
+  FilesPopMenu->setObjectName(QStringLiteral("FilesPopMenu"));
+}
+
+void TMainForm1::BuildCommands() {
+  for (const TMainCommand& c : MainCommands()) {
+    auto* a = new QAction(Tr(QString::fromLatin1(c.CaptionKey)), this);
+    a->setObjectName(QString::fromLatin1(c.Name));
+    if (!c.Shortcut.isEmpty()) {
+      a->setShortcut(c.Shortcut);
+      a->setShortcutContext(Qt::WindowShortcut);
+      a->setToolTip(a->text() + QStringLiteral(" (") + c.Shortcut.toString(QKeySequence::NativeText) + ')');
+      addAction(a);
+    }
+    connect(a, &QAction::triggered, this, [this, id = c.Id] { RunCommand(id); });
+    fActions[c.Id] = a;
+  }
+}
+
+void TMainForm1::RunCommand(TMainCommandId Id) {
+  // Commands return at once; the work runs from an idle task, a repeated request replaces it.
+  switch (Id) {
+    case mcOpen:
+      GetIdleManager()->AddSingleTask(Guarded([this] { ExecOpenDialog(); }), true, QStringLiteral("open"), 0,
+                                      true);
+      break;
+    case mcNew:
+      // The new-bike wizard is not part of the program yet.
+      if (CheckWindowCount())
+        ShowInfoDlg(Tr(QStringLiteral("New")) + QStringLiteral(": ") + Tr(QStringLiteral("NotAvailable")));
+      break;
+    case mcOpenRecent:
+      ShowRecentFilesMenu();
+      break;
+    case mcMenu:
+      pmMenu1->exec(QCursor::pos());
+      break;
+    case mcCloseTab:
+      if (TProjectWindow* w = ActivePrjChild(); w && ProjectMayClose(w)) w->close();
+      NeedUpdateList(true);
+      break;
+    case mcCloseAll:
+      CloseAll();
+      break;
+    case mcNextTab:
+      SelectNextTab(1);
+      break;
+    case mcPrevTab:
+      SelectNextTab(-1);
+      break;
+    case mcExit:
+      close();
+      break;
+    case kMainCommandCount:
+      break;
+  }
+}
+
+void TMainForm1::UpdateCommands() {
+  TMainSnapshot s;
+  s.ProjectCount = ProjectWindowCount();
+  s.MaxProjects = kMaxProjectWindows;
+  s.HasRecentFiles = !fRecentFiles.isEmpty();
+  s.Closing = AppClosing;
+  const TMainCommandStates st = MainCommandStates(s);
+  for (int i = 0; i < kMainCommandCount; ++i) fActions[i]->setEnabled(st.Enabled[i]);
+}
+
+TProcref TMainForm1::Guarded(std::function<void()> Work) {
+  // A queued task may come due after this window is gone (a long task already handed over).
+  return [guard = QPointer<TMainForm1>(this), Work = std::move(Work)] {
+    if (guard && !AppClosing) Work();
+  };
+}
+
+// ---- launch status and idle start-up
+
+void TMainForm1::SetAppLaunchStatus(int n) {
+  if (n == 100) {
+    LauncherComm().ReportStartupDone();
+    if (FStartupPaintBox) {
+      FStartupPaintBox->hide();
+      FStartupPaintBox->deleteLater();
+      FStartupPaintBox = nullptr;
+    }
+  } else {
+    LauncherComm().SendLaunchStatus(n);
+  }
+  if (FStartupPaintBox && FStartupPaintBox->isVisible() && updatesEnabled()) FStartupPaintBox->repaint();
+}
+
+void TMainForm1::showEvent(QShowEvent* e) {
+  TBaseForm::showEvent(e);
+  SetAppLaunchStatus(20);
+  Log("mainw show start");
+  Log("mainw show end");
+  SetAppLaunchStatus(21);
+}
+
+void TMainForm1::changeEvent(QEvent* e) {
+  TBaseForm::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TMainForm1::FormActivate() {
+  SetAppLaunchStatus(30);
+  if (AppClosing) return;
+  FirstMaximize = false;
+  if (FirstActivate) FirstActivate = false;
+  NeedUpdateList(false);
+  SetAppLaunchStatus(31);
+}
+
+void TMainForm1::IdleProc(QObject*, bool& Done) {
+  Done = false;
+  const bool patient = GetTicks() - CreateTime <= 10000;
+  // The bar is painted at once rather than waiting for the event loop, which the idle passes keep busy.
+  if (FStartupPaintBox && FStartupPaintBox->PaintCount < 1 && isVisible() && updatesEnabled())
+    FStartupPaintBox->repaint();
+  if (patient && (IdleProcRunning || !isVisible() || (FStartupPaintBox && FStartupPaintBox->PaintCount < 1)))
+    return;
+  if (IdleProcRunning || AppClosing) return;
+  IdleProcRunning = true;
+  try {
+    if (FirstActivate) {
+      SetAppLaunchStatus(23);
+      FormActivate();
+      SetAppLaunchStatus(32);
+    }
+    if (!IsModalFormActive()) RunPhase();
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("mainformbgtask"));
+  }
+  IdleProcRunning = false;
+}
+
+void TMainForm1::RunPhase() {
+  switch (IdlePhase) {
+    case 0:
+      PhaseReopenList();
+      break;
+    case 1:
+      IdlePhase = 2;
+      SetAppLaunchStatus(43);
+      break;
+    case 2:
+      SetAppLaunchStatus(50);
+      SetAppLaunchStatus(70);
+      CloseSplash();
+      StartingUp = false;
+      SetAppLaunchStatus(71);
+      IdlePhase = 3;
+      break;
+    case 3:
+      PhaseReopenAndHandOver();
+      break;
+    default:
+      PollHandOver();
+      break;
+  }
+}
+
+void TMainForm1::PhaseReopenList() {
+  CloseSplash();
+  if (!fReloadListMade) {
+    fReloadListMade = true;
+    if (GlobalSettings().ReloadOpenedFiles) {
+      FilesToReload = ReadFilesToReload(SettingsIni(), kMaxProjectWindows - ProjectWindowCount());
+      ActiveWndToSet = fSettings.ActiveWnd;
+      for (const TReloadItem& i : FilesToReload) FilesToReloadCopy << i.Text;
+    }
+    SetAppLaunchStatus(34);
+  }
+  // The start-up About box is not part of the program yet: nothing to wait for.
+  SetAppLaunchStatus(37);
+  IdlePhase = 1;
+}
+
+void TMainForm1::PhaseReopenAndHandOver() {
+  SetAppLaunchStatus(90);
+  if (GlobalSettings().ReloadOpenedFiles) {
+    SetAppLaunchStatus(91);
+    ReloadCount = static_cast<int>(FilesToReload.size());
+    for (const TReloadItem& item : FilesToReload) {
+      if (ProjectWindowCount() >= kMaxProjectWindows) break;
+      SetAppLaunchStatus(93);
+      GetLogger()->Log(llInfo, QStringLiteral("Reload ") + item.Text);
+      LoadDelayed(item.Text, item.WindowSettings);
+      SetAppLaunchStatus(94);
+    }
+    FilesToReload.clear();
+  }
+  bool fileGiven = false;
+  if (!ParamsLoaded && !fArgs.isEmpty()) {
+    SetAppLaunchStatus(95);
+    SetAppLaunchStatus(96);
+    ParamsLoaded = true;
+    for (const QString& a : fArgs) {
+      if (IsProgramOption(a)) continue;
+      // The own command line is opened directly: going through "LoadNow" could lose it to a
+      // second start that writes there at the same moment.
+      SetAppLaunchStatus(97);
+      HandleDropFile(QFileInfo(a).absoluteFilePath());
+      fileGiven = true;
+      SetAppLaunchStatus(98);
+      break;
+    }
+  }
+  // First start: the user gets a bike to look at.
+  if (!fileGiven && ReloadCount == 0 && fSettings.OpenDirWasEmpty) OpenFirstSampleBike();
+  SetAppLaunchStatus(100);
+  IdlePhase = 4;
+}
+
+void TMainForm1::OpenFirstSampleBike() {
+  QDir d(DefaultBikesDir());
+  const QStringList files = d.entryList({QStringLiteral("*.qvk")}, QDir::Files, QDir::Name);
+  if (!files.isEmpty()) LoadDelayed(d.filePath(files.first()), QString());
+}
+
+void TMainForm1::PollHandOver() {
+  const QString text = TakeLoadNow(SettingsIni());
+  if (!text.isEmpty()) {
+    try {
+      setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+      raise();
+      activateWindow();
+      HandleDropFile(text);
+    } catch (const std::exception& e) {
+      ShowErrorDlg(QStringLiteral("Error loading \"") + text + '"');
+    }
+  }
+  WriteStateFile();
+}
+
+void TMainForm1::HandleDropFile(const QString& fn) {
+  if (!IsProjectFileName(fn)) {
+    GetLogger()->Log(llWarning, QStringLiteral("Unsupported file handed over: ") + fn);
+    return;
+  }
+  if (CheckWindowCount() && CheckOpened(ParseFileReference(fn).FileName)) LoadDelayed(fn, QString());
+}
+
+// ---- the opening road
+
+bool TMainForm1::CheckWindowCount() {
+  if (ProjectWindowCount() < kMaxProjectWindows) return true;
+  MessageDlg2(TrWith(QStringLiteral("TooManyOpenWindows"), QString::number(kMaxProjectWindows)), mtWarning,
+              MsgDlgButtons({mbOK}));
+  return false;
+}
+
+bool TMainForm1::CheckOpened(const QString& fn) {
+  if (fn.isEmpty() || !FindPrjChildByFilename(fn)) return true;
+  return MessageDlg2(Tr(QStringLiteral("FileAlreadyOpen")), mtConfirmation,
+                     MsgDlgButtons({mbYes, mbCancel})) != mrCancel;
+}
+
+void TMainForm1::ExecOpenDialog() {
+  if (!CheckWindowCount()) return;
+  TOpenForm1* f = GetOpenForm();
+  if (f->exec() != QDialog::Accepted) return;
+  for (const QString& fn : f->FileList) {
+    if (!CheckWindowCount()) break;
+    if (CheckOpened(fn)) LoadDelayed(fn, QString());
+  }
+}
+
+void TMainForm1::LoadDelayed(const QString& fn, const QString& WindowSettings) {
+  GetIdleManager()->AddSingleTask(Guarded([this, fn, WindowSettings] {
+                                    if (AppClosing) return;
+                                    if (CheckWindowCount()) DoLoad(fn, WindowSettings);
+                                    if (FilesToReloadCopy.contains(fn)) CheckStartupReloadedAll();
+                                  }),
+                                  false, QStringLiteral("load") + RandomLetters(4), 0, false);
+}
+
+TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSettings) {
+  if (Text.trimmed().isEmpty()) return nullptr;
+  const TFileReference ref = ParseFileReference(Text);
+  const QString fn = ref.FileName;
+  if (!QFileInfo(fn).isFile()) {
+    MessageDlg2(TrWith(QStringLiteral("FileNotExists"), fn.isEmpty() ? QStringLiteral("-") : fn), mtError,
+                MsgDlgButtons({mbOK}));
+    return nullptr;
+  }
+  LoadingProject = true;
+  TProjectWindow* w = nullptr;
+  try {
+    // The window comes only when the file was read; a damaged file has given its message.
+    w = TProjectWindow::OpenFile(fn, WindowSettings);
+    if (w) {
+      w->setParent(fClientArea, Qt::Widget);
+      w->setAttribute(Qt::WA_DeleteOnClose);
+      connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
+      fClientArea->addWidget(w);
+      w->show();
+      AddToFileList(w->Bike()->FileName, w->Bike()->GetName());
+      FocusingPrjChild = w;
+      if (ReloadCount == 0) SaveSettings(true);
+      NeedUpdateList(false);
+    }
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("MainForm DoLoad"));
+    delete w;
+    w = nullptr;
+  }
+  LoadingProject = false;
+  UpdateCommands();
+  return w;
+}
+
+void TMainForm1::CheckStartupReloadedAll() {
+  if (ReloadCount <= 0 || --ReloadCount > 0) return;
+  GetIdleManager()->AddSingleTask(Guarded([this] { AfterProgramStartup(); }), true,
+                                  QStringLiteral("AfterProgramStartup"), 250, true);
+}
+
+void TMainForm1::AfterProgramStartup() {
+  // The tabs keep the order they had when the program was closed.
+  for (int i = 0; i < FilesToReloadCopy.size(); ++i) {
+    QString fn = FilesToReloadCopy[i];
+    const TFileReference ref = ParseFileReference(fn);
+    if (TProjectWindow* w = FindPrjChildByFilename(ref.FileName); w && i < ProjectWindowCount())
+      MoveProjectWindow(w, i);
+  }
+  FilesToReloadCopy.clear();
+  UpdateList(false);
+  if (!ActiveWndToSet.isEmpty()) {
+    Log("Activating window " + ActiveWndToSet);
+    if (TProjectWindow* w = FindPrjChildByFilename(ActiveWndToSet))
+      ActivateWindow(w);
+    else
+      Log("Window not found.");
+  }
+}
+
+void TMainForm1::AddToFileList(const QString& FileName, const QString& BikeName) {
+  if (FileName.isEmpty()) return;
+  const QString entry = FileName + QStringLiteral(" \"") + BikeName + '"';
+  for (int i = fRecentFiles.size() - 1; i >= 0; --i)
+    if (fRecentFiles[i].section(QStringLiteral(" \""), 0, 0) == FileName) fRecentFiles.removeAt(i);
+  fRecentFiles.prepend(entry);
+  while (fRecentFiles.size() > 10) fRecentFiles.removeLast();
+}
+
+void TMainForm1::ShowRecentFilesMenu() {
+  FilesPopMenu->clear();
+  for (int i = fRecentFiles.size() - 1; i >= 0; --i)
+    if (!QFileInfo::exists(fRecentFiles[i].section(QStringLiteral(" \""), 0, 0).trimmed()))
+      fRecentFiles.removeAt(i);
+  for (const QString& entry : fRecentFiles) {
+    const QString fn = entry.section(QStringLiteral(" \""), 0, 0).trimmed();
+    const QString name = entry.section('"', 1, 1);
+    QAction* a = FilesPopMenu->addAction(name + QStringLiteral("  |  ") + QFileInfo(fn).fileName());
+    connect(a, &QAction::triggered, this, [this, fn] {
+      if (CheckWindowCount() && CheckOpened(fn)) DoLoad(fn, QString());
+    });
+  }
+  if (fRecentFiles.isEmpty()) FilesPopMenu->addAction(QStringLiteral("- no files -"))->setEnabled(false);
+  UpdateCommands();
+  FilesPopMenu->exec(QCursor::pos());
+}
+
+// ---- window list and tabs
+
+int TMainForm1::PrjChildrenCount() const {
+  return ProjectWindowCount();
+}
+
+TProjectWindow* TMainForm1::GetPrjChildren(int n) const {
+  return GetProjectWindow(n);
+}
+
+TProjectWindow* TMainForm1::FindPrjChildByFilename(const QString& fn) const {
+  for (int i = 0; i < ProjectWindowCount(); ++i) {
+    TProjectWindow* w = GetProjectWindow(i);
+    if (!w->Closing && w->Bike() && w->Bike()->FileName == fn) return w;
+  }
+  return nullptr;
+}
+
+TProjectWindow* TMainForm1::ActivePrjChild() const {
+  const int i = tabcFiles->currentIndex();
+  if (i < 0) return nullptr;
+  auto* w = reinterpret_cast<TProjectWindow*>(tabcFiles->tabData(i).value<quintptr>());
+  return IsProjectWindow(w) ? w : nullptr;
+}
+
+void TMainForm1::SetActivePrjChild(TProjectWindow* W) {
+  if (AppClosing) return;
+  if (!IsProjectWindow(W)) W = nullptr;
+  ActivateWindow(W);
+}
+
+void TMainForm1::ActivateWindow(TProjectWindow* W) {
+  if (!IsProjectWindow(W)) return;
+  W->setVisible(true);
+  fClientArea->setCurrentWidget(W);
+  for (int i = 0; i < tabcFiles->count(); ++i)
+    if (tabcFiles->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(W)) {
+      const bool was = UpdatingList;
+      UpdatingList = true;
+      tabcFiles->setCurrentIndex(i);
+      UpdatingList = was;
+    }
+  if (FLastActiveChild == W) return;
+  FLastActiveChild = W;
+  W->raise();
+  W->setFocus();
+}
+
+void TMainForm1::tabcFilesChange(int Index) {
+  if (UpdatingList || Index < 0) return;
+  auto* w = reinterpret_cast<TProjectWindow*>(tabcFiles->tabData(Index).value<quintptr>());
+  if (!IsProjectWindow(w)) return;
+  FLastActiveChild = nullptr;
+  FocusingPrjChild = w;
+  ActivateWindow(w);
+}
+
+void TMainForm1::SelectNextTab(int Step) {
+  const int n = tabcFiles->count();
+  if (n < 1 || ProjectWindowCount() < 1) return;
+  tabcFiles->setCurrentIndex(((tabcFiles->currentIndex() + Step) % n + n) % n);
+}
+
+void TMainForm1::UpdateList(bool bSaveSettings) {
+  if (AppClosing || !isVisible() || UpdatingList) return;
+  UpdatingList = true;
+  try {
+    if (bSaveSettings) SaveSettings(true);
+    TProjectWindow* select = IsProjectWindow(FocusingPrjChild) ? FocusingPrjChild.data() : ActivePrjChild();
+    FocusingPrjChild = nullptr;
+    QStringList names;
+    for (int i = 0; i < ProjectWindowCount(); ++i) names << GetProjectWindow(i)->Bike()->GetName();
+    std::vector<std::pair<QString, TProjectWindow*>> tabs;
+    for (int i = 0; i < ProjectWindowCount(); ++i) {
+      TProjectWindow* w = GetProjectWindow(i);
+      QString caption = GetBikeCaption(names[i], names, i);
+      if (!w->Bike()->FileName.isEmpty())
+        caption += QStringLiteral(" (") + QFileInfo(w->Bike()->FileName).fileName() + ')';
+      w->setWindowTitle(caption);
+      tabs.emplace_back(GetBikeCaption(names[i], names, i), w);
+    }
+    std::stable_sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) {
+      return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    while (tabcFiles->count() > static_cast<int>(tabs.size())) tabcFiles->removeTab(tabcFiles->count() - 1);
+    while (tabcFiles->count() < static_cast<int>(tabs.size())) tabcFiles->addTab(QStringLiteral("x"));
+    for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+      tabcFiles->setTabText(i, tabs[i].first);
+      tabcFiles->setTabData(i, QVariant::fromValue(reinterpret_cast<quintptr>(tabs[i].second)));
+      tabcFiles->setTabToolTip(i, QFileInfo(tabs[i].second->Bike()->FileName).fileName());
+    }
+    if (!select && ProjectWindowCount() > 0) select = GetProjectWindow(0);
+    UpdatingList = false;
+    if (select) {
+      FLastActiveChild = nullptr;
+      SetActivePrjChild(select);
+    }
+  } catch (...) {
+    UpdatingList = false;
+    throw;
+  }
+  UpdatingList = false;
+  UpdateCommands();
+  WriteStateFile();
+}
+
+void TMainForm1::NeedUpdateList(bool bSaveSettings) {
+  if (AppClosing || !GetIdleManager()) return;
+  if (bSaveSettings) SaveSettings(true);
+  if (!AppClosing && isVisible())
+    GetIdleManager()->AddSingleTask(Guarded([this] { UpdateList(false); }), false,
+                                    QStringLiteral("updatelist"), 100, true);
+}
+
+void TMainForm1::CloseAll() {
+  for (int i = ProjectWindowCount() - 1; i >= 0; --i)
+    if (TProjectWindow* w = GetProjectWindow(i); w && ProjectMayClose(w)) w->close();
+  FLastActiveChild = nullptr;
+  NeedUpdateList(true);
+  UpdateCommands();
+}
+
+void TMainForm1::SaveSettings(bool WithFiles) {
+  TRegistryIniFile& ini = SettingsIni();
+  fSettings.Skin = IsSkinActive() ? GetActiveSkinName() : QString();
+  WriteProgramSettings(ini, fSettings);
+  if (WithFiles) {
+    WriteRecentFiles(ini, fRecentFiles);
+    std::vector<TOpenFileEntry> open;
+    for (int i = 0; i < ProjectWindowCount(); ++i) {
+      TProjectWindow* w = GetProjectWindow(i);
+      open.push_back({w->geometry(), w->Bike() ? w->Bike()->FileName : QString(), w->LoadedWindowSettings});
+    }
+    TProjectWindow* active = ActivePrjChild();
+    WriteOpenFiles(ini, open, LoadingProject,
+                   active && active->Bike() ? active->Bike()->FileName : QString());
+  }
+  ini.Sync();
+}
+
+// ---- shut-down
+
+bool TMainForm1::ProjectMayClose(TProjectWindow* W) {
+  if (!W || !W->Modified()) return true;
+  ActivateWindow(W);
+  const QString name = W->Bike() ? W->Bike()->GetName() : QString();
+  switch (MessageDlg2(TrWith(QStringLiteral("SaveChanges"), name), mtConfirmation,
+                      MsgDlgButtons({mbYes, mbNo, mbCancel}))) {
+    case mrYes:
+      return W->Save();  // a failed save keeps the window and its changes
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TMainForm1::FormCloseQuery() {
+  Log("mainw close start");
+  SaveSettings(true);
+  // Every project window is asked first, in window order; one refusal keeps them all open.
+  for (int i = 0; i < ProjectWindowCount(); ++i)
+    if (!ProjectMayClose(GetProjectWindow(i))) {
+      Log("mainw close end: refused");
+      return false;
+    }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  AppClosing = true;
+  for (int i = ProjectWindowCount() - 1; i >= 0; --i) {
+    TProjectWindow* w = GetProjectWindow(i);
+    UnregisterProjectWindow(w);
+    delete w;
+  }
+  if (auto* im = GetIdleManager()) {
+    im->RemoveOnIdle(this, &TMainForm1::IdleProc);
+    im->Suspend();
+    im->Clear();
+  }
+  SetSkin(false, QString());
+  QApplication::restoreOverrideCursor();
+  Log("mainw close end");
+  return true;
+}
+
+void TMainForm1::closeEvent(QCloseEvent* e) {
+  if (!fClosed && !FormCloseQuery()) {
+    e->ignore();
+    return;
+  }
+  fClosed = true;
+  TBaseForm::closeEvent(e);
+}
+
+void TMainForm1::reject() {
+  if (fClosed) TBaseForm::reject();
+}
+
+// ---- test hook
+
+void TMainForm1::WriteStateFile() {
+  const QString path = qEnvironmentVariable("QUIVERT_STATE_FILE");
+  if (path.isEmpty() || GetTicks() - fLastStateWrite < 250) return;
+  fLastStateWrite = GetTicks();
+  QJsonObject o;
+  o["status"] = LauncherComm().GetLaunchStatus();
+  o["phase"] = IdlePhase;
+  QJsonArray tabs;
+  for (int i = 0; i < tabcFiles->count(); ++i) tabs.append(tabcFiles->tabText(i));
+  o["tabs"] = tabs;
+  QJsonArray windows;
+  bool drawn = false;
+  for (int i = 0; i < ProjectWindowCount(); ++i) {
+    TProjectWindow* w = GetProjectWindow(i);
+    QJsonObject wo;
+    wo["file"] = w->Bike() ? w->Bike()->FileName : QString();
+    wo["draws"] = w->DrawCounter();
+    wo["visible"] = w->isVisible();
+    drawn = drawn || (w->DrawCounter() > 0 && w->isVisible());
+    windows.append(wo);
+  }
+  o["windows"] = windows;
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return;
+  f.write(QJsonDocument(o).toJson());
+  f.commit();
+  if (drawn) {
+    // Written beside and renamed, so a reader never sees half a picture.
+    const QString png = path + QStringLiteral(".png");
+    if (grab().save(png + QStringLiteral(".part.png"))) {
+      QFile::remove(png);
+      QFile::rename(png + QStringLiteral(".part.png"), png);
+    }
+  }
+}

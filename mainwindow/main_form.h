@@ -1,0 +1,137 @@
+#pragma once
+// The program's main window: a tool bar with the main buttons and one tab per open project, the
+// project windows below it, one in front at a time. It finishes the start-up from its idle
+// procedure in phases (reopening the last session's projects, the command line, then polling for
+// files handed over by a second start), owns the opening road of project files (at most two
+// windows), the tab list and the program settings, and closes the program in order.
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "appframe/base_form.h"
+#include "foundation/procref.h"
+#include "mainwindow/main_commands.h"
+#include "mainwindow/program_settings.h"
+
+class QAction;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class TProjectWindow;
+class TStartupProgressBar;
+
+class TMainForm1 : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxProjectWindows = 2;
+
+  // Args: the program's arguments (without the program name).
+  explicit TMainForm1(const QStringList& Args = {}, QWidget* parent = nullptr);
+  ~TMainForm1() override;
+
+  // The bike folder in the user's documents folder ("Quivert/Bikes/").
+  static QString DefaultBikesDir();
+  // Unpacks "Bikes.zip" of the program folder into DestFolder.
+  static void ExtractDefaultBikes(const QString& DestFolder);
+
+  // Launch status through the channel; 100 reports the end of the start-up.
+  void SetAppLaunchStatus(int n);
+  int IdlePhase = 0;
+  bool StartingUp = true;
+
+  // The opening road.
+  void ExecOpenDialog();
+  bool CheckWindowCount();
+  bool CheckOpened(const QString& fn);
+  void LoadDelayed(const QString& fn, const QString& WindowSettings);
+  TProjectWindow* DoLoad(const QString& fn, const QString& WindowSettings);
+  // A file handed over (second start, command line): a project file takes the opening road.
+  void HandleDropFile(const QString& fn);
+
+  // The window list and tabs.
+  int PrjChildrenCount() const;
+  TProjectWindow* GetPrjChildren(int n) const;
+  TProjectWindow* FindPrjChildByFilename(const QString& fn) const;
+  TProjectWindow* ActivePrjChild() const;
+  void SetActivePrjChild(TProjectWindow* W);
+  void ActivateWindow(TProjectWindow* W);
+  void UpdateList(bool bSaveSettings);
+  void NeedUpdateList(bool bSaveSettings);
+  QTabBar* Tabs() const { return tabcFiles; }
+  void SelectNextTab(int Step);
+  void CloseAll();
+
+  void SaveSettings(bool WithFiles);
+  const QStringList& RecentFiles() const { return fRecentFiles; }
+  void AddToFileList(const QString& FileName, const QString& BikeName);
+  // Applies the enabled states of the commands.
+  void UpdateCommands();
+  QAction* Command(TMainCommandId Id) const { return fActions[Id]; }
+
+  // Where the test hook writes the window's state ("QUIVERT_STATE_FILE"); empty when off.
+  void WriteStateFile();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  // Escape does not end the program; only an accepted close does.
+  void reject() override;
+
+ private:
+  void BuildForm();
+  // Work for the idle manager that does nothing once this window is gone or the program closes.
+  TProcref Guarded(std::function<void()> Work);
+  void BuildCommands();
+  void RunCommand(TMainCommandId Id);
+  void IdleProc(QObject* Sender, bool& Done);
+  void RunPhase();
+  void PhaseReopenList();
+  void PhaseReopenAndHandOver();
+  void PollHandOver();
+  void FormActivate();
+  void OpenFirstSampleBike();
+  void CheckStartupReloadedAll();
+  void AfterProgramStartup();
+  void ShowRecentFilesMenu();
+  void tabcFilesChange(int Index);
+  bool FormCloseQuery();
+  // Asks about unsaved changes of W: Yes saves, No drops them, Cancel (or a failed save) refuses.
+  bool ProjectMayClose(TProjectWindow* W);
+
+  QStringList fArgs;
+  TMainSettings fSettings;
+  QStringList fRecentFiles;
+  std::vector<TReloadItem> FilesToReload;
+  QStringList FilesToReloadCopy;
+  bool fReloadListMade = false;
+  QString ActiveWndToSet;
+  int ReloadCount = 0;
+  bool ParamsLoaded = false;
+  bool LoadingProject = false;
+  bool FirstActivate = true;
+  bool FirstMaximize = true;
+  bool IdleProcRunning = false;
+  bool UpdatingList = false;
+  bool fClosed = false;
+  quint32 fLastStateWrite = 0;
+  quint32 CreateTime = 0;
+  QPointer<TProjectWindow> FocusingPrjChild;
+  QPointer<TProjectWindow> FLastActiveChild;
+
+  QWidget* pnTBH = nullptr;
+  QTabBar* tabcFiles = nullptr;
+  QStackedWidget* fClientArea = nullptr;
+  QMenu* pmMenu1 = nullptr;
+  QMenu* FilesPopMenu = nullptr;
+  TStartupProgressBar* FStartupPaintBox = nullptr;
+  std::array<QAction*, kMainCommandCount> fActions{};
+};
+
+// The program's main window while it exists.
+extern TMainForm1* MainForm1;

@@ -1,0 +1,102 @@
+#include "mainwindow/open_file_list.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "bikemodel/frame_calculator.h"
+
+namespace {
+
+const QChar kSep(0x00FF);
+
+// The date as the original's date-time number: days since 30 December 1899.
+double DateTimeNumber(const QDateTime& t) {
+  return static_cast<double>(t.toMSecsSinceEpoch()) / 86400000.0 + 25569.0;
+}
+
+TOpenFileRow RowOf(const QFileInfo& fi, const TFrameCalculator& fc) {
+  TOpenFileRow r;
+  r.FullPath = fi.absoluteFilePath();
+  r.MaxRTravel = fc.MaxRTravel;
+  r.Year = fc.Year;
+  r.Precision = static_cast<int>(fc.Precision);
+  const QDateTime m = fi.lastModified();
+  r.Fields[0] = fi.fileName();
+  r.Fields[1] = fc.GetName();
+  r.Fields[2] = fc.Year ? QString::number(fc.Year) : QStringLiteral("-");
+  r.Fields[3] =
+      QString::number(DateTimeNumber(m), 'f', 5) + ' ' + m.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  r.Fields[4] = fc.Author;
+  r.Fields[5] = QStringLiteral("%1/%2mm").arg(fc.MaxRTravel, 3).arg(fc.MaxFTravel, 3);
+  r.Fields[6] = QString::number(r.Precision) + ' ' + TFrameCalculator::GetPrecisionString(fc.Precision, true);
+  r.Fields[7] = TFrameCalculator::GetProtectionString(fc.Protection);
+  return r;
+}
+
+}  // namespace
+
+QString TOpenFileRow::SearchText() const {
+  return QStringList{Fields[0], Fields[1], Fields[2], Fields[4], Fields[5]}.join(kSep).toLower();
+}
+
+std::vector<TOpenFileRow> ListProjectFolder(const QString& Folder, int* WrongItems) {
+  std::vector<TOpenFileRow> rows;
+  int wrong = 0;
+  const QFileInfoList files = QDir(Folder).entryInfoList({QStringLiteral("*.qvk")}, QDir::Files, QDir::Name);
+  for (const QFileInfo& fi : files) {
+    TFrameCalculator fc;
+    bool ok = false;
+    try {
+      ok = fc.LoadFromFile(fi.absoluteFilePath(), false, false);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    if (!ok) {
+      ++wrong;
+      continue;
+    }
+    rows.push_back(RowOf(fi, fc));
+  }
+  if (WrongItems) *WrongItems = wrong;
+  return rows;
+}
+
+bool RowPassesFilters(const TOpenFileRow& Row, const TOpenFilters& F) {
+  if (Row.MaxRTravel < F.TMin || Row.MaxRTravel > F.TMax) return false;
+  if (F.Year != 0 && Row.Year != F.Year) return false;
+  return F.MinPrecision < 0 || Row.Precision >= F.MinPrecision;
+}
+
+bool RowMatchesSearch(const TOpenFileRow& Row, const QString& Text) {
+  const QString t = Text.trimmed().toLower();
+  return t.isEmpty() || Row.SearchText().contains(t);
+}
+
+void SortOpenRows(std::vector<TOpenFileRow>& Rows, int Column, bool Ascending) {
+  if (Column < 0 || Column >= kOpenColumns) return;
+  std::stable_sort(Rows.begin(), Rows.end(), [Column](const TOpenFileRow& a, const TOpenFileRow& b) {
+    return a.Fields[Column].toUpper().compare(b.Fields[Column].toUpper(), Qt::CaseInsensitive) < 0;
+  });
+  if (!Ascending) std::reverse(Rows.begin(), Rows.end());
+}
+
+QStringList TravelFilterItems() {
+  return {QStringLiteral("0-75mm (<3\")"), QStringLiteral("75-124mm (3-5\")"),
+          QStringLiteral("125-174mm (5-7\")"), QStringLiteral(">175mm (>7\")")};
+}
+
+void TravelRangeOfItem(int Index, const QString& ItemText, int* TMin, int* TMax) {
+  *TMin = 0;
+  *TMax = 100000;
+  if (Index <= 0) return;
+  QString t = ItemText;
+  t.remove('<').remove('>');
+  static const QRegularExpression number(QStringLiteral("^\\s*(\\d+)(?:-(\\d+))?"));
+  const auto m = number.match(t);
+  if (!m.hasMatch()) return;
+  *TMin = m.captured(1).toInt();
+  if (!m.captured(2).isEmpty()) *TMax = m.captured(2).toInt();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The listing of the open dialog without its widgets: one row per project file of a folder with
+// the data read from the file itself, the filters (travel range, model year, minimum precision),
+// the search box and the column sort.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+// Columns: File, Name, ModelYear, Date (sort key, blank, date and time), Author, Travel,
+// ProjectPrecision (digit, blank, short name), Protection.
+inline constexpr int kOpenColumns = 8;
+inline constexpr const char* kOpenColumnKeys[kOpenColumns] = {
+    "File", "Name", "ModelYear", "Date", "Author", "Travel", "ProjectPrecision", "Protection"};
+
+struct TOpenFileRow {
+  std::array<QString, kOpenColumns> Fields;
+  QString FullPath;
+  int MaxRTravel = 0;
+  int Year = 0;
+  int Precision = 0;
+  // Lower-case join of file, name, year, author and travel (not the date).
+  QString SearchText() const;
+};
+
+struct TOpenFilters {
+  int TMin = 0;
+  int TMax = 100000;
+  int Year = 0;           // 0: any
+  int MinPrecision = -1;  // below 0: any
+};
+
+// Every "*.qvk" file of folder that reads as a project; WrongItems counts those that do not.
+std::vector<TOpenFileRow> ListProjectFolder(const QString& Folder, int* WrongItems = nullptr);
+bool RowPassesFilters(const TOpenFileRow& Row, const TOpenFilters& F);
+// The trimmed, lower-case text occurs in the row's search text; an empty text matches every row.
+bool RowMatchesSearch(const TOpenFileRow& Row, const QString& Text);
+// By the upper-case text of the column, case-insensitive; descending reverses the ascending order.
+void SortOpenRows(std::vector<TOpenFileRow>& Rows, int Column, bool Ascending);
+// The travel range of a travel filter item: the numbers before and after "-" ("<", ">" dropped),
+// 100000 as the upper bound of an item without one; the "All" item (index 0) 0..100000.
+void TravelRangeOfItem(int Index, const QString& ItemText, int* TMin, int* TMax);
+// The travel filter's items after "All".
+QStringList TravelFilterItems();

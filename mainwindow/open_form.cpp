@@ -1,0 +1,346 @@
+#include "mainwindow/open_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "foundation/folders.h"
+#include "foundation/globals.h"
+#include "foundation/logger.h"
+#include "foundation/settings_store.h"
+
+namespace {
+
+QString Tr(const QString& key) {
+  return MsgDlgLangStr(key, key);
+}
+
+const QString kSection = QStringLiteral("OpenDialog");
+const QChar kSep(0x00FF);
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
+  setObjectName(QStringLiteral("OpenForm1"));
+  setMinimumSize(862, 246);
+  resize(1100, 600);
+  BuildForm();
+}
+
+void TOpenForm1::BuildForm() {
+  auto* split = new QSplitter(this);
+  auto* left = new QWidget(split);
+  auto* lv = new QVBoxLayout(left);
+  auto* nav = new QHBoxLayout;
+  QPushButton* back = Button(left, "btBack", QStringLiteral("<"));
+  QPushButton* fwd = Button(left, "btForward", QStringLiteral(">"));
+  QPushButton* root = Button(left, "btRoot", QStringLiteral("/"));
+  QPushButton* up = Button(left, "btParent", QStringLiteral(".."));
+  for (QPushButton* b : {back, fwd, root, up}) nav->addWidget(b);
+  lv->addLayout(nav);
+  lv->addWidget(new QLabel(Tr(QStringLiteral("Location")), left));
+  fPath = new QLineEdit(left);
+  fPath->setObjectName(QStringLiteral("cbPath"));
+  lv->addWidget(fPath);
+  fDirs = new QFileSystemModel(this);
+  fDirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  fDirs->setRootPath(QDir::rootPath());
+  fTree = new QTreeView(left);
+  fTree->setObjectName(QStringLiteral("tvFolders"));
+  fTree->setModel(fDirs);
+  for (int c = 1; c < fDirs->columnCount(); ++c) fTree->hideColumn(c);
+  fTree->setHeaderHidden(true);
+  lv->addWidget(fTree, 1);
+
+  auto* right = new QWidget(split);
+  auto* rv = new QVBoxLayout(right);
+  auto* filters = new QHBoxLayout;
+  filters->addWidget(new QLabel(Tr(QStringLiteral("Filters")), right));
+  cbTravel = new QComboBox(right);
+  cbTravel->setObjectName(QStringLiteral("cbTravel"));
+  cbTravel->addItem(Tr(QStringLiteral("All")));
+  cbTravel->addItems(TravelFilterItems());
+  cbYear = new QComboBox(right);
+  cbYear->setObjectName(QStringLiteral("cbYear"));
+  cbYear->addItem(Tr(QStringLiteral("All")), 0);
+  for (int y = QDate::currentDate().year() + 1; y >= 1990; --y) cbYear->addItem(QString::number(y), y);
+  cbPrecision = new QComboBox(right);
+  cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
+  cbPrecision->addItem(Tr(QStringLiteral("All")));
+  for (int p = 1; p <= ppManufacturer; ++p)
+    cbPrecision->addItem(TFrameCalculator::GetPrecisionString(static_cast<TProjectPrecision>(p), false));
+  cbSearch = new QComboBox(right);
+  cbSearch->setObjectName(QStringLiteral("cbSearch"));
+  cbSearch->setEditable(true);
+  cbSearch->setInsertPolicy(QComboBox::NoInsert);
+  cbSearch->setMinimumWidth(160);
+  QPushButton* clear = Button(right, "btClearSearch", QStringLiteral("x"));
+  for (auto [label, w] :
+       {std::pair{"TravelRange", cbTravel}, {"ModelYear", cbYear}, {"MinPrecision", cbPrecision}}) {
+    filters->addWidget(new QLabel(Tr(QString::fromLatin1(label)), right));
+    filters->addWidget(w);
+  }
+  filters->addWidget(cbSearch, 1);
+  filters->addWidget(clear);
+  rv->addLayout(filters);
+  fModel = new QStandardItemModel(this);
+  sgFiles = new QTableView(right);
+  sgFiles->setObjectName(QStringLiteral("sgFiles"));
+  sgFiles->setModel(fModel);
+  sgFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sgFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  sgFiles->setShowGrid(false);
+  sgFiles->setAlternatingRowColors(true);
+  sgFiles->verticalHeader()->hide();
+  sgFiles->horizontalHeader()->setSectionsClickable(true);
+  rv->addWidget(sgFiles, 1);
+  auto* bottom = new QHBoxLayout;
+  lbCount = new QLabel(right);
+  lbCount->setObjectName(QStringLiteral("lbCount"));
+  bottom->addWidget(lbCount, 1);
+  btOpen = Button(right, "btOpen", Tr(QStringLiteral("Open")));
+  QPushButton* cancel = Button(right, "btCancel", Tr(QStringLiteral("Cancel")));
+  bottom->addWidget(btOpen);
+  bottom->addWidget(cancel);
+  rv->addLayout(bottom);
+  split->setStretchFactor(1, 3);
+  auto* main = new QVBoxLayout(this);
+  main->addWidget(split);
+
+  connect(back, &QPushButton::clicked, this, &TOpenForm1::Back);
+  connect(fwd, &QPushButton::clicked, this, &TOpenForm1::Forward);
+  connect(up, &QPushButton::clicked, this, &TOpenForm1::Parent);
+  connect(root, &QPushButton::clicked, this, [this] { ListFolder(QDir::rootPath()); });
+  connect(fPath, &QLineEdit::returnPressed, this, [this] {
+    const QString typed = fPath->text();
+    if (!ListFolder(typed)) {
+      ShowErrorDlg(QStringLiteral("Invalid path \"") + typed + '"');
+      fPath->setText(fFolder);
+    }
+  });
+  connect(fTree, &QTreeView::clicked, this, [this](const QModelIndex& i) { ListFolder(fDirs->filePath(i)); });
+  for (QComboBox* c : {cbTravel, cbYear, cbPrecision})
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { FillGrid(); });
+  connect(cbSearch, &QComboBox::editTextChanged, this, [this] { FillGrid(); });
+  connect(cbSearch->lineEdit(), &QLineEdit::editingFinished, this, &TOpenForm1::AddSearchHistory);
+  connect(clear, &QPushButton::clicked, this, [this] { cbSearch->setEditText(QString()); });
+  connect(sgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TOpenForm1::SortBy);
+  connect(sgFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TOpenForm1::UpdateButtons);
+  connect(sgFiles, &QTableView::doubleClicked, this, [this] {
+    if (btOpen->isEnabled()) btOpen->click();
+  });
+  connect(btOpen, &QPushButton::clicked, this, [this] {
+    FileList.clear();
+    const QModelIndexList sel = sgFiles->selectionModel()->selectedRows();
+    std::vector<int> rows;
+    for (const QModelIndex& i : sel) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows)
+      if (r < static_cast<int>(fShown.size())) FileList << fShown[static_cast<size_t>(r)].FullPath;
+    QString dir = fFolder;
+    if (!dir.endsWith('/')) dir += '/';
+    GlobalSettings().OpenDir = dir;
+    accept();
+  });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOpenForm1::showEvent(QShowEvent* e) {
+  TBaseForm::showEvent(e);
+  FileList.clear();
+  ReadSettings();
+  QString folder = GlobalSettings().OpenDir;
+  if (folder.endsWith('/') && folder.size() > 1) folder.chop(1);
+  if (folder.isEmpty() || !QDir(folder).exists()) {
+    folder.clear();
+    for (const QString& f :
+         {GetDocumentsFolder() + QStringLiteral("Bikes"), GetDocumentsFolder(), GetProgramFolder()})
+      if (QDir(f).exists()) {
+        folder = f;
+        break;
+      }
+  }
+  ListFolder(folder);
+  sgFiles->setFocus();
+}
+
+void TOpenForm1::done(int r) {
+  WriteSettings();
+  TBaseForm::done(r);
+}
+
+void TOpenForm1::SetCaption() {
+  QString f = fFolder;
+  if (f.size() > 60) f = f.left(28) + Tr(QStringLiteral("DotDotDot")) + f.right(28);
+  setWindowTitle(Tr(QStringLiteral("Open")) + QStringLiteral(" (") + f + ')');
+}
+
+bool TOpenForm1::ListFolder(const QString& Folder, bool FromHistory) {
+  if (fListing) return false;
+  QString f = QDir::cleanPath(Folder);
+  if (f.isEmpty() || !QDir(f).exists()) {
+    GetLogger()->Log(llWarning, QStringLiteral("Opendlg invalid path: ") + Folder);
+    return false;
+  }
+  fListing = true;
+  if (!FromHistory && (pathHistory.isEmpty() || pathHistory.last() != f)) {
+    pathHistory << f;
+    forwHistory.clear();
+  }
+  fFolder = f;
+  fPath->setText(f);
+  const QModelIndex idx = fDirs->index(f);
+  fTree->collapseAll();
+  fTree->setCurrentIndex(idx);
+  fTree->scrollTo(idx);
+  SetCaption();
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  try {
+    fRows = ListProjectFolder(f, &fWrongItems);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(llError, QStringLiteral("OpenDialog:") + QString::fromUtf8(e.what()));
+    fRows.clear();
+  }
+  QApplication::restoreOverrideCursor();
+  SortOpenRows(fRows, fSortColumn, fSortAsc);
+  FillGrid();
+  fListing = false;
+  return true;
+}
+
+TOpenFilters TOpenForm1::Filters() const {
+  TOpenFilters f;
+  TravelRangeOfItem(cbTravel->currentIndex(), cbTravel->currentText(), &f.TMin, &f.TMax);
+  f.Year = cbYear->currentData().toInt();
+  f.MinPrecision = cbPrecision->currentIndex() > 0 ? cbPrecision->currentIndex() : -1;
+  return f;
+}
+
+void TOpenForm1::FillGrid() {
+  const TOpenFilters filters = Filters();
+  const QString search = cbSearch->currentText();
+  fShown.clear();
+  for (const TOpenFileRow& r : fRows)
+    if (RowPassesFilters(r, filters) && RowMatchesSearch(r, search)) fShown.push_back(r);
+  fModel->clear();
+  fModel->setColumnCount(kOpenColumns);
+  for (int c = 0; c < kOpenColumns; ++c) {
+    QString title = Tr(QString::fromLatin1(kOpenColumnKeys[c]));
+    if (c == fSortColumn) title += fSortAsc ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC");
+    fModel->setHorizontalHeaderItem(c, new QStandardItem(title));
+  }
+  for (const TOpenFileRow& r : fShown) {
+    QList<QStandardItem*> items;
+    for (int c = 0; c < kOpenColumns; ++c) {
+      QString t = r.Fields[static_cast<size_t>(c)];
+      if (c == 3) t = t.section(' ', 1);  // the sort number is not shown
+      if (c == 6) t = t.section(' ', 1);  // the digit neither
+      items << new QStandardItem(t);
+    }
+    fModel->appendRow(items);
+  }
+  if (fShown.empty()) fModel->appendRow(new QStandardItem(Tr(QStringLiteral("NoFiles"))));
+  lbCount->setText(fShown.empty() ? QString()
+                                  : QStringLiteral("%1 ").arg(fShown.size()) + Tr(QStringLiteral("items")));
+  sgFiles->resizeColumnsToContents();
+  UpdateButtons();
+}
+
+void TOpenForm1::SortBy(int Column) {
+  if (Column == fSortColumn)
+    fSortAsc = !fSortAsc;
+  else {
+    fSortColumn = Column;
+    fSortAsc = true;
+  }
+  SortOpenRows(fRows, fSortColumn, fSortAsc);
+  FillGrid();
+}
+
+void TOpenForm1::UpdateButtons() {
+  btOpen->setEnabled(!fShown.empty() && sgFiles->selectionModel()->hasSelection());
+}
+
+void TOpenForm1::Back() {
+  if (pathHistory.size() < 2) return;
+  forwHistory << pathHistory.takeLast();
+  ListFolder(pathHistory.last(), true);
+}
+
+void TOpenForm1::Forward() {
+  if (forwHistory.isEmpty()) return;
+  pathHistory << forwHistory.takeLast();
+  ListFolder(pathHistory.last(), true);
+}
+
+void TOpenForm1::Parent() {
+  QDir d(fFolder);
+  if (d.cdUp()) ListFolder(d.path());
+}
+
+void TOpenForm1::AddSearchHistory() {
+  const QString t = cbSearch->currentText().trimmed();
+  if (t.isEmpty() || cbSearch->findText(t) >= 0) return;
+  QStringList items;
+  for (int i = 0; i < cbSearch->count(); ++i) items << cbSearch->itemText(i);
+  items << t;
+  items.sort();
+  const QString current = cbSearch->currentText();
+  cbSearch->blockSignals(true);
+  cbSearch->clear();
+  cbSearch->addItems(items);
+  cbSearch->setEditText(current);
+  cbSearch->blockSignals(false);
+}
+
+void TOpenForm1::ReadSettings() {
+  TRegistryIniFile& ini = SettingsIni();
+  if (!ini.SectionExists(kSection)) return;
+  fSortColumn = std::clamp(ini.ReadInteger(kSection, "SortColumn", 1), 0, kOpenColumns - 1);
+  fSortAsc = ini.ReadBool(kSection, "SortAsc", true);
+  const QString history = ini.ReadString(kSection, "SearchHistory", QString());
+  cbSearch->blockSignals(true);
+  cbSearch->clear();
+  if (!history.isEmpty()) cbSearch->addItems(history.split(kSep));
+  cbSearch->setEditText(QString());
+  cbSearch->blockSignals(false);
+}
+
+void TOpenForm1::WriteSettings() {
+  TRegistryIniFile& ini = SettingsIni();
+  ini.WriteInteger(kSection, "SortColumn", fSortColumn);
+  ini.WriteBool(kSection, "SortAsc", fSortAsc);
+  QStringList items;
+  for (int i = 0; i < cbSearch->count(); ++i) items << cbSearch->itemText(i);
+  ini.WriteString(kSection, "SearchHistory", items.join(kSep));
+}
+
+TOpenForm1* GetOpenForm() {
+  static QPointer<TOpenForm1> form;
+  if (!form) form = new TOpenForm1(QApplication::activeWindow());
+  return form;
+}

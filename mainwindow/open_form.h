@@ -1,0 +1,83 @@
+#pragma once
+// The program's dialog for choosing bike project files: a folder tree, and a sortable list of the
+// project files of the chosen folder with their data read from each file, narrowed by filters and a
+// search box. After Open, FileList holds the full paths of the chosen rows in row order. One
+// instance lives for the whole run.
+
+#include <QStringList>
+#include <vector>
+
+#include "appframe/base_form.h"
+#include "mainwindow/open_file_list.h"
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QTreeView;
+
+class TOpenForm1 : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TOpenForm1(QWidget* parent = nullptr);
+
+  // After Open: the chosen files' full paths.
+  QStringList FileList;
+  bool AllowMultiple = true;
+
+  // Lists folder (Back and Forward pass FromHistory); false for a folder that does not exist.
+  bool ListFolder(const QString& Folder, bool FromHistory = false);
+  QString CurrentFolder() const { return fFolder; }
+  void Back();
+  void Forward();
+  void Parent();
+  // Sorts by Column; the same column again reverses the direction.
+  void SortBy(int Column);
+  // Rebuilds the grid from the listing with the filters and the search text.
+  void FillGrid();
+  // The rows now shown, in grid order.
+  const std::vector<TOpenFileRow>& ShownRows() const { return fShown; }
+  int SortColumn() const { return fSortColumn; }
+  bool SortAsc() const { return fSortAsc; }
+  int WrongItems() const { return fWrongItems; }
+  void UpdateButtons();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void done(int r) override;
+
+ private:
+  void BuildForm();
+  void SetCaption();
+  TOpenFilters Filters() const;
+  void ReadSettings();
+  void WriteSettings();
+  void AddSearchHistory();
+
+  QTreeView* fTree = nullptr;
+  QFileSystemModel* fDirs = nullptr;
+  QLineEdit* fPath = nullptr;
+  QComboBox* cbTravel = nullptr;
+  QComboBox* cbYear = nullptr;
+  QComboBox* cbPrecision = nullptr;
+  QComboBox* cbSearch = nullptr;
+  QTableView* sgFiles = nullptr;
+  QStandardItemModel* fModel = nullptr;
+  QLabel* lbCount = nullptr;
+  QPushButton* btOpen = nullptr;
+  QString fFolder;
+  std::vector<TOpenFileRow> fRows;
+  std::vector<TOpenFileRow> fShown;
+  QStringList pathHistory, forwHistory;
+  int fSortColumn = 1;
+  bool fSortAsc = true;
+  int fWrongItems = 0;
+  bool fListing = false;
+};
+
+// The dialog, made on first use.
+TOpenForm1* GetOpenForm();

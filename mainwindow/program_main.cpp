@@ -1,0 +1,124 @@
+#include "mainwindow/program_main.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <memory>
+
+#include "appframe/appframe_units.h"
+#include "appframe/message_dialogs.h"
+#include "appframe/splash.h"
+#include "bikemodel/bike_templates.h"
+#include "bikemodel/bikemodel_units.h"
+#include "drawing/bitmap_lib.h"
+#include "foundation/foundation_units.h"
+#include "foundation/logger.h"
+#include "foundation/settings_store.h"
+#include "foundation/unit_init.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/program_settings.h"
+#include "platform/channel/launcher_comm.h"
+#include "platform/channel/wm_handler.h"
+#include "platform/single_instance_lock.h"
+#include "platform/termination_requests.h"
+#include "projectwindow/project_manager.h"
+
+namespace {
+
+void Log(const QString& s) {
+  GetLogger()->Log(llDebug, s);
+}
+
+void Status(int n) {
+  LauncherComm().SendLaunchStatus(n);
+}
+
+}  // namespace
+
+void RegisterMainWindowUnits() {
+  RegisterUnitInit(QStringLiteral("Main"), TProcref([] {
+                     Log("mainw init start");
+                     Log("mainw init end");
+                   }),
+                   QString());
+  RegisterUnitInit(QStringLiteral("launchercomm"), TProcref([] { LauncherComm().InitLauncherComm(); }),
+                   TProcref([] { LauncherComm().ReleaseLauncherComm(); }), QString());
+  RegisterUnitInit(QStringLiteral("ping"), TProcref([] { LauncherComm().InitPing(); }),
+                   TProcref([] { LauncherComm().ReleasePing(); }), QString());
+}
+
+int RunQuivert(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("quivert"));
+  const QStringList args = QApplication::arguments().mid(1);
+  const auto log = [](const QString& s) { GetLogger()->Log(llInfo, s); };
+  LauncherComm().SetLog(log);
+  TWMHandler::SetLog(log);
+
+  RegisterFoundationUnits();
+  RegisterBikeModelUnits();
+  RegisterDrawingUnits();
+  RegisterAppFrameUnits();
+  RegisterProjectManagerUnit();
+  RegisterMainWindowUnits();
+
+  Status(2);
+  if (!UnitInitStartup()) return 1;
+  Log("unit initialization ended");
+  Status(3);
+
+  Log("creating mutex");
+  TSingleInstanceLock mutex(QStringLiteral("QuivertApplication"));
+  if (mutex.TryCreate() == TSingleInstanceLock::lrAlreadyExists) {
+    if (!args.isEmpty()) {
+      // The running program has another working folder: a relative name is made absolute here.
+      const QString first = args.first();
+      WriteLoadNow(SettingsIni(), QFileInfo::exists(first) ? QFileInfo(first).absoluteFilePath() : first);
+    }
+    Log("detected running instance");
+    LauncherComm().ReportStartupDone();
+    return 0;
+  }
+
+  Log("app init start");
+  Status(4);
+  InitAppFrame(QApplication::arguments());
+  Status(5);
+  Log("app init end");
+  QLocale::setDefault(QLocale::c());
+  QApplication::setApplicationDisplayName(QString());
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  Status(6);
+  ShowSplash();
+  Log("splash started");
+  Status(7);
+  Status(8);
+  Log("create forms");
+  if (!InitTemplates()) {
+    MessageDlg2(MsgDlgLangStr(QStringLiteral("TemplateInitError")), mtError, MsgDlgButtons({mbCancel}));
+    return 0;
+  }
+  auto main = std::make_unique<TMainForm1>(args);
+  Status(9);
+  // The dialogs of later parts of the program are made here as they come.
+  Log("forms created");
+  Status(10);
+  Status(11);
+  Status(12);
+
+  // A request of the system to end (log-out, kill) closes the program in order.
+  TTerminationRequests terminate([&main](int) {
+    if (main) main->close();
+  });
+  QObject::connect(main.get(), &QDialog::finished, &app, &QApplication::quit);
+  main->resize(1280, 860);
+  main->show();
+  Log("app run...");
+  const int rc = app.exec();
+  Log("app finished...");
+  main.reset();
+  UnitInitShutdown();
+  Log("exiting");
+  return rc;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The main block of the program: start-up steps, the single-instance test (a second start hands
+// its first argument over to the running program and ends), splash, main window, message loop,
+// release steps. Every stage is reported as a launch status over the launcher channel.
+
+// Returns the process's exit code.
+int RunQuivert(int argc, char** argv);
+// Registers the start-up steps of the main program's own units ("Main", "launchercomm", "ping").
+void RegisterMainWindowUnits();

@@ -1,0 +1,176 @@
+#include "mainwindow/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include "appframe/idle_manager.h"
+#include "appframe/msg_dlg_types.h"
+#include "appframe/tests/modal_driver.h"
+#include "bikemodel/frame_calculator.h"
+#include "foundation/globals.h"
+#include "foundation/qv_const.h"
+#include "foundation/settings_store.h"
+#include "mainwindow/program_settings.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/sample_bikes.h"
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+QString TextsOf(QWidget* w) {
+  QString all;
+  for (QLabel* l : w->findChildren<QLabel*>()) all += l->text() + '\n';
+  return all;
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override {
+    const QDir& samples = projectwindowtests::SampleBikeDir();
+    files = samples.entryList({"*.qvk"}, QDir::Files, QDir::Name);
+    for (QString& f : files) f = samples.filePath(f);
+    TRegistryIniFile& ini = SettingsIni();
+    ini.EraseSection("OpenFiles");
+    // Not a first run: no sample bike is opened by itself.
+    ini.WriteString("Settings", "OpenDir", samples.path() + "/");
+    ini.WriteBool("Settings", "ReloadOpenedFiles", true);
+  }
+  void TearDown() override {
+    if (form) form->close();
+    form.reset();
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    AppClosing = false;
+    GetIdleManager()->Clear();
+    GetIdleManager()->Resume();
+  }
+  void Start(const QStringList& args) {
+    form = std::make_unique<TMainForm1>(args);
+    form->resize(1200, 800);
+    form->show();
+  }
+
+  QStringList files;
+  std::unique_ptr<TMainForm1> form;
+};
+
+TEST_F(MainFormTest, ReopensTheLastSessionsProjectsInTheirOrder) {
+  ASSERT_GE(files.size(), 3);
+  // The last session had the third sample first, then the first one; the first was active.
+  WriteOpenFiles(SettingsIni(), {{QRect(), files[2], ""}, {QRect(), files[0], ""}}, false, files[0]);
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 2; }));
+  WaitUntil([&] { return GetProjectWindow(0)->Bike()->FileName == files[2]; }, 3000);
+  EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName, files[2]);
+  EXPECT_EQ(GetProjectWindow(1)->Bike()->FileName, files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 2; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return form->ActivePrjChild() && form->ActivePrjChild()->Bike()->FileName == files[0]; }));
+  // Closing the program keeps the list for the next start.
+  form->close();
+  const auto items = ReadFilesToReload(SettingsIni(), 2);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[0].Text.endsWith(files[2]));
+  EXPECT_TRUE(items[1].Text.endsWith(files[0]));
+}
+
+TEST_F(MainFormTest, DamagedFileOnTheCommandLineIsReportedAndTheProgramGoesOn) {
+  QTemporaryDir dir;
+  const QString broken = dir.filePath("broken.qvk");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<quivert>no bike here");
+  f.close();
+  QString message;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    message = TextsOf(modal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  Start({"/NOSPLASH", broken});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && driver.Done(); }));
+  EXPECT_FALSE(driver.TimedOut());
+  EXPECT_TRUE(message.contains("broken.qvk")) << message.toStdString();
+  EXPECT_EQ(ProjectWindowCount(), 0);  // no half-made window
+  EXPECT_TRUE(form->isVisible());
+  // The program goes on: a sound file opens afterwards.
+  form->HandleDropFile(files[0]);
+  EXPECT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+}
+
+TEST_F(MainFormTest, AThirdProjectIsRefusedWithAWarning) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  form->HandleDropFile(files[1]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 2; }));
+  testsupport::TModalDriver driver({[](QWidget* modal) {
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  form->HandleDropFile(files[2]);
+  EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }, 5000));
+  EXPECT_EQ(ProjectWindowCount(), 2);
+  // Ctrl+Tab order: the tabs cycle.
+  ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 2; }));
+  const int before = form->Tabs()->currentIndex();
+  form->SelectNextTab(1);
+  EXPECT_NE(form->Tabs()->currentIndex(), before);
+  form->SelectNextTab(1);
+  EXPECT_EQ(form->Tabs()->currentIndex(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ShutDownWithAModifiedProjectAsksAndCancelKeepsEverythingOpen) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  form->HandleDropFile(files[1]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 2; }));
+  TProjectWindow* second = GetProjectWindow(1);
+  second->UpdateWithUndo(
+      0, [] {}, false);  // one change
+  ASSERT_TRUE(second->Modified());
+  int asked = 0;
+  testsupport::TModalDriver cancel({[&](QWidget* modal) {
+    ++asked;
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(mrCancel);
+  }});
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ProjectWindowCount(), 2);
+  EXPECT_FALSE(AppClosing);
+  EXPECT_TRUE(form->isVisible());
+
+  // No: the changes are dropped, the file stays as it was, the program closes.
+  const QByteArray before = [&] {
+    QFile f(second->Bike()->FileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const QString file = second->Bike()->FileName;
+  testsupport::TModalDriver no({[](QWidget* modal) {
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(mrNo);
+  }});
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(ProjectWindowCount(), 0);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The main window's parts without widgets: file references, tab captions, the command states and
+// the program settings in the store.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "foundation/globals.h"
+#include "foundation/length_text.h"
+#include "mainwindow/file_reference.h"
+#include "mainwindow/main_commands.h"
+#include "mainwindow/program_settings.h"
+#include "platform/registry_ini_file.h"
+
+namespace {
+
+TEST(FileReference, BoundsPrefixAndTextBehindTheExtension) {
+  struct Case {
+    const char* text;
+    const char* file;
+    bool bounds;
+    QRect rect;
+  };
+  const Case cases[] = {
+      {"[10 20 800 600]/b/x.qvk", "/b/x.qvk", true, QRect(10, 20, 800, 600)},
+      {"[10 20 800 600/1]/b/x.qvk", "/b/x.qvk", true, QRect(10, 20, 800, 600)},
+      {"[a 20 800 600|2] /b/x.qvk", "/b/x.qvk", true, QRect(0, 20, 800, 600)},
+      {"/b/x.qvk /NOSPLASH", "/b/x.qvk", false, QRect()},
+      {"/b/X.QVK.bak", "/b/X.QVK", false, QRect()},
+      {"  /b/y.bke ", "/b/y.bke", false, QRect()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TFileReference r = ParseFileReference(c.text);
+    EXPECT_EQ(r.FileName, c.file);
+    EXPECT_EQ(r.HasBounds, c.bounds);
+    if (c.bounds) {
+      EXPECT_EQ(r.Bounds, c.rect);
+    }
+  }
+}
+
+TEST(TabCaptions, SameBikeNamesAreNumberedInWindowOrder) {
+  const QStringList names = {"Alpha", "Beta", "Alpha"};
+  EXPECT_EQ(GetBikeCaption("Alpha", names, 0), "Alpha (1)");
+  EXPECT_EQ(GetBikeCaption("Beta", names, 1), "Beta");
+  EXPECT_EQ(GetBikeCaption("Alpha *", names, 2), "Alpha * (2)");
+  // The first closed: the other shows the plain name again.
+  EXPECT_EQ(GetBikeCaption("Alpha", {"Beta", "Alpha"}, 1), "Alpha");
+}
+
+TEST(MainCommands, StatesFollowTheOpenProjects) {
+  TMainSnapshot s;
+  TMainCommandStates st = MainCommandStates(s);
+  EXPECT_TRUE(st.Enabled[mcOpen]);
+  EXPECT_FALSE(st.Enabled[mcCloseAll]);
+  EXPECT_FALSE(st.Enabled[mcNextTab]);
+  EXPECT_FALSE(st.Enabled[mcOpenRecent]);
+  s.ProjectCount = 2;
+  s.HasRecentFiles = true;
+  st = MainCommandStates(s);
+  EXPECT_TRUE(st.Enabled[mcOpen]);  // its warning explains the limit
+  EXPECT_TRUE(st.Enabled[mcCloseAll]);
+  EXPECT_TRUE(st.Enabled[mcNextTab]);
+  EXPECT_TRUE(st.Enabled[mcOpenRecent]);
+  s.Closing = true;
+  st = MainCommandStates(s);
+  for (bool e : st.Enabled) EXPECT_FALSE(e);
+  // Every command has its own action name.
+  QStringList names;
+  for (const TMainCommand& c : MainCommands()) names << c.Name;
+  names.removeDuplicates();
+  EXPECT_EQ(names.size(), kMainCommandCount);
+}
+
+class ProgramSettingsTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  TRegistryIniFile ini{"Software\\Quivert2013", dir.filePath("r.ini")};
+};
+
+TEST_F(ProgramSettingsTest, ValuesAreClampedOnReading) {
+  struct Case {
+    int decimals, wantDecimals, render, wantRender;
+  };
+  for (const Case& c : {Case{-3, 0, 2, rmGR32}, Case{7, 1, 9, 3}, Case{1, 1, 1, rmOGL}}) {
+    ini.WriteInteger("Settings", "CoordDecimalDigits", c.decimals);
+    ini.WriteInteger("Settings", "RenderMode", c.render);
+    ReadProgramSettings(ini);
+    EXPECT_EQ(LengthDecimals(), c.wantDecimals);
+    EXPECT_EQ(GlobalSettings().RenderMode, c.wantRender);
+  }
+  ini.WriteInteger("Settings", "ToolbarPos", 3);
+  const TMainSettings s = ReadProgramSettings(ini);
+  EXPECT_EQ(s.ToolbarPos, 2);
+  EXPECT_TRUE(s.OpenDirWasEmpty);
+  WriteProgramSettings(ini, s);
+  EXPECT_EQ(ini.ReadInteger("Settings", "ToolbarPos", 0), 2);
+}
+
+TEST_F(ProgramSettingsTest, SettingsSurviveAWriteAndRead) {
+  GlobalSettings().PerpStep = 33.5;
+  GlobalSettings().OpenDir = "/some/bikes/";
+  GlobalSettings().ReloadOpenedFiles = false;
+  TMainSettings s;
+  s.LastValuePanelPos = 3;
+  WriteProgramSettings(ini, s);
+  GlobalSettings().PerpStep = 1;
+  GlobalSettings().OpenDir.clear();
+  GlobalSettings().ReloadOpenedFiles = true;
+  const TMainSettings back = ReadProgramSettings(ini);
+  EXPECT_DOUBLE_EQ(GlobalSettings().PerpStep, 33.5);
+  EXPECT_EQ(GlobalSettings().OpenDir, "/some/bikes/");
+  EXPECT_FALSE(GlobalSettings().ReloadOpenedFiles);
+  EXPECT_FALSE(back.OpenDirWasEmpty);
+  EXPECT_EQ(back.LastValuePanelPos, 3);
+  GlobalSettings().ReloadOpenedFiles = true;
+}
+
+TEST_F(ProgramSettingsTest, OpenFilesSkipWindowsWithoutFileAndKeepNoLayoutWhileLoading) {
+  WriteOpenFiles(ini, {{QRect(1, 2, 3, 4), "", "ws-a"}, {QRect(10, 20, 800, 600), "/b/x.qvk", "ws-b"}}, false,
+                 "/b/x.qvk");
+  EXPECT_EQ(ini.ReadString("OpenFiles", "0", ""), "[10 20 800 600]/b/x.qvk");
+  EXPECT_EQ(ini.ReadString("OpenFiles", "ws_0", ""), "ws-b");
+  EXPECT_FALSE(ini.ValueExists("OpenFiles", "1"));
+  EXPECT_EQ(ini.ReadString("Settings", "ActiveWnd", ""), "/b/x.qvk");
+  const auto items = ReadFilesToReload(ini, 2);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].Text, "[10 20 800 600]/b/x.qvk");
+  EXPECT_EQ(items[0].WindowSettings, "ws-b");
+
+  WriteOpenFiles(ini, {{QRect(), "/b/x.qvk", "ws"}, {QRect(), "/b/y.qvk", "ws"}, {QRect(), "/b/z.qvk", "ws"}},
+                 true, "");
+  EXPECT_FALSE(ini.ValueExists("OpenFiles", "ws_0"));
+  EXPECT_EQ(ReadFilesToReload(ini, 2).size(), 2u);  // the reopening stops at two
+}
+
+TEST_F(ProgramSettingsTest, RecentFilesStopAtTheFirstGap) {
+  WriteRecentFiles(ini, {"/a.qvk \"A\"", "/b.qvk \"B\""});
+  EXPECT_EQ(ReadRecentFiles(ini), QStringList({"/a.qvk \"A\"", "/b.qvk \"B\""}));
+  ini.WriteString("Files", "4", "/d.qvk \"D\"");
+  EXPECT_EQ(ReadRecentFiles(ini).size(), 2);
+}
+
+TEST_F(ProgramSettingsTest, HandOverValueIsTakenOnceAndBlanksAreLeft) {
+  EXPECT_EQ(TakeLoadNow(ini), "");
+  WriteLoadNow(ini, "   ");
+  EXPECT_EQ(TakeLoadNow(ini), "");
+  EXPECT_TRUE(ini.ValueExists("Run", "LoadNow"));  // blanks stay
+  // Written by another process (another object on the same file).
+  TRegistryIniFile other("Software\\Quivert2013", dir.filePath("r.ini"));
+  WriteLoadNow(other, "/b/x.qvk");
+  EXPECT_EQ(TakeLoadNow(ini), "/b/x.qvk");
+  EXPECT_EQ(TakeLoadNow(ini), "");
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "platform/channel/launcher_comm.h"
+
+#include "platform/channel/wm_handler.h"
+
+TLauncherComm::TLauncherComm(TPost post, const QString& folder) : fPost(std::move(post)), fFolder(folder) {}
+
+TLauncherComm::~TLauncherComm() = default;
+
+void TLauncherComm::Post(const TChannelMessage& m) {
+  if (fPost)
+    fPost(m);
+  else
+    TWMHandler::Broadcast(m, fFolder);
+}
+
+void TLauncherComm::InitLauncherComm() {
+  if (!fStatusWindow) {
+    Log(QStringLiteral("creating launcher status comm"));
+    fStatusWindow = std::make_unique<TWMHandler>(
+        [this](const TChannelMessage& m) { return HandleLaunchStatusMessage(m); }, fFolder);
+    Log(QStringLiteral("launcher status comm OK"));
+  }
+  MarkStartupComplete();
+}
+
+void TLauncherComm::ReleaseLauncherComm() {
+  fStatusWindow.reset();
+}
+
+void TLauncherComm::InitPing() {
+  if (!fPingWindow)
+    fPingWindow = std::make_unique<TWMHandler>(
+        [this](const TChannelMessage& m) { return HandlePingMessage(m); }, fFolder);
+}
+
+void TLauncherComm::ReleasePing() {
+  fPingWindow.reset();
+}
+
+qint64 TLauncherComm::LaunchStatusHandle() const {
+  return fStatusWindow ? fStatusWindow->Handle() : 0;
+}
+
+qint64 TLauncherComm::PingHandle() const {
+  return fPingWindow ? fPingWindow->Handle() : 0;
+}
+
+void TLauncherComm::SendLaunchStatus(int Code) {
+  if (fStatus > 100) return;
+  Log(QStringLiteral("send launch status %1").arg(Code));
+  fStatus = Code;
+  Post({kLaunchStatusMsgName, LaunchStatusHandle(), Code});
+}
+
+void TLauncherComm::ReportStartupDone() {
+  if (!fInitialised) {
+    SendLaunchStatus(99);
+    return;
+  }
+  SendLaunchStatus(100);
+  fStatus = 101;
+}
+
+void TLauncherComm::MarkStartupComplete() {
+  fInitialised = true;
+  if (fStatus == 99) ReportStartupDone();
+}
+
+bool TLauncherComm::HandleLaunchStatusMessage(const TChannelMessage& m) {
+  if (m.Name != kLaunchStatusMsgName) return false;
+  // Without a receiver of our own every message comes from elsewhere.
+  const qint64 own = LaunchStatusHandle();
+  if (own != 0 && m.WParam == own) return true;
+  // Once the own start-up is reported complete the held 101 stays; codes never reach 101 here.
+  if (fStatus <= 100 && m.LParam >= 0 && m.LParam <= 100) fStatus = static_cast<int>(m.LParam);
+  if (m.LParam == 100) fFullyStarted = true;
+  Log(QStringLiteral("received launch status %1").arg(m.LParam));
+  if (OnLaunchStatusReceived) OnLaunchStatusReceived(static_cast<int>(m.LParam));
+  return true;
+}
+
+bool TLauncherComm::HandlePingMessage(const TChannelMessage& m) {
+  if (m.Name != kPingMsgName) return false;
+  const qint64 own = PingHandle();
+  if (m.LParam != 0) {
+    if (own != 0 && m.WParam == own) {
+      fPongReceived = true;
+      fPongValue = static_cast<int>(m.LParam);
+    }
+    return true;
+  }
+  if (own != 0 && m.WParam == own) return true;
+  Log(QStringLiteral("ping reply requested, send pong"));
+  Post({kPingMsgName, m.WParam, GetLaunchStatus()});
+  Log(QStringLiteral("pong sent"));
+  return true;
+}
+
+void TLauncherComm::SendPing() {
+  Log(QStringLiteral("send ping"));
+  fPongReceived = false;
+  fPongValue = 0;
+  Post({kPingMsgName, PingHandle(), 0});
+}
+
+TLauncherComm& LauncherComm() {
+  static TLauncherComm comm;
+  return comm;
+}

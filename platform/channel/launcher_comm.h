@@ -1,0 +1,83 @@
+#pragma once
+// Both programs' end of the launcher channel: the launch status a process reports and holds, the
+// answering of pings, and the pinging. The main program reports its start-up with
+// SendLaunchStatus and ReportStartupDone; the launcher pings and listens. Messages go out through
+// a poster (by default a broadcast to every receiver of the user) and come in through the two
+// receivers this object makes ("launchercomm" and "ping" start-up steps of either program).
+//
+// Codes: 1 nothing reported yet, 2..98 starting, 99 done before the channel was ready, 100 fully
+// started, after which the sender holds 101 and sends nothing more. A ping carries the asker's
+// receiver and 0; its answer carries the asker's receiver and the answerer's status (100 at most).
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/channel/channel_message.h"
+
+class TWMHandler;
+
+class TLauncherComm {
+ public:
+  using TPost = std::function<void(const TChannelMessage&)>;
+  using TLog = std::function<void(const QString&)>;
+
+  // post: where sent messages go (default: a broadcast to the channel folder). folder: the channel
+  // folder of the receivers (default TWMHandler::ChannelFolder()).
+  explicit TLauncherComm(TPost post = {}, const QString& folder = QString());
+  ~TLauncherComm();
+  TLauncherComm(const TLauncherComm&) = delete;
+  TLauncherComm& operator=(const TLauncherComm&) = delete;
+
+  void SetLog(TLog log) { fLog = std::move(log); }
+  // Called for every launch status adopted from another process (the launcher ends at 100).
+  std::function<void(int Code)> OnLaunchStatusReceived;
+
+  // The "launchercomm" step: makes the launch-status receiver, then MarkStartupComplete.
+  void InitLauncherComm();
+  void ReleaseLauncherComm();
+  // The "ping" step: makes the ping receiver.
+  void InitPing();
+  void ReleasePing();
+  qint64 LaunchStatusHandle() const;
+  qint64 PingHandle() const;
+
+  void SendLaunchStatus(int Code);
+  void ReportStartupDone();
+  void MarkStartupComplete();
+  // The current status, 100 at most.
+  int GetLaunchStatus() const { return fStatus < 100 ? fStatus : 100; }
+  // The current status as held (101 after 100 was sent).
+  int CurrentStatus() const { return fStatus; }
+  bool ChannelInitialised() const { return fInitialised; }
+  bool AppFullyStarted() const { return fFullyStarted; }
+
+  // Asks every process for its status; the answers arrive in PongReceived and PongValue.
+  void SendPing();
+  bool PongReceived() const { return fPongReceived; }
+  int PongValue() const { return fPongValue; }
+
+  // The receivers' callbacks; public so that a test can hand messages in directly.
+  bool HandleLaunchStatusMessage(const TChannelMessage& m);
+  bool HandlePingMessage(const TChannelMessage& m);
+
+ private:
+  void Post(const TChannelMessage& m);
+  void Log(const QString& s) const {
+    if (fLog) fLog(s);
+  }
+
+  TPost fPost;
+  QString fFolder;
+  TLog fLog;
+  int fStatus = 1;
+  bool fInitialised = false;
+  bool fFullyStarted = false;
+  bool fPongReceived = false;
+  int fPongValue = 0;
+  std::unique_ptr<TWMHandler> fStatusWindow;
+  std::unique_ptr<TWMHandler> fPingWindow;
+};
+
+// The process's channel, made on first use.
+TLauncherComm& LauncherComm();

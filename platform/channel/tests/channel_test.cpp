@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "platform/channel/channel_message.h"
+#include "platform/channel/launcher_comm.h"
+#include "platform/channel/peer_credentials.h"
+#include "platform/channel/wm_handler.h"
+
+namespace {
+
+void WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void Pump(int ms = 100) {
+  WaitUntil([] { return false; }, ms);
+}
+
+TEST(ChannelMessage, RoundTrip) {
+  const TChannelMessage m{kLaunchStatusMsgName, (qint64(1234) << 20) | 7, 43};
+  const QByteArray line = EncodeChannelMessage(m);
+  EXPECT_TRUE(line.endsWith('\n'));
+  EXPECT_EQ(DecodeChannelMessage(line), m);
+  EXPECT_EQ(DecodeChannelMessage("Quivert_PING -5 0"), (TChannelMessage{kPingMsgName, -5, 0}));
+}
+
+TEST(ChannelMessage, MalformedLinesAreRefused) {
+  for (const char* bad :
+       {"", "\n", "Quivert_PING 1", "Quivert_PING 1 2 3", "Quivert PING 1 2", "Quivert_PING x 2",
+        "Quivert_PING 1 2x", "Quivert_PING  1 2", "Quivert_PING 1 99999999999999999999999",
+        "Quivert_PING\t1 2", "Quivert-PING 1 2"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(DecodeChannelMessage(bad).has_value());
+  }
+  EXPECT_FALSE(DecodeChannelMessage(QByteArray(64, 'A') + 'A' + " 1 2").has_value());
+  EXPECT_TRUE(EncodeChannelMessage({"bad name", 1, 2}).isEmpty());
+  EXPECT_TRUE(EncodeChannelMessage({"", 1, 2}).isEmpty());
+}
+
+TEST(PeerCredentials, OnlyTheExpectedUserPasses) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  uid_t peer = 99999;
+  ASSERT_TRUE(GetPeerUid(fds[0], &peer));
+  EXPECT_EQ(peer, geteuid());
+  EXPECT_TRUE(PeerIsUser(fds[0], geteuid()));
+  EXPECT_FALSE(PeerIsUser(fds[0], geteuid() + 1));  // another user is refused
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_FALSE(PeerIsUser(-1, geteuid()));
+  EXPECT_FALSE(PeerIsUser(fds[0], geteuid()));  // closed descriptor
+}
+
+class ChannelTest : public ::testing::Test {
+ protected:
+  QString Folder() const { return TWMHandler::ChannelFolder(); }
+  void SetUp() override {
+    // Sockets of earlier tests are gone with their receivers; nothing else lives here.
+    ASSERT_FALSE(Folder().isEmpty());
+  }
+};
+
+TEST_F(ChannelTest, BroadcastReachesEveryReceiverOfTheUser) {
+  std::vector<TChannelMessage> a, b;
+  TWMHandler ra([&](const TChannelMessage& m) {
+    a.push_back(m);
+    return true;
+  });
+  TWMHandler rb([&](const TChannelMessage& m) {
+    b.push_back(m);
+    return true;
+  });
+  ASSERT_TRUE(ra.Listening());
+  ASSERT_NE(ra.Handle(), rb.Handle());
+  const TChannelMessage m{kLaunchStatusMsgName, ra.Handle(), 20};
+  EXPECT_EQ(TWMHandler::Broadcast(m), 2);
+  WaitUntil([&] { return a.size() == 1 && b.size() == 1; });
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(a[0], m);
+  EXPECT_EQ(b[0], m);
+}
+
+TEST_F(ChannelTest, ReceiverDropsConnectionsOfOtherUsers) {
+  std::vector<TChannelMessage> got;
+  TWMHandler r([&](const TChannelMessage& m) {
+    got.push_back(m);
+    return true;
+  });
+  r.SetAcceptedUid(geteuid() + 1);  // as if we were another user
+  TWMHandler::Broadcast({kPingMsgName, 1, 0});
+  Pump(200);
+  EXPECT_TRUE(got.empty());
+}
+
+TEST_F(ChannelTest, MalformedAndOverLongInputIsDropped) {
+  std::vector<TChannelMessage> got;
+  TWMHandler r([&](const TChannelMessage& m) {
+    got.push_back(m);
+    return true;
+  });
+  for (const QByteArray& junk : {QByteArray("garbage here\n"), QByteArray(4000, 'x')}) {
+    QLocalSocket s;
+    s.connectToServer(r.SocketPath());
+    ASSERT_TRUE(s.waitForConnected(1000));
+    s.write(junk);
+    s.write(EncodeChannelMessage({kPingMsgName, 1, 0}));  // after the junk: not taken
+    s.waitForBytesWritten(1000);
+    Pump(150);
+  }
+  EXPECT_TRUE(got.empty());
+  // The receiver still works for sound senders.
+  TWMHandler::Broadcast({kPingMsgName, 2, 0});
+  WaitUntil([&] { return !got.empty(); });
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].WParam, 2);
+}
+
+TEST_F(ChannelTest, SocketOfADeadProcessIsRemoved) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  // A socket file that nobody listens on, named after the dead process.
+  const QString stale = QDir(Folder()).filePath(QStringLiteral("%1-1.sock").arg(child));
+  {
+    QFile f(stale);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(TWMHandler::Broadcast({kPingMsgName, 1, 0}), 0);
+  EXPECT_FALSE(QFile::exists(stale));
+}
+
+TEST_F(ChannelTest, UnsafeFolderMakesNoReceiver) {
+  QTemporaryDir open;
+  QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                         QFileDevice::WriteOther | QFileDevice::ExeOther);
+  TWMHandler r([](const TChannelMessage&) { return true; }, open.path());
+  EXPECT_FALSE(r.Listening());
+  EXPECT_EQ(r.Handle(), 0);
+}
+
+// The status rules, with the messages caught instead of posted.
+class LauncherCommRules : public ::testing::Test {
+ protected:
+  std::vector<TChannelMessage> sent;
+  TLauncherComm comm{[this](const TChannelMessage& m) { sent.push_back(m); }};
+};
+
+TEST_F(LauncherCommRules, CompletionBeforeTheChannelIsSentAs99ThenAs100) {
+  EXPECT_EQ(comm.GetLaunchStatus(), 1);
+  comm.SendLaunchStatus(2);
+  comm.ReportStartupDone();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].LParam, 99);
+  comm.MarkStartupComplete();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].LParam, 100);
+  EXPECT_EQ(comm.CurrentStatus(), 101);
+  comm.SendLaunchStatus(5);  // held: nothing more goes out
+  EXPECT_EQ(sent.size(), 3u);
+  EXPECT_EQ(comm.GetLaunchStatus(), 100);
+}
+
+TEST_F(LauncherCommRules, PongCarriesTheStatusAndNeverZero) {
+  comm.HandlePingMessage({kPingMsgName, 777, 0});
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], (TChannelMessage{kPingMsgName, 777, 1}));
+  comm.HandlePingMessage({kPingMsgName, 777, 42});  // a pong for someone else
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_FALSE(comm.PongReceived());
+}
+
+TEST_F(LauncherCommRules, AdoptsStatusesOfOthersButKeepsItsOwnCompletion) {
+  comm.HandleLaunchStatusMessage({kLaunchStatusMsgName, 5, 43});
+  EXPECT_EQ(comm.GetLaunchStatus(), 43);
+  comm.HandleLaunchStatusMessage({kLaunchStatusMsgName, 5, 100});
+  EXPECT_TRUE(comm.AppFullyStarted());
+  EXPECT_EQ(comm.GetLaunchStatus(), 100);
+  comm.MarkStartupComplete();
+  comm.SendLaunchStatus(60);
+  comm.ReportStartupDone();
+  EXPECT_EQ(comm.CurrentStatus(), 101);
+  // A second start's 2 and 3 do not wake a program that has reported completion.
+  comm.HandleLaunchStatusMessage({kLaunchStatusMsgName, 5, 2});
+  EXPECT_EQ(comm.CurrentStatus(), 101);
+  EXPECT_EQ(comm.GetLaunchStatus(), 100);
+  EXPECT_FALSE(comm.HandleLaunchStatusMessage({kPingMsgName, 5, 2}));
+}
+
+TEST_F(ChannelTest, PingAnsweredByAnotherProcessNotByItself) {
+  TLauncherComm launcher;
+  launcher.InitPing();
+  launcher.InitLauncherComm();
+  ASSERT_NE(launcher.PingHandle(), 0);
+  // Own ping only: nobody else runs, so no pong.
+  launcher.SendPing();
+  Pump(200);
+  EXPECT_FALSE(launcher.PongReceived());
+
+  // A program in another process (this test program again, as the helper below) that reports 43.
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QUIVERT_CHANNEL_HELPER", TWMHandler::ChannelFolder());
+  program.setProcessEnvironment(env);
+  program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ChannelHelper.*"});
+  ASSERT_TRUE(program.waitForStarted());
+  WaitUntil([&] { return launcher.GetLaunchStatus() == 43; }, 10000);
+  EXPECT_EQ(launcher.GetLaunchStatus(), 43);  // the broadcast status was adopted
+  launcher.SendPing();
+  WaitUntil([&] { return launcher.PongReceived(); });
+  EXPECT_TRUE(launcher.PongReceived());
+  EXPECT_EQ(launcher.PongValue(), 43);
+  program.kill();
+  program.waitForFinished();
+}
+
+// Runs only as the helper process of the test above.
+TEST(ChannelHelper, ProgramReporting43) {
+  const QString folder = qEnvironmentVariable("QUIVERT_CHANNEL_HELPER");
+  if (folder.isEmpty()) GTEST_SKIP();
+  TLauncherComm program({}, folder);
+  program.InitPing();
+  program.InitLauncherComm();
+  program.SendLaunchStatus(43);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (clock.elapsed() % 500 < 5) program.SendLaunchStatus(43);
+  }
+}
+
+}  // namespace
