@@ -4,6 +4,7 @@
 // runs the kickback measures against, per gear. Made for one pass over the results and dropped
 // after it, so that no edit of the design can meet a stale value.
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,11 @@ struct TCalcContext {
     Vect2 Out{};
   };
   std::vector<TKickbackRef> KickbackRefs;
+
+  // The cog definitions last found in order. The copies share their text, so an edit of a
+  // definition gives it new text and the check runs again.
+  QString OrderedFCogDef;
+  QString OrderedRCogDef;
 };
 
 // Makes the context for its scope unless an outer scope already did; nested passes share it.

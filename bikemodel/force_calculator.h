@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bikemodel/spar_solv.h"
 #include "foundation/force_mode.h"
 #include "foundation/points_collection.h"
 
@@ -36,4 +37,6 @@ class TForceCalculator {
   bool DoForceSolve();
 
   TForceParams FP;
+  // One solver for every system: its storage is kept from one position to the next.
+  TSparSolv Solver;
 };

@@ -114,7 +114,7 @@ bool TForceSystem::Solve() {
   if (unknowns != equations) return false;
 
   // The coefficients go straight into the solver; exact zeros are left out.
-  TSparSolv S;
+  TSparSolv& S = fC.Solver;
   TSolverRelease release{S};
   if (!S.InitStruc(equations)) return false;
   bool ok = true;

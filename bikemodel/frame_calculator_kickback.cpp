@@ -71,6 +71,15 @@ bool CogDefInOrder(const QString& Def) {
   return digits > 0 && value >= previous;
 }
 
+// The same, remembered for a calculation: Known is the text last found in order.
+bool CogDefInOrder(const QString& Def, QString* Known) {
+  if (Known && !Known->isEmpty() && Known->constData() == Def.constData() && Known->size() == Def.size())
+    return true;
+  if (!CogDefInOrder(Def)) return false;
+  if (Known) *Known = Def;
+  return true;
+}
+
 bool CogCountsInRange(std::initializer_list<int> Counts) {
   for (const int n : Counts)
     if (n < 4 || n > 99) return false;
@@ -89,7 +98,8 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
 
   // Runs once per gear and position: the clamping and sorting is skipped when it would change nothing.
   if (!CogCountsInRange({FCogs, RCogs, ChainGuideCogs, ChainGuideCogs2, LowerChainGuideCogs}) ||
-      !CogDefInOrder(FCogDef) || !CogDefInOrder(RCogDef))
+      !CogDefInOrder(FCogDef, fCalcContext ? &fCalcContext->OrderedFCogDef : nullptr) ||
+      !CogDefInOrder(RCogDef, fCalcContext ? &fCalcContext->OrderedRCogDef : nullptr))
     SafeCogNumbers();
   const double rR = GetCogRadius(RCogs, false);
   const double rF = GetCogRadius(FCogs, false);

@@ -14,6 +14,9 @@ namespace {
 constexpr double kConverged = 0.0001;
 constexpr double kAccepted = 0.002;
 constexpr int kMaxSteps = 1000;
+// The midbar loop closes to well below a micrometre: a few secant steps.
+constexpr double kMidbarClosed = 1e-10;
+constexpr int kMidbarSteps = 40;
 
 bool IsFinitePoint(const TQvPoint& P) {
   return std::isfinite(P.X) && std::isfinite(P.Y);
@@ -40,6 +43,22 @@ bool TangentNearLine(const TQvPoint& P, const TQvPoint& Centre, double r, const 
   const TQvPoint p1 = TQvPoint::Create(t1), p2 = TQvPoint::Create(t2);
   T = DistToLine(p1, A, B) <= DistToLine(p2, A, B) ? p1 : p2;
   return IsFinitePoint(T);
+}
+
+template <typename TCloses>
+void SearchSixBarTurn(double& v, double& err, const TCloses& closes) {
+  // Where the secant stalls: steps that turn back at a quarter of their length on every overshoot.
+  double s = -0.05235987755982989;
+  double prev = 1000000.0;
+  for (int i = 0; i < kMaxSteps; ++i) {
+    if (!closes(v, err)) throw EInvalidOp(QStringLiteral("No solution for point."));
+    if (std::abs(err) < kConverged - 1e-5) return;
+    if ((prev < 0 && err < prev) || (prev > 0 && err > prev) || (prev < 0 && err > 0) ||
+        (prev > 0 && err < 0))
+      s = -s / 4;
+    v += s;
+    prev = err;
+  }
 }
 
 }  // namespace
@@ -87,6 +106,7 @@ TGeoCalculatorOmbrel::~TGeoCalculatorOmbrel() = default;
 void TGeoCalculatorOmbrel::BeforeCalcAll() {
   TGeoCalculator::BeforeCalcAll();
   CalcTmp = {};
+  MidbarSlope = 0.0;
   if (LinkMode == 12 || LinkMode == 14 || LinkMode == 15) {
     const double div = std::abs(D(piRW).X - D(piHOFR).X);
     MacPhLenRate = div <= 1e-9 ? 0.001 : std::abs(D(piL1RT).X - D(piHOFR).X) / div;
@@ -351,42 +371,57 @@ void TGeoCalculatorOmbrel::Construct(double x) {
 void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
   Set(piL2SS, RotateQvPointDeg(D(piL2SS), TempPQvPoint(D(piFRL2)), x));
   Set(piMBL2, RotateQvPointDeg(D(piMBL2), TempPQvPoint(D(piFRL2)), x));
-  double v = CalcTmp[0];
-  double s = -0.05235987755982989;
-  double prev = 1000000.0;
-  double err = prev;
-  bool converged = false;
-  // The search turns the chainstay a few dozen times per trial: its points stay in local values
-  // and reach the table once, as the last step left them.
+  // The chainstay turn v (degrees about L1FR) closes the loop when the seatstay keeps its design
+  // length. The turns stay in local values and reach the table once, as the accepted one left them.
   const TQvPoint& l1ch0 = D(piL1CH);
   const TQvPoint& l1fr = D(piL1FR);
   const TQvPoint& chmb0 = D(piCHMB);
   const TQvPoint& chss0 = D(piCHSS);
   const TQvPoint mbl2 = C(piMBL2), l2ss = C(piL2SS);
   TQvPoint chmb = C(piCHMB), l1ch, chss;
-  const auto solved = [](const TQvPoint& P) {
-    if (!IsFinitePoint(P)) throw EInvalidOp(QStringLiteral("No solution for point."));
-    return TQvPoint::Create(P.X, P.Y);
-  };
-  for (int i = 0; i < kMaxSteps; ++i) {
-    l1ch = solved(RotateQvPointDeg(l1ch0, &l1fr, v));
-    chmb = solved(TrianglePoint(l1ch, mbl2, chmb, CalcTmp[2], CalcTmp[1]));
-    chss = solved(MapPointBySegments(chmb, l1ch, chmb0, l1ch0, chss0));
+  // The loop's error at v; false where the midbar cannot reach (the points keep their values).
+  const auto closes = [&](double v, double& err) {
+    const TQvPoint a = RotateQvPointDeg(l1ch0, &l1fr, v);
+    if (!IsFinitePoint(a)) return false;
+    const TQvPoint b = TrianglePoint(a, mbl2, chmb, CalcTmp[2], CalcTmp[1]);
+    if (!IsFinitePoint(b)) return false;
+    const TQvPoint c = MapPointBySegments(b, a, chmb0, l1ch0, chss0);
+    if (!IsFinitePoint(c)) return false;
+    l1ch = TQvPoint::Create(a.X, a.Y);
+    chmb = TQvPoint::Create(b.X, b.Y);
+    chss = TQvPoint::Create(c.X, c.Y);
     err = l2ss.Distance(chss) - CalcTmp[3];
-    if (std::abs(err) < kConverged - 1e-5) {
-      converged = true;
-      break;
+    return std::isfinite(err);
+  };
+  double v = CalcTmp[0];
+  double err = 0.0;
+  if (!closes(v, err)) throw EInvalidOp(QStringLiteral("No solution for point."));
+  // Secant steps, the first along the slope the last search ended with; a step the midbar cannot
+  // follow is halved.
+  constexpr double kMaxTurn = 5.0;
+  double dv = MidbarSlope != 0.0 ? -err / MidbarSlope : -0.05235987755982989;
+  bool converged = std::abs(err) <= kMidbarClosed;
+  for (int i = 0; i < kMidbarSteps && !converged; ++i) {
+    dv = std::clamp(dv, -kMaxTurn, kMaxTurn);
+    double e = 0.0;
+    if (!closes(v + dv, e)) {
+      dv /= 2;
+      continue;
     }
-    if ((prev < 0 && err < prev) || (prev > 0 && err > prev) || (prev < 0 && err > 0) ||
-        (prev > 0 && err < 0))
-      s = -s / 4;
-    v += s;
-    prev = err;
+    const double slope = (e - err) / dv;
+    v += dv;
+    err = e;
+    converged = std::abs(err) <= kMidbarClosed;
+    if (converged || slope == 0.0 || !std::isfinite(slope)) break;
+    MidbarSlope = slope;
+    dv = -err / slope;
+    converged = std::abs(dv) <= 1e-13 * (1.0 + std::abs(v)) && std::abs(err) < kConverged;
   }
+  if (!converged) SearchSixBarTurn(v, err, closes);
   Set(piL1CH, l1ch);
   Set(piCHMB, chmb);
   Set(piCHSS, chss);
-  if (converged || std::abs(err) <= kAccepted + 1e-5) {
+  if (std::abs(err) <= kAccepted + 1e-5) {
     CalcTmp[0] = v;
     // The wheel rides on the element that carries it: the seatstay in one layout, the chainstay in
     // the other.

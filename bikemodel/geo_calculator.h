@@ -65,6 +65,9 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
   double LastDY = 0.0;
   double MacPhLenRate = 0.0;
   std::array<double, 4> CalcTmp{};
+  // Modes 11 and 13: the slope of the midbar loop's error over the chainstay turn (mm per degree)
+  // where the last search ended; the first step of the next one.
+  double MidbarSlope = 0.0;
 
  private:
   // Without the tail only the points that carry the axle are placed.

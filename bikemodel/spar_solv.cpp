@@ -128,12 +128,13 @@ bool TSparSolv::AllocArray(std::vector<T>& a) {
   return true;
 }
 
-// The allocation record stays counted until ReleaseStruc, as the block is only handed back.
+// The allocation record stays counted until ReleaseStruc, as the block is only handed back. The
+// vector keeps its capacity: a solver used for one system after another allocates once.
 template <typename T>
 void TSparSolv::ReleaseItem(std::vector<T>& a) {
   if (a.empty()) return;
   fSparMemUsed -= static_cast<int>(a.size() * sizeof(T));
-  std::vector<T>().swap(a);
+  a.clear();
 }
 
 bool TSparSolv::TopUpFreeList() {
@@ -191,15 +192,15 @@ void TSparSolv::FreeNode(std::int32_t node) {
 
 // --- life cycle ---------------------------------------------------------------------------------
 
+// The counts drop to nothing; the vectors keep their capacity for the next system.
 void TSparSolv::FreeStorage() {
-  std::vector<ElmRec>().swap(fNodes);
+  fNodes.clear();
   fFreePtr = 0;
   fFreeCount = 0;
   fFreshNodes = 0;
-  for (auto* a : {&fFirstElm, &fLastElm, &fNextActiveRow, &fColCount, &fRowCount, &fPivRow})
-    std::vector<std::int32_t>().swap(*a);
-  std::vector<double>().swap(fColScale);
-  std::vector<double>().swap(fAnswer);
+  for (auto* a : {&fFirstElm, &fLastElm, &fNextActiveRow, &fColCount, &fRowCount, &fPivRow}) a->clear();
+  fColScale.clear();
+  fAnswer.clear();
   // Every allocation was recorded, so handing all of them back leaves nothing counted.
   fSparMemUsed = 0;
   fInitialized = false;

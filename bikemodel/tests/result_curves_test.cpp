@@ -601,10 +601,11 @@ void CheckAntiSquatDefinitions(TFrameCalculator& fc) {
     EXPECT_NEAR(fc.Res[AntiSquat]->At(p), hand.WithChain, 1e-6);
     EXPECT_NEAR(fc.Res[AntiSquatNC]->At(p), hand.WithoutChain, 1e-6);
     EXPECT_NEAR(fc.Res[AntiRise]->At(p), hand.WithoutChain, 1e-6);
-    // The chain force centre is kept with the position.
+    // The chain force centre is kept with the position. Where the swing line and the run are
+    // nearly parallel it lies kilometres away, and rounding moves it by a part in 1e12.
     ASSERT_TRUE(r.HasPoint(piIFC));
-    EXPECT_NEAR(r.Get3(piIFC).X, force.X, 1e-6);
-    EXPECT_NEAR(r.Get3(piIFC).Y, force.Y, 1e-6);
+    EXPECT_NEAR(r.Get3(piIFC).X, force.X, std::max(1e-6, 1e-9 * std::abs(force.X)));
+    EXPECT_NEAR(r.Get3(piIFC).Y, force.Y, std::max(1e-6, 1e-9 * std::abs(force.Y)));
     // Axle force: the weight moved onto the rear wheel, m g h / L, times the rider's factor, half of
     // it for pedalling.
     const double L = Dist(cr, cf);
