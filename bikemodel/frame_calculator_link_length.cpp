@@ -203,7 +203,10 @@ bool TFrameCalculator::SetLinkLength(int nElem, double len, double* ResLen) {
     if (ResLen) *ResLen = 0;
     return false;
   }
-  const auto [A, B] = LinkEnds(_LinkMode, nElem);
+  // Plain variables, not a structured binding: the lambdas below capture them.
+  const std::pair<TPointIndex, TPointIndex> ends = LinkEnds(_LinkMode, nElem);
+  const TPointIndex A = ends.first;
+  const TPointIndex B = ends.second;
   double cur = 0;
   bool result = false;
   // The shock end that moves less is held by the frame during the change.
