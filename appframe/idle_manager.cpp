@@ -144,8 +144,10 @@ TApplicationIdleManager::TApplicationIdleManager(TTickSource ticks, bool runPass
   GetLogger()->Log(llDebug, QStringLiteral("AppIdle create"));
   fLongSingleTaskThread = std::make_unique<TLongSingleTaskThread>(this);
   if (runPasses) {
+    // Passes never come closer than kMinPassDistance: waking more often only burns the CPU.
     auto* timer = new QTimer(this);
-    timer->setInterval(1);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(static_cast<int>(kMinPassDistance));
     connect(timer, &QTimer::timeout, this, [this, timer] {
       if (AppClosing) {
         timer->stop();
