@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kShockElementType = 108;
 constexpr int kMaxPropagationRounds = 100;
 constexpr int kMaxSearchPasses = 100;
 constexpr double kLengthEps = 0.001;

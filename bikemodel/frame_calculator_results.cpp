@@ -113,7 +113,9 @@ void TFrameCalculator::UpdateShockCurve() {
   ShockCurvePreloaded.FreeAll();
   ShockCurveGradPreloaded.FreeAll();
 
-  const int n = RoundInt(GetShockStroke());
+  // A stroke that is not a number (a broken shock) gives no curve; the calculation reports it.
+  const double stroke = GetShockStroke();
+  const int n = std::isfinite(stroke) ? RoundInt(stroke) : -1;
   if (!custom)
     for (int x = 0; x <= n; ++x) ShockCurve.Add(x, GetShockForce(x, true));
   ShockCurve.CreateGradient(ShockCurveGrad, 1, 1);

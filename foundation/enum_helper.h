@@ -20,15 +20,20 @@ inline constexpr std::size_t kMaxEnumValues = 128;
 template <typename E, E V>
 constexpr std::string_view ValueName() {
   constexpr std::string_view full = __PRETTY_FUNCTION__;
-  constexpr std::string_view key = "E V = ";
+  // gcc writes "[with E = T; E V = name]", clang "[E = T, V = name]".
+  constexpr std::string_view key = " V = ";
   const std::size_t begin = full.find(key) + key.size();
   std::string_view name = full.substr(begin, full.find_first_of(";]", begin) - begin);
-  if (name.empty() || name.front() == '(' || name.front() == '-' ||
-      (name.front() >= '0' && name.front() <= '9')) {
-    return {};
-  }
   if (const std::size_t scope = name.rfind("::"); scope != std::string_view::npos)
     name.remove_prefix(scope + 2);
+  // A value without a name comes as a cast, "(E)3" or "(ns::E)3".
+  const auto identifierChar = [](char c) {
+    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  if (name.empty() || (name.front() >= '0' && name.front() <= '9')) return {};
+  for (const char c : name) {
+    if (!identifierChar(c)) return {};
+  }
   return name;
 }
 
