@@ -113,6 +113,7 @@ TAnimationControlsForm::TAnimationControlsForm() : TBaseForm(nullptr) {
   row->addStretch();
   layout->addWidget(panel, 1);
   layout->addWidget(fProgress);
+  layout->activate();
 }
 
 void TAnimationControlsForm::Serve(TAnimationControlsHost* Wnd) {

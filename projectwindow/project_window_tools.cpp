@@ -1,4 +1,4 @@
-// The project window's travel positions, animation, tool bar, control state, mouse editing of the
+// The project window's travel positions, tool bar, control state, mouse editing of the
 // bike view and saving.
 
 #include <QAction>

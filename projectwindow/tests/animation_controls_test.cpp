@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+#include "drawing/bitmap_lib.h"
+
 namespace {
 
 class TFakeHost : public TAnimationControlsHost {
@@ -107,6 +109,29 @@ TEST_F(AnimationControlsTest, PauseButtonTogglesThePlaybackAndItsIcon) {
   paused.Paused = true;
   ShowAnimationControls(&paused);
   EXPECT_EQ(c->PauseIconName(), "play1");
+}
+
+TEST_F(AnimationControlsTest, TheButtonsShowTheArchiveIcons) {
+  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  TFakeHost host;
+  host.PlayTime = 4.0;
+  ShowAnimationControls(&host);
+  TAnimationControlsForm* c = AnimationControls();
+  auto* pause = c->findChild<QToolButton*>("sbPause");
+  auto* stop = c->findChild<QToolButton*>("sbStop");
+  EXPECT_FALSE(pause->icon().isNull());
+  EXPECT_FALSE(stop->icon().isNull());
+  const qint64 pauseIcon = pause->icon().cacheKey();
+  pause->click();
+  EXPECT_FALSE(pause->icon().isNull());
+  EXPECT_NE(pause->icon().cacheKey(), pauseIcon);
+  QDir().mkpath(QUIVERT_PICTURE_DIR);
+  // The form paints once its first DPI set-up lets it.
+  EXPECT_TRUE(QTest::qWaitFor([c] { return c->updatesEnabled(); }, 5000));
+  const QImage shot = c->grab().toImage();
+  shot.save(QStringLiteral(QUIVERT_PICTURE_DIR "/animation_controls.png"));
+  EXPECT_EQ(shot.pixelColor(1, shot.height() - 2), QColor(0, 128, 0));
+  CloseBitmapLib();
 }
 
 TEST_F(AnimationControlsTest, TheBarIsGreenUpToThePlayedShareAtLeastOnePixel) {
