@@ -86,10 +86,11 @@ void TProjectWindow::StartAnimation() {
   fAnimDrawCounter0 = fDrawCounter;
   ViewSettings.Animating = true;
   fAnimTimer->start();
+  // The controls belong to recorded playback; another window's playback keeps them.
   if (Recorded(ViewSettings.AnimMode))
     ShowAnimationControls(this);
   else
-    HideAnimationControls();
+    ReleaseAnimationControls(this);
   UpdateControls();
 }
 

@@ -199,6 +199,27 @@ TEST_F(ProjectWindowAnimationTest, EachPositionPlaybackShowsOneSamplePerTick) {
   EXPECT_FALSE(AnimationControls()->isVisible());
 }
 
+TEST_F(ProjectWindowAnimationTest, AnotherWindowsComputedMotionLeavesThePlaybackControlsAlone) {
+  TProjectWindow* a = OpenShown();
+  TProjectWindow* b = OpenShown();
+  ASSERT_TRUE(a && b);
+  a->PlayRecordedMotion({Sample(0.0, 10.0, 10.0), Sample(1.0, 20.0, 20.0)}, amDataEachPosBYB);
+  TAnimationControlsForm* c = AnimationControls();
+  ASSERT_TRUE(c && c->isVisible());
+  b->bMotionClick(true);
+  b->bMotionClick(false);
+  EXPECT_TRUE(c->isVisible());
+  c->findChild<QToolButton*>("sbStop")->click();
+  EXPECT_FALSE(a->AnimationRunning());
+  EXPECT_FALSE(c->isVisible());
+  // Closing the window the controls serve hides them.
+  a->PlayRecordedMotion({Sample(0.0, 10.0, 10.0)}, amDataRealTimeBYB);
+  EXPECT_TRUE(c->isVisible());
+  delete a;
+  EXPECT_FALSE(c->isVisible());
+  EXPECT_EQ(c->Served(), nullptr);
+}
+
 TEST_F(ProjectWindowAnimationTest, AWindowInTheBackgroundDoesNotMoveUntilItIsActiveAgain) {
   TProjectWindow* a = OpenShown();
   TProjectWindow* b = OpenShown();
