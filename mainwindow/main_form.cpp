@@ -140,6 +140,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
     ShowErrorDlg(QString::fromUtf8(e.what()));
   }
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
+  SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   UpdateCommands();
 }
 
@@ -147,6 +148,7 @@ TMainForm1::~TMainForm1() {
   // Windows still inside go with this form and must not call back into it.
   for (QObject* c : fClientArea->children()) disconnect(c, nullptr, this, nullptr);
   if (auto* im = GetIdleManager()) im->RemoveOnIdle(this, &TMainForm1::IdleProc);
+  SetActiveProjectWindowFunc(nullptr);
   if (MainForm1 == this) MainForm1 = nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/channel/wm_handler.h"
 #include "platform/single_instance_lock.h"
 #include "platform/termination_requests.h"
+#include "projectwindow/animation_controls.h"
 #include "projectwindow/project_manager.h"
 
 namespace {
@@ -60,6 +61,7 @@ int RunQuivert(int argc, char** argv) {
   RegisterDrawingUnits();
   RegisterAppFrameUnits();
   RegisterProjectManagerUnit();
+  RegisterAnimationControlsUnit();
   RegisterMainWindowUnits();
 
   Status(2);

@@ -31,6 +31,21 @@ void MoveProjectWindow(const TProjectWindow* Wnd, int Index) {
   ProjectManager().Move(Wnd, Index);
 }
 
+namespace {
+std::function<TProjectWindow*()>& ActiveFunc() {
+  static std::function<TProjectWindow*()> func;
+  return func;
+}
+}  // namespace
+
+void SetActiveProjectWindowFunc(std::function<TProjectWindow*()> Func) {
+  ActiveFunc() = std::move(Func);
+}
+
+bool IsActiveProjectWindow(const TProjectWindow* Wnd) {
+  return !ActiveFunc() || ActiveFunc()() == Wnd;
+}
+
 void RegisterProjectManagerUnit() {
   RegisterUnitInit(
       QStringLiteral("PrjManager"), [] { ProjectManager().Clear(); }, [] { ProjectManager().Clear(); },

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "foundation/exceptions.h"
@@ -71,5 +72,9 @@ int ProjectWindowCount();
 TProjectWindow* GetProjectWindow(int Index);
 bool IsProjectWindow(const TProjectWindow* Wnd);
 void MoveProjectWindow(const TProjectWindow* Wnd, int Index);
+// The main window tells which project window is its active one; without a main window (tests,
+// tools) every window counts as active.
+void SetActiveProjectWindowFunc(std::function<TProjectWindow*()> Func);
+bool IsActiveProjectWindow(const TProjectWindow* Wnd);
 // Registers the start-up step "PrjManager", which empties the register at start and at exit.
 void RegisterProjectManagerUnit();

@@ -78,6 +78,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
 
 TProjectWindow::~TProjectWindow() {
   UnregisterProjectWindow(this);
+  ReleaseAnimationControls(this);
   fGraphImage->SetGraph(nullptr);
   if (fBikeHost) fBikeHost->SetCanvas(nullptr);
 }
@@ -538,6 +539,7 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
 }
 
 void TProjectWindow::closeEvent(QCloseEvent* e) {
+  CancelAnimation();
   Closing = true;
   UnregisterProjectWindow(this);
   TBaseForm::closeEvent(e);

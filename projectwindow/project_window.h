@@ -10,9 +10,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "appframe/base_form.h"
 #include "foundation/viewport_2d.h"
+#include "projectwindow/animation_controls.h"
 #include "projectwindow/bike_draw_result.h"
 #include "projectwindow/bike_mouse_tool.h"
 #include "projectwindow/bike_picture_handles.h"
@@ -23,6 +26,7 @@
 #include "projectwindow/graph_content.h"
 #include "projectwindow/graph_content_kinds.h"
 #include "projectwindow/motion_animation.h"
+#include "projectwindow/motion_playback.h"
 #include "projectwindow/project_graphs.h"
 #include "projectwindow/project_window_undo.h"
 #include "projectwindow/redraw_requests.h"
@@ -41,7 +45,10 @@ class TEditGrid;
 class TFrameCalculator;
 class TGraphWidget;
 
-class TProjectWindow : public TBaseForm, private TUpdateHost, private TBikeMouseHost {
+class TProjectWindow : public TBaseForm,
+                       private TUpdateHost,
+                       private TBikeMouseHost,
+                       private TAnimationControlsHost {
   Q_OBJECT
 
  public:
@@ -107,12 +114,29 @@ class TProjectWindow : public TBaseForm, private TUpdateHost, private TBikeMouse
   TPointIndex GetRefPointIndex();
   void SetRefPointIndex(TPointIndex Value);
   void StartAnimation();
-  void StopAnimation();
+  void StopAnimation() override;
   void CancelAnimation();
+  // The "Move!" button: down starts (offering the horizontal mode first), up stops and presses the
+  // tool that was down at the start again.
+  void bMotionClick(bool Down);
+  // Plays recorded motion in mode amDataRealTimeBYB or amDataEachPosBYB.
+  void PlayRecordedMotion(std::vector<TMotionSample> Samples, TAnimationMode Mode);
   // One tick of the motion; Silent ticks only advance it.
   void AnimTimerTimer(bool Silent);
   bool AnimationRunning() const;
+  // This is the main window's active project window; one in the background does not animate.
+  bool IsActive() const;
   TMotionAnimation& Motion() { return fMotion; }
+  TMotionPlayback& Playback() { return fPlayback; }
+  // Clock of the real-time playback in seconds; the tick count unless replaced (tests).
+  std::function<double()> AnimClock;
+  bool AnimPaused() const override { return fPlayback.AnimPaused; }
+  void SetAnimPaused(bool Paused) override { fPlayback.AnimPaused = Paused; }
+  double AnimPlayTimeSec() const override { return fPlayback.AnimPlayTimeSec; }
+  double AnimMaxTimeSec() const override { return fPlayback.AnimMaxTimeSec(); }
+  QWidget* BikeImageControl() const override;
+  // Recorded playback only: moves to Position (0..1) of the recorded time.
+  void AnimSeek(double Position) override;
   int AnimCounter() const { return fAnimCounter; }
   TATScrollbar* RearBar() const { return fRearBar; }
   TATScrollbar* FrontBar() const { return fFrontBar; }
@@ -252,8 +276,10 @@ class TProjectWindow : public TBaseForm, private TUpdateHost, private TBikeMouse
   std::map<QString, QAction*> fCommands;
   TBikeMouseTool fTool{*this};
   TMotionAnimation fMotion;
-  TToolbarButton1 fTmpBtnDown = bPan;
+  TMotionPlayback fPlayback;
+  std::optional<TToolbarButton1> fTmpBtnDown;  // the tool to press again after the animation
   int fAnimCounter = 0;
+  int fAnimDrawCounter0 = 0;
   bool fAnimating = false;
   bool fSettingBars = false;
   bool fModified = false;

@@ -1,4 +1,4 @@
-// The project window's travel positions, animation, tool bar, control state, mouse editing of the
+// The project window's travel positions, tool bar, control state, mouse editing of the
 // bike view and saving.
 
 #include <QAction>
@@ -38,8 +38,7 @@ const TCommand kCommands[] = {
     {"sbTravel", "Travel", true, [](TProjectWindow& W, bool) { W.SetModeButton(bTravel); }},
     {"sbMove", "Move", true, [](TProjectWindow& W, bool) { W.SetModeButton(bMove); }},
     {"sbRuler", "Ruler", true, [](TProjectWindow& W, bool) { W.SetModeButton(bRuler); }},
-    {"bMotion", "Move!", true,
-     [](TProjectWindow& W, bool Checked) { Checked ? W.StartAnimation() : W.StopAnimation(); }},
+    {"bMotion", "Move!", true, [](TProjectWindow& W, bool Checked) { W.bMotionClick(Checked); }},
     {"bAnimFaster", "+", false, [](TProjectWindow& W, bool) { W.Motion().Faster(); }},
     {"bAnimSlower", "-", false, [](TProjectWindow& W, bool) { W.Motion().Slower(); }},
     {"bTopR", "Top", false, [](TProjectWindow& W, bool) { W.bTopRClick(); }},
@@ -236,62 +235,6 @@ void TProjectWindow::SetRefPointIndex(TPointIndex Value) {
 TPointIndex TProjectWindow::GetRefPointIndex() {
   SetRefPointIndex(ViewSettings.RefPointIndex);
   return ViewSettings.RefPointIndex;
-}
-
-// ---- animation
-
-bool TProjectWindow::AnimationRunning() const {
-  return fAnimTimer && fAnimTimer->isActive();
-}
-
-void TProjectWindow::StartAnimation() {
-  if (!fBike->Loaded || !fBike->Calculated) return;
-  fCommands[QStringLiteral("bMotion")]->setChecked(true);
-  if (ViewSettings.AnimMode == amNone) ViewSettings.AnimMode = amAuto;
-  fTmpBtnDown = ViewSettings.ModeButton;
-  fMotion.Start(fBike->CalcRTravel, fBike->MaxFTravel, fBike->MaxRTravel);
-  SetModeButton(bPan);
-  fAnimTimer->start();
-  UpdateControls();
-}
-
-void TProjectWindow::StopAnimation() {
-  if (AnimationRunning()) {
-    fAnimTimer->stop();
-    ResetTravelPositions();
-  }
-  fCommands[QStringLiteral("bMotion")]->setChecked(false);
-  fAnimating = false;
-  ViewSettings.AnimMode = amNone;
-  SetModeButton(fTmpBtnDown);
-  UpdateControls();
-}
-
-void TProjectWindow::CancelAnimation() {
-  if (AnimationRunning() || fCommands[QStringLiteral("bMotion")]->isChecked()) StopAnimation();
-}
-
-void TProjectWindow::AnimTimerTimer(bool Silent) {
-  if (fAnimating || fDrawing) return;  // ticks never queue
-  if (fBike->CalcRTravel < 1) {
-    CancelAnimation();
-    return;
-  }
-  fAnimating = true;
-  try {
-    const TMotionTravel t = fMotion.Tick();
-    SetRearPos(t.Rear, false);
-    SetFrontPos(t.Front, false);
-    if (!Silent) {
-      ++fAnimCounter;
-      UpdateCurrentValues();
-      fAnimating = false;
-      DrawQuivertNow(false);
-    }
-  } catch (const std::exception& e) {
-    GetLogger()->Log(e, QStringLiteral("animation"));
-  }
-  fAnimating = false;
 }
 
 // ---- mouse editing

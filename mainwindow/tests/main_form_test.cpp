@@ -173,4 +173,20 @@ TEST_F(MainFormTest, ShutDownWithAModifiedProjectAsksAndCancelKeepsEverythingOpe
   EXPECT_EQ(f.readAll(), before);
 }
 
+TEST_F(MainFormTest, OnlyTheProjectOfTheCurrentTabCountsAsActive) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  form->HandleDropFile(files[1]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 2 && form->Tabs()->count() == 2; }));
+  TProjectWindow* active = form->ActivePrjChild();
+  ASSERT_NE(active, nullptr);
+  TProjectWindow* other = GetProjectWindow(0) == active ? GetProjectWindow(1) : GetProjectWindow(0);
+  EXPECT_TRUE(active->IsActive());
+  EXPECT_FALSE(other->IsActive());
+  form->SelectNextTab(1);
+  EXPECT_TRUE(other->IsActive());
+  EXPECT_FALSE(active->IsActive());
+}
+
 }  // namespace

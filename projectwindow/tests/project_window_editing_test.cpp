@@ -14,6 +14,7 @@
 #include <set>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/message_dialogs.h"
 #include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/exceptions.h"
@@ -44,6 +45,8 @@ constexpr int kFourBar = 3;
 class ProjectWindowEditingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  // The animation does not stop to offer the horizontal mode.
+  void SetUp() override { WriteMsgDlgAutoResult(QStringLiteral("AnimShowHorizontal"), mrNo); }
   void TearDown() override {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }

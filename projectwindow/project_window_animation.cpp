@@ -1,0 +1,155 @@
+// The project window's motion animation: the "Move!" button, the computed motion and the playback
+// of recorded motion on the 50 ms timer, and the controls window of the recorded playback.
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+
+#include "appframe/message_dialogs.h"
+#include "appframe/msg_dlg_state.h"
+#include "bikemodel/frame_calculator.h"
+#include "foundation/language_handler.h"
+#include "foundation/logger.h"
+#include "foundation/misc_util.h"
+#include "projectwindow/bike_view_host.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+
+namespace {
+
+bool Recorded(TAnimationMode Mode) {
+  return Mode == amDataRealTimeBYB || Mode == amDataEachPosBYB;
+}
+
+}  // namespace
+
+bool TProjectWindow::AnimationRunning() const {
+  return fAnimTimer && fAnimTimer->isActive();
+}
+
+bool TProjectWindow::IsActive() const {
+  return IsActiveProjectWindow(this);
+}
+
+QWidget* TProjectWindow::BikeImageControl() const {
+  return fBikeHost;
+}
+
+void TProjectWindow::bMotionClick(bool Down) {
+  if (!Down) {
+    StopAnimation();
+    if (fTmpBtnDown) SetModeButton(*fTmpBtnDown);
+    fTmpBtnDown.reset();
+    return;
+  }
+  if (!ViewSettings.GetOption(cbHorizontal) &&
+      MessageDlgHideAgain(GetLanguageHandler()->GetString(
+                              QStringLiteral("AnimShowHorizontal"),
+                              QStringLiteral("The motion is easier to follow in horizontal mode. Switch to "
+                                             "horizontal mode?")),
+                          mtConfirmation, MsgDlgButtons({mbYes, mbNo}), 0,
+                          QStringLiteral("AnimShowHorizontal")) == mrYes) {
+    ViewSettings.SetOption(cbHorizontal, true);
+    DrawQuivert(false);
+  }
+  fTmpBtnDown = ViewSettings.ModeButton;
+  StartAnimation();
+}
+
+void TProjectWindow::PlayRecordedMotion(std::vector<TMotionSample> Samples, TAnimationMode Mode) {
+  if (!Recorded(Mode)) return;
+  CancelAnimation();
+  fPlayback.Samples = std::move(Samples);
+  fPlayback.Mode = Mode;
+  ViewSettings.AnimMode = Mode;
+  fTmpBtnDown = ViewSettings.ModeButton;
+  StartAnimation();
+}
+
+void TProjectWindow::StartAnimation() {
+  QAction* motion = fCommands[QStringLiteral("bMotion")];
+  if (!fBike->Loaded || !fBike->Calculated) {
+    motion->setChecked(false);
+    ViewSettings.AnimMode = amNone;
+    return;
+  }
+  motion->setChecked(true);
+  // Recorded motion without samples has nothing to play: the computed motion runs instead.
+  if (ViewSettings.AnimMode == amNone || (Recorded(ViewSettings.AnimMode) && fPlayback.Samples.empty()))
+    ViewSettings.AnimMode = amAuto;
+  fPlayback.Start();
+  ViewSettings.AnimTimeSec = 0.0;
+  ViewSettings.AnimSpeed = UnsetValue();
+  if (ViewSettings.AnimMode == amAuto)
+    fMotion.Start(fBike->CalcRTravel, fBike->MaxFTravel, fBike->MaxRTravel);
+  SetModeButton(bPan);
+  fAnimDrawCounter0 = fDrawCounter;
+  ViewSettings.Animating = true;
+  fAnimTimer->start();
+  // The controls belong to recorded playback; another window's playback keeps them.
+  if (Recorded(ViewSettings.AnimMode))
+    ShowAnimationControls(this);
+  else
+    ReleaseAnimationControls(this);
+  UpdateControls();
+}
+
+void TProjectWindow::StopAnimation() {
+  if (AnimationRunning()) {
+    fAnimTimer->stop();
+    ResetTravelPositions();
+  }
+  fCommands[QStringLiteral("bMotion")]->setChecked(false);
+  ReleaseAnimationControls(this);
+  fAnimating = false;
+  ViewSettings.Animating = false;
+  ViewSettings.AnimMode = amNone;
+  UpdateControls();
+}
+
+void TProjectWindow::CancelAnimation() {
+  QAction* motion = fCommands[QStringLiteral("bMotion")];
+  if (motion->isChecked()) {
+    motion->setChecked(false);
+    bMotionClick(false);
+  }
+  fAnimTimer->stop();
+}
+
+void TProjectWindow::AnimSeek(double Position) {
+  if (Recorded(ViewSettings.AnimMode)) fPlayback.Seek(Position);
+}
+
+void TProjectWindow::AnimTimerTimer(bool Silent) {
+  // A window in the background pauses; ticks never queue.
+  if (!IsActive() || fAnimating || fDrawing) return;
+  if (QApplication::activeModalWidget() || IsModalMsgDlgShowing() || fBike->CalcRTravel < 1) {
+    CancelAnimation();
+    return;
+  }
+  fAnimating = true;
+  try {
+    if (ViewSettings.AnimMode == amAuto) {
+      const TMotionTravel t = fMotion.Tick();
+      SetRearPos(t.Rear, false);
+      SetFrontPos(t.Front, false);
+    } else if (Recorded(ViewSettings.AnimMode) &&
+               fPlayback.Tick(AnimClock ? AnimClock() : GetTicks() / 1000.0)) {
+      const TAnimationData& d = fPlayback.AnimData;
+      SetRearPos(TravelFromPct(fBike->CalcRTravel, d.RearCompressionPct), false);
+      SetFrontPos(TravelFromPct(fBike->MaxFTravel, d.FrontCompressionPct), false);
+      ViewSettings.AnimTimeSec = fPlayback.AnimPlayTimeSec;
+      ViewSettings.AnimSpeed = d.Speed;
+      if (TAnimationControlsForm* c = AnimationControls(); c && c->Served() == this) c->UpdateProgress();
+    }
+    if (!Silent) {
+      ++fAnimCounter;
+      UpdateCurrentValues();
+      fAnimating = false;
+      DrawQuivertNow(false);
+    }
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("animation"));
+  }
+  fAnimating = false;
+}
