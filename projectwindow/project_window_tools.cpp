@@ -58,6 +58,13 @@ const TCommand kCommands[] = {
 constexpr TToolbarButton1 kToolButtons[] = {bPan, bTravel, bMove, bRuler};
 const char* const kToolIds[] = {"sbPan", "sbTravel", "sbMove", "sbRuler"};
 
+// The command of a tool; nil for the shape tools, which have none here.
+const char* ToolId(TToolbarButton1 B) {
+  for (size_t i = 0; i < std::size(kToolButtons); ++i)
+    if (kToolButtons[i] == B) return kToolIds[i];
+  return nullptr;
+}
+
 // The bar position of a travel position: the top of a bar is full travel.
 int BarPos(const TATScrollbar& Bar, int Mm) {
   return Bar.Max() - 10 * Mm;
@@ -138,7 +145,8 @@ void TProjectWindow::DoUpdateControls() {
     }
   }
   // A tool the project no longer allows falls back to panning.
-  const QAction* tool = Command(QString::fromLatin1(kToolIds[ViewSettings.ModeButton]));
+  const char* id = ToolId(ViewSettings.ModeButton);
+  const QAction* tool = id ? Command(QString::fromLatin1(id)) : nullptr;
   if (tool && !tool->isEnabled()) SetModeButton(bPan);
 }
 
@@ -146,8 +154,7 @@ void TProjectWindow::SetModeButton(TToolbarButton1 B) {
   if (fTool.Mode() != mmNone) Apply(fTool.Cancel());
   ViewSettings.ModeButton = B;
   fTool.Tool = B;
-  for (size_t i = 0; i < std::size(kToolButtons); ++i)
-    if (kToolButtons[i] == B) fCommands[QString::fromLatin1(kToolIds[i])]->setChecked(true);
+  if (const char* id = ToolId(B)) fCommands[QString::fromLatin1(id)]->setChecked(true);
   fBikeHost->setCursor(B == bTravel  ? Qt::SizeVerCursor
                        : B == bPan   ? Qt::OpenHandCursor
                        : B == bRuler ? Qt::CrossCursor

@@ -106,7 +106,9 @@ TEST_F(ProjectWindowAnimationTest, TheMoveButtonAnimatesChangesSpeedAndReturnsTo
   EXPECT_EQ(w->RearPos, 0);
   EXPECT_EQ(w->FrontPos, 0);
   EXPECT_EQ(w->ModeButton(), bPolygons);
-  w->SetModeButton(bPan);
+  // The shape tools have no command here: the control refresh keeps them.
+  w->DoUpdateControls();
+  EXPECT_EQ(w->ModeButton(), bPolygons);
 }
 
 TEST_F(ProjectWindowAnimationTest, TheMoveButtonOffersHorizontalModeUnlessItIsOn) {
