@@ -52,8 +52,10 @@ void TBikeViewHost::mouseMoveEvent(QMouseEvent* e) {
   if (fCanvas && fCanvas->Events().OnMouseMove) fCanvas->Events().OnMouseMove(MouseOf(e));
 }
 
-void TBikeViewHost::mouseDoubleClickEvent(QMouseEvent*) {
+void TBikeViewHost::mouseDoubleClickEvent(QMouseEvent* e) {
   if (fCanvas && fCanvas->Events().OnDblClick) fCanvas->Events().OnDblClick();
+  // The second press of a double click still reaches the tools, which know to ignore it.
+  mousePressEvent(e);
 }
 
 void TBikeViewHost::wheelEvent(QWheelEvent* e) {
