@@ -1,12 +1,15 @@
 // One step of a point drag as the project window runs it: the four-bar fixture's shock pivot
-// moved by 1 mm in the design points, the bike recalculated, and the frame drawn on a 1600 x 1000
-// raster canvas. Goal: under 16 ms median (60 frames per second while dragging).
+// moved by 1 mm in the design points, the bike recalculated, the current values refreshed, and the
+// frame with its values panel drawn on a 1600 x 1000 raster canvas. Goal: under 16 ms median (60
+// frames per second while dragging).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
 #include "drawing/drawing_gr32.h"
 #include "projectwindow/bike_drawing.h"
+#include "projectwindow/current_values.h"
+#include "projectwindow/current_values_panel.h"
 #include "projectwindow/tests/draw_test_bikes.h"
 
 namespace {
@@ -27,8 +30,14 @@ void BM_DragCycle(benchmark::State& state) {
     bike->ModifyOPoint(piSHK1, p);
     bike->CalcAll(0);
     if (bike->Error()) state.SkipWithError("the bike failed to calculate");
+    QStringList names, values;
+    {
+      TPointsStackGuard points = bike->UseResultScoped(0, 0, false);
+      RefreshCurrentValues(*bike, InitialBikeValues(), {}, names, values);
+    }
     canvas.BeginDrawing(true, nullptr);
     const TBikeDrawResult r = DrawQuivertC(canvas, *bike, view, !fitted, false);
+    PaintCurrentValues(canvas, names, values, {}, 1600, 1000);
     canvas.EndDrawing();
     fitted = true;
     if (!r.DrawSuccess) state.SkipWithError("nothing drawn");

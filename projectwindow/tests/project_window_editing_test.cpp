@@ -63,6 +63,15 @@ class ProjectWindowEditingTest : public ::testing::Test {
     return w;
   }
 
+  // The four-bar sample with a tool of the bike view chosen.
+  TProjectWindow* OpenWithTool(TToolbarButton1 tool) {
+    TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+    if (!w) return nullptr;
+    w->SetModeButton(tool);
+    Wait(250);
+    return w;
+  }
+
   static TBikeViewHost* View(TProjectWindow* w) { return w->findChild<TBikeViewHost*>(); }
   // A move with the left button held (QTest's moves carry no buttons).
   static void Drag(QWidget* view, QPoint to, Qt::MouseButtons held = Qt::LeftButton) {
@@ -144,10 +153,8 @@ TEST_F(ProjectWindowEditingTest, TheAnimationMovesStopsAndChangesSpeed) {
 }
 
 TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneUndoStep) {
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  TProjectWindow* w = OpenWithTool(bMove);
   ASSERT_NE(w, nullptr);
-  w->SetModeButton(bMove);
-  Wait(250);
   const TPointIndex p = piSHK1;
   const TQvPoint before = w->Bike()->OPoints()->Get3(p);
   const double shockBefore = w->Bike()->DispRes[ShockCompression]->At(w->Bike()->CalcRTravel);
@@ -179,10 +186,8 @@ TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneU
 }
 
 TEST_F(ProjectWindowEditingTest, ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  TProjectWindow* w = OpenWithTool(bMove);
   ASSERT_NE(w, nullptr);
-  w->SetModeButton(bMove);
-  Wait(250);
   // The link pivot 150 mm to the right: the rocker can no longer reach the frame.
   const TPointIndex p = piL1L2;
   const QPoint at = Shown(w, p);
@@ -212,10 +217,8 @@ TEST_F(ProjectWindowEditingTest, ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
 }
 
 TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffset) {
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  TProjectWindow* w = OpenWithTool(bMove);
   ASSERT_NE(w, nullptr);
-  w->SetModeButton(bMove);
-  Wait(250);
   TBikeViewHost* view = View(w);
   auto* coords = w->findChild<QLabel*>("lbCoords");
   const QPoint at = Shown(w, piSHK1);
@@ -251,10 +254,8 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
 }
 
 TEST_F(ProjectWindowEditingTest, TheRulerDrawsItsLineAndMeasures) {
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  TProjectWindow* w = OpenWithTool(bRuler);
   ASSERT_NE(w, nullptr);
-  w->SetModeButton(bRuler);
-  Wait(250);
   TBikeViewHost* view = View(w);
   // From the rear axle straight right, away from other points.
   const QPoint a = Shown(w, piRW);
