@@ -191,7 +191,7 @@ TToolReply TBikeMouseTool::Move(const TToolEvent& E) {
         fSaved = fHost.PointPos(fMovePt);
         fHost.BeginPointDrag(fMovePt);
       }
-      mouse = snap >= 0 ? fHost.PointPos(snap) : QPointF(fHost.Snap(E.World.x()), fHost.Snap(E.World.y()));
+      mouse = snap >= 0 ? fHost.ShownPos(snap) : QPointF(fHost.Snap(E.World.x()), fHost.Snap(E.World.y()));
       QPointF d = mouse - fSaved;
       if (E.Modifiers.testFlag(Qt::ShiftModifier)) {
         // Only along the axis of the larger component.

@@ -82,3 +82,8 @@ void TBikeViewHost::keyReleaseEvent(QKeyEvent* e) {
   if (fCanvas && fCanvas->Events().OnKeyUpForward) fCanvas->Events().OnKeyUpForward(k);
   if (k.Key != 0) QWidget::keyReleaseEvent(e);
 }
+
+void TBikeViewHost::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (OnLeave) OnLeave();
+}

@@ -296,6 +296,10 @@ void TProjectWindow::AnimTimerTimer(bool Silent) {
 // ---- mouse editing
 
 void TProjectWindow::SetUpMouse() {
+  fBikeHost->OnLeave = [this] {
+    fCoords->clear();
+    QToolTip::hideText();
+  };
   auto event = [this](const TDrawingMouse& m) {
     TToolEvent e;
     e.Screen = {m.X, m.Y};
@@ -313,6 +317,7 @@ void TProjectWindow::SetUpMouse() {
       },
       [this, event](const TDrawingMouse& m) {
         Apply(fTool.Release(event(m)), {m.X, m.Y});
+        UpdateControls();
       },
       [this, event](const TDrawingMouse& m) {
         if (CanDraw()) Apply(fTool.Move(event(m)), {m.X, m.Y});
@@ -357,7 +362,7 @@ std::vector<TPointIndex> TProjectWindow::PointsAt(QPoint Screen, bool EditOnly, 
                                                   bool Alt) {
   std::vector<TPointIndex> found;
   const TPointsCollection* shown = fLastDraw.DrawPointsScreen.get();
-  if (!shown || !fBike->OPoints()) return found;
+  if (!shown) return found;
   const int half = ViewState().ScaleToCurrentMonitorDPI(6);
   std::vector<std::pair<int, TPointIndex>> hits;
   for (int i = 0; i < shown->Limit(); ++i) {
@@ -368,7 +373,7 @@ std::vector<TPointIndex> TProjectWindow::PointsAt(QPoint Screen, bool EditOnly, 
     const TQvPoint s = shown->Get3(p);
     const int dx = int(std::lround(std::abs(s.X - Screen.x())));
     const int dy = int(std::lround(std::abs(s.Y - Screen.y())));
-    if (dx < half && dy < half && fBike->OPoints()->HasPoint(p)) hits.push_back({dx * dx + dy * dy, p});
+    if (dx < half && dy < half) hits.push_back({dx * dx + dy * dy, p});
   }
   std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
   if (Alt && hits.size() >= 2) std::swap(hits[0], hits[1]);
@@ -398,7 +403,9 @@ QPointF TProjectWindow::ShownPos(TPointIndex P) {
 }
 
 bool TProjectWindow::CanDragPoint(TPointIndex P) {
-  return fBike->Protection == plNone && !TFrameCalculator::IsNoEditPoint(P);
+  // Worked-out points (instant centres, contact points) are shown but not designed.
+  return fBike->Protection == plNone && !TFrameCalculator::IsNoEditPoint(P) && fBike->OPoints() &&
+         fBike->OPoints()->HasPoint(P);
 }
 
 void TProjectWindow::FrontWheelDragArmed() {
@@ -470,7 +477,8 @@ bool TProjectWindow::ShownForHints(TPointIndex P) {
     return false;
   if (P == piIC || P == piIFC || P == piARIC || P == piFBIC || P == piCC) return ViewSettings.GetOption(cbIC);
   if (P == piCR || P == piCF) return ViewSettings.GetOption(cbCPs);
-  return fBike->OPoints()->HasPoint(P) || TPointsCollection::PointFlags(P).Has(fGeometry);
+  return (fBike->OPoints() && fBike->OPoints()->HasPoint(P)) ||
+         TPointsCollection::PointFlags(P).Has(fGeometry);
 }
 
 THintPoint TProjectWindow::HintPoint(TPointIndex P) {

@@ -245,6 +245,23 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
   const double pixel = 1 / w->VP.Zoom;
   EXPECT_NEAR(m.captured(1).toDouble(), 0, 2 * pixel);
   EXPECT_NEAR(m.captured(2).toDouble(), 100, 2 * pixel);
+  // Leaving the view empties the read-out.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(view, &leave);
+  EXPECT_TRUE(coords->text().isEmpty());
+  // The instant centre is worked out, not designed: other tools show it while it is displayed.
+  w->SetModeButton(bRuler);
+  ASSERT_TRUE(w->LastDraw().DrawPointsScreen->HasPoint(piIC));
+  Hover(view, Shown(w, piIC));
+  EXPECT_TRUE(w->BikeHint().contains(
+      GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
+      << w->BikeHint().toStdString();
+  w->ViewSettings.SetOption(cbIC, false);
+  w->DrawQuivertNow(false);
+  Hover(view, Shown(w, piIC));
+  EXPECT_FALSE(w->BikeHint().contains(
+      GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
+      << w->BikeHint().toStdString();
   // The compress tool shows no read-out while it works.
   w->SetModeButton(bTravel);
   QTest::mousePress(view, Qt::LeftButton, {}, refAt);
