@@ -14,7 +14,8 @@
 
 namespace {
 
-void BM_DragCycle(benchmark::State& state) {
+// The step with or without its calculation and its drawing, to tell where the time goes.
+void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
   UseFixturePointNames();
   const auto bike = FourBarBike();
   TBikeViewState view = AllOnView(1600, 1000);
@@ -24,12 +25,15 @@ void BM_DragCycle(benchmark::State& state) {
   bool fitted = false;
   double step = 1.0;
   for (auto _ : state) {
-    TQvPoint p = bike->OPoints()->Get3(piSHK1);
-    p.Y += step;
-    step = -step;  // back and forth, so the bike stays where it was
-    bike->ModifyOPoint(piSHK1, p);
-    bike->CalcAll(0);
-    if (bike->Error()) state.SkipWithError("the bike failed to calculate");
+    if (Calculate) {
+      TQvPoint p = bike->OPoints()->Get3(piSHK1);
+      p.Y += step;
+      step = -step;  // back and forth, so the bike stays where it was
+      bike->ModifyOPoint(piSHK1, p);
+      bike->CalcAll(0);
+      if (bike->Error()) state.SkipWithError("the bike failed to calculate");
+    }
+    if (!Draw) continue;
     QStringList names, values;
     {
       TPointsStackGuard points = bike->UseResultScoped(0, 0, false);
@@ -43,6 +47,18 @@ void BM_DragCycle(benchmark::State& state) {
     if (!r.DrawSuccess) state.SkipWithError("nothing drawn");
   }
 }
+
+void BM_DragCycle(benchmark::State& state) {
+  DragSteps(state, true, true);
+}
+void BM_DragCalculation(benchmark::State& state) {
+  DragSteps(state, true, false);
+}
+void BM_DragFrame(benchmark::State& state) {
+  DragSteps(state, false, true);
+}
 BENCHMARK(BM_DragCycle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragCalculation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
