@@ -262,6 +262,24 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
   EXPECT_FALSE(w->BikeHint().contains(
       GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
       << w->BikeHint().toStdString();
+  // A frame-geometry label gives its sentence.
+  w->ViewSettings.SetOption(cbIC, true);
+  w->DrawQuivertNow(false);
+  const TPointsCollection& screen = *w->LastDraw().DrawPointsScreen;
+  const auto clear = [&screen](QPoint spot) {
+    for (int i = 0; i < screen.Limit(); ++i)
+      if (screen.HasPoint(i) && std::abs(screen.Get3(i).X - spot.x()) < 10 &&
+          std::abs(screen.Get3(i).Y - spot.y()) < 10)
+        return false;
+    return true;
+  };
+  const TDimLineRec* label = nullptr;
+  for (const TDimLineRec& d : w->LastDraw().DimLines)
+    if (!label && !d.Hint.isEmpty() && !d.Rect.isEmpty() && clear(d.Rect.center())) label = &d;
+  ASSERT_NE(label, nullptr);
+  const QString sentence = label->Hint;
+  Hover(view, label->Rect.center());
+  EXPECT_EQ(w->BikeHint(), sentence);
   // The compress tool shows no read-out while it works.
   w->SetModeButton(bTravel);
   QTest::mousePress(view, Qt::LeftButton, {}, refAt);
