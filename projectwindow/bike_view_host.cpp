@@ -52,8 +52,10 @@ void TBikeViewHost::mouseMoveEvent(QMouseEvent* e) {
   if (fCanvas && fCanvas->Events().OnMouseMove) fCanvas->Events().OnMouseMove(MouseOf(e));
 }
 
-void TBikeViewHost::mouseDoubleClickEvent(QMouseEvent*) {
+void TBikeViewHost::mouseDoubleClickEvent(QMouseEvent* e) {
   if (fCanvas && fCanvas->Events().OnDblClick) fCanvas->Events().OnDblClick();
+  // The second press of a double click still reaches the tools, which know to ignore it.
+  mousePressEvent(e);
 }
 
 void TBikeViewHost::wheelEvent(QWheelEvent* e) {
@@ -79,4 +81,9 @@ void TBikeViewHost::keyReleaseEvent(QKeyEvent* e) {
   TDrawingKey k{e->key(), e->modifiers()};
   if (fCanvas && fCanvas->Events().OnKeyUpForward) fCanvas->Events().OnKeyUpForward(k);
   if (k.Key != 0) QWidget::keyReleaseEvent(e);
+}
+
+void TBikeViewHost::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (OnLeave) OnLeave();
 }

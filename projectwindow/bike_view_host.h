@@ -1,7 +1,7 @@
 #pragma once
 // The control that shows the bike picture of the raster back-end: it owns the picture the canvas
 // draws into, blits it when painted, forwards mouse, wheel and key events to the handlers the
-// canvas was given, and tells its window when its size changed.
+// canvas was given, and tells its window when its size changed or the mouse left it.
 
 #include <QImage>
 #include <QWidget>
@@ -20,6 +20,7 @@ class TBikeViewHost : public QWidget {
   // The canvas whose event handlers receive the input; nil stops the forwarding.
   void SetCanvas(TDrawing* Canvas) { fCanvas = Canvas; }
   std::function<void()> OnResized;
+  std::function<void()> OnLeave;
   int PaintCount() const { return fPaintCount; }
 
  protected:
@@ -32,6 +33,7 @@ class TBikeViewHost : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
+  void leaveEvent(QEvent* e) override;
 
  private:
   QImage fPicture;

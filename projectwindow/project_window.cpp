@@ -23,6 +23,7 @@
 #include "projectwindow/bike_drawing.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/edit_grid.h"
+#include "projectwindow/mouse_mode_overlay.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_undo.h"
@@ -449,6 +450,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       d.BeginDrawing(true, nullptr);
       DrawBike(d, view, zoom, fLastDraw, &fPictureHandles);
       VP = view.VP;
+      DrawMouseModeOverlay(d, VP, fTool);
       ViewSettings.ZoomRearOnly = view.ZoomRearOnly;
       ViewSettings.PolyFillMode = view.PolyFillMode;
       FCurrValuesRect =

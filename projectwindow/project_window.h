@@ -229,21 +229,36 @@ class TProjectWindow : public TBaseForm,
   void SetBusy(bool Busy) override;
 
   // TBikeMouseHost
-  TPointIndex PointAt(QPoint Screen, bool EditOnly, TPointIndex Except, bool Alt) override;
+  std::vector<TPointIndex> PointsAt(QPoint Screen, bool EditOnly, TPointIndex Except, bool Alt) override;
   QPointF PointPos(TPointIndex P) override;
+  QPointF ShownPos(TPointIndex P) override;
   bool CanDragPoint(TPointIndex P) override;
+  void FrontWheelDragArmed() override;
   void BeginPointDrag(TPointIndex P) override;
   bool DragPointTo(TPointIndex P, QPointF World, QString& Why) override;
   void EndPointDrag(TPointIndex P, bool Cancelled) override;
   void PanBy(QPoint Offset) override;
-  void TravelBy(int Mm, bool Front) override;
+  TTravelBar TravelBar(bool Front) override;
+  void SetTravelBar(bool Front, int Position) override;
   double Snap(double Length) override;
+  bool ShownForHints(TPointIndex P) override;
+  THintPoint HintPoint(TPointIndex P) override;
+  bool HideValues() override;
+  QString DimLineHint(QPoint Screen) override;
+  QPointF RefPoint() override;
+  QPointF ViewDir(QPointF d) override;
+  QString DistanceCaption() override;
+  QRect ValuesRect() override { return FCurrValuesRect; }
+  QSize ViewSize() override;
+  TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
+  // A point as the last frame drew it, along the view's axes.
+  QPointF DrawnPos(TPointIndex P) const;
 
   void DetachGraphs();
   void BuildForm();
   QWidget* BuildToolBar(QWidget* Parent);
   void SetUpMouse();
-  void Apply(const TToolReply& R);
+  void Apply(const TToolReply& R, QPoint At);
   void TravelBarChanged(bool Front);
   void SetBar(TATScrollbar* Bar, int Position);
   void CreateRenderer();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
@@ -15,6 +16,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "drawing/drawing_gr32.h"
 #include "foundation/exceptions.h"
+#include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/pt_index.h"
@@ -151,14 +153,11 @@ void TProjectWindow::DoUpdateControls() {
 }
 
 void TProjectWindow::SetModeButton(TToolbarButton1 B) {
-  if (fTool.Mode() != mmNone) Apply(fTool.Cancel());
+  if (fTool.Mode() != mmNone) Apply(fTool.Cancel(), {});
   ViewSettings.ModeButton = B;
   fTool.Tool = B;
   if (const char* id = ToolId(B)) fCommands[QString::fromLatin1(id)]->setChecked(true);
-  fBikeHost->setCursor(B == bTravel  ? Qt::SizeVerCursor
-                       : B == bPan   ? Qt::OpenHandCursor
-                       : B == bRuler ? Qt::CrossCursor
-                                     : Qt::ArrowCursor);
+  fBikeHost->setCursor(fTool.ToolCursor());
   DrawQuivert(false);
 }
 
@@ -247,6 +246,10 @@ TPointIndex TProjectWindow::GetRefPointIndex() {
 // ---- mouse editing
 
 void TProjectWindow::SetUpMouse() {
+  fBikeHost->OnLeave = [this] {
+    fCoords->clear();
+    QToolTip::hideText();
+  };
   auto event = [this](const TDrawingMouse& m) {
     TToolEvent e;
     e.Screen = {m.X, m.Y};
@@ -258,16 +261,27 @@ void TProjectWindow::SetUpMouse() {
   };
   fCanvas->SetupMouseEvents(
       [this, event](const TDrawingMouse& m) {
-        if (CanDraw() && !AnimationRunning()) Apply(fTool.Press(event(m)));
+        if (!CanDraw() || AnimationRunning()) return;
+        fTool.CommonMouseTravel = GlobalSettings().CommonMouseTravel;
+        Apply(fTool.Press(event(m)), {m.X, m.Y});
       },
-      [this, event](const TDrawingMouse& m) { Apply(fTool.Release(event(m))); },
       [this, event](const TDrawingMouse& m) {
-        if (CanDraw()) Apply(fTool.Move(event(m)));
+        Apply(fTool.Release(event(m)), {m.X, m.Y});
+        UpdateControls();
       },
-      nullptr, nullptr,
+      [this, event](const TDrawingMouse& m) {
+        if (CanDraw()) Apply(fTool.Move(event(m)), {m.X, m.Y});
+      },
+      nullptr,
+      [this] {
+        fTool.DoubleClick();
+        // Finishing a new outline and the picture properties hang on this; these tools need nothing.
+        AddDelayedAction(
+            QStringLiteral("ImageDblClick"), [this] { (void)ValidWindow(); }, 100);
+      },
       [this](TDrawingKey& k) {
         if (k.Key == Qt::Key_Escape) {
-          Apply(fTool.Cancel());
+          Apply(fTool.Cancel(), {});
           CancelAnimation();
           k.Key = 0;
         }
@@ -275,16 +289,30 @@ void TProjectWindow::SetUpMouse() {
       nullptr);
 }
 
-void TProjectWindow::Apply(const TToolReply& R) {
+void TProjectWindow::Apply(const TToolReply& R, QPoint At) {
   fBikeHint = R.Hint;
-  fBikeHost->setToolTip(R.Hint);
-  if (fTool.Mode() != mmNone || fTool.Panning()) fBikeHost->setCursor(R.Cursor);
+  QString shown = R.Hint;
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  fBikeHost->setToolTip(shown);
+  if (R.HintNow)
+    QToolTip::showText(fBikeHost->mapToGlobal(At), shown, fBikeHost);
+  else if (shown.isEmpty())
+    QToolTip::hideText();
+  fBikeHost->setCursor(R.Cursor);
+  if (R.SetCoords) fCoords->setText(R.Coords);
+  // The drawing follows the drag: the view keeps still under a dragged wheel.
+  ViewSettings.MouseMode = fTool.Mode();
+  ViewSettings.MovePtIndex = fTool.MovePtIndex();
+  ViewSettings.WheelMoving = fTool.WheelMoving();
+  ViewSettings.FWMoving = fTool.FWMoving();
   if (R.Redraw) DrawQuivert(false);
 }
 
-TPointIndex TProjectWindow::PointAt(QPoint Screen, bool EditOnly, TPointIndex Except, bool Alt) {
+std::vector<TPointIndex> TProjectWindow::PointsAt(QPoint Screen, bool EditOnly, TPointIndex Except,
+                                                  bool Alt) {
+  std::vector<TPointIndex> found;
   const TPointsCollection* shown = fLastDraw.DrawPointsScreen.get();
-  if (!shown) return -1;
+  if (!shown) return found;
   const int half = ViewState().ScaleToCurrentMonitorDPI(6);
   std::vector<std::pair<int, TPointIndex>> hits;
   for (int i = 0; i < shown->Limit(); ++i) {
@@ -295,11 +323,12 @@ TPointIndex TProjectWindow::PointAt(QPoint Screen, bool EditOnly, TPointIndex Ex
     const TQvPoint s = shown->Get3(p);
     const int dx = int(std::lround(std::abs(s.X - Screen.x())));
     const int dy = int(std::lround(std::abs(s.Y - Screen.y())));
-    if (dx < half && dy < half && fBike->OPoints()->HasPoint(p)) hits.push_back({dx * dx + dy * dy, p});
+    if (dx < half && dy < half) hits.push_back({dx * dx + dy * dy, p});
   }
   std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
   if (Alt && hits.size() >= 2) std::swap(hits[0], hits[1]);
-  return hits.empty() ? TPointIndex(-1) : hits.front().second;
+  for (const auto& h : hits) found.push_back(h.second);
+  return found;
 }
 
 QPointF TProjectWindow::PointPos(TPointIndex P) {
@@ -307,8 +336,30 @@ QPointF TProjectWindow::PointPos(TPointIndex P) {
   return {p.X, p.Y};
 }
 
+QPointF TProjectWindow::DrawnPos(TPointIndex P) const {
+  const TPointsCollection* drawn = fLastDraw.DrawPointsRealCoord.get();
+  if (!drawn || P < 0 || !drawn->HasPoint(P)) return {};
+  const TQvPoint p = drawn->Get3(P);
+  return {p.X, p.Y};
+}
+
+QPointF TProjectWindow::ShownPos(TPointIndex P) {
+  // The drawn positions are along the view's axes; turn them back.
+  const QPointF v = DrawnPos(P);
+  const double det = VP.XAxle[0] * VP.YAxle[1] - VP.XAxle[1] * VP.YAxle[0];
+  if (std::abs(det) < 1e-12) return v;
+  return {(v.x() * VP.YAxle[1] - v.y() * VP.XAxle[1]) / det,
+          (v.y() * VP.XAxle[0] - v.x() * VP.YAxle[0]) / det};
+}
+
 bool TProjectWindow::CanDragPoint(TPointIndex P) {
-  return fBike->Protection == plNone && !TFrameCalculator::IsNoEditPoint(P);
+  // Worked-out points (instant centres, contact points) are shown but not designed.
+  return fBike->Protection == plNone && !TFrameCalculator::IsNoEditPoint(P) && fBike->OPoints() &&
+         fBike->OPoints()->HasPoint(P);
+}
+
+void TProjectWindow::FrontWheelDragArmed() {
+  SetFrontPos(0, true);
 }
 
 void TProjectWindow::BeginPointDrag(TPointIndex) {
@@ -357,13 +408,63 @@ void TProjectWindow::PanBy(QPoint Offset) {
   VP.yc = fPanCentre.y() + Offset.y() / VP.Zoom;
 }
 
-void TProjectWindow::TravelBy(int Mm, bool Front) {
-  TATScrollbar* bar = Front ? fFrontBar : fRearBar;
-  SetBar(bar, bar->Position() - Mm * 10);
+TTravelBar TProjectWindow::TravelBar(bool Front) {
+  const TATScrollbar* bar = Front ? fFrontBar : fRearBar;
+  return {bar->Position(), bar->Max()};
+}
+
+void TProjectWindow::SetTravelBar(bool Front, int Position) {
+  SetBar(Front ? fFrontBar : fRearBar, Position);
 }
 
 double TProjectWindow::Snap(double Length) {
   return SnapLength(Length);
+}
+
+bool TProjectWindow::ShownForHints(TPointIndex P) {
+  if (P < 0 || TPointsCollection::PointHidden(P)) return false;
+  if (static_cast<size_t>(P) < fLastDraw.LastPtDrawHidden.size() && fLastDraw.LastPtDrawHidden[P])
+    return false;
+  if (P == piIC || P == piIFC || P == piARIC || P == piFBIC || P == piCC) return ViewSettings.GetOption(cbIC);
+  if (P == piCR || P == piCF) return ViewSettings.GetOption(cbCPs);
+  return (fBike->OPoints() && fBike->OPoints()->HasPoint(P)) ||
+         TPointsCollection::PointFlags(P).Has(fGeometry);
+}
+
+THintPoint TProjectWindow::HintPoint(TPointIndex P) {
+  THintPoint h;
+  const QString shortName = TPointsCollection::PointIndexToShortName(P);
+  h.Name = GetLanguageHandler()->GetPointName(shortName, fBike->LinkMode(), shortName);
+  h.Own = ShownPos(P);
+  h.DrawnOffset = DrawnPos(P) - DrawnPos(GetRefPointIndex());
+  return h;
+}
+
+bool TProjectWindow::HideValues() {
+  return fBike->Protection == plHideValues;
+}
+
+QString TProjectWindow::DimLineHint(QPoint Screen) {
+  if (!ViewSettings.GetOption(cbFrameGeometry)) return {};
+  for (const TDimLineRec& d : fLastDraw.DimLines)
+    if (d.Rect.contains(Screen) && !d.Hint.isEmpty()) return d.Hint;
+  return {};
+}
+
+QPointF TProjectWindow::RefPoint() {
+  return ShownPos(GetRefPointIndex());
+}
+
+QPointF TProjectWindow::ViewDir(QPointF d) {
+  return {VP.GetVectX(d.x(), d.y()), VP.GetVectY(d.x(), d.y())};
+}
+
+QString TProjectWindow::DistanceCaption() {
+  return GetLanguageHandler()->GetString(QStringLiteral("Distance"));
+}
+
+QSize TProjectWindow::ViewSize() {
+  return fBikeHost->size();
 }
 
 // ---- saving

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -18,7 +19,10 @@
 #include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/exceptions.h"
+#include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/pt_index.h"
+#include "foundation/str_values.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
@@ -62,7 +66,23 @@ class ProjectWindowEditingTest : public ::testing::Test {
     return w;
   }
 
+  // The four-bar sample with a tool of the bike view chosen.
+  TProjectWindow* OpenWithTool(TToolbarButton1 tool) {
+    TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+    if (!w) return nullptr;
+    w->SetModeButton(tool);
+    Wait(250);
+    return w;
+  }
+
   static TBikeViewHost* View(TProjectWindow* w) { return w->findChild<TBikeViewHost*>(); }
+  // A move with the left button held (QTest's moves carry no buttons).
+  static void Drag(QWidget* view, QPoint to, Qt::MouseButtons held = Qt::LeftButton) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+  }
+  static void Hover(QWidget* view, QPoint to) { Drag(view, to, Qt::NoButton); }
   static QPoint Shown(TProjectWindow* w, TPointIndex p) {
     const TQvPoint s = w->LastDraw().DrawPointsScreen->Get3(p);
     return {int(std::lround(s.X)), int(std::lround(s.Y))};
@@ -136,23 +156,22 @@ TEST_F(ProjectWindowEditingTest, TheAnimationMovesStopsAndChangesSpeed) {
 }
 
 TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneUndoStep) {
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  TProjectWindow* w = OpenWithTool(bMove);
   ASSERT_NE(w, nullptr);
-  w->SetModeButton(bMove);
-  Wait(250);
   const TPointIndex p = piSHK1;
   const TQvPoint before = w->Bike()->OPoints()->Get3(p);
   const double shockBefore = w->Bike()->DispRes[ShockCompression]->At(w->Bike()->CalcRTravel);
   const int undo = w->UndoLevelCount();
+  const QStringList valuesBefore = w->CurrValues();
   const QPoint at = Shown(w, p);
   TBikeViewHost* view = View(w);
   QTest::mousePress(view, Qt::LeftButton, {}, at);
-  for (int i = 1; i <= 4; ++i) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, -5 * i)),
-                     view->mapToGlobal(QPointF(at + QPoint(0, -5 * i))), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &move);
-  }
+  for (int i = 1; i <= 4; ++i) Drag(view, at + QPoint(0, -5 * i));
+  // The values and the drawn pivot follow while the button is still down.
+  EXPECT_NE(w->CurrValues(), valuesBefore);
+  EXPECT_TRUE(w->BikeHint().startsWith("dX: ")) << w->BikeHint().toStdString();
+  Wait(100);
+  EXPECT_LT(Shown(w, p).y(), at.y() - 10);
   QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -20));
   Wait(300);
   const TQvPoint after = w->Bike()->OPoints()->Get3(p);
@@ -169,31 +188,193 @@ TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneU
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, before.Y, 1e-6);
 }
 
-// Disabled: this sample still calculates with the pivot far off, so the drag finds no impossible
-// place; the refusal itself is covered by the mouse tool's tests. Needs a place where it fails.
-TEST_F(ProjectWindowEditingTest, DISABLED_ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+TEST_F(ProjectWindowEditingTest, ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
+  TProjectWindow* w = OpenWithTool(bMove);
   ASSERT_NE(w, nullptr);
-  w->SetModeButton(bMove);
-  Wait(250);
+  // The link pivot 150 mm to the right: the rocker can no longer reach the frame.
   const TPointIndex p = piL1L2;
   const QPoint at = Shown(w, p);
   TBikeViewHost* view = View(w);
   QTest::mousePress(view, Qt::LeftButton, {}, at);
-  QTest::mouseMove(view, at + QPoint(0, -6));
+  Drag(view, at + QPoint(0, -6));
   const TQvPoint good = w->Bike()->OPoints()->Get3(p);
   ASSERT_FALSE(w->Bike()->Error());
-  // Far out of reach of the other links.
-  QTest::mouseMove(view, at + QPoint(-3000, -3000));
+  ASSERT_TRUE(w->MouseTool().Refused().isEmpty());
+  const QPoint impossible = at + QPoint(int(std::lround(150 * w->VP.Zoom)), -6);
+  Drag(view, impossible);
   EXPECT_FALSE(w->MouseTool().Refused().isEmpty());
+  EXPECT_EQ(w->BikeHint(), w->MouseTool().Refused());
+  auto* error = w->findChild<QLabel*>("lbError");
+  EXPECT_TRUE(error->isVisibleTo(w));
+  EXPECT_EQ(error->text(), w->MouseTool().Refused());
   EXPECT_FALSE(w->Bike()->Error());
+  EXPECT_TRUE(w->Bike()->Calculated);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, good.Y, 1e-6);
-  QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(-3000, -3000));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, impossible);
   Wait(250);
   EXPECT_FALSE(w->Bike()->Error());
   EXPECT_TRUE(w->Bike()->Calculated);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
+  EXPECT_FALSE(w->BikeShowsError());
+}
+
+TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffset) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  TBikeViewHost* view = View(w);
+  auto* coords = w->findChild<QLabel*>("lbCoords");
+  const QPoint at = Shown(w, piSHK1);
+  Hover(view, at);
+  const QString name = GetLanguageHandler()->GetPointName(QStringLiteral("SHK1"), w->Bike()->LinkMode(),
+                                                          QStringLiteral("SHK1"));
+  EXPECT_TRUE(w->BikeHint().startsWith(name + "\rX: ")) << w->BikeHint().toStdString();
+  EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(view->toolTip().contains('\n'));
+  // The read-out is the point's drawn offset from the reference point, without unit.
+  const TPointsCollection& drawn = *w->LastDraw().DrawPointsRealCoord;
+  const TPointIndex ref = w->GetRefPointIndex();
+  const double dx = drawn.Get3(piSHK1).X - drawn.Get3(ref).X;
+  EXPECT_EQ(coords->text(), " X: " + LengthToText(false, false, false, dx) + "  Y: " +
+                                LengthToText(false, false, false, drawn.Get3(piSHK1).Y - drawn.Get3(ref).Y));
+  // Off the points: no hint, the arrow, and the mouse's offset from the reference point.
+  const QPoint refAt = Shown(w, ref);
+  Hover(view, refAt + QPoint(0, -int(std::lround(100 * w->VP.Zoom))));
+  EXPECT_TRUE(w->BikeHint().isEmpty()) << w->BikeHint().toStdString();
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("^ X: ([-0-9.]+)  Y: ([-0-9.]+)$")).match(coords->text());
+  ASSERT_TRUE(m.hasMatch()) << coords->text().toStdString();
+  const double pixel = 1 / w->VP.Zoom;
+  EXPECT_NEAR(m.captured(1).toDouble(), 0, 2 * pixel);
+  EXPECT_NEAR(m.captured(2).toDouble(), 100, 2 * pixel);
+  // Leaving the view empties the read-out.
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(view, &leave);
+  EXPECT_TRUE(coords->text().isEmpty());
+  // The instant centre is worked out, not designed: other tools show it while it is displayed.
+  w->SetModeButton(bRuler);
+  ASSERT_TRUE(w->LastDraw().DrawPointsScreen->HasPoint(piIC));
+  Hover(view, Shown(w, piIC));
+  EXPECT_TRUE(w->BikeHint().contains(
+      GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
+      << w->BikeHint().toStdString();
+  w->ViewSettings.SetOption(cbIC, false);
+  w->DrawQuivertNow(false);
+  Hover(view, Shown(w, piIC));
+  EXPECT_FALSE(w->BikeHint().contains(
+      GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
+      << w->BikeHint().toStdString();
+  // A frame-geometry label gives its sentence.
+  w->ViewSettings.SetOption(cbIC, true);
+  w->DrawQuivertNow(false);
+  const TPointsCollection& screen = *w->LastDraw().DrawPointsScreen;
+  const auto clear = [&screen](QPoint spot) {
+    for (int i = 0; i < screen.Limit(); ++i)
+      if (screen.HasPoint(i) && std::abs(screen.Get3(i).X - spot.x()) < 10 &&
+          std::abs(screen.Get3(i).Y - spot.y()) < 10)
+        return false;
+    return true;
+  };
+  const TDimLineRec* label = nullptr;
+  for (const TDimLineRec& d : w->LastDraw().DimLines)
+    if (!label && !d.Hint.isEmpty() && !d.Rect.isEmpty() && clear(d.Rect.center())) label = &d;
+  ASSERT_NE(label, nullptr);
+  const QString sentence = label->Hint;
+  Hover(view, label->Rect.center());
+  EXPECT_EQ(w->BikeHint(), sentence);
+  // The compress tool shows no read-out while it works.
+  w->SetModeButton(bTravel);
+  QTest::mousePress(view, Qt::LeftButton, {}, refAt);
+  Drag(view, refAt + QPoint(0, -5));
+  EXPECT_TRUE(coords->text().isEmpty());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, refAt + QPoint(0, -5));
+}
+
+TEST_F(ProjectWindowEditingTest, TheRulerDrawsItsLineAndMeasures) {
+  TProjectWindow* w = OpenWithTool(bRuler);
+  ASSERT_NE(w, nullptr);
+  TBikeViewHost* view = View(w);
+  // From the rear axle straight right, away from other points.
+  const QPoint a = Shown(w, piRW);
+  const QPoint b = a + QPoint(120, 0);
+  QTest::mousePress(view, Qt::LeftButton, {}, a);
+  Drag(view, b);
+  // Straight right along the view: 120 pixels long and turned by about 180 degrees (to the pixel).
+  const QRegularExpressionMatch m =
+      QRegularExpression(
+          QStringLiteral("^Distance: ([0-9.]+)mm\rX: ([-0-9.]+) Y:[-0-9.]+ A: ([-0-9.]+)\\x{00B0}$"))
+          .match(w->BikeHint());
+  ASSERT_TRUE(m.hasMatch()) << w->BikeHint().toStdString();
+  const double pixel = 1 / w->VP.Zoom;
+  EXPECT_NEAR(m.captured(1).toDouble(), 120 * pixel, 2 * pixel);
+  EXPECT_NEAR(m.captured(2).toDouble(), 120 * pixel, 2 * pixel);
+  EXPECT_GT(std::abs(m.captured(3).toDouble()), 179.0);
+  w->DrawQuivertNow(false);
+  const QImage& pic = w->BikePicture();
+  pic.save(QStringLiteral("ruler_overlay.png"));
+  int blue = 0;
+  for (int x = a.x() + 10; x < b.x() - 5; ++x)
+    if (pic.pixel(x, a.y()) == qRgb(0, 0, 255)) ++blue;
+  EXPECT_GT(blue, 20);  // dotted
+  QTest::mouseRelease(view, Qt::LeftButton, {}, b);
+  Wait(100);
+  w->DrawQuivertNow(false);
+  blue = 0;
+  for (int x = a.x() + 10; x < b.x() - 5; ++x)
+    if (w->BikePicture().pixel(x, a.y()) == qRgb(0, 0, 255)) ++blue;
+  EXPECT_EQ(blue, 0);
+}
+
+TEST_F(ProjectWindowEditingTest, CompressingFivepixelsUpRaisesTheRearTravelFiveMillimetres) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  w->SetModeButton(bTravel);
+  TBikeViewHost* view = View(w);
+  const QPoint at(view->width() / 2, view->height() / 2);
+  for (const bool common : {false, true}) {
+    SCOPED_TRACE(common);
+    GlobalSettings().CommonMouseTravel = common;
+    w->ResetTravelPositions();
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    Drag(view, at + QPoint(0, -5));
+    Drag(view, at + QPoint(0, -50));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -50));
+    Wait(100);
+    EXPECT_EQ(w->RearPos, 50);
+    const int front = common ? int(std::lrint(50.0 / w->Bike()->CalcRTravel * w->Bike()->MaxFTravel)) : 0;
+    EXPECT_NEAR(w->FrontPos, front, 1);
+  }
+  GlobalSettings().CommonMouseTravel = false;
+}
+
+TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerItIsDraggedTo) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  TBikeViewHost* view = View(w);
+  const QRect open = w->CurrValuesRect();
+  ASSERT_FALSE(open.isEmpty());
+  ASSERT_EQ(w->CurrValuesPanel.Corner, cLeftTop);
+  QTest::mouseClick(view, Qt::LeftButton, {}, open.center());
+  Wait(100);
+  EXPECT_FALSE(w->CurrValuesPanel.Expanded);
+  EXPECT_LT(w->CurrValuesRect().height(), open.height());
+  QTest::mouseClick(view, Qt::LeftButton, {}, w->CurrValuesRect().center());
+  Wait(100);
+  ASSERT_TRUE(w->CurrValuesPanel.Expanded);
+  // Dragged to the lower right, the pan tool does not pan.
+  const double xc = w->VP.xc;
+  const QPoint to(view->width() - 20, view->height() - 20);
+  QTest::mousePress(view, Qt::LeftButton, {}, open.center());
+  Drag(view, open.center() + QPoint(10, 10));
+  Drag(view, to);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  Wait(150);
+  EXPECT_EQ(w->CurrValuesPanel.Corner, cRightBottom);
+  EXPECT_TRUE(w->CurrValuesPanel.Expanded);
+  EXPECT_EQ(w->VP.xc, xc);
+  EXPECT_EQ(w->CurrValuesRect().right(), view->width() - 1);
+  EXPECT_EQ(w->CurrValuesRect().bottom(), view->height() - 1);
 }
 
 TEST_F(ProjectWindowEditingTest, ProtectedProjectsDisableEditingAndHideMeasuring) {
