@@ -270,7 +270,8 @@ void TProjectWindow::SetUpMouse() {
         UpdateControls();
       },
       [this, event](const TDrawingMouse& m) {
-        if (CanDraw()) Apply(fTool.Move(event(m)), {m.X, m.Y});
+        // A window behind the active one ignores the mouse passing over it.
+        if (CanDraw() && IsActive()) Apply(fTool.Move(event(m)), {m.X, m.Y});
       },
       nullptr,
       [this] {
