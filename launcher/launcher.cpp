@@ -136,7 +136,7 @@ bool TLauncher::PingRunningProgram() {
                                     mtWarning, MsgDlgButtons({mbYes, mbCancel}));
   Log(QStringLiteral("user choice %1").arg(choice));
   if (fEnded || choice != mrYes) return false;
-  KillTaskByExeName(fOptions.ProgramPath, {}, false, fOptions.Times.KillGraceMs);
+  KillTaskByExeName(fOptions.ProgramPath, {}, false, fOptions.Times.KillGraceMs, fOptions.ChannelFolder);
   if (MainProgramRuns()) {
     fUI.MessageDlg(QStringLiteral("Quivert\r\rApplication could not be restarted,\ruse Task Manager to "
                                   "terminate the application."),

@@ -37,12 +37,13 @@ QStringList HandOverArguments(const QStringList& Arguments) {
   return list;
 }
 
-bool KillTaskByExeName(const QString& ExeName, const QList<qint64>& ExceptIDs, bool IncludeSelf,
-                       int GraceMs) {
+bool KillTaskByExeName(const QString& ExeName, const QList<qint64>& ExceptIDs, bool IncludeSelf, int GraceMs,
+                       const QString& ChannelFolder) {
   const qint64 self = getpid();
+  const QList<qint64> inChannel = TWMHandler::ReceiverProcessIds(ChannelFolder);
   bool ended = false;
   for (const TProcessEntry& p : ProcessSnapshot()) {
-    if ((p.Pid == self && !IncludeSelf) || ExceptIDs.contains(p.Pid)) continue;
+    if ((p.Pid == self && !IncludeSelf) || ExceptIDs.contains(p.Pid) || !inChannel.contains(p.Pid)) continue;
     // TerminateVerifiedProcess checks again behind its pidfd; this only picks the candidates.
     if (p.ExePath.isEmpty() || !IsOwnProcessOf(p.Pid, ExeName)) continue;
     ended = TerminateVerifiedProcess(p.Pid, ExeName, GraceMs);

@@ -21,7 +21,10 @@ bool StartProgramWithParams(const QString& ExeName, const QStringList& Params, q
 // runs in its own folder.
 QStringList HandOverArguments(const QStringList& Arguments);
 
-// Ends every process of the current user that runs ExeName (the same file, by full path), except the
-// own process (unless IncludeSelf) and those in ExceptIDs: each is asked to end and killed when it
-// has not gone after GraceMs. True when the last one ended; false when none matched.
-bool KillTaskByExeName(const QString& ExeName, const QList<qint64>& ExceptIDs, bool IncludeSelf, int GraceMs);
+// Ends every process of the current user that runs ExeName (the same file, by full path) and takes
+// part in the user's channel here (a receiver in ChannelFolder, default the user's: another login of
+// the same user keeps its program), except the own process (unless IncludeSelf) and those in
+// ExceptIDs: each is asked to end and killed when it has not gone after GraceMs. True when the last
+// one ended; false when none matched.
+bool KillTaskByExeName(const QString& ExeName, const QList<qint64>& ExceptIDs, bool IncludeSelf, int GraceMs,
+                       const QString& ChannelFolder = QString());

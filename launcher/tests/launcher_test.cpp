@@ -198,9 +198,9 @@ class LauncherRun : public ::testing::Test {
 TEST_F(LauncherRun, StartsTheProgramWithItsArgumentsAndEndsWhenItIsFullyStarted) {
   // Every status comes well within the watch period, all of them together take longer than it:
   // the period starts again at each change.
-  qputenv("QUIVERT_STANDIN_STATUSES", "2,3,9,20,30,43,50,90,93,100");
+  qputenv("QUIVERT_STANDIN_STATUSES", "2,3,4,5,6,9,10,12,20,30,43,50,90,93,100");
   qputenv("QUIVERT_STANDIN_INTERVAL", "300");
-  options.Times.WatchMs = 2000;
+  options.Times.WatchMs = 3000;
   QFile bike(WorkPath(QStringLiteral("my bike.qvk")));
   ASSERT_TRUE(bike.open(QIODevice::WriteOnly));
   bike.close();
@@ -218,7 +218,7 @@ TEST_F(LauncherRun, StartsTheProgramWithItsArgumentsAndEndsWhenItIsFullyStarted)
   // Each argument arrives as one, in order; a file relative to the launcher's folder made absolute.
   EXPECT_EQ(starts[0].Args, (QStringList{bike.fileName(), QStringLiteral("/NOSPLASH"),
                                          QStringLiteral("a \"b\" c"), QString()}));
-  EXPECT_EQ(ReceivedStatuses(), (QList<int>{2, 3, 9, 20, 30, 43, 50, 90, 93, 100}));
+  EXPECT_EQ(ReceivedStatuses(), (QList<int>{2, 3, 4, 5, 6, 9, 10, 12, 20, 30, 43, 50, 90, 93, 100}));
   EXPECT_TRUE(log.contains(QStringLiteral("Launcher exiting.")));
   EXPECT_TRUE(log.contains(QStringLiteral("app handle not found")));
 }
@@ -331,8 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, LauncherStall,
 
 TEST_F(LauncherRun, FullyStartedWhileTheReportIsUpEndsTheLauncher) {
   // 43 stays long enough for the report, then 100 comes while it is up.
-  qputenv("QUIVERT_STANDIN_STATUSES", "2,43,43,43,43,43,43,43,43,43,100");
-  qputenv("QUIVERT_STANDIN_INTERVAL", "400");
+  qputenv("QUIVERT_STANDIN_STATUSES", "2" + QByteArray(",43").repeated(20) + ",100");
+  qputenv("QUIVERT_STANDIN_INTERVAL", "300");
   options.Times.WatchMs = 1000;
   ui.HoldMs = 30000;
 
@@ -409,9 +409,9 @@ void SendAsUser(uid_t uid, const std::vector<std::string>& sockets, const std::s
       sockaddr_un addr{};
       addr.sun_family = AF_UNIX;
       path.copy(addr.sun_path, sizeof(addr.sun_path) - 1);
-      if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
-        if (write(fd, line.data(), line.size()) < 0) _exit(3);
-      }
+      // The receiver must get the connection: it is its check of the user that is tested.
+      if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) _exit(3);
+      if (write(fd, line.data(), line.size()) < 0) _exit(4);
       close(fd);
     }
     _exit(0);
@@ -430,41 +430,45 @@ TEST_F(LauncherRun, ALaunchStatusFromAnotherUserIsIgnored) {
        QDir(folder).entryList({QStringLiteral("%1-*.sock").arg(getpid())}, QDir::System))
     sockets.push_back(QFile::encodeName(folder + name).toStdString());
   ASSERT_FALSE(sockets.empty());
-  const std::string line = "Quivert_LAUNCHSTATUS 5 100\n";
-
-  SendAsUser(kNobody, sockets, line);
-  WaitUntil([] { return false; }, 300);
+  SendAsUser(kNobody, sockets, "Quivert_LAUNCHSTATUS 5 100\n");
+  // The same way from the own user, after it: once that is taken, the other one had its turn.
+  SendAsUser(geteuid(), sockets, "Quivert_LAUNCHSTATUS 5 42\n");
+  ASSERT_TRUE(WaitUntil([&] { return comm->GetLaunchStatus() == 42; }));
   EXPECT_FALSE(comm->AppFullyStarted());
-  EXPECT_EQ(comm->GetLaunchStatus(), 1);
-
-  // The same message from the own user is taken: the way of sending is not what kept it out.
-  SendAsUser(geteuid(), sockets, line);
-  EXPECT_TRUE(WaitUntil([&] { return comm->AppFullyStarted(); }));
+  EXPECT_EQ(ReceivedStatuses(), QList<int>{42});
 }
 
-TEST_F(LauncherRun, OnlyTheUsersOwnProcessesOfTheProgramAreEnded) {
+TEST_F(LauncherRun, OnlyTheUsersOwnProcessesOfTheProgramInItsChannelAreEnded) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root for a second user";
   // A program of its own, where a second user may run it too.
   QFile::setPermissions(fWork.path(),
                         QFile::permissions(fWork.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
   const QString exe = WorkPath(QStringLiteral("quivert"));
   ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), exe));
-  QProcess own, spared, other, elsewhere;
+  QProcess own, spared, other, elsewhere, otherLogin;
   other.setChildProcessModifier([] {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(9);
   });
-  for (QProcess* p : {&own, &spared, &other}) p->start(exe, {QStringLiteral("60")});
+  for (QProcess* p : {&own, &spared, &other, &otherLogin}) p->start(exe, {QStringLiteral("60")});
   elsewhere.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});  // the same program, another file
-  for (QProcess* p : {&own, &spared, &other, &elsewhere}) ASSERT_TRUE(p->waitForStarted());
+  const std::vector<QProcess*> all{&own, &spared, &other, &elsewhere, &otherLogin};
+  for (QProcess* p : all) ASSERT_TRUE(p->waitForStarted());
   ASSERT_TRUE(WaitUntil([&] { return ProcessExePath(other.processId()) == exe; }));
+  // Each of them has a receiver in the channel, but the one of another login of the user.
+  const QString channel = WorkPath(QStringLiteral("channel"));
+  ASSERT_TRUE(QDir().mkpath(channel));
+  for (QProcess* p : {&own, &spared, &other, &elsewhere}) {
+    QFile socket(channel + QStringLiteral("/%1-1.sock").arg(p->processId()));
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+  }
 
-  EXPECT_TRUE(KillTaskByExeName(exe, {spared.processId()}, false, 2000));
+  EXPECT_TRUE(KillTaskByExeName(exe, {spared.processId()}, false, 2000, channel));
   EXPECT_TRUE(Ended(own));
-  for (QProcess* p : {&spared, &other, &elsewhere}) EXPECT_EQ(p->state(), QProcess::Running);
+  for (QProcess* p : {&spared, &other, &elsewhere, &otherLogin}) EXPECT_EQ(p->state(), QProcess::Running);
   // Nothing left to end: false, and the others still run.
-  EXPECT_FALSE(KillTaskByExeName(exe, {spared.processId()}, false, 2000));
+  EXPECT_FALSE(KillTaskByExeName(exe, {spared.processId()}, false, 2000, channel));
   EXPECT_EQ(other.state(), QProcess::Running);
-  for (QProcess* p : {&spared, &other, &elsewhere}) {
+  for (QProcess* p : all) {
     p->kill();
     p->waitForFinished();
   }

@@ -56,6 +56,16 @@ int main(int argc, char** argv) {
   for (const QString& c : list.split(',', Qt::SkipEmptyParts)) codes << c.toInt();
   const QString after = qEnvironmentVariable("QUIVERT_STANDIN_AFTER", "stay");
 
+  // Deaf from the start: not even a ping that comes before the first code is answered.
+  const auto hang = [&] {
+    signal(SIGTERM, SIG_IGN);
+    QThread::msleep(static_cast<unsigned long>(life));
+  };
+  if (codes.isEmpty() && after == "hang") {
+    hang();
+    return 0;
+  }
+
   QTimer step;
   step.setInterval(EnvInt("QUIVERT_STANDIN_INTERVAL", 20));
   QObject::connect(&step, &QTimer::timeout, [&] {
@@ -71,8 +81,7 @@ int main(int argc, char** argv) {
     if (after == "exit") {
       app.quit();
     } else if (after == "hang") {
-      signal(SIGTERM, SIG_IGN);
-      QThread::msleep(static_cast<unsigned long>(life));
+      hang();
       app.quit();
     }
   });
