@@ -26,8 +26,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/exceptions.h"
+#include "foundation/qv_const.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_ui.h"
 #include "launcher/main_program_process.h"
@@ -76,9 +79,11 @@ class TRecordingUI : public TLauncherUI {
   // Above 0 a message stays up, with the event loop running, until it is dismissed or HoldMs passed.
   int HoldMs = 0;
   bool HeldUntilDismissed = false;
+  bool ThrowOnFirst = false;
 
   int MessageDlg(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons) override {
     Shown.push_back({Msg, DlgType, Buttons});
+    if (std::exchange(ThrowOnFirst, false)) throw EInvalidOperation(QStringLiteral("no screen"));
     const int answer = Answers.isEmpty() ? int(mrCancel) : Answers.takeFirst();
     if (HoldMs > 0) {
       QEventLoop loop;
@@ -392,6 +397,17 @@ INSTANTIATE_TEST_SUITE_P(
                           [](const QString& p) { ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), p)); },
                           QStringLiteral("Application failed to start. You may try reinstalling.")}),
     [](const auto& p) { return std::string(p.param.Name); });
+
+TEST_F(LauncherRun, AnErrorOnTheWayIsShownWithTheSupportContact) {
+  options.ProgramPath = WorkPath(QStringLiteral("quivert"));  // missing: the first message throws
+  ui.ThrowOnFirst = true;
+  EXPECT_EQ(RunLauncher(), 0);
+  ASSERT_EQ(ui.Shown.size(), 2u);
+  EXPECT_EQ(ui.Shown[1].Msg,
+            QStringLiteral("There was an error launching the software.\rContact ") + SupportContact() +
+                QStringLiteral(" for help.\r\rError details:\rEInvalidOperation\rno screen"));
+  EXPECT_EQ(ui.Shown[1].Type, mtError);
+}
 
 // --- Processes of other users (the test must run as root to have a second user).
 
