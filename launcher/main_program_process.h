@@ -17,8 +17,8 @@ qint64 GetHWndByFileName(const QString& FileName, const QString& ChannelFolder =
 bool StartProgramWithParams(const QString& ExeName, const QStringList& Params, qint64* ProcessId);
 
 // The arguments the launcher hands to the main program: its own, in order; one that names an
-// existing file relative to the launcher's working folder is made absolute, since the main program
-// runs in its own folder.
+// existing file or folder relative to the launcher's working folder is made absolute, since the
+// main program runs in its own folder.
 QStringList HandOverArguments(const QStringList& Arguments);
 
 // Ends every process of the current user that runs ExeName (the same file, by full path) and takes
