@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
@@ -113,6 +114,18 @@ void TWMHandler::ReadFrom(QLocalSocket* s) {
     Log(QStringLiteral("channel: over-long message dropped"));
     s->abort();
   }
+}
+
+QList<qint64> TWMHandler::ReceiverProcessIds(const QString& folder) {
+  const QString dir = folder.isEmpty() ? ChannelFolder() : folder;
+  QList<qint64> pids;
+  if (dir.isEmpty()) return pids;
+  for (const QString& name : QDir(dir).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files)) {
+    const pid_t pid = PidOfSocket(name);
+    if (pid > 0 && !pids.contains(pid)) pids << pid;
+  }
+  std::sort(pids.begin(), pids.end());
+  return pids;
 }
 
 int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder) {

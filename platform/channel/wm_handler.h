@@ -7,6 +7,7 @@
 // thread that made the receiver, from its event loop.
 
 #include <sys/types.h>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -37,6 +38,9 @@ class TWMHandler : public QObject {
   // Posts m to every receiver of the folder; returns how many took it. Sockets left by processes
   // that no longer run are removed on the way.
   static int Broadcast(const TChannelMessage& m, const QString& folder = QString());
+  // The processes that have a receiver in the folder (sockets left by dead processes included), in
+  // id order without repeats.
+  static QList<qint64> ReceiverProcessIds(const QString& folder = QString());
   // "channel/" in the private runtime folder, made 0700; empty when there is no safe folder.
   static QString ChannelFolder();
   // Where the channel writes its log lines (connections refused, malformed messages).

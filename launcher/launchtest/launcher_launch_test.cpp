@@ -1,0 +1,101 @@
+// Runs startquivert, which starts the real quivert beside it (under Xvfb) with a bike and ends once
+// the program reports that it is fully started; a second run finds the program running, pings it
+// and ends without starting another.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "foundation/logger.h"
+#include "foundation/zipper.h"
+#include "launcher/main_program_process.h"
+#include "platform/process_list.h"
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return true;
+}
+
+QJsonObject ReadState(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+int RunStartQuivert(const QString& binary, const QStringList& args, const QProcessEnvironment& env) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(binary, args);
+  if (!p.waitForFinished(150000) || p.exitStatus() != QProcess::NormalExit) return -1;
+  return p.exitCode();
+}
+
+TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
+  const QString startquivert = qEnvironmentVariable("STARTQUIVERT_BINARY");
+  const QString quivert = qEnvironmentVariable("QUIVERT_BINARY");
+  ASSERT_FALSE(startquivert.isEmpty()) << "STARTQUIVERT_BINARY not set";
+  ASSERT_EQ(QFileInfo(startquivert).absolutePath(), QFileInfo(quivert).absolutePath())
+      << "not beside quivert";
+  QTemporaryDir work;
+  const QString bikes = work.filePath("bikes");
+  TZipper::CreateFromFile(qEnvironmentVariable("QUIVERT_SAMPLE_BIKES"), {}).ExtractToFolder("*.*", bikes);
+  const QStringList files = QDir(bikes).entryList({"*.qvk"}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty());
+  const QString bike = QDir(bikes).filePath(files[0]);
+  const QString stateFile = work.filePath("state.json");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QUIVERT_STATE_FILE", stateFile);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+
+  ASSERT_EQ(GetHWndByFileName(quivert), 0) << "a quivert of this test's user runs already";
+  EXPECT_EQ(RunStartQuivert(startquivert, {bike}, env), 0);
+  const qint64 pid = GetHWndByFileName(quivert);
+  ASSERT_NE(pid, 0) << "quivert does not run";
+  // It ended because the program is fully started, and the program opened the bike.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const QJsonObject st = ReadState(stateFile);
+        const QJsonArray w = st["windows"].toArray();
+        return st["status"].toInt() == 100 && w.size() == 1 && w[0].toObject()["file"].toString() == bike;
+      },
+      30000))
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+
+  // The launcher's log: it ended on the program's report.
+  QFile launcherLog(TLogger::MakeLogFileName(startquivert));
+  ASSERT_TRUE(launcherLog.open(QIODevice::ReadOnly)) << launcherLog.fileName().toStdString();
+  const QByteArray lines = launcherLog.readAll();
+  EXPECT_TRUE(lines.contains("received launch status 100")) << lines.toStdString();
+  EXPECT_TRUE(lines.contains("Launcher exiting.")) << lines.toStdString();
+
+  // The second run pings the running program and leaves it as it is.
+  EXPECT_EQ(RunStartQuivert(startquivert, {}, env), 0);
+  EXPECT_EQ(GetHWndByFileName(quivert), pid);
+  launcherLog.close();
+  ASSERT_TRUE(launcherLog.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(launcherLog.readAll().contains("pong received, app looks healthy! 100"));
+
+  ASSERT_TRUE(IsOwnProcessOf(pid, quivert));
+  kill(static_cast<pid_t>(pid), SIGTERM);
+  EXPECT_TRUE(WaitUntil([&] { return ProcessExePath(pid).isEmpty(); }, 30000));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// A stand-in for the main program in the launcher's tests: it makes its channel receivers as the
+// real program does, records how it was started, reports the launch statuses it is told to and
+// answers pings. Told by the environment:
+//   QUIVERT_STANDIN_STATUSES  codes to report, comma-separated (default "2,3,9,20,43,100")
+//   QUIVERT_STANDIN_INTERVAL  ms between two codes (default 20)
+//   QUIVERT_STANDIN_AFTER     after the last code: "stay" (default, answering pings), "exit", or
+//                             "hang" (answers nothing more and ignores SIGTERM)
+//   QUIVERT_STANDIN_RECORD    file that receives one line per start: pid, then the arguments
+//   QUIVERT_STANDIN_LIFE      ms after which it ends in any case (default 60000)
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+
+#include "platform/channel/launcher_comm.h"
+
+namespace {
+
+int EnvInt(const char* name, int fallback) {
+  bool ok = false;
+  const int v = qEnvironmentVariable(name).toInt(&ok);
+  return ok ? v : fallback;
+}
+
+void Record(const QStringList& args) {
+  const QString path = qEnvironmentVariable("QUIVERT_STANDIN_RECORD");
+  if (path.isEmpty()) return;
+  QFile f(path);
+  if (!f.open(QIODevice::Append)) return;
+  const QJsonObject line{{"pid", static_cast<qint64>(getpid())}, {"args", QJsonArray::fromStringList(args)}};
+  f.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int life = EnvInt("QUIVERT_STANDIN_LIFE", 60000);
+  QTimer::singleShot(life, &app, &QCoreApplication::quit);
+
+  TLauncherComm comm;
+  comm.InitLauncherComm();
+  comm.InitPing();
+  Record(QCoreApplication::arguments().mid(1));
+
+  QList<int> codes;
+  const QString list = qEnvironmentVariable("QUIVERT_STANDIN_STATUSES", "2,3,9,20,43,100");
+  for (const QString& c : list.split(',', Qt::SkipEmptyParts)) codes << c.toInt();
+  const QString after = qEnvironmentVariable("QUIVERT_STANDIN_AFTER", "stay");
+
+  // Deaf from the start: not even a ping that comes before the first code is answered.
+  const auto hang = [&] {
+    signal(SIGTERM, SIG_IGN);
+    QThread::msleep(static_cast<unsigned long>(life));
+  };
+  if (codes.isEmpty() && after == "hang") {
+    hang();
+    return 0;
+  }
+
+  QTimer step;
+  step.setInterval(EnvInt("QUIVERT_STANDIN_INTERVAL", 20));
+  QObject::connect(&step, &QTimer::timeout, [&] {
+    if (!codes.isEmpty()) {
+      const int code = codes.takeFirst();
+      if (code == 100)
+        comm.ReportStartupDone();
+      else
+        comm.SendLaunchStatus(code);
+      return;
+    }
+    step.stop();
+    if (after == "exit") {
+      app.quit();
+    } else if (after == "hang") {
+      hang();
+      app.quit();
+    }
+  });
+  step.start();
+  return app.exec();
+}
