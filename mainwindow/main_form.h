@@ -73,6 +73,14 @@ class TMainForm1 : public TBaseForm {
   void UpdateCommands();
   QAction* Command(TMainCommandId Id) const { return fActions[Id]; }
 
+  // The window's caption and the tool bar's hints and icons.
+  void LoadMainCaptions();
+  void LoadIcons();
+  // The start page of the help: "doc/<language>/index.htm" of the program folder when it exists,
+  // else "doc/index.htm".
+  static QString GetHelpFileName(const QString& ProgramFolder, const QString& LangExt);
+  void bHelpClick();
+
   // Where the test hook writes the window's state ("QUIVERT_STATE_FILE"); empty when off.
   void WriteStateFile();
 

@@ -31,6 +31,21 @@ void MoveProjectWindow(const TProjectWindow* Wnd, int Index) {
   ProjectManager().Move(Wnd, Index);
 }
 
+namespace {
+std::function<void()>& FilesListHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void SetFilesListHook(std::function<void()> Hook) {
+  FilesListHook() = std::move(Hook);
+}
+
+void UpdateFilesList() {
+  if (FilesListHook()) FilesListHook()();
+}
+
 void RegisterProjectManagerUnit() {
   RegisterUnitInit(
       QStringLiteral("PrjManager"), [] { ProjectManager().Clear(); }, [] { ProjectManager().Clear(); },

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "foundation/exceptions.h"
@@ -71,5 +72,9 @@ int ProjectWindowCount();
 TProjectWindow* GetProjectWindow(int Index);
 bool IsProjectWindow(const TProjectWindow* Wnd);
 void MoveProjectWindow(const TProjectWindow* Wnd, int Index);
+// A project window's name or modified state changed: the holder of the list of open files (the main
+// window) rebuilds it. Without a hook nothing happens.
+void SetFilesListHook(std::function<void()> Hook);
+void UpdateFilesList();
 // Registers the start-up step "PrjManager", which empties the register at start and at exit.
 void RegisterProjectManagerUnit();
