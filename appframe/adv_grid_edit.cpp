@@ -40,7 +40,14 @@ void TAdvGridEdit::FitColumns() {
   if (!CaptionColumnWidth) return;
   const int w = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
   const int caption = CaptionColumnWidth(w, WidestCaption());
-  if (caption > 0 && caption != columnWidth(0)) setColumnWidth(0, caption);
+  if (caption <= 0) return;
+  // Both widths set here, so that they fill the grid without sideways scrolling: a stretched last
+  // column would not go below its default width.
+  horizontalHeader()->setStretchLastSection(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  horizontalHeader()->setMinimumSectionSize(fontMetrics().height());
+  setColumnWidth(0, caption);
+  setColumnWidth(1, std::max(w - caption, fontMetrics().height()));
 }
 
 void TAdvGridEdit::resizeEvent(QResizeEvent* e) {

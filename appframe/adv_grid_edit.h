@@ -36,7 +36,7 @@ class TAdvGridEdit : public QTableView {
   std::function<int(int GridWidth, int WidestCaption)> CaptionColumnWidth;
   // The width the widest caption cell of a field row needs, as the delegate draws it.
   int WidestCaption() const;
-  // Applies CaptionColumnWidth; the value column takes the rest.
+  // Applies CaptionColumnWidth; the value column takes the rest of the width without the scroll bar.
   void FitColumns();
 
  protected:

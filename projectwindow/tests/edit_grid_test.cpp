@@ -305,7 +305,8 @@ TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTh
     const int inner = g->viewport()->width();
     const int caption = g->columnWidth(0);
     EXPECT_GE(caption, std::min(widestText, width * 3 / 4 - 40)) << width;
-    EXPECT_LT(caption, inner) << width;  // the values keep a column
+    EXPECT_LT(caption, inner) << width;                      // the values keep a column
+    EXPECT_LE(caption + g->columnWidth(1), inner) << width;  // no sideways scrolling
     EXPECT_GE(caption, width * 12 / 20 - 40) << width;
   }
 }
