@@ -31,6 +31,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
+#include "foundation/crash_report_setup.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/logger.h"
@@ -301,20 +302,22 @@ void TMainForm1::LoadMainCaptions() {
 }
 
 void TMainForm1::LoadIcons() {
+  enum TGlyphKind { gkButton, gkArrow, gkMenu };
   struct TGlyph {
     TMainCommandId Id;
     const char* Icon;
-    bool Small;
+    TGlyphKind Kind;
   };
-  static constexpr TGlyph kGlyphs[] = {{mcNew, "newbike", false},
-                                       {mcOpen, "open", false},
-                                       {mcMenu, "menu", false},
-                                       {mcOpenRecent, "downblack", true}};
+  static constexpr TGlyph kGlyphs[] = {{mcNew, "newbike", gkButton},   {mcOpen, "open", gkButton},
+                                       {mcMenu, "menu", gkButton},     {mcOpenRecent, "downblack", gkArrow},
+                                       {mcCloseTab, "cancel", gkMenu}, {mcCloseAll, "closeall", gkMenu},
+                                       {mcHelp, "help", gkMenu}};
+  const int h = pnTBH->height() - 4;
+  const int menuSize = std::max(ScaleToCurrentMonitorDPI(16) - 2, 16);
   for (const TGlyph& g : kGlyphs) {
-    auto* b = pnTBH->findChild<QToolButton*>(fActions[g.Id]->objectName());
-    if (!b) continue;
-    const int h = pnTBH->height() - 4;
-    const int size = g.Small ? h / 3 : ButtonGlyphSize({h, true, false, false, 0}, 0);
+    const int size = g.Kind == gkMenu    ? menuSize
+                     : g.Kind == gkArrow ? h / 3
+                                         : ButtonGlyphSize({h, true, false, false, 0}, 0);
     std::unique_ptr<TBitmapEx> bitmap;
     try {
       bitmap = GetLibIcon(QString::fromLatin1(g.Icon), 0, 0, -1, false);
@@ -323,14 +326,26 @@ void TMainForm1::LoadIcons() {
     }
     // Without its icon a button keeps its caption, so that it can still be told apart.
     if (!bitmap) continue;
-    const TButtonGlyph glyph = MakeButtonGlyph(*bitmap, size, true, -1, true);
+    const TButtonGlyph glyph = MakeButtonGlyph(*bitmap, size, g.Kind != gkMenu, -1, true);
     QIcon icon(QPixmap::fromImage(glyph.Normal));
     if (!glyph.Disabled.isNull()) icon.addPixmap(QPixmap::fromImage(glyph.Disabled), QIcon::Disabled);
     fActions[g.Id]->setIcon(icon);
+    auto* b = pnTBH->findChild<QToolButton*>(fActions[g.Id]->objectName());
+    if (!b) continue;
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setIconSize(QSize(size, size));
-    if (!g.Small) b->setFixedSize(h, h);
+    if (g.Kind == gkButton) b->setFixedSize(h, h);
   }
+}
+
+void TMainForm1::SkinChanged(const QString& SkinName, bool Active) {
+  TBaseForm::SkinChanged(SkinName, Active);
+  if (pnTBH) LoadIcons();
+}
+
+void TMainForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
+  TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
+  if (pnTBH) LoadIcons();
 }
 
 QString TMainForm1::GetHelpFileName(const QString& ProgramFolder, const QString& LangExt) {
@@ -816,6 +831,7 @@ bool TMainForm1::FormCloseQuery() {
     im->Suspend();
     im->Clear();
   }
+  SetCrashDialogEnabled(false);
   GetSkinContainerForm()->sSkinManager1.SetActive(false);
   QApplication::restoreOverrideCursor();
   Log("mainw close end");

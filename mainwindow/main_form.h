@@ -76,6 +76,8 @@ class TMainForm1 : public TBaseForm {
   // The window's caption and the tool bar's hints and icons.
   void LoadMainCaptions();
   void LoadIcons();
+  // Icons follow the skin's button face.
+  void SkinChanged(const QString& SkinName, bool Active) override;
   // The start page of the help: "doc/<language>/index.htm" of the program folder when it exists,
   // else "doc/index.htm".
   static QString GetHelpFileName(const QString& ProgramFolder, const QString& LangExt);
@@ -87,6 +89,8 @@ class TMainForm1 : public TBaseForm {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // Icons follow the monitor's DPI, as they follow the skin.
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
   void changeEvent(QEvent* e) override;
   // Escape does not end the program; only an accepted close does.
   void reject() override;
