@@ -156,8 +156,10 @@ TMainForm1::~TMainForm1() {
   // Windows still inside go with this form and must not call back into it.
   for (QObject* c : fClientArea->children()) disconnect(c, nullptr, this, nullptr);
   if (auto* im = GetIdleManager()) im->RemoveOnIdle(this, &TMainForm1::IdleProc);
-  SetFilesListHook(nullptr);
-  if (MainForm1 == this) MainForm1 = nullptr;
+  if (MainForm1 == this) {
+    SetFilesListHook(nullptr);
+    MainForm1 = nullptr;
+  }
 }
 
 QString TMainForm1::DefaultBikesDir() {
@@ -746,10 +748,8 @@ void TMainForm1::UpdateList(bool bSaveSettings) {
     }
     if (!select && ProjectWindowCount() > 0) select = GetProjectWindow(0);
     UpdatingList = false;
-    if (select) {
-      FLastActiveChild = nullptr;
-      SetActivePrjChild(select);
-    }
+    // The window already in front keeps what has the focus inside it.
+    if (select) SetActivePrjChild(select);
   } catch (...) {
     UpdatingList = false;
     throw;

@@ -23,6 +23,7 @@
 #include "foundation/settings_store.h"
 #include "mainwindow/program_settings.h"
 #include "mainwindow/skin_container.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_bikes.h"
@@ -221,10 +222,16 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
   const QString name = w->Bike()->GetName();
   ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }));
 
+  // The user works in the grid: the rebuilt tabs leave the focus where it is.
+  QWidget* grid = w->EditGrid()->Grid();
+  form->activateWindow();
+  grid->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return grid->hasFocus(); }, 3000));
   w->UpdateWithUndo(
       0, [] {}, false);
   EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }, 3000))
       << form->Tabs()->tabText(0).toStdString();
+  EXPECT_TRUE(grid->hasFocus());
   // The caption names the file, without the mark.
   EXPECT_EQ(w->windowTitle(), name + " (" + QFileInfo(files[0]).fileName() + ")");
 
