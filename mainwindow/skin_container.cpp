@@ -37,18 +37,21 @@ TSkin MakeSkin(const TSkinColors& c) {
   const QColor window(c.Window);
   const QColor base(c.Base);
   const QColor text(c.Text);
+  // Disabled texts halfway between the text and the face, so that they read as disabled.
+  const QColor dim((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                   (text.blue() + window.blue()) / 2);
   TSkin s;
   s.Palette = QPalette(window);
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
-    s.Palette.setColor(role, text);
-  s.Palette.setColor(QPalette::Base, base);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
+    s.Palette.setColor(QPalette::Active, role, text);
+    s.Palette.setColor(QPalette::Inactive, role, text);
+    s.Palette.setColor(QPalette::Disabled, role, dim);
+  }
+  for (auto role : {QPalette::Base, QPalette::ToolTipBase}) s.Palette.setColor(role, base);
   s.Palette.setColor(QPalette::AlternateBase, window);
   s.Palette.setColor(QPalette::Button, window);
-  s.Palette.setColor(QPalette::ToolTipBase, base);
   s.Palette.setColor(QPalette::Highlight, QColor(c.Highlight));
   s.Palette.setColor(QPalette::HighlightedText, base.lightness() > 128 ? QColor(Qt::white) : base);
-  s.Palette.setColor(QPalette::Disabled, QPalette::WindowText,
-                     window.lightness() > 128 ? window.darker(160) : window.lighter(180));
   s.GlobalColor = base;
   s.GlobalFontColor = text;
   return s;

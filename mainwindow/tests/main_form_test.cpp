@@ -187,6 +187,15 @@ TEST_F(MainFormTest, AFirstStartHasNoSkinAndAStoredSkinIsOnUntilTheClose) {
   EXPECT_EQ(TSkinContainerForm::InternalSkinNames().size(), 14);
   EXPECT_EQ(TSkinContainerForm::InternalSkinNames().front(), "Air (internal)");
   EXPECT_EQ(TSkinContainerForm::InternalSkinNames().back(), "XPSilver (internal)");
+  for (const QString& name : TSkinContainerForm::InternalSkinNames()) {
+    // Every skin is known to the manager, and disabled controls read as disabled.
+    const TSkinManager& m = GetSkinContainerForm()->sSkinManager1;
+    EXPECT_TRUE(m.HasSkin(name)) << name.toStdString();
+    const QPalette p = m.Skin(name).Palette;
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::ButtonText),
+              p.color(QPalette::Active, QPalette::ButtonText))
+        << name.toStdString();
+  }
   const QColor plainWindow = QApplication::palette().color(QPalette::Window);
 
   SettingsIni().WriteString("Settings", "Skin", "");
