@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
 
 TAdvGridEdit::TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, QWidget* parent)
     : QTableView(parent), fModel(Host, this), fDelegate(fModel, EditorHost, this) {
@@ -17,6 +19,40 @@ TAdvGridEdit::TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, Q
                   QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   setTabKeyNavigation(false);
   setWordWrap(false);
+  // Captions change with every refill (groups, language, units).
+  connect(&fModel, &QAbstractItemModel::modelReset, this, &TAdvGridEdit::FitColumns);
+  connect(&fModel, &QAbstractItemModel::rowsInserted, this, &TAdvGridEdit::FitColumns);
+}
+
+int TAdvGridEdit::WidestCaption() const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  int widest = 0;
+  for (int r = 0; r < fModel.rowCount(); ++r) {
+    const QModelIndex i = fModel.index(r, 0);
+    if (i.data(TAdvGridModel::GroupRowRole).toBool()) continue;
+    widest = std::max(widest, itemDelegate()->sizeHint(option, i).width());
+  }
+  return widest;
+}
+
+void TAdvGridEdit::FitColumns() {
+  if (!CaptionColumnWidth) return;
+  const int w = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+  const int caption = CaptionColumnWidth(w, WidestCaption());
+  if (caption <= 0) return;
+  // Both widths set here, so that they fill the grid without sideways scrolling: a stretched last
+  // column would not go below its default width.
+  horizontalHeader()->setStretchLastSection(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  horizontalHeader()->setMinimumSectionSize(fontMetrics().height());
+  setColumnWidth(0, caption);
+  setColumnWidth(1, std::max(w - caption, fontMetrics().height()));
+}
+
+void TAdvGridEdit::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  FitColumns();
 }
 
 void TAdvGridEdit::EditRow(int Row) {

@@ -4,6 +4,7 @@
 // a group header's sign collapses or expands the group.
 
 #include <QTableView>
+#include <functional>
 
 #include "appframe/adv_grid_delegate.h"
 #include "appframe/adv_grid_model.h"
@@ -30,7 +31,16 @@ class TAdvGridEdit : public QTableView {
   void CursorDown();
   void CursorUp();
 
+  // The caption column's width from the grid's width (without a vertical scroll bar) and the width
+  // of the widest caption; unset, the column widths stay as they are.
+  std::function<int(int GridWidth, int WidestCaption)> CaptionColumnWidth;
+  // The width the widest caption cell of a field row needs, as the delegate draws it.
+  int WidestCaption() const;
+  // Applies CaptionColumnWidth; the value column takes the rest of the width without the scroll bar.
+  void FitColumns();
+
  protected:
+  void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 

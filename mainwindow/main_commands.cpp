@@ -10,6 +10,7 @@ const std::array<TMainCommand, kMainCommandCount>& MainCommands() {
       {mcCloseAll, "mnCloseAll1", "CloseAll", QKeySequence(), false, true},
       {mcNextTab, "NextTab", "NextTab", QKeySequence(Qt::CTRL | Qt::Key_Tab), false, false},
       {mcPrevTab, "PrevTab", "PrevTab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false, false},
+      {mcHelp, "mnHelp1", "Help", QKeySequence(Qt::Key_F1), false, true},
       {mcExit, "sbExit1", "Exit", QKeySequence(), false, true},
   }};
   return table;

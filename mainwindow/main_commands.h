@@ -15,6 +15,7 @@ enum TMainCommandId : std::uint8_t {
   mcCloseAll,
   mcNextTab,
   mcPrevTab,
+  mcHelp,
   mcExit,
   kMainCommandCount
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "appframe/control_utils.h"
@@ -27,6 +29,9 @@
 #include "appframe/skin.h"
 #include "appframe/splash.h"
 #include "bikemodel/frame_calculator.h"
+#include "drawing/bitmap_ex.h"
+#include "drawing/bitmap_lib.h"
+#include "foundation/crash_report_setup.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/logger.h"
@@ -36,6 +41,7 @@
 #include "foundation/zipper.h"
 #include "mainwindow/file_reference.h"
 #include "mainwindow/open_form.h"
+#include "mainwindow/skin_container.h"
 #include "platform/channel/launcher_comm.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -106,11 +112,13 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   setWindowTitle(QStringLiteral("Quivert"));
   setMinimumSize(400, 320);
   try {
+    GetSkinContainerForm();
     BuildForm();
     Log("load settings...");
     fSettings = ReadProgramSettings(SettingsIni());
     Log("load settings OK");
-    if (!fSettings.Skin.isEmpty()) SetSkin(true, fSettings.Skin);
+    ActivateStoredSkin(fSettings.Skin);
+    ApplySkinColors();
     fRecentFiles = ReadRecentFiles(SettingsIni());
     QString docs;
     try {
@@ -139,6 +147,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
     CloseSplash();
     ShowErrorDlg(QString::fromUtf8(e.what()));
   }
+  SetFilesListHook([this] { NeedUpdateList(false); });
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   UpdateCommands();
@@ -148,8 +157,11 @@ TMainForm1::~TMainForm1() {
   // Windows still inside go with this form and must not call back into it.
   for (QObject* c : fClientArea->children()) disconnect(c, nullptr, this, nullptr);
   if (auto* im = GetIdleManager()) im->RemoveOnIdle(this, &TMainForm1::IdleProc);
-  SetActiveProjectWindowFunc(nullptr);
-  if (MainForm1 == this) MainForm1 = nullptr;
+  if (MainForm1 == this) {
+    SetActiveProjectWindowFunc(nullptr);
+    SetFilesListHook(nullptr);
+    MainForm1 = nullptr;
+  }
 }
 
 QString TMainForm1::DefaultBikesDir() {
@@ -258,6 +270,9 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
     case mcPrevTab:
       SelectNextTab(-1);
       break;
+    case mcHelp:
+      bHelpClick();
+      break;
     case mcExit:
       close();
       break;
@@ -281,6 +296,72 @@ TProcref TMainForm1::Guarded(std::function<void()> Work) {
   return [guard = QPointer<TMainForm1>(this), Work = std::move(Work)] {
     if (guard && !AppClosing) Work();
   };
+}
+
+// ---- captions, icons and help
+
+void TMainForm1::LoadMainCaptions() {
+  setWindowTitle(QStringLiteral("Quivert %1 ").arg(QStringLiteral("Ombrel")) + Tr(QStringLiteral("Version")));
+  LoadIcons();
+}
+
+void TMainForm1::LoadIcons() {
+  enum TGlyphKind { gkButton, gkArrow, gkMenu };
+  struct TGlyph {
+    TMainCommandId Id;
+    const char* Icon;
+    TGlyphKind Kind;
+  };
+  static constexpr TGlyph kGlyphs[] = {{mcNew, "newbike", gkButton},   {mcOpen, "open", gkButton},
+                                       {mcMenu, "menu", gkButton},     {mcOpenRecent, "downblack", gkArrow},
+                                       {mcCloseTab, "cancel", gkMenu}, {mcCloseAll, "closeall", gkMenu},
+                                       {mcHelp, "help", gkMenu}};
+  const int h = pnTBH->height() - 4;
+  const int menuSize = std::max(ScaleToCurrentMonitorDPI(16) - 2, 16);
+  for (const TGlyph& g : kGlyphs) {
+    const int size = g.Kind == gkMenu    ? menuSize
+                     : g.Kind == gkArrow ? h / 3
+                                         : ButtonGlyphSize({h, true, false, false, 0}, 0);
+    std::unique_ptr<TBitmapEx> bitmap;
+    try {
+      bitmap = GetLibIcon(QString::fromLatin1(g.Icon), 0, 0, -1, false);
+    } catch (const std::exception& e) {
+      GetLogger()->Log(e, QStringLiteral("LoadIcons"));
+    }
+    // Without its icon a button keeps its caption, so that it can still be told apart.
+    if (!bitmap) continue;
+    const TButtonGlyph glyph = MakeButtonGlyph(*bitmap, size, g.Kind != gkMenu, -1, true);
+    QIcon icon(QPixmap::fromImage(glyph.Normal));
+    if (!glyph.Disabled.isNull()) icon.addPixmap(QPixmap::fromImage(glyph.Disabled), QIcon::Disabled);
+    fActions[g.Id]->setIcon(icon);
+    auto* b = pnTBH->findChild<QToolButton*>(fActions[g.Id]->objectName());
+    if (!b) continue;
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setIconSize(QSize(size, size));
+    if (g.Kind == gkButton) b->setFixedSize(h, h);
+  }
+}
+
+void TMainForm1::SkinChanged(const QString& SkinName, bool Active) {
+  TBaseForm::SkinChanged(SkinName, Active);
+  if (pnTBH) LoadIcons();
+}
+
+void TMainForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
+  TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
+  if (pnTBH) LoadIcons();
+}
+
+QString TMainForm1::GetHelpFileName(const QString& ProgramFolder, const QString& LangExt) {
+  const QString d = QDir(ProgramFolder).filePath(QStringLiteral("doc"));
+  const QString own = d + '/' + LangExt + QStringLiteral("/index.htm");
+  return !LangExt.isEmpty() && QFileInfo(own).isFile() ? own : d + QStringLiteral("/index.htm");
+}
+
+void TMainForm1::bHelpClick() {
+  // Our own file in the program folder; a missing one is reported by the desktop.
+  QDesktopServices::openUrl(
+      QUrl::fromLocalFile(GetHelpFileName(GetProgramFolder(), GlobalSettings().LangExt)));
 }
 
 // ---- launch status and idle start-up
@@ -316,7 +397,10 @@ void TMainForm1::FormActivate() {
   SetAppLaunchStatus(30);
   if (AppClosing) return;
   FirstMaximize = false;
-  if (FirstActivate) FirstActivate = false;
+  if (FirstActivate) {
+    FirstActivate = false;
+    LoadMainCaptions();
+  }
   NeedUpdateList(false);
   SetAppLaunchStatus(31);
 }
@@ -651,7 +735,8 @@ void TMainForm1::UpdateList(bool bSaveSettings) {
       if (!w->Bike()->FileName.isEmpty())
         caption += QStringLiteral(" (") + QFileInfo(w->Bike()->FileName).fileName() + ')';
       w->setWindowTitle(caption);
-      tabs.emplace_back(GetBikeCaption(names[i], names, i), w);
+      tabs.emplace_back(GetBikeCaption(w->Modified() ? names[i] + QStringLiteral(" *") : names[i], names, i),
+                        w);
     }
     std::stable_sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) {
       return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
@@ -665,10 +750,8 @@ void TMainForm1::UpdateList(bool bSaveSettings) {
     }
     if (!select && ProjectWindowCount() > 0) select = GetProjectWindow(0);
     UpdatingList = false;
-    if (select) {
-      FLastActiveChild = nullptr;
-      SetActivePrjChild(select);
-    }
+    // The window already in front keeps what has the focus inside it.
+    if (select) SetActivePrjChild(select);
   } catch (...) {
     UpdatingList = false;
     throw;
@@ -696,7 +779,7 @@ void TMainForm1::CloseAll() {
 
 void TMainForm1::SaveSettings(bool WithFiles) {
   TRegistryIniFile& ini = SettingsIni();
-  fSettings.Skin = IsSkinActive() ? GetActiveSkinName() : QString();
+  fSettings.Skin = StoredSkinValue();
   WriteProgramSettings(ini, fSettings);
   if (WithFiles) {
     WriteRecentFiles(ini, fRecentFiles);
@@ -750,7 +833,8 @@ bool TMainForm1::FormCloseQuery() {
     im->Suspend();
     im->Clear();
   }
-  SetSkin(false, QString());
+  SetCrashDialogEnabled(false);
+  GetSkinContainerForm()->sSkinManager1.SetActive(false);
   QApplication::restoreOverrideCursor();
   Log("mainw close end");
   return true;

@@ -73,12 +73,24 @@ class TMainForm1 : public TBaseForm {
   void UpdateCommands();
   QAction* Command(TMainCommandId Id) const { return fActions[Id]; }
 
+  // The window's caption and the tool bar's hints and icons.
+  void LoadMainCaptions();
+  void LoadIcons();
+  // Icons follow the skin's button face.
+  void SkinChanged(const QString& SkinName, bool Active) override;
+  // The start page of the help: "doc/<language>/index.htm" of the program folder when it exists,
+  // else "doc/index.htm".
+  static QString GetHelpFileName(const QString& ProgramFolder, const QString& LangExt);
+  void bHelpClick();
+
   // Where the test hook writes the window's state ("QUIVERT_STATE_FILE"); empty when off.
   void WriteStateFile();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // Icons follow the monitor's DPI, as they follow the skin.
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
   void changeEvent(QEvent* e) override;
   // Escape does not end the program; only an accepted close does.
   void reject() override;

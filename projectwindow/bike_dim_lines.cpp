@@ -1,11 +1,16 @@
 // Dimension lines of the bike picture: collected by the layers during the pass, drawn dotted with
 // their labels at its end.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "projectwindow/bike_draw_context.h"
+
+namespace {
+constexpr int kReadableLabelSize = 8;  // the system's small font, in points at 96 DPI
+}  // namespace
 
 void TBikeDrawContext::AddDimLine(TColor Colour, const QString& TextWithHint, bool EndMarkers, double X1,
                                   double Y1, double X2, double Y2, double TextDX, double TextDY) {
@@ -78,7 +83,17 @@ void TBikeDrawContext::DrawDimLine(int i) {
     const int maxSize = Own.ScaleToCurrentMonitorDPI(static_cast<int>(std::lrint(20 * scale)));
     const double x = (P1.X + P2.X) / 2 + rec.TextDX;
     const double y = (P1.Y + P2.Y) / 2 + size + scale * rec.TextDY;
-    DrawCenteredLabel(rec.S, size, maxSize, ScaleColor(rec.CL, 0.5f), x, y);
+    // Zoomed far out, the labels would shrink below reading size on the screen; they keep the
+    // small font size there, while exports follow the zoom.
+    double shown = size;
+    int shownMax = maxSize;
+    if (Own.DrawingOnScreen) {
+      const int readable = Own.ScaleToCurrentMonitorDPI(kReadableLabelSize);
+      const double perSize = VP.Zoom * scale * 1.25;
+      if (perSize > 0 && size * perSize < readable) shown = readable / perSize;
+      shownMax = std::max(maxSize, readable);
+    }
+    DrawCenteredLabel(rec.S, shown, shownMax, ScaleColor(rec.CL, 0.5f), x, y);
     rec.Rect = LastTextRect;
   }
   CN.SetLineStyle(psSolid);

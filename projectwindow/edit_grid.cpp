@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "appframe/edit_with_buttons.h"
@@ -55,6 +56,7 @@ TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) :
   fTabs->setExpanding(false);
   fGrid = new TAdvGridEdit(*this, *this, Parent);
   fGrid->setObjectName(QStringLiteral("EditGrid"));
+  fGrid->CaptionColumnWidth = EditGridCaptionWidth;
   QObject::connect(fTabs, &QTabBar::tabBarClicked, fGrid, [this](int i) {
     if (i >= 0 && i < int(fTabGroups.size())) fGrid->EditGroup(fTabGroups[size_t(i)]);
   });
@@ -350,4 +352,9 @@ void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
   else
     ew->SetButtons({ewbOK});
   ew->SetNumMode(GridNumMode(Model().DataType(ID)));
+}
+
+int EditGridCaptionWidth(int GridWidth, int WidestCaption) {
+  const int share = GridWidth * 12 / 20 - 4;
+  return std::max(share, std::min(WidestCaption, GridWidth * 3 / 4));
 }

@@ -99,5 +99,9 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   QStringList fShockLinkAttach;
 };
 
+// The caption column's width in a grid GridWidth wide (without its scroll bar): 12/20 of it, wider
+// when a caption needs it, up to 3/4.
+int EditGridCaptionWidth(int GridWidth, int WidestCaption);
+
 // The limits of a number row: (lo, hi) within which a typed value is taken; false for rows without.
 bool EditFieldLimits(int ID, TFrameCalculator& b, double& lo, double& hi);

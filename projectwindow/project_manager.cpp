@@ -46,6 +46,21 @@ bool IsActiveProjectWindow(const TProjectWindow* Wnd) {
   return !ActiveFunc() || ActiveFunc()() == Wnd;
 }
 
+namespace {
+std::function<void()>& FilesListHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+void SetFilesListHook(std::function<void()> Hook) {
+  FilesListHook() = std::move(Hook);
+}
+
+void UpdateFilesList() {
+  if (FilesListHook()) FilesListHook()();
+}
+
 void RegisterProjectManagerUnit() {
   RegisterUnitInit(
       QStringLiteral("PrjManager"), [] { ProjectManager().Clear(); }, [] { ProjectManager().Clear(); },

@@ -76,5 +76,9 @@ void MoveProjectWindow(const TProjectWindow* Wnd, int Index);
 // tools) every window counts as active.
 void SetActiveProjectWindowFunc(std::function<TProjectWindow*()> Func);
 bool IsActiveProjectWindow(const TProjectWindow* Wnd);
+// A project window's name or modified state changed: the holder of the list of open files (the main
+// window) rebuilds it. Without a hook nothing happens.
+void SetFilesListHook(std::function<void()> Hook);
+void UpdateFilesList();
 // Registers the start-up step "PrjManager", which empties the register at start and at exit.
 void RegisterProjectManagerUnit();

@@ -292,6 +292,7 @@ void TProjectWindow::UpdateName() {
   if (!fBike->FileName.isEmpty())
     caption += QStringLiteral(" (") + QFileInfo(fBike->FileName).fileName() + ')';
   setWindowTitle(caption);
+  UpdateFilesList();
 }
 
 // ---- update cycle host

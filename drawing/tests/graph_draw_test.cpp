@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <cmath>
 #include <memory>
 
 #include "drawing/tests/graph_test_curves.h"
@@ -307,6 +308,43 @@ TEST_F(GraphDrawTest, AnEditableCurveWithASecondTableCannotBeDrawn) {
   g.AddGroup("b", "", "A", "Leverage", "", Style(), &leverage, ggOne, &other);
   QImage image = Picture(400, 300);
   EXPECT_THROW(g.Draw(image, false), EInvalidOperation);
+}
+
+TEST_F(GraphDrawTest, EveryAxisWithShownValuesGetsAtLeastTwoLabels) {
+  struct TCase {
+    const char* Name;
+    std::function<double(double)> Left, Right;
+    TNumMode Mode;
+  };
+  const TCase cases[] = {
+      {"forces", [](double x) { return 800 + 20 * x; }, [](double x) { return 20 + 0.1 * x; }, nmFloat},
+      {"kilonewtons", [](double x) { return 2e5 * x; }, [](double x) { return 1e4 - 30 * x; }, nmFloat},
+      {"leverage", [](double x) { return 3.4 - 0.01 * x; }, [](double x) { return 1 + 1e-5 * x; }, nmFloat},
+      {"lengths", [](double x) { return 0.3 * x; }, [](double x) { return 450 - 0.05 * x; }, nmDefault},
+      {"percent", [](double x) { return 1.2 - 0.004 * x; }, [](double x) { return 0.5 + 1e-4 * x; },
+       nmPercent},
+      {"degrees", [](double x) { return 70 - 0.1 * x; }, [](double x) { return 10 * std::sin(x / 30); },
+       nmDeg},
+  };
+  for (const QSize size : {QSize(290, 750), QSize(400, 300), QSize(1200, 800)}) {
+    for (const TCase& c : cases) {
+      TRealCollection left = Curve(c.Left), right = Curve(c.Right);
+      TGraphDraw g("c", c.Name, "p", "Travel", false, {});
+      g.AddGroup("l", "", "Bike", "Left", "u", Style().SetNumModeY(c.Mode), &left, ggOne);
+      g.AddGroup("r", "", "Bike", "Right", "v", Style(kRed).SetNumModeY(c.Mode), &right, ggTwo);
+      QImage image = Picture(size.width(), size.height());
+      g.Draw(image, false);
+      const QRect a = g.LastDrawAreaRect();
+      int leftLabels = 0, rightLabels = 0;
+      for (const TGraphTextPiece& t : g.Texts()) {
+        if (!t.visible || t.s.isEmpty() || t.R.top() >= a.bottom()) continue;
+        leftLabels += t.R.right() <= a.left();
+        rightLabels += t.R.left() >= a.right();
+      }
+      EXPECT_GE(leftLabels, 2) << c.Name << " " << size.width() << "x" << size.height();
+      EXPECT_GE(rightLabels, 2) << c.Name << " " << size.width() << "x" << size.height();
+    }
+  }
 }
 
 }  // namespace

@@ -6,18 +6,24 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
+#include "appframe/skin.h"
 #include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/program_settings.h"
+#include "mainwindow/skin_container.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_bikes.h"
@@ -187,6 +193,105 @@ TEST_F(MainFormTest, OnlyTheProjectOfTheCurrentTabCountsAsActive) {
   form->SelectNextTab(1);
   EXPECT_TRUE(other->IsActive());
   EXPECT_FALSE(active->IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, AFirstStartHasNoSkinAndAStoredSkinIsOnUntilTheClose) {
+  EXPECT_EQ(TSkinContainerForm::InternalSkinNames().size(), 14);
+  EXPECT_EQ(TSkinContainerForm::InternalSkinNames().front(), "Air (internal)");
+  EXPECT_EQ(TSkinContainerForm::InternalSkinNames().back(), "XPSilver (internal)");
+  for (const QString& name : TSkinContainerForm::InternalSkinNames()) {
+    // Every skin is known to the manager, and disabled controls read as disabled.
+    const TSkinManager& m = GetSkinContainerForm()->sSkinManager1;
+    EXPECT_TRUE(m.HasSkin(name)) << name.toStdString();
+    const QPalette p = m.Skin(name).Palette;
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::ButtonText),
+              p.color(QPalette::Active, QPalette::ButtonText))
+        << name.toStdString();
+  }
+  const QColor plainWindow = QApplication::palette().color(QPalette::Window);
+
+  SettingsIni().WriteString("Settings", "Skin", "");
+  Start({});
+  EXPECT_TRUE(GetSkinManager());
+  EXPECT_FALSE(IsSkinActive());
+  form->close();
+  EXPECT_EQ(SettingsIni().ReadString("Settings", "Skin", "x"), "");
+  form.reset();
+  AppClosing = false;
+  GetIdleManager()->Resume();
+
+  SettingsIni().WriteString("Settings", "Skin", "Topaz (internal)");
+  form = std::make_unique<TMainForm1>(QStringList());
+  EXPECT_TRUE(IsSkinActive());  // before the window shows
+  EXPECT_EQ(GetActiveSkinName(), "Topaz (internal)");
+  EXPECT_NE(QApplication::palette().color(QPalette::Window), plainWindow);
+  form->show();
+  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(IsSkinActive());
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), plainWindow);
+  EXPECT_EQ(SettingsIni().ReadString("Settings", "Skin", ""), "Topaz (internal)");
+  SettingsIni().WriteString("Settings", "Skin", "");
+}
+
+TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1 && form->Tabs()->count() == 1; }));
+  TProjectWindow* w = GetProjectWindow(0);
+  w->WriteProject = [](TFrameCalculator&, const QString&) {};  // the sample file stays as it is
+  const QString name = w->Bike()->GetName();
+  ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }));
+
+  // The user works in the grid: the rebuilt tabs leave the focus where it is.
+  QWidget* grid = w->EditGrid()->Grid();
+  form->activateWindow();
+  grid->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return grid->hasFocus(); }, 3000));
+  w->UpdateWithUndo(
+      0, [] {}, false);
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }, 3000))
+      << form->Tabs()->tabText(0).toStdString();
+  EXPECT_TRUE(grid->hasFocus());
+  // The caption names the file, without the mark.
+  EXPECT_EQ(w->windowTitle(), name + " (" + QFileInfo(files[0]).fileName() + ")");
+
+  ASSERT_TRUE(w->Save());
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }, 3000))
+      << form->Tabs()->tabText(0).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFormHelp, TheHelpPageOfTheLanguageFolderComesFirst) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("doc/deu"));
+  const auto touch = [](const QString& fn) {
+    QFile f(fn);
+    return f.open(QIODevice::WriteOnly);
+  };
+  ASSERT_TRUE(touch(dir.filePath("doc/index.htm")));
+  ASSERT_TRUE(touch(dir.filePath("doc/deu/index.htm")));
+  EXPECT_EQ(TMainForm1::GetHelpFileName(dir.path(), "deu"), dir.filePath("doc/deu/index.htm"));
+  EXPECT_EQ(TMainForm1::GetHelpFileName(dir.path(), "fra"), dir.filePath("doc/index.htm"));
+  EXPECT_EQ(TMainForm1::GetHelpFileName(dir.path(), ""), dir.filePath("doc/index.htm"));
+}
+
+TEST_F(MainFormTest, TheFirstActivationSetsTheCaptionAndIconOnlyButtons) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  EXPECT_TRUE(form->windowTitle().startsWith("Quivert Ombrel ")) << form->windowTitle().toStdString();
+  auto* open = form->findChild<QToolButton*>("sbOpen");
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(open->toolTip().startsWith("Open (")) << open->toolTip().toStdString();
+  // With the icon archive the button shows its icon only.
+  EXPECT_EQ(!open->icon().isNull(), BitmapLibOpen());
 }
 
 }  // namespace

@@ -125,6 +125,28 @@ TEST_F(DrawContextTest, ADimensionLineRunsFromItsLeftEndWithTheLabelAboveItsMidd
   EXPECT_EQ(CN.Pen().Style, psSolid);
 }
 
+TEST_F(DrawContextTest, DimensionLabelsStayReadableOnTheScreenWhenZoomedFarOut) {
+  CN.SetFontSize(view.ScaleToCurrentMonitorDPI(8));
+  const int readable = CN.TextHeight(QStringLiteral("42.0"));
+  ASSERT_GT(readable, 0);
+  struct TCase {
+    double Zoom;
+    bool OnScreen;
+    bool Readable;
+  };
+  for (const TCase& c :
+       {TCase{0.05, true, true}, TCase{0.3, true, true}, TCase{2, true, true}, TCase{0.05, false, false}}) {
+    view.VP.Zoom = c.Zoom;
+    view.DrawingOnScreen = c.OnScreen;
+    result = TBikeDrawResult();
+    TBikeDrawContext& C = Context();
+    C.AddDimLine(0x0060EE, QStringLiteral("42.0"), false, 0, 0, 1000, 0, 0, 0);
+    C.DrawDimLines();
+    const int h = result.DimLines[0].Rect.height();
+    EXPECT_EQ(h >= readable, c.Readable) << "zoom " << c.Zoom << ", height " << h;
+  }
+}
+
 TEST_F(DrawContextTest, ADimensionLineWithoutTextKeepsItsRectangle) {
   TBikeDrawContext& C = Context();
   C.AddDimLine(0x808080, QString(), false, 0, 0, 50, 0, 0, 0);

@@ -290,4 +290,25 @@ TEST_F(EditGridTest, PointCoordinatesGoAlongTheGroundAndBack) {
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(piSHK1).X, g.GridX0, 0.5);
 }
 
+TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTheGrid) {
+  TAdvGridEdit* g = Grid();
+  int widestText = 0;
+  for (int r = 0; r < g->Model().rowCount(); ++r) {
+    const QModelIndex i = g->Model().index(r, 0);
+    if (!i.data(TAdvGridModel::GroupRowRole).toBool())
+      widestText = std::max(widestText, g->fontMetrics().horizontalAdvance(i.data().toString()));
+  }
+  ASSERT_GT(widestText, 60);
+  for (int width : {180, 260, 900}) {
+    g->resize(width, 400);
+    Settle(20);
+    const int inner = g->viewport()->width();
+    const int caption = g->columnWidth(0);
+    EXPECT_GE(caption, std::min(widestText, width * 3 / 4 - 40)) << width;
+    EXPECT_LT(caption, inner) << width;                      // the values keep a column
+    EXPECT_LE(caption + g->columnWidth(1), inner) << width;  // no sideways scrolling
+    EXPECT_GE(caption, width * 12 / 20 - 40) << width;
+  }
+}
+
 }  // namespace
