@@ -541,6 +541,18 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
   fDrawing = false;
 }
 
+void TProjectWindow::showEvent(QShowEvent* e) {
+  TBaseForm::showEvent(e);
+  if (fPanesSized) return;
+  fPanesSized = true;
+  // The grid wants 600 pixels at 96 DPI (500 at least); on a narrow window the bike keeps the larger
+  // share and the splitters give the rest.
+  const int total = fSplitter->width();
+  const int edit = std::min(std::max(ScaleToCurrentDPI(600), 500), total / 3);
+  const int graphs = std::min(ScaleToCurrentDPI(300), total / 4);
+  fSplitter->setSizes({graphs, std::max(total - graphs - edit, 0), edit});
+}
+
 void TProjectWindow::closeEvent(QCloseEvent* e) {
   CancelAnimation();
   Closing = true;

@@ -212,6 +212,7 @@ class TProjectWindow : public TBaseForm,
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   // TUpdateHost
@@ -302,6 +303,7 @@ class TProjectWindow : public TBaseForm,
   std::unique_ptr<TPointsCollection> fDragGood;  // design points of the last good drag step
   QPointF fPanCentre;
   QSplitter* fSplitter = nullptr;
+  bool fPanesSized = false;
   QStringList FCurrValueNames;
   QStringList FCurrValues;
   QRect FCurrValuesRect;

@@ -100,8 +100,10 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   // The grab is written again while the program runs; the first may come before the first paint.
   EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(QImage(stateFile + ".png")) > 300; }, 20000))
       << "no bike on the window";
-  QFile::copy(stateFile + ".png",
-              QDir(QCoreApplication::applicationDirPath()).filePath("launch_test_first.png"));
+  // For a person to look at; copy does not replace an older picture.
+  const QString picture = QDir(QCoreApplication::applicationDirPath()).filePath("launch_test_first.png");
+  QFile::remove(picture);
+  QFile::copy(stateFile + ".png", picture);
 
   // A second start hands its file over and ends at once with 0.
   QProcess b;

@@ -238,16 +238,16 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
   EXPECT_EQ(coords->text(), " X: " + LengthToText(false, false, false, dx) + "  Y: " +
                                 LengthToText(false, false, false, drawn.Get3(piSHK1).Y - drawn.Get3(ref).Y));
   // Off the points: no hint, the arrow, and the mouse's offset from the reference point.
-  const QPoint refAt = Shown(w, ref);
-  Hover(view, refAt + QPoint(0, -int(std::lround(100 * w->VP.Zoom))));
+  // Behind the rear axle nothing is drawn, whatever the view's size.
+  Hover(view, Shown(w, piRW) + QPoint(-int(std::lround(250 * w->VP.Zoom)), 0));
   EXPECT_TRUE(w->BikeHint().isEmpty()) << w->BikeHint().toStdString();
   EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
   const QRegularExpressionMatch m =
       QRegularExpression(QStringLiteral("^ X: ([-0-9.]+)  Y: ([-0-9.]+)$")).match(coords->text());
   ASSERT_TRUE(m.hasMatch()) << coords->text().toStdString();
   const double pixel = 1 / w->VP.Zoom;
-  EXPECT_NEAR(m.captured(1).toDouble(), 0, 2 * pixel);
-  EXPECT_NEAR(m.captured(2).toDouble(), 100, 2 * pixel);
+  EXPECT_NEAR(m.captured(1).toDouble(), drawn.Get3(piRW).X - 250 - drawn.Get3(ref).X, 2 * pixel);
+  EXPECT_NEAR(m.captured(2).toDouble(), drawn.Get3(piRW).Y - drawn.Get3(ref).Y, 2 * pixel);
   // Leaving the view empties the read-out.
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(view, &leave);
@@ -284,6 +284,7 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
   Hover(view, label->Rect.center());
   EXPECT_EQ(w->BikeHint(), sentence);
   // The compress tool shows no read-out while it works.
+  const QPoint refAt = Shown(w, ref);
   w->SetModeButton(bTravel);
   QTest::mousePress(view, Qt::LeftButton, {}, refAt);
   Drag(view, refAt + QPoint(0, -5));
