@@ -1039,6 +1039,9 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // Values the result passes compute once (frame_calculator_calc_context.cpp); nil outside them.
   std::unique_ptr<TCalcContext> fCalcContext;
   class TCalcContextScope;
+  // Set by the gear pass of the result curves: the current set stands at zero fork travel with its
+  // contact points, so the anti-squat need not build them again.
+  bool fForkAtZeroHeld = false;
   // The fork construction itself, without the context's memory of earlier ones.
   void BuildFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset, bool FromOPoint,
                              TPointsCollection* Dst, double ForcedHeadAngle);

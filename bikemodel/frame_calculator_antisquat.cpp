@@ -179,7 +179,8 @@ double TFrameCalculator::GetCurrentASAR(TQvPoint* IC, int CGIdx, bool WithChain,
   const TPointIndex cgIndex = CGPointIndex(CGIdx);
   TQvPoint cg;
   if (PointOf(FOPoints.get(), cgIndex, cg)) FPoints->Add(cgIndex, cg);
-  if (AbsVertical) {
+  // The gear pass holds the set at zero fork travel already.
+  if (AbsVertical && !fForkAtZeroHeld) {
     ForkSetToZero(false);
     CalcCurrentWCPs(nullptr);
   }

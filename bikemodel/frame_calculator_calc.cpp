@@ -78,20 +78,6 @@ bool HasAll(const TPointsCollection* PC, std::initializer_list<TPointIndex> poin
   return true;
 }
 
-// Restores a value on every exit from its scope.
-template <typename T>
-class TRestore {
- public:
-  TRestore(T& Ref, T Value) : fRef(Ref), fOld(Ref) { fRef = Value; }
-  ~TRestore() { fRef = fOld; }
-  TRestore(const TRestore&) = delete;
-  TRestore& operator=(const TRestore&) = delete;
-
- private:
-  T& fRef;
-  T fOld;
-};
-
 }  // namespace
 
 void TFrameCalculator::CalcAll(int) {
