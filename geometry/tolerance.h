@@ -3,17 +3,37 @@
 // measured or computed geometry goes through one of these; each tolerance is fixed per function.
 // Round means to the nearest whole number with ties to even (2.5 -> 2, 3.5 -> 4).
 
+#include <cmath>
+
 // The one program-wide tolerance of NotBelowTol and NotAboveTol.
 inline constexpr double kCompareTolerance = 0.1;
+
+// The comparisons the curve lookups and the solvers run millions of times are inline.
+inline bool IsZeroWithin(double X, double Eps) {
+  return std::abs(X) <= Eps;
+}
+inline bool NearlyEqual(double A, double B) {
+  return std::abs(A - B) < 1e-5;
+}
+inline bool GreaterOrEqualEps(double X, double Y, double Eps) {
+  return X >= Y - Eps;
+}
+inline bool LessOrEqualEps(double X, double Y, double Eps) {
+  return X <= Y + Eps;
+}
+inline bool GreaterEps(double X, double Y, double Eps) {
+  return X > Y + Eps;
+}
+inline bool LessEps(double X, double Y, double Eps) {
+  return X < Y - Eps;
+}
 
 bool NearlyEqual1(double A, double B);
 bool NearlyZero1(double X);
 bool NotBelowTol(double A, double B);
 bool NotAboveTol(double A, double B);
 bool IsNotZero(double X);
-bool IsZeroWithin(double X, double Eps);
 bool IsZeroWithin2(double X, double Eps);
-bool NearlyEqual(double A, double B);
 bool GreaterBy3(double A, double B);
 bool LessBy3(double A, double B);
 bool NotAbove3(double A, double B);
@@ -22,10 +42,6 @@ bool NotNearlyZero3(double X);
 bool NearlyEqual3(double A, double B);
 bool NearlyEqualEps(double A, double B, double Eps);
 bool NearlyEqualDigits(double A, double B, int Digits);
-bool GreaterOrEqualEps(double X, double Y, double Eps);
-bool LessOrEqualEps(double X, double Y, double Eps);
-bool GreaterEps(double X, double Y, double Eps);
-bool LessEps(double X, double Y, double Eps);
 // Bounds in either order, 1e-5 tolerance (widening when inclusive, narrowing when not).
 bool IsBetweenEps(double Value, double Bound1, double Bound2, bool Inclusive);
 
