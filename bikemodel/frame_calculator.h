@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bikemodel/force_calculator.h"
@@ -1039,9 +1040,18 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // Values the result passes compute once (frame_calculator_calc_context.cpp); nil outside them.
   std::unique_ptr<TCalcContext> fCalcContext;
   class TCalcContextScope;
-  // Set by the gear pass of the result curves: the current set stands at zero fork travel with its
-  // contact points, so the anti-squat need not build them again.
-  bool fForkAtZeroHeld = false;
+  // What the gear pass of the result curves holds while it goes through the gears of one position,
+  // so that the kickback and the anti-squat of each gear need not work it out again: the set stands
+  // at zero fork travel with its contact points, the chain of the gear is placed (until the cogs
+  // are corrected), and the rear wheel's turn, the same for every gear, once known.
+  struct TGearPassHold {
+    bool Active = false;
+    bool ChainPlaced = false;
+    std::optional<double> RWRotationDeg;
+  };
+  TGearPassHold fGearHold;
+  // GetCurrentRWRotationDeg without the gear pass's memory.
+  double RWRotationDeg();
   // The fork construction itself, without the context's memory of earlier ones.
   void BuildFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset, bool FromOPoint,
                              TPointsCollection* Dst, double ForcedHeadAngle);

@@ -308,13 +308,14 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       const size_t i = static_cast<size_t>(p);
       keptF = FCogs;
       keptR = RCogs;
-      const TRestore<bool> forkHeld(fForkAtZeroHeld, true);
+      const TRestore<TGearPassHold> hold(fGearHold, TGearPassHold{true, false, std::nullopt});
       try {
         for (TGearCurves& g : gears) {
           LastFrontPos = FPos;
           FCogs = g.F;
           RCogs = g.R;
           CalcChainPoints(FPoints);
+          fGearHold.ChainPlaced = true;
           double res = 0.0, res1 = 0.0, resT = 0.0;
           GetChainRes(FPoints, res, res1, resT);
           g.Growth->Add(p, res - g.Res0);
