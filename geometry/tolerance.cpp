@@ -136,12 +136,6 @@ double NormalizeAngleDeg(double X) {
   return r;
 }
 
-double RoundEven(double X) {
-  const double r = std::round(X);  // ties away from zero
-  if (std::abs(r - X) == 0.5) return 2.0 * std::round(X / 2.0);
-  return r;
-}
-
 double RoundToStep(double Value, double Step) {
   if (std::abs(Step) <= 1e-5) return Value;
   return Step * RoundEven(Value / Step);

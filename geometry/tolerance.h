@@ -27,6 +27,12 @@ inline bool GreaterEps(double X, double Y, double Eps) {
 inline bool LessEps(double X, double Y, double Eps) {
   return X < Y - Eps;
 }
+// Nearest whole number, ties to even, whatever the current rounding mode.
+inline double RoundEven(double X) {
+  const double r = std::round(X);  // ties away from zero
+  if (std::abs(r - X) == 0.5) return 2.0 * std::round(X / 2.0);
+  return r;
+}
 
 bool NearlyEqual1(double A, double B);
 bool NearlyZero1(double X);
@@ -58,8 +64,6 @@ double SafeArcCos(double X);
 // Degrees into -180..180.
 double NormalizeAngleDeg(double X);
 
-// Nearest whole number, ties to even, whatever the current rounding mode.
-double RoundEven(double X);
 double RoundToStep(double Value, double Step);
 double SnapToStep(double Value, double Step);
 // Round(X) when X lies within 1e-9 of it, else X truncated toward zero. A result outside the
