@@ -130,14 +130,17 @@ void TGeoCalculatorOmbrel::Set(TPointIndex i, const TQvPoint& P) {
     return;
   }
   std::int16_t& slot = fPlacedSlot[static_cast<size_t>(i)];
-  if (slot >= 0) {
-    fPlaced[static_cast<size_t>(slot)].second = TQvPoint::Create(P.X, P.Y);
-    return;
+  if (slot < 0) {
+    // Room for every index is there from the start: what C() handed out never moves.
+    if (fPlaced.empty()) fPlaced.resize(kPointSlotCount);
+    slot = static_cast<std::int16_t>(fPlacedCount++);
+    fPlaced[static_cast<size_t>(slot)].first = i;
   }
-  // Room for every index was reserved: what C() handed out never moves.
-  if (fPlaced.capacity() < static_cast<size_t>(kPointSlotCount)) fPlaced.reserve(kPointSlotCount);
-  slot = static_cast<std::int16_t>(fPlaced.size());
-  fPlaced.emplace_back(i, TQvPoint::Create(P.X, P.Y));
+  // Placed points carry no forces: the coordinates are all there is to set.
+  TQvPoint& placed = fPlaced[static_cast<size_t>(slot)].second;
+  placed.NotNIL = true;
+  placed.X = P.X;
+  placed.Y = P.Y;
 }
 
 TQvPoint TGeoCalculatorOmbrel::Carry(TPointIndex a, TPointIndex b, TPointIndex p) const {
@@ -165,7 +168,10 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
     TPointsCollection* Table;
     ~TPlaceOnExit() {
       if (Table)
-        for (const auto& [i, p] : Solver.fPlaced) Table->Modify(i, p.X, p.Y);
+        for (int n = 0; n < Solver.fPlacedCount; ++n) {
+          const auto& [i, p] = Solver.fPlaced[static_cast<size_t>(n)];
+          Table->Modify(i, p.X, p.Y);
+        }
       Solver.ForgetPlaced();
     }
   } placeOnExit{*this, cur};
@@ -174,8 +180,9 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
 }
 
 void TGeoCalculatorOmbrel::ForgetPlaced() {
-  for (const auto& placed : fPlaced) fPlacedSlot[static_cast<size_t>(placed.first)] = -1;
-  fPlaced.clear();
+  for (int n = 0; n < fPlacedCount; ++n)
+    fPlacedSlot[static_cast<size_t>(fPlaced[static_cast<size_t>(n)].first)] = -1;
+  fPlacedCount = 0;
 }
 
 bool TGeoCalculatorOmbrel::SearchPosition(double dy, double& RealDY) {

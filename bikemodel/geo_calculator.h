@@ -111,9 +111,11 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
   // Drops the points placed so far: the next trial starts from the table again.
   void ForgetPlaced();
 
-  // The points the current trial placed, in placing order, and where each index sits among them
-  // (-1: not placed). The table keeps the last accepted position until the search ends.
+  // The points the current trial placed (the first fPlacedCount, in placing order), and where each
+  // index sits among them (-1: not placed). The table keeps the last accepted position until the
+  // search ends.
   std::vector<std::pair<TPointIndex, TQvPoint>> fPlaced;
+  int fPlacedCount = 0;
   std::array<std::int16_t, kPointSlotCount> fPlacedSlot = MakeNoSlots();
   static std::array<std::int16_t, kPointSlotCount> MakeNoSlots() {
     std::array<std::int16_t, kPointSlotCount> a{};
