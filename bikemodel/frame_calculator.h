@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -768,6 +769,10 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   bool CalcForces(double dy, double ShockForce, TForceMode Mode, const Vect3& ForceDir, double& aRes);
 
  private:
+  // What one solve gave, as CalcForces keeps it (frame_calculator_forces.cpp): a solve that raised
+  // a std::exception is logged and gives no force, anything else it raised goes on.
+  bool StoreForce(double dy, TForceMode Mode, bool Solved, double Solution, const std::exception_ptr& Error,
+                  double* aRes = nullptr);
   // One pass over the travel positions First, First + Step, ... Last while no error is set;
   // returns the last position visited.
   int CalcTravelPass(TGeoCalculatorOmbrel& S, int First, int Last, int Step);
