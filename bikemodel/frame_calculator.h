@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bikemodel/force_calculator.h"
@@ -767,6 +769,10 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   bool CalcForces(double dy, double ShockForce, TForceMode Mode, const Vect3& ForceDir, double& aRes);
 
  private:
+  // What one solve gave, as CalcForces keeps it (frame_calculator_forces.cpp): a solve that raised
+  // a std::exception is logged and gives no force, anything else it raised goes on.
+  bool StoreForce(double dy, TForceMode Mode, bool Solved, double Solution, const std::exception_ptr& Error,
+                  double* aRes = nullptr);
   // One pass over the travel positions First, First + Step, ... Last while no error is set;
   // returns the last position visited.
   int CalcTravelPass(TGeoCalculatorOmbrel& S, int First, int Last, int Step);
@@ -1039,6 +1045,18 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // Values the result passes compute once (frame_calculator_calc_context.cpp); nil outside them.
   std::unique_ptr<TCalcContext> fCalcContext;
   class TCalcContextScope;
+  // What the gear pass of the result curves holds while it goes through the gears of one position,
+  // so that the kickback and the anti-squat of each gear need not work it out again: the set stands
+  // at zero fork travel with its contact points, the chain of the gear is placed (until the cogs
+  // are corrected), and the rear wheel's turn, the same for every gear, once known.
+  struct TGearPassHold {
+    bool Active = false;
+    bool ChainPlaced = false;
+    std::optional<double> RWRotationDeg;
+  };
+  TGearPassHold fGearHold;
+  // GetCurrentRWRotationDeg without the gear pass's memory.
+  double RWRotationDeg();
   // The fork construction itself, without the context's memory of earlier ones.
   void BuildFrontShockPoints(bool FromFW, double Travel, bool WithAngleOffset, bool FromOPoint,
                              TPointsCollection* Dst, double ForcedHeadAngle);

@@ -98,7 +98,7 @@ TQvPoint* TFrameCalculator::GetASIC(bool WithChain) {
 
 TQvPoint* TFrameCalculator::GetASICWithChain() {
   if (!FPoints) return nullptr;
-  CalcChainPoints(FPoints);
+  if (!fGearHold.ChainPlaced) CalcChainPoints(FPoints);
   const bool guideOnMovingElement = fChainGuideType != ctNone && ChainGuideAttach != 0;
   const bool simple =
       BBAttach == 0 && (!guideOnMovingElement || (fChainGuideType == ctSimple && !ChainIsOnCG(FPoints)));
@@ -179,7 +179,8 @@ double TFrameCalculator::GetCurrentASAR(TQvPoint* IC, int CGIdx, bool WithChain,
   const TPointIndex cgIndex = CGPointIndex(CGIdx);
   TQvPoint cg;
   if (PointOf(FOPoints.get(), cgIndex, cg)) FPoints->Add(cgIndex, cg);
-  if (AbsVertical) {
+  // The gear pass holds the set at zero fork travel already.
+  if (AbsVertical && !fGearHold.Active) {
     ForkSetToZero(false);
     CalcCurrentWCPs(nullptr);
   }

@@ -60,9 +60,10 @@ struct TExtents {
   void Add(TPointsCollection& Pts, const std::vector<bool>& Counts) {
     const int last = std::min(Pts.Limit() - 1, static_cast<int>(Counts.size()) - 1);
     for (int i = 0; i <= last; ++i) {
-      if (!Counts[static_cast<size_t>(i)]) continue;
+      // Empty slots are passed over inline: most of a table is empty.
+      if (!Counts[static_cast<size_t>(i)] || !Pts.HasPoint(i)) continue;
       const TQvPoint* p = Pts.Get(i, false, false);
-      if (p) Widen(Min, Max, Limit(p->X, kCoordBound), Limit(p->Y, kCoordBound));
+      Widen(Min, Max, Limit(p->X, kCoordBound), Limit(p->Y, kCoordBound));
     }
   }
   // An empty set of points gives the origin, so that the bounds points always exist.
@@ -90,8 +91,8 @@ void TFrameCalculator::CalcBounds() {
     suspension.Add(*r, suspensionPoints);
     const int last = std::min(r->Limit(), static_cast<int>(PtBounds.size())) - 1;
     for (int i = 0; i <= last; ++i) {
+      if (!r->HasPoint(i)) continue;
       const TQvPoint* q = r->Get(i, false, false);
-      if (!q) continue;
       TPtBoundsRec& b = PtBounds[static_cast<size_t>(i)];
       Widen(b.mn, b.mx, Limit(q->X, kCoordBound), Limit(q->Y, kCoordBound));
     }

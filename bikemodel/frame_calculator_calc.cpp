@@ -78,20 +78,6 @@ bool HasAll(const TPointsCollection* PC, std::initializer_list<TPointIndex> poin
   return true;
 }
 
-// Restores a value on every exit from its scope.
-template <typename T>
-class TRestore {
- public:
-  TRestore(T& Ref, T Value) : fRef(Ref), fOld(Ref) { fRef = Value; }
-  ~TRestore() { fRef = fOld; }
-  TRestore(const TRestore&) = delete;
-  TRestore& operator=(const TRestore&) = delete;
-
- private:
-  T& fRef;
-  T fOld;
-};
-
 }  // namespace
 
 void TFrameCalculator::CalcAll(int) {
@@ -571,60 +557,4 @@ void TFrameCalculator::CalcAxlePathCurvature() {
 
 void TFrameCalculator::ForkSetToZero(bool WithAngleOffset) {
   CalcFrontShockPoints(0, WithAngleOffset, true, nullptr);
-}
-
-void TFrameCalculator::CalcAllForces(int) {
-  if (std::abs(MaxRTravel) <= 1e-5) return;
-  for (int m = 0; m < kForceModeCount; ++m) {
-    const size_t k = static_cast<size_t>(m);
-    for (auto* curve : {&ResForce.F[k], &ResForce.Grad[k]}) {
-      if (!*curve) {
-        *curve = std::make_unique<TRealCollection>(std::max(MaxRTravel + 10, 1));
-        (*curve)->SetInterpolateMode(imCatmullRom);
-      }
-      (*curve)->FreeAll();
-    }
-  }
-  if (!FResultPoints) return;
-
-  const TCalcContextScope context(*this);
-  const double g = DegreeToRad(ForceDeg + (AbsVertical ? 0.0 : GetOFlatGroundAngleDeg()));
-  const Vect3 dir = {std::cos(g), std::sin(g), 0.0};
-  for (int q = 0; q <= MaxRTravel; ++q) {
-    if (!FResultPoints->ValidIndex(q) || !FResultPoints->At(q)) break;
-    // The stored set itself is shown and solved: it keeps the chain, geometry and contact points
-    // and the forces.
-    const TPointsStackGuard shown = PushPointsScoped(FResultPoints->At(q).get());
-    LastRearPos = q;
-    CalcChainPoints(FPoints);
-    RefreshGeometryPoints(false);
-    CalcCurrentWCPs(FPoints);
-    const double force = GetShockForceForTravel(q, true);
-    double r = 0.0;
-    CalcForces(q, force, fmAngled, dir, r);
-  }
-  for (int m = 0; m < kForceModeCount; ++m) {
-    const size_t k = static_cast<size_t>(m);
-    if (!ResForce.F[k]->Empty()) ResForce.F[k]->CreateGradient(*ResForce.Grad[k], 1, 1);
-  }
-}
-
-bool TFrameCalculator::CalcForces(double dy, double ShockForce, TForceMode Mode, const Vect3& ForceDir,
-                                  double& aRes) {
-  aRes = 0.0;
-  if (!FPoints) return false;
-  double r = 0.0;
-  try {
-    if (!ForceCalc.ForceSolveWithShock(FPoints, this, ShockForce, ForceDir[0], ForceDir[1], r, Mode))
-      return false;
-  } catch (const std::exception& e) {
-    // A set the force builder cannot handle gives no force, not a failed calculation.
-    LogMeasureException("CalcForces", e);
-    return false;
-  }
-  if (!std::isfinite(r)) return false;
-  aRes = std::clamp(r, -100000.0, 100000.0) * ForceDisplayFactor();
-  TRealCollection* curve = ResForce.F[static_cast<size_t>(Mode)].get();
-  if (curve) curve->Add(dy, aRes);
-  return true;
 }

@@ -98,6 +98,8 @@ int TFrameCalculator::GetCogNumber(double Radius, bool AdjustMinMax) {
 }
 
 void TFrameCalculator::SafeCogNumbers() {
+  // Corrected cogs need their chain placed anew.
+  fGearHold.ChainPlaced = false;
   for (int* v : {&FCogs, &RCogs, &ChainGuideCogs, &ChainGuideCogs2, &LowerChainGuideCogs})
     *v = std::clamp(*v, 4, 99);
   SortCogs();

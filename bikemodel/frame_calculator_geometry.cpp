@@ -246,6 +246,13 @@ double TFrameCalculator::GetCurrentChainStayLength() {
 }
 
 double TFrameCalculator::GetCurrentRWRotationDeg() {
+  if (fGearHold.RWRotationDeg) return *fGearHold.RWRotationDeg;
+  const double r = RWRotationDeg();
+  if (fGearHold.Active) fGearHold.RWRotationDeg = r;
+  return r;
+}
+
+double TFrameCalculator::RWRotationDeg() {
   if (!FResultPoints || FResultPoints->Count() == 0 || !FPoints) return 0.0;
   const TPointsCollection& O = *FOPoints;
   if (!O.HasPoint(piRW) || !O.HasPoint(piFW) || !O.HasPoint(piBB)) return 0.0;

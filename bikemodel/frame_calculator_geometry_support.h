@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the sources of the geometry queries and the front end: the measuring guard that turns
-// an exception into a logged 0, and the optional push of the design set.
+// Shared by the sources of the geometry queries, the front end and the calculation: the measuring
+// guard that turns an exception into a logged 0, the optional push of the design set and a scoped
+// value.
 
 #include <QString>
 #include <exception>
@@ -33,3 +34,17 @@ inline std::optional<TPointsStackGuard> DesignSetIf(TFrameCalculator& FC, bool U
   if (UseDesign) g.emplace(FC.UseOPointsScoped());
   return g;
 }
+
+// Sets a value for its scope and puts the old one back on every exit.
+template <typename T>
+class TRestore {
+ public:
+  TRestore(T& Ref, T Value) : fRef(Ref), fOld(Ref) { fRef = Value; }
+  ~TRestore() { fRef = fOld; }
+  TRestore(const TRestore&) = delete;
+  TRestore& operator=(const TRestore&) = delete;
+
+ private:
+  T& fRef;
+  T fOld;
+};

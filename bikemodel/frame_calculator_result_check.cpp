@@ -41,10 +41,13 @@ void TFrameCalculator::CheckResultsFinite() {
     for (int q = -sets->MinusCount(); q < sets->Count(); ++q) {
       const TPointsCollection* pts = sets->At(q).get();
       if (!pts) continue;
-      for (int i = 0; i < pts->CountPoints(); ++i) {
-        const TQvPoint p = pts->Get3(pts->IndexAt(i));
+      // Slot order is the order of the present points; a walk by position would count them anew
+      // for every point.
+      for (int i = 0; i < pts->Limit(); ++i) {
+        if (!pts->HasPoint(i)) continue;
+        const TQvPoint p = pts->Get3(i);
         if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
-          bad.Note(q, QStringLiteral("point %1").arg(GetPointShortName(pts->IndexAt(i))));
+          bad.Note(q, QStringLiteral("point %1").arg(GetPointShortName(i)));
           break;
         }
       }

@@ -8,6 +8,7 @@
 
 #include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/frame_calculator_geometry_support.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "geometry/tolerance.h"
@@ -246,7 +247,6 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
   };
   const TRealCollection* force = ResForce.F[fmAngled].get();
   const std::unique_ptr<TPointsCollection> scratch = _NewPoints(nullptr);
-  const std::unique_ptr<TPointsCollection> gearBase = oneGear ? nullptr : _NewPoints(nullptr);
   bool chainOn = anyResult, asOn = true, gearsOn = anyResult && !oneGear, chicoOn = true;
   bool asStarted = false, chicoStarted = false;
   for (int p = 0;; ++p) {
@@ -286,9 +286,6 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       }
     }
 
-    // The anti-squat changes the set (fork at zero, contact points): the gears start from a copy.
-    if (gearsOn) gearBase->Assign(FPoints);
-
     if (asOn) {
       if (!asStarted) clearAntiSquat();
       asStarted = true;
@@ -306,17 +303,21 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       ResCurve(AR_AXF).Add(p, GetCurrentAR_AX(ar, GetARCGIdx()));
     }
 
+    // The gears go on from the set the anti-squat above left: the fork at zero, its contact points
+    // and the centre of gravity are the same for every gear, and each gear writes its whole chain
+    // anew, which is all that the kickback and the anti-squat of a gear read besides.
     if (gearsOn) {
       const size_t i = static_cast<size_t>(p);
       keptF = FCogs;
       keptR = RCogs;
+      const TRestore<TGearPassHold> hold(fGearHold, TGearPassHold{true, false, std::nullopt});
       try {
         for (TGearCurves& g : gears) {
-          FPoints->Assign(gearBase.get());
           LastFrontPos = FPos;
           FCogs = g.F;
           RCogs = g.R;
           CalcChainPoints(FPoints);
+          fGearHold.ChainPlaced = true;
           double res = 0.0, res1 = 0.0, resT = 0.0;
           GetChainRes(FPoints, res, res1, resT);
           g.Growth->Add(p, res - g.Res0);

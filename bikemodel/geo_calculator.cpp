@@ -125,11 +125,22 @@ void TGeoCalculatorOmbrel::MissingDesignPoint(TPointIndex i) {
 
 void TGeoCalculatorOmbrel::Set(TPointIndex i, const TQvPoint& P) {
   if (!IsFinitePoint(P)) throw EInvalidOp(QStringLiteral("No solution for point."));
-  if (fKeepStart && std::none_of(fStart.begin(), fStart.end(), [i](const auto& s) { return s.first == i; })) {
-    const TQvPoint* old = fCur->Get(i, false, false);
-    fStart.emplace_back(i, old ? *old : TQvPoint{});
+  if (i < 0 || i >= kPointSlotCount) {
+    fCur->Modify(i, P.X, P.Y);
+    return;
   }
-  fCur->Modify(i, P.X, P.Y);
+  std::int16_t& slot = fPlacedSlot[static_cast<size_t>(i)];
+  if (slot < 0) {
+    // Room for every index is there from the start: what C() handed out never moves.
+    if (fPlaced.empty()) fPlaced.resize(kPointSlotCount);
+    slot = static_cast<std::int16_t>(fPlacedCount++);
+    fPlaced[static_cast<size_t>(slot)].first = i;
+  }
+  // Placed points carry no forces: the coordinates are all there is to set.
+  TQvPoint& placed = fPlaced[static_cast<size_t>(slot)].second;
+  placed.NotNIL = true;
+  placed.X = P.X;
+  placed.Y = P.Y;
 }
 
 TQvPoint TGeoCalculatorOmbrel::Carry(TPointIndex a, TPointIndex b, TPointIndex p) const {
@@ -149,6 +160,32 @@ TQvPoint TGeoCalculatorOmbrel::TriangleKeep(TPointIndex a, TPointIndex b, TPoint
 }
 
 bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
+  // The trials place their points beside the table; the table gets what the last one placed, once,
+  // on every way out.
+  TPointsCollection* cur = BikeObj->GeoCurrentPoints();
+  struct TPlaceOnExit {
+    TGeoCalculatorOmbrel& Solver;
+    TPointsCollection* Table;
+    ~TPlaceOnExit() {
+      if (Table)
+        for (int n = 0; n < Solver.fPlacedCount; ++n) {
+          const auto& [i, p] = Solver.fPlaced[static_cast<size_t>(n)];
+          Table->Modify(i, p.X, p.Y);
+        }
+      Solver.ForgetPlaced();
+    }
+  } placeOnExit{*this, cur};
+  ForgetPlaced();
+  return SearchPosition(dy, RealDY);
+}
+
+void TGeoCalculatorOmbrel::ForgetPlaced() {
+  for (int n = 0; n < fPlacedCount; ++n)
+    fPlacedSlot[static_cast<size_t>(fPlaced[static_cast<size_t>(n)].first)] = -1;
+  fPlacedCount = 0;
+}
+
+bool TGeoCalculatorOmbrel::SearchPosition(double dy, double& RealDY) {
   RealDY = 0.0;
   const int m = LinkMode;
   if (m == 0 || m == 1 || m == 2 || m == 7) {
@@ -165,23 +202,6 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
     c = -0.1;
   double e = 0.0;
   if (std::abs(dy) > 1e-5) e = dy > 0 ? LastDY + c : LastDY - c;
-  // Every trial starts from the last accepted position: a trial that overshoots near a dead point
-  // must not hand its mirror-side points on as the hints of the next trial.
-  TPointsCollection* cur = BikeObj->GeoCurrentPoints();
-  fStart.clear();
-  fKeepStart = cur != nullptr;
-  struct TStopKeeping {
-    bool& Keep;
-    ~TStopKeeping() { Keep = false; }
-  } stopKeeping{fKeepStart};
-  const auto restart = [&] {
-    for (const auto& [i, p] : fStart) {
-      if (p.NotNIL)
-        cur->Add(i, p);
-      else
-        cur->Delete(i);
-    }
-  };
   if (!ConstructPosition(RealDY, e)) return false;
   double err = RealDY - dy;
   int i = 0;
@@ -189,7 +209,9 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
   while (std::abs(err) > kConverged && i < kMaxSteps) {
     const double prev = err;
     e += c;
-    restart();
+    // Every trial starts from the last accepted position: a trial that overshoots near a dead
+    // point must not hand its mirror-side points on as the hints of the next trial.
+    ForgetPlaced();
     // The points that only ride on the linkage (shock eyes, bottom bracket, ...) do not move the
     // axle: they are placed for the trial that ends the search only.
     if (!ConstructPosition(RealDY, e, false)) {

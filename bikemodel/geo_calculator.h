@@ -3,6 +3,7 @@
 // the position in which the rear axle stands a wanted travel higher, for every link mode.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -86,6 +87,10 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
     return *p;
   }
   const TQvPoint& C(TPointIndex i) const {
+    if (i >= 0 && i < kPointSlotCount) {
+      const std::int16_t slot = fPlacedSlot[static_cast<size_t>(i)];
+      if (slot >= 0) return fPlaced[static_cast<size_t>(slot)].second;
+    }
     const TQvPoint* p = fCur->Get(i, false, false);
     if (!p || p->IsNIL()) return D(i);
     return *p;
@@ -101,8 +106,20 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
 
   TPointsCollection* fCur = nullptr;
   TGeoCalcAttach fAttach;
-  // Every trial of an iterating mode starts from the last accepted position: the points a trial
-  // writes keep their values from before the first one, and a retry puts back only those.
-  std::vector<std::pair<TPointIndex, TQvPoint>> fStart;
-  bool fKeepStart = false;
+  // The search of one position; CalcPosition hands what it placed to the table.
+  bool SearchPosition(double dy, double& RealDY);
+  // Drops the points placed so far: the next trial starts from the table again.
+  void ForgetPlaced();
+
+  // The points the current trial placed (the first fPlacedCount, in placing order), and where each
+  // index sits among them (-1: not placed). The table keeps the last accepted position until the
+  // search ends.
+  std::vector<std::pair<TPointIndex, TQvPoint>> fPlaced;
+  int fPlacedCount = 0;
+  std::array<std::int16_t, kPointSlotCount> fPlacedSlot = MakeNoSlots();
+  static std::array<std::int16_t, kPointSlotCount> MakeNoSlots() {
+    std::array<std::int16_t, kPointSlotCount> a{};
+    a.fill(-1);
+    return a;
+  }
 };

@@ -10,14 +10,6 @@
 #include "geometry/mechanism_math.h"
 #include "geometry/vector_geometry.h"
 
-TQvPoint TQvPoint::Create(double aX, double aY) {
-  TQvPoint p;
-  p.NotNIL = true;
-  p.X = aX;
-  p.Y = aY;
-  return p;
-}
-
 void TQvPoint::SetZero() {
   X = Y = 0.0;
   NotNIL = true;

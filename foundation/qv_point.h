@@ -23,7 +23,13 @@ struct TQvPoint {
 
   // A default-constructed point is the cleared NIL point; the Create forms give set points.
   static TQvPoint Create() { return Create(0.0, 0.0); }
-  static TQvPoint Create(double aX, double aY);
+  static TQvPoint Create(double aX, double aY) {
+    TQvPoint p;
+    p.NotNIL = true;
+    p.X = aX;
+    p.Y = aY;
+    return p;
+  }
   static TQvPoint Create(const TQvPoint& P) { return P; }
   // A nil P gives a set point at the origin.
   static TQvPoint Create(const TQvPoint* P) { return P ? *P : Create(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "foundation/exceptions.h"
@@ -325,8 +326,13 @@ double TRealCollection::GetNearestX(double X, int& n) const {
     return kEmptyNearestX;
   }
   // The items ascend, so the nearest is next to where X would be inserted; on a tie the earlier wins.
-  auto it = std::lower_bound(fItems.begin(), fItems.end(), X,
-                             [](const TCollDblItem& item, double v) { return item.x < v; });
+  // Curves grow at their end, and most lookups land there: the tail is searched alone when X lies
+  // past its start, which finds the same place.
+  constexpr std::ptrdiff_t kTail = 16;
+  auto from = fItems.begin();
+  if (fItems.end() - from > kTail && (fItems.end() - kTail)->x < X) from = fItems.end() - kTail;
+  auto it =
+      std::lower_bound(from, fItems.end(), X, [](const TCollDblItem& item, double v) { return item.x < v; });
   if (it == fItems.end() || (it != fItems.begin() && X - (it - 1)->x <= it->x - X)) {
     --it;
     while (it != fItems.begin() && (it - 1)->x == it->x) --it;

@@ -12,8 +12,19 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Vect3 OnCircle(const Vect3& C, double R, const Vect3& Dir, double Angle) {
-  return VectAddScaled(C, RotateVectXY(Dir, Angle), R);
+// A direction as RotateVectXY sees it: its length and angle, found once for the four touch points.
+struct TPolarDir {
+  double Length = 0.0;
+  double Angle = 0.0;
+  double Z = 0.0;
+  explicit TPolarDir(const Vect3& V)
+      : Length(std::sqrt(V[0] * V[0] + V[1] * V[1])), Angle(std::atan2(V[1], V[0])), Z(V[2]) {}
+};
+
+// RotateVectXY(Dir, Angle) scaled by R from C, with Dir's polar form taken from Polar.
+Vect3 OnCircle(const Vect3& C, double R, const TPolarDir& Polar, double Angle) {
+  const double a = Polar.Angle + Angle;
+  return VectAddScaled(C, {Polar.Length * std::cos(a), Polar.Length * std::sin(a), Polar.Z}, R);
 }
 
 }  // namespace
@@ -43,17 +54,18 @@ bool CircleTangents(const Vect3& C1, const Vect3& C2, Vect3& T1a, double R1, dou
   q = ClampReal(q, -1.0, 1.0);
   const double g = std::asin(q);
   VectNormalize(dir);
+  const TPolarDir polar(dir);
   if (Crossed) {
-    T1a = OnCircle(C1, R1, dir, g - kPi / 2);
-    T2a = OnCircle(C1, R1, dir, kPi / 2 - g);
-    T1b = OnCircle(C2, R2, dir, g + kPi / 2);
-    T2b = OnCircle(C2, R2, dir, -g - kPi / 2);
+    T1a = OnCircle(C1, R1, polar, g - kPi / 2);
+    T2a = OnCircle(C1, R1, polar, kPi / 2 - g);
+    T1b = OnCircle(C2, R2, polar, g + kPi / 2);
+    T2b = OnCircle(C2, R2, polar, -g - kPi / 2);
   } else {
     const double s = R1 >= R2 ? -1.0 : 1.0;
-    T1a = OnCircle(C1, R1, dir, s * g + kPi / 2);
-    T2a = OnCircle(C1, R1, dir, -kPi / 2 - s * g);
-    T1b = OnCircle(C2, R2, dir, s * g + kPi / 2);
-    T2b = OnCircle(C2, R2, dir, -kPi / 2 - s * g);
+    T1a = OnCircle(C1, R1, polar, s * g + kPi / 2);
+    T2a = OnCircle(C1, R1, polar, -kPi / 2 - s * g);
+    T1b = OnCircle(C2, R2, polar, s * g + kPi / 2);
+    T2b = OnCircle(C2, R2, polar, -kPi / 2 - s * g);
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "geometry/tolerance.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -7,6 +8,10 @@
 #include "foundation/exceptions.h"
 
 namespace {
+
+double DigitsLimit(int Digits) {
+  return std::exp(-Digits * std::log(10.0));
+}
 
 // TruncEps without the 32-bit limit, so that rounding works for every finite value.
 double TruncEpsWide(double X) {
@@ -49,14 +54,8 @@ bool NotAboveTol(double A, double B) {
 bool IsNotZero(double X) {
   return std::abs(X) > 1e-9;
 }
-bool IsZeroWithin(double X, double Eps) {
-  return std::abs(X) <= Eps;
-}
 bool IsZeroWithin2(double X, double Eps) {
   return IsZeroWithin(X, Eps);
-}
-bool NearlyEqual(double A, double B) {
-  return std::abs(A - B) < 1e-5;
 }
 bool GreaterBy3(double A, double B) {
   return A - B >= 0.001;
@@ -81,20 +80,16 @@ bool NearlyEqualEps(double A, double B, double Eps) {
 }
 
 bool NearlyEqualDigits(double A, double B, int Digits) {
-  return std::abs(A - B) < std::exp(-Digits * std::log(10.0));
-}
-
-bool GreaterOrEqualEps(double X, double Y, double Eps) {
-  return X >= Y - Eps;
-}
-bool LessOrEqualEps(double X, double Y, double Eps) {
-  return X <= Y + Eps;
-}
-bool GreaterEps(double X, double Y, double Eps) {
-  return X > Y + Eps;
-}
-bool LessEps(double X, double Y, double Eps) {
-  return X < Y - Eps;
+  // The limits of the usual digit counts are worked out once, by the same expression.
+  constexpr int kKnown = 32;
+  static const std::array<double, kKnown> limits = [] {
+    std::array<double, kKnown> a{};
+    for (int d = 0; d < kKnown; ++d) a[static_cast<size_t>(d)] = DigitsLimit(d);
+    return a;
+  }();
+  const double limit =
+      Digits >= 0 && Digits < kKnown ? limits[static_cast<size_t>(Digits)] : DigitsLimit(Digits);
+  return std::abs(A - B) < limit;
 }
 
 bool IsBetweenEps(double Value, double Bound1, double Bound2, bool Inclusive) {
@@ -138,12 +133,6 @@ double NormalizeAngleDeg(double X) {
   double r = X - std::trunc(X / 360.0) * 360.0;
   if (r > 180.0) r -= 360.0;
   if (r < -180.0) r += 360.0;
-  return r;
-}
-
-double RoundEven(double X) {
-  const double r = std::round(X);  // ties away from zero
-  if (std::abs(r - X) == 0.5) return 2.0 * std::round(X / 2.0);
   return r;
 }
 
