@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "drawing/stroke_outline.h"
 #include "foundation/exceptions.h"
 #include "foundation/str_util.h"
 
@@ -247,6 +248,12 @@ void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
     });
     return;
   }
+  if (fEndStyle32 == Qt::RoundCap) {
+    // Qt strokes round ends through curves in every band; a filled outline is far cheaper.
+    FillPath(StrokeOutline(QPolygonF{a, b}, false, fLineWidth, fEndStyle32), kStrokeShift);
+    return;
+  }
+  // Flat and square ends take Qt's fast path for wide lines.
   QPen pen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin);
   Paint(LineArea(a, b, fLineWidth), [pen, a, b](QPainter& p) {
     p.setWorldTransform(kStrokeShift);
@@ -285,7 +292,7 @@ void TDrawingGR32::ThinPolyline(const QPolygonF& pts, bool closed) {
 }
 
 void TDrawingGR32::ThickPolyline(const QPolygonF& pts, bool closed) {
-  StrokePolyline(pts, closed, QPen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin));
+  FillPath(StrokeOutline(pts, closed, fLineWidth, fEndStyle32), kStrokeShift);
 }
 
 void TDrawingGR32::StrokePolyline(const QPolygonF& pts, bool closed, const QPen& pen) {
