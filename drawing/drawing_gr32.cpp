@@ -97,6 +97,43 @@ QRectF LineArea(QPointF a, QPointF b, double w) {
   return QRectF(a, b).normalized().adjusted(-m, -m, m, m);
 }
 
+// x * a / 255 for each channel, rounded as Qt's raster engine does.
+quint32 ByteMul(quint32 x, quint32 a) {
+  quint32 t = (x & 0xff00ff) * a;
+  t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+  return x | t;
+}
+
+// Fills r with c over what is there, giving the pixels of QPainter::fillRect. Qt spends a call on
+// every row of a fill, which for the grid's one-pixel columns costs many times the blending.
+void BlendRect(QPainter& p, const QRect& r, const QColor& c) {
+  const QTransform t = p.combinedTransform();
+  QPaintDevice* device = p.device();
+  const bool whole =
+      t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+  if (!whole || device == nullptr || device->devType() != QInternal::Image ||
+      static_cast<QImage*>(device)->format() != TBitmap32Ex::kFormat) {
+    p.fillRect(r, c);
+    return;
+  }
+  auto& image = *static_cast<QImage*>(device);
+  const QRect d = r.translated(int(t.dx()), int(t.dy())) & image.rect();
+  if (d.isEmpty()) return;
+  const quint32 src = qPremultiply(c.rgba64()).toArgb32();
+  const quint32 keep = 255 - qAlpha(src);
+  uchar* const bits = image.bits();
+  for (int y = d.top(); y <= d.bottom(); ++y) {
+    auto* const row = reinterpret_cast<quint32*>(bits + qsizetype(y) * image.bytesPerLine());
+    if (keep == 0) {
+      std::fill(row + d.left(), row + d.right() + 1, src);
+    } else {
+      for (int x = d.left(); x <= d.right(); ++x) row[x] = src + ByteMul(row[x], keep);
+    }
+  }
+}
+
 QPolygonF ToPolygon(const TArrayOfDrawCoordPoint& pts) {
   QPolygonF poly;
   poly.reserve(qsizetype(pts.size()));
@@ -405,7 +442,7 @@ void TDrawingGR32::FillRect(float x1, float y1, float x2, float y2) {
       QRect(QPoint(RoundEven(x1), RoundEven(y1)), QPoint(RoundEven(x2), RoundEven(y2))).normalized();
   // QRect's corners are inclusive; the right and bottom edges do not belong to the fill.
   if (r.width() <= 1 || r.height() <= 1) return;
-  Paint(r, [r, c = fQColor](QPainter& p) { p.fillRect(r.adjusted(0, 0, -1, -1), c); });
+  Paint(r, [r, c = fQColor](QPainter& p) { BlendRect(p, r.adjusted(0, 0, -1, -1), c); });
 }
 
 void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {
