@@ -40,15 +40,19 @@ class TOutliner {
   void Side(const std::vector<QPointF>& q, bool closed, QPolygonF& out) const {
     const std::size_t m = q.size();
     std::vector<QPointF> dirs(closed ? m : m - 1);
+    std::vector<double> lengths(dirs.size());
     for (std::size_t i = 0; i < dirs.size(); ++i) {
       const QPointF d = q[(i + 1) % m] - q[i];
-      dirs[i] = d / std::hypot(d.x(), d.y());
+      lengths[i] = std::hypot(d.x(), d.y());
+      dirs[i] = d / lengths[i];
     }
     if (!closed) out.append(q[0] + fHalf * Normal(dirs[0]));
     const std::size_t first = closed ? 0 : 1;
     const std::size_t last = closed ? m : m - 1;
-    for (std::size_t j = first; j < last; ++j)
-      Join(q[j], dirs[(j + dirs.size() - 1) % dirs.size()], dirs[j], out);
+    for (std::size_t j = first; j < last; ++j) {
+      const std::size_t a = (j + dirs.size() - 1) % dirs.size();
+      Join(q[j], dirs[a], dirs[j], std::min(lengths[a], lengths[j]), out);
+    }
     if (closed) return;
     const QPointF d = dirs.back();
     const QPointF n = fHalf * Normal(d);
@@ -73,12 +77,19 @@ class TOutliner {
   }
 
  private:
-  // The left side at vertex c from direction da to db: through the vertex on the inside of the turn,
-  // round on the outside.
-  void Join(QPointF c, QPointF da, QPointF db, QPolygonF& out) const {
+  // The left side at vertex c from direction da to db: round on the outside of the turn; on the
+  // inside where the two edges meet, or through the vertex when they meet beyond a segment's end
+  // (shorter is the length of the shorter segment).
+  void Join(QPointF c, QPointF da, QPointF db, double shorter, QPolygonF& out) const {
     const QPointF na = fHalf * Normal(da);
     const double cross = Cross(da, db);
     if (cross > 1e-12) {
+      const double cosine = ::Dot(da, db);
+      // The edges meet half the pen times tan(turn / 2) before the vertex.
+      if (cosine > -0.9 && fHalf * cross <= shorter * (1 + cosine)) {
+        out.append(c + (na + fHalf * Normal(db)) / (1 + cosine));
+        return;
+      }
       out.append(c + na);
       out.append(c);
       out.append(c + fHalf * Normal(db));
