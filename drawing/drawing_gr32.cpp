@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -279,9 +280,17 @@ void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
     const QRectF visible = QRectF(fBM->rect()).adjusted(-m, -m, m, m);
     Paint(LineArea(a, b, fLineWidth), [pen = QPen(fQColor, double(fLineWidth), Qt::SolidLine, Qt::FlatCap),
                                        pieces = DashPieces(a, b, dashes, visible)](QPainter& p) {
+      // Only the dashes that reach the band's rows: Qt would set up every other one only to clip it.
+      const QRect band = RasterBandRows(p);
+      const double reach = pen.widthF() + 1;
+      QVarLengthArray<QLineF, 64> near;
+      for (const QLineF& piece : pieces)
+        if (std::max(piece.y1(), piece.y2()) + reach >= band.top() &&
+            std::min(piece.y1(), piece.y2()) - reach <= band.bottom())
+          near.append(piece);
       p.setWorldTransform(kStrokeShift);
       p.setPen(pen);
-      p.drawLines(pieces.data(), int(pieces.size()));
+      p.drawLines(near.data(), int(near.size()));
     });
     return;
   }

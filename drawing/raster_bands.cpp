@@ -45,6 +45,10 @@ QPainterPath RasterBandPath(const QPainterPath& path) {
   return copy;
 }
 
+QRect RasterBandRows(const QPainter& painter) {
+  return painter.window();
+}
+
 void PaintRasterCommands(QImage& image, const std::vector<TRasterCommand>& commands) {
   if (commands.empty() || image.isNull()) return;
   uchar* const bits = image.bits();

@@ -24,6 +24,9 @@ struct TRasterCommand {
 // first use, so bands painting at once must not draw the same one.
 QPainterPath RasterBandPath(const QPainterPath& path);
 
+// The rows of the picture that the painter of a band reaches (the whole picture outside banding).
+QRect RasterBandRows(const QPainter& painter);
+
 // The number of bands worth painting commandCount commands on a picture of the given height:
 // two per thread the machine offers, at most one per 64 rows, one for small jobs.
 int RasterBandCount(int height, std::size_t commandCount);
