@@ -107,16 +107,19 @@ quint32 ByteMul(quint32 x, quint32 a) {
   return x | t;
 }
 
-// Fills r with c over what is there, giving the pixels of QPainter::fillRect. Qt spends a call on
-// every row of a fill, which for the grid's one-pixel columns costs many times the blending.
-void BlendRect(QPainter& p, const QRect& r, const QColor& c) {
+// Fills r with c over what is there (or in its place), giving the pixels of QPainter::fillRect.
+// Qt spends a call on every row of a fill, which for the grid's one-pixel columns costs many times
+// the blending.
+void BlendRect(QPainter& p, const QRect& r, const QColor& c, bool replace = false) {
   const QTransform t = p.combinedTransform();
   QPaintDevice* device = p.device();
   const bool whole =
       t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
   if (!whole || device == nullptr || device->devType() != QInternal::Image ||
       static_cast<QImage*>(device)->format() != TBitmap32Ex::kFormat) {
+    if (replace) p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(r, c);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     return;
   }
   auto& image = *static_cast<QImage*>(device);
@@ -127,7 +130,7 @@ void BlendRect(QPainter& p, const QRect& r, const QColor& c) {
   uchar* const bits = image.bits();
   for (int y = d.top(); y <= d.bottom(); ++y) {
     auto* const row = reinterpret_cast<quint32*>(bits + qsizetype(y) * image.bytesPerLine());
-    if (keep == 0) {
+    if (keep == 0 || replace) {
       std::fill(row + d.left(), row + d.right() + 1, src);
     } else {
       for (int x = d.left(); x <= d.right(); ++x) row[x] = src + ByteMul(row[x], keep);
@@ -184,11 +187,14 @@ void TDrawingGR32::BeginDrawing(bool ClearToBGColor, QImage* Dest) {
     *fBM = QImage(RenderDstWidth, RenderDstHeight, TBitmap32Ex::kFormat);
     SetupSurface();
   }
-  if (ClearToBGColor) {
-    const auto c = quint32(BGColor);
-    fBM->fill(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(c >> 24)));
-  }
   fInPass = true;
+  if (ClearToBGColor) {
+    // Cleared band by band with the rest of the pass: a large picture takes a while to fill.
+    const auto c = quint32(BGColor);
+    Paint(fBM->rect(),
+          [r = fBM->rect(), c = QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF),
+                                       int(c >> 24))](QPainter& p) { BlendRect(p, r, c, true); });
+  }
 }
 
 void TDrawingGR32::EndDrawing() {
