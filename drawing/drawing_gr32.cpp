@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
 #include <vector>
 
+#include "drawing/stroke_outline.h"
 #include "foundation/exceptions.h"
 #include "foundation/str_util.h"
 
@@ -96,6 +98,46 @@ QRectF LineArea(QPointF a, QPointF b, double w) {
   return QRectF(a, b).normalized().adjusted(-m, -m, m, m);
 }
 
+// x * a / 255 for each channel, rounded as Qt's raster engine does.
+quint32 ByteMul(quint32 x, quint32 a) {
+  quint32 t = (x & 0xff00ff) * a;
+  t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+  return x | t;
+}
+
+// Fills r with c over what is there (or in its place), giving the pixels of QPainter::fillRect.
+// Qt spends a call on every row of a fill, which for the grid's one-pixel columns costs many times
+// the blending.
+void BlendRect(QPainter& p, const QRect& r, const QColor& c, bool replace = false) {
+  const QTransform t = p.combinedTransform();
+  QPaintDevice* device = p.device();
+  const bool whole =
+      t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+  if (!whole || device == nullptr || device->devType() != QInternal::Image ||
+      static_cast<QImage*>(device)->format() != TBitmap32Ex::kFormat) {
+    if (replace) p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(r, c);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  auto& image = *static_cast<QImage*>(device);
+  const QRect d = r.translated(int(t.dx()), int(t.dy())) & image.rect();
+  if (d.isEmpty()) return;
+  const quint32 src = qPremultiply(c.rgba64()).toArgb32();
+  const quint32 keep = 255 - qAlpha(src);
+  uchar* const bits = image.bits();
+  for (int y = d.top(); y <= d.bottom(); ++y) {
+    auto* const row = reinterpret_cast<quint32*>(bits + qsizetype(y) * image.bytesPerLine());
+    if (keep == 0 || replace) {
+      std::fill(row + d.left(), row + d.right() + 1, src);
+    } else {
+      for (int x = d.left(); x <= d.right(); ++x) row[x] = src + ByteMul(row[x], keep);
+    }
+  }
+}
+
 QPolygonF ToPolygon(const TArrayOfDrawCoordPoint& pts) {
   QPolygonF poly;
   poly.reserve(qsizetype(pts.size()));
@@ -145,11 +187,14 @@ void TDrawingGR32::BeginDrawing(bool ClearToBGColor, QImage* Dest) {
     *fBM = QImage(RenderDstWidth, RenderDstHeight, TBitmap32Ex::kFormat);
     SetupSurface();
   }
-  if (ClearToBGColor) {
-    const auto c = quint32(BGColor);
-    fBM->fill(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(c >> 24)));
-  }
   fInPass = true;
+  if (ClearToBGColor) {
+    // Cleared band by band with the rest of the pass: a large picture takes a while to fill.
+    const auto c = quint32(BGColor);
+    Paint(fBM->rect(),
+          [r = fBM->rect(), c = QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF),
+                                       int(c >> 24))](QPainter& p) { BlendRect(p, r, c, true); });
+  }
 }
 
 void TDrawingGR32::EndDrawing() {
@@ -241,12 +286,26 @@ void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
     const QRectF visible = QRectF(fBM->rect()).adjusted(-m, -m, m, m);
     Paint(LineArea(a, b, fLineWidth), [pen = QPen(fQColor, double(fLineWidth), Qt::SolidLine, Qt::FlatCap),
                                        pieces = DashPieces(a, b, dashes, visible)](QPainter& p) {
+      // Only the dashes that reach the band's rows: Qt would set up every other one only to clip it.
+      const QRect band = RasterBandRows(p);
+      const double reach = pen.widthF() + 1;
+      QVarLengthArray<QLineF, 64> near;
+      for (const QLineF& piece : pieces)
+        if (std::max(piece.y1(), piece.y2()) + reach >= band.top() &&
+            std::min(piece.y1(), piece.y2()) - reach <= band.bottom())
+          near.append(piece);
       p.setWorldTransform(kStrokeShift);
       p.setPen(pen);
-      p.drawLines(pieces.data(), int(pieces.size()));
+      p.drawLines(near.data(), int(near.size()));
     });
     return;
   }
+  if (fEndStyle32 == Qt::RoundCap) {
+    // Qt strokes round ends through curves in every band; a filled outline is far cheaper.
+    FillPath(StrokeOutline(QPolygonF{a, b}, false, fLineWidth, fEndStyle32), kStrokeShift);
+    return;
+  }
+  // Flat and square ends take Qt's fast path for wide lines.
   QPen pen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin);
   Paint(LineArea(a, b, fLineWidth), [pen, a, b](QPainter& p) {
     p.setWorldTransform(kStrokeShift);
@@ -285,7 +344,7 @@ void TDrawingGR32::ThinPolyline(const QPolygonF& pts, bool closed) {
 }
 
 void TDrawingGR32::ThickPolyline(const QPolygonF& pts, bool closed) {
-  StrokePolyline(pts, closed, QPen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin));
+  FillPath(StrokeOutline(pts, closed, fLineWidth, fEndStyle32), kStrokeShift);
 }
 
 void TDrawingGR32::StrokePolyline(const QPolygonF& pts, bool closed, const QPen& pen) {
@@ -398,7 +457,7 @@ void TDrawingGR32::FillRect(float x1, float y1, float x2, float y2) {
       QRect(QPoint(RoundEven(x1), RoundEven(y1)), QPoint(RoundEven(x2), RoundEven(y2))).normalized();
   // QRect's corners are inclusive; the right and bottom edges do not belong to the fill.
   if (r.width() <= 1 || r.height() <= 1) return;
-  Paint(r, [r, c = fQColor](QPainter& p) { p.fillRect(r.adjusted(0, 0, -1, -1), c); });
+  Paint(r, [r, c = fQColor](QPainter& p) { BlendRect(p, r.adjusted(0, 0, -1, -1), c); });
 }
 
 void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -44,6 +45,10 @@ QPainterPath RasterBandPath(const QPainterPath& path) {
   return copy;
 }
 
+QRect RasterBandRows(const QPainter& painter) {
+  return painter.window();
+}
+
 void PaintRasterCommands(QImage& image, const std::vector<TRasterCommand>& commands) {
   if (commands.empty() || image.isNull()) return;
   uchar* const bits = image.bits();
@@ -52,8 +57,9 @@ void PaintRasterCommands(QImage& image, const std::vector<TRasterCommand>& comma
 
 int RasterBandCount(int height, std::size_t commandCount) {
   if (commandCount < kMinCommandsToSplit) return 1;
+  // Twice as many bands as threads share the work out evenly when some threads are held up.
   const int threads = std::max(QThreadPool::globalInstance()->maxThreadCount(), 1);
-  return std::clamp(height / kMinBandRows, 1, threads);
+  return std::clamp(height / kMinBandRows, 1, 2 * threads);
 }
 
 void PaintRasterBands(QImage& image, const std::vector<TRasterCommand>& commands, int bands) {
@@ -61,21 +67,24 @@ void PaintRasterBands(QImage& image, const std::vector<TRasterCommand>& commands
   bands = std::clamp(bands, 1, image.height());
   uchar* const bits = image.bits();  // detaches here, before the bands share the buffer
   const int height = image.height();
+  // Each helper paints the next band nobody has taken until none is left, so a thread the machine
+  // holds back leaves its bands to the others.
+  std::atomic<int> next = 0;
+  const auto paintBands = [&] {
+    for (int i = next++; i < bands; i = next++)
+      PaintBand(image, bits, commands, height * i / bands, height * (i + 1) / bands);
+  };
   QSemaphore done;
   int started = 0;
-  std::vector<int> leftOver;
-  for (int i = 0; i < bands; ++i) {
-    const int top = height * i / bands;
-    const int bottom = height * (i + 1) / bands;
-    if (QThreadPool::globalInstance()->tryStart([&, top, bottom] {
-          PaintBand(image, bits, commands, top, bottom);
+  const int helpers = std::min(bands, QThreadPool::globalInstance()->maxThreadCount());
+  for (int i = 0; i < helpers; ++i) {
+    if (!QThreadPool::globalInstance()->tryStart([&] {
+          paintBands();
           done.release();
-        })) {
-      ++started;
-    } else {
-      leftOver.push_back(i);
-    }
+        }))
+      break;
+    ++started;
   }
-  for (const int i : leftOver) PaintBand(image, bits, commands, height * i / bands, height * (i + 1) / bands);
+  if (started == 0) paintBands();
   done.acquire(started);
 }

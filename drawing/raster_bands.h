@@ -24,14 +24,17 @@ struct TRasterCommand {
 // first use, so bands painting at once must not draw the same one.
 QPainterPath RasterBandPath(const QPainterPath& path);
 
+// The rows of the picture that the painter of a band reaches (the whole picture outside banding).
+QRect RasterBandRows(const QPainter& painter);
+
 // The number of bands worth painting commandCount commands on a picture of the given height:
-// one per thread the machine offers, at most one per 64 rows, one for small jobs.
+// two per thread the machine offers, at most one per 64 rows, one for small jobs.
 int RasterBandCount(int height, std::size_t commandCount);
 
 // Paints every command into image on the calling thread.
 void PaintRasterCommands(QImage& image, const std::vector<TRasterCommand>& commands);
 
-// Paints every command into image in the given number of bands. With one band the commands are
-// painted on one thread of Qt's pool (Qt would otherwise hand larger fills to that pool from
-// here); bands that find no free pool thread are painted by the calling thread.
+// Paints every command into image in the given number of bands, on as many threads of Qt's pool as
+// are free (Qt would otherwise hand larger fills to that pool from here), each taking the next band
+// left; only when no pool thread is free does the calling thread paint them.
 void PaintRasterBands(QImage& image, const std::vector<TRasterCommand>& commands, int bands);

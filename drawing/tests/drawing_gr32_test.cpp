@@ -19,9 +19,21 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr TColor32 kBlack = 0xFF000000u;
 constexpr TColor32 kRed = 0xFF0000FFu;  // canvas order: red in the low byte
 
-class RasterCanvas : public ::testing::Test {
+// A canvas on an empty picture, no pass begun.
+class IdleCanvas : public ::testing::Test {
  protected:
-  RasterCanvas() : canvas(&bm) {
+  IdleCanvas() : canvas(&bm) {}
+
+  QImage bm;
+  TDrawingGR32 canvas;
+};
+using RasterPictures = IdleCanvas;
+using RasterPasses = IdleCanvas;
+
+// A 100 x 100 white canvas in the middle of a pass.
+class RasterCanvas : public IdleCanvas {
+ protected:
+  RasterCanvas() {
     canvas.Resize(100, 100);
     canvas.BGColor = -1;  // opaque white
     canvas.BeginDrawing(true, nullptr);
@@ -39,9 +51,6 @@ class RasterCanvas : public ::testing::Test {
   bool IsWhite(int x, int y) const { return At(x, y) == QColor(Qt::white); }
   // Clearly covered by a black or dark drawing.
   bool IsDark(int x, int y) const { return At(x, y).lightness() < 100; }
-
-  QImage bm;
-  TDrawingGR32 canvas;
 };
 
 TEST_F(RasterCanvas, ThinLineLightsTheRowOfItsCoordinate) {
@@ -262,9 +271,7 @@ TEST_F(RasterCanvas, PictureOpacityBlends) {
   EXPECT_NEAR(At(50, 50).red(), 127, 2);
 }
 
-TEST(RasterPictures, HalfSizeCopiesAndTheirChoice) {
-  QImage bm;
-  TDrawingGR32 canvas(&bm);
+TEST_F(RasterPictures, HalfSizeCopiesAndTheirChoice) {
   const unsigned id = canvas.AddImage(Filled(300, 200, Qt::green));
   ASSERT_EQ(canvas.ImageLevelCount(id), 4);
   EXPECT_EQ(canvas.ImageLevel(id, 1)->size(), QSize(150, 100));
@@ -279,9 +286,7 @@ TEST(RasterPictures, HalfSizeCopiesAndTheirChoice) {
   EXPECT_NEAR(half.ScaleX, 0.5, 1e-9);
 }
 
-TEST(RasterPictures, TableHasTwoHundredSlotsAndReusesFreedOnes) {
-  QImage bm;
-  TDrawingGR32 canvas(&bm);
+TEST_F(RasterPictures, TableHasTwoHundredSlotsAndReusesFreedOnes) {
   const QImage picture = Filled(2, 2, Qt::blue);
   for (unsigned i = 1; i <= 200; ++i) ASSERT_EQ(canvas.AddImage(picture), i);
   EXPECT_EQ(canvas.AddImage(picture), 0u);
@@ -292,9 +297,7 @@ TEST(RasterPictures, TableHasTwoHundredSlotsAndReusesFreedOnes) {
   EXPECT_EQ(canvas.AddImage(QImage()), 0u);
 }
 
-TEST(RasterPictures, UnknownIdsAndUnreadableFilesAreHarmless) {
-  QImage bm;
-  TDrawingGR32 canvas(&bm);
+TEST_F(RasterPictures, UnknownIdsAndUnreadableFilesAreHarmless) {
   canvas.BeginDrawing(true, nullptr);
   canvas.DrawImage(50, 50, 10, 10, 0, 7, 255);
   canvas.DrawImage(50, 50, 10, 10, 0, 999, 255);
@@ -320,9 +323,7 @@ TEST_F(RasterCanvas, DrawingClipsAtThePicturesEdge) {
   EXPECT_EQ(bm.size(), QSize(100, 100));
 }
 
-TEST(RasterPasses, DestinationPassDrawsAtItsSizeAndReturnsToTheCanvasSize) {
-  QImage bm;
-  TDrawingGR32 canvas(&bm);
+TEST_F(RasterPasses, DestinationPassDrawsAtItsSizeAndReturnsToTheCanvasSize) {
   canvas.Resize(200, 100);
   canvas.BGColor = -1;
   QImage dest(40, 30, QImage::Format_RGB32);
@@ -339,9 +340,7 @@ TEST(RasterPasses, DestinationPassDrawsAtItsSizeAndReturnsToTheCanvasSize) {
   EXPECT_EQ(canvas.DrawWidth(), 200);
 }
 
-TEST(RasterPasses, DrawingOutsideAPassLandsAtOnceAndInsideOneByItsEnd) {
-  QImage bm;
-  TDrawingGR32 canvas(&bm);
+TEST_F(RasterPasses, DrawingOutsideAPassLandsAtOnceAndInsideOneByItsEnd) {
   canvas.SetColor(kBlack);
   canvas.FillRect(0, 0, 10, 10);
   EXPECT_EQ(bm.pixelColor(5, 5), QColor(Qt::black));
@@ -352,9 +351,7 @@ TEST(RasterPasses, DrawingOutsideAPassLandsAtOnceAndInsideOneByItsEnd) {
   EXPECT_EQ(bm.pixelColor(5, 5), QColor(Qt::black));  // not cleared
 }
 
-TEST(RasterPasses, ClearsToTheBackgroundColourWithItsAlpha) {
-  QImage bm;
-  TDrawingGR32 canvas(&bm);
+TEST_F(RasterPasses, ClearsToTheBackgroundColourWithItsAlpha) {
   canvas.BeginDrawing(true, nullptr);  // white with alpha 0 at first
   canvas.EndDrawing();
   EXPECT_EQ(bm.pixelColor(10, 10).alpha(), 0);

@@ -109,4 +109,30 @@ TEST(RasterBands, LineCrossingBandBordersIsUnbroken) {
   }
 }
 
+TEST(RasterBands, RectanglesLandOnTheirRowsInEveryBand) {
+  QImage bm;
+  TDrawingGR32 canvas(&bm);
+  canvas.Resize(100, 100);
+  canvas.BGColor = -1;
+  canvas.SetPaintBands(7);  // borders off any multiple of ten
+  canvas.BeginDrawing(true, nullptr);
+  canvas.SetColor(0xFF000000u);
+  canvas.SetAlpha(0.5f);
+  canvas.FillRect(40, 0, 41, 100);  // a grid column: one pixel wide, every row
+  canvas.FillRect(0, 33, 100, 34);  // a grid row across a band border
+  canvas.SetAlpha(1);
+  canvas.FillRect(60, 10, 70, 90);
+  canvas.EndDrawing();
+  for (int y = 0; y < 100; ++y) {
+    EXPECT_NEAR(bm.pixelColor(40, y).red(), y == 33 ? 64 : 128, 2) << y;
+    if (y != 33) {
+      EXPECT_EQ(bm.pixelColor(39, y), QColor(Qt::white)) << y;
+      EXPECT_EQ(bm.pixelColor(41, y), QColor(Qt::white)) << y;
+    }
+    EXPECT_EQ(bm.pixelColor(65, y), y >= 10 && y < 90 ? QColor(Qt::black) : QColor(Qt::white)) << y;
+  }
+  EXPECT_NEAR(bm.pixelColor(10, 33).red(), 128, 2);
+  EXPECT_EQ(bm.pixelColor(10, 32), QColor(Qt::white));
+}
+
 }  // namespace
