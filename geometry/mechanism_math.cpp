@@ -169,6 +169,62 @@ bool CircleLineNearestLP(const TQvPoint& Centre, const TQvPoint& R1, const TQvPo
   return true;
 }
 
+namespace {
+
+// CircleLineNearest and MapBySegments for one slider search: everything that does not depend on
+// the moving centre is worked out once, each trial repeats only the rest (in the same order, so
+// the results keep their bits).
+struct TCircleLineSearch {
+  Vect3 Hint, LineA;
+  Vect3 U{}, N{};  // unit direction of the line and its normal
+  bool LineOk = false;
+  double Radius = 0;
+  double Cx = 0, Cy = 0, U2 = 0;  // conj(u) * v and |u|^2 of the mapping
+  bool MapOk = false;
+
+  TCircleLineSearch(const Vect3& R1, const Vect3& R2, const Vect3& aHint, const Vect3& aLineA,
+                    const Vect3& LineB, const Vect3& Ref, const Vect3& MapU, const Vect3& MapV)
+      : Hint(aHint), LineA(aLineA) {
+    Radius = VectDistance2D(R1, R2);
+    U = VectSub(LineB, LineA);
+    LineOk = VectNormalize(U);
+    N = VectPerp(U);
+    const double ux = MapU[0] - Ref[0], uy = MapU[1] - Ref[1];
+    const double vx = MapV[0] - Ref[0], vy = MapV[1] - Ref[1];
+    U2 = ux * ux + uy * uy;
+    MapOk = !IsZeroWithin(U2, 1e-5);
+    Cx = ux * vx + uy * vy;
+    Cy = ux * vy - uy * vx;
+  }
+
+  // CircleLineNearest(Centre, R1, R2, Hint, LineA, LineB, Result).
+  bool Nearest(const Vect3& Centre, Vect3& Result) const {
+    if (!LineOk) return false;
+    const double h = VectDot(N, VectSub(LineA, Centre));
+    if (Radius < std::abs(h)) return false;
+    const Vect3 f = VectAddScaled(Centre, N, h);
+    const double s = CheckedSqrt(Radius * Radius - h * h);
+    const Vect3 plus = VectAddScaled(f, U, s);
+    const Vect3 minus = VectAddScaled(f, U, -s);
+    const Vect3 r = VectDistance2D(plus, Hint) < VectDistance2D(minus, Hint) ? plus : minus;
+    CheckFinite(r[0], r[1]);
+    Result = r;
+    return true;
+  }
+
+  // MapBySegments(A, B, Ref, MapU, MapV).
+  Vect3 Map(const Vect3& A, const Vect3& B) const {
+    const double bx = B[0] - A[0], by = B[1] - A[1];
+    if (IsZeroWithin(bx * bx + by * by, 1e-5) || !MapOk)
+      throw EInvalidOp(QStringLiteral("No solution for point."));
+    const Vect3 r = {A[0] + (bx * Cx - by * Cy) / U2, A[1] + (bx * Cy + by * Cx) / U2, 0.0};
+    CheckFinite(r[0], r[1]);
+    return r;
+  }
+};
+
+}  // namespace
+
 bool SearchCircleLinePosition(const TQvPoint& A, const TQvPoint& B, const TQvPoint& C,
                               const TQvPoint& SlideA1, const TQvPoint& SlideA2, const TQvPoint& SlideB1,
                               const TQvPoint& SlideB2, const TQvPoint& MoveFrom, const TQvPoint& MoveTo,
@@ -177,6 +233,7 @@ bool SearchCircleLinePosition(const TQvPoint& A, const TQvPoint& B, const TQvPoi
   const Vect3 u = MoveFrom.DiffVectTo(MoveTo, true);
   const Vect3 n = VectPerp(SlideB1.DiffVectTo(SlideB2, true));
   const double s0 = VectDot(n, SlideB1.V());
+  const TCircleLineSearch search(C.V(), A.V(), Hint.V(), SlideA1.V(), SlideA2.V(), A.V(), C.V(), B.V());
 
   Vect3 x = ProjectOnLine(C.V(), MoveFrom.V(), u);
   Vect3 lastGood = x;
@@ -187,13 +244,13 @@ bool SearchCircleLinePosition(const TQvPoint& A, const TQvPoint& B, const TQvPoi
   double error = UnsetValue();
   Vect3 q{}, z{};
   for (int round = 0; round < MaxRounds; ++round) {
-    if (!CircleLineNearest(x, C.V(), A.V(), Hint.V(), SlideA1.V(), SlideA2.V(), q)) {
+    if (!search.Nearest(x, q)) {
       x = lastGood;
       step = -step / 4;
       x = VectAddScaled(x, u, step);
     } else {
       lastGood = x;
-      z = MapVectBySegments(q, x, A.V(), C.V(), B.V());
+      z = search.Map(q, x);
       error = VectDot(n, z) - s0;
       measured = true;
       if (std::abs(error) > Eps) {
