@@ -1,6 +1,9 @@
 #include "geometry/mechanism_math.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "foundation/exceptions.h"
@@ -80,11 +83,40 @@ bool CircleXAtHeightNear(const TQvPoint& Centre, const TQvPoint& OnCircle, const
   return true;
 }
 
+namespace {
+
+// The radius and start angle of a point turned about a centre. The solvers turn the same few design
+// points over and over by other angles: the last answers are kept, keyed by the exact bits.
+struct TTurnArm {
+  std::array<std::uint64_t, 4> Key{};
+  double Radius = -1.0;
+  double Angle = 0.0;
+};
+
+const TTurnArm& TurnArm(double X, double Y, double CX, double CY) {
+  thread_local std::array<TTurnArm, 4> memo{};
+  thread_local size_t next = 0;
+  const std::array<std::uint64_t, 4> key = {std::bit_cast<std::uint64_t>(X), std::bit_cast<std::uint64_t>(Y),
+                                            std::bit_cast<std::uint64_t>(CX),
+                                            std::bit_cast<std::uint64_t>(CY)};
+  for (const TTurnArm& m : memo)
+    if (m.Radius >= 0.0 && m.Key == key) return m;
+  TTurnArm& m = memo[next];
+  next = (next + 1) % memo.size();
+  m.Key = key;
+  m.Radius = Distance2D(X, Y, CX, CY);
+  m.Angle = std::atan2(Y - CY, X - CX);
+  return m;
+}
+
+}  // namespace
+
 TQvPoint RotateQvPointDeg(const TQvPoint& P, const TQvPoint* Centre, double AngleDeg) {
   const double cx = Centre && Centre->NotNIL ? Centre->X : 0.0;
   const double cy = Centre && Centre->NotNIL ? Centre->Y : 0.0;
-  const double r = Distance2D(P.X, P.Y, cx, cy);
-  const double psi = std::atan2(P.Y - cy, P.X - cx) + AngleDeg * std::numbers::pi / 180.0;
+  const TTurnArm& arm = TurnArm(P.X, P.Y, cx, cy);
+  const double r = arm.Radius;
+  const double psi = arm.Angle + AngleDeg * std::numbers::pi / 180.0;
   return FinitePoint(cx + r * std::cos(psi), cy + r * std::sin(psi));
 }
 
