@@ -238,10 +238,20 @@ struct TCircleLineSearch {
     const double s = CheckedSqrt(Radius * Radius - h * h);
     const Vect3 plus = VectAddScaled(f, U, s);
     const Vect3 minus = VectAddScaled(f, U, -s);
-    const Vect3 r = VectDistance2D(plus, Hint) < VectDistance2D(minus, Hint) ? plus : minus;
+    const Vect3 r = CloserToHint(plus, minus) ? plus : minus;
     CheckFinite(r[0], r[1]);
     Result = r;
     return true;
+  }
+
+  // VectDistance2D(P, Hint) < VectDistance2D(Q, Hint). The squares decide unless they lie so close
+  // that both roots might round to one value; only then are the roots compared.
+  bool CloserToHint(const Vect3& P, const Vect3& Q) const {
+    const double p = (P[0] - Hint[0]) * (P[0] - Hint[0]) + (P[1] - Hint[1]) * (P[1] - Hint[1]);
+    const double q = (Q[0] - Hint[0]) * (Q[0] - Hint[0]) + (Q[1] - Hint[1]) * (Q[1] - Hint[1]);
+    if (!(p < q)) return false;
+    if (p <= q * (1 - 1e-13)) return true;
+    return std::sqrt(p) < std::sqrt(q);
   }
 
   // MapBySegments(A, B, Ref, MapU, MapV).
