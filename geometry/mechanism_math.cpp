@@ -23,6 +23,20 @@ TQvPoint FinitePoint(const Vect3& V) {
   return FinitePoint(V[0], V[1]);
 }
 
+// The square of Hint.DistanceV(V), before its root.
+double SquaredDistance(const TQvPoint& Hint, const Vect3& V) {
+  return (Hint.X - V[0]) * (Hint.X - V[0]) + (Hint.Y - V[1]) * (Hint.Y - V[1]);
+}
+
+// Hint.DistanceV(P) <= Hint.DistanceV(Q). The squares decide unless they lie so close that both
+// roots might round to one value; only then are the roots compared.
+bool NotFartherFrom(const TQvPoint& Hint, const Vect3& P, const Vect3& Q) {
+  const double p = SquaredDistance(Hint, P), q = SquaredDistance(Hint, Q);
+  if (p <= q) return true;
+  if (!(p > q * (1 + 1e-13))) return std::sqrt(p) <= std::sqrt(q);
+  return false;
+}
+
 void SetCoords(TQvPoint& P, double X, double Y) {
   CheckFinite(X, Y);
   P.X = X;
@@ -128,12 +142,13 @@ TQvPoint TrianglePoint(const TQvPoint& A, const TQvPoint& B, const TQvPoint& Hin
   if (std::abs(cosA + 1.0) < 0.001) cosA = -1.0;
   if (!(std::abs(cosA) <= 1.0)) throw EInvalidOp(QStringLiteral("bad triangle"));
   const double alpha = SafeArcCos(cosA);
-  const Vect3 u = A.DiffVectTo(B, true);
+  // A.DiffVectTo(B, true): its length is d, to the bit.
+  const Vect3 u = {(B.X - A.X) / d, (B.Y - A.Y) / d, 0.0 / d};
   const Vect3 n = VectPerp(u);
   const Vect3 q = VectAddScaled(A.V(), u, LenA * std::cos(alpha));
   const Vect3 plus = VectAddScaled(q, n, LenA * std::sin(alpha));
   const Vect3 minus = VectAddScaled(q, n, -LenA * std::sin(alpha));
-  if (Hint.DistanceV(minus) <= Hint.DistanceV(plus)) return FinitePoint(minus);
+  if (NotFartherFrom(Hint, minus, plus)) return FinitePoint(minus);
   return FinitePoint(plus);
 }
 
