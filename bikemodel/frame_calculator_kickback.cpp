@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <numbers>
 
@@ -42,6 +44,11 @@ TRunDir RunDir(const TPointsCollection* P, TPointIndex A, TPointIndex B, const T
 
 double Turn(const TRunDir& From, const TRunDir& To) {
   return AngleBetween2D(0.0, 0.0, From.X, From.Y, 0.0, 0.0, To.X, To.Y);
+}
+
+bool SameBits(const TRunDir& A, const TRunDir& B) {
+  return std::bit_cast<std::uint64_t>(A.X) == std::bit_cast<std::uint64_t>(B.X) &&
+         std::bit_cast<std::uint64_t>(A.Y) == std::bit_cast<std::uint64_t>(B.Y);
 }
 
 bool HasLine(const TPointsCollection* P, TPointIndex A, TPointIndex B) {
@@ -164,8 +171,10 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
     // which the chain growth holds. Off the guide both runs are the one straight run, so the value
     // goes on without a step where the chain touches or leaves the guide.
     const bool onGuide = fChainGuideType == ctSimple && ChainIsOnCG(cur);
-    const double turnOut =
-        onGuide ? Turn(refOut, RunDir(cur, piCHN5, piCHN6, curFrame)) : Turn(refOut, curIn);
+    // Without a split both design runs are the one run, and so are both turns.
+    const double turnOut = onGuide                   ? Turn(refOut, RunDir(cur, piCHN5, piCHN6, curFrame))
+                           : SameBits(refOut, refIn) ? turnIn
+                                                     : Turn(refOut, curIn);
     A = rR / rF * turnIn - turnOut;
   }
 

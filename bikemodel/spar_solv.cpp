@@ -168,22 +168,6 @@ bool TSparSolv::TopUpFreeListTo(int reserve) {
   return true;
 }
 
-std::int32_t TSparSolv::NewNode(int column, double value) {
-  if (fFreeCount == 0 && !TopUpFreeList()) return 0;
-  std::int32_t node;
-  if (fFreePtr != 0) {
-    node = fFreePtr;
-    fFreePtr = fNodes[node].Next;
-    fNodes[node] = ElmRec{0, column, value};
-  } else {
-    fNodes.push_back(ElmRec{0, column, value});
-    --fFreshNodes;
-    node = static_cast<std::int32_t>(fNodes.size() - 1);
-  }
-  --fFreeCount;
-  return node;
-}
-
 void TSparSolv::FreeNode(std::int32_t node) {
   fNodes[node].Next = fFreePtr;
   fFreePtr = node;
@@ -257,7 +241,7 @@ bool TSparSolv::AddRHS(int ThisEqu, double ThisVal) {
 bool TSparSolv::AddElement(int ThisEqu, int ThisVar, double ThisVal) {
   if (ThisEqu < 1) return SetError(7, ThisEqu, ThisVar);
   if (ThisEqu > fNeq) return SetError(8, ThisEqu, fNeq);
-  if (!TopUpFreeListTo(fNeq)) return SetError(9);
+  if (fFreeCount < fNeq && !TopUpFreeListTo(fNeq)) return SetError(9);
 
   std::int32_t first = fFirstElm[ThisEqu];
   if (first == 0) {

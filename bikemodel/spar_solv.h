@@ -70,7 +70,22 @@ class TSparSolv {
   void ReleaseItem(std::vector<T>& a);
   bool TopUpFreeList();
   bool TopUpFreeListTo(int reserve);
-  std::int32_t NewNode(int column, double value);
+  // Inline: the force calculation fills a system for every position and force mode.
+  std::int32_t NewNode(int column, double value) {
+    if (fFreeCount == 0 && !TopUpFreeList()) return 0;
+    std::int32_t node;
+    if (fFreePtr != 0) {
+      node = fFreePtr;
+      fFreePtr = fNodes[node].Next;
+      fNodes[node] = ElmRec{0, column, value};
+    } else {
+      fNodes.push_back(ElmRec{0, column, value});
+      --fFreshNodes;
+      node = static_cast<std::int32_t>(fNodes.size() - 1);
+    }
+    --fFreeCount;
+    return node;
+  }
   void FreeNode(std::int32_t node);
 
   bool AddElement(int ThisEqu, int ThisVar, double ThisVal);

@@ -1,7 +1,10 @@
 #include "geometry/circle_tangents.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "geometry/float_checks.h"
@@ -17,6 +20,7 @@ struct TPolarDir {
   double Length = 0.0;
   double Angle = 0.0;
   double Z = 0.0;
+  TPolarDir() = default;
   explicit TPolarDir(const Vect3& V)
       : Length(std::sqrt(V[0] * V[0] + V[1] * V[1])), Angle(std::atan2(V[1], V[0])), Z(V[2]) {}
 };
@@ -25,6 +29,32 @@ struct TPolarDir {
 Vect3 OnCircle(const Vect3& C, double R, const TPolarDir& Polar, double Angle) {
   const double a = Polar.Angle + Angle;
   return VectAddScaled(C, {Polar.Length * std::cos(a), Polar.Length * std::sin(a), Polar.Z}, R);
+}
+
+// The line between two centres as the tangents need it. Every gear of a position asks for the same
+// axle and bottom bracket with other radii: the last pair is kept, keyed by the exact bits.
+struct TCentreLine {
+  std::array<std::uint64_t, 6> Key{};
+  double Distance = 0.0;
+  TPolarDir Polar;
+};
+
+const TCentreLine& CentreLine(const Vect3& C1, const Vect3& C2) {
+  thread_local TCentreLine last{{}, -1.0, TPolarDir({0, 0, 0})};
+  const std::array<std::uint64_t, 6> key = {
+      std::bit_cast<std::uint64_t>(C1[0]), std::bit_cast<std::uint64_t>(C1[1]),
+      std::bit_cast<std::uint64_t>(C1[2]), std::bit_cast<std::uint64_t>(C2[0]),
+      std::bit_cast<std::uint64_t>(C2[1]), std::bit_cast<std::uint64_t>(C2[2])};
+  if (last.Distance >= 0.0 && last.Key == key) return last;
+  Vect3 dir = VectSub(C2, C1);
+  last.Key = key;
+  last.Distance = Vect3Length(dir);
+  // Below the distance the tangents give up before they read the direction.
+  if (last.Distance > 1e-5) {
+    VectNormalize(dir);
+    last.Polar = TPolarDir(dir);
+  }
+  return last;
 }
 
 }  // namespace
@@ -46,15 +76,14 @@ bool CircleTangents(const Vect3& C1, const Vect3& C2, Vect3& T1a, double R1, dou
                     Vect3& T1b, Vect3& T2b, bool Crossed) {
   T1a = T2a = C1;
   T1b = T2b = C2;
-  Vect3 dir = VectSub(C2, C1);
-  const double d = Vect3Length(dir);
+  const TCentreLine& line = CentreLine(C1, C2);
+  const double d = line.Distance;
   if (d <= 1e-5) return false;
   double q = Crossed ? (R1 + R2) / d : std::abs(R2 - R1) / d;
   if (q > 1.00001 || q < -1.0 - 1e-5) return false;
   q = ClampReal(q, -1.0, 1.0);
   const double g = std::asin(q);
-  VectNormalize(dir);
-  const TPolarDir polar(dir);
+  const TPolarDir& polar = line.Polar;
   if (Crossed) {
     T1a = OnCircle(C1, R1, polar, g - kPi / 2);
     T2a = OnCircle(C1, R1, polar, kPi / 2 - g);

@@ -4,13 +4,9 @@
 
 #include "foundation/exceptions.h"
 
-namespace {
-
-[[noreturn]] void RaiseInvalidOp(const char* what) {
-  throw EInvalidOp(what ? QString::fromUtf8(what) : QStringLiteral("Invalid floating point operation"));
+void RaiseInvalidOp(const char* What) {
+  throw EInvalidOp(What ? QString::fromUtf8(What) : QStringLiteral("Invalid floating point operation"));
 }
-
-}  // namespace
 
 double CheckedDivide(double A, double B) {
   if (B == 0.0) {
@@ -18,11 +14,6 @@ double CheckedDivide(double A, double B) {
     throw EZeroDivide(QStringLiteral("Floating point division by zero"));
   }
   return A / B;
-}
-
-double CheckedSqrt(double X) {
-  if (!(X >= 0.0)) RaiseInvalidOp(nullptr);
-  return std::sqrt(X);
 }
 
 double CheckedArcCos(double X) {
@@ -33,12 +24,4 @@ double CheckedArcCos(double X) {
 double CheckedArcSin(double X) {
   if (!(X >= -1.0 && X <= 1.0)) RaiseInvalidOp(nullptr);
   return std::asin(X);
-}
-
-void CheckFinite(double X, const char* What) {
-  if (!std::isfinite(X)) RaiseInvalidOp(What);
-}
-
-void CheckFinite(double X, double Y, const char* What) {
-  if (!std::isfinite(X) || !std::isfinite(Y)) RaiseInvalidOp(What);
 }

@@ -1,6 +1,9 @@
 #include "geometry/mechanism_math.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "foundation/exceptions.h"
@@ -18,6 +21,20 @@ TQvPoint FinitePoint(double X, double Y) {
 
 TQvPoint FinitePoint(const Vect3& V) {
   return FinitePoint(V[0], V[1]);
+}
+
+// The square of Hint.DistanceV(V), before its root.
+double SquaredDistance(const TQvPoint& Hint, const Vect3& V) {
+  return (Hint.X - V[0]) * (Hint.X - V[0]) + (Hint.Y - V[1]) * (Hint.Y - V[1]);
+}
+
+// Hint.DistanceV(P) <= Hint.DistanceV(Q). The squares decide unless they lie so close that both
+// roots might round to one value; only then are the roots compared.
+bool NotFartherFrom(const TQvPoint& Hint, const Vect3& P, const Vect3& Q) {
+  const double p = SquaredDistance(Hint, P), q = SquaredDistance(Hint, Q);
+  if (p <= q) return true;
+  if (!(p > q * (1 + 1e-13))) return std::sqrt(p) <= std::sqrt(q);
+  return false;
 }
 
 void SetCoords(TQvPoint& P, double X, double Y) {
@@ -80,11 +97,40 @@ bool CircleXAtHeightNear(const TQvPoint& Centre, const TQvPoint& OnCircle, const
   return true;
 }
 
+namespace {
+
+// The radius and start angle of a point turned about a centre. The solvers turn the same few design
+// points over and over by other angles: the last answers are kept, keyed by the exact bits.
+struct TTurnArm {
+  std::array<std::uint64_t, 4> Key{};
+  double Radius = -1.0;
+  double Angle = 0.0;
+};
+
+const TTurnArm& TurnArm(double X, double Y, double CX, double CY) {
+  thread_local std::array<TTurnArm, 4> memo{};
+  thread_local size_t next = 0;
+  const std::array<std::uint64_t, 4> key = {std::bit_cast<std::uint64_t>(X), std::bit_cast<std::uint64_t>(Y),
+                                            std::bit_cast<std::uint64_t>(CX),
+                                            std::bit_cast<std::uint64_t>(CY)};
+  for (const TTurnArm& m : memo)
+    if (m.Radius >= 0.0 && m.Key == key) return m;
+  TTurnArm& m = memo[next];
+  next = (next + 1) % memo.size();
+  m.Key = key;
+  m.Radius = Distance2D(X, Y, CX, CY);
+  m.Angle = std::atan2(Y - CY, X - CX);
+  return m;
+}
+
+}  // namespace
+
 TQvPoint RotateQvPointDeg(const TQvPoint& P, const TQvPoint* Centre, double AngleDeg) {
   const double cx = Centre && Centre->NotNIL ? Centre->X : 0.0;
   const double cy = Centre && Centre->NotNIL ? Centre->Y : 0.0;
-  const double r = Distance2D(P.X, P.Y, cx, cy);
-  const double psi = std::atan2(P.Y - cy, P.X - cx) + AngleDeg * std::numbers::pi / 180.0;
+  const TTurnArm& arm = TurnArm(P.X, P.Y, cx, cy);
+  const double r = arm.Radius;
+  const double psi = arm.Angle + AngleDeg * std::numbers::pi / 180.0;
   return FinitePoint(cx + r * std::cos(psi), cy + r * std::sin(psi));
 }
 
@@ -96,12 +142,13 @@ TQvPoint TrianglePoint(const TQvPoint& A, const TQvPoint& B, const TQvPoint& Hin
   if (std::abs(cosA + 1.0) < 0.001) cosA = -1.0;
   if (!(std::abs(cosA) <= 1.0)) throw EInvalidOp(QStringLiteral("bad triangle"));
   const double alpha = SafeArcCos(cosA);
-  const Vect3 u = A.DiffVectTo(B, true);
+  // A.DiffVectTo(B, true): its length is d, to the bit.
+  const Vect3 u = {(B.X - A.X) / d, (B.Y - A.Y) / d, 0.0 / d};
   const Vect3 n = VectPerp(u);
   const Vect3 q = VectAddScaled(A.V(), u, LenA * std::cos(alpha));
   const Vect3 plus = VectAddScaled(q, n, LenA * std::sin(alpha));
   const Vect3 minus = VectAddScaled(q, n, -LenA * std::sin(alpha));
-  if (Hint.DistanceV(minus) <= Hint.DistanceV(plus)) return FinitePoint(minus);
+  if (NotFartherFrom(Hint, minus, plus)) return FinitePoint(minus);
   return FinitePoint(plus);
 }
 
@@ -169,6 +216,72 @@ bool CircleLineNearestLP(const TQvPoint& Centre, const TQvPoint& R1, const TQvPo
   return true;
 }
 
+namespace {
+
+// CircleLineNearest and MapBySegments for one slider search: everything that does not depend on
+// the moving centre is worked out once, each trial repeats only the rest (in the same order, so
+// the results keep their bits).
+struct TCircleLineSearch {
+  Vect3 Hint, LineA;
+  Vect3 U{}, N{};  // unit direction of the line and its normal
+  bool LineOk = false;
+  double Radius = 0;
+  double Cx = 0, Cy = 0, U2 = 0;  // conj(u) * v and |u|^2 of the mapping
+  bool MapOk = false;
+
+  TCircleLineSearch(const Vect3& R1, const Vect3& R2, const Vect3& aHint, const Vect3& aLineA,
+                    const Vect3& LineB, const Vect3& Ref, const Vect3& MapU, const Vect3& MapV)
+      : Hint(aHint), LineA(aLineA) {
+    Radius = VectDistance2D(R1, R2);
+    U = VectSub(LineB, LineA);
+    LineOk = VectNormalize(U);
+    N = VectPerp(U);
+    const double ux = MapU[0] - Ref[0], uy = MapU[1] - Ref[1];
+    const double vx = MapV[0] - Ref[0], vy = MapV[1] - Ref[1];
+    U2 = ux * ux + uy * uy;
+    MapOk = !IsZeroWithin(U2, 1e-5);
+    Cx = ux * vx + uy * vy;
+    Cy = ux * vy - uy * vx;
+  }
+
+  // CircleLineNearest(Centre, R1, R2, Hint, LineA, LineB, Result).
+  bool Nearest(const Vect3& Centre, Vect3& Result) const {
+    if (!LineOk) return false;
+    const double h = VectDot(N, VectSub(LineA, Centre));
+    if (Radius < std::abs(h)) return false;
+    const Vect3 f = VectAddScaled(Centre, N, h);
+    const double s = CheckedSqrt(Radius * Radius - h * h);
+    const Vect3 plus = VectAddScaled(f, U, s);
+    const Vect3 minus = VectAddScaled(f, U, -s);
+    const Vect3 r = CloserToHint(plus, minus) ? plus : minus;
+    CheckFinite(r[0], r[1]);
+    Result = r;
+    return true;
+  }
+
+  // VectDistance2D(P, Hint) < VectDistance2D(Q, Hint). The squares decide unless they lie so close
+  // that both roots might round to one value; only then are the roots compared.
+  bool CloserToHint(const Vect3& P, const Vect3& Q) const {
+    const double p = (P[0] - Hint[0]) * (P[0] - Hint[0]) + (P[1] - Hint[1]) * (P[1] - Hint[1]);
+    const double q = (Q[0] - Hint[0]) * (Q[0] - Hint[0]) + (Q[1] - Hint[1]) * (Q[1] - Hint[1]);
+    if (!(p < q)) return false;
+    if (p <= q * (1 - 1e-13)) return true;
+    return std::sqrt(p) < std::sqrt(q);
+  }
+
+  // MapBySegments(A, B, Ref, MapU, MapV).
+  Vect3 Map(const Vect3& A, const Vect3& B) const {
+    const double bx = B[0] - A[0], by = B[1] - A[1];
+    if (IsZeroWithin(bx * bx + by * by, 1e-5) || !MapOk)
+      throw EInvalidOp(QStringLiteral("No solution for point."));
+    const Vect3 r = {A[0] + (bx * Cx - by * Cy) / U2, A[1] + (bx * Cy + by * Cx) / U2, 0.0};
+    CheckFinite(r[0], r[1]);
+    return r;
+  }
+};
+
+}  // namespace
+
 bool SearchCircleLinePosition(const TQvPoint& A, const TQvPoint& B, const TQvPoint& C,
                               const TQvPoint& SlideA1, const TQvPoint& SlideA2, const TQvPoint& SlideB1,
                               const TQvPoint& SlideB2, const TQvPoint& MoveFrom, const TQvPoint& MoveTo,
@@ -177,6 +290,7 @@ bool SearchCircleLinePosition(const TQvPoint& A, const TQvPoint& B, const TQvPoi
   const Vect3 u = MoveFrom.DiffVectTo(MoveTo, true);
   const Vect3 n = VectPerp(SlideB1.DiffVectTo(SlideB2, true));
   const double s0 = VectDot(n, SlideB1.V());
+  const TCircleLineSearch search(C.V(), A.V(), Hint.V(), SlideA1.V(), SlideA2.V(), A.V(), C.V(), B.V());
 
   Vect3 x = ProjectOnLine(C.V(), MoveFrom.V(), u);
   Vect3 lastGood = x;
@@ -187,13 +301,13 @@ bool SearchCircleLinePosition(const TQvPoint& A, const TQvPoint& B, const TQvPoi
   double error = UnsetValue();
   Vect3 q{}, z{};
   for (int round = 0; round < MaxRounds; ++round) {
-    if (!CircleLineNearest(x, C.V(), A.V(), Hint.V(), SlideA1.V(), SlideA2.V(), q)) {
+    if (!search.Nearest(x, q)) {
       x = lastGood;
       step = -step / 4;
       x = VectAddScaled(x, u, step);
     } else {
       lastGood = x;
-      z = MapVectBySegments(q, x, A.V(), C.V(), B.V());
+      z = search.Map(q, x);
       error = VectDot(n, z) - s0;
       measured = true;
       if (std::abs(error) > Eps) {

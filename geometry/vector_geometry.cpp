@@ -101,16 +101,9 @@ double AngleBetween2D(double P1x, double P1y, double P2x, double P2y, double P3x
   return SignedAngleOfDirs2D(ux, uy, wx, wy);
 }
 
-Vect3 VectAdd(const Vect3& A, const Vect3& B) {
-  return {A[0] + B[0], A[1] + B[1], A[2] + B[2]};
-}
 Vect3 VectSum(const Vect3& A, const Vect3& B) {
   return VectAdd(A, B);
 }
-Vect3 VectSub(const Vect3& A, const Vect3& B) {
-  return {A[0] - B[0], A[1] - B[1], A[2] - B[2]};
-}
-
 Vect3 VectDiff(const Vect3& A, const Vect3& B, bool Normalize) {
   Vect3 r = VectSub(A, B);
   if (Normalize) VectNormalize(r);
@@ -119,10 +112,6 @@ Vect3 VectDiff(const Vect3& A, const Vect3& B, bool Normalize) {
 
 Vect3 VectLerp(const Vect3& A, const Vect3& B, float T) {
   return {A[0] + (B[0] - A[0]) * T, A[1] + (B[1] - A[1]) * T, A[2] + (B[2] - A[2]) * T};
-}
-
-double VectDot(const Vect3& A, const Vect3& B) {
-  return A[0] * B[0] + A[1] * B[1] + A[2] * B[2];
 }
 
 Vect3 VectCross(const Vect3& A, const Vect3& B) {
@@ -138,29 +127,12 @@ Vect3 VectScaled(const Vect3& V, double K) {
   return {V[0] * K, V[1] * K, V[2] * K};
 }
 
-Vect3 VectAddScaled(const Vect3& A, const Vect3& B, double K) {
-  return {A[0] + B[0] * K, A[1] + B[1] * K, A[2] + B[2] * K};
-}
-
 Vect3 VectOffset(const Vect3& A, const Vect3& B, double K) {
   return VectAddScaled(A, B, K);
 }
 
 double Vect3Length(const Vect3& V) {
   return std::sqrt(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);
-}
-
-bool VectNormalize(Vect3& V) {
-  return NormalizeXYZ(V[0], V[1], V[2]);
-}
-
-bool NormalizeXYZ(double& X, double& Y, double& Z) {
-  const double l = std::sqrt(X * X + Y * Y + Z * Z);
-  if (!(std::abs(l) > 1e-9)) return false;
-  X /= l;
-  Y /= l;
-  Z /= l;
-  return true;
 }
 
 void Normalize2D(double& X, double& Y) {
@@ -171,10 +143,6 @@ void Normalize2D(double& X, double& Y) {
 Vect3 MakeVect(double X, double Y, double Z, bool Normalize) {
   if (Normalize) NormalizeXYZ(X, Y, Z);
   return {X, Y, Z};
-}
-
-Vect3 VectPerp(const Vect3& V) {
-  return {V[1], -V[0], V[2]};
 }
 
 Vect3 RotateVectXY(const Vect3& V, double Angle) {
@@ -190,20 +158,8 @@ bool VectEqual3(const Vect3& A, const Vect3& B) {
 double VectDistance(const Vect3& A, const Vect3& B) {
   return Distance3D(A[0], A[1], A[2], B[0], B[1], B[2]);
 }
-double VectDistance2D(const Vect3& A, const Vect3& B) {
-  return Distance2D(A[0], A[1], B[0], B[1]);
-}
-
-double Distance2D(double X1, double Y1, double X2, double Y2) {
-  return std::sqrt((X1 - X2) * (X1 - X2) + (Y1 - Y2) * (Y1 - Y2));
-}
-
 double Distance3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2) {
   return std::sqrt((X1 - X2) * (X1 - X2) + (Y1 - Y2) * (Y1 - Y2) + (Z1 - Z2) * (Z1 - Z2));
-}
-
-Vect3 ProjectOnLine(const Vect3& P, const Vect3& Origin, const Vect3& Dir) {
-  return VectAddScaled(Origin, Dir, VectDot(VectSub(P, Origin), Dir));
 }
 
 double DistToSegment2D(double PX, double PY, double X1, double Y1, double X2, double Y2, double& FX,

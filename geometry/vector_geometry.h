@@ -5,6 +5,8 @@
 // A distance to something that does not exist (a segment of no length, a foot off the segment)
 // is kFarDistance instead of a failure.
 
+#include <cmath>
+
 #include "geometry/vectors.h"
 
 inline constexpr double kFarDistance = 2e22;
@@ -24,37 +26,62 @@ double AngleBetween2D(double P1x, double P1y, double P2x, double P2y, double P3x
 // The signed angle from direction U to direction W without the short-direction test.
 double SignedAngleOfDirs2D(double Ux, double Uy, double Wx, double Wy);
 
-// Arithmetic.
-Vect3 VectAdd(const Vect3& A, const Vect3& B);
+// Arithmetic; the small ones inline, as the solvers call them in every trial.
+inline Vect3 VectAdd(const Vect3& A, const Vect3& B) {
+  return {A[0] + B[0], A[1] + B[1], A[2] + B[2]};
+}
 Vect3 VectSum(const Vect3& A, const Vect3& B);
-Vect3 VectSub(const Vect3& A, const Vect3& B);
+inline Vect3 VectSub(const Vect3& A, const Vect3& B) {
+  return {A[0] - B[0], A[1] - B[1], A[2] - B[2]};
+}
 // A - B, the direction from B to A.
 Vect3 VectDiff(const Vect3& A, const Vect3& B, bool Normalize);
 Vect3 VectLerp(const Vect3& A, const Vect3& B, float T);
-double VectDot(const Vect3& A, const Vect3& B);
+inline double VectDot(const Vect3& A, const Vect3& B) {
+  return A[0] * B[0] + A[1] * B[1] + A[2] * B[2];
+}
 Vect3 VectCross(const Vect3& A, const Vect3& B);
 // Scales V in place and returns it.
 Vect3 VectScale(Vect3& V, double K);
 Vect3 VectScaled(const Vect3& V, double K);
 // A + B * K.
-Vect3 VectAddScaled(const Vect3& A, const Vect3& B, double K);
+inline Vect3 VectAddScaled(const Vect3& A, const Vect3& B, double K) {
+  return {A[0] + B[0] * K, A[1] + B[1] * K, A[2] + B[2] * K};
+}
 Vect3 VectOffset(const Vect3& A, const Vect3& B, double K);
 double Vect3Length(const Vect3& V);
-bool VectNormalize(Vect3& V);
 // Divides by the length when it exceeds 1e-9 and returns true; else leaves the values.
-bool NormalizeXYZ(double& X, double& Y, double& Z);
+inline bool NormalizeXYZ(double& X, double& Y, double& Z) {
+  const double l = std::sqrt(X * X + Y * Y + Z * Z);
+  if (!(std::abs(l) > 1e-9)) return false;
+  X /= l;
+  Y /= l;
+  Z /= l;
+  return true;
+}
+inline bool VectNormalize(Vect3& V) {
+  return NormalizeXYZ(V[0], V[1], V[2]);
+}
 void Normalize2D(double& X, double& Y);
 Vect3 MakeVect(double X, double Y, double Z, bool Normalize);
 // Turned by -90 degrees in the XY plane.
-Vect3 VectPerp(const Vect3& V);
+inline Vect3 VectPerp(const Vect3& V) {
+  return {V[1], -V[0], V[2]};
+}
 Vect3 RotateVectXY(const Vect3& V, double Angle);
 bool VectEqual3(const Vect3& A, const Vect3& B);
 double VectDistance(const Vect3& A, const Vect3& B);
-double VectDistance2D(const Vect3& A, const Vect3& B);
-double Distance2D(double X1, double Y1, double X2, double Y2);
+inline double Distance2D(double X1, double Y1, double X2, double Y2) {
+  return std::sqrt((X1 - X2) * (X1 - X2) + (Y1 - Y2) * (Y1 - Y2));
+}
+inline double VectDistance2D(const Vect3& A, const Vect3& B) {
+  return Distance2D(A[0], A[1], B[0], B[1]);
+}
 double Distance3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2);
 // Dir is expected to have unit length.
-Vect3 ProjectOnLine(const Vect3& P, const Vect3& Origin, const Vect3& Dir);
+inline Vect3 ProjectOnLine(const Vect3& P, const Vect3& Origin, const Vect3& Dir) {
+  return VectAddScaled(Origin, Dir, VectDot(VectSub(P, Origin), Dir));
+}
 
 // A point and a segment or line in the XY plane.
 double DistToSegment2D(double PX, double PY, double X1, double Y1, double X2, double Y2, double& FX,

@@ -8,7 +8,6 @@ namespace {
 
 constexpr Vect3 kUnsetVect = {12345678.0, 87654321.0, 78978978.0};
 constexpr double kUnsetPointA = 65439876.0;
-constexpr double kUnsetValue = 123456789.12;
 
 }  // namespace
 
@@ -71,14 +70,6 @@ bool IsUnsetVect(const Vect3& V) {
   for (int i = 0; i < 3; ++i)
     if (!(std::abs(V[i] - kUnsetVect[i]) < 0.001)) return false;
   return true;
-}
-
-double UnsetValue() {
-  return kUnsetValue;
-}
-
-bool IsUnsetValue(double X) {
-  return std::abs(X - kUnsetValue) < 1e-5;
 }
 
 TVect MakeVect4N(double X, double Y, double Z, bool Normalize) {

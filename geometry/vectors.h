@@ -4,6 +4,7 @@
 // value that is not set.
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 using Vect2 = std::array<double, 2>;
@@ -66,8 +67,13 @@ void ClearVect3(Vect3& V);
 void SetUnsetPoint(TVect& V);
 void SetUnsetVect(Vect3& V);
 bool IsUnsetVect(const Vect3& V);
-double UnsetValue();
-bool IsUnsetValue(double X);
+inline constexpr double kUnsetValue = 123456789.12;
+inline double UnsetValue() {
+  return kUnsetValue;
+}
+inline bool IsUnsetValue(double X) {
+  return std::abs(X - kUnsetValue) < 1e-5;
+}
 
 // Homogeneous helpers.
 TVect MakeVect4N(double X, double Y, double Z, bool Normalize);
