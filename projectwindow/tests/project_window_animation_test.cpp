@@ -20,15 +20,11 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_bikes.h"
+#include "projectwindow/tests/shown_window.h"
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return condition();
-}
+using projectwindowtests::WaitUntil;
 
 constexpr int kFourBar = 3;
 
@@ -54,12 +50,7 @@ class ProjectWindowAnimationTest : public ::testing::Test {
   }
 
   static TProjectWindow* OpenShown() {
-    TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(kFourBar));
-    if (!w) return nullptr;
-    w->resize(1000, 650);
-    w->show();
-    WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed() && w->DrawCounter() > 0; });
-    return w;
+    return projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(kFourBar));
   }
   static QToolButton* Button(TProjectWindow* w, const char* name) { return w->findChild<QToolButton*>(name); }
   static void Ticks(TProjectWindow* w, int n) {

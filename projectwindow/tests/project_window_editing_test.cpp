@@ -28,20 +28,12 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_bikes.h"
+#include "projectwindow/tests/shown_window.h"
 
 namespace {
 
-void Wait(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using projectwindowtests::Wait;
+using projectwindowtests::WaitUntil;
 
 // Index of the sample bike with a four-bar rear end.
 constexpr int kFourBar = 3;
@@ -56,13 +48,8 @@ class ProjectWindowEditingTest : public ::testing::Test {
   }
 
   TProjectWindow* OpenShown(const QString& file) {
-    TProjectWindow* w = TProjectWindow::OpenFile(file);
-    if (!w) return nullptr;
-    w->resize(1000, 650);
-    w->show();
-    WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
-    WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
-    Wait(250);
+    TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
+    if (w) Wait(250);
     return w;
   }
 

@@ -19,21 +19,16 @@
 #include "drawing/drawing.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/sample_bikes.h"
+#include "projectwindow/tests/shown_window.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
 
-void WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using projectwindowtests::WaitUntil;
 
 // Lets the idle tasks of the window run out (redraws wait 10 and 50 ms).
 void Settle() {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 250) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  projectwindowtests::Wait(250);
 }
 
 // How many pixels of Picture are within a few steps of the curve colour C (red in the low byte).
@@ -64,13 +59,8 @@ class ProjectWindowTest : public ::testing::Test {
 
   // Opens, shows and waits until the after-load processing drew the first frame.
   TProjectWindow* OpenShown(const QString& file) {
-    TProjectWindow* w = TProjectWindow::OpenFile(file);
-    if (!w) return nullptr;
-    w->resize(1000, 650);
-    w->show();
-    WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
-    WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
-    Settle();
+    TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
+    if (w) Settle();
     return w;
   }
 };

@@ -1,0 +1,42 @@
+#pragma once
+// Waiting on the event loop and opening a project window that is shown and has drawn, for the
+// window tests.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QWindow>
+#include <functional>
+
+#include "projectwindow/project_window.h"
+
+namespace projectwindowtests {
+
+// Runs the event loop for Ms milliseconds.
+inline void Wait(int Ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Runs the event loop until Condition holds or Ms milliseconds passed; whether it holds.
+inline bool WaitUntil(const std::function<bool()>& Condition, int Ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!Condition() && clock.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return Condition();
+}
+
+// Opens File in a 1000 x 650 window, shows it and waits until the bike and the graphs are drawn;
+// nil when the file does not open.
+inline TProjectWindow* OpenShownWindow(const QString& File) {
+  TProjectWindow* w = TProjectWindow::OpenFile(File);
+  if (!w) return nullptr;
+  w->resize(1000, 650);
+  w->show();
+  WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
+  WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
+  return w;
+}
+
+}  // namespace projectwindowtests
