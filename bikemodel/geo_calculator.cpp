@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "bikemodel/link_mode_tables.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
 #include "geometry/circle_tangents.h"
 #include "geometry/mechanism_math.h"
+#include "geometry/tolerance.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ TGeoCalculatorOmbrel::~TGeoCalculatorOmbrel() = default;
 
 void TGeoCalculatorOmbrel::BeforeCalcAll() {
   TGeoCalculator::BeforeCalcAll();
+  fLengthMemo.clear();
+  fCarryMemo.clear();
   CalcTmp = {};
   MidbarSlope = 0.0;
   if (LinkMode == 12 || LinkMode == 14 || LinkMode == 15) {
@@ -144,7 +148,35 @@ void TGeoCalculatorOmbrel::Set(TPointIndex i, const TQvPoint& P) {
 }
 
 TQvPoint TGeoCalculatorOmbrel::Carry(TPointIndex a, TPointIndex b, TPointIndex p) const {
-  return MapPointBySegments(C(a), C(b), D(a), D(b), D(p));
+  return CarryOn(C(a), C(b), a, b, p);
+}
+
+TQvPoint TGeoCalculatorOmbrel::CarryOn(const TQvPoint& A, const TQvPoint& B, TPointIndex a, TPointIndex b,
+                                       TPointIndex p) const {
+  // p = A + (B - A) * k for complex numbers, k = conj(u) * v / |u|^2 with u and v the design
+  // vectors from a to b and to p: the turn and scale that carry the design segment onto A-B.
+  const TDesignMemo& k = Memo(fCarryMemo, MemoKey(a, b, p), [&] {
+    const TQvPoint &ref = D(a), &u = D(b), &v = D(p);
+    const double ux = u.X - ref.X, uy = u.Y - ref.Y;
+    const double vx = v.X - ref.X, vy = v.Y - ref.Y;
+    const double u2 = ux * ux + uy * uy;
+    if (IsZeroWithin(u2, 1e-5)) return TDesignMemo{};
+    return TDesignMemo{0, (ux * vx + uy * vy) / u2, (ux * vy - uy * vx) / u2, true};
+  });
+  const double bx = B.X - A.X, by = B.Y - A.Y;
+  if (!k.Valid || IsZeroWithin(bx * bx + by * by, 1e-5))
+    throw EInvalidOp(QStringLiteral("No solution for point."));
+  const TQvPoint r = TQvPoint::Create(A.X + (bx * k.A - by * k.B), A.Y + (bx * k.B + by * k.A));
+  if (!IsFinitePoint(r)) throw EInvalidOp(QStringLiteral("No solution for point."));
+  return r;
+}
+
+double TGeoCalculatorOmbrel::DesignLength(TPointIndex a, TPointIndex b) const {
+  return Memo(fLengthMemo, MemoKey(a, b, b),
+              [&] {
+                return TDesignMemo{0, D(a).Distance(D(b)), 0.0, true};
+              })
+      .A;
 }
 
 TQvPoint TGeoCalculatorOmbrel::CarryByElement(int e, TPointIndex p) const {
@@ -156,7 +188,7 @@ TQvPoint TGeoCalculatorOmbrel::CarryByElement(int e, TPointIndex p) const {
 }
 
 TQvPoint TGeoCalculatorOmbrel::TriangleKeep(TPointIndex a, TPointIndex b, TPointIndex p) const {
-  return TrianglePoint(C(a), C(b), C(p), D(a).Distance(D(p)), D(b).Distance(D(p)));
+  return TrianglePoint(C(a), C(b), C(p), DesignLength(a, p), DesignLength(b, p));
 }
 
 bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
@@ -256,7 +288,7 @@ bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x, bool With
     if (LinkMode == 12 || LinkMode == 14 || LinkMode == 15) {
       const TQvPoint l1 = C(piL1RT);
       double X = l1.X;
-      if (CircleXAtHeightNear(D(piL1FR), D(piL1RT), &l1, D(piL1RT).Y + x, X))
+      if (CircleXAtHeightNearR(D(piL1FR), DesignLength(piL1FR, piL1RT), &l1, D(piL1RT).Y + x, X))
         Set(piL1RT, TQvPoint::Create(X, D(piL1RT).Y + x));
       else
         Error = true;
@@ -282,7 +314,7 @@ bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x, bool With
 void TGeoCalculatorOmbrel::Construct(double x) {
   const auto wheelOnCircle = [&] {
     double X = 0.0;
-    if (CircleXAtHeight(D(piSWFR), D(piRW), X, D(piRW).Y + x))
+    if (CircleXAtHeightNearR(D(piSWFR), DesignLength(piSWFR, piRW), nullptr, D(piRW).Y + x, X))
       Set(piRW, TQvPoint::Create(X, D(piRW).Y + x));
     else
       Error = true;
@@ -308,7 +340,7 @@ void TGeoCalculatorOmbrel::Construct(double x) {
     case 3:
     case 5: {
       double X = 0.0;
-      if (CircleXAtHeight(D(piHOFR), D(piL1HO), X, D(piL1HO).Y + x))
+      if (CircleXAtHeightNearR(D(piHOFR), DesignLength(piHOFR, piL1HO), nullptr, D(piL1HO).Y + x, X))
         Set(piL1HO, TQvPoint::Create(X, D(piL1HO).Y + x));
       else
         Error = true;
@@ -391,14 +423,15 @@ void TGeoCalculatorOmbrel::Construct(double x) {
 }
 
 void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
-  Set(piL2SS, RotateQvPointDeg(D(piL2SS), TempPQvPoint(D(piFRL2)), x));
-  Set(piMBL2, RotateQvPointDeg(D(piMBL2), TempPQvPoint(D(piFRL2)), x));
+  // Seatstay link and midbar turn together about FRL2.
+  const double turn = x * std::numbers::pi / 180.0;
+  const double cosX = std::cos(turn), sinX = std::sin(turn);
+  Set(piL2SS, RotateQvPointCS(D(piL2SS), &D(piFRL2), cosX, sinX));
+  Set(piMBL2, RotateQvPointCS(D(piMBL2), &D(piFRL2), cosX, sinX));
   // The chainstay turn v (degrees about L1FR) closes the loop when the seatstay keeps its design
   // length. The turns stay in local values and reach the table once, as the accepted one left them.
   const TQvPoint& l1ch0 = D(piL1CH);
   const TQvPoint& l1fr = D(piL1FR);
-  const TQvPoint& chmb0 = D(piCHMB);
-  const TQvPoint& chss0 = D(piCHSS);
   const TQvPoint mbl2 = C(piMBL2), l2ss = C(piL2SS);
   TQvPoint chmb = C(piCHMB), l1ch, chss;
   // The loop's error at v; false where the midbar cannot reach (the points keep their values).
@@ -407,7 +440,7 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
     if (!IsFinitePoint(a)) return false;
     const TQvPoint b = TrianglePoint(a, mbl2, chmb, CalcTmp[2], CalcTmp[1]);
     if (!IsFinitePoint(b)) return false;
-    const TQvPoint c = MapPointBySegments(b, a, chmb0, l1ch0, chss0);
+    const TQvPoint c = CarryOn(b, a, piCHMB, piL1CH, piCHSS);
     if (!IsFinitePoint(c)) return false;
     l1ch = TQvPoint::Create(a.X, a.Y);
     chmb = TQvPoint::Create(b.X, b.Y);

@@ -99,10 +99,37 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
   void Set(TPointIndex i, const TQvPoint& P);
   // P's design point carried by the current position of segment A-B.
   TQvPoint Carry(TPointIndex a, TPointIndex b, TPointIndex p) const;
+  // The same for the segment a-b standing at A-B.
+  TQvPoint CarryOn(const TQvPoint& A, const TQvPoint& B, TPointIndex a, TPointIndex b, TPointIndex p) const;
   // P's design point carried by the reference segment of element e; the design point for e = 0.
   TQvPoint CarryByElement(int e, TPointIndex p) const;
   // Third corner on A-B (current) keeping P's design distances to A and B; hint: current P.
   TQvPoint TriangleKeep(TPointIndex a, TPointIndex b, TPointIndex p) const;
+  // The design distance of a and b.
+  double DesignLength(TPointIndex a, TPointIndex b) const;
+
+  // What the trials take from the design over and over, worked out once per calculation
+  // (BeforeCalcAll): design lengths, and where a point sits on the design segment that carries it.
+  struct TDesignMemo {
+    std::uint64_t Key = 0;
+    double A = 0.0;
+    double B = 0.0;
+    bool Valid = false;
+  };
+  static std::uint64_t MemoKey(TPointIndex a, TPointIndex b, TPointIndex p) {
+    const auto u = [](TPointIndex i) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(i)); };
+    return u(a) << 32 | u(b) << 16 | u(p);
+  }
+  template <typename TCompute>
+  const TDesignMemo& Memo(std::vector<TDesignMemo>& memo, std::uint64_t key, TCompute compute) const {
+    for (const TDesignMemo& m : memo)
+      if (m.Key == key) return m;
+    memo.push_back(compute());
+    memo.back().Key = key;
+    return memo.back();
+  }
+  mutable std::vector<TDesignMemo> fLengthMemo;
+  mutable std::vector<TDesignMemo> fCarryMemo;
 
   TPointsCollection* fCur = nullptr;
   TGeoCalcAttach fAttach;

@@ -1,9 +1,6 @@
 #include "geometry/mechanism_math.h"
 
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 
 #include "foundation/exceptions.h"
@@ -84,7 +81,10 @@ bool CircleXAtHeight(const TQvPoint& Centre, const TQvPoint& OnCircle, double& X
 
 bool CircleXAtHeightNear(const TQvPoint& Centre, const TQvPoint& OnCircle, const TQvPoint* Hint, double Y,
                          double& X) {
-  const double r = Centre.Distance(OnCircle);
+  return CircleXAtHeightNearR(Centre, Centre.Distance(OnCircle), Hint, Y, X);
+}
+
+bool CircleXAtHeightNearR(const TQvPoint& Centre, double r, const TQvPoint* Hint, double Y, double& X) {
   const double dy = Y - Centre.Y;
   if (std::abs(dy) > r) return false;
   const double s = CheckedSqrt(r * r - dy * dy);
@@ -97,41 +97,17 @@ bool CircleXAtHeightNear(const TQvPoint& Centre, const TQvPoint& OnCircle, const
   return true;
 }
 
-namespace {
-
-// The radius and start angle of a point turned about a centre. The solvers turn the same few design
-// points over and over by other angles: the last answers are kept, keyed by the exact bits.
-struct TTurnArm {
-  std::array<std::uint64_t, 4> Key{};
-  double Radius = -1.0;
-  double Angle = 0.0;
-};
-
-const TTurnArm& TurnArm(double X, double Y, double CX, double CY) {
-  thread_local std::array<TTurnArm, 4> memo{};
-  thread_local size_t next = 0;
-  const std::array<std::uint64_t, 4> key = {std::bit_cast<std::uint64_t>(X), std::bit_cast<std::uint64_t>(Y),
-                                            std::bit_cast<std::uint64_t>(CX),
-                                            std::bit_cast<std::uint64_t>(CY)};
-  for (const TTurnArm& m : memo)
-    if (m.Radius >= 0.0 && m.Key == key) return m;
-  TTurnArm& m = memo[next];
-  next = (next + 1) % memo.size();
-  m.Key = key;
-  m.Radius = Distance2D(X, Y, CX, CY);
-  m.Angle = std::atan2(Y - CY, X - CX);
-  return m;
+TQvPoint RotateQvPointDeg(const TQvPoint& P, const TQvPoint* Centre, double AngleDeg) {
+  const double a = AngleDeg * std::numbers::pi / 180.0;
+  return RotateQvPointCS(P, Centre, std::cos(a), std::sin(a));
 }
 
-}  // namespace
-
-TQvPoint RotateQvPointDeg(const TQvPoint& P, const TQvPoint* Centre, double AngleDeg) {
+TQvPoint RotateQvPointCS(const TQvPoint& P, const TQvPoint* Centre, double Cos, double Sin) {
   const double cx = Centre && Centre->NotNIL ? Centre->X : 0.0;
   const double cy = Centre && Centre->NotNIL ? Centre->Y : 0.0;
-  const TTurnArm& arm = TurnArm(P.X, P.Y, cx, cy);
-  const double r = arm.Radius;
-  const double psi = arm.Angle + AngleDeg * std::numbers::pi / 180.0;
-  return FinitePoint(cx + r * std::cos(psi), cy + r * std::sin(psi));
+  // The arm turned as a vector: no polar form of it is needed.
+  const double dx = P.X - cx, dy = P.Y - cy;
+  return FinitePoint(cx + (dx * Cos - dy * Sin), cy + (dx * Sin + dy * Cos));
 }
 
 TQvPoint TrianglePoint(const TQvPoint& A, const TQvPoint& B, const TQvPoint& Hint, double LenA, double LenB) {
@@ -141,13 +117,15 @@ TQvPoint TrianglePoint(const TQvPoint& A, const TQvPoint& B, const TQvPoint& Hin
   if (std::abs(cosA - 1.0) < 0.001) cosA = 1.0;
   if (std::abs(cosA + 1.0) < 0.001) cosA = -1.0;
   if (!(std::abs(cosA) <= 1.0)) throw EInvalidOp(QStringLiteral("bad triangle"));
-  const double alpha = SafeArcCos(cosA);
+  // The angle at A itself is never needed: its sine follows from the cosine (the angle lies in
+  // [0, pi]), which spares an arc cosine and a sine/cosine pair on every trial of the solvers.
+  const double sinA = std::sqrt((1.0 - cosA) * (1.0 + cosA));
   // A.DiffVectTo(B, true): its length is d, to the bit.
   const Vect3 u = {(B.X - A.X) / d, (B.Y - A.Y) / d, 0.0 / d};
   const Vect3 n = VectPerp(u);
-  const Vect3 q = VectAddScaled(A.V(), u, LenA * std::cos(alpha));
-  const Vect3 plus = VectAddScaled(q, n, LenA * std::sin(alpha));
-  const Vect3 minus = VectAddScaled(q, n, -LenA * std::sin(alpha));
+  const Vect3 q = VectAddScaled(A.V(), u, LenA * cosA);
+  const Vect3 plus = VectAddScaled(q, n, LenA * sinA);
+  const Vect3 minus = VectAddScaled(q, n, -LenA * sinA);
   if (NotFartherFrom(Hint, minus, plus)) return FinitePoint(minus);
   return FinitePoint(plus);
 }

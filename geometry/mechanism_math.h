@@ -14,8 +14,12 @@ bool CircleXAtHeight(const TQvPoint& Centre, const TQvPoint& OnCircle, double& X
 // As CircleXAtHeight, but the crossing nearer Hint.X when a Hint is given (a tie: the right one).
 bool CircleXAtHeightNear(const TQvPoint& Centre, const TQvPoint& OnCircle, const TQvPoint* Hint, double Y,
                          double& X);
+// The same with the circle given by its radius.
+bool CircleXAtHeightNearR(const TQvPoint& Centre, double Radius, const TQvPoint* Hint, double Y, double& X);
 // P turned by AngleDeg degrees about Centre (the origin when Centre is nil or NIL).
 TQvPoint RotateQvPointDeg(const TQvPoint& P, const TQvPoint* Centre, double AngleDeg);
+// The same with the angle given by its cosine and sine (several points turned by one angle).
+TQvPoint RotateQvPointCS(const TQvPoint& P, const TQvPoint* Centre, double Cos, double Sin);
 // The third corner P with dist(A, P) = LenA and dist(B, P) = LenB, the one nearer Hint. Raises
 // EInvalidOp "bad triangle" when a side has no length or the sides cannot meet.
 TQvPoint TrianglePoint(const TQvPoint& A, const TQvPoint& B, const TQvPoint& Hint, double LenA, double LenB);
