@@ -21,6 +21,7 @@
 
 #include "bikemodel/force_calculator.h"
 #include "bikemodel/geo_calculator.h"
+#include "bikemodel/ic_calculator.h"
 #include "foundation/base_object.h"
 #include "foundation/elem_poly.h"
 #include "foundation/enum_set.h"
@@ -797,6 +798,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // The tables of the last calculation, reused by the next one: a table is too large to be had
   // from the allocator for every position without a page fault on every page.
   std::vector<std::shared_ptr<TPointsCollection>> fSpareResultTables;
+  // The instant-centre table of the link, kept from position to position.
+  std::unique_ptr<TICCalculator> fICCalc;
 
  public:
   // ---- result curves (frame_calculator_results.cpp) ----

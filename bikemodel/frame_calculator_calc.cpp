@@ -489,7 +489,10 @@ bool TFrameCalculator::FindInstantCentre(TQvPoint& IC) {
       const auto [e1, e2] = LinkModeICPair(mode);
       const int n = ElementCountByMode(mode);
       if (e1 < 0 || e2 < 0 || n < 2) return false;
-      TICCalculator calc(n);
+      // One table per element count, reused position after position.
+      if (!fICCalc || fICCalc->ElementCount() != n) fICCalc = std::make_unique<TICCalculator>(n);
+      TICCalculator& calc = *fICCalc;
+      calc.Reset();
       const TPivotTable& joints = LinkModeTables().PivotTableByMode(mode);
       for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j) {

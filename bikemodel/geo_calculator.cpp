@@ -127,24 +127,12 @@ void TGeoCalculatorOmbrel::MissingDesignPoint(TPointIndex i) {
   throw EInvalidOperation(QStringLiteral("Missing design point %1").arg(i));
 }
 
-void TGeoCalculatorOmbrel::Set(TPointIndex i, const TQvPoint& P) {
-  if (!IsFinitePoint(P)) throw EInvalidOp(QStringLiteral("No solution for point."));
-  if (i < 0 || i >= kPointSlotCount) {
-    fCur->Modify(i, P.X, P.Y);
-    return;
-  }
-  std::int16_t& slot = fPlacedSlot[static_cast<size_t>(i)];
-  if (slot < 0) {
-    // Room for every index is there from the start: what C() handed out never moves.
-    if (fPlaced.empty()) fPlaced.resize(kPointSlotCount);
-    slot = static_cast<std::int16_t>(fPlacedCount++);
-    fPlaced[static_cast<size_t>(slot)].first = i;
-  }
-  // Placed points carry no forces: the coordinates are all there is to set.
-  TQvPoint& placed = fPlaced[static_cast<size_t>(slot)].second;
-  placed.NotNIL = true;
-  placed.X = P.X;
-  placed.Y = P.Y;
+void TGeoCalculatorOmbrel::NoSolution() {
+  throw EInvalidOp(QStringLiteral("No solution for point."));
+}
+
+void TGeoCalculatorOmbrel::SetOutside(TPointIndex i, const TQvPoint& P) {
+  fCur->Modify(i, P.X, P.Y);
 }
 
 TQvPoint TGeoCalculatorOmbrel::Carry(TPointIndex a, TPointIndex b, TPointIndex p) const {
@@ -195,6 +183,8 @@ bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
   // The trials place their points beside the table; the table gets what the last one placed, once,
   // on every way out.
   TPointsCollection* cur = BikeObj->GeoCurrentPoints();
+  fCur = cur;
+  fAttach = BikeObj->GeoAttach();
   struct TPlaceOnExit {
     TGeoCalculatorOmbrel& Solver;
     TPointsCollection* Table;
@@ -281,8 +271,6 @@ bool TGeoCalculatorOmbrel::ConstructRest(double& RealDY) {
 
 bool TGeoCalculatorOmbrel::ConstructPosition(double& RealDY, double x, bool WithTail) {
   Error = false;
-  fCur = BikeObj->GeoCurrentPoints();
-  fAttach = BikeObj->GeoAttach();
   try {
     if (!fCur || !OPoints) throw EInvalidOperation(QStringLiteral("No point set"));
     if (LinkMode == 12 || LinkMode == 14 || LinkMode == 15) {

@@ -3,6 +3,7 @@
 // the position in which the rear axle stands a wanted travel higher, for every link mode.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -96,7 +97,25 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
     return *p;
   }
   [[noreturn]] static void MissingDesignPoint(TPointIndex i);
-  void Set(TPointIndex i, const TQvPoint& P);
+  // Inline: every trial places a handful of points.
+  void Set(TPointIndex i, const TQvPoint& P) {
+    if (!std::isfinite(P.X) || !std::isfinite(P.Y)) NoSolution();
+    if (i < 0 || i >= kPointSlotCount) return SetOutside(i, P);
+    std::int16_t& slot = fPlacedSlot[static_cast<size_t>(i)];
+    if (slot < 0) {
+      // Room for every index is there from the start: what C() handed out never moves.
+      if (fPlaced.empty()) fPlaced.resize(kPointSlotCount);
+      slot = static_cast<std::int16_t>(fPlacedCount++);
+      fPlaced[static_cast<size_t>(slot)].first = i;
+    }
+    // Placed points carry no forces: the coordinates are all there is to set.
+    TQvPoint& placed = fPlaced[static_cast<size_t>(slot)].second;
+    placed.NotNIL = true;
+    placed.X = P.X;
+    placed.Y = P.Y;
+  }
+  [[noreturn]] static void NoSolution();
+  void SetOutside(TPointIndex i, const TQvPoint& P);
   // P's design point carried by the current position of segment A-B.
   TQvPoint Carry(TPointIndex a, TPointIndex b, TPointIndex p) const;
   // The same for the segment a-b standing at A-B.

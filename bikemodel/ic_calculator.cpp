@@ -11,6 +11,12 @@ TICCalculator::TICCalculator(int nElements) {
   fPoints.assign(static_cast<size_t>(nElements), TaQvPoint(static_cast<size_t>(nElements)));
 }
 
+void TICCalculator::Reset() {
+  for (TaQvPoint& row : fPoints)
+    for (TQvPoint& p : row) p = TQvPoint{};
+  fCalculated = false;
+}
+
 void TICCalculator::AddKnown(int e1, int e2, const TQvPoint* P) {
   if (fCalculated)
     throw EInvalidOperation(QStringLiteral("TICCalculator: AddKnown must be called before Calculate..."));
@@ -44,7 +50,8 @@ bool TICCalculator::TryFind(int i, int j) {
   const auto at = [this](int a, int b) -> const TQvPoint& {
     return fPoints[static_cast<size_t>(a)][static_cast<size_t>(b)];
   };
-  std::vector<int> thirds;
+  std::vector<int>& thirds = fThirds;
+  thirds.clear();
   for (int k = 0; k < fNElems; ++k)
     if (k != i && k != j && at(i, k).NotNIL && at(j, k).NotNIL) thirds.push_back(k);
   if (thirds.size() < 2) return false;

@@ -75,6 +75,27 @@ TEST(ICCalculatorTest, ParallelogramLeavesItsCentresMissing) {
   EXPECT_EQ(ic.Calculate(2, 3).X, -400.0);
 }
 
+TEST(ICCalculatorTest, ResetTableSolvesTheNextLinkAsAFreshOne) {
+  // The calculation reuses one table position after position: nothing found for the parallelogram
+  // may linger, and nothing found for the first link may stand in for the second.
+  const TQvPoint a = P(0, 0), b = P(0, 100), c = P(-400, 100), d = P(-400, 0);
+  TICCalculator reused(4);
+  reused.AddKnown(0, 1, &kFourBars[0].A);
+  reused.AddKnown(1, 2, &kFourBars[0].B);
+  reused.AddKnown(2, 3, &kFourBars[0].C);
+  reused.AddKnown(0, 3, &kFourBars[0].D);
+  ASSERT_TRUE(reused.Calculate(0, 2).NotNIL);
+  reused.Reset();
+  EXPECT_TRUE(reused.ICs()[0][2].IsNIL());
+  EXPECT_TRUE(reused.ICs()[0][1].IsNIL());
+  reused.AddKnown(0, 1, &a);
+  reused.AddKnown(1, 2, &b);
+  reused.AddKnown(2, 3, &c);
+  reused.AddKnown(0, 3, &d);
+  EXPECT_TRUE(reused.Calculate(0, 2).IsNIL());
+  EXPECT_TRUE(reused.Calculate(1, 3).IsNIL());
+}
+
 TEST(ICCalculatorTest, CentreIsTheMeanOfEveryPairwiseCrossing) {
   // IC(0,1) is unknown, three third elements (2, 3, 4) give three lines that do not meet in one point.
   const TQvPoint p02 = P(0, 0), p12 = P(10, 10);
