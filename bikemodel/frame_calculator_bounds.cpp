@@ -38,8 +38,8 @@ void Widen(TQvPoint& Min, TQvPoint& Max, double x, double y) {
 }
 
 // Whether each registered index counts for an extent, looked up once per bounds calculation.
-std::vector<bool> CountingIndexes(TQvPointFlags Exclude) {
-  std::vector<bool> counts(static_cast<size_t>(std::max(TPointsCollection::MaxNameIndex() + 1, 0)));
+std::vector<char> CountingIndexes(TQvPointFlags Exclude) {
+  std::vector<char> counts(static_cast<size_t>(std::max(TPointsCollection::MaxNameIndex() + 1, 0)));
   for (size_t i = 0; i < counts.size(); ++i) {
     const TQvPointFlags flags = TPointsCollection::PointFlags(static_cast<int>(i));
     counts[i] = !flags.Has(fNoExtents) && !flags.HasAny(Exclude);
@@ -56,14 +56,15 @@ struct TExtents {
     Min.AdjustToMin(P);
     Max.AdjustToMax(P);
   }
+  void Add(double x, double y) { Widen(Min, Max, x, y); }
   // The points of Pts whose indexes Counts.
-  void Add(TPointsCollection& Pts, const std::vector<bool>& Counts) {
+  void Add(TPointsCollection& Pts, const std::vector<char>& Counts) {
     const int last = std::min(Pts.Limit() - 1, static_cast<int>(Counts.size()) - 1);
     for (int i = 0; i <= last; ++i) {
       // Empty slots are passed over inline: most of a table is empty.
       if (!Counts[static_cast<size_t>(i)] || !Pts.HasPoint(i)) continue;
       const TQvPoint* p = Pts.Get(i, false, false);
-      Widen(Min, Max, Limit(p->X, kCoordBound), Limit(p->Y, kCoordBound));
+      Add(Limit(p->X, kCoordBound), Limit(p->Y, kCoordBound));
     }
   }
   // An empty set of points gives the origin, so that the bounds points always exist.
@@ -81,20 +82,34 @@ void TFrameCalculator::CalcBounds() {
     return FResultPoints && FResultPoints->ValidIndex(n) ? FResultPoints->At(n).get() : nullptr;
   };
 
-  const std::vector<bool> suspensionPoints = CountingIndexes({fNoSuspension});
-  const std::vector<bool> allPoints = CountingIndexes({});
-  TExtents suspension;
+  const std::vector<char> suspensionPoints = CountingIndexes({fNoSuspension});
+  const std::vector<char> allPoints = CountingIndexes({});
+  const auto counts = [](const std::vector<char>& c, int i) {
+    return i < static_cast<int>(c.size()) && c[static_cast<size_t>(i)];
+  };
+  // One walk over every stored set: the suspension's extent and each point's own over the travel,
+  // the whole bike's over every set. Each extent still sees the sets and points in the same order.
+  TExtents suspension, whole;
   suspension.Add(*FOPoints, suspensionPoints);
-  for (int n = 0; n < CalcRTravel; ++n) {
+  whole.Add(*FOPoints, allPoints);
+  const int first = FResultPoints ? -FResultPoints->MinusCount() : 0;
+  const int end = FResultPoints ? FResultPoints->Count() : 0;
+  for (int n = first; n < end; ++n) {
     TPointsCollection* r = result(n);
     if (!r) continue;
-    suspension.Add(*r, suspensionPoints);
-    const int last = std::min(r->Limit(), static_cast<int>(PtBounds.size())) - 1;
-    for (int i = 0; i <= last; ++i) {
+    const bool inTravel = n >= 0 && n < CalcRTravel;
+    for (int i = 0; i < r->Limit(); ++i) {
       if (!r->HasPoint(i)) continue;
       const TQvPoint* q = r->Get(i, false, false);
-      TPtBoundsRec& b = PtBounds[static_cast<size_t>(i)];
-      Widen(b.mn, b.mx, Limit(q->X, kCoordBound), Limit(q->Y, kCoordBound));
+      const double x = Limit(q->X, kCoordBound), y = Limit(q->Y, kCoordBound);
+      if (inTravel) {
+        if (counts(suspensionPoints, i)) suspension.Add(x, y);
+        if (i < static_cast<int>(PtBounds.size())) {
+          TPtBoundsRec& b = PtBounds[static_cast<size_t>(i)];
+          Widen(b.mn, b.mx, x, y);
+        }
+      }
+      if (counts(allPoints, i)) whole.Add(x, y);
     }
   }
   Bounds->Add(piMIN1, suspension.MinOrOrigin());
@@ -105,12 +120,6 @@ void TFrameCalculator::CalcBounds() {
     if (b.mx.NotNIL) b.mx = Limited(b.mx, kViewBound);
   }
 
-  TExtents whole;
-  whole.Add(*FOPoints, allPoints);
-  if (FResultPoints) {
-    for (int n = -FResultPoints->MinusCount(); n < FResultPoints->Count(); ++n)
-      if (TPointsCollection* r = result(n)) whole.Add(*r, allPoints);
-  }
   for (const auto& poly : *ElemPolys) {
     if (!poly || poly->Count() == 0) continue;
     TQvPoint mn, mx;
