@@ -111,6 +111,7 @@ void TGeoCalculatorOmbrel::BeforeCalcAll() {
   fCarryMemo.clear();
   CalcTmp = {};
   MidbarSlope = 0.0;
+  fMidbarKnown = 0;
   if (LinkMode == 12 || LinkMode == 14 || LinkMode == 15) {
     const double div = std::abs(D(piRW).X - D(piHOFR).X);
     MacPhLenRate = div <= 1e-9 ? 0.001 : std::abs(D(piL1RT).X - D(piHOFR).X) / div;
@@ -438,7 +439,20 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
   };
   double v = CalcTmp[0];
   double err = 0.0;
-  if (!closes(v, err)) throw EInvalidOp(QStringLiteral("No solution for point."));
+  // The turn follows x smoothly: the last two accepted trials give a start that all but closes the
+  // loop; where the midbar cannot reach it, the last accepted turn is the start as before.
+  bool started = false;
+  if (fMidbarKnown >= 2 && fMidbarX[1] != fMidbarX[0]) {
+    const double guess =
+        fMidbarV[1] + (x - fMidbarX[1]) * (fMidbarV[1] - fMidbarV[0]) / (fMidbarX[1] - fMidbarX[0]);
+    try {
+      started = std::isfinite(guess) && closes(guess, err);
+    } catch (const Exception&) {
+      started = false;
+    }
+    if (started) v = guess;
+  }
+  if (!started && !closes(v, err)) throw EInvalidOp(QStringLiteral("No solution for point."));
   // Secant steps, the first along the slope the last search ended with; a step the midbar cannot
   // follow is halved.
   constexpr double kMaxTurn = 5.0;
@@ -466,6 +480,9 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
   Set(piCHSS, chss);
   if (std::abs(err) <= kAccepted + 1e-5) {
     CalcTmp[0] = v;
+    fMidbarX = {fMidbarX[1], x};
+    fMidbarV = {fMidbarV[1], v};
+    fMidbarKnown = std::min(fMidbarKnown + 1, 2);
     // The wheel rides on the element that carries it: the seatstay in one layout, the chainstay in
     // the other.
     if (LinkMode == 13)

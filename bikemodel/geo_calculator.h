@@ -151,6 +151,10 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
   mutable std::vector<TDesignMemo> fCarryMemo;
 
   TPointsCollection* fCur = nullptr;
+  // Modes 11 and 13: x and the chainstay turn of the last two accepted trials (fMidbarKnown of them).
+  std::array<double, 2> fMidbarX{};
+  std::array<double, 2> fMidbarV{};
+  int fMidbarKnown = 0;
   TGeoCalcAttach fAttach;
   // The search of one position; CalcPosition hands what it placed to the table.
   bool SearchPosition(double dy, double& RealDY);
