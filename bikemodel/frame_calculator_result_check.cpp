@@ -24,11 +24,13 @@ struct TNonFinite {
   }
 };
 
-void CheckCurve(const TRealCollection* c, const QString& name, TNonFinite& r) {
+// The name is only worded for a curve that holds such a value.
+template <typename TName>
+void CheckCurve(const TRealCollection* c, const TName& name, TNonFinite& r) {
   if (!c) return;
   for (const TCollDblItem& item : c->Items()) {
     if (std::isfinite(item.x) && std::isfinite(item.y)) continue;
-    r.Note(std::isfinite(item.x) ? item.x : 0.0, name);
+    r.Note(std::isfinite(item.x) ? item.x : 0.0, name());
     return;
   }
 }
@@ -45,7 +47,7 @@ void TFrameCalculator::CheckResultsFinite() {
       // for every point.
       for (int i = 0; i < pts->Limit(); ++i) {
         if (!pts->HasPoint(i)) continue;
-        const TQvPoint p = pts->Get3(i);
+        const TQvPoint& p = pts->PointRef(i);
         if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
           bad.Note(q, QStringLiteral("point %1").arg(GetPointShortName(i)));
           break;
@@ -53,13 +55,19 @@ void TFrameCalculator::CheckResultsFinite() {
       }
     }
   }
-  for (int c = 0; c < kCalcResultCount; ++c) CheckCurve(Res[c].get(), QStringLiteral("curve %1").arg(c), bad);
+  for (int c = 0; c < kCalcResultCount; ++c)
+    CheckCurve(
+        Res[c].get(), [c] { return QStringLiteral("curve %1").arg(c); }, bad);
   for (int m = 0; m < kForceModeCount; ++m) {
-    CheckCurve(ResForce.F[m].get(), QStringLiteral("force %1").arg(m), bad);
-    CheckCurve(ResForce.Grad[m].get(), QStringLiteral("force gradient %1").arg(m), bad);
+    CheckCurve(
+        ResForce.F[m].get(), [m] { return QStringLiteral("force %1").arg(m); }, bad);
+    CheckCurve(
+        ResForce.Grad[m].get(), [m] { return QStringLiteral("force gradient %1").arg(m); }, bad);
   }
-  CheckCurve(&ShockCurve, QStringLiteral("shock curve"), bad);
-  CheckCurve(&ShockCurveGrad, QStringLiteral("shock curve gradient"), bad);
+  CheckCurve(
+      &ShockCurve, [] { return QStringLiteral("shock curve"); }, bad);
+  CheckCurve(
+      &ShockCurveGrad, [] { return QStringLiteral("shock curve gradient"); }, bad);
   if (!bad.Found) return;
 
   const int pos = static_cast<int>(std::clamp(std::round(bad.Where), -5.0, static_cast<double>(MaxRTravel)));

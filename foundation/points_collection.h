@@ -84,6 +84,11 @@ class TPointsCollection : public TBaseObject {
     if (!InRange(aNameIndex) || !Present(aNameIndex)) CheckNameIndex(aNameIndex, true);
     return fItems[static_cast<size_t>(aNameIndex)].P;
   }
+  // The same without the copy, which would take a share of the point's forces.
+  const TQvPoint& PointRef(int aNameIndex) const {
+    if (!InRange(aNameIndex) || !Present(aNameIndex)) CheckNameIndex(aNameIndex, true);
+    return fItems[static_cast<size_t>(aNameIndex)].P;
+  }
   // Nil for a name that is not registered.
   TQvPoint* GetByShortName(const QString& aName, bool FailOnError, bool AllowAddIfNotExists);
   // False for any index outside the table.
