@@ -177,7 +177,11 @@ TQvPoint TGeoCalculatorOmbrel::CarryByElement(int e, TPointIndex p) const {
 }
 
 TQvPoint TGeoCalculatorOmbrel::TriangleKeep(TPointIndex a, TPointIndex b, TPointIndex p) const {
-  return TrianglePoint(C(a), C(b), C(p), DesignLength(a, p), DesignLength(b, p));
+  // Both design lengths under one key: one lookup per trial.
+  const TDesignMemo& len = Memo(fLengthMemo, MemoKey(a, b, p), [&] {
+    return TDesignMemo{0, D(a).Distance(D(p)), D(b).Distance(D(p)), true};
+  });
+  return TrianglePoint(C(a), C(b), C(p), len.A, len.B);
 }
 
 bool TGeoCalculatorOmbrel::CalcPosition(double dy, double& RealDY) {
