@@ -1,5 +1,6 @@
 #include "geometry/mechanism_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -111,21 +112,27 @@ TQvPoint RotateQvPointCS(const TQvPoint& P, const TQvPoint* Centre, double Cos, 
 }
 
 TQvPoint TrianglePoint(const TQvPoint& A, const TQvPoint& B, const TQvPoint& Hint, double LenA, double LenB) {
-  const double d = A.Distance(B);
+  const double bx = B.X - A.X, by = B.Y - A.Y;
+  const double d2 = bx * bx + by * by;
+  const double d = std::sqrt(d2);
   if (IsZeroWithin(LenA, 1e-5) || IsZeroWithin(d, 1e-5)) throw EInvalidOp(QStringLiteral("bad triangle"));
-  double cosA = (LenA * LenA + d * d - LenB * LenB) / (2 * LenA * d);
-  if (std::abs(cosA - 1.0) < 0.001) cosA = 1.0;
-  if (std::abs(cosA + 1.0) < 0.001) cosA = -1.0;
-  if (!(std::abs(cosA) <= 1.0)) throw EInvalidOp(QStringLiteral("bad triangle"));
-  // The angle at A itself is never needed: its sine follows from the cosine (the angle lies in
-  // [0, pi]), which spares an arc cosine and a sine/cosine pair on every trial of the solvers.
-  const double sinA = std::sqrt((1.0 - cosA) * (1.0 + cosA));
-  // A.DiffVectTo(B, true): its length is d, to the bit.
-  const Vect3 u = {(B.X - A.X) / d, (B.Y - A.Y) / d, 0.0 / d};
-  const Vect3 n = VectPerp(u);
-  const Vect3 q = VectAddScaled(A.V(), u, LenA * cosA);
-  const Vect3 plus = VectAddScaled(q, n, LenA * sinA);
-  const Vect3 minus = VectAddScaled(q, n, -LenA * sinA);
+  // The corner is A + (B - A) t +- perp(B - A) s with t = LenA cos(a) / d and s = LenA sin(a) / d for
+  // the angle a at A. Both follow from d squared: the solvers' trials need not wait for one root
+  // before they take the next, and no angle is ever formed.
+  const double inv = 1.0 / d2;
+  double t = 0.5 * (LenA * LenA + d2 - LenB * LenB) * inv;
+  const double cosA = t * d / LenA;
+  double s = 0.0;
+  if (std::abs(cosA - 1.0) < 0.001 || std::abs(cosA + 1.0) < 0.001) {
+    // A flat triangle: the corner lies on the line A-B.
+    t = (cosA > 0 ? LenA : -LenA) / d;
+  } else {
+    if (!(std::abs(cosA) <= 1.0)) throw EInvalidOp(QStringLiteral("bad triangle"));
+    s = std::sqrt(std::max(0.0, LenA * LenA * inv - t * t));
+  }
+  const double qx = A.X + bx * t, qy = A.Y + by * t;
+  const Vect3 plus = {qx + by * s, qy - bx * s, 0.0};
+  const Vect3 minus = {qx - by * s, qy + bx * s, 0.0};
   if (NotFartherFrom(Hint, minus, plus)) return FinitePoint(minus);
   return FinitePoint(plus);
 }
