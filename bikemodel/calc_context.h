@@ -14,6 +14,16 @@
 #include "bikemodel/frame_calculator.h"
 #include "foundation/point_index.h"
 
+// The design's chain runs of one gear the kickback turns are measured from, in the design ground
+// frame: the run leaving the cog and the one reaching the crank's sprocket.
+struct TKickbackRef {
+  int FCogs = 0;
+  int RCogs = 0;
+  TGroundFrame Frame;
+  Vect2 In{};
+  Vect2 Out{};
+};
+
 struct TCalcContext {
   std::optional<TGroundFrame> DesignGround;
 
@@ -30,14 +40,6 @@ struct TCalcContext {
   bool ForkMemoUsable = true;
   bool ForkMemoChecked = false;
 
-  // The design's chain runs of one gear, in the design ground frame.
-  struct TKickbackRef {
-    int FCogs = 0;
-    int RCogs = 0;
-    TGroundFrame Frame;
-    Vect2 In{};
-    Vect2 Out{};
-  };
   std::vector<TKickbackRef> KickbackRefs;
 
   // The cog definitions last found in order. The copies share their text, so an edit of a

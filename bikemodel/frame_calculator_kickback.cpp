@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 
 #include "bikemodel/bike_geometry.h"
 #include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/gear_pass.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
 #include "geometry/vector_geometry.h"
@@ -31,15 +33,24 @@ struct TRunDir {
   double X = 0.0, Y = 0.0;
 };
 
-// Direction of the run A -> B in frame F; zero when a point is missing or they coincide.
+// Direction of the run from (ax, ay) to (bx, by) in frame F; zero when they coincide.
+TRunDir RunDir(double ax, double ay, double bx, double by, const TRunFrame& F) {
+  const double l = std::hypot(bx - ax, by - ay);
+  if (l <= 0.0) return {};
+  double along = 0.0, up = 0.0;
+  F.FlatDistance(ax, ay, ax + (bx - ax) / l, ay + (by - ay) / l, along, up);
+  return {along, -up};
+}
+
+// Direction of the run A -> B of P in frame F; zero when a point is missing or they coincide.
 TRunDir RunDir(const TPointsCollection* P, TPointIndex A, TPointIndex B, const TRunFrame& F) {
   if (!P || !P->HasPoint(A) || !P->HasPoint(B)) return {};
   const TQvPoint a = P->Get3(A), b = P->Get3(B);
-  const double l = std::hypot(b.X - a.X, b.Y - a.Y);
-  if (l <= 0.0) return {};
-  double along = 0.0, up = 0.0;
-  F.FlatDistance(a.X, a.Y, a.X + (b.X - a.X) / l, a.Y + (b.Y - a.Y) / l, along, up);
-  return {along, -up};
+  return RunDir(a.X, a.Y, b.X, b.Y, F);
+}
+
+TRunDir RunDirOf(const Vect2& V) {
+  return {V[0], V[1]};
 }
 
 double Turn(const TRunDir& From, const TRunDir& To) {
@@ -119,37 +130,10 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
   const double rearPos = LastRearPos;
   TPointsCollection* cur = FPoints;
 
-  // The runs of the design set that leave the cog and that reach the crank's sprocket: one run
-  // without a guide, two when the chain goes over a simple guide or a jackshaft.
-  TRunDir refIn, refOut;
-  TRunFrame designFrame;
-  // The design runs depend on the gear alone: within a calculation each gear measures them once.
-  const auto known = fCalcContext
-                         ? std::find_if(fCalcContext->KickbackRefs.begin(), fCalcContext->KickbackRefs.end(),
-                                        [this](const TCalcContext::TKickbackRef& r) {
-                                          return r.FCogs == FCogs && r.RCogs == RCogs;
-                                        })
-                         : std::vector<TCalcContext::TKickbackRef>::iterator{};
-  if (fCalcContext && known != fCalcContext->KickbackRefs.end()) {
-    designFrame = known->Frame;
-    refIn = {known->In[0], known->In[1]};
-    refOut = {known->Out[0], known->Out[1]};
-  } else {
-    {
-      const auto guard = UseOPointsCopyScoped(false);
-      if (!FOPoints->HasPoint(piCR) || !FOPoints->HasPoint(piCF)) CalcCurrentWCPs(FPoints);
-      const TPointsCollection* frameSrc =
-          FOPoints->HasPoint(piCR) && FOPoints->HasPoint(piCF) ? FOPoints.get() : FPoints;
-      designFrame = FrameOf(frameSrc, AbsVertical);
-      refIn = RunDir(FPoints, piCHN1, piCHN2, designFrame);
-      const bool split =
-          fChainGuideType == ctJackShaft || (fChainGuideType == ctSimple && ChainIsOnCG(FPoints));
-      refOut = split ? RunDir(FPoints, piCHN5, piCHN6, designFrame) : refIn;
-    }
-    if (fCalcContext)
-      fCalcContext->KickbackRefs.push_back(
-          {FCogs, RCogs, designFrame, {refIn.X, refIn.Y}, {refOut.X, refOut.Y}});
-  }
+  // The runs of the design set that leave the cog and that reach the crank's sprocket.
+  const TKickbackRef ref = KickbackDesignRuns(false);
+  const TRunFrame& designFrame = ref.Frame;
+  const TRunDir refIn = RunDirOf(ref.In), refOut = RunDirOf(ref.Out);
   const TRunFrame curFrame = AbsVertical ? designFrame : FrameOf(cur, false);
   const TRunDir curIn = RunDir(cur, piCHN1, piCHN2, curFrame);
   const double turnIn = Turn(refIn, curIn);
@@ -187,6 +171,62 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
     const double a = DegreeToRad(result);
     cur->Modify(piPEDL, bb.X + CrankLength * std::cos(a), bb.Y + CrankLength * std::sin(a));
   }
+  return result;
+}
+
+TKickbackRef TFrameCalculator::KickbackDesignRuns(bool OnCopy) {
+  // The design runs depend on the gear alone: within a calculation each gear measures them once.
+  if (fCalcContext)
+    for (const TKickbackRef& r : fCalcContext->KickbackRefs)
+      if (r.FCogs == FCogs && r.RCogs == RCogs) return r;
+  std::optional<TPointsStackGuard> guard;
+  if (!OnCopy) guard.emplace(UseOPointsCopyScoped(false));
+  // One run without a guide, two when the chain goes over a simple guide or a jackshaft.
+  if (!FOPoints->HasPoint(piCR) || !FOPoints->HasPoint(piCF)) CalcCurrentWCPs(FPoints);
+  const TPointsCollection* frameSrc =
+      FOPoints->HasPoint(piCR) && FOPoints->HasPoint(piCF) ? FOPoints.get() : FPoints;
+  TKickbackRef ref;
+  ref.FCogs = FCogs;
+  ref.RCogs = RCogs;
+  ref.Frame = FrameOf(frameSrc, AbsVertical);
+  const TRunDir in = RunDir(FPoints, piCHN1, piCHN2, ref.Frame);
+  const bool split = fChainGuideType == ctJackShaft || (fChainGuideType == ctSimple && ChainIsOnCG(FPoints));
+  const TRunDir out = split ? RunDir(FPoints, piCHN5, piCHN6, ref.Frame) : in;
+  ref.In = {in.X, in.Y};
+  ref.Out = {out.X, out.Y};
+  if (fCalcContext) fCalcContext->KickbackRefs.push_back(ref);
+  return ref;
+}
+
+bool TFrameCalculator::TGearPass::PlainDrivetrain() const {
+  const TFrameCalculator& fc = fFC;
+  if (fc.fChainGuideType != ctNone || fc.fLowerChainGuide || fc.BBAttach != 0) return false;
+  // Cogs the kickback would correct are left to the pass that places each gear's chain.
+  if (!CogDefInOrder(fc.FCogDef) || !CogDefInOrder(fc.RCogDef)) return false;
+  for (const TGear& g : fGears)
+    if (!CogCountsInRange({g.F, g.R, fc.ChainGuideCogs, fc.ChainGuideCogs2, fc.LowerChainGuideCogs}))
+      return false;
+  return true;
+}
+
+void TFrameCalculator::TGearPass::PrepareKickback(TPlainPosition& Pos) {
+  TFrameCalculator& fc = fFC;
+  Pos.WheelTurnRad = DegreeToRad(fc.RWRotationDeg());
+  if (fc.AbsVertical) return;
+  Pos.RunFrame = FrameOf(fc.FPoints, false);
+  Pos.FrameTurnDeg = fc.GetCurrentFrameRotationDeg();
+}
+
+double TFrameCalculator::TGearPass::PlainKickbackDeg(const TGear& G, const TPlainPosition& Pos,
+                                                     const Vect3& Ta, const Vect3& Tb, double Growth) const {
+  // As GetCurrentPedalKickbackDeg measures a chain without a guide, relative to the frame.
+  const TRunDir refIn = RunDirOf(G.Ref.In), refOut = RunDirOf(G.Ref.Out);
+  const TRunDir curIn = RunDir(Ta[0], Ta[1], Tb[0], Tb[1], fFC.AbsVertical ? G.Ref.Frame : Pos.RunFrame);
+  const double turnIn = Turn(refIn, curIn);
+  const double turnOut = SameBits(refOut, refIn) ? turnIn : Turn(refOut, curIn);
+  const double A = G.RR / G.RF * turnIn - turnOut;
+  double result = RadToDegree((G.RR * Pos.WheelTurnRad + Growth) / G.RF + A);
+  if (!fFC.AbsVertical) result -= Pos.FrameTurnDeg;
   return result;
 }
 
