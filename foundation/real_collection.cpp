@@ -20,6 +20,25 @@ int RoundInt(double X) {
   return static_cast<int>(RoundEven(X));
 }
 
+// The walk of At down from segment End: the last segment before it whose start x reaches (within
+// the tolerance); -1 when none does.
+int LastSegmentBefore(const ATCollDblItem& Items, int End, double x) {
+  const auto first = Items.begin();
+  const auto it = std::partition_point(
+      first, first + End, [x](const TCollDblItem& item) { return GreaterOrEqualEps(x, item.x, kXEps); });
+  return static_cast<int>(it - first) - 1;
+}
+
+// The walk of At up from segment Begin - 1: the first segment from Begin whose end reaches x
+// (within the tolerance); one past the last segment when none does.
+int FirstSegmentFrom(const ATCollDblItem& Items, int Begin, double x) {
+  const auto first = Items.begin();
+  const auto it = std::partition_point(first + Begin + 1, Items.end(), [x](const TCollDblItem& item) {
+    return !LessOrEqualEps(x, item.x, kXEps);
+  });
+  return static_cast<int>(it - first) - 1;
+}
+
 }  // namespace
 
 TRealCollection::TRealCollection(int aDelta) : fDelta(std::max(aDelta, 1)) {
@@ -266,10 +285,16 @@ double TRealCollection::At(double x) const {
     // Evenly spaced x (every result curve) lands on the right segment at once.
     const double guess = RoundEven(lastSegment * (x - first.x) / (last.x - first.x));
     a = guess >= 0 ? static_cast<int>(std::min<double>(guess, lastSegment)) : 0;
-    while (a >= 0 && a <= lastSegment) {
+    for (int steps = 0; a >= 0 && a <= lastSegment; ++steps) {
       if (NearlyEqual(x, fItems[a].x)) return fItems[a].y;
       if (GreaterOrEqualEps(x, fItems[a].x, kXEps) && LessOrEqualEps(x, fItems[a + 1].x, kXEps)) break;
-      a += fItems[a].x > x ? -1 : 1;
+      const bool down = fItems[a].x > x;
+      if (steps == 3) {
+        // Far from the guess (x spaced unevenly): where the walk would stop, found by halving.
+        a = down ? LastSegmentBefore(fItems, a, x) : FirstSegmentFrom(fItems, a + 1, x);
+        continue;
+      }
+      a += down ? -1 : 1;
     }
     a = std::clamp(a, 0, lastSegment);  // only a table out of order or a NaN x walks off
   }

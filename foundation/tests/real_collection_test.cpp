@@ -120,17 +120,26 @@ TEST(TRealCollectionTest, InvalidModeRaisesOnlyWhenInterpolating) {
 }
 
 TEST(TRealCollectionTest, AtFindsTheSegmentOnUnevenSpacing) {
-  TRealCollection t(10);
-  std::vector<double> xs = {0, 0.1, 0.2, 0.3, 50, 99.9, 100};
-  for (double x : xs) t.Add(x, x * x);
-  for (double x = -3; x <= 103; x += 0.37) {
-    auto it = std::upper_bound(xs.begin(), xs.end(), x);
-    const size_t b = std::clamp<size_t>(it - xs.begin(), 1, xs.size() - 1);
-    const double xa = xs[b - 1], xb = xs[b];
-    const double expected = xa * xa + (xb * xb - xa * xa) * (x - xa) / (xb - xa);
-    EXPECT_NEAR(t.At(x), expected, 1e-9) << x;
+  // A few items, and dense clusters at both ends, where a guess from the x range lands far from
+  // the segment on either side.
+  std::vector<double> clusters;
+  for (int i = 0; i <= 100; ++i) clusters.push_back(i * 0.01);
+  clusters.push_back(50);
+  for (int i = 0; i <= 100; ++i) clusters.push_back(99 + i * 0.01);
+  for (const std::vector<double>& xs : {std::vector<double>{0, 0.1, 0.2, 0.3, 50, 99.9, 100}, clusters}) {
+    TRealCollection t(10);
+    for (double x : xs) t.Add(x, x * x);
+    ASSERT_EQ(t.Count(), static_cast<int>(xs.size()));
+    for (double x = -3; x <= 103; x += 0.37) {
+      auto it = std::upper_bound(xs.begin(), xs.end(), x);
+      const size_t b = std::clamp<size_t>(it - xs.begin(), 1, xs.size() - 1);
+      const double xa = xs[b - 1], xb = xs[b];
+      const double expected = xa * xa + (xb * xb - xa * xa) * (x - xa) / (xb - xa);
+      EXPECT_NEAR(t.At(x), expected, 1e-9) << x;
+    }
+    for (double x : xs) EXPECT_EQ(t.At(x), x * x) << x;
+    EXPECT_NO_THROW(t.At(std::nan("")));  // must not walk off the table
   }
-  EXPECT_NO_THROW(t.At(std::nan("")));  // must not walk off the table
 }
 
 TEST(TRealCollectionTest, AtAvgOfALineIsTheLineAndReflectsAtTheEnds) {
