@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "bikemodel/bike_geometry.h"
@@ -27,15 +28,19 @@ struct TKickbackRef {
 struct TCalcContext {
   std::optional<TGroundFrame> DesignGround;
 
-  // One fork construction from the design: what it was built for (front travel, angle offset and
-  // the head tube of the set it was built into, as exact bits) and where it left the fork points.
-  struct TForkBuild {
-    std::array<std::uint64_t, 5> Key{};
-    bool WithAngleOffset = false;
-    std::vector<TPointIndex> Points;
-    std::vector<Vect2> Places;
+  // The fork constructions from the design: keyed by what each was built for (front travel and
+  // the head tube of the set it was built into, as exact bits, and the angle offset), where it left
+  // the fork points, in the order it makes them.
+  static constexpr size_t kForkPoints = 12;
+  using TForkKey = std::array<std::uint64_t, 6>;
+  struct TForkKeyHash {
+    size_t operator()(const TForkKey& Key) const {
+      std::uint64_t h = 0;
+      for (const std::uint64_t k : Key) h ^= k + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+      return static_cast<size_t>(h);
+    }
   };
-  std::vector<TForkBuild> Forks;
+  std::unordered_map<TForkKey, std::array<Vect2, kForkPoints>, TForkKeyHash> Forks;
   // Cleared when the fork point set holds a point the construction does not make.
   bool ForkMemoUsable = true;
   bool ForkMemoChecked = false;

@@ -259,8 +259,12 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       const double as = GetCurrentAntiSquatNP(true, 0, false);
       ResCurve(AntiSquat).Add(p, as);
       if (FPoints->HasPoint(piIFC)) storedSet.Add(piIFC, FPoints->Get3(piIFC));
-      ResCurve(AntiSquatNC).Add(p, GetCurrentAntiSquatNP(false, 0, false));
-      const double ar = GetCurrentAntiRiseNP();
+      // The anti-squat above left the fork at zero with its contact points, as the others want it.
+      const TRestore<TGearPassHold> atZero(fGearHold, TGearPassHold{true, false, std::nullopt});
+      const double nc = GetCurrentAntiSquatNP(false, 0, false);
+      ResCurve(AntiSquatNC).Add(p, nc);
+      // Without a floating brake the anti-rise is the anti-squat without the chain.
+      const double ar = FloaterBrake ? GetCurrentAntiRiseNP() : nc;
       ResCurve(AntiRise).Add(p, ar);
       if (FloaterBrake && FPoints->HasPoint(piFBIC)) storedSet.Add(piFBIC, FPoints->Get3(piFBIC));
       const double asx = GetCurrentAS_AX(as, 0);
