@@ -490,6 +490,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // ChainGrowth curve. RelToFrame: against the frame, not the ground. NoRWRot: the rear wheel does
   // not roll. UpdatePedal: PEDL follows the crank.
   double GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal);
+  // The same with the rear wheel rolling and not, into those asked for.
+  void GetCurrentPedalKickbacksDeg(bool RelToFrame, double* Rolling, double* NotRolling);
   // The same at a result position; the point-set stack is left as it was.
   double GetPedalKickbackDeg(int RTravel, int FTravel, bool RelToFrame, bool NoRWRot, bool UpdatePedal);
   // Turn of the frame against the ground since the design position, degrees.

@@ -86,7 +86,7 @@ bool TFrameCalculator::TGearPass::PlainPosition(int p) {
     Vect3 a{}, b{};
     UpperOpenTangent(pos.RW, g.RR, pos.BB, g.RF, a, b);
     const double run = std::hypot(a[0] - b[0], a[1] - b[1]);
-    const double k = PlainKickbackDeg(g, pos, a, b, run - g.Res0);
+    const double k = PlainKickbackDeg(g, pos, a, b, run);
     const double s = PlainAntiSquat(pos, a, b, parallel);
     AsMin[i] = std::min(AsMin[i], s);
     AsMax[i] = std::max(AsMax[i], s);

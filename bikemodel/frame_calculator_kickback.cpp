@@ -33,9 +33,8 @@ struct TRunDir {
   double X = 0.0, Y = 0.0;
 };
 
-// Direction of the run from (ax, ay) to (bx, by) in frame F; zero when they coincide.
-TRunDir RunDir(double ax, double ay, double bx, double by, const TRunFrame& F) {
-  const double l = std::hypot(bx - ax, by - ay);
+// Direction of the run of length l from (ax, ay) to (bx, by) in frame F; zero when they coincide.
+TRunDir RunDir(double ax, double ay, double bx, double by, double l, const TRunFrame& F) {
   if (l <= 0.0) return {};
   double along = 0.0, up = 0.0;
   F.FlatDistance(ax, ay, ax + (bx - ax) / l, ay + (by - ay) / l, along, up);
@@ -46,7 +45,7 @@ TRunDir RunDir(double ax, double ay, double bx, double by, const TRunFrame& F) {
 TRunDir RunDir(const TPointsCollection* P, TPointIndex A, TPointIndex B, const TRunFrame& F) {
   if (!P || !P->HasPoint(A) || !P->HasPoint(B)) return {};
   const TQvPoint a = P->Get3(A), b = P->Get3(B);
-  return RunDir(a.X, a.Y, b.X, b.Y, F);
+  return RunDir(a.X, a.Y, b.X, b.Y, std::hypot(b.X - a.X, b.Y - a.Y), F);
 }
 
 TRunDir RunDirOf(const Vect2& V) {
@@ -107,6 +106,18 @@ bool CogCountsInRange(std::initializer_list<int> Counts) {
 }  // namespace
 
 double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal) {
+  double result = 0.0;
+  GetCurrentPedalKickbacksDeg(RelToFrame, NoRWRot ? nullptr : &result, NoRWRot ? &result : nullptr);
+  TPointsCollection* cur = FPoints;
+  if (UpdatePedal && cur->HasPoint(piBB)) {
+    const TQvPoint bb = cur->Get3(piBB);
+    const double a = DegreeToRad(result);
+    cur->Modify(piPEDL, bb.X + CrankLength * std::cos(a), bb.Y + CrankLength * std::sin(a));
+  }
+  return result;
+}
+
+void TFrameCalculator::GetCurrentPedalKickbacksDeg(bool RelToFrame, double* Rolling, double* NotRolling) {
   if (!FPoints) throw EInvalidOperation(QStringLiteral("No current point set for the pedal kickback"));
   const TRealCollection* growth = Res[ChainGrowth].get();
   if (!growth || growth->Count() == 0)
@@ -124,9 +135,7 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
   const double rG = GetCogRadius(ChainGuideCogs, false);
   const double rG2 = GetCogRadius(ChainGuideCogs2, false);
 
-  double W = NoRWRot ? 0.0 : rR * DegreeToRad(GetCurrentRWRotationDeg());
-  double G = growth->At(LastRearPos);
-  double A = 0.0;
+  const double growthHere = growth->At(LastRearPos);
   const double rearPos = LastRearPos;
   TPointsCollection* cur = FPoints;
 
@@ -138,17 +147,11 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
   const TRunDir curIn = RunDir(cur, piCHN1, piCHN2, curFrame);
   const double turnIn = Turn(refIn, curIn);
 
+  double turnOut = 0.0, frameTurn = 0.0;
   if (fChainGuideType == ctJackShaft) {
     // The front chain of a frame-mounted jackshaft keeps its place: its runs are compared in the
     // design frame.
-    const double turnOut = Turn(refOut, RunDir(cur, piCHN5, piCHN6, designFrame));
-    const double J = TRealCollection::At(Res[ChainGrowth1].get(), rearPos);
-    // Rotation of the jackshaft, then the chain length its front sprocket hands to the crank.
-    double t1 = (rR / rG2 - 1.0) * turnIn + (J + W) / rG2;
-    A = (rG / rF - 1.0) * turnOut;
-    W = 0.0;
-    t1 /= GearBoxRatio;
-    G = rG * t1;
+    turnOut = Turn(refOut, RunDir(cur, piCHN5, piCHN6, designFrame));
   } else {
     // The chain is pulled off the cog where its run leaves it and wound onto the crank's sprocket
     // where its last run arrives; a guide wheel in between turns freely and only adds its wrap,
@@ -156,22 +159,33 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
     // goes on without a step where the chain touches or leaves the guide.
     const bool onGuide = fChainGuideType == ctSimple && ChainIsOnCG(cur);
     // Without a split both design runs are the one run, and so are both turns.
-    const double turnOut = onGuide                   ? Turn(refOut, RunDir(cur, piCHN5, piCHN6, curFrame))
-                           : SameBits(refOut, refIn) ? turnIn
-                                                     : Turn(refOut, curIn);
-    A = rR / rF * turnIn - turnOut;
+    turnOut = onGuide                   ? Turn(refOut, RunDir(cur, piCHN5, piCHN6, curFrame))
+              : SameBits(refOut, refIn) ? turnIn
+                                        : Turn(refOut, curIn);
   }
-
-  double result = RadToDegree((W + G) / rF + A);
-  if (fChainGuideType == ctGearBox) result /= GearBoxRatio;
-  if (RelToFrame && !AbsVertical) result -= GetCurrentFrameRotationDeg();
-
-  if (UpdatePedal && cur->HasPoint(piBB)) {
-    const TQvPoint bb = cur->Get3(piBB);
-    const double a = DegreeToRad(result);
-    cur->Modify(piPEDL, bb.X + CrankLength * std::cos(a), bb.Y + CrankLength * std::sin(a));
-  }
-  return result;
+  if (RelToFrame && !AbsVertical) frameTurn = GetCurrentFrameRotationDeg();
+  // The crank's turn with the wheel rolling by W (as chain length) besides.
+  auto crankTurn = [&](double W) {
+    double G = growthHere;
+    double A = 0.0;
+    if (fChainGuideType == ctJackShaft) {
+      const double J = TRealCollection::At(Res[ChainGrowth1].get(), rearPos);
+      // Rotation of the jackshaft, then the chain length its front sprocket hands to the crank.
+      double t1 = (rR / rG2 - 1.0) * turnIn + (J + W) / rG2;
+      A = (rG / rF - 1.0) * turnOut;
+      W = 0.0;
+      t1 /= GearBoxRatio;
+      G = rG * t1;
+    } else {
+      A = rR / rF * turnIn - turnOut;
+    }
+    double result = RadToDegree((W + G) / rF + A);
+    if (fChainGuideType == ctGearBox) result /= GearBoxRatio;
+    if (RelToFrame && !AbsVertical) result -= frameTurn;
+    return result;
+  };
+  if (Rolling) *Rolling = crankTurn(rR * DegreeToRad(GetCurrentRWRotationDeg()));
+  if (NotRolling) *NotRolling = crankTurn(0.0);
 }
 
 TKickbackRef TFrameCalculator::KickbackDesignRuns(bool OnCopy) {
@@ -218,14 +232,14 @@ void TFrameCalculator::TGearPass::PrepareKickback(TPlainPosition& Pos) {
 }
 
 double TFrameCalculator::TGearPass::PlainKickbackDeg(const TGear& G, const TPlainPosition& Pos,
-                                                     const Vect3& Ta, const Vect3& Tb, double Growth) const {
+                                                     const Vect3& Ta, const Vect3& Tb, double Run) const {
   // As GetCurrentPedalKickbackDeg measures a chain without a guide, relative to the frame.
   const TRunDir refIn = RunDirOf(G.Ref.In), refOut = RunDirOf(G.Ref.Out);
-  const TRunDir curIn = RunDir(Ta[0], Ta[1], Tb[0], Tb[1], fFC.AbsVertical ? G.Ref.Frame : Pos.RunFrame);
+  const TRunDir curIn = RunDir(Ta[0], Ta[1], Tb[0], Tb[1], Run, fFC.AbsVertical ? G.Ref.Frame : Pos.RunFrame);
   const double turnIn = Turn(refIn, curIn);
   const double turnOut = SameBits(refOut, refIn) ? turnIn : Turn(refOut, curIn);
   const double A = G.RR / G.RF * turnIn - turnOut;
-  double result = RadToDegree((G.RR * Pos.WheelTurnRad + Growth) / G.RF + A);
+  double result = RadToDegree((G.RR * Pos.WheelTurnRad + (Run - G.Res0)) / G.RF + A);
   if (!fFC.AbsVertical) result -= Pos.FrameTurnDeg;
   return result;
 }

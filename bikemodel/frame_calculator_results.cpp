@@ -237,8 +237,10 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       growth1.Add(p, res1 - res10);
       total.Add(p, resT);
       totalGrowth.Add(p, resT - resT0);
-      kb.Add(p, GetCurrentPedalKickbackDeg(true, false, false));
-      kbNoRot.Add(p, GetCurrentPedalKickbackDeg(true, true, false));
+      double rolling = 0.0, notRolling = 0.0;
+      GetCurrentPedalKickbacksDeg(true, &rolling, &notRolling);
+      kb.Add(p, rolling);
+      kbNoRot.Add(p, notRolling);
     }
 
     if (chicoOn) {

@@ -64,7 +64,8 @@ class TFrameCalculator::TGearPass {
   void SetUpPlain();
   bool PlainPosition(int p);
   void GenericPosition(int p);
-  // Defined beside the kickback and the anti-squat they share their measures with.
+  // Defined beside the kickback and the anti-squat they share their measures with. Ta-Tb is the
+  // gear's chain run, Run its length.
   void PrepareKickback(TPlainPosition& Pos);
   double PlainKickbackDeg(const TGear& G, const TPlainPosition& Pos, const Vect3& Ta, const Vect3& Tb,
                           double Run) const;
