@@ -70,7 +70,8 @@ class TFrameCalculator::TGearPass {
   double PlainKickbackDeg(const TGear& G, const TPlainPosition& Pos, const Vect3& Ta, const Vect3& Tb,
                           double Run) const;
   void PrepareAntiSquat(TPlainPosition& Pos);
-  // Also notes in Parallel whether the chain line ran parallel to the axle's line to the centre.
+  // Also sets Parallel to 1 when the chain line runs parallel to the axle's line to the centre, to
+  // 0 when they cross; without a centre it stays.
   double PlainAntiSquat(const TPlainPosition& Pos, const Vect3& Ta, const Vect3& Tb, int& Parallel) const;
 
   TFrameCalculator& fFC;
