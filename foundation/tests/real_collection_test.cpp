@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,24 @@ TEST(TRealCollectionTest, AddKeepsXAscendingAndMergesCloseX) {
   EXPECT_EQ(m.YMax(), 7);
   m.Add(1.00002, 8);  // beyond the tolerance: a new item
   EXPECT_EQ(m.Count(), 2);
+}
+
+TEST(TRealCollectionTest, AddPlacesValuesArrivingInAnyOrder) {
+  // Deep in the table, in its tail and at both ends, as a search adds the points of a path; then
+  // each again within the tolerance, which replaces its value.
+  std::vector<double> xs;
+  for (int i = 0; i < 60; ++i) xs.push_back((i * 37) % 60 * 0.5);
+  TRealCollection t(4);
+  for (double x : xs) t.Add(x, x + 1);
+  for (double x : xs) t.Add(x + 4e-6, -1);
+  std::vector<double> sorted = xs;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(Xs(t), sorted);
+  EXPECT_EQ(Ys(t), std::vector<double>(60, -1));
+  // A value that is no number goes to the end rather than anywhere in between.
+  t.Add(std::nan(""), 0);
+  ASSERT_EQ(t.Count(), 61);
+  EXPECT_TRUE(std::isnan(t.Items().back().x));
 }
 
 TEST(TRealCollectionTest, NewTableStartsLinearWithGrowthStepAtLeastOne) {
