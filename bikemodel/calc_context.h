@@ -8,36 +8,43 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "bikemodel/bike_geometry.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/point_index.h"
 
+// The design's chain runs of one gear the kickback turns are measured from, in the design ground
+// frame: the run leaving the cog and the one reaching the crank's sprocket.
+struct TKickbackRef {
+  int FCogs = 0;
+  int RCogs = 0;
+  TGroundFrame Frame;
+  Vect2 In{};
+  Vect2 Out{};
+};
+
 struct TCalcContext {
   std::optional<TGroundFrame> DesignGround;
 
-  // One fork construction from the design: what it was built for (front travel, angle offset and
-  // the head tube of the set it was built into, as exact bits) and where it left the fork points.
-  struct TForkBuild {
-    std::array<std::uint64_t, 5> Key{};
-    bool WithAngleOffset = false;
-    std::vector<TPointIndex> Points;
-    std::vector<Vect2> Places;
+  // The fork constructions from the design: keyed by what each was built for (front travel and
+  // the head tube of the set it was built into, as exact bits, and the angle offset), where it left
+  // the fork points, in the order it makes them.
+  static constexpr size_t kForkPoints = 12;
+  using TForkKey = std::array<std::uint64_t, 6>;
+  struct TForkKeyHash {
+    size_t operator()(const TForkKey& Key) const {
+      std::uint64_t h = 0;
+      for (const std::uint64_t k : Key) h ^= k + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+      return static_cast<size_t>(h);
+    }
   };
-  std::vector<TForkBuild> Forks;
+  std::unordered_map<TForkKey, std::array<Vect2, kForkPoints>, TForkKeyHash> Forks;
   // Cleared when the fork point set holds a point the construction does not make.
   bool ForkMemoUsable = true;
   bool ForkMemoChecked = false;
 
-  // The design's chain runs of one gear, in the design ground frame.
-  struct TKickbackRef {
-    int FCogs = 0;
-    int RCogs = 0;
-    TGroundFrame Frame;
-    Vect2 In{};
-    Vect2 Out{};
-  };
   std::vector<TKickbackRef> KickbackRefs;
 
   // The cog definitions last found in order. The copies share their text, so an edit of a

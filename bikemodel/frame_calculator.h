@@ -148,6 +148,7 @@ using TPointsCollectionCollection = TObjectCollection<TPointsCollection>;
 
 class TPointsStackGuard;
 struct TCalcContext;
+struct TKickbackRef;
 namespace pugi {
 class xml_node;
 }
@@ -490,6 +491,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // ChainGrowth curve. RelToFrame: against the frame, not the ground. NoRWRot: the rear wheel does
   // not roll. UpdatePedal: PEDL follows the crank.
   double GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal);
+  // The same with the rear wheel rolling and not, into those asked for.
+  void GetCurrentPedalKickbacksDeg(bool RelToFrame, double* Rolling, double* NotRolling);
   // The same at a result position; the point-set stack is left as it was.
   double GetPedalKickbackDeg(int RTravel, int FTravel, bool RelToFrame, bool NoRWRot, bool UpdatePedal);
   // Turn of the frame against the ground since the design position, degrees.
@@ -1048,6 +1051,10 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // Values the result passes compute once (frame_calculator_calc_context.cpp); nil outside them.
   std::unique_ptr<TCalcContext> fCalcContext;
   class TCalcContextScope;
+  class TGearPass;
+  // The kickback's design runs of the selected gear, from the context when it holds them; OnCopy:
+  // measured in the current set, a design copy with the gear's chain placed.
+  TKickbackRef KickbackDesignRuns(bool OnCopy);
   // What the gear pass of the result curves holds while it goes through the gears of one position,
   // so that the kickback and the anti-squat of each gear need not work it out again: the set stands
   // at zero fork travel with its contact points, the chain of the gear is placed (until the cogs

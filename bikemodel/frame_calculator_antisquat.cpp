@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/gear_pass.h"
 #include "bikemodel/ic_calculator.h"
 #include "bikemodel/link_mode_tables.h"
 #include "bikemodel/link_modes.h"
@@ -73,6 +74,35 @@ double AntiRiseValue(TFrameCalculator& FC, const TQvPoint& ARIC, int CGIdx) {
     return FC.GetCurrentASAR(&ic, CGIdx, false, false);
   }
   return FC.GetCurrentAntiSquat(false, CGIdx, false);
+}
+
+// The anti-squat lines of FC's current set for the centre of gravity CGIdx; false when a point is
+// missing.
+bool AntiSquatGround(TFrameCalculator& FC, int CGIdx, TASGround& G) {
+  Vect3 H{};
+  FC.GetHVAxle(H, G.V);
+  TQvPoint cg;
+  const TPointsCollection* P = FC.Points();
+  if (!PointOf(P, CGPointIndex(CGIdx), cg) || !PointOf(P, piCF, G.CF) || !PointOf(P, piCR, G.CR))
+    return false;
+  G.CFUp = TQvPoint::Create(G.CF.X + G.V[0], G.CF.Y + G.V[1]);
+  G.LFound = CrossAlong(cg, H, G.CF, G.V, G.L);
+  G.B = G.CF;
+  G.BFound = !FC.AbsVertical || CrossAlong(G.CR, H, G.CF, G.V, G.B);
+  if (G.LFound && G.BFound) G.BaseToLevel = G.B.Distance(G.L);
+  return true;
+}
+
+// The anti-squat of the line from the rear contact through IC, followed to the front vertical;
+// FoundA tells whether it meets the vertical.
+double AntiSquatThrough(const TASGround& G, const TQvPoint& IC, bool& FoundA) {
+  TQvPoint A;
+  FoundA = CrossLines(G.CR, IC, G.CF, G.CFUp, A);
+  if (!FoundA || !G.LFound || !G.BFound) return 0.0;
+  double r = SafeDivide(G.B.Distance(A), G.BaseToLevel);
+  // A line that meets the front vertical under the ground pulls the rear down.
+  if (!(G.B.Y <= A.Y)) r = -r;
+  return ClampReal(r, -kASARLimit, kASARLimit);
 }
 
 }  // namespace
@@ -195,12 +225,8 @@ double TFrameCalculator::GetCurrentASAR(TQvPoint* IC, int CGIdx, bool WithChain,
 
 double TFrameCalculator::GetCurrentASARGeo(TQvPoint* IC, int CGIdx, bool WithChain) {
   if (!CanCalcAntiSquat(WithChain)) return 0.0;
-  Vect3 H{}, V{};
-  GetHVAxle(H, V);
-  TQvPoint cg, cf, cr;
-  if (!PointOf(FPoints, CGPointIndex(CGIdx), cg) || !PointOf(FPoints, piCF, cf) ||
-      !PointOf(FPoints, piCR, cr))
-    return 0.0;
+  TASGround ground;
+  if (!AntiSquatGround(*this, CGIdx, ground)) return 0.0;
 
   TQvPoint ic;
   if (WithChain) {
@@ -213,19 +239,32 @@ double TFrameCalculator::GetCurrentASARGeo(TQvPoint* IC, int CGIdx, bool WithCha
     ic = *IC;
   }
 
-  TQvPoint A;
-  const bool foundA = CrossLines(cr, ic, cf, TQvPoint::Create(cf.X + V[0], cf.Y + V[1]), A);
+  bool foundA = false;
+  const double r = AntiSquatThrough(ground, ic, foundA);
   if (!WithChain) ASQParallel = !foundA;
-  if (!foundA) return 0.0;
-  TQvPoint L;
-  if (!CrossAlong(cg, H, cf, V, L)) return 0.0;
-  TQvPoint B = cf;
-  if (AbsVertical && !CrossAlong(cr, H, cf, V, B)) return 0.0;
+  return r;
+}
 
-  double r = SafeDivide(B.Distance(A), B.Distance(L));
-  // A line that meets the front vertical under the ground pulls the rear down.
-  if (!(B.Y <= A.Y)) r = -r;
-  return ClampReal(r, -kASARLimit, kASARLimit);
+void TFrameCalculator::TGearPass::PrepareAntiSquat(TPlainPosition& Pos) {
+  // As GetCurrentAntiSquatNP with the chain finds them, with the design centre of gravity.
+  TFrameCalculator& fc = fFC;
+  TQvPoint cg;
+  if (PointOf(fc.FOPoints.get(), piCG, cg)) fc.FPoints->Add(piCG, cg);
+  Pos.HasIC = PointOf(fc.FPoints, IsICMode(fc._LinkMode) ? piIC : piL1FR, Pos.IC) &&
+              PointOf(fc.FPoints, piRW, Pos.Axle);
+  Pos.HasGround = AntiSquatGround(fc, 0, Pos.Ground);
+}
+
+double TFrameCalculator::TGearPass::PlainAntiSquat(const TPlainPosition& Pos, const Vect3& Ta,
+                                                   const Vect3& Tb, int& Parallel) const {
+  if (!Pos.HasIC) return 0.0;
+  TQvPoint ic;
+  const bool found =
+      CrossLines(Pos.Axle, Pos.IC, TQvPoint::Create(Ta[0], Ta[1]), TQvPoint::Create(Tb[0], Tb[1]), ic);
+  Parallel = found ? 0 : 1;
+  if (!found || !Pos.HasGround) return 0.0;
+  bool foundA = false;
+  return AntiSquatThrough(Pos.Ground, ic, foundA);
 }
 
 void TFrameCalculator::CreateASDrawingPoints(double ASValue, const TQvPoint* ASIC, int CGIdx,

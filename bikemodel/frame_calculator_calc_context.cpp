@@ -10,8 +10,12 @@
 namespace {
 
 // The points the fork construction makes, in the order it makes them.
-std::array<TPointIndex, 12> ForkBuildPoints() {
+std::array<TPointIndex, TCalcContext::kForkPoints> ForkBuildPoints() {
   return {piHSBT, piHTBT, piHTLO, piHTHI, piHTTP, piHSTP, piHST2, piCRLO, piFW, piLLLO, piLLHI, piCRHI};
+}
+
+TCalcContext::TForkKey ForkKey(const std::array<std::uint64_t, 5>& Key, bool WithAngleOffset) {
+  return {Key[0], Key[1], Key[2], Key[3], Key[4], WithAngleOffset ? 1u : 0u};
 }
 
 }  // namespace
@@ -35,7 +39,7 @@ bool TFrameCalculator::ForkFromContext(double Travel, bool WithAngleOffset, std:
     // Only a fork point set that the construction writes completely can be replayed.
     context->ForkMemoChecked = true;
     const TPointIndexSet& forkPoints = LinkModeTables().ForkPointSet();
-    const std::array<TPointIndex, 12> built = ForkBuildPoints();
+    const auto built = ForkBuildPoints();
     for (int i = 0; i < TPointIndexSet::Size; ++i)
       if (forkPoints.Contains(i) && std::find(built.begin(), built.end(), i) == built.end())
         context->ForkMemoUsable = false;
@@ -51,34 +55,34 @@ bool TFrameCalculator::ForkFromContext(double Travel, bool WithAngleOffset, std:
   Key = {std::bit_cast<std::uint64_t>(Travel), std::bit_cast<std::uint64_t>(top->X),
          std::bit_cast<std::uint64_t>(top->Y), std::bit_cast<std::uint64_t>(bottom->X),
          std::bit_cast<std::uint64_t>(bottom->Y)};
-  for (const TCalcContext::TForkBuild& f : context->Forks) {
-    if (f.Key != Key || f.WithAngleOffset != WithAngleOffset) continue;
-    LastFrontPos = Travel;
-    // Added anew, as the construction does: the fork points carry no forces afterwards.
-    for (size_t i = 0; i < f.Points.size(); ++i) {
-      TQvPoint* p = FPoints->Get(f.Points[i], false, false);
-      if (p && p->ForceData.Empty())
-        p->Modify(f.Places[i][0], f.Places[i][1]);
-      else
-        FPoints->Add(f.Points[i], TQvPoint::Create(f.Places[i][0], f.Places[i][1]));
-    }
-    return true;
+  const auto known = context->Forks.find(ForkKey(Key, WithAngleOffset));
+  if (known == context->Forks.end()) {
+    Record = true;
+    return false;
   }
-  Record = true;
-  return false;
+  LastFrontPos = Travel;
+  // Added anew, as the construction does: the fork points carry no forces afterwards.
+  const auto points = ForkBuildPoints();
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vect2& place = known->second[i];
+    TQvPoint* p = FPoints->Get(points[i], false, false);
+    if (p && p->ForceData.Empty())
+      p->Modify(place[0], place[1]);
+    else
+      FPoints->Add(points[i], TQvPoint::Create(place[0], place[1]));
+  }
+  return true;
 }
 
 void TFrameCalculator::RememberFork(const std::array<std::uint64_t, 5>& Key, bool WithAngleOffset) {
   if (!fCalcContext || !FPoints) return;
-  TCalcContext::TForkBuild f;
-  f.Key = Key;
-  f.WithAngleOffset = WithAngleOffset;
-  for (TPointIndex i : ForkBuildPoints()) {
-    const TQvPoint* p = FPoints->Get(i, false, false);
+  std::array<Vect2, TCalcContext::kForkPoints> places{};
+  const auto points = ForkBuildPoints();
+  for (size_t i = 0; i < points.size(); ++i) {
+    const TQvPoint* p = FPoints->Get(points[i], false, false);
     // A construction that stopped half way is not repeated from memory.
     if (!p || !p->ForceData.Empty()) return;
-    f.Points.push_back(i);
-    f.Places.push_back({p->X, p->Y});
+    places[i] = {p->X, p->Y};
   }
-  fCalcContext->Forks.push_back(std::move(f));
+  fCalcContext->Forks.emplace(ForkKey(Key, WithAngleOffset), places);
 }

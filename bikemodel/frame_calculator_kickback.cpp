@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 
 #include "bikemodel/bike_geometry.h"
 #include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/gear_pass.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
 #include "geometry/vector_geometry.h"
@@ -31,15 +33,23 @@ struct TRunDir {
   double X = 0.0, Y = 0.0;
 };
 
-// Direction of the run A -> B in frame F; zero when a point is missing or they coincide.
+// Direction of the run of length l from (ax, ay) to (bx, by) in frame F; zero when they coincide.
+TRunDir RunDir(double ax, double ay, double bx, double by, double l, const TRunFrame& F) {
+  if (l <= 0.0) return {};
+  double along = 0.0, up = 0.0;
+  F.FlatDistance(ax, ay, ax + (bx - ax) / l, ay + (by - ay) / l, along, up);
+  return {along, -up};
+}
+
+// Direction of the run A -> B of P in frame F; zero when a point is missing or they coincide.
 TRunDir RunDir(const TPointsCollection* P, TPointIndex A, TPointIndex B, const TRunFrame& F) {
   if (!P || !P->HasPoint(A) || !P->HasPoint(B)) return {};
   const TQvPoint a = P->Get3(A), b = P->Get3(B);
-  const double l = std::hypot(b.X - a.X, b.Y - a.Y);
-  if (l <= 0.0) return {};
-  double along = 0.0, up = 0.0;
-  F.FlatDistance(a.X, a.Y, a.X + (b.X - a.X) / l, a.Y + (b.Y - a.Y) / l, along, up);
-  return {along, -up};
+  return RunDir(a.X, a.Y, b.X, b.Y, std::hypot(b.X - a.X, b.Y - a.Y), F);
+}
+
+TRunDir RunDirOf(const Vect2& V) {
+  return {V[0], V[1]};
 }
 
 double Turn(const TRunDir& From, const TRunDir& To) {
@@ -96,6 +106,18 @@ bool CogCountsInRange(std::initializer_list<int> Counts) {
 }  // namespace
 
 double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRot, bool UpdatePedal) {
+  double result = 0.0;
+  GetCurrentPedalKickbacksDeg(RelToFrame, NoRWRot ? nullptr : &result, NoRWRot ? &result : nullptr);
+  TPointsCollection* cur = FPoints;
+  if (UpdatePedal && cur->HasPoint(piBB)) {
+    const TQvPoint bb = cur->Get3(piBB);
+    const double a = DegreeToRad(result);
+    cur->Modify(piPEDL, bb.X + CrankLength * std::cos(a), bb.Y + CrankLength * std::sin(a));
+  }
+  return result;
+}
+
+void TFrameCalculator::GetCurrentPedalKickbacksDeg(bool RelToFrame, double* Rolling, double* NotRolling) {
   if (!FPoints) throw EInvalidOperation(QStringLiteral("No current point set for the pedal kickback"));
   const TRealCollection* growth = Res[ChainGrowth].get();
   if (!growth || growth->Count() == 0)
@@ -113,58 +135,23 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
   const double rG = GetCogRadius(ChainGuideCogs, false);
   const double rG2 = GetCogRadius(ChainGuideCogs2, false);
 
-  double W = NoRWRot ? 0.0 : rR * DegreeToRad(GetCurrentRWRotationDeg());
-  double G = growth->At(LastRearPos);
-  double A = 0.0;
+  const double growthHere = growth->At(LastRearPos);
   const double rearPos = LastRearPos;
   TPointsCollection* cur = FPoints;
 
-  // The runs of the design set that leave the cog and that reach the crank's sprocket: one run
-  // without a guide, two when the chain goes over a simple guide or a jackshaft.
-  TRunDir refIn, refOut;
-  TRunFrame designFrame;
-  // The design runs depend on the gear alone: within a calculation each gear measures them once.
-  const auto known = fCalcContext
-                         ? std::find_if(fCalcContext->KickbackRefs.begin(), fCalcContext->KickbackRefs.end(),
-                                        [this](const TCalcContext::TKickbackRef& r) {
-                                          return r.FCogs == FCogs && r.RCogs == RCogs;
-                                        })
-                         : std::vector<TCalcContext::TKickbackRef>::iterator{};
-  if (fCalcContext && known != fCalcContext->KickbackRefs.end()) {
-    designFrame = known->Frame;
-    refIn = {known->In[0], known->In[1]};
-    refOut = {known->Out[0], known->Out[1]};
-  } else {
-    {
-      const auto guard = UseOPointsCopyScoped(false);
-      if (!FOPoints->HasPoint(piCR) || !FOPoints->HasPoint(piCF)) CalcCurrentWCPs(FPoints);
-      const TPointsCollection* frameSrc =
-          FOPoints->HasPoint(piCR) && FOPoints->HasPoint(piCF) ? FOPoints.get() : FPoints;
-      designFrame = FrameOf(frameSrc, AbsVertical);
-      refIn = RunDir(FPoints, piCHN1, piCHN2, designFrame);
-      const bool split =
-          fChainGuideType == ctJackShaft || (fChainGuideType == ctSimple && ChainIsOnCG(FPoints));
-      refOut = split ? RunDir(FPoints, piCHN5, piCHN6, designFrame) : refIn;
-    }
-    if (fCalcContext)
-      fCalcContext->KickbackRefs.push_back(
-          {FCogs, RCogs, designFrame, {refIn.X, refIn.Y}, {refOut.X, refOut.Y}});
-  }
+  // The runs of the design set that leave the cog and that reach the crank's sprocket.
+  const TKickbackRef ref = KickbackDesignRuns(false);
+  const TRunFrame& designFrame = ref.Frame;
+  const TRunDir refIn = RunDirOf(ref.In), refOut = RunDirOf(ref.Out);
   const TRunFrame curFrame = AbsVertical ? designFrame : FrameOf(cur, false);
   const TRunDir curIn = RunDir(cur, piCHN1, piCHN2, curFrame);
   const double turnIn = Turn(refIn, curIn);
 
+  double turnOut = 0.0, frameTurn = 0.0;
   if (fChainGuideType == ctJackShaft) {
     // The front chain of a frame-mounted jackshaft keeps its place: its runs are compared in the
     // design frame.
-    const double turnOut = Turn(refOut, RunDir(cur, piCHN5, piCHN6, designFrame));
-    const double J = TRealCollection::At(Res[ChainGrowth1].get(), rearPos);
-    // Rotation of the jackshaft, then the chain length its front sprocket hands to the crank.
-    double t1 = (rR / rG2 - 1.0) * turnIn + (J + W) / rG2;
-    A = (rG / rF - 1.0) * turnOut;
-    W = 0.0;
-    t1 /= GearBoxRatio;
-    G = rG * t1;
+    turnOut = Turn(refOut, RunDir(cur, piCHN5, piCHN6, designFrame));
   } else {
     // The chain is pulled off the cog where its run leaves it and wound onto the crank's sprocket
     // where its last run arrives; a guide wheel in between turns freely and only adds its wrap,
@@ -172,21 +159,88 @@ double TFrameCalculator::GetCurrentPedalKickbackDeg(bool RelToFrame, bool NoRWRo
     // goes on without a step where the chain touches or leaves the guide.
     const bool onGuide = fChainGuideType == ctSimple && ChainIsOnCG(cur);
     // Without a split both design runs are the one run, and so are both turns.
-    const double turnOut = onGuide                   ? Turn(refOut, RunDir(cur, piCHN5, piCHN6, curFrame))
-                           : SameBits(refOut, refIn) ? turnIn
-                                                     : Turn(refOut, curIn);
-    A = rR / rF * turnIn - turnOut;
+    turnOut = onGuide                   ? Turn(refOut, RunDir(cur, piCHN5, piCHN6, curFrame))
+              : SameBits(refOut, refIn) ? turnIn
+                                        : Turn(refOut, curIn);
   }
+  if (RelToFrame && !AbsVertical) frameTurn = GetCurrentFrameRotationDeg();
+  // The crank's turn with the wheel rolling by W (as chain length) besides.
+  auto crankTurn = [&](double W) {
+    double G = growthHere;
+    double A = 0.0;
+    if (fChainGuideType == ctJackShaft) {
+      const double J = TRealCollection::At(Res[ChainGrowth1].get(), rearPos);
+      // Rotation of the jackshaft, then the chain length its front sprocket hands to the crank.
+      double t1 = (rR / rG2 - 1.0) * turnIn + (J + W) / rG2;
+      A = (rG / rF - 1.0) * turnOut;
+      W = 0.0;
+      t1 /= GearBoxRatio;
+      G = rG * t1;
+    } else {
+      A = rR / rF * turnIn - turnOut;
+    }
+    double result = RadToDegree((W + G) / rF + A);
+    if (fChainGuideType == ctGearBox) result /= GearBoxRatio;
+    if (RelToFrame && !AbsVertical) result -= frameTurn;
+    return result;
+  };
+  if (Rolling) *Rolling = crankTurn(rR * DegreeToRad(GetCurrentRWRotationDeg()));
+  if (NotRolling) *NotRolling = crankTurn(0.0);
+}
 
-  double result = RadToDegree((W + G) / rF + A);
-  if (fChainGuideType == ctGearBox) result /= GearBoxRatio;
-  if (RelToFrame && !AbsVertical) result -= GetCurrentFrameRotationDeg();
+TKickbackRef TFrameCalculator::KickbackDesignRuns(bool OnCopy) {
+  // The design runs depend on the gear alone: within a calculation each gear measures them once.
+  if (fCalcContext)
+    for (const TKickbackRef& r : fCalcContext->KickbackRefs)
+      if (r.FCogs == FCogs && r.RCogs == RCogs) return r;
+  std::optional<TPointsStackGuard> guard;
+  if (!OnCopy) guard.emplace(UseOPointsCopyScoped(false));
+  // One run without a guide, two when the chain goes over a simple guide or a jackshaft.
+  if (!FOPoints->HasPoint(piCR) || !FOPoints->HasPoint(piCF)) CalcCurrentWCPs(FPoints);
+  const TPointsCollection* frameSrc =
+      FOPoints->HasPoint(piCR) && FOPoints->HasPoint(piCF) ? FOPoints.get() : FPoints;
+  TKickbackRef ref;
+  ref.FCogs = FCogs;
+  ref.RCogs = RCogs;
+  ref.Frame = FrameOf(frameSrc, AbsVertical);
+  const TRunDir in = RunDir(FPoints, piCHN1, piCHN2, ref.Frame);
+  const bool split = fChainGuideType == ctJackShaft || (fChainGuideType == ctSimple && ChainIsOnCG(FPoints));
+  const TRunDir out = split ? RunDir(FPoints, piCHN5, piCHN6, ref.Frame) : in;
+  ref.In = {in.X, in.Y};
+  ref.Out = {out.X, out.Y};
+  if (fCalcContext) fCalcContext->KickbackRefs.push_back(ref);
+  return ref;
+}
 
-  if (UpdatePedal && cur->HasPoint(piBB)) {
-    const TQvPoint bb = cur->Get3(piBB);
-    const double a = DegreeToRad(result);
-    cur->Modify(piPEDL, bb.X + CrankLength * std::cos(a), bb.Y + CrankLength * std::sin(a));
-  }
+bool TFrameCalculator::TGearPass::PlainDrivetrain() const {
+  const TFrameCalculator& fc = fFC;
+  if (fc.fChainGuideType != ctNone || fc.fLowerChainGuide || fc.BBAttach != 0) return false;
+  // Cogs the kickback would correct are left to the pass that places each gear's chain.
+  if (!CogDefInOrder(fc.FCogDef) || !CogDefInOrder(fc.RCogDef)) return false;
+  for (const TGear& g : fGears)
+    if (!CogCountsInRange({g.F, g.R, fc.ChainGuideCogs, fc.ChainGuideCogs2, fc.LowerChainGuideCogs}))
+      return false;
+  return true;
+}
+
+void TFrameCalculator::TGearPass::PrepareKickback(TPlainPosition& Pos) {
+  TFrameCalculator& fc = fFC;
+  Pos.WheelTurnRad = DegreeToRad(fc.RWRotationDeg());
+  if (fc.AbsVertical) return;
+  Pos.RunFrame = FrameOf(fc.FPoints, false);
+  Pos.FrameTurnDeg = fc.GetCurrentFrameRotationDeg();
+}
+
+double TFrameCalculator::TGearPass::PlainKickbackDeg(const TGear& G, const TPlainPosition& Pos,
+                                                     const Vect3& Ta, const Vect3& Tb, double Run) const {
+  // As GetCurrentPedalKickbackDeg measures a chain without a guide, relative to the frame.
+  const TRunDir refIn = RunDirOf(G.Ref.In), refOut = RunDirOf(G.Ref.Out);
+  const TRunDir curIn = RunDir(Ta[0], Ta[1], Tb[0], Tb[1], Run, fFC.AbsVertical ? G.Ref.Frame : Pos.RunFrame);
+  const double turnIn = Turn(refIn, curIn);
+  const double turnOut = SameBits(refOut, refIn) ? turnIn : Turn(refOut, curIn);
+  const double A = G.RR / G.RF * turnIn - turnOut;
+  double result = RadToDegree((G.RR * Pos.WheelTurnRad + (Run - G.Res0)) / G.RF + A);
+  if (!fFC.AbsVertical) result -= Pos.FrameTurnDeg;
   return result;
 }
 

@@ -3,12 +3,14 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/frame_calculator_geometry_support.h"
+#include "bikemodel/gear_pass.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "geometry/tolerance.h"
@@ -166,18 +168,6 @@ bool TFrameCalculator::SetCogs(int RC, int FC) {
   return FCogs != oldF || RCogs != oldR;
 }
 
-namespace {
-
-// The chain curves one gear builds over the travel, and its design chain lengths they start from.
-struct TGearCurves {
-  int F = 0;
-  int R = 0;
-  double Res0 = 0.0, Res10 = 0.0, ResT0 = 0.0;
-  std::unique_ptr<TRealCollection> Growth, Growth1;
-};
-
-}  // namespace
-
 void TFrameCalculator::DesignChainRes(double& aRes, double& aRes1, double& aResT) {
   const auto design = UseOPointsCopyScoped(false);
   CalcChainPoints(FPoints);
@@ -206,37 +196,13 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
 
   const int last = FResultPoints ? std::min(FResultPoints->Count() - 1, MaxRTravel) : -1;
   const bool oneGear = GetFrontCogs().size() * GetRearCogs().size() <= 1;
-  std::vector<TGearCurves> gears;
   const size_t n = last >= 0 ? static_cast<size_t>(last) + 1 : 0;
-  std::vector<double> asMin(n, 100000.0), asMax(n, -100000.0), kbMin(n, 100000.0), kbMax(n, -100000.0);
-  // Every gear step puts the selected gear back, also when it fails.
-  int keptF = FCogs, keptR = RCogs;
-  auto restoreGear = [&] {
-    FCogs = keptF;
-    RCogs = keptR;
-  };
 
   const bool anyResult = HasResultSet(0);
   double res0 = 0.0, res10 = 0.0, resT0 = 0.0;
   if (anyResult) DesignChainRes(res0, res10, resT0);
-  if (anyResult && !oneGear) {
-    try {
-      for (int f : GetFrontCogsInt())
-        for (int r : GetRearCogsInt()) {
-          TGearCurves g;
-          g.F = FCogs = f;
-          g.R = RCogs = r;
-          DesignChainRes(g.Res0, g.Res10, g.ResT0);
-          g.Growth = std::make_unique<TRealCollection>(MaxRTravel + 10);
-          g.Growth1 = std::make_unique<TRealCollection>(MaxRTravel + 10);
-          gears.push_back(std::move(g));
-        }
-    } catch (...) {
-      restoreGear();
-      throw;
-    }
-    restoreGear();
-  }
+  std::optional<TGearPass> gears;
+  if (anyResult && !oneGear) gears.emplace(*this, FPos, n);
 
   // Emptied when the first position gets to them, so that a failing kickback leaves them as they
   // were.
@@ -271,8 +237,10 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       growth1.Add(p, res1 - res10);
       total.Add(p, resT);
       totalGrowth.Add(p, resT - resT0);
-      kb.Add(p, GetCurrentPedalKickbackDeg(true, false, false));
-      kbNoRot.Add(p, GetCurrentPedalKickbackDeg(true, true, false));
+      double rolling = 0.0, notRolling = 0.0;
+      GetCurrentPedalKickbacksDeg(true, &rolling, &notRolling);
+      kb.Add(p, rolling);
+      kbNoRot.Add(p, notRolling);
     }
 
     if (chicoOn) {
@@ -293,8 +261,12 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       const double as = GetCurrentAntiSquatNP(true, 0, false);
       ResCurve(AntiSquat).Add(p, as);
       if (FPoints->HasPoint(piIFC)) storedSet.Add(piIFC, FPoints->Get3(piIFC));
-      ResCurve(AntiSquatNC).Add(p, GetCurrentAntiSquatNP(false, 0, false));
-      const double ar = GetCurrentAntiRiseNP();
+      // The anti-squat above left the fork at zero with its contact points, as the others want it.
+      const TRestore<TGearPassHold> atZero(fGearHold, TGearPassHold{true, false, std::nullopt});
+      const double nc = GetCurrentAntiSquatNP(false, 0, false);
+      ResCurve(AntiSquatNC).Add(p, nc);
+      // Without a floating brake the anti-rise is the anti-squat without the chain.
+      const double ar = FloaterBrake ? GetCurrentAntiRiseNP() : nc;
       ResCurve(AntiRise).Add(p, ar);
       if (FloaterBrake && FPoints->HasPoint(piFBIC)) storedSet.Add(piFBIC, FPoints->Get3(piFBIC));
       const double asx = GetCurrentAS_AX(as, 0);
@@ -303,52 +275,7 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       ResCurve(AR_AXF).Add(p, GetCurrentAR_AX(ar, GetARCGIdx()));
     }
 
-    // The gears go on from the set the anti-squat above left: the fork at zero, its contact points
-    // and the centre of gravity are the same for every gear, and each gear writes its whole chain
-    // anew, which is all that the kickback and the anti-squat of a gear read besides.
-    if (gearsOn) {
-      const size_t i = static_cast<size_t>(p);
-      keptF = FCogs;
-      keptR = RCogs;
-      const TRestore<TGearPassHold> hold(fGearHold, TGearPassHold{true, false, std::nullopt});
-      try {
-        for (TGearCurves& g : gears) {
-          LastFrontPos = FPos;
-          FCogs = g.F;
-          RCogs = g.R;
-          CalcChainPoints(FPoints);
-          fGearHold.ChainPlaced = true;
-          double res = 0.0, res1 = 0.0, resT = 0.0;
-          GetChainRes(FPoints, res, res1, resT);
-          g.Growth->Add(p, res - g.Res0);
-          g.Growth1->Add(p, res1 - g.Res10);
-          std::swap(Res[ChainGrowth], g.Growth);
-          std::swap(Res[ChainGrowth1], g.Growth1);
-          double k = 0.0;
-          try {
-            k = GetCurrentPedalKickbackDeg(true, false, false);
-          } catch (...) {
-            std::swap(Res[ChainGrowth], g.Growth);
-            std::swap(Res[ChainGrowth1], g.Growth1);
-            throw;
-          }
-          std::swap(Res[ChainGrowth], g.Growth);
-          std::swap(Res[ChainGrowth1], g.Growth1);
-          const double a = GetCurrentAntiSquatNP(true, 0, false);
-          asMin[i] = std::min(asMin[i], a);
-          asMax[i] = std::max(asMax[i], a);
-          kbMin[i] = std::min(kbMin[i], k);
-          kbMax[i] = std::max(kbMax[i], k);
-          // A gear the kickback had to correct stays corrected for its later positions.
-          g.F = FCogs;
-          g.R = RCogs;
-        }
-      } catch (...) {
-        restoreGear();
-        throw;
-      }
-      restoreGear();
-    }
+    if (gearsOn) gears->Position(p);
   }
 
   if (!chicoStarted) ResCurve(CHICO).FreeAll();
@@ -377,13 +304,13 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
     ResCurve(AntiSquatMax).Assign(ResCurve(AntiSquat));
     ResCurve(PedalKBMin).Assign(ResCurve(PedalKB));
     ResCurve(PedalKBMax).Assign(ResCurve(PedalKB));
-  } else {
+  } else if (gears) {
     for (int p = 0; p <= last && HasResultSet(p); ++p) {
       const size_t i = static_cast<size_t>(p);
-      ResCurve(AntiSquatMin).Add(p, asMin[i]);
-      ResCurve(AntiSquatMax).Add(p, asMax[i]);
-      ResCurve(PedalKBMin).Add(p, kbMin[i]);
-      ResCurve(PedalKBMax).Add(p, kbMax[i]);
+      ResCurve(AntiSquatMin).Add(p, gears->AsMin[i]);
+      ResCurve(AntiSquatMax).Add(p, gears->AsMax[i]);
+      ResCurve(PedalKBMin).Add(p, gears->KbMin[i]);
+      ResCurve(PedalKBMax).Add(p, gears->KbMax[i]);
     }
   }
 

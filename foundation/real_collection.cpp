@@ -20,6 +20,25 @@ int RoundInt(double X) {
   return static_cast<int>(RoundEven(X));
 }
 
+// The walk of At down from segment End: the last segment before it whose start x reaches (within
+// the tolerance); -1 when none does.
+int LastSegmentBefore(const ATCollDblItem& Items, int End, double x) {
+  const auto first = Items.begin();
+  const auto it = std::partition_point(
+      first, first + End, [x](const TCollDblItem& item) { return GreaterOrEqualEps(x, item.x, kXEps); });
+  return static_cast<int>(it - first) - 1;
+}
+
+// The walk of At up from segment Begin - 1: the first segment from Begin whose end reaches x
+// (within the tolerance); one past the last segment when none does.
+int FirstSegmentFrom(const ATCollDblItem& Items, int Begin, double x) {
+  const auto first = Items.begin();
+  const auto it = std::partition_point(first + Begin + 1, Items.end(), [x](const TCollDblItem& item) {
+    return !LessOrEqualEps(x, item.x, kXEps);
+  });
+  return static_cast<int>(it - first) - 1;
+}
+
 }  // namespace
 
 TRealCollection::TRealCollection(int aDelta) : fDelta(std::max(aDelta, 1)) {
@@ -45,11 +64,13 @@ void TRealCollection::Grow() {
 }
 
 void TRealCollection::Add(double x, double y) {
+  // Where x goes among the items (the first at or past it), found with the nearest one.
+  int lower = Count();
   if (!fItems.empty()) {
     // Curves are mostly filled in ascending x: past the last item, clear of it, it goes to the end.
     const bool beyond = x > fItems.back().x && !NearlyEqual(x, fItems.back().x);
     int n = -1;
-    if (!beyond) GetNearestX(x, n);
+    if (!beyond) n = NearestIndex(x, lower);
     if (!beyond && NearlyEqual(x, fItems[n].x)) {
       fItems[n].y = y;
       fChanged = true;
@@ -64,17 +85,10 @@ void TRealCollection::Add(double x, double y) {
     fYMin = fYMax = y;
   }
   while (Count() >= fLimit) Grow();
-  // Walk from the end: values arriving in ascending order go straight to the end; one that belongs
-  // further in is placed by halving, where the walk would have stopped in the sorted items.
-  auto pos = fItems.end();
-  for (int steps = 0; pos != fItems.begin() && (pos - 1)->x > x + kXEps; ++steps) {
-    if (steps == 8) {
-      pos = std::upper_bound(fItems.begin(), pos - 1, x + kXEps,
-                             [](double v, const TCollDblItem& item) { return v < item.x; });
-      break;
-    }
-    --pos;
-  }
+  // Before the first item clear past x: values arriving in ascending order go straight to the end,
+  // and so does a NaN x.
+  auto pos = std::isnan(x) ? fItems.end() : fItems.begin() + lower;
+  while (pos != fItems.end() && pos->x <= x + kXEps) ++pos;
   fItems.insert(pos, TCollDblItem{x, y});
   fChanged = true;
 }
@@ -266,10 +280,16 @@ double TRealCollection::At(double x) const {
     // Evenly spaced x (every result curve) lands on the right segment at once.
     const double guess = RoundEven(lastSegment * (x - first.x) / (last.x - first.x));
     a = guess >= 0 ? static_cast<int>(std::min<double>(guess, lastSegment)) : 0;
-    while (a >= 0 && a <= lastSegment) {
+    for (int steps = 0; a >= 0 && a <= lastSegment; ++steps) {
       if (NearlyEqual(x, fItems[a].x)) return fItems[a].y;
       if (GreaterOrEqualEps(x, fItems[a].x, kXEps) && LessOrEqualEps(x, fItems[a + 1].x, kXEps)) break;
-      a += fItems[a].x > x ? -1 : 1;
+      const bool down = fItems[a].x > x;
+      if (steps == 3) {
+        // Far from the guess (x spaced unevenly): where the walk would stop, found by halving.
+        a = down ? LastSegmentBefore(fItems, a, x) : FirstSegmentFrom(fItems, a + 1, x);
+        continue;
+      }
+      a += down ? -1 : 1;
     }
     a = std::clamp(a, 0, lastSegment);  // only a table out of order or a NaN x walks off
   }
@@ -321,10 +341,14 @@ double TRealCollection::GetX(double Y, double StartFromX) const {
 }
 
 double TRealCollection::GetNearestX(double X, int& n) const {
-  if (fItems.empty()) {
-    n = -1;
-    return kEmptyNearestX;
-  }
+  int lower = 0;
+  n = NearestIndex(X, lower);
+  return n < 0 ? kEmptyNearestX : fItems[static_cast<size_t>(n)].x;
+}
+
+int TRealCollection::NearestIndex(double X, int& Lower) const {
+  Lower = 0;
+  if (fItems.empty()) return -1;
   // The items ascend, so the nearest is next to where X would be inserted; on a tie the earlier wins.
   // Curves grow at their end, and most lookups land there: the tail is searched alone when X lies
   // past its start, which finds the same place.
@@ -333,12 +357,12 @@ double TRealCollection::GetNearestX(double X, int& n) const {
   if (fItems.end() - from > kTail && (fItems.end() - kTail)->x < X) from = fItems.end() - kTail;
   auto it =
       std::lower_bound(from, fItems.end(), X, [](const TCollDblItem& item, double v) { return item.x < v; });
+  Lower = static_cast<int>(it - fItems.begin());
   if (it == fItems.end() || (it != fItems.begin() && X - (it - 1)->x <= it->x - X)) {
     --it;
     while (it != fItems.begin() && (it - 1)->x == it->x) --it;
   }
-  n = static_cast<int>(it - fItems.begin());
-  return it->x;
+  return static_cast<int>(it - fItems.begin());
 }
 
 double TRealCollection::NearestX(double X) const {

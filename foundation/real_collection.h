@@ -102,6 +102,9 @@ class TRealCollection : public TBaseObject {
 
  private:
   void Grow();
+  // Index of the item nearest to X as GetNearestX finds it (-1 for an empty table); Lower receives
+  // the index of the first item at or past X.
+  int NearestIndex(double X, int& Lower) const;
   double InterpolateSegment(int a, double x) const;
   void RenewContentID();
   void Resample(double x0, double step, int n);

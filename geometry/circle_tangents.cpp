@@ -57,6 +57,28 @@ const TCentreLine& CentreLine(const Vect3& C1, const Vect3& C2) {
   return last;
 }
 
+// The touch points on both circles of the tangent that leaves them at Angle from the centre line:
+// one turn of the direction serves both.
+void OnCircles(const Vect3& C1, double R1, const Vect3& C2, double R2, const TPolarDir& Polar, double Angle,
+               Vect3& T1, Vect3& T2) {
+  const double a = Polar.Angle + Angle;
+  const Vect3 dir = {Polar.Length * std::cos(a), Polar.Length * std::sin(a), Polar.Z};
+  T1 = VectAddScaled(C1, dir, R1);
+  T2 = VectAddScaled(C2, dir, R2);
+}
+
+// The angle of the tangents at the centre line: false when the circles are too close or one holds
+// the other.
+bool TangentAngle(const TCentreLine& Line, double R1, double R2, bool Crossed, double& G) {
+  const double d = Line.Distance;
+  if (d <= 1e-5) return false;
+  double q = Crossed ? (R1 + R2) / d : std::abs(R2 - R1) / d;
+  if (q > 1.00001 || q < -1.0 - 1e-5) return false;
+  q = ClampReal(q, -1.0, 1.0);
+  G = std::asin(q);
+  return true;
+}
+
 }  // namespace
 
 bool PointCircleTangents(const Vect3& P, const Vect3& C, Vect3& T1, Vect3& T2, double R) {
@@ -77,12 +99,8 @@ bool CircleTangents(const Vect3& C1, const Vect3& C2, Vect3& T1a, double R1, dou
   T1a = T2a = C1;
   T1b = T2b = C2;
   const TCentreLine& line = CentreLine(C1, C2);
-  const double d = line.Distance;
-  if (d <= 1e-5) return false;
-  double q = Crossed ? (R1 + R2) / d : std::abs(R2 - R1) / d;
-  if (q > 1.00001 || q < -1.0 - 1e-5) return false;
-  q = ClampReal(q, -1.0, 1.0);
-  const double g = std::asin(q);
+  double g = 0.0;
+  if (!TangentAngle(line, R1, R2, Crossed, g)) return false;
   const TPolarDir& polar = line.Polar;
   if (Crossed) {
     T1a = OnCircle(C1, R1, polar, g - kPi / 2);
@@ -91,11 +109,19 @@ bool CircleTangents(const Vect3& C1, const Vect3& C2, Vect3& T1a, double R1, dou
     T2b = OnCircle(C2, R2, polar, -g - kPi / 2);
   } else {
     const double s = R1 >= R2 ? -1.0 : 1.0;
-    T1a = OnCircle(C1, R1, polar, s * g + kPi / 2);
-    T2a = OnCircle(C1, R1, polar, -kPi / 2 - s * g);
-    T1b = OnCircle(C2, R2, polar, s * g + kPi / 2);
-    T2b = OnCircle(C2, R2, polar, -kPi / 2 - s * g);
+    OnCircles(C1, R1, C2, R2, polar, s * g + kPi / 2, T1a, T1b);
+    OnCircles(C1, R1, C2, R2, polar, -kPi / 2 - s * g, T2a, T2b);
   }
+  return true;
+}
+
+bool UpperOpenTangent(const Vect3& C1, double R1, const Vect3& C2, double R2, Vect3& Ta, Vect3& Tb) {
+  Ta = C1;
+  Tb = C2;
+  const TCentreLine& line = CentreLine(C1, C2);
+  double g = 0.0;
+  if (!TangentAngle(line, R1, R2, false, g)) return false;
+  OnCircles(C1, R1, C2, R2, line.Polar, (R1 >= R2 ? -1.0 : 1.0) * g + kPi / 2, Ta, Tb);
   return true;
 }
 

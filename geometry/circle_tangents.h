@@ -12,6 +12,9 @@ bool PointCircleTangents(const Vect3& P, const Vect3& C, Vect3& T1, Vect3& T2, d
 // On false the touch points are the centres.
 bool CircleTangents(const Vect3& C1, const Vect3& C2, Vect3& T1a, double R1, double R2, Vect3& T2a,
                     Vect3& T1b, Vect3& T2b, bool Crossed);
+// Tangent 1 of CircleTangents with Crossed false alone (the open tangent on the upper side); the
+// centres on false.
+bool UpperOpenTangent(const Vect3& C1, double R1, const Vect3& C2, double R2, Vect3& Ta, Vect3& Tb);
 // Length of the arc around (CX, CY) from point 1 to point 2, counter-clockwise.
 double ArcLength(double X1, double Y1, double X2, double Y2, double CX, double CY, double R);
 // Solves S*A.x + T*A.y = R1 and S*B.x + T*B.y = R2; S = T = 0 when the system is singular.

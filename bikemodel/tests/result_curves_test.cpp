@@ -32,6 +32,18 @@ struct TForceUnitScope {
   ~TForceUnitScope() { SetForceUnit(Kept); }
 };
 
+// The fixtures' four-bar calculated over Travel with a centre of gravity and two rings and three
+// cogs, the rings listed in falling order; the middle gear selected.
+void CalcSixGearFourBar(TFrameCalculator& B, int Travel) {
+  LoadFixtureProject(B, FixtureBikes()[3], Travel);
+  B.OPoints()->Add(piCG, 150, 1000);
+  B.FCogDef = QStringLiteral("34 28");
+  B.RCogDef = QStringLiteral("13 21 32");
+  B.FCogs = 28;
+  B.RCogs = 21;
+  B.CalcAll(0);
+}
+
 class ResultCurvesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { UseFixturePointNames(); }
@@ -453,6 +465,39 @@ TEST_F(ResultCurvesTest, GearExtremesTakeEveryGearWithItsOwnChainGrowth) {
   EXPECT_EQ(fc->PointsStackDepth(), 0);
 }
 
+// A plain drivetrain takes each gear's kickback and anti-squat from a few figures of the position;
+// a cog list the kickback has to tidy first (a double blank) places every gear's chain in the set
+// and measures it there. Both must give the same extremes, against the ground and the vertical.
+TEST_F(ResultCurvesTest, GearExtremesAgreeWhetherOrNotEachGearIsPlacedInTheSet) {
+  TFrameCalculator& b = *fc;
+  CalcSixGearFourBar(b, 60);
+  ASSERT_FALSE(b.Error());
+  b.FCogDef = QStringLiteral("28 34");
+  const QString defs[2] = {QStringLiteral("13 21 32"), QStringLiteral("13  21 32")};
+  for (const bool absVertical : {false, true}) {
+    SCOPED_TRACE(absVertical);
+    b.AbsVertical = absVertical;
+    std::vector<TRealCollection> byDef[2];
+    for (int i = 0; i < 2; ++i) {
+      b.RCogDef = defs[i];
+      b.UpdateChainResults(0, false);
+      for (TCalcResult c : {AntiSquatMin, AntiSquatMax, PedalKBMin, PedalKBMax})
+        byDef[i].push_back(*b.Res[c]);
+    }
+    EXPECT_EQ(b.RCogDef, defs[0]);
+    for (size_t c = 0; c < byDef[0].size(); ++c) {
+      ASSERT_EQ(byDef[0][c].Count(), 61);
+      ASSERT_EQ(byDef[1][c].Count(), 61);
+      for (int p = 0; p <= 60; ++p) {
+        const double x = byDef[0][c].At(p), y = byDef[1][c].At(p);
+        EXPECT_NEAR(x, y, 1e-12 * std::max(1.0, std::abs(x))) << c << " at " << p;
+      }
+    }
+    EXPECT_GT(byDef[0][3].At(60) - byDef[0][2].At(60), 1.0);
+    EXPECT_GT(byDef[0][1].At(40) - byDef[0][0].At(40), 0.01);
+  }
+}
+
 TEST_F(ResultCurvesTest, NothingBeforeACalculationReachedAPosition) {
   fc->CalcRTravel = 0;
   fc->DoCalcGraphs();
@@ -617,16 +662,9 @@ void CheckAntiSquatDefinitions(TFrameCalculator& fc) {
 }
 
 TEST_F(ResultCurvesTest, AntiSquatExtremesRunOverEveryGear) {
-  const TFixtureBike& bike = FixtureBikes()[3];
   auto calc = std::make_unique<TFrameCalculator>();
   TFrameCalculator& b = *calc;
-  LoadFixtureProject(b, bike, 80);
-  b.OPoints()->Add(piCG, 150, 1000);
-  b.FCogDef = QStringLiteral("34 28");
-  b.RCogDef = QStringLiteral("13 21 32");
-  b.FCogs = 28;
-  b.RCogs = 21;
-  b.CalcAll(0);
+  CalcSixGearFourBar(b, 80);
   ASSERT_FALSE(b.Error());
   EXPECT_EQ(b.FCogs, 28);
   EXPECT_EQ(b.RCogs, 21);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,24 @@ TEST(TRealCollectionTest, AddKeepsXAscendingAndMergesCloseX) {
   EXPECT_EQ(m.YMax(), 7);
   m.Add(1.00002, 8);  // beyond the tolerance: a new item
   EXPECT_EQ(m.Count(), 2);
+}
+
+TEST(TRealCollectionTest, AddPlacesValuesArrivingInAnyOrder) {
+  // Deep in the table, in its tail and at both ends, as a search adds the points of a path; then
+  // each again within the tolerance, which replaces its value.
+  std::vector<double> xs;
+  for (int i = 0; i < 60; ++i) xs.push_back((i * 37) % 60 * 0.5);
+  TRealCollection t(4);
+  for (double x : xs) t.Add(x, x + 1);
+  for (double x : xs) t.Add(x + 4e-6, -1);
+  std::vector<double> sorted = xs;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(Xs(t), sorted);
+  EXPECT_EQ(Ys(t), std::vector<double>(60, -1));
+  // A value that is no number goes to the end rather than anywhere in between.
+  t.Add(std::nan(""), 0);
+  ASSERT_EQ(t.Count(), 61);
+  EXPECT_TRUE(std::isnan(t.Items().back().x));
 }
 
 TEST(TRealCollectionTest, NewTableStartsLinearWithGrowthStepAtLeastOne) {
@@ -120,17 +139,26 @@ TEST(TRealCollectionTest, InvalidModeRaisesOnlyWhenInterpolating) {
 }
 
 TEST(TRealCollectionTest, AtFindsTheSegmentOnUnevenSpacing) {
-  TRealCollection t(10);
-  std::vector<double> xs = {0, 0.1, 0.2, 0.3, 50, 99.9, 100};
-  for (double x : xs) t.Add(x, x * x);
-  for (double x = -3; x <= 103; x += 0.37) {
-    auto it = std::upper_bound(xs.begin(), xs.end(), x);
-    const size_t b = std::clamp<size_t>(it - xs.begin(), 1, xs.size() - 1);
-    const double xa = xs[b - 1], xb = xs[b];
-    const double expected = xa * xa + (xb * xb - xa * xa) * (x - xa) / (xb - xa);
-    EXPECT_NEAR(t.At(x), expected, 1e-9) << x;
+  // A few items, and dense clusters at both ends, where a guess from the x range lands far from
+  // the segment on either side.
+  std::vector<double> clusters;
+  for (int i = 0; i <= 100; ++i) clusters.push_back(i * 0.01);
+  clusters.push_back(50);
+  for (int i = 0; i <= 100; ++i) clusters.push_back(99 + i * 0.01);
+  for (const std::vector<double>& xs : {std::vector<double>{0, 0.1, 0.2, 0.3, 50, 99.9, 100}, clusters}) {
+    TRealCollection t(10);
+    for (double x : xs) t.Add(x, x * x);
+    ASSERT_EQ(t.Count(), static_cast<int>(xs.size()));
+    for (double x = -3; x <= 103; x += 0.37) {
+      auto it = std::upper_bound(xs.begin(), xs.end(), x);
+      const size_t b = std::clamp<size_t>(it - xs.begin(), 1, xs.size() - 1);
+      const double xa = xs[b - 1], xb = xs[b];
+      const double expected = xa * xa + (xb * xb - xa * xa) * (x - xa) / (xb - xa);
+      EXPECT_NEAR(t.At(x), expected, 1e-9) << x;
+    }
+    for (double x : xs) EXPECT_EQ(t.At(x), x * x) << x;
+    EXPECT_NO_THROW(t.At(std::nan("")));  // must not walk off the table
   }
-  EXPECT_NO_THROW(t.At(std::nan("")));  // must not walk off the table
 }
 
 TEST(TRealCollectionTest, AtAvgOfALineIsTheLineAndReflectsAtTheEnds) {
