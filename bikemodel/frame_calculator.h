@@ -290,6 +290,21 @@ struct TFrameCalculatorValues {
   bool fLowerChainGuide = false;
 };
 
+// The first stored set (lowest travel) holding a point that is no finite number, and that point
+// (the first in slot order); Walked once every set was looked at.
+struct TNonFiniteSet {
+  bool Walked = false;
+  bool Found = false;
+  int Travel = 0;
+  TPointIndex Point = -1;
+  void Note(int travel, TPointIndex point) {
+    if (Found && !(travel < Travel)) return;
+    Found = true;
+    Travel = travel;
+    Point = point;
+  }
+};
+
 class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // Tests put the object into states that only later operations (calculation, link-mode change)
   // reach otherwise.
@@ -794,8 +809,9 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // Result sets stored for the positions from 0 on.
   int StoredResultCount() const;
   // Results that are not finite numbers set the error flag, with ErrorPos at the first of them,
-  // and are logged (frame_calculator_result_check.cpp).
-  void CheckResultsFinite();
+  // and are logged (frame_calculator_result_check.cpp). Sets is what a walk over the stored sets
+  // already found (the bounds' walk); without it they are walked here.
+  void CheckResultsFinite(const TNonFiniteSet* Sets = nullptr);
   // A table for a new result set: one of the last calculation's when there is one left.
   std::shared_ptr<TPointsCollection> NewResultTable();
   // The tables of the last calculation, reused by the next one: a table is too large to be had
@@ -903,8 +919,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // ---- bounds (frame_calculator_bounds.cpp) ----
   // MIN1, MAX1: the suspension points over the calculated travel; MIN2, MAX2 (and the equal MIN3,
   // MAX3): every point of every stored set and the design outlines; PtBounds: each point's path.
-  // All held within +-5000.
-  void CalcBounds();
+  // All held within +-5000. Sets, when given, learns what CheckResultsFinite looks for on the way.
+  void CalcBounds(TNonFiniteSet* Sets = nullptr);
   // FitWheels widens the extents by the tyres (the front one unless OnlySuspension).
   void GetBounds(double& xm1, double& ym1, double& xx1, double& yx1, bool FitWheels, bool OnlySuspension);
 

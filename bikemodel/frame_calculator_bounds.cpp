@@ -74,7 +74,7 @@ struct TExtents {
 
 }  // namespace
 
-void TFrameCalculator::CalcBounds() {
+void TFrameCalculator::CalcBounds(TNonFiniteSet* Sets) {
   Bounds->FreeAll();
   PtBounds.assign(static_cast<size_t>(std::max(0, TPointsCollection::RegPointIndexCount())), TPtBoundsRec{});
 
@@ -98,9 +98,14 @@ void TFrameCalculator::CalcBounds() {
     TPointsCollection* r = result(n);
     if (!r) continue;
     const bool inTravel = n >= 0 && n < CalcRTravel;
+    bool finite = true;
     for (int i = 0; i < r->Limit(); ++i) {
       if (!r->HasPoint(i)) continue;
       const TQvPoint* q = r->Get(i, false, false);
+      if (finite && (!std::isfinite(q->X) || !std::isfinite(q->Y))) {
+        finite = false;
+        if (Sets) Sets->Note(n, static_cast<TPointIndex>(i));
+      }
       const double x = Limit(q->X, kCoordBound), y = Limit(q->Y, kCoordBound);
       if (inTravel) {
         if (counts(suspensionPoints, i)) suspension.Add(x, y);
@@ -112,6 +117,7 @@ void TFrameCalculator::CalcBounds() {
       if (counts(allPoints, i)) whole.Add(x, y);
     }
   }
+  if (Sets) Sets->Walked = true;
   Bounds->Add(piMIN1, suspension.MinOrOrigin());
   Bounds->Add(piMAX1, suspension.MaxOrOrigin());
 

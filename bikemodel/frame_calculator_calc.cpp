@@ -96,13 +96,15 @@ void TFrameCalculator::CalcAll(int) {
       FError = true;
     }
   }
+  // One walk over the stored sets serves the bounds and the finite check.
+  TNonFiniteSet sets;
   try {
-    CalcBounds();
+    CalcBounds(&sets);
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("CalcAll CalcBounds"));
     FError = true;
   }
-  CheckResultsFinite();
+  CheckResultsFinite(sets.Walked ? &sets : nullptr);
 }
 
 void TFrameCalculator::CheckShockAttachments(bool msg) {

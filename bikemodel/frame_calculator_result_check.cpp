@@ -37,24 +37,29 @@ void CheckCurve(const TRealCollection* c, const TName& name, TNonFinite& r) {
 
 }  // namespace
 
-void TFrameCalculator::CheckResultsFinite() {
-  TNonFinite bad;
-  if (const TPointsCollectionCollection* sets = FResultPoints.get()) {
-    for (int q = -sets->MinusCount(); q < sets->Count(); ++q) {
-      const TPointsCollection* pts = sets->At(q).get();
-      if (!pts) continue;
-      // Slot order is the order of the present points; a walk by position would count them anew
-      // for every point.
-      for (int i = 0; i < pts->Limit(); ++i) {
-        if (!pts->HasPoint(i)) continue;
-        const TQvPoint& p = pts->PointRef(i);
-        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
-          bad.Note(q, QStringLiteral("point %1").arg(GetPointShortName(i)));
-          break;
+void TFrameCalculator::CheckResultsFinite(const TNonFiniteSet* Sets) {
+  TNonFiniteSet walked;
+  if (!Sets) {
+    if (const TPointsCollectionCollection* sets = FResultPoints.get()) {
+      for (int q = -sets->MinusCount(); q < sets->Count(); ++q) {
+        const TPointsCollection* pts = sets->At(q).get();
+        if (!pts) continue;
+        // Slot order is the order of the present points; a walk by position would count them anew
+        // for every point.
+        for (int i = 0; i < pts->Limit(); ++i) {
+          if (!pts->HasPoint(i)) continue;
+          const TQvPoint& p = pts->PointRef(i);
+          if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+            walked.Note(q, static_cast<TPointIndex>(i));
+            break;
+          }
         }
       }
     }
+    Sets = &walked;
   }
+  TNonFinite bad;
+  if (Sets->Found) bad.Note(Sets->Travel, QStringLiteral("point %1").arg(GetPointShortName(Sets->Point)));
   for (int c = 0; c < kCalcResultCount; ++c)
     CheckCurve(
         Res[c].get(), [c] { return QStringLiteral("curve %1").arg(c); }, bad);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +318,29 @@ TEST_F(CalcAllTest, ResultsThatAreNotFiniteMakeTheCalculationAnError) {
   ASSERT_TRUE(b.LoadFromStringList(*text, false, true, true));
   b.CalcAll(0);
   EXPECT_FALSE(b.Error());
+}
+
+// The bounds' walk over the stored sets is the finite check's walk as well: it must name the set of
+// lowest travel holding a point that is no number, and that set's first such point.
+TEST_F(CalcAllTest, TheBoundsWalkFindsTheFirstSetThatIsNotFinite) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error());
+  TNonFiniteSet clean;
+  b.CalcBounds(&clean);
+  EXPECT_TRUE(clean.Walked);
+  EXPECT_FALSE(clean.Found);
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  b.ResultPoints()->At(40)->Modify(piBB, nan, 0.0);
+  b.ResultPoints()->At(30)->Modify(piRW, 0.0, nan);
+  b.ResultPoints()->At(30)->Modify(piBB, nan, nan);
+  TNonFiniteSet sets;
+  b.CalcBounds(&sets);
+  EXPECT_TRUE(sets.Walked);
+  ASSERT_TRUE(sets.Found);
+  EXPECT_EQ(sets.Travel, 30);
+  EXPECT_EQ(sets.Point, std::min(piRW, piBB));
 }
 
 // The rear-wheel element turns about IC: the step of any of its points is square to the line from
