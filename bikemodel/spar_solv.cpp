@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -141,9 +142,10 @@ bool TSparSolv::TopUpFreeList() {
   static_assert(sizeof(ElmRec) == 16);
   constexpr std::int64_t blockBytes = std::int64_t{NodesPerBlock} * std::int64_t{sizeof(ElmRec)};
   if (!MayAllocate(blockBytes)) return false;
-  // Slots are reserved now so that handing out a node never reallocates or throws.
+  // Slots are reserved now so that handing out a node never reallocates or throws. Dense rows
+  // only count their nodes.
   const std::size_t needed = fNodes.size() + static_cast<std::size_t>(fFreshNodes) + NodesPerBlock;
-  if (fNodes.capacity() < needed) {
+  if (!fDense && fNodes.capacity() < needed) {
     try {
       fNodes.reserve(std::max(needed, 2 * fNodes.capacity()));
     } catch (const std::bad_alloc&) {
@@ -185,6 +187,7 @@ void TSparSolv::FreeStorage() {
   for (auto* a : {&fFirstElm, &fLastElm, &fNextActiveRow, &fColCount, &fRowCount, &fPivRow}) a->clear();
   fColScale.clear();
   fAnswer.clear();
+  fPattern.clear();
   // Every allocation was recorded, so handing all of them back leaves nothing counted.
   fSparMemUsed = 0;
   fInitialized = false;
@@ -200,6 +203,7 @@ void TSparSolv::Reset() {
   fPivotStep = 0;
   fSolved = false;
   fSpoilt = false;
+  fDense = false;
 }
 
 bool TSparSolv::InitStruc(int NumEq) {
@@ -210,7 +214,20 @@ bool TSparSolv::InitStruc(int NumEq) {
   fNeq = NumEq;
   if (!AllocArray(fFirstElm)) return SetError(5);
   if (!AllocArray(fLastElm)) return SetError(6);
-  fNodes.push_back(ElmRec{0, 0, 0.0});  // sentinel: node index 0 means nil
+  fDense = NumEq <= DenseLimit;
+  if (fDense) {
+    // At most 63 by 64 values: kept from one system to the next and read only where a pattern
+    // bit is set, so never cleared.
+    const auto cells = static_cast<size_t>((fNeq + 1) * (fNeq + 2));
+    try {
+      fPattern.assign(static_cast<size_t>(fNeq + 1), 0);
+      if (fDenseVal.size() < cells) fDenseVal.resize(cells);
+    } catch (const std::bad_alloc&) {
+      return SetError(6);
+    }
+  } else {
+    fNodes.push_back(ElmRec{0, 0, 0.0});  // sentinel: node index 0 means nil
+  }
   fInitialized = true;
   return true;
 }
@@ -243,6 +260,18 @@ bool TSparSolv::AddElement(int ThisEqu, int ThisVar, double ThisVal) {
   if (ThisEqu > fNeq) return SetError(8, ThisEqu, fNeq);
   if (fFreeCount < fNeq && !TopUpFreeListTo(fNeq)) return SetError(9);
 
+  if (fDense) {
+    const std::uint64_t bit = std::uint64_t{1} << ThisVar;
+    double& value = DenseAt(ThisEqu, ThisVar);
+    if ((fPattern[ThisEqu] & bit) != 0) {
+      value += ThisVal;
+    } else {
+      TakeNode();  // the reserve above holds it
+      fPattern[ThisEqu] |= bit;
+      value = ThisVal;
+    }
+    return true;
+  }
   std::int32_t first = fFirstElm[ThisEqu];
   if (first == 0) {
     const std::int32_t node = NewNode(ThisVar, ThisVal);
@@ -308,19 +337,108 @@ bool TSparSolv::Solve1() {
   return true;
 }
 
+template <typename Self, typename F>
+void TSparSolv::ForEach(Self& self, int row, int maxCol, F&& f) {
+  if (self.fDense) {
+    const auto base = static_cast<size_t>(row * (self.fNeq + 2));
+    const std::uint64_t upTo = (std::uint64_t{2} << maxCol) - 1;
+    for (std::uint64_t m = self.fPattern[row] & upTo; m != 0; m &= m - 1) {
+      const int col = std::countr_zero(m);
+      f(col, self.fDenseVal[base + static_cast<size_t>(col)]);
+    }
+    return;
+  }
+  for (std::int32_t p = self.fFirstElm[row]; p != 0 && self.fNodes[p].Column <= maxCol;
+       p = self.fNodes[p].Next)
+    f(static_cast<int>(self.fNodes[p].Column), self.fNodes[p].Value);
+}
+
+bool TSparSolv::TakeListEntry(int row, int col, double& value) {
+  std::int32_t prev = 0;
+  std::int32_t p = fFirstElm[row];
+  while (p != 0 && fNodes[p].Column < col) {
+    prev = p;
+    p = fNodes[p].Next;
+  }
+  if (p == 0 || fNodes[p].Column != col) return false;
+  value = fNodes[p].Value;
+  const std::int32_t after = fNodes[p].Next;
+  if (prev == 0)
+    fFirstElm[row] = after;
+  else
+    fNodes[prev].Next = after;
+  FreeNode(p);
+  return true;
+}
+
+void TSparSolv::CountFillIn(int row, int col) {
+  ++fFillIns;
+  if (col <= fNeq) ++fColCount[col];
+  ++fRowCount[row];
+}
+
+bool TSparSolv::SubtractPivotRow(int row, int pivotRow, int pivotCol, TExtended factor) {
+  if (fDense) {
+    const auto stride = static_cast<size_t>(fNeq + 2);
+    const double* pivot = &fDenseVal[static_cast<size_t>(pivotRow) * stride];
+    double* target = &fDenseVal[static_cast<size_t>(row) * stride];
+    std::uint64_t& pattern = fPattern[row];
+    for (std::uint64_t m = fPattern[pivotRow] & ~(std::uint64_t{1} << pivotCol); m != 0; m &= m - 1) {
+      const int col = std::countr_zero(m);
+      const TExtended change = factor * pivot[col];
+      const std::uint64_t bit = std::uint64_t{1} << col;
+      if ((pattern & bit) != 0) {
+        target[col] = static_cast<double>(target[col] - change);
+        continue;
+      }
+      if (!TakeNode()) return false;
+      pattern |= bit;
+      target[col] = static_cast<double>(-change);
+      CountFillIn(row, col);
+    }
+    return true;
+  }
+  // Both lists are in column order.
+  std::int32_t tPrev = 0;
+  std::int32_t t = fFirstElm[row];
+  for (std::int32_t q = fFirstElm[pivotRow]; q != 0; q = fNodes[q].Next) {
+    const int col = fNodes[q].Column;
+    if (col == pivotCol) continue;
+    while (t != 0 && fNodes[t].Column < col) {
+      tPrev = t;
+      t = fNodes[t].Next;
+    }
+    const TExtended change = factor * fNodes[q].Value;
+    if (t != 0 && fNodes[t].Column == col) {
+      fNodes[t].Value = static_cast<double>(fNodes[t].Value - change);
+      continue;
+    }
+    const std::int32_t node = NewNode(col, static_cast<double>(-change));
+    if (node == 0) return false;
+    fNodes[node].Next = t;
+    if (tPrev == 0)
+      fFirstElm[row] = node;
+    else
+      fNodes[tPrev].Next = node;
+    tPrev = node;
+    CountFillIn(row, col);
+  }
+  return true;
+}
+
 bool TSparSolv::CheckStructure() {
   const int rhsCol = fNeq + 1;
   for (int row = 1; row <= fNeq; ++row) {
-    std::int32_t p = fFirstElm[row];
-    if (p == 0) return SetError(16, row);
+    if (fDense ? fPattern[row] == 0 : fFirstElm[row] == 0) return SetError(16, row);
     int lastCol = 0;
-    for (; p != 0; p = fNodes[p].Next) {
-      const int col = fNodes[p].Column;
-      if (col <= lastCol) return SetError(17, row, col);
+    int unordered = 0;
+    ForEach(*this, row, rhsCol, [&](int col, double) {
+      if (unordered == 0 && col <= lastCol) unordered = col;
       ++fRowCount[row];
       if (col <= fNeq) ++fColCount[col];
       lastCol = col;
-    }
+    });
+    if (unordered != 0) return SetError(17, row, unordered);
     if (lastCol != rhsCol) return SetError(18, lastCol);
   }
   for (int col = 1; col <= fNeq; ++col) {
@@ -330,13 +448,17 @@ bool TSparSolv::CheckStructure() {
     fNextActiveRow[row] = row + 1;
     if (fRowCount[row] <= 1) return SetError(20, row);
   }
-  // All-zero rows are found before anything is scaled, so the entries stay as they were.
+  // All-zero rows are found before anything is scaled, so the entries stay as they were. The
+  // largest coefficients are kept for the row scaling, which comes next.
+  if (fDense) fRowBiggest.resize(static_cast<size_t>(fNeq + 1));
   for (int row = 1; row <= fNeq; ++row) {
-    if (RowBiggest(row) <= 0) return SetError(21, row);
-  }
-  for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-      fColScale[fNodes[p].Column] += std::fabs(fNodes[p].Value);
+    double biggest = -1;
+    ForEach(*this, row, fNeq, [&](int col, double value) {
+      biggest = std::max(biggest, std::fabs(value));
+      fColScale[col] += std::fabs(value);
+    });
+    if (biggest <= 0) return SetError(21, row);
+    if (fDense) fRowBiggest[static_cast<size_t>(row)] = biggest;
   }
   for (int col = 1; col <= fNeq; ++col) {
     if (!(fColScale[col] > 0)) return SetError(22, col);
@@ -345,34 +467,31 @@ bool TSparSolv::CheckStructure() {
   return true;
 }
 
-// Largest absolute coefficient of a row; -1 when the row holds no coefficient at all.
+// Largest absolute coefficient of a row; -1 when the row holds no coefficient at all. The largest
+// double is the largest of the same values widened, so the search runs on doubles.
 long double TSparSolv::RowBiggest(int row) const {
-  TExtended biggest = -1;
-  for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-    biggest = std::max(biggest, std::fabs(TExtended{fNodes[p].Value}));
+  double biggest = -1;
+  ForEach(*this, row, fNeq, [&](int, double value) { biggest = std::max(biggest, std::fabs(value)); });
   return biggest;
 }
 
 bool TSparSolv::ScaleRowsAndColumns() {
+  // A column's scale is the largest of its row-scaled entries, whatever order the rows come in.
   for (int row = 1; row <= fNeq; ++row) {
-    const TExtended biggest = RowBiggest(row);
-    for (std::int32_t p = fFirstElm[row]; p != 0; p = fNodes[p].Next)
-      fNodes[p].Value = static_cast<double>(fNodes[p].Value / biggest);
-  }
-  for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next) {
-      double& scale = fColScale[fNodes[p].Column];
-      scale = std::max(scale, std::fabs(fNodes[p].Value));
-    }
+    const TExtended biggest = fDense ? fRowBiggest[static_cast<size_t>(row)] : RowBiggest(row);
+    ForEach(*this, row, fNeq + 1, [&](int col, double& value) {
+      value = static_cast<double>(value / biggest);
+      if (col > fNeq) return;
+      double& scale = fColScale[col];
+      scale = std::max(scale, std::fabs(value));
+    });
   }
   // Only an underflow of the row scaling can empty a column here.
   for (int col = 1; col <= fNeq; ++col) {
     if (fColScale[col] == 0) return SetError(22, col);
   }
-  for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-      fNodes[p].Value /= fColScale[fNodes[p].Column];
-  }
+  for (int row = 1; row <= fNeq; ++row)
+    ForEach(*this, row, fNeq, [&](int col, double& value) { value /= fColScale[col]; });
   return true;
 }
 
@@ -387,14 +506,18 @@ bool TSparSolv::PivotSingles() {
     for (int row = fNextActiveRow[0]; row != 0;) {
       const int nextRow = fNextActiveRow[row];
       int single = 0;
-      std::int32_t singleNode = 0;
-      for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next) {
-        const int col = fNodes[p].Column;
-        if (fColCount[col] != 1) continue;
-        if (single != 0) return SetError(23, row, col);
+      int second = 0;
+      double singleValue = 0;
+      ForEach(*this, row, fNeq, [&](int col, double value) {
+        if (fColCount[col] != 1) return;
+        if (single != 0) {
+          if (second == 0) second = col;
+          return;
+        }
         single = col;
-        singleNode = p;
-      }
+        singleValue = value;
+      });
+      if (second != 0) return SetError(23, row, second);
       if (single == 0) {
         prevRow = row;
         row = nextRow;
@@ -402,10 +525,9 @@ bool TSparSolv::PivotSingles() {
       }
       // The column's other holders were pivoted already, so a zero here leaves more columns
       // than rows to determine them: dividing by it would give no answer.
-      if (fNodes[singleNode].Value == 0) return SetError(24, row);
+      if (singleValue == 0) return SetError(24, row);
       fPivRow[++fPivotStep] = row;
-      for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-        --fColCount[fNodes[p].Column];
+      ForEach(*this, row, fNeq, [&](int col, double) { --fColCount[col]; });
       fNextActiveRow[prevRow] = nextRow;
       fNextActiveRow[row] = -1;
       fRowCount[row] = single;
@@ -440,74 +562,36 @@ bool TSparSolv::Eliminate() {
 
     // Among the numerically acceptable entries, the column held by the fewest other rows.
     const TExtended threshold = 0.1L * biggest;
-    std::int32_t pivotNode = 0;
+    int pivotCol = 0;
+    double pivotEntry = 0;
     int bestCount = INT_MAX;
-    for (std::int32_t p = fFirstElm[pivotRow]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next) {
-      const int col = fNodes[p].Column;
+    ForEach(*this, pivotRow, fNeq, [&](int col, double value) {
       --fColCount[col];
-      if (std::fabs(TExtended{fNodes[p].Value}) >= threshold && fColCount[col] < bestCount) {
+      if (std::fabs(TExtended{value}) >= threshold && fColCount[col] < bestCount) {
         bestCount = fColCount[col];
-        pivotNode = p;
+        pivotCol = col;
+        pivotEntry = value;
       }
-    }
-    if (pivotNode == 0) return SetError(24, pivotRow);  // only NaN entries are left
+    });
+    if (pivotCol == 0) return SetError(24, pivotRow);  // only NaN entries are left
 
     fNextActiveRow[pivotPrev] = fNextActiveRow[pivotRow];
     fNextActiveRow[pivotRow] = -1;
     fPivRow[fPivotStep] = pivotRow;
-    const int pivotCol = fNodes[pivotNode].Column;
     fRowCount[pivotRow] = pivotCol;
     int numToFind = fColCount[pivotCol];
     fColCount[pivotCol] = -1;
-    const TExtended pivotValue = fNodes[pivotNode].Value;
+    const TExtended pivotValue = pivotEntry;
 
     for (int row = fNextActiveRow[0]; row != 0 && numToFind > 0; row = fNextActiveRow[row]) {
-      if (!TopUpFreeListTo(fNeq - fPivotStep)) return SetError(25, fPivotStep);
-      std::int32_t prev = 0;
-      std::int32_t p = fFirstElm[row];
-      while (p != 0 && fNodes[p].Column < pivotCol) {
-        prev = p;
-        p = fNodes[p].Next;
-      }
-      if (p == 0 || fNodes[p].Column != pivotCol) continue;
-
-      const TExtended factor = fNodes[p].Value / pivotValue;
-      const std::int32_t after = fNodes[p].Next;
-      if (prev == 0)
-        fFirstElm[row] = after;
-      else
-        fNodes[prev].Next = after;
-      FreeNode(p);
+      if (fFreeCount < fNeq - fPivotStep && !TopUpFreeListTo(fNeq - fPivotStep))
+        return SetError(25, fPivotStep);
+      double entry = 0;
+      if (!TakeEntry(row, pivotCol, entry)) continue;
+      const TExtended factor = entry / pivotValue;
       --fRowCount[row];
       --numToFind;
-
-      // Merge the pivot row into this one; both lists are in column order.
-      std::int32_t tPrev = 0;
-      std::int32_t t = fFirstElm[row];
-      for (std::int32_t q = fFirstElm[pivotRow]; q != 0; q = fNodes[q].Next) {
-        const int col = fNodes[q].Column;
-        if (col == pivotCol) continue;
-        while (t != 0 && fNodes[t].Column < col) {
-          tPrev = t;
-          t = fNodes[t].Next;
-        }
-        const TExtended change = factor * fNodes[q].Value;
-        if (t != 0 && fNodes[t].Column == col) {
-          fNodes[t].Value = static_cast<double>(fNodes[t].Value - change);
-          continue;
-        }
-        const std::int32_t node = NewNode(col, static_cast<double>(-change));
-        if (node == 0) return SetError(25, fPivotStep);
-        fNodes[node].Next = t;
-        if (tPrev == 0)
-          fFirstElm[row] = node;
-        else
-          fNodes[tPrev].Next = node;
-        tPrev = node;
-        ++fFillIns;
-        if (col <= fNeq) ++fColCount[col];
-        ++fRowCount[row];
-      }
+      if (!SubtractPivotRow(row, pivotRow, pivotCol, factor)) return SetError(25, fPivotStep);
     }
   }
   return true;
@@ -520,15 +604,14 @@ bool TSparSolv::BackSubstitute() {
     TExtended coeff = 0;
     TExtended sumTerm = 0;
     TExtended rhs = 0;
-    for (std::int32_t p = fFirstElm[row]; p != 0; p = fNodes[p].Next) {
-      const int c = fNodes[p].Column;
+    ForEach(*this, row, fNeq + 1, [&](int c, double value) {
       if (c == col)
-        coeff = fNodes[p].Value;
+        coeff = value;
       else if (c <= fNeq)
-        sumTerm += TExtended{fNodes[p].Value} * fAnswer[c];
+        sumTerm += TExtended{value} * fAnswer[c];
       else
-        rhs = fNodes[p].Value;
-    }
+        rhs = value;
+    });
     if (coeff == 0) return SetError(24, row);
     fAnswer[col] = static_cast<double>((rhs - sumTerm) / coeff);
   }
@@ -555,17 +638,16 @@ bool TSparSolv::GetAnswer(int ThisVar, double& ThisVal) {
 
 void TSparSolv::ShowMat() const {
   if (!fInitialized) return;
+  const QString nil = QStringLiteral("   nil");
   for (int row = 1; row <= fNeq; ++row) {
     QString line;
-    std::int32_t p = fFirstElm[row];
-    for (int col = 1; col <= fNeq + 1; ++col) {
-      if (p != 0 && fNodes[p].Column == col) {
-        line += Format(u"%6.2f", fNodes[p].Value);
-        p = fNodes[p].Next;
-      } else {
-        line += QStringLiteral("   nil");
-      }
-    }
+    int col = 1;
+    ForEach(*this, row, fNeq + 1, [&](int c, double value) {
+      for (; col < c; ++col) line += nil;
+      line += Format(u"%6.2f", value);
+      ++col;
+    });
+    for (; col <= fNeq + 1; ++col) line += nil;
     line += u'\n';
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
@@ -578,15 +660,14 @@ bool TSparSolv::WriteMatrixAsMTX(const QString& filename) const {
   QFile file(filename);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
   int count = 0;
-  for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next) ++count;
-  }
+  for (int row = 1; row <= fNeq; ++row) ForEach(*this, row, fNeq, [&](int, double) { ++count; });
   QTextStream out(&file);
   out << "%%MatrixMarket matrix coordinate real general\n";
   out << fNeq << ' ' << fNeq << ' ' << count << '\n';
   for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-      out << row << ' ' << fNodes[p].Column << ' ' << FloatToStrDefault(fNodes[p].Value) << '\n';
+    ForEach(*this, row, fNeq, [&](int col, double value) {
+      out << row << ' ' << col << ' ' << FloatToStrDefault(value) << '\n';
+    });
   }
   out.flush();
   return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;

@@ -2,7 +2,9 @@
 // Solver for one square, sparse system of linear equations A·x = b, entered coefficient by
 // coefficient; the force calculation builds one per travel position and force mode. Only non-zero
 // coefficients are stored, in sorted row lists; rows and columns are scaled and the elimination
-// chooses pivots by a threshold rule that keeps fill-in small.
+// chooses pivots by a threshold rule that keeps fill-in small. Systems of up to DenseLimit equations
+// keep their rows as bit patterns over a dense block instead of lists: the same steps in the same
+// order, without walking lists.
 //
 // Life cycle: InitStruc, AddLHS/AddRHS (every row needs a coefficient and an AddRHS call, every
 // column a coefficient), Solve1, GetAnswer, ReleaseStruc. Nothing raises: every operation returns
@@ -19,6 +21,8 @@ class TSparSolv {
  public:
   static constexpr int MaxEquations = 45000;
   static constexpr int NodesPerBlock = 4095;
+  // Up to this many equations (and the right-hand side) a row's pattern fits one 64-bit word.
+  static constexpr int DenseLimit = 62;
   // Bytes counted for every allocation record on top of the allocation itself.
   static constexpr int AllocationRecordSize = 16;
 
@@ -70,6 +74,12 @@ class TSparSolv {
   void ReleaseItem(std::vector<T>& a);
   bool TopUpFreeList();
   bool TopUpFreeListTo(int reserve);
+  // A node taken from the free list; dense rows take the count only.
+  bool TakeNode() {
+    if (fFreeCount == 0 && !TopUpFreeList()) return false;
+    --fFreeCount;
+    return true;
+  }
   // Inline: the force calculation fills a system for every position and force mode.
   std::int32_t NewNode(int column, double value) {
     if (fFreeCount == 0 && !TopUpFreeList()) return 0;
@@ -87,6 +97,25 @@ class TSparSolv {
     return node;
   }
   void FreeNode(std::int32_t node);
+
+  // Calls f(column, value) for the entries of row up to column maxCol, in column order.
+  template <typename Self, typename F>
+  static void ForEach(Self& self, int row, int maxCol, F&& f);
+  double& DenseAt(int row, int col) { return fDenseVal[static_cast<size_t>(row * (fNeq + 2) + col)]; }
+  // Removes the entry of row in col; false when there is none.
+  bool TakeEntry(int row, int col, double& value) {
+    if (!fDense) return TakeListEntry(row, col, value);
+    const std::uint64_t bit = std::uint64_t{1} << col;
+    if ((fPattern[row] & bit) == 0) return false;
+    fPattern[row] &= ~bit;
+    value = DenseAt(row, col);
+    ++fFreeCount;
+    return true;
+  }
+  bool TakeListEntry(int row, int col, double& value);
+  // Row minus factor times the pivot row (without its pivot column); false when out of nodes.
+  bool SubtractPivotRow(int row, int pivotRow, int pivotCol, long double factor);
+  void CountFillIn(int row, int col);
 
   bool AddElement(int ThisEqu, int ThisVar, double ThisVal);
   bool CheckStructure();
@@ -111,6 +140,7 @@ class TSparSolv {
   bool fSolved = false;
   // Set once Solve1 has begun to rewrite the entries.
   bool fSpoilt = false;
+  bool fDense = false;
 
   // Node pool: index 0 is a sentinel; fFreshNodes counts reserved slots not yet handed out,
   // which belong to the free list as well (FreeCount covers both).
@@ -127,4 +157,10 @@ class TSparSolv {
   std::vector<std::int32_t> fPivRow;
   std::vector<double> fColScale;
   std::vector<double> fAnswer;
+
+  // Dense rows: bit c of a pattern is set when the row holds column c; the values lie row by row
+  // with Neq + 2 columns and are read only where the pattern says.
+  std::vector<std::uint64_t> fPattern;
+  std::vector<double> fDenseVal;
+  std::vector<double> fRowBiggest;
 };

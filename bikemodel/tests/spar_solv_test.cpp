@@ -254,6 +254,40 @@ TEST(SparSolvTest, LargeSparseGridMatchesSparseLU) {
   EXPECT_LT(fillIns, sys.N * 200);
 }
 
+// Small systems keep their rows as bit patterns, large ones as lists. Equations of their own
+// appended to a small system make it large without touching its pivots, scaling or order of
+// operations, so both forms must agree to the bit, fill-in included.
+TEST(SparSolvTest, SmallAndLargeSystemsEliminateAlike) {
+  const struct {
+    const char* Name;
+    TSparseSystem Sys;
+  } cases[] = {{"four-bar", ForceSystem(FourBar(4))},
+               {"six-bar", ForceSystem(SixBar(5))},
+               {"six links and a slide", ForceSystem(SixLinksWithSlide(6))},
+               {"random with fill-in", RandomSparse(40, 5, 0.3, 8)},
+               {"ill-conditioned", IllConditioned(30, 1e9, 2)},
+               {"largest small one", RandomSparse(TSparSolv::DenseLimit, 4, 0.4, 3)}};
+  int allFillIns = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_LE(c.Sys.N, TSparSolv::DenseLimit);
+    TSparseSystem padded(c.Sys.N + 50);
+    padded.Lhs = c.Sys.Lhs;
+    for (int row = 1; row <= padded.N; ++row) {
+      if (row > c.Sys.N) padded.Lhs.push_back({row, row, 0.5 * row});
+      padded.Rhs[row] = row <= c.Sys.N ? c.Sys.Rhs[row] : 1.0;
+    }
+    int fillIns = -1;
+    int paddedFillIns = -2;
+    const Eigen::VectorXd x = *SparseSolve(c.Sys, nullptr, &fillIns);
+    const Eigen::VectorXd y = *SparseSolve(padded, nullptr, &paddedFillIns);
+    EXPECT_EQ(fillIns, paddedFillIns);
+    allFillIns += fillIns;
+    for (int i = 0; i < c.Sys.N; ++i) EXPECT_EQ(x(i), y(i)) << i;
+  }
+  EXPECT_GT(allFillIns, 0);
+}
+
 // Rows and columns of wildly different size: the scaling makes the pivots comparable. A row
 // multiplied by a power of two leaves every rounding as it was, so the answer stays bit for bit;
 // any other row and column factors change the answer only as they must.
