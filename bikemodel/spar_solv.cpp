@@ -222,6 +222,10 @@ bool TSparSolv::InitStruc(int NumEq) {
     try {
       fPattern.assign(static_cast<size_t>(fNeq + 1), 0);
       if (fDenseVal.size() < cells) fDenseVal.resize(cells);
+      // Recording and replaying an elimination takes no further memory.
+      fReplay.Pattern.reserve(static_cast<size_t>(fNeq + 1));
+      fReplay.Steps.reserve(static_cast<size_t>(fNeq));
+      fReplay.Values.reserve(cells);
     } catch (const std::bad_alloc&) {
       return SetError(6);
     }
@@ -322,11 +326,15 @@ bool TSparSolv::Solve1() {
   if (!AllocArray(fNextActiveRow) || !AllocArray(fColCount) || !AllocArray(fRowCount) ||
       !AllocArray(fPivRow) || !AllocArray(fColScale))
     return SetError(25, fPivotStep);
-  if (!CheckStructure()) return false;
+  if (!(fDense && Replay())) {
+    if (fDense) StartRecording();
+    if (!CheckStructure()) return false;
 
-  // From here on the entries are rewritten; a failure cannot be undone.
-  fSpoilt = true;
-  if (!ScaleRowsAndColumns() || !PivotSingles() || !Eliminate()) return false;
+    // From here on the entries are rewritten; a failure cannot be undone.
+    fSpoilt = true;
+    if (!ScaleRowsAndColumns() || !PivotSingles() || !Eliminate()) return false;
+    if (fDense) fReplay.Valid = true;
+  }
 
   ReleaseItem(fColCount);
   ReleaseItem(fNextActiveRow);
@@ -448,8 +456,16 @@ bool TSparSolv::CheckStructure() {
     fNextActiveRow[row] = row + 1;
     if (fRowCount[row] <= 1) return SetError(20, row);
   }
-  // All-zero rows are found before anything is scaled, so the entries stay as they were. The
-  // largest coefficients are kept for the row scaling, which comes next.
+  // All-zero rows are found before anything is scaled, so the entries stay as they were.
+  if (const int row = ZeroRow()) return SetError(21, row);
+  if (const int col = ZeroColumn()) return SetError(22, col);
+  return true;
+}
+
+// The first row without a non-zero coefficient, 0 when there is none. The sums of the columns
+// gather in the column scales for ZeroColumn; the largest coefficients are kept for the row
+// scaling, which comes next.
+int TSparSolv::ZeroRow() {
   if (fDense) fRowBiggest.resize(static_cast<size_t>(fNeq + 1));
   for (int row = 1; row <= fNeq; ++row) {
     double biggest = -1;
@@ -457,14 +473,18 @@ bool TSparSolv::CheckStructure() {
       biggest = std::max(biggest, std::fabs(value));
       fColScale[col] += std::fabs(value);
     });
-    if (biggest <= 0) return SetError(21, row);
+    if (biggest <= 0) return row;
     if (fDense) fRowBiggest[static_cast<size_t>(row)] = biggest;
   }
+  return 0;
+}
+
+int TSparSolv::ZeroColumn() {
   for (int col = 1; col <= fNeq; ++col) {
-    if (!(fColScale[col] > 0)) return SetError(22, col);
+    if (!(fColScale[col] > 0)) return col;
   }
   std::fill(fColScale.begin(), fColScale.end(), 0.0);
-  return true;
+  return 0;
 }
 
 // Largest absolute coefficient of a row; -1 when the row holds no coefficient at all. The largest
@@ -476,6 +496,13 @@ long double TSparSolv::RowBiggest(int row) const {
 }
 
 bool TSparSolv::ScaleRowsAndColumns() {
+  if (const int col = ScaleRows()) return SetError(22, col);
+  return true;
+}
+
+// Scales rows and then columns to a largest coefficient of 1; the first column left without one
+// stops it (0 when there is none).
+int TSparSolv::ScaleRows() {
   // A column's scale is the largest of its row-scaled entries, whatever order the rows come in.
   for (int row = 1; row <= fNeq; ++row) {
     const TExtended biggest = fDense ? fRowBiggest[static_cast<size_t>(row)] : RowBiggest(row);
@@ -488,11 +515,11 @@ bool TSparSolv::ScaleRowsAndColumns() {
   }
   // Only an underflow of the row scaling can empty a column here.
   for (int col = 1; col <= fNeq; ++col) {
-    if (fColScale[col] == 0) return SetError(22, col);
+    if (fColScale[col] == 0) return col;
   }
   for (int row = 1; row <= fNeq; ++row)
     ForEach(*this, row, fNeq, [&](int col, double& value) { value /= fColScale[col]; });
-  return true;
+  return 0;
 }
 
 // Rows holding a column that no other active row holds are pivoted on it without elimination.
@@ -526,6 +553,7 @@ bool TSparSolv::PivotSingles() {
       // The column's other holders were pivoted already, so a zero here leaves more columns
       // than rows to determine them: dividing by it would give no answer.
       if (singleValue == 0) return SetError(24, row);
+      if (fDense) fReplay.Steps.push_back({row, single, 0, true});
       fPivRow[++fPivotStep] = row;
       ForEach(*this, row, fNeq, [&](int col, double) { --fColCount[col]; });
       fNextActiveRow[prevRow] = nextRow;
@@ -574,6 +602,15 @@ bool TSparSolv::Eliminate() {
       }
     });
     if (pivotCol == 0) return SetError(24, pivotRow);  // only NaN entries are left
+    if (fDense) {
+      // The columns that would have won had they passed the threshold.
+      std::uint64_t preferred = 0;
+      ForEach(*this, pivotRow, fNeq, [&](int col, double) {
+        const int count = fColCount[col];
+        if (count < bestCount || (count == bestCount && col < pivotCol)) preferred |= std::uint64_t{1} << col;
+      });
+      fReplay.Steps.push_back({pivotRow, pivotCol, preferred, false});
+    }
 
     fNextActiveRow[pivotPrev] = fNextActiveRow[pivotRow];
     fNextActiveRow[pivotRow] = -1;
@@ -621,6 +658,74 @@ bool TSparSolv::BackSubstitute() {
     const int col = fRowCount[row];
     fAnswer[col] /= fColScale[col];
     if (!std::isfinite(fAnswer[col])) return SetError(24, row);
+  }
+  return true;
+}
+
+// --- replay of the last dense elimination ------------------------------------------------------
+
+// Pivot order and fill-in follow from the structure alone, but for the choice of the pivot column
+// among the coefficients that pass the threshold, which the recorded preferences settle.
+void TSparSolv::StartRecording() {
+  fReplay.Valid = false;
+  fReplay.Neq = fNeq;
+  fReplay.Pattern.assign(fPattern.begin(), fPattern.end());
+  fReplay.Steps.clear();
+}
+
+// Eliminates as the last dense system with the same structure did, as long as every pivot choice
+// comes out the same; otherwise the entries are put back and false leaves the solve to the full
+// elimination.
+bool TSparSolv::Replay() {
+  if (!fReplay.Valid || fReplay.Neq != fNeq || fReplay.Pattern != fPattern) return false;
+  const auto cells = static_cast<size_t>((fNeq + 1) * (fNeq + 2));
+  fReplay.Values.assign(fDenseVal.begin(), fDenseVal.begin() + static_cast<std::ptrdiff_t>(cells));
+  const int freeCount = fFreeCount;
+  const int fillIns = fFillIns;
+  fSpoilt = true;
+  if (ReplaySteps()) return true;
+
+  fSpoilt = false;
+  std::copy(fReplay.Values.begin(), fReplay.Values.end(), fDenseVal.begin());
+  fPattern = fReplay.Pattern;
+  fFreeCount = freeCount;
+  fFillIns = fillIns;
+  fPivotStep = 0;
+  for (auto* a : {&fNextActiveRow, &fColCount, &fRowCount, &fPivRow}) std::fill(a->begin(), a->end(), 0);
+  std::fill(fColScale.begin(), fColScale.end(), 0.0);
+  return false;
+}
+
+bool TSparSolv::ReplaySteps() {
+  if (ZeroRow() != 0 || ZeroColumn() != 0 || ScaleRows() != 0) return false;
+  std::uint64_t active = ((std::uint64_t{2} << fNeq) - 1) & ~std::uint64_t{1};
+  for (const TReplayStep& step : fReplay.Steps) {
+    const int pivotRow = step.Row;
+    const int pivotCol = step.Col;
+    fPivRow[++fPivotStep] = pivotRow;
+    fRowCount[pivotRow] = pivotCol;
+    active &= ~(std::uint64_t{1} << pivotRow);
+    const double pivotEntry = DenseAt(pivotRow, pivotCol);
+    if (step.Single) {
+      if (pivotEntry == 0) return false;
+      continue;
+    }
+    const TExtended biggest = RowBiggest(pivotRow);
+    if (!(biggest > 0)) return false;
+    const TExtended threshold = 0.1L * biggest;
+    if (!(std::fabs(TExtended{pivotEntry}) >= threshold)) return false;
+    for (std::uint64_t m = step.Preferred; m != 0; m &= m - 1) {
+      if (std::fabs(TExtended{DenseAt(pivotRow, std::countr_zero(m))}) >= threshold) return false;
+    }
+    const TExtended pivotValue = pivotEntry;
+    const std::uint64_t colBit = std::uint64_t{1} << pivotCol;
+    for (std::uint64_t m = active; m != 0; m &= m - 1) {
+      const int row = std::countr_zero(m);
+      if ((fPattern[row] & colBit) == 0) continue;
+      double entry = 0;
+      TakeEntry(row, pivotCol, entry);
+      if (!SubtractPivotRow(row, pivotRow, pivotCol, entry / pivotValue)) return false;
+    }
   }
   return true;
 }

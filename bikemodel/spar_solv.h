@@ -119,8 +119,14 @@ class TSparSolv {
 
   bool AddElement(int ThisEqu, int ThisVar, double ThisVal);
   bool CheckStructure();
+  int ZeroRow();
+  int ZeroColumn();
   long double RowBiggest(int row) const;
   bool ScaleRowsAndColumns();
+  int ScaleRows();
+  void StartRecording();
+  bool Replay();
+  bool ReplaySteps();
   bool PivotSingles();
   bool Eliminate();
   bool BackSubstitute();
@@ -163,4 +169,22 @@ class TSparSolv {
   std::vector<std::uint64_t> fPattern;
   std::vector<double> fDenseVal;
   std::vector<double> fRowBiggest;
+
+  // One pivot step of a dense elimination: Preferred holds the columns that would have been
+  // taken had they passed the threshold; a single is a row pivoted without elimination.
+  struct TReplayStep {
+    int Row;
+    int Col;
+    std::uint64_t Preferred;
+    bool Single;
+  };
+  // The elimination of the last dense system, kept over InitStruc and ReleaseStruc: the force
+  // calculation solves systems of one structure position after position.
+  struct TReplay {
+    bool Valid = false;
+    int Neq = 0;
+    std::vector<std::uint64_t> Pattern;
+    std::vector<TReplayStep> Steps;
+    std::vector<double> Values;  // the entries as they came, for a replay that has to give up
+  } fReplay;
 };
