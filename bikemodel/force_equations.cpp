@@ -63,8 +63,7 @@ class TForceSystem {
     TXY F;
   };
 
-  TForceSystem(TForceCalculator& C, int elements)
-      : RWElement(C.FP.FC->GetRWAttach()), fC(C), fElements(elements) {}
+  TForceSystem(TForceCalculator& C, int elements);
 
   TQvPoint Pt(TPointIndex p) const { return fC.FP.Points->Get3(p); }
   TXY Dir() const { return {fC.FP.ResForceDirX, fC.FP.ResForceDirY}; }
@@ -84,8 +83,8 @@ class TForceSystem {
 
   bool Solve();
 
-  std::vector<TPair> Pairs;
-  std::vector<TContact> Contacts;
+  std::vector<TPair>& Pairs;
+  std::vector<TContact>& Contacts;
   const int RWElement;
   double R = 0.0;
 
@@ -101,11 +100,50 @@ class TForceSystem {
 
   TForceCalculator& fC;
   const int fElements;
-  std::vector<TKnown> fKnown;
+  std::vector<TKnown>& fKnown;
+  std::vector<std::pair<size_t, size_t>>& fTies;
+  std::vector<double>& fRhs;
 };
 
+}  // namespace
+
+// Kept by the calculator, so that a system per position allocates nothing.
+struct TForceWork {
+  std::vector<TForceSystem::TPair> Pairs;
+  std::vector<TForceSystem::TContact> Contacts;
+  std::vector<TForceSystem::TKnown> Known;
+  std::vector<std::pair<size_t, size_t>> Ties;
+  std::vector<double> Rhs;
+};
+
+void TForceWorkDeleter::operator()(TForceWork* work) const {
+  delete work;
+}
+
+namespace {
+
+TForceWork& WorkOf(TForceCalculator& C) {
+  if (!C.Work) C.Work.reset(new TForceWork);
+  return *C.Work;
+}
+
+TForceSystem::TForceSystem(TForceCalculator& C, int elements)
+    : Pairs(WorkOf(C).Pairs),
+      Contacts(C.Work->Contacts),
+      RWElement(C.FP.FC->GetRWAttach()),
+      fC(C),
+      fElements(elements),
+      fKnown(C.Work->Known),
+      fTies(C.Work->Ties),
+      fRhs(C.Work->Rhs) {
+  Pairs.clear();
+  Contacts.clear();
+  fKnown.clear();
+}
+
 bool TForceSystem::Solve() {
-  std::vector<std::pair<size_t, size_t>> ties;
+  std::vector<std::pair<size_t, size_t>>& ties = fTies;
+  ties.clear();
   for (size_t i = 0; i < Pairs.size(); ++i)
     for (size_t j = i + 1; j < Pairs.size(); ++j)
       if (Pairs[i].P == Pairs[j].P && Pairs[i].E != Pairs[j].E) ties.emplace_back(i, j);
@@ -126,7 +164,8 @@ bool TForceSystem::Solve() {
     lhs(2 * e, var, f.Y);
     lhs(MomentEq(e), var, at.Y * f.X - at.X * f.Y);
   };
-  std::vector<double> rhs(equations + 1, 0.0);
+  std::vector<double>& rhs = fRhs;
+  rhs.assign(static_cast<size_t>(equations + 1), 0.0);
 
   if (RWElement >= 1 && RWElement <= fElements) force(RWElement, 1, Pt(piRW), Dir());
   for (size_t i = 0; i < Contacts.size(); ++i)

@@ -242,8 +242,7 @@ void TSparSolv::ReleaseStruc() {
 
 // --- filling ------------------------------------------------------------------------------------
 
-bool TSparSolv::AddLHS(int ThisEqu, int ThisVar, double ThisVal) {
-  if (ThisVal == 0) return true;
+bool TSparSolv::AddLHSChecked(int ThisEqu, int ThisVar, double ThisVal) {
   if (!fInitialized) return NotInit();
   if (fSolved) return SetError(15);
   if (fSpoilt) return SetError(27);
@@ -252,7 +251,7 @@ bool TSparSolv::AddLHS(int ThisEqu, int ThisVar, double ThisVal) {
   return AddElement(ThisEqu, ThisVar, ThisVal);
 }
 
-bool TSparSolv::AddRHS(int ThisEqu, double ThisVal) {
+bool TSparSolv::AddRHSChecked(int ThisEqu, double ThisVal) {
   if (!fInitialized) return NotInit();
   if (fSolved) return SetError(15);
   if (fSpoilt) return SetError(27);

@@ -31,8 +31,15 @@ class TSparSolv {
   static void SetMemCap(int bytes);
 
   bool InitStruc(int NumEq);
-  bool AddLHS(int ThisEqu, int ThisVar, double ThisVal);
-  bool AddRHS(int ThisEqu, double ThisVal);
+  // Inline: a force system takes a few dozen coefficients.
+  bool AddLHS(int ThisEqu, int ThisVar, double ThisVal) {
+    if (ThisVal == 0) return true;
+    if (ThisVar >= 1 && ThisVar <= fNeq && AddDense(ThisEqu, ThisVar, ThisVal)) return true;
+    return AddLHSChecked(ThisEqu, ThisVar, ThisVal);
+  }
+  bool AddRHS(int ThisEqu, double ThisVal) {
+    return AddDense(ThisEqu, fNeq + 1, ThisVal) || AddRHSChecked(ThisEqu, ThisVal);
+  }
   bool Solve1();
   bool GetAnswer(int ThisVar, double& ThisVal);
   void ReleaseStruc();
@@ -117,6 +124,25 @@ class TSparSolv {
   bool SubtractPivotRow(int row, int pivotRow, int pivotCol, long double factor);
   void CountFillIn(int row, int col);
 
+  // The common case of a dense system: everything in range and the node reserve at hand. False
+  // leaves everything to the checked forms.
+  bool AddDense(int ThisEqu, int ThisVar, double ThisVal) {
+    if (!fDense || !fInitialized || fSolved || fSpoilt || ThisEqu < 1 || ThisEqu > fNeq || fFreeCount < fNeq)
+      return false;
+    const std::uint64_t bit = std::uint64_t{1} << ThisVar;
+    double& value = DenseAt(ThisEqu, ThisVar);
+    std::uint64_t& pattern = fPattern[static_cast<size_t>(ThisEqu)];
+    if ((pattern & bit) != 0) {
+      value += ThisVal;
+    } else {
+      --fFreeCount;
+      pattern |= bit;
+      value = ThisVal;
+    }
+    return true;
+  }
+  bool AddLHSChecked(int ThisEqu, int ThisVar, double ThisVal);
+  bool AddRHSChecked(int ThisEqu, double ThisVal);
   bool AddElement(int ThisEqu, int ThisVar, double ThisVal);
   bool CheckStructure();
   int ZeroRow();
