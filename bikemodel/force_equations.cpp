@@ -24,7 +24,14 @@ TXY operator*(double f, const TXY& v) {
   return {f * v.X, f * v.Y};
 }
 
-TXY Unit(const TQvPoint& from, const TQvPoint& to) {
+// The place of a point; a missing one raises the point table's error.
+TXY PointXY(TPointsCollection& points, TPointIndex p) {
+  if (!points.HasPoint(p)) points.Get3(p);
+  const TQvPoint& q = *points.Get2(p);
+  return {q.X, q.Y};
+}
+
+TXY Unit(const TXY& from, const TXY& to) {
   TXY v{to.X - from.X, to.Y - from.Y};
   const double len = std::hypot(v.X, v.Y);
   if (len > 1e-9) v = {v.X / len, v.Y / len};
@@ -46,26 +53,26 @@ class TForceSystem {
   struct TPair {
     int E;
     TPointIndex P;
-    TQvPoint At;
+    TXY At;
     double FX = 0.0;
     double FY = 0.0;
   };
   struct TContact {
     int E;
     TPointIndex P;
-    TQvPoint At;
+    TXY At;
     TXY N;
     double F = 0.0;
   };
   struct TKnown {
     int E;
-    TQvPoint At;
+    TXY At;
     TXY F;
   };
 
   TForceSystem(TForceCalculator& C, int elements);
 
-  TQvPoint Pt(TPointIndex p) const { return fC.FP.Points->Get3(p); }
+  TXY Pt(TPointIndex p) const { return PointXY(*fC.FP.Points, p); }
   TXY Dir() const { return {fC.FP.ResForceDirX, fC.FP.ResForceDirY}; }
 
   int AddPair(int e, TPointIndex p) {
@@ -159,7 +166,7 @@ bool TForceSystem::Solve() {
   auto lhs = [&](int eq, int var, double v) {
     if (v != 0.0) ok = S.AddLHS(eq, var, v) && ok;
   };
-  auto force = [&](int e, int var, const TQvPoint& at, const TXY& f) {
+  auto force = [&](int e, int var, const TXY& at, const TXY& f) {
     lhs(2 * e - 1, var, f.X);
     lhs(2 * e, var, f.Y);
     lhs(MomentEq(e), var, at.Y * f.X - at.X * f.Y);
@@ -218,7 +225,7 @@ void AddForce(TForceCalculator& C, TPointIndex p, const TXY& f, int element) {
 
 // The spring force on the SHK2 eye; the SHK1 eye takes its opposite.
 TXY SpringForce(const TForceCalculator& C) {
-  const TXY u = Unit(C.FP.Points->Get3(piSHK1), C.FP.Points->Get3(piSHK2));
+  const TXY u = Unit(PointXY(*C.FP.Points, piSHK1), PointXY(*C.FP.Points, piSHK2));
   const double f = Bike(C).Shock.PullShock ? -C.FP.SpringForce : C.FP.SpringForce;
   return f * u;
 }
@@ -304,7 +311,7 @@ bool ForceSolveMonoPivot(TForceCalculator& C) {
   const bool armIsShk2 = fc.ShockAttach1 == 0;
   const TPointIndex armEye = armIsShk2 ? piSHK2 : piSHK1;
   const TPointIndex frameEye = armIsShk2 ? piSHK1 : piSHK2;
-  TXY f = Unit(C.FP.Points->Get3(frameEye), C.FP.Points->Get3(armEye));
+  TXY f = Unit(PointXY(*C.FP.Points, frameEye), PointXY(*C.FP.Points, armEye));
   f = (fc.Shock.PullShock ? -C.FP.SpringForce : C.FP.SpringForce) * f;
 
   TForceSystem sys(C, 1);
@@ -338,8 +345,8 @@ namespace {
 bool SolveStrut(TForceCalculator& C, TPointIndex s, TPointIndex t, TPointIndex c, int elements,
                 bool springByAttachments) {
   const TFrameCalculator& fc = Bike(C);
-  const TQvPoint S = C.FP.Points->Get3(s);
-  const TQvPoint T = C.FP.Points->Get3(t);
+  const TXY S = PointXY(*C.FP.Points, s);
+  const TXY T = PointXY(*C.FP.Points, t);
   const TXY axis = Unit(S, T);
   const double axisAngle = VectAngleXY({axis.X, axis.Y, 0.0});
 

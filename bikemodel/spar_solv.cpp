@@ -552,7 +552,7 @@ bool TSparSolv::PivotSingles() {
       // The column's other holders were pivoted already, so a zero here leaves more columns
       // than rows to determine them: dividing by it would give no answer.
       if (singleValue == 0) return SetError(24, row);
-      if (fDense) fReplay.Steps.push_back({row, single, 0, true});
+      if (fDense) fReplay.Steps.push_back({row, single, 0, 0, true});
       fPivRow[++fPivotStep] = row;
       ForEach(*this, row, fNeq, [&](int col, double) { --fColCount[col]; });
       fNextActiveRow[prevRow] = nextRow;
@@ -608,7 +608,7 @@ bool TSparSolv::Eliminate() {
         const int count = fColCount[col];
         if (count < bestCount || (count == bestCount && col < pivotCol)) preferred |= std::uint64_t{1} << col;
       });
-      fReplay.Steps.push_back({pivotRow, pivotCol, preferred, false});
+      fReplay.Steps.push_back({pivotRow, pivotCol, preferred, 0, false});
     }
 
     fNextActiveRow[pivotPrev] = fNextActiveRow[pivotRow];
@@ -624,6 +624,7 @@ bool TSparSolv::Eliminate() {
         return SetError(25, fPivotStep);
       double entry = 0;
       if (!TakeEntry(row, pivotCol, entry)) continue;
+      if (fDense) fReplay.Steps.back().Targets |= std::uint64_t{1} << row;
       const TExtended factor = entry / pivotValue;
       --fRowCount[row];
       --numToFind;
@@ -697,13 +698,11 @@ bool TSparSolv::Replay() {
 
 bool TSparSolv::ReplaySteps() {
   if (ZeroRow() != 0 || ZeroColumn() != 0 || ScaleRows() != 0) return false;
-  std::uint64_t active = ((std::uint64_t{2} << fNeq) - 1) & ~std::uint64_t{1};
   for (const TReplayStep& step : fReplay.Steps) {
     const int pivotRow = step.Row;
     const int pivotCol = step.Col;
     fPivRow[++fPivotStep] = pivotRow;
     fRowCount[pivotRow] = pivotCol;
-    active &= ~(std::uint64_t{1} << pivotRow);
     const double pivotEntry = DenseAt(pivotRow, pivotCol);
     if (step.Single) {
       if (pivotEntry == 0) return false;
@@ -717,10 +716,8 @@ bool TSparSolv::ReplaySteps() {
       if (std::fabs(TExtended{DenseAt(pivotRow, std::countr_zero(m))}) >= threshold) return false;
     }
     const TExtended pivotValue = pivotEntry;
-    const std::uint64_t colBit = std::uint64_t{1} << pivotCol;
-    for (std::uint64_t m = active; m != 0; m &= m - 1) {
+    for (std::uint64_t m = step.Targets; m != 0; m &= m - 1) {
       const int row = std::countr_zero(m);
-      if ((fPattern[row] & colBit) == 0) continue;
       double entry = 0;
       TakeEntry(row, pivotCol, entry);
       if (!SubtractPivotRow(row, pivotRow, pivotCol, entry / pivotValue)) return false;

@@ -197,11 +197,13 @@ class TSparSolv {
   std::vector<double> fRowBiggest;
 
   // One pivot step of a dense elimination: Preferred holds the columns that would have been
-  // taken had they passed the threshold; a single is a row pivoted without elimination.
+  // taken had they passed the threshold, Targets the rows the pivot row was subtracted from; a
+  // single is a row pivoted without elimination.
   struct TReplayStep {
     int Row;
     int Col;
     std::uint64_t Preferred;
+    std::uint64_t Targets;
     bool Single;
   };
   // The elimination of the last dense system, kept over InitStruc and ReleaseStruc: the force
