@@ -191,6 +191,7 @@ void TSparSolv::FreeStorage() {
   // Every allocation was recorded, so handing all of them back leaves nothing counted.
   fSparMemUsed = 0;
   fInitialized = false;
+  fDenseFill = false;
 }
 
 void TSparSolv::Reset() {
@@ -264,6 +265,7 @@ bool TSparSolv::AddElement(int ThisEqu, int ThisVar, double ThisVal) {
   if (fFreeCount < fNeq && !TopUpFreeListTo(fNeq)) return SetError(9);
 
   if (fDense) {
+    fDenseFill = true;
     const std::uint64_t bit = std::uint64_t{1} << ThisVar;
     double& value = DenseAt(ThisEqu, ThisVar);
     if ((fPattern[ThisEqu] & bit) != 0) {
@@ -320,6 +322,7 @@ bool TSparSolv::Solve1() {
   if (!fInitialized) return NotInit();
   if (fSolved) return SetError(15);
   if (fSpoilt) return SetError(27);
+  fDenseFill = false;
   fPivotStep = 0;
   ReleaseItem(fLastElm);
   if (!AllocArray(fNextActiveRow) || !AllocArray(fColCount) || !AllocArray(fRowCount) ||
@@ -636,6 +639,25 @@ bool TSparSolv::Eliminate() {
 
 bool TSparSolv::BackSubstitute() {
   for (int step = fNeq; step >= 1; --step) {
+    if (fDense) {
+      // The same sums in the same column order, without asking each entry what it is.
+      const int row = fPivRow[step];
+      const int col = fRowCount[row];
+      const std::uint64_t pattern = fPattern[row];
+      const std::uint64_t colBit = std::uint64_t{1} << col;
+      const std::uint64_t rhsBit = std::uint64_t{1} << (fNeq + 1);
+      const double* values = &DenseAt(row, 0);
+      TExtended sumTerm = 0;
+      for (std::uint64_t m = pattern & ~(colBit | rhsBit); m != 0; m &= m - 1) {
+        const int c = std::countr_zero(m);
+        sumTerm += TExtended{values[c]} * fAnswer[c];
+      }
+      const TExtended coeff = (pattern & colBit) != 0 ? values[col] : 0.0;
+      const TExtended rhs = (pattern & rhsBit) != 0 ? values[fNeq + 1] : 0.0;
+      if (coeff == 0) return SetError(24, row);
+      fAnswer[col] = static_cast<double>((rhs - sumTerm) / coeff);
+      continue;
+    }
     const int row = fPivRow[step];
     const int col = fRowCount[row];
     TExtended coeff = 0;

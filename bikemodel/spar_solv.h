@@ -23,6 +23,8 @@ class TSparSolv {
   static constexpr int NodesPerBlock = 4095;
   // Up to this many equations (and the right-hand side) a row's pattern fits one 64-bit word.
   static constexpr int DenseLimit = 62;
+  static_assert(DenseLimit * (DenseLimit + 2) <= NodesPerBlock,
+                "a full dense system and its reserve fit a block");
   // Bytes counted for every allocation record on top of the allocation itself.
   static constexpr int AllocationRecordSize = 16;
 
@@ -124,11 +126,10 @@ class TSparSolv {
   bool SubtractPivotRow(int row, int pivotRow, int pivotCol, long double factor);
   void CountFillIn(int row, int col);
 
-  // The common case of a dense system: everything in range and the node reserve at hand. False
-  // leaves everything to the checked forms.
+  // The common case of a dense system being filled: everything in range and the node reserve at
+  // hand. False leaves everything to the checked forms.
   bool AddDense(int ThisEqu, int ThisVar, double ThisVal) {
-    if (!fDense || !fInitialized || fSolved || fSpoilt || ThisEqu < 1 || ThisEqu > fNeq || fFreeCount < fNeq)
-      return false;
+    if (!fDenseFill || ThisEqu < 1 || ThisEqu > fNeq) return false;
     const std::uint64_t bit = std::uint64_t{1} << ThisVar;
     double& value = DenseAt(ThisEqu, ThisVar);
     std::uint64_t& pattern = fPattern[static_cast<size_t>(ThisEqu)];
@@ -173,6 +174,9 @@ class TSparSolv {
   // Set once Solve1 has begun to rewrite the entries.
   bool fSpoilt = false;
   bool fDense = false;
+  // A checked entry went into this dense system and no Solve1 came since: the system is
+  // initialised, neither solved nor spoilt, and the first node block keeps the reserve.
+  bool fDenseFill = false;
 
   // Node pool: index 0 is a sentinel; fFreshNodes counts reserved slots not yet handed out,
   // which belong to the free list as well (FreeCount covers both).
