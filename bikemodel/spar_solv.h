@@ -4,7 +4,9 @@
 // coefficients are stored, in sorted row lists; rows and columns are scaled and the elimination
 // chooses pivots by a threshold rule that keeps fill-in small. Systems of up to DenseLimit equations
 // keep their rows as bit patterns over a dense block instead of lists: the same steps in the same
-// order, without walking lists.
+// order, without walking lists. A solver kept from one such system to the next of the same
+// structure replays the last elimination as long as every pivot choice comes out the same: the
+// answers, errors and counts are those of a fresh solve, to the bit.
 //
 // Life cycle: InitStruc, AddLHS/AddRHS (every row needs a coefficient and an AddRHS call, every
 // column a coefficient), Solve1, GetAnswer, ReleaseStruc. Nothing raises: every operation returns
