@@ -8,10 +8,14 @@
 
 namespace {
 
-void SolveRoundTrip(benchmark::State& state, const TSparseSystem& sys) {
+// One fill, solve and read-out per iteration; with kept, one solver serves every iteration, as the
+// force calculation keeps one from position to position.
+void SolveRoundTrip(benchmark::State& state, const TSparseSystem& sys, bool kept = false) {
   double sum = 0;
+  TSparSolv keptSolver;
   for (auto _ : state) {
-    TSparSolv s;
+    TSparSolv fresh;
+    TSparSolv& s = kept ? keptSolver : fresh;
     s.InitStruc(sys.N);
     for (const TCoeff& c : sys.Lhs) s.AddLHS(c.Row, c.Col, c.Value);
     for (int row = 1; row <= sys.N; ++row) s.AddRHS(row, sys.Rhs[row]);
@@ -37,10 +41,10 @@ void BM_ForceSystem30(benchmark::State& state) {
 }
 BENCHMARK(BM_ForceSystem30)->Arg(1)->Arg(2)->Arg(3);
 
-// The four-bar of most bikes: 13 equations.
+// The four-bar of most bikes: 13 equations; Arg 1 keeps the solver.
 void BM_ForceSystem13(benchmark::State& state) {
-  SolveRoundTrip(state, ForceSystem(equilibrium::FourBar(1)));
+  SolveRoundTrip(state, ForceSystem(equilibrium::FourBar(1)), state.range(0) != 0);
 }
-BENCHMARK(BM_ForceSystem13);
+BENCHMARK(BM_ForceSystem13)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "bikemodel/force_calculator.h"
 
 #include <cmath>
+#include <utility>
 
 #include "bikemodel/force_equations.h"
 #include "bikemodel/frame_calculator.h"
@@ -14,7 +15,10 @@ bool TForceCalculator::ForceSolveWithShock(TPointsCollection* Points, const TFra
                                            double SpringForce, double ResForceDirX, double ResForceDirY,
                                            double& Res, TForceMode Mode) {
   if (!Points || !FC) throw EInvalidArgument(QStringLiteral("ForceSolveWithShock without points or bike"));
+  // The result vector keeps its storage from one position to the next.
+  std::vector<double> res = std::move(FP.Res);
   FP = TForceParams{};
+  FP.Res = std::move(res);
   FP.Points = Points;
   FP.FC = FC;
   FP.SpringForce = SpringForce;

@@ -3,6 +3,7 @@
 // the force the rear wheel must carry in a given direction to hold the spring, and the force in every
 // pivot. The forces are written into one force layer of the points.
 
+#include <memory>
 #include <vector>
 
 #include "bikemodel/spar_solv.h"
@@ -10,6 +11,12 @@
 #include "foundation/points_collection.h"
 
 class TFrameCalculator;
+
+// Working storage of the equation builders (force_equations.cpp).
+struct TForceWork;
+struct TForceWorkDeleter {
+  void operator()(TForceWork* work) const;
+};
 
 // The inputs and the result of one solve.
 struct TForceParams {
@@ -37,6 +44,7 @@ class TForceCalculator {
   bool DoForceSolve();
 
   TForceParams FP;
-  // One solver for every system: its storage is kept from one position to the next.
+  // One solver and one working storage for every system: kept from one position to the next.
   TSparSolv Solver;
+  std::unique_ptr<TForceWork, TForceWorkDeleter> Work;
 };

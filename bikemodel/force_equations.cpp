@@ -24,7 +24,14 @@ TXY operator*(double f, const TXY& v) {
   return {f * v.X, f * v.Y};
 }
 
-TXY Unit(const TQvPoint& from, const TQvPoint& to) {
+// The place of a point; a missing one raises the point table's error.
+TXY PointXY(TPointsCollection& points, TPointIndex p) {
+  if (!points.HasPoint(p)) points.Get3(p);
+  const TQvPoint& q = *points.Get2(p);
+  return {q.X, q.Y};
+}
+
+TXY Unit(const TXY& from, const TXY& to) {
   TXY v{to.X - from.X, to.Y - from.Y};
   const double len = std::hypot(v.X, v.Y);
   if (len > 1e-9) v = {v.X / len, v.Y / len};
@@ -46,27 +53,26 @@ class TForceSystem {
   struct TPair {
     int E;
     TPointIndex P;
-    TQvPoint At;
+    TXY At;
     double FX = 0.0;
     double FY = 0.0;
   };
   struct TContact {
     int E;
     TPointIndex P;
-    TQvPoint At;
+    TXY At;
     TXY N;
     double F = 0.0;
   };
   struct TKnown {
     int E;
-    TQvPoint At;
+    TXY At;
     TXY F;
   };
 
-  TForceSystem(TForceCalculator& C, int elements)
-      : RWElement(C.FP.FC->GetRWAttach()), fC(C), fElements(elements) {}
+  TForceSystem(TForceCalculator& C, int elements);
 
-  TQvPoint Pt(TPointIndex p) const { return fC.FP.Points->Get3(p); }
+  TXY Pt(TPointIndex p) const { return PointXY(*fC.FP.Points, p); }
   TXY Dir() const { return {fC.FP.ResForceDirX, fC.FP.ResForceDirY}; }
 
   int AddPair(int e, TPointIndex p) {
@@ -84,8 +90,8 @@ class TForceSystem {
 
   bool Solve();
 
-  std::vector<TPair> Pairs;
-  std::vector<TContact> Contacts;
+  std::vector<TPair>& Pairs;
+  std::vector<TContact>& Contacts;
   const int RWElement;
   double R = 0.0;
 
@@ -101,11 +107,50 @@ class TForceSystem {
 
   TForceCalculator& fC;
   const int fElements;
-  std::vector<TKnown> fKnown;
+  std::vector<TKnown>& fKnown;
+  std::vector<std::pair<size_t, size_t>>& fTies;
+  std::vector<double>& fRhs;
 };
 
+}  // namespace
+
+// Kept by the calculator, so that a system per position allocates nothing.
+struct TForceWork {
+  std::vector<TForceSystem::TPair> Pairs;
+  std::vector<TForceSystem::TContact> Contacts;
+  std::vector<TForceSystem::TKnown> Known;
+  std::vector<std::pair<size_t, size_t>> Ties;
+  std::vector<double> Rhs;
+};
+
+void TForceWorkDeleter::operator()(TForceWork* work) const {
+  delete work;
+}
+
+namespace {
+
+TForceWork& WorkOf(TForceCalculator& C) {
+  if (!C.Work) C.Work.reset(new TForceWork);
+  return *C.Work;
+}
+
+TForceSystem::TForceSystem(TForceCalculator& C, int elements)
+    : Pairs(WorkOf(C).Pairs),
+      Contacts(C.Work->Contacts),
+      RWElement(C.FP.FC->GetRWAttach()),
+      fC(C),
+      fElements(elements),
+      fKnown(C.Work->Known),
+      fTies(C.Work->Ties),
+      fRhs(C.Work->Rhs) {
+  Pairs.clear();
+  Contacts.clear();
+  fKnown.clear();
+}
+
 bool TForceSystem::Solve() {
-  std::vector<std::pair<size_t, size_t>> ties;
+  std::vector<std::pair<size_t, size_t>>& ties = fTies;
+  ties.clear();
   for (size_t i = 0; i < Pairs.size(); ++i)
     for (size_t j = i + 1; j < Pairs.size(); ++j)
       if (Pairs[i].P == Pairs[j].P && Pairs[i].E != Pairs[j].E) ties.emplace_back(i, j);
@@ -121,12 +166,13 @@ bool TForceSystem::Solve() {
   auto lhs = [&](int eq, int var, double v) {
     if (v != 0.0) ok = S.AddLHS(eq, var, v) && ok;
   };
-  auto force = [&](int e, int var, const TQvPoint& at, const TXY& f) {
+  auto force = [&](int e, int var, const TXY& at, const TXY& f) {
     lhs(2 * e - 1, var, f.X);
     lhs(2 * e, var, f.Y);
     lhs(MomentEq(e), var, at.Y * f.X - at.X * f.Y);
   };
-  std::vector<double> rhs(equations + 1, 0.0);
+  std::vector<double>& rhs = fRhs;
+  rhs.assign(static_cast<size_t>(equations + 1), 0.0);
 
   if (RWElement >= 1 && RWElement <= fElements) force(RWElement, 1, Pt(piRW), Dir());
   for (size_t i = 0; i < Contacts.size(); ++i)
@@ -179,7 +225,7 @@ void AddForce(TForceCalculator& C, TPointIndex p, const TXY& f, int element) {
 
 // The spring force on the SHK2 eye; the SHK1 eye takes its opposite.
 TXY SpringForce(const TForceCalculator& C) {
-  const TXY u = Unit(C.FP.Points->Get3(piSHK1), C.FP.Points->Get3(piSHK2));
+  const TXY u = Unit(PointXY(*C.FP.Points, piSHK1), PointXY(*C.FP.Points, piSHK2));
   const double f = Bike(C).Shock.PullShock ? -C.FP.SpringForce : C.FP.SpringForce;
   return f * u;
 }
@@ -265,7 +311,7 @@ bool ForceSolveMonoPivot(TForceCalculator& C) {
   const bool armIsShk2 = fc.ShockAttach1 == 0;
   const TPointIndex armEye = armIsShk2 ? piSHK2 : piSHK1;
   const TPointIndex frameEye = armIsShk2 ? piSHK1 : piSHK2;
-  TXY f = Unit(C.FP.Points->Get3(frameEye), C.FP.Points->Get3(armEye));
+  TXY f = Unit(PointXY(*C.FP.Points, frameEye), PointXY(*C.FP.Points, armEye));
   f = (fc.Shock.PullShock ? -C.FP.SpringForce : C.FP.SpringForce) * f;
 
   TForceSystem sys(C, 1);
@@ -299,8 +345,8 @@ namespace {
 bool SolveStrut(TForceCalculator& C, TPointIndex s, TPointIndex t, TPointIndex c, int elements,
                 bool springByAttachments) {
   const TFrameCalculator& fc = Bike(C);
-  const TQvPoint S = C.FP.Points->Get3(s);
-  const TQvPoint T = C.FP.Points->Get3(t);
+  const TXY S = PointXY(*C.FP.Points, s);
+  const TXY T = PointXY(*C.FP.Points, t);
   const TXY axis = Unit(S, T);
   const double axisAngle = VectAngleXY({axis.X, axis.Y, 0.0});
 

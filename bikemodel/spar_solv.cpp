@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -141,9 +142,10 @@ bool TSparSolv::TopUpFreeList() {
   static_assert(sizeof(ElmRec) == 16);
   constexpr std::int64_t blockBytes = std::int64_t{NodesPerBlock} * std::int64_t{sizeof(ElmRec)};
   if (!MayAllocate(blockBytes)) return false;
-  // Slots are reserved now so that handing out a node never reallocates or throws.
+  // Slots are reserved now so that handing out a node never reallocates or throws. Dense rows
+  // only count their nodes.
   const std::size_t needed = fNodes.size() + static_cast<std::size_t>(fFreshNodes) + NodesPerBlock;
-  if (fNodes.capacity() < needed) {
+  if (!fDense && fNodes.capacity() < needed) {
     try {
       fNodes.reserve(std::max(needed, 2 * fNodes.capacity()));
     } catch (const std::bad_alloc&) {
@@ -185,9 +187,11 @@ void TSparSolv::FreeStorage() {
   for (auto* a : {&fFirstElm, &fLastElm, &fNextActiveRow, &fColCount, &fRowCount, &fPivRow}) a->clear();
   fColScale.clear();
   fAnswer.clear();
+  fPattern.clear();
   // Every allocation was recorded, so handing all of them back leaves nothing counted.
   fSparMemUsed = 0;
   fInitialized = false;
+  fDenseFill = false;
 }
 
 void TSparSolv::Reset() {
@@ -200,6 +204,7 @@ void TSparSolv::Reset() {
   fPivotStep = 0;
   fSolved = false;
   fSpoilt = false;
+  fDense = false;
 }
 
 bool TSparSolv::InitStruc(int NumEq) {
@@ -210,7 +215,24 @@ bool TSparSolv::InitStruc(int NumEq) {
   fNeq = NumEq;
   if (!AllocArray(fFirstElm)) return SetError(5);
   if (!AllocArray(fLastElm)) return SetError(6);
-  fNodes.push_back(ElmRec{0, 0, 0.0});  // sentinel: node index 0 means nil
+  fDense = NumEq <= DenseLimit;
+  if (fDense) {
+    // At most 63 by 64 values: kept from one system to the next and read only where a pattern
+    // bit is set, so never cleared.
+    const auto cells = static_cast<size_t>((fNeq + 1) * (fNeq + 2));
+    try {
+      fPattern.assign(static_cast<size_t>(fNeq + 1), 0);
+      if (fDenseVal.size() < cells) fDenseVal.resize(cells);
+      // Recording and replaying an elimination takes no further memory.
+      fReplay.Pattern.reserve(static_cast<size_t>(fNeq + 1));
+      fReplay.Steps.reserve(static_cast<size_t>(fNeq));
+      fReplay.Values.reserve(cells);
+    } catch (const std::bad_alloc&) {
+      return SetError(6);
+    }
+  } else {
+    fNodes.push_back(ElmRec{0, 0, 0.0});  // sentinel: node index 0 means nil
+  }
   fInitialized = true;
   return true;
 }
@@ -221,8 +243,7 @@ void TSparSolv::ReleaseStruc() {
 
 // --- filling ------------------------------------------------------------------------------------
 
-bool TSparSolv::AddLHS(int ThisEqu, int ThisVar, double ThisVal) {
-  if (ThisVal == 0) return true;
+bool TSparSolv::AddLHSChecked(int ThisEqu, int ThisVar, double ThisVal) {
   if (!fInitialized) return NotInit();
   if (fSolved) return SetError(15);
   if (fSpoilt) return SetError(27);
@@ -231,7 +252,7 @@ bool TSparSolv::AddLHS(int ThisEqu, int ThisVar, double ThisVal) {
   return AddElement(ThisEqu, ThisVar, ThisVal);
 }
 
-bool TSparSolv::AddRHS(int ThisEqu, double ThisVal) {
+bool TSparSolv::AddRHSChecked(int ThisEqu, double ThisVal) {
   if (!fInitialized) return NotInit();
   if (fSolved) return SetError(15);
   if (fSpoilt) return SetError(27);
@@ -243,6 +264,19 @@ bool TSparSolv::AddElement(int ThisEqu, int ThisVar, double ThisVal) {
   if (ThisEqu > fNeq) return SetError(8, ThisEqu, fNeq);
   if (fFreeCount < fNeq && !TopUpFreeListTo(fNeq)) return SetError(9);
 
+  if (fDense) {
+    fDenseFill = true;
+    const std::uint64_t bit = std::uint64_t{1} << ThisVar;
+    double& value = DenseAt(ThisEqu, ThisVar);
+    if ((fPattern[ThisEqu] & bit) != 0) {
+      value += ThisVal;
+    } else {
+      TakeNode();  // the reserve above holds it
+      fPattern[ThisEqu] |= bit;
+      value = ThisVal;
+    }
+    return true;
+  }
   std::int32_t first = fFirstElm[ThisEqu];
   if (first == 0) {
     const std::int32_t node = NewNode(ThisVar, ThisVal);
@@ -288,16 +322,21 @@ bool TSparSolv::Solve1() {
   if (!fInitialized) return NotInit();
   if (fSolved) return SetError(15);
   if (fSpoilt) return SetError(27);
+  fDenseFill = false;
   fPivotStep = 0;
   ReleaseItem(fLastElm);
   if (!AllocArray(fNextActiveRow) || !AllocArray(fColCount) || !AllocArray(fRowCount) ||
       !AllocArray(fPivRow) || !AllocArray(fColScale))
     return SetError(25, fPivotStep);
-  if (!CheckStructure()) return false;
+  if (!(fDense && Replay())) {
+    if (fDense) StartRecording();
+    if (!CheckStructure()) return false;
 
-  // From here on the entries are rewritten; a failure cannot be undone.
-  fSpoilt = true;
-  if (!ScaleRowsAndColumns() || !PivotSingles() || !Eliminate()) return false;
+    // From here on the entries are rewritten; a failure cannot be undone.
+    fSpoilt = true;
+    if (!ScaleRowsAndColumns() || !PivotSingles() || !Eliminate()) return false;
+    if (fDense) fReplay.Valid = true;
+  }
 
   ReleaseItem(fColCount);
   ReleaseItem(fNextActiveRow);
@@ -308,19 +347,108 @@ bool TSparSolv::Solve1() {
   return true;
 }
 
+template <typename Self, typename F>
+void TSparSolv::ForEach(Self& self, int row, int maxCol, F&& f) {
+  if (self.fDense) {
+    const auto base = static_cast<size_t>(row * (self.fNeq + 2));
+    const std::uint64_t upTo = (std::uint64_t{2} << maxCol) - 1;
+    for (std::uint64_t m = self.fPattern[row] & upTo; m != 0; m &= m - 1) {
+      const int col = std::countr_zero(m);
+      f(col, self.fDenseVal[base + static_cast<size_t>(col)]);
+    }
+    return;
+  }
+  for (std::int32_t p = self.fFirstElm[row]; p != 0 && self.fNodes[p].Column <= maxCol;
+       p = self.fNodes[p].Next)
+    f(static_cast<int>(self.fNodes[p].Column), self.fNodes[p].Value);
+}
+
+bool TSparSolv::TakeListEntry(int row, int col, double& value) {
+  std::int32_t prev = 0;
+  std::int32_t p = fFirstElm[row];
+  while (p != 0 && fNodes[p].Column < col) {
+    prev = p;
+    p = fNodes[p].Next;
+  }
+  if (p == 0 || fNodes[p].Column != col) return false;
+  value = fNodes[p].Value;
+  const std::int32_t after = fNodes[p].Next;
+  if (prev == 0)
+    fFirstElm[row] = after;
+  else
+    fNodes[prev].Next = after;
+  FreeNode(p);
+  return true;
+}
+
+void TSparSolv::CountFillIn(int row, int col) {
+  ++fFillIns;
+  if (col <= fNeq) ++fColCount[col];
+  ++fRowCount[row];
+}
+
+bool TSparSolv::SubtractPivotRow(int row, int pivotRow, int pivotCol, TExtended factor) {
+  if (fDense) {
+    const auto stride = static_cast<size_t>(fNeq + 2);
+    const double* pivot = &fDenseVal[static_cast<size_t>(pivotRow) * stride];
+    double* target = &fDenseVal[static_cast<size_t>(row) * stride];
+    std::uint64_t& pattern = fPattern[row];
+    for (std::uint64_t m = fPattern[pivotRow] & ~(std::uint64_t{1} << pivotCol); m != 0; m &= m - 1) {
+      const int col = std::countr_zero(m);
+      const TExtended change = factor * pivot[col];
+      const std::uint64_t bit = std::uint64_t{1} << col;
+      if ((pattern & bit) != 0) {
+        target[col] = static_cast<double>(target[col] - change);
+        continue;
+      }
+      if (!TakeNode()) return false;
+      pattern |= bit;
+      target[col] = static_cast<double>(-change);
+      CountFillIn(row, col);
+    }
+    return true;
+  }
+  // Both lists are in column order.
+  std::int32_t tPrev = 0;
+  std::int32_t t = fFirstElm[row];
+  for (std::int32_t q = fFirstElm[pivotRow]; q != 0; q = fNodes[q].Next) {
+    const int col = fNodes[q].Column;
+    if (col == pivotCol) continue;
+    while (t != 0 && fNodes[t].Column < col) {
+      tPrev = t;
+      t = fNodes[t].Next;
+    }
+    const TExtended change = factor * fNodes[q].Value;
+    if (t != 0 && fNodes[t].Column == col) {
+      fNodes[t].Value = static_cast<double>(fNodes[t].Value - change);
+      continue;
+    }
+    const std::int32_t node = NewNode(col, static_cast<double>(-change));
+    if (node == 0) return false;
+    fNodes[node].Next = t;
+    if (tPrev == 0)
+      fFirstElm[row] = node;
+    else
+      fNodes[tPrev].Next = node;
+    tPrev = node;
+    CountFillIn(row, col);
+  }
+  return true;
+}
+
 bool TSparSolv::CheckStructure() {
   const int rhsCol = fNeq + 1;
   for (int row = 1; row <= fNeq; ++row) {
-    std::int32_t p = fFirstElm[row];
-    if (p == 0) return SetError(16, row);
+    if (fDense ? fPattern[row] == 0 : fFirstElm[row] == 0) return SetError(16, row);
     int lastCol = 0;
-    for (; p != 0; p = fNodes[p].Next) {
-      const int col = fNodes[p].Column;
-      if (col <= lastCol) return SetError(17, row, col);
+    int unordered = 0;
+    ForEach(*this, row, rhsCol, [&](int col, double) {
+      if (unordered == 0 && col <= lastCol) unordered = col;
       ++fRowCount[row];
       if (col <= fNeq) ++fColCount[col];
       lastCol = col;
-    }
+    });
+    if (unordered != 0) return SetError(17, row, unordered);
     if (lastCol != rhsCol) return SetError(18, lastCol);
   }
   for (int col = 1; col <= fNeq; ++col) {
@@ -331,49 +459,69 @@ bool TSparSolv::CheckStructure() {
     if (fRowCount[row] <= 1) return SetError(20, row);
   }
   // All-zero rows are found before anything is scaled, so the entries stay as they were.
-  for (int row = 1; row <= fNeq; ++row) {
-    if (RowBiggest(row) <= 0) return SetError(21, row);
-  }
-  for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-      fColScale[fNodes[p].Column] += std::fabs(fNodes[p].Value);
-  }
-  for (int col = 1; col <= fNeq; ++col) {
-    if (!(fColScale[col] > 0)) return SetError(22, col);
-  }
-  std::fill(fColScale.begin(), fColScale.end(), 0.0);
+  if (const int row = ZeroRow()) return SetError(21, row);
+  if (const int col = ZeroColumn()) return SetError(22, col);
   return true;
 }
 
-// Largest absolute coefficient of a row; -1 when the row holds no coefficient at all.
+// The first row without a non-zero coefficient, 0 when there is none. The sums of the columns
+// gather in the column scales for ZeroColumn; the largest coefficients are kept for the row
+// scaling, which comes next.
+int TSparSolv::ZeroRow() {
+  if (fDense) fRowBiggest.resize(static_cast<size_t>(fNeq + 1));
+  for (int row = 1; row <= fNeq; ++row) {
+    double biggest = -1;
+    ForEach(*this, row, fNeq, [&](int col, double value) {
+      biggest = std::max(biggest, std::fabs(value));
+      fColScale[col] += std::fabs(value);
+    });
+    if (biggest <= 0) return row;
+    if (fDense) fRowBiggest[static_cast<size_t>(row)] = biggest;
+  }
+  return 0;
+}
+
+int TSparSolv::ZeroColumn() {
+  for (int col = 1; col <= fNeq; ++col) {
+    if (!(fColScale[col] > 0)) return col;
+  }
+  std::fill(fColScale.begin(), fColScale.end(), 0.0);
+  return 0;
+}
+
+// Largest absolute coefficient of a row; -1 when the row holds no coefficient at all. The largest
+// double is the largest of the same values widened, so the search runs on doubles.
 long double TSparSolv::RowBiggest(int row) const {
-  TExtended biggest = -1;
-  for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-    biggest = std::max(biggest, std::fabs(TExtended{fNodes[p].Value}));
+  double biggest = -1;
+  ForEach(*this, row, fNeq, [&](int, double value) { biggest = std::max(biggest, std::fabs(value)); });
   return biggest;
 }
 
 bool TSparSolv::ScaleRowsAndColumns() {
+  if (const int col = ScaleRows()) return SetError(22, col);
+  return true;
+}
+
+// Scales rows and then columns to a largest coefficient of 1; the first column left without one
+// stops it (0 when there is none).
+int TSparSolv::ScaleRows() {
+  // A column's scale is the largest of its row-scaled entries, whatever order the rows come in.
   for (int row = 1; row <= fNeq; ++row) {
-    const TExtended biggest = RowBiggest(row);
-    for (std::int32_t p = fFirstElm[row]; p != 0; p = fNodes[p].Next)
-      fNodes[p].Value = static_cast<double>(fNodes[p].Value / biggest);
-  }
-  for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next) {
-      double& scale = fColScale[fNodes[p].Column];
-      scale = std::max(scale, std::fabs(fNodes[p].Value));
-    }
+    const TExtended biggest = fDense ? fRowBiggest[static_cast<size_t>(row)] : RowBiggest(row);
+    ForEach(*this, row, fNeq + 1, [&](int col, double& value) {
+      value = static_cast<double>(value / biggest);
+      if (col > fNeq) return;
+      double& scale = fColScale[col];
+      scale = std::max(scale, std::fabs(value));
+    });
   }
   // Only an underflow of the row scaling can empty a column here.
   for (int col = 1; col <= fNeq; ++col) {
-    if (fColScale[col] == 0) return SetError(22, col);
+    if (fColScale[col] == 0) return col;
   }
-  for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-      fNodes[p].Value /= fColScale[fNodes[p].Column];
-  }
-  return true;
+  for (int row = 1; row <= fNeq; ++row)
+    ForEach(*this, row, fNeq, [&](int col, double& value) { value /= fColScale[col]; });
+  return 0;
 }
 
 // Rows holding a column that no other active row holds are pivoted on it without elimination.
@@ -387,14 +535,18 @@ bool TSparSolv::PivotSingles() {
     for (int row = fNextActiveRow[0]; row != 0;) {
       const int nextRow = fNextActiveRow[row];
       int single = 0;
-      std::int32_t singleNode = 0;
-      for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next) {
-        const int col = fNodes[p].Column;
-        if (fColCount[col] != 1) continue;
-        if (single != 0) return SetError(23, row, col);
+      int second = 0;
+      double singleValue = 0;
+      ForEach(*this, row, fNeq, [&](int col, double value) {
+        if (fColCount[col] != 1) return;
+        if (single != 0) {
+          if (second == 0) second = col;
+          return;
+        }
         single = col;
-        singleNode = p;
-      }
+        singleValue = value;
+      });
+      if (second != 0) return SetError(23, row, second);
       if (single == 0) {
         prevRow = row;
         row = nextRow;
@@ -402,10 +554,10 @@ bool TSparSolv::PivotSingles() {
       }
       // The column's other holders were pivoted already, so a zero here leaves more columns
       // than rows to determine them: dividing by it would give no answer.
-      if (fNodes[singleNode].Value == 0) return SetError(24, row);
+      if (singleValue == 0) return SetError(24, row);
+      if (fDense) fReplay.Steps.push_back({row, single, 0, 0, true});
       fPivRow[++fPivotStep] = row;
-      for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-        --fColCount[fNodes[p].Column];
+      ForEach(*this, row, fNeq, [&](int col, double) { --fColCount[col]; });
       fNextActiveRow[prevRow] = nextRow;
       fNextActiveRow[row] = -1;
       fRowCount[row] = single;
@@ -440,74 +592,46 @@ bool TSparSolv::Eliminate() {
 
     // Among the numerically acceptable entries, the column held by the fewest other rows.
     const TExtended threshold = 0.1L * biggest;
-    std::int32_t pivotNode = 0;
+    int pivotCol = 0;
+    double pivotEntry = 0;
     int bestCount = INT_MAX;
-    for (std::int32_t p = fFirstElm[pivotRow]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next) {
-      const int col = fNodes[p].Column;
+    ForEach(*this, pivotRow, fNeq, [&](int col, double value) {
       --fColCount[col];
-      if (std::fabs(TExtended{fNodes[p].Value}) >= threshold && fColCount[col] < bestCount) {
+      if (std::fabs(TExtended{value}) >= threshold && fColCount[col] < bestCount) {
         bestCount = fColCount[col];
-        pivotNode = p;
+        pivotCol = col;
+        pivotEntry = value;
       }
+    });
+    if (pivotCol == 0) return SetError(24, pivotRow);  // only NaN entries are left
+    if (fDense) {
+      // The columns that would have won had they passed the threshold.
+      std::uint64_t preferred = 0;
+      ForEach(*this, pivotRow, fNeq, [&](int col, double) {
+        const int count = fColCount[col];
+        if (count < bestCount || (count == bestCount && col < pivotCol)) preferred |= std::uint64_t{1} << col;
+      });
+      fReplay.Steps.push_back({pivotRow, pivotCol, preferred, 0, false});
     }
-    if (pivotNode == 0) return SetError(24, pivotRow);  // only NaN entries are left
 
     fNextActiveRow[pivotPrev] = fNextActiveRow[pivotRow];
     fNextActiveRow[pivotRow] = -1;
     fPivRow[fPivotStep] = pivotRow;
-    const int pivotCol = fNodes[pivotNode].Column;
     fRowCount[pivotRow] = pivotCol;
     int numToFind = fColCount[pivotCol];
     fColCount[pivotCol] = -1;
-    const TExtended pivotValue = fNodes[pivotNode].Value;
+    const TExtended pivotValue = pivotEntry;
 
     for (int row = fNextActiveRow[0]; row != 0 && numToFind > 0; row = fNextActiveRow[row]) {
-      if (!TopUpFreeListTo(fNeq - fPivotStep)) return SetError(25, fPivotStep);
-      std::int32_t prev = 0;
-      std::int32_t p = fFirstElm[row];
-      while (p != 0 && fNodes[p].Column < pivotCol) {
-        prev = p;
-        p = fNodes[p].Next;
-      }
-      if (p == 0 || fNodes[p].Column != pivotCol) continue;
-
-      const TExtended factor = fNodes[p].Value / pivotValue;
-      const std::int32_t after = fNodes[p].Next;
-      if (prev == 0)
-        fFirstElm[row] = after;
-      else
-        fNodes[prev].Next = after;
-      FreeNode(p);
+      if (fFreeCount < fNeq - fPivotStep && !TopUpFreeListTo(fNeq - fPivotStep))
+        return SetError(25, fPivotStep);
+      double entry = 0;
+      if (!TakeEntry(row, pivotCol, entry)) continue;
+      if (fDense) fReplay.Steps.back().Targets |= std::uint64_t{1} << row;
+      const TExtended factor = entry / pivotValue;
       --fRowCount[row];
       --numToFind;
-
-      // Merge the pivot row into this one; both lists are in column order.
-      std::int32_t tPrev = 0;
-      std::int32_t t = fFirstElm[row];
-      for (std::int32_t q = fFirstElm[pivotRow]; q != 0; q = fNodes[q].Next) {
-        const int col = fNodes[q].Column;
-        if (col == pivotCol) continue;
-        while (t != 0 && fNodes[t].Column < col) {
-          tPrev = t;
-          t = fNodes[t].Next;
-        }
-        const TExtended change = factor * fNodes[q].Value;
-        if (t != 0 && fNodes[t].Column == col) {
-          fNodes[t].Value = static_cast<double>(fNodes[t].Value - change);
-          continue;
-        }
-        const std::int32_t node = NewNode(col, static_cast<double>(-change));
-        if (node == 0) return SetError(25, fPivotStep);
-        fNodes[node].Next = t;
-        if (tPrev == 0)
-          fFirstElm[row] = node;
-        else
-          fNodes[tPrev].Next = node;
-        tPrev = node;
-        ++fFillIns;
-        if (col <= fNeq) ++fColCount[col];
-        ++fRowCount[row];
-      }
+      if (!SubtractPivotRow(row, pivotRow, pivotCol, factor)) return SetError(25, fPivotStep);
     }
   }
   return true;
@@ -515,20 +639,38 @@ bool TSparSolv::Eliminate() {
 
 bool TSparSolv::BackSubstitute() {
   for (int step = fNeq; step >= 1; --step) {
+    if (fDense) {
+      // The same sums in the same column order, without asking each entry what it is.
+      const int row = fPivRow[step];
+      const int col = fRowCount[row];
+      const std::uint64_t pattern = fPattern[row];
+      const std::uint64_t colBit = std::uint64_t{1} << col;
+      const std::uint64_t rhsBit = std::uint64_t{1} << (fNeq + 1);
+      const double* values = &DenseAt(row, 0);
+      TExtended sumTerm = 0;
+      for (std::uint64_t m = pattern & ~(colBit | rhsBit); m != 0; m &= m - 1) {
+        const int c = std::countr_zero(m);
+        sumTerm += TExtended{values[c]} * fAnswer[c];
+      }
+      const TExtended coeff = (pattern & colBit) != 0 ? values[col] : 0.0;
+      const TExtended rhs = (pattern & rhsBit) != 0 ? values[fNeq + 1] : 0.0;
+      if (coeff == 0) return SetError(24, row);
+      fAnswer[col] = static_cast<double>((rhs - sumTerm) / coeff);
+      continue;
+    }
     const int row = fPivRow[step];
     const int col = fRowCount[row];
     TExtended coeff = 0;
     TExtended sumTerm = 0;
     TExtended rhs = 0;
-    for (std::int32_t p = fFirstElm[row]; p != 0; p = fNodes[p].Next) {
-      const int c = fNodes[p].Column;
+    ForEach(*this, row, fNeq + 1, [&](int c, double value) {
       if (c == col)
-        coeff = fNodes[p].Value;
+        coeff = value;
       else if (c <= fNeq)
-        sumTerm += TExtended{fNodes[p].Value} * fAnswer[c];
+        sumTerm += TExtended{value} * fAnswer[c];
       else
-        rhs = fNodes[p].Value;
-    }
+        rhs = value;
+    });
     if (coeff == 0) return SetError(24, row);
     fAnswer[col] = static_cast<double>((rhs - sumTerm) / coeff);
   }
@@ -538,6 +680,70 @@ bool TSparSolv::BackSubstitute() {
     const int col = fRowCount[row];
     fAnswer[col] /= fColScale[col];
     if (!std::isfinite(fAnswer[col])) return SetError(24, row);
+  }
+  return true;
+}
+
+// --- replay of the last dense elimination ------------------------------------------------------
+
+// Pivot order and fill-in follow from the structure alone, but for the choice of the pivot column
+// among the coefficients that pass the threshold, which the recorded preferences settle.
+void TSparSolv::StartRecording() {
+  fReplay.Valid = false;
+  fReplay.Neq = fNeq;
+  fReplay.Pattern.assign(fPattern.begin(), fPattern.end());
+  fReplay.Steps.clear();
+}
+
+// Eliminates as the last dense system with the same structure did, as long as every pivot choice
+// comes out the same; otherwise the entries are put back and false leaves the solve to the full
+// elimination.
+bool TSparSolv::Replay() {
+  if (!fReplay.Valid || fReplay.Neq != fNeq || fReplay.Pattern != fPattern) return false;
+  const auto cells = static_cast<size_t>((fNeq + 1) * (fNeq + 2));
+  fReplay.Values.assign(fDenseVal.begin(), fDenseVal.begin() + static_cast<std::ptrdiff_t>(cells));
+  const int freeCount = fFreeCount;
+  const int fillIns = fFillIns;
+  fSpoilt = true;
+  if (ReplaySteps()) return true;
+
+  fSpoilt = false;
+  std::copy(fReplay.Values.begin(), fReplay.Values.end(), fDenseVal.begin());
+  fPattern = fReplay.Pattern;
+  fFreeCount = freeCount;
+  fFillIns = fillIns;
+  fPivotStep = 0;
+  for (auto* a : {&fNextActiveRow, &fColCount, &fRowCount, &fPivRow}) std::fill(a->begin(), a->end(), 0);
+  std::fill(fColScale.begin(), fColScale.end(), 0.0);
+  return false;
+}
+
+bool TSparSolv::ReplaySteps() {
+  if (ZeroRow() != 0 || ZeroColumn() != 0 || ScaleRows() != 0) return false;
+  for (const TReplayStep& step : fReplay.Steps) {
+    const int pivotRow = step.Row;
+    const int pivotCol = step.Col;
+    fPivRow[++fPivotStep] = pivotRow;
+    fRowCount[pivotRow] = pivotCol;
+    const double pivotEntry = DenseAt(pivotRow, pivotCol);
+    if (step.Single) {
+      if (pivotEntry == 0) return false;
+      continue;
+    }
+    const TExtended biggest = RowBiggest(pivotRow);
+    if (!(biggest > 0)) return false;
+    const TExtended threshold = 0.1L * biggest;
+    if (!(std::fabs(TExtended{pivotEntry}) >= threshold)) return false;
+    for (std::uint64_t m = step.Preferred; m != 0; m &= m - 1) {
+      if (std::fabs(TExtended{DenseAt(pivotRow, std::countr_zero(m))}) >= threshold) return false;
+    }
+    const TExtended pivotValue = pivotEntry;
+    for (std::uint64_t m = step.Targets; m != 0; m &= m - 1) {
+      const int row = std::countr_zero(m);
+      double entry = 0;
+      TakeEntry(row, pivotCol, entry);
+      if (!SubtractPivotRow(row, pivotRow, pivotCol, entry / pivotValue)) return false;
+    }
   }
   return true;
 }
@@ -555,17 +761,16 @@ bool TSparSolv::GetAnswer(int ThisVar, double& ThisVal) {
 
 void TSparSolv::ShowMat() const {
   if (!fInitialized) return;
+  const QString nil = QStringLiteral("   nil");
   for (int row = 1; row <= fNeq; ++row) {
     QString line;
-    std::int32_t p = fFirstElm[row];
-    for (int col = 1; col <= fNeq + 1; ++col) {
-      if (p != 0 && fNodes[p].Column == col) {
-        line += Format(u"%6.2f", fNodes[p].Value);
-        p = fNodes[p].Next;
-      } else {
-        line += QStringLiteral("   nil");
-      }
-    }
+    int col = 1;
+    ForEach(*this, row, fNeq + 1, [&](int c, double value) {
+      for (; col < c; ++col) line += nil;
+      line += Format(u"%6.2f", value);
+      ++col;
+    });
+    for (; col <= fNeq + 1; ++col) line += nil;
     line += u'\n';
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
@@ -578,15 +783,14 @@ bool TSparSolv::WriteMatrixAsMTX(const QString& filename) const {
   QFile file(filename);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
   int count = 0;
-  for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next) ++count;
-  }
+  for (int row = 1; row <= fNeq; ++row) ForEach(*this, row, fNeq, [&](int, double) { ++count; });
   QTextStream out(&file);
   out << "%%MatrixMarket matrix coordinate real general\n";
   out << fNeq << ' ' << fNeq << ' ' << count << '\n';
   for (int row = 1; row <= fNeq; ++row) {
-    for (std::int32_t p = fFirstElm[row]; p != 0 && fNodes[p].Column <= fNeq; p = fNodes[p].Next)
-      out << row << ' ' << fNodes[p].Column << ' ' << FloatToStrDefault(fNodes[p].Value) << '\n';
+    ForEach(*this, row, fNeq, [&](int col, double value) {
+      out << row << ' ' << col << ' ' << FloatToStrDefault(value) << '\n';
+    });
   }
   out.flush();
   return out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;

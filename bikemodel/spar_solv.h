@@ -2,7 +2,11 @@
 // Solver for one square, sparse system of linear equations A·x = b, entered coefficient by
 // coefficient; the force calculation builds one per travel position and force mode. Only non-zero
 // coefficients are stored, in sorted row lists; rows and columns are scaled and the elimination
-// chooses pivots by a threshold rule that keeps fill-in small.
+// chooses pivots by a threshold rule that keeps fill-in small. Systems of up to DenseLimit equations
+// keep their rows as bit patterns over a dense block instead of lists: the same steps in the same
+// order, without walking lists. A solver kept from one such system to the next of the same
+// structure replays the last elimination as long as every pivot choice comes out the same: the
+// answers, errors and counts are those of a fresh solve, to the bit.
 //
 // Life cycle: InitStruc, AddLHS/AddRHS (every row needs a coefficient and an AddRHS call, every
 // column a coefficient), Solve1, GetAnswer, ReleaseStruc. Nothing raises: every operation returns
@@ -19,6 +23,10 @@ class TSparSolv {
  public:
   static constexpr int MaxEquations = 45000;
   static constexpr int NodesPerBlock = 4095;
+  // Up to this many equations (and the right-hand side) a row's pattern fits one 64-bit word.
+  static constexpr int DenseLimit = 62;
+  static_assert(DenseLimit * (DenseLimit + 2) <= NodesPerBlock,
+                "a full dense system and its reserve fit a block");
   // Bytes counted for every allocation record on top of the allocation itself.
   static constexpr int AllocationRecordSize = 16;
 
@@ -27,8 +35,15 @@ class TSparSolv {
   static void SetMemCap(int bytes);
 
   bool InitStruc(int NumEq);
-  bool AddLHS(int ThisEqu, int ThisVar, double ThisVal);
-  bool AddRHS(int ThisEqu, double ThisVal);
+  // Inline: a force system takes a few dozen coefficients.
+  bool AddLHS(int ThisEqu, int ThisVar, double ThisVal) {
+    if (ThisVal == 0) return true;
+    if (ThisVar >= 1 && ThisVar <= fNeq && AddDense(ThisEqu, ThisVar, ThisVal)) return true;
+    return AddLHSChecked(ThisEqu, ThisVar, ThisVal);
+  }
+  bool AddRHS(int ThisEqu, double ThisVal) {
+    return AddDense(ThisEqu, fNeq + 1, ThisVal) || AddRHSChecked(ThisEqu, ThisVal);
+  }
   bool Solve1();
   bool GetAnswer(int ThisVar, double& ThisVal);
   void ReleaseStruc();
@@ -70,6 +85,12 @@ class TSparSolv {
   void ReleaseItem(std::vector<T>& a);
   bool TopUpFreeList();
   bool TopUpFreeListTo(int reserve);
+  // A node taken from the free list; dense rows take the count only.
+  bool TakeNode() {
+    if (fFreeCount == 0 && !TopUpFreeList()) return false;
+    --fFreeCount;
+    return true;
+  }
   // Inline: the force calculation fills a system for every position and force mode.
   std::int32_t NewNode(int column, double value) {
     if (fFreeCount == 0 && !TopUpFreeList()) return 0;
@@ -88,10 +109,53 @@ class TSparSolv {
   }
   void FreeNode(std::int32_t node);
 
+  // Calls f(column, value) for the entries of row up to column maxCol, in column order.
+  template <typename Self, typename F>
+  static void ForEach(Self& self, int row, int maxCol, F&& f);
+  double& DenseAt(int row, int col) { return fDenseVal[static_cast<size_t>(row * (fNeq + 2) + col)]; }
+  // Removes the entry of row in col; false when there is none.
+  bool TakeEntry(int row, int col, double& value) {
+    if (!fDense) return TakeListEntry(row, col, value);
+    const std::uint64_t bit = std::uint64_t{1} << col;
+    if ((fPattern[row] & bit) == 0) return false;
+    fPattern[row] &= ~bit;
+    value = DenseAt(row, col);
+    ++fFreeCount;
+    return true;
+  }
+  bool TakeListEntry(int row, int col, double& value);
+  // Row minus factor times the pivot row (without its pivot column); false when out of nodes.
+  bool SubtractPivotRow(int row, int pivotRow, int pivotCol, long double factor);
+  void CountFillIn(int row, int col);
+
+  // The common case of a dense system being filled: everything in range and the node reserve at
+  // hand. False leaves everything to the checked forms.
+  bool AddDense(int ThisEqu, int ThisVar, double ThisVal) {
+    if (!fDenseFill || ThisEqu < 1 || ThisEqu > fNeq) return false;
+    const std::uint64_t bit = std::uint64_t{1} << ThisVar;
+    double& value = DenseAt(ThisEqu, ThisVar);
+    std::uint64_t& pattern = fPattern[static_cast<size_t>(ThisEqu)];
+    if ((pattern & bit) != 0) {
+      value += ThisVal;
+    } else {
+      --fFreeCount;
+      pattern |= bit;
+      value = ThisVal;
+    }
+    return true;
+  }
+  bool AddLHSChecked(int ThisEqu, int ThisVar, double ThisVal);
+  bool AddRHSChecked(int ThisEqu, double ThisVal);
   bool AddElement(int ThisEqu, int ThisVar, double ThisVal);
   bool CheckStructure();
+  int ZeroRow();
+  int ZeroColumn();
   long double RowBiggest(int row) const;
   bool ScaleRowsAndColumns();
+  int ScaleRows();
+  void StartRecording();
+  bool Replay();
+  bool ReplaySteps();
   bool PivotSingles();
   bool Eliminate();
   bool BackSubstitute();
@@ -111,6 +175,10 @@ class TSparSolv {
   bool fSolved = false;
   // Set once Solve1 has begun to rewrite the entries.
   bool fSpoilt = false;
+  bool fDense = false;
+  // A checked entry went into this dense system and no Solve1 came since: the system is
+  // initialised, neither solved nor spoilt, and the first node block keeps the reserve.
+  bool fDenseFill = false;
 
   // Node pool: index 0 is a sentinel; fFreshNodes counts reserved slots not yet handed out,
   // which belong to the free list as well (FreeCount covers both).
@@ -127,4 +195,30 @@ class TSparSolv {
   std::vector<std::int32_t> fPivRow;
   std::vector<double> fColScale;
   std::vector<double> fAnswer;
+
+  // Dense rows: bit c of a pattern is set when the row holds column c; the values lie row by row
+  // with Neq + 2 columns and are read only where the pattern says.
+  std::vector<std::uint64_t> fPattern;
+  std::vector<double> fDenseVal;
+  std::vector<double> fRowBiggest;
+
+  // One pivot step of a dense elimination: Preferred holds the columns that would have been
+  // taken had they passed the threshold, Targets the rows the pivot row was subtracted from; a
+  // single is a row pivoted without elimination.
+  struct TReplayStep {
+    int Row;
+    int Col;
+    std::uint64_t Preferred;
+    std::uint64_t Targets;
+    bool Single;
+  };
+  // The elimination of the last dense system, kept over InitStruc and ReleaseStruc: the force
+  // calculation solves systems of one structure position after position.
+  struct TReplay {
+    bool Valid = false;
+    int Neq = 0;
+    std::vector<std::uint64_t> Pattern;
+    std::vector<TReplayStep> Steps;
+    std::vector<double> Values;  // the entries as they came, for a replay that has to give up
+  } fReplay;
 };

@@ -95,8 +95,11 @@ void TPointsCollection::Merge(const TPointsCollection* Coll2) {
 }
 
 void TPointsCollection::ClearForceData(TForceMode Mode) {
-  for (int i = 0; i < fLimit; ++i)
-    if (Present(i)) fItems[static_cast<size_t>(i)].P.ClearForces(Mode);
+  for (int i = 0; i < fLimit; ++i) {
+    TQvPoint& p = fItems[static_cast<size_t>(i)].P;
+    // Most points never carry a force.
+    if (Present(i) && !p.ForceData.Empty()) p.ClearForces(Mode);
+  }
 }
 
 void TPointsCollection::ScaleRel(const TQvPoint& Origo, double zoomfactor) {

@@ -254,6 +254,123 @@ TEST(SparSolvTest, LargeSparseGridMatchesSparseLU) {
   EXPECT_LT(fillIns, sys.N * 200);
 }
 
+// Small systems keep their rows as bit patterns, large ones as lists. Equations of their own
+// appended to a small system make it large without touching its pivots, scaling or order of
+// operations, so both forms must agree to the bit, fill-in included.
+TEST(SparSolvTest, SmallAndLargeSystemsEliminateAlike) {
+  const struct {
+    const char* Name;
+    TSparseSystem Sys;
+  } cases[] = {{"four-bar", ForceSystem(FourBar(4))},
+               {"six-bar", ForceSystem(SixBar(5))},
+               {"six links and a slide", ForceSystem(SixLinksWithSlide(6))},
+               {"random with fill-in", RandomSparse(40, 5, 0.3, 8)},
+               {"ill-conditioned", IllConditioned(30, 1e9, 2)},
+               {"largest small one", RandomSparse(TSparSolv::DenseLimit, 4, 0.4, 3)}};
+  int allFillIns = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_LE(c.Sys.N, TSparSolv::DenseLimit);
+    TSparseSystem padded(c.Sys.N + 50);
+    padded.Lhs = c.Sys.Lhs;
+    for (int row = 1; row <= padded.N; ++row) {
+      if (row > c.Sys.N) padded.Lhs.push_back({row, row, 0.5 * row});
+      padded.Rhs[row] = row <= c.Sys.N ? c.Sys.Rhs[row] : 1.0;
+    }
+    int fillIns = -1;
+    int paddedFillIns = -2;
+    const Eigen::VectorXd x = *SparseSolve(c.Sys, nullptr, &fillIns);
+    const Eigen::VectorXd y = *SparseSolve(padded, nullptr, &paddedFillIns);
+    EXPECT_EQ(fillIns, paddedFillIns);
+    allFillIns += fillIns;
+    for (int i = 0; i < c.Sys.N; ++i) EXPECT_EQ(x(i), y(i)) << i;
+  }
+  EXPECT_GT(allFillIns, 0);
+}
+
+// What a solve leaves to be seen from outside.
+struct TOutcome {
+  bool Solved = false;
+  std::vector<double> X;
+  int ErrNo1 = 0, ErrNo2 = 0, ErrNo3 = 0;
+  int FillIns = 0, FreeCount = 0, MemUsed = 0, MaxMemUsed = 0;
+
+  bool operator==(const TOutcome&) const = default;
+};
+
+TOutcome SolveWith(TSparSolv& s, const TSparseSystem& sys) {
+  TOutcome o;
+  EXPECT_TRUE(Fill(s, sys));
+  o.Solved = s.Solve1();
+  if (o.Solved) o.X = Answers(s);
+  o.ErrNo1 = s.ErrNo1();
+  o.ErrNo2 = s.ErrNo2();
+  o.ErrNo3 = s.ErrNo3();
+  o.FillIns = s.FillIns();
+  o.FreeCount = s.FreeCount();
+  o.MemUsed = s.SparMemUsed();
+  o.MaxMemUsed = s.MaxMemUsed();
+  s.ReleaseStruc();
+  return o;
+}
+
+// The force calculation solves system after system of one structure with one solver: every solve
+// must come out as with a fresh solver, to the bit, also where other values change the pivots or
+// make the system fail. Each coefficient in turn is cancelled by its negative (the entry stays, with
+// the value 0) between solves of the intact system, and so is each whole row and column; the
+// values are shaken up; the two rows of a small system become equal.
+TEST(SparSolvTest, SystemsOfOneStructureSolveAsWithAFreshSolver) {
+  TSparseSystem twoByTwo(2);
+  twoByTwo.Lhs = {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {2, 2, 2}};
+  twoByTwo.Rhs = {0, 1, 1};
+  TSparseSystem withSingle(3);  // column 2 is held by row 1 alone
+  withSingle.Lhs = {{1, 1, 5}, {1, 2, 1}, {2, 1, 1}, {2, 3, 1}, {3, 3, 2}};
+  withSingle.Rhs = {0, 1, 1, 4};
+  const TSparseSystem bases[] = {ForceSystem(FourBar(2)),
+                                 ForceSystem(SixBar(7)),
+                                 ForceSystem(SixLinksWithSlide(4)),
+                                 RandomSparse(30, 4, 0.3, 12),
+                                 twoByTwo,
+                                 withSingle};
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<double> factor(0.05, 20.0);
+  TSparSolv kept;
+  int failures = 0;
+  for (const TSparseSystem& base : bases) {
+    std::vector<TSparseSystem> variants;
+    for (size_t k = 0; k < base.Lhs.size(); ++k) {
+      variants.push_back(base);
+      TSparseSystem cancelled = base;
+      cancelled.Lhs.push_back({base.Lhs[k].Row, base.Lhs[k].Col, -base.Lhs[k].Value});
+      variants.push_back(cancelled);
+      TSparseSystem shaken = base;
+      for (TCoeff& c : shaken.Lhs) c.Value *= factor(rng);
+      variants.push_back(shaken);
+    }
+    for (int k = 1; k <= base.N; ++k) {
+      for (bool row : {true, false}) {
+        TSparseSystem cancelled = base;
+        for (const TCoeff& c : base.Lhs) {
+          if ((row ? c.Row : c.Col) == k) cancelled.Lhs.push_back({c.Row, c.Col, -c.Value});
+        }
+        variants.push_back(cancelled);
+        variants.push_back(base);
+      }
+    }
+    TSparseSystem equalRows = base;
+    equalRows.Lhs.push_back({2, 2, -1});
+    variants.push_back(equalRows);
+    for (size_t i = 0; i < variants.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "n " << base.N << " variant " << i);
+      TSparSolv fresh;
+      const TOutcome expected = SolveWith(fresh, variants[i]);
+      EXPECT_EQ(SolveWith(kept, variants[i]), expected);
+      if (!expected.Solved) ++failures;
+    }
+  }
+  EXPECT_GT(failures, 0);
+}
+
 // Rows and columns of wildly different size: the scaling makes the pivots comparable. A row
 // multiplied by a power of two leaves every rounding as it was, so the answer stays bit for bit;
 // any other row and column factors change the answer only as they must.
