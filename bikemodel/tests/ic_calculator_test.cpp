@@ -62,13 +62,19 @@ TEST_P(ICFourBarTest, CentresAreTheCrossingsOfTheLinkLines) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ICFourBarTest, ::testing::ValuesIn(kFourBars));
 
+// Frame 0, links 1 and 3, coupler 2 of f.
+void AddFourBar(TICCalculator& ic, const FourBar& f) {
+  ic.AddKnown(0, 1, &f.A);
+  ic.AddKnown(1, 2, &f.B);
+  ic.AddKnown(2, 3, &f.C);
+  ic.AddKnown(0, 3, &f.D);
+}
+
+const FourBar kParallelogram = {P(0, 0), P(0, 100), P(-400, 100), P(-400, 0)};
+
 TEST(ICCalculatorTest, ParallelogramLeavesItsCentresMissing) {
-  const TQvPoint a = P(0, 0), b = P(0, 100), c = P(-400, 100), d = P(-400, 0);
   TICCalculator ic(4);
-  ic.AddKnown(0, 1, &a);
-  ic.AddKnown(1, 2, &b);
-  ic.AddKnown(2, 3, &c);
-  ic.AddKnown(0, 3, &d);
+  AddFourBar(ic, kParallelogram);
   // Both pairs of lines are parallel: the coupler only translates.
   EXPECT_TRUE(ic.Calculate(0, 2).IsNIL());
   EXPECT_TRUE(ic.Calculate(1, 3).IsNIL());
@@ -76,22 +82,15 @@ TEST(ICCalculatorTest, ParallelogramLeavesItsCentresMissing) {
 }
 
 TEST(ICCalculatorTest, ResetTableSolvesTheNextLinkAsAFreshOne) {
-  // The calculation reuses one table position after position: nothing found for the parallelogram
-  // may linger, and nothing found for the first link may stand in for the second.
-  const TQvPoint a = P(0, 0), b = P(0, 100), c = P(-400, 100), d = P(-400, 0);
+  // The calculation reuses one table position after position: nothing found for the first link
+  // may linger or stand in for the parallelogram's missing centres.
   TICCalculator reused(4);
-  reused.AddKnown(0, 1, &kFourBars[0].A);
-  reused.AddKnown(1, 2, &kFourBars[0].B);
-  reused.AddKnown(2, 3, &kFourBars[0].C);
-  reused.AddKnown(0, 3, &kFourBars[0].D);
+  AddFourBar(reused, kFourBars[0]);
   ASSERT_TRUE(reused.Calculate(0, 2).NotNIL);
   reused.Reset();
   EXPECT_TRUE(reused.ICs()[0][2].IsNIL());
   EXPECT_TRUE(reused.ICs()[0][1].IsNIL());
-  reused.AddKnown(0, 1, &a);
-  reused.AddKnown(1, 2, &b);
-  reused.AddKnown(2, 3, &c);
-  reused.AddKnown(0, 3, &d);
+  AddFourBar(reused, kParallelogram);
   EXPECT_TRUE(reused.Calculate(0, 2).IsNIL());
   EXPECT_TRUE(reused.Calculate(1, 3).IsNIL());
 }
