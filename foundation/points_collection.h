@@ -26,9 +26,11 @@ struct TRegPointDataItem {
 
 // One slot of a point table.
 struct TCollPointsItem {
-  bool NotNIL = false;  // the slot holds a point
+  // The point first: the two small fields then share one word (every table holds a slot for every
+  // registered point, and tables are copied position after position).
   TQvPoint P;
   TPointIndex NameIndex = -1;  // -1 in an empty slot
+  bool NotNIL = false;         // the slot holds a point
 
   static TCollPointsItem Create(TPointIndex aNameIndex, const TQvPoint& aP);
   void Free() { *this = TCollPointsItem{}; }
