@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "drawing/bitmap_lib.h"
+#include "projectwindow/tests/test_pictures.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ class AnimationControlsTest : public ::testing::Test {
   // The bar as painted, saved for a person to look at.
   static QImage Painted(const char* name) {
     const QImage image = Bar()->grab().toImage();
-    QDir().mkpath(QUIVERT_PICTURE_DIR);
-    image.save(QStringLiteral(QUIVERT_PICTURE_DIR "/") + name + QStringLiteral(".png"));
+    SavePicture(image, QString::fromLatin1(name));
     return image;
   }
   static void Drag(QWidget* w, const std::vector<int>& xs) {
@@ -125,11 +124,10 @@ TEST_F(AnimationControlsTest, TheButtonsShowTheArchiveIcons) {
   pause->click();
   EXPECT_FALSE(pause->icon().isNull());
   EXPECT_NE(pause->icon().cacheKey(), pauseIcon);
-  QDir().mkpath(QUIVERT_PICTURE_DIR);
   // The form paints once its first DPI set-up lets it.
   EXPECT_TRUE(QTest::qWaitFor([c] { return c->updatesEnabled(); }, 5000));
   const QImage shot = c->grab().toImage();
-  shot.save(QStringLiteral(QUIVERT_PICTURE_DIR "/animation_controls.png"));
+  SavePicture(shot, QStringLiteral("animation_controls"));
   EXPECT_EQ(shot.pixelColor(1, shot.height() - 2), QColor(0, 128, 0));
   CloseBitmapLib();
 }

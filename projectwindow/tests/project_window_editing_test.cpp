@@ -29,6 +29,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
+#include "projectwindow/tests/test_pictures.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ TEST_F(ProjectWindowEditingTest, TheRulerDrawsItsLineAndMeasures) {
   EXPECT_GT(std::abs(m.captured(3).toDouble()), 179.0);
   w->DrawQuivertNow(false);
   const QImage& pic = w->BikePicture();
-  pic.save(QStringLiteral("ruler_overlay.png"));
+  SavePicture(pic, QStringLiteral("ruler_overlay"));
   int blue = 0;
   for (int x = a.x() + 10; x < b.x() - 5; ++x)
     if (pic.pixel(x, a.y()) == qRgb(0, 0, 255)) ++blue;

@@ -20,6 +20,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
+#include "projectwindow/tests/test_pictures.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST_F(ProjectWindowTest, EveryGraphTabDrawsItsPlotWithItsCurves) {
     }
     EXPECT_EQ(w->CurrentGraph(), &w->Graphs().Plot(choice.Slot));
     EXPECT_GT(PixelsOfColour(bm, w->CurrentGraph()->Item(0).Style.Color), 20) << t;
-    bm.save(QStringLiteral("project_window_graph_%1.png").arg(t));
+    SavePicture(bm, QStringLiteral("project_window_graph_%1").arg(t));
     // Drawing into a caller's picture leaves the control alone.
     EXPECT_EQ(w->GraphControl()->grab().toImage(), before);
   }
@@ -171,7 +172,7 @@ TEST_F(ProjectWindowTest, AnExportFrameDrawsTheBikeWithoutTouchingTheView) {
     for (int x = 0; x < dst.width(); x += 4)
       if (QColor(dst.pixel(x, y)) != QColor(Qt::white) && qAlpha(dst.pixel(x, y)) > 0) ++drawn;
   EXPECT_GT(drawn, 200);
-  dst.save(QStringLiteral("project_window_export.png"));
+  SavePicture(dst, QStringLiteral("project_window_export"));
 }
 
 TEST_F(ProjectWindowTest, OneChangeGivesOneCalculationOneFrameAndOneGraphRedraw) {
@@ -202,7 +203,7 @@ TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
                                                      w->Bike()->AvgIter));
   EXPECT_TRUE(info->text().endsWith(" sec..")) << info->text().toStdString();
   // A picture of the window for a person to look at.
-  w->grab().save(QStringLiteral("project_window.png"));
+  SavePicture(w->grab().toImage(), QStringLiteral("project_window"));
 }
 
 TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
