@@ -1,6 +1,7 @@
 // Extents of the bike over the calculated travel.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "bikemodel/frame_calculator.h"
@@ -84,9 +85,13 @@ void TFrameCalculator::CalcBounds(TNonFiniteSet* Sets) {
 
   const std::vector<char> suspensionPoints = CountingIndexes({fNoSuspension});
   const std::vector<char> allPoints = CountingIndexes({});
-  const auto counts = [](const std::vector<char>& c, int i) {
-    return i < static_cast<int>(c.size()) && c[static_cast<size_t>(i)];
-  };
+  // What each slot counts for, looked up once: the walk below visits every slot of every set.
+  enum : unsigned char { kSuspension = 1, kWhole = 2, kOwn = 4 };
+  std::vector<unsigned char> roles(std::max(allPoints.size(), PtBounds.size()));
+  for (size_t i = 0; i < roles.size(); ++i)
+    roles[i] = static_cast<unsigned char>(
+        (i < suspensionPoints.size() && suspensionPoints[i] ? kSuspension : 0) |
+        (i < allPoints.size() && allPoints[i] ? kWhole : 0) | (i < PtBounds.size() ? kOwn : 0));
   // One walk over every stored set: the suspension's extent and each point's own over the travel,
   // the whole bike's over every set. Each extent still sees the sets and points in the same order.
   TExtents suspension, whole;
@@ -99,22 +104,26 @@ void TFrameCalculator::CalcBounds(TNonFiniteSet* Sets) {
     if (!r) continue;
     const bool inTravel = n >= 0 && n < CalcRTravel;
     bool finite = true;
-    for (int i = 0; i < r->Limit(); ++i) {
-      if (!r->HasPoint(i)) continue;
-      const TQvPoint* q = r->Get(i, false, false);
-      if (finite && (!std::isfinite(q->X) || !std::isfinite(q->Y))) {
+    const std::span<const TCollPointsItem> items = r->Slots();
+    for (size_t i = 0; i < items.size(); ++i) {
+      const TCollPointsItem& item = items[i];
+      if (!item.NotNIL || !item.P.NotNIL) continue;
+      const TQvPoint& q = item.P;
+      if (finite && (!std::isfinite(q.X) || !std::isfinite(q.Y))) {
         finite = false;
         if (Sets) Sets->Note(n, static_cast<TPointIndex>(i));
       }
-      const double x = Limit(q->X, kCoordBound), y = Limit(q->Y, kCoordBound);
+      const unsigned char role = i < roles.size() ? roles[i] : 0;
+      if (!role) continue;
+      const double x = Limit(q.X, kCoordBound), y = Limit(q.Y, kCoordBound);
       if (inTravel) {
-        if (counts(suspensionPoints, i)) suspension.Add(x, y);
-        if (i < static_cast<int>(PtBounds.size())) {
-          TPtBoundsRec& b = PtBounds[static_cast<size_t>(i)];
+        if (role & kSuspension) suspension.Add(x, y);
+        if (role & kOwn) {
+          TPtBoundsRec& b = PtBounds[i];
           Widen(b.mn, b.mx, x, y);
         }
       }
-      if (counts(allPoints, i)) whole.Add(x, y);
+      if (role & kWhole) whole.Add(x, y);
     }
   }
   if (Sets) Sets->Walked = true;

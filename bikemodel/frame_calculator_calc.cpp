@@ -399,8 +399,7 @@ bool TFrameCalculator::CalcTravelPosition(TGeoCalculatorOmbrel& S, int q, bool F
   try {
     // The position is solved right in the table that is stored for it.
     std::shared_ptr<TPointsCollection> set = NewResultTable();
-    set->Assign(FOPoints.get());
-    if (StartFrom) set->Merge(StartFrom);
+    set->AssignMerged(FOPoints.get(), StartFrom);
     TPointsStackGuard current = PushPointsScoped(set.get());
 
     double real = 0.0;

@@ -152,12 +152,61 @@ TQvPoint TGeoCalculatorOmbrel::CarryOn(const TQvPoint& A, const TQvPoint& B, TPo
     if (IsZeroWithin(u2, 1e-5)) return TDesignMemo{};
     return TDesignMemo{0, (ux * vx + uy * vy) / u2, (ux * vy - uy * vx) / u2, true};
   });
-  const double bx = B.X - A.X, by = B.Y - A.Y;
-  if (!k.Valid || IsZeroWithin(bx * bx + by * by, 1e-5))
-    throw EInvalidOp(QStringLiteral("No solution for point."));
-  const TQvPoint r = TQvPoint::Create(A.X + (bx * k.A - by * k.B), A.Y + (bx * k.B + by * k.A));
-  if (!IsFinitePoint(r)) throw EInvalidOp(QStringLiteral("No solution for point."));
-  return r;
+  double x = 0.0, y = 0.0;
+  if (!CarryBy(k, A.X, A.Y, B.X, B.Y, x, y)) throw EInvalidOp(QStringLiteral("No solution for point."));
+  return TQvPoint::Create(x, y);
+}
+
+bool TGeoCalculatorOmbrel::CarryBy(const TDesignMemo& k, double ax, double ay, double bx, double by,
+                                   double& x, double& y) {
+  const double dx = bx - ax, dy = by - ay;
+  if (!k.Valid || IsZeroWithin(dx * dx + dy * dy, 1e-5)) return false;
+  x = ax + (dx * k.A - dy * k.B);
+  y = ay + (dx * k.B + dy * k.A);
+  return std::isfinite(x) && std::isfinite(y);
+}
+
+bool TGeoCalculatorOmbrel::PrepareFourBarTrial(TFourBarTrial& T) const {
+  if (!FourBarTrials || (LinkMode != 3 && LinkMode != 5)) return false;
+  try {
+    // The same design figures and points the general trial reads; nothing is placed yet.
+    T.Centre = &D(piHOFR);
+    T.Frame = &C(piFRL2);
+    T.Hint = &C(piL1L2);
+    T.Radius = DesignLength(piHOFR, piL1HO);
+    T.DriveY = D(piL1HO).Y;
+    T.AxleY = D(piRW).Y;
+    const TDesignMemo& len = Memo(fLengthMemo, MemoKey(piFRL2, piL1HO, piL1L2), [&] {
+      return TDesignMemo{0, D(piFRL2).Distance(D(piL1L2)), D(piL1HO).Distance(D(piL1L2)), true};
+    });
+    T.LenA = len.A;
+    T.LenB = len.B;
+    // Carry(piL1HO, piL1L2, piRW) fills the memo; the carry of a trial uses its figures.
+    (void)Carry(piL1HO, piL1L2, piRW);
+    for (const TDesignMemo& m : fCarryMemo)
+      if (m.Key == MemoKey(piL1HO, piL1L2, piRW)) T.Carry = m;
+    return T.Carry.Valid;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool TGeoCalculatorOmbrel::FourBarTrial(const TFourBarTrial& T, double x, double& RealDY, double& AxleX) {
+  // Construct's modes 3 and 5 step by step, with the same operations in the same order.
+  try {
+    double X = 0.0;
+    const double y = T.DriveY + x;
+    if (!std::isfinite(y) || !CircleXAtHeightNearR(*T.Centre, T.Radius, nullptr, y, X)) return false;
+    const TQvPoint drive = TQvPoint::Create(X, y);
+    const TQvPoint coupler = TrianglePoint(*T.Frame, drive, *T.Hint, T.LenA, T.LenB);
+    double rx = 0.0, ry = 0.0;
+    if (!CarryBy(T.Carry, drive.X, drive.Y, coupler.X, coupler.Y, rx, ry)) return false;
+    RealDY = ry - T.AxleY;
+    AxleX = rx;
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 double TGeoCalculatorOmbrel::DesignLength(TPointIndex a, TPointIndex b) const {
@@ -229,6 +278,9 @@ bool TGeoCalculatorOmbrel::SearchPosition(double dy, double& RealDY) {
     c = -0.1;
   double e = 0.0;
   if (std::abs(dy) > 1e-5) e = dy > 0 ? LastDY + c : LastDY - c;
+  // Taken before the first trial places anything.
+  TFourBarTrial fourBar;
+  const bool fast = PrepareFourBarTrial(fourBar);
   if (!ConstructPosition(RealDY, e)) return false;
   double err = RealDY - dy;
   int i = 0;
@@ -241,16 +293,27 @@ bool TGeoCalculatorOmbrel::SearchPosition(double dy, double& RealDY) {
     ForgetPlaced();
     // The points that only ride on the linkage (shock eyes, bottom bracket, ...) do not move the
     // axle: they are placed for the trial that ends the search only.
-    if (!ConstructPosition(RealDY, e, false)) {
-      failed = true;
-      break;
+    double axleX = 0.0;
+    bool placed = false;
+    if (fast && FourBarTrial(fourBar, e, RealDY, axleX)) {
+      Error = false;
+    } else {
+      if (!ConstructPosition(RealDY, e, false)) {
+        failed = true;
+        break;
+      }
+      placed = true;
     }
     const bool lastTrial = std::abs(RealDY - dy) <= kConverged || i + 1 >= kMaxSteps;
-    if (lastTrial && !ConstructRest(RealDY)) {
-      failed = true;
-      break;
+    if (lastTrial) {
+      // The trial that ends the search places its points (the same numbers again) and the rest.
+      if ((!placed && !ConstructPosition(RealDY, e, false)) || !ConstructRest(RealDY)) {
+        failed = true;
+        break;
+      }
+      placed = true;
     }
-    BikeObj->GeoAddAxlePathPoint(RealDY, C(piRW).X);
+    BikeObj->GeoAddAxlePathPoint(RealDY, placed ? C(piRW).X : axleX);
     err = RealDY - dy;
     if ((prev < 0 && err < prev) || (prev > 0 && err > prev) || (prev < 0 && err > 0) ||
         (prev > 0 && err < 0))

@@ -67,6 +67,9 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
   double LastDY = 0.0;
   double MacPhLenRate = 0.0;
   std::array<double, 4> CalcTmp{};
+  // Modes 3 and 5 run their search trials on plain numbers; off, every trial goes the general way,
+  // with the same results.
+  bool FourBarTrials = true;
   // Modes 11 and 13: the slope of the midbar loop's error over the chainstay turn (mm per degree)
   // where the last search ended; the first step of the next one.
   double MidbarSlope = 0.0;
@@ -158,6 +161,26 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
   TGeoCalcAttach fAttach;
   // The search of one position; CalcPosition hands what it placed to the table.
   bool SearchPosition(double dy, double& RealDY);
+
+  // Modes 3 and 5: a search trial on plain numbers, placing nothing. The four-bar's search runs
+  // about eighteen trials per millimetre, and only the axle of each is wanted. What stays put during
+  // one search is taken once; a trial that meets anything unusual goes the general way.
+  struct TFourBarTrial {
+    const TQvPoint* Centre = nullptr;  // the driving link's frame pivot
+    const TQvPoint* Frame = nullptr;   // the other link's frame pivot
+    const TQvPoint* Hint = nullptr;    // the coupler pivot of the last accepted position
+    double Radius = 0.0;
+    double DriveY = 0.0;  // design height of the driving link's moving pivot
+    double AxleY = 0.0;   // design height of the axle
+    double LenA = 0.0;
+    double LenB = 0.0;
+    TDesignMemo Carry;
+  };
+  bool PrepareFourBarTrial(TFourBarTrial& T) const;
+  // False when the trial must go the general way; RealDY and AxleX are then untouched.
+  static bool FourBarTrial(const TFourBarTrial& T, double x, double& RealDY, double& AxleX);
+  // p = A + (B - A) * k as complex numbers; false for a segment or result the carry cannot take.
+  static bool CarryBy(const TDesignMemo& k, double ax, double ay, double bx, double by, double& x, double& y);
   // Drops the points placed so far: the next trial starts from the table again.
   void ForgetPlaced();
 

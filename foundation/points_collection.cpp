@@ -94,6 +94,28 @@ void TPointsCollection::Merge(const TPointsCollection* Coll2) {
   }
 }
 
+void TPointsCollection::AssignMerged(const TPointsCollection* Base, const TPointsCollection* Over) {
+  if (!Base || !Over || Over == Base || Base == this || Over == this) {
+    Assign(Base);
+    Merge(Over);
+    return;
+  }
+  // Result tables start from the design and the previous position: a table is large, and copying
+  // it twice per position showed in the profile.
+  fLimit = std::max(Base->fLimit, Over->fLimit);
+  fItems.resize(static_cast<size_t>(fLimit));
+  for (int i = 0; i < fLimit; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const bool over = i < Over->fLimit && Over->fItems[k].NotNIL;
+    if (over)
+      fItems[k] = Over->fItems[k];
+    else if (i < Base->fLimit)
+      fItems[k] = Base->fItems[k];
+    else
+      fItems[k] = TCollPointsItem{};
+  }
+}
+
 void TPointsCollection::ClearForceData(TForceMode Mode) {
   for (int i = 0; i < fLimit; ++i) {
     TQvPoint& p = fItems[static_cast<size_t>(i)].P;

@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/base_object.h"
@@ -59,6 +60,8 @@ class TPointsCollection : public TBaseObject {
   ~TPointsCollection() override = default;
 
   int Limit() const { return fLimit; }
+  // The fLimit slots, for walks over whole tables; a slot counts when NotNIL and P.NotNIL.
+  std::span<const TCollPointsItem> Slots() const { return {fItems.data(), static_cast<size_t>(fLimit)}; }
   void FreeAll();
   void Clear() { FreeAll(); }
   // Copies the limit and every slot, forces included; nothing for nil or this.
@@ -66,6 +69,8 @@ class TPointsCollection : public TBaseObject {
   std::unique_ptr<TPointsCollection> Clone() const;
   // Every slot Coll2 holds is copied over ours; the limit becomes the larger one.
   void Merge(const TPointsCollection* Coll2);
+  // Assign(Base) then Merge(Over) in one pass, each slot copied once; Over may be nil.
+  void AssignMerged(const TPointsCollection* Base, const TPointsCollection* Over);
   void ClearForceData(TForceMode Mode);
   // Every point becomes (P - Origo) * zoomfactor; Origo is not added back.
   void ScaleRel(const TQvPoint& Origo, double zoomfactor);

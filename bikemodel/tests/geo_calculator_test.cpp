@@ -253,6 +253,41 @@ TEST_F(GeoCalculatorTest, SwitchedDrivingLinkGivesTheSamePositions) {
   }
 }
 
+TEST_F(GeoCalculatorTest, FourBarTrialsOnPlainNumbersGiveTheSameSearch) {
+  // Every trial lands in the detailed axle path, so the quick trials must give every number of the
+  // general ones: up the travel and past a dead point where trials stop solving, then the droop.
+  for (const TFixtureBike* bike : {&FixtureBikes()[3], &FixtureBikes()[5], &LockingFourBar()}) {
+    SCOPED_TRACE(bike->Name.toStdString());
+    TFixtureBikeHost quick(*bike), general(*bike);
+    TGeoCalculatorOmbrel sq(&quick, 0), sg(&general, 0);
+    sg.FourBarTrials = false;
+    const auto solveFrom = [&](int from, int to, int step) {
+      for (TFixtureBikeHost* h : {&quick, &general}) h->ResetCurrent();
+      for (TGeoCalculatorOmbrel* s : {&sq, &sg}) s->BeforeCalcAll();
+      for (int t = from; t != to + step; t += step) {
+        double rq = 0.0, rg = 0.0;
+        const bool okq = sq.CalcPosition(t, rq), okg = sg.CalcPosition(t, rg);
+        ASSERT_EQ(okq, okg) << "at travel " << t;
+        EXPECT_EQ(rq, rg) << "at travel " << t;
+        EXPECT_EQ(sq.Error, sg.Error) << "at travel " << t;
+        const TPointsCollection &cq = *quick.GeoCurrentPoints(), &cg = *general.GeoCurrentPoints();
+        ASSERT_EQ(cq.CountPoints(), cg.CountPoints());
+        for (int k = 0; k < cq.CountPoints(); ++k) {
+          const int idx = cq.IndexAt(k);
+          ASSERT_TRUE(cg.HasPoint(idx));
+          EXPECT_EQ(cq.Get3(idx).X, cg.Get3(idx).X) << "at travel " << t;
+          EXPECT_EQ(cq.Get3(idx).Y, cg.Get3(idx).Y) << "at travel " << t;
+        }
+        if (!okq) return;
+      }
+    };
+    solveFrom(0, bike->Travel + 5, 1);
+    solveFrom(-1, -5, -1);
+    EXPECT_EQ(quick.AxlePath, general.AxlePath);
+    EXPECT_GT(quick.AxlePath.size(), static_cast<size_t>(bike->Travel * 5));
+  }
+}
+
 TEST_F(GeoCalculatorTest, StrutWithFrameInsideTheCircleFails) {
   TFixtureBike bike = FixtureBikes()[12];
   // The frame end of the strut sits right next to the lower pivot of the strut.

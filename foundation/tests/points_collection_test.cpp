@@ -182,6 +182,24 @@ TEST_F(PointsCollectionTest, CopiesBetweenTables) {
   clone->Assign(clone.get());
   EXPECT_EQ(clone->CountPoints(), 3);
 
+  // One pass of Assign then Merge, into a table that held other points (and forces) before; with
+  // no second table or a table given twice it is Assign then Merge as they are.
+  TPointsCollection e;
+  e.Add(3, WithForce(3, 3));
+  e.Add(4, P(40, 40));
+  e.AssignMerged(&a, &b);
+  EXPECT_EQ(e.CountPoints(), 3);
+  EXPECT_EQ(e.Get2(1)->ForceData[fmSquat][0].FX, 3);
+  EXPECT_EQ(e.Get2(2)->X, 20);
+  EXPECT_EQ(e.Get2(4)->X, 4);
+  EXPECT_FALSE(e.HasPoint(3));
+  e.AssignMerged(&b, nullptr);
+  EXPECT_EQ(e.CountPoints(), 2);
+  EXPECT_EQ(e.Get2(2)->X, 20);
+  e.AssignMerged(&e, &a);
+  EXPECT_EQ(e.CountPoints(), 3);
+  EXPECT_EQ(e.Get2(2)->X, 2);
+
   // A point missing in the source is first added there.
   TPointsCollection d;
   d.CopyFrom(b, 0);
