@@ -20,6 +20,7 @@
 #include "foundation/message_box.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
+#include "geometry/mechanism_math.h"
 #include "geometry/tolerance.h"
 #include "geometry/vector_geometry.h"
 
@@ -460,6 +461,35 @@ std::shared_ptr<TPointsCollection> TFrameCalculator::NewResultTable() {
   return set;
 }
 
+namespace {
+
+// The centre of e1 and e2 of a four-element chain whose four other pivots are all there: the
+// crossing of the lines through each third element's pivots with e1 and e2, as the centres table
+// finds it; Found is false for parallel lines. False when the chain is not of that shape.
+bool FourBarCentre(const TPointsCollection& P, const TPivotTable& Joints, int e1, int e2, bool& Found,
+                   TQvPoint& IC) {
+  const int i = std::min(e1, e2), j = std::max(e1, e2);
+  if (i == j) return false;
+  const auto pivot = [&](int a, int b) -> const TQvPoint* {
+    const TPointIndex p = Joints[static_cast<size_t>(std::min(a, b))][static_cast<size_t>(std::max(a, b))];
+    return p >= 0 && P.HasPoint(p) ? &P.PointRef(p) : nullptr;
+  };
+  if (pivot(i, j)) return false;
+  int third[2] = {-1, -1};
+  for (int k = 0, n = 0; k < 4; ++k)
+    if (k != i && k != j) third[n++] = k;
+  const TQvPoint *ik = pivot(i, third[0]), *jk = pivot(j, third[0]);
+  const TQvPoint *il = pivot(i, third[1]), *jl = pivot(j, third[1]);
+  if (!ik || !jk || !il || !jl) return false;
+  TQvPoint r = TQvPoint::Create();
+  Found = QvPointLinesIntersect(*ik, *jk, *il, *jl, r);
+  // The table's mean of one crossing.
+  if (Found) IC = TQvPoint::Create((0.0 + r.X) / 1, (0.0 + r.Y) / 1);
+  return true;
+}
+
+}  // namespace
+
 bool TFrameCalculator::FindInstantCentre(TQvPoint& IC) {
   const int mode = _LinkMode;
   if (!IsICMode(mode) || !FPoints) return false;
@@ -490,11 +520,13 @@ bool TFrameCalculator::FindInstantCentre(TQvPoint& IC) {
       const auto [e1, e2] = LinkModeICPair(mode);
       const int n = ElementCountByMode(mode);
       if (e1 < 0 || e2 < 0 || n < 2) return false;
+      const TPivotTable& joints = LinkModeTables().PivotTableByMode(mode);
+      bool found = false;
+      if (n == 4 && FourBarCentre(P, joints, e1, e2, found, IC)) return found;
       // One table per element count, reused position after position.
       if (!fICCalc || fICCalc->ElementCount() != n) fICCalc = std::make_unique<TICCalculator>(n);
       TICCalculator& calc = *fICCalc;
       calc.Reset();
-      const TPivotTable& joints = LinkModeTables().PivotTableByMode(mode);
       for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j) {
           const TPointIndex pivot = joints[static_cast<size_t>(i)][static_cast<size_t>(j)];

@@ -12,6 +12,7 @@
 #include "bikemodel/calc_threads.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/geo_calculator.h"
+#include "bikemodel/ic_calculator.h"
 #include "bikemodel/link_mode_tables.h"
 #include "bikemodel/link_modes.h"
 #include "bikemodel/tests/bike_test_support.h"
@@ -386,6 +387,35 @@ TEST_F(CalcAllTest, TheFourBarsCentreIsTheCrossingOfItsLinks) {
     EXPECT_NEAR(ic.Y, a1.Y + t * (a2.Y - a1.Y), 1e-6) << q;
   }
   EXPECT_NEAR(b.OPoints()->Get3(piIC).X, Result(b, 0)->Get3(piIC).X, 1e-9);
+}
+
+TEST_F(CalcAllTest, AFourElementCentreIsExactlyWhatTheCentresTableFinds) {
+  // Four-element chains take their centre straight from the crossing of the links; it must be the
+  // table's answer to the last bit, at every position.
+  for (const TFixtureBike& bike : FixtureBikes()) {
+    const int n = ElementCountByMode(bike.LinkMode);
+    if (!IsICMode(bike.LinkMode) || n != 4) continue;
+    TFrameCalculator& b = Load(bike, bike.Travel);
+    b.CalcAll(0);
+    SCOPED_TRACE(NameOf(bike));
+    ASSERT_FALSE(b.Error());
+    const auto [e1, e2] = LinkModeICPair(bike.LinkMode);
+    const TPivotTable& joints = LinkModeTables().PivotTableByMode(bike.LinkMode);
+    for (int q = -5; q <= bike.Travel; ++q) {
+      const TPointsCollection* P = Result(b, q);
+      TICCalculator table(n);
+      for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+          const TPointIndex pivot = joints[static_cast<size_t>(i)][static_cast<size_t>(j)];
+          if (pivot >= 0 && P->HasPoint(pivot)) table.AddKnown(i, j, &P->PointRef(pivot));
+        }
+      const TQvPoint want = table.Calculate(e1, e2);
+      ASSERT_TRUE(want.NotNIL) << q;
+      ASSERT_TRUE(P->HasPoint(piIC)) << q;
+      EXPECT_EQ(P->Get3(piIC).X, want.X) << q;
+      EXPECT_EQ(P->Get3(piIC).Y, want.Y) << q;
+    }
+  }
 }
 
 TEST_F(CalcAllTest, TheAxlePathNormalIsSquareToTheChord) {
