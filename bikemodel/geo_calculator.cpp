@@ -281,7 +281,12 @@ bool TGeoCalculatorOmbrel::SearchPosition(double dy, double& RealDY) {
   // Taken before the first trial places anything.
   TFourBarTrial fourBar;
   const bool fast = PrepareFourBarTrial(fourBar);
-  if (!ConstructPosition(RealDY, e)) return false;
+  // A first trial that already ends the search places its points and the rest; the others only
+  // tell where the next one goes.
+  double firstAxleX = 0.0;
+  const bool firstQuick = fast && FourBarTrial(fourBar, e, RealDY, firstAxleX);
+  if (firstQuick) Error = false;
+  if ((!firstQuick || std::abs(RealDY - dy) <= kConverged) && !ConstructPosition(RealDY, e)) return false;
   double err = RealDY - dy;
   int i = 0;
   bool failed = false;
