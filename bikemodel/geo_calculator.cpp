@@ -191,7 +191,7 @@ bool TGeoCalculatorOmbrel::PrepareFourBarTrial(TFourBarTrial& T) const {
   }
 }
 
-bool TGeoCalculatorOmbrel::FourBarTrial(const TFourBarTrial& T, double x, double& RealDY, double& AxleX) {
+bool TGeoCalculatorOmbrel::FourBarTrial(const TFourBarTrial& T, double x, double& RealDY, TFourBarPoints& P) {
   // Construct's modes 3 and 5 step by step, with the same operations in the same order.
   try {
     double X = 0.0;
@@ -199,14 +199,23 @@ bool TGeoCalculatorOmbrel::FourBarTrial(const TFourBarTrial& T, double x, double
     if (!std::isfinite(y) || !CircleXAtHeightNearR(*T.Centre, T.Radius, nullptr, y, X)) return false;
     const TQvPoint drive = TQvPoint::Create(X, y);
     const TQvPoint coupler = TrianglePoint(*T.Frame, drive, *T.Hint, T.LenA, T.LenB);
-    double rx = 0.0, ry = 0.0;
-    if (!CarryBy(T.Carry, drive.X, drive.Y, coupler.X, coupler.Y, rx, ry)) return false;
-    RealDY = ry - T.AxleY;
-    AxleX = rx;
+    if (!CarryBy(T.Carry, drive.X, drive.Y, coupler.X, coupler.Y, P.AxleX, P.AxleY)) return false;
+    P.DriveX = drive.X;
+    P.DriveY = drive.Y;
+    P.CouplerX = coupler.X;
+    P.CouplerY = coupler.Y;
+    RealDY = P.AxleY - T.AxleY;
     return true;
   } catch (const Exception&) {
     return false;
   }
+}
+
+void TGeoCalculatorOmbrel::PlaceFourBar(const TFourBarPoints& P) {
+  Error = false;
+  Set(piL1HO, TQvPoint::Create(P.DriveX, P.DriveY));
+  Set(piL1L2, TQvPoint::Create(P.CouplerX, P.CouplerY));
+  Set(piRW, TQvPoint::Create(P.AxleX, P.AxleY));
 }
 
 double TGeoCalculatorOmbrel::DesignLength(TPointIndex a, TPointIndex b) const {
@@ -281,12 +290,18 @@ bool TGeoCalculatorOmbrel::SearchPosition(double dy, double& RealDY) {
   // Taken before the first trial places anything.
   TFourBarTrial fourBar;
   const bool fast = PrepareFourBarTrial(fourBar);
-  // A first trial that already ends the search places its points and the rest; the others only
-  // tell where the next one goes.
-  double firstAxleX = 0.0;
-  const bool firstQuick = fast && FourBarTrial(fourBar, e, RealDY, firstAxleX);
-  if (firstQuick) Error = false;
-  if ((!firstQuick || std::abs(RealDY - dy) <= kConverged) && !ConstructPosition(RealDY, e)) return false;
+  // A quick trial places its points only when it ends the search; the others only tell where the
+  // next one goes.
+  TFourBarPoints quick;
+  if (fast && FourBarTrial(fourBar, e, RealDY, quick)) {
+    Error = false;
+    if (std::abs(RealDY - dy) <= kConverged) {
+      PlaceFourBar(quick);
+      if (!ConstructRest(RealDY)) return false;
+    }
+  } else if (!ConstructPosition(RealDY, e)) {
+    return false;
+  }
   double err = RealDY - dy;
   int i = 0;
   bool failed = false;
@@ -298,9 +313,8 @@ bool TGeoCalculatorOmbrel::SearchPosition(double dy, double& RealDY) {
     ForgetPlaced();
     // The points that only ride on the linkage (shock eyes, bottom bracket, ...) do not move the
     // axle: they are placed for the trial that ends the search only.
-    double axleX = 0.0;
     bool placed = false;
-    if (fast && FourBarTrial(fourBar, e, RealDY, axleX)) {
+    if (fast && FourBarTrial(fourBar, e, RealDY, quick)) {
       Error = false;
     } else {
       if (!ConstructPosition(RealDY, e, false)) {
@@ -311,14 +325,14 @@ bool TGeoCalculatorOmbrel::SearchPosition(double dy, double& RealDY) {
     }
     const bool lastTrial = std::abs(RealDY - dy) <= kConverged || i + 1 >= kMaxSteps;
     if (lastTrial) {
-      // The trial that ends the search places its points (the same numbers again) and the rest.
-      if ((!placed && !ConstructPosition(RealDY, e, false)) || !ConstructRest(RealDY)) {
+      if (!placed) PlaceFourBar(quick);
+      placed = true;
+      if (!ConstructRest(RealDY)) {
         failed = true;
         break;
       }
-      placed = true;
     }
-    BikeObj->GeoAddAxlePathPoint(RealDY, placed ? C(piRW).X : axleX);
+    BikeObj->GeoAddAxlePathPoint(RealDY, placed ? C(piRW).X : quick.AxleX);
     err = RealDY - dy;
     if ((prev < 0 && err < prev) || (prev > 0 && err > prev) || (prev < 0 && err > 0) ||
         (prev > 0 && err < 0))

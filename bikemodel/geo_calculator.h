@@ -176,9 +176,17 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
     double LenB = 0.0;
     TDesignMemo Carry;
   };
+  // The points a trial moves: the driving link's moving pivot, the coupler pivot and the axle.
+  struct TFourBarPoints {
+    double DriveX = 0.0, DriveY = 0.0;
+    double CouplerX = 0.0, CouplerY = 0.0;
+    double AxleX = 0.0, AxleY = 0.0;
+  };
   bool PrepareFourBarTrial(TFourBarTrial& T) const;
-  // False when the trial must go the general way; RealDY and AxleX are then untouched.
-  static bool FourBarTrial(const TFourBarTrial& T, double x, double& RealDY, double& AxleX);
+  // False when the trial must go the general way; RealDY and P are then of no use.
+  static bool FourBarTrial(const TFourBarTrial& T, double x, double& RealDY, TFourBarPoints& P);
+  // Places what a trial found, as the general trial would have.
+  void PlaceFourBar(const TFourBarPoints& P);
   // p = A + (B - A) * k as complex numbers; false for a segment or result the carry cannot take.
   static bool CarryBy(const TDesignMemo& k, double ax, double ay, double bx, double by, double& x, double& y);
   // Drops the points placed so far: the next trial starts from the table again.
