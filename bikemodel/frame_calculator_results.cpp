@@ -66,9 +66,22 @@ bool TFrameCalculator::HasResultSet(int p) const {
   return FResultPoints && FResultPoints->ValidIndex(p) && FResultPoints->At(p);
 }
 
+namespace {
+
+// The chain is placed only in a set with both axles and the bottom bracket.
+bool ChainPlacedFrom(const TPointsCollection& P) {
+  return P.HasPoint(piRW) && P.HasPoint(piFW) && P.HasPoint(piBB);
+}
+
+}  // namespace
+
 TPointsStackGuard TFrameCalculator::UseResultAtFront(TPointsCollection& Scratch, int p, int FPos) {
   // One scratch set for a whole pass: a point table is large, and a pass visits every position.
-  Scratch.Assign(FResultPoints->At(p).get());
+  // The pass reads no forces; only the centres it writes back to the stored set keep theirs.
+  const TPointsCollection& stored = *FResultPoints->At(p);
+  Scratch.AssignWithoutForces(&stored);
+  for (const TPointIndex i : {piIFC, piFBIC})
+    if (stored.HasPoint(i)) Scratch.Add(i, stored.PointRef(i));
   TPointsStackGuard guard = PushPointsScoped(&Scratch);
   LastRearPos = p;
   CalcChainPoints(FPoints);
@@ -213,6 +226,10 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
   };
   const TRealCollection* force = ResForce.F[fmAngled].get();
   const std::unique_ptr<TPointsCollection> scratch = _NewPoints(nullptr);
+  // Without a guide that follows a moving element the chain is placed from the axle and the bottom
+  // bracket alone.
+  const bool chainFromAxles = (fChainGuideType == ctNone || ChainGuideAttach <= 0) &&
+                              (!fLowerChainGuide || LowerChainGuideAttach <= 0);
   bool chainOn = anyResult, asOn = true, gearsOn = anyResult && !oneGear, chicoOn = true;
   bool asStarted = false, chicoStarted = false;
   for (int p = 0;; ++p) {
@@ -223,6 +240,11 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
     chicoOn = chicoOn && p <= MaxRTravel && stored;
     if (!chainOn && !asOn && !chicoOn) break;
     const auto result = UseResultAtFront(*scratch, p, FPos);
+    // The anti-squat with the chain need not place it again: what follows moves neither axle nor
+    // bottom bracket, and corrected cogs clear the mark.
+    TGearPassHold placed = fGearHold;
+    placed.ChainPlaced = placed.ChainPlaced || (chainFromAxles && ChainPlacedFrom(*FResultPoints->At(p)));
+    const TRestore<TGearPassHold> chainKept(fGearHold, placed);
 
     if (chainOn) {
       if (ChainGuideType() == ctSimple) {

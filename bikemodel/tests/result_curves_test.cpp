@@ -516,6 +516,39 @@ TEST_F(ResultCurvesTest, FailedKickbackLeavesThePointSetsAndGearAsTheyWere) {
   EXPECT_EQ(fc->RCogs, 15);
 }
 
+// The pass keeps the set it made current from one measure of a position to the next; every
+// anti-squat it records must still be the one of the position alone: also where the kickback has
+// to correct the selected cog first, or a guide wheel on the frame bends the run from the cog.
+TEST_F(ResultCurvesTest, PassAntiSquatIsThatOfThePositionAlone) {
+  struct TCase {
+    const char* Name;
+    int RCogs;
+    bool Guide;
+  };
+  const TCase cases[] = {
+      {"plain", 21, false}, {"cog corrected", 120, false}, {"guide on the frame", 21, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(FixtureBikes()[0], 40);
+    fc->OPoints()->Add(piCG, 150, 1000);
+    fc->RCogs = c.RCogs;
+    if (c.Guide) {
+      fc->ChainGuideRoll = cgrBottom;
+      fc->OPoints()->Add(piCHGU, -150, 112);
+      fc->SetChainGuideType(ctSimple);
+      fc->ChainGuideCogs = 14;
+    }
+    fc->UpdateChainResults(0, false);
+    for (int p : {0, 20, 40}) {
+      SCOPED_TRACE(p);
+      const auto at = fc->UseResultScoped(p, 0, false);
+      const double alone = fc->GetCurrentAntiSquatNP(true, 0, false);
+      EXPECT_NEAR(Curve(AntiSquat).At(p), alone, 1e-12 * std::max(1.0, std::abs(alone)));
+    }
+    EXPECT_EQ(fc->RCogs, std::min(c.RCogs, 99));
+  }
+}
+
 // ---- golden curves of the whole calculation
 
 // The curves a golden file keeps, each checked against its definition before it is compared or
