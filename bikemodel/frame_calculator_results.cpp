@@ -93,11 +93,7 @@ bool TFrameCalculator::ForkKeptHeadTube(const TPointsCollection& Stored) const {
 
 TPointsStackGuard TFrameCalculator::UseResultAtFront(TPointsCollection& Scratch, int p, int FPos) {
   // One scratch set for a whole pass: a point table is large, and a pass visits every position.
-  // The pass reads no forces; only the centres it writes back to the stored set keep theirs.
-  const TPointsCollection& stored = *FResultPoints->At(p);
-  Scratch.AssignWithoutForces(&stored);
-  for (const TPointIndex i : {piIFC, piFBIC})
-    if (stored.HasPoint(i)) Scratch.Add(i, stored.PointRef(i));
+  Scratch.Assign(FResultPoints->At(p).get());
   TPointsStackGuard guard = PushPointsScoped(&Scratch);
   LastRearPos = p;
   CalcChainPoints(FPoints);

@@ -78,22 +78,6 @@ void TPointsCollection::Assign(const TPointsCollection* Coll2) {
   fItems.assign(Coll2->fItems.begin(), Coll2->fItems.end());
 }
 
-void TPointsCollection::AssignWithoutForces(const TPointsCollection* Coll2) {
-  if (!Coll2 || Coll2 == this) return;
-  fLimit = Coll2->fLimit;
-  fItems.resize(static_cast<size_t>(fLimit));
-  for (size_t i = 0; i < static_cast<size_t>(fLimit); ++i) {
-    const TCollPointsItem& from = Coll2->fItems[i];
-    TCollPointsItem& to = fItems[i];
-    to.P.NotNIL = from.P.NotNIL;
-    to.P.X = from.P.X;
-    to.P.Y = from.P.Y;
-    if (!to.P.ForceData.Empty()) to.P.ForceData.Clear();
-    to.NameIndex = from.NameIndex;
-    to.NotNIL = from.NotNIL;
-  }
-}
-
 std::unique_ptr<TPointsCollection> TPointsCollection::Clone() const {
   auto c = std::make_unique<TPointsCollection>();
   c->Assign(this);

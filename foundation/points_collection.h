@@ -64,9 +64,6 @@ class TPointsCollection : public TBaseObject {
   // Copies the limit and every slot, forces included; nothing for nil or this.
   void Assign(const TPointsCollection* Coll2);
   std::unique_ptr<TPointsCollection> Clone() const;
-  // Copies the limit and every slot's point, but no forces: for a working copy that only reads
-  // coordinates (the forces would be shared block by block).
-  void AssignWithoutForces(const TPointsCollection* Coll2);
   // Every slot Coll2 holds is copied over ours; the limit becomes the larger one.
   void Merge(const TPointsCollection* Coll2);
   void ClearForceData(TForceMode Mode);
