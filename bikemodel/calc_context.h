@@ -4,6 +4,7 @@
 // runs the kickback measures against, per gear. Made for one pass over the results and dropped
 // after it, so that no edit of the design can meet a stale value.
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -40,10 +41,20 @@ struct TCalcContext {
       return static_cast<size_t>(h);
     }
   };
-  std::unordered_map<TForkKey, std::array<Vect2, kForkPoints>, TForkKeyHash> Forks;
+  using TForkPlaces = std::array<Vect2, kForkPoints>;
+  std::unordered_map<TForkKey, TForkPlaces, TForkKeyHash> Forks;
+  // The entries found last, newest first: a pass asks for the same few forks position after
+  // position. Entries of the map stay where they are.
+  struct TForkEntry {
+    const TForkKey* Key = nullptr;
+    const TForkPlaces* Places = nullptr;
+  };
+  std::array<TForkEntry, 2> RecentForks{};
   // Cleared when the fork point set holds a point the construction does not make.
   bool ForkMemoUsable = true;
   bool ForkMemoChecked = false;
+  // The members of the fork point set, once asked for.
+  std::optional<QList<TPointIndex>> ForkPoints;
 
   std::vector<TKickbackRef> KickbackRefs;
 

@@ -852,6 +852,9 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // Result p copied into Scratch and made current, with its chain points, the fork at front travel
   // FPos and the contact points.
   [[nodiscard]] TPointsStackGuard UseResultAtFront(TPointsCollection& Scratch, int p, int FPos);
+  // Whether the fork placed in the current set kept the head tube of Stored, the set it was copied
+  // from, and the calculation context repeats each fork construction exactly.
+  bool ForkKeptHeadTube(const TPointsCollection& Stored) const;
   // The chain measures of the design set in the selected gear.
   void DesignChainRes(double& aRes, double& aRes1, double& aResT);
 

@@ -55,21 +55,38 @@ bool TFrameCalculator::ForkFromContext(double Travel, bool WithAngleOffset, std:
   Key = {std::bit_cast<std::uint64_t>(Travel), std::bit_cast<std::uint64_t>(top->X),
          std::bit_cast<std::uint64_t>(top->Y), std::bit_cast<std::uint64_t>(bottom->X),
          std::bit_cast<std::uint64_t>(bottom->Y)};
-  const auto known = context->Forks.find(ForkKey(Key, WithAngleOffset));
-  if (known == context->Forks.end()) {
-    Record = true;
-    return false;
+  const TCalcContext::TForkKey fullKey = ForkKey(Key, WithAngleOffset);
+  auto& recent = context->RecentForks;
+  const auto hit = std::find_if(recent.begin(), recent.end(), [&](const TCalcContext::TForkEntry& e) {
+    return e.Key && *e.Key == fullKey;
+  });
+  TCalcContext::TForkEntry entry;
+  if (hit != recent.end()) {
+    entry = *hit;
+    std::rotate(recent.begin(), hit, hit + 1);
+  } else {
+    const auto known = context->Forks.find(fullKey);
+    if (known == context->Forks.end()) {
+      Record = true;
+      return false;
+    }
+    entry = {&known->first, &known->second};
+    std::rotate(recent.begin(), recent.end() - 1, recent.end());
+    recent.front() = entry;
   }
   LastFrontPos = Travel;
   // Added anew, as the construction does: the fork points carry no forces afterwards.
   const auto points = ForkBuildPoints();
+  const TCalcContext::TForkPlaces& places = *entry.Places;
   for (size_t i = 0; i < points.size(); ++i) {
-    const Vect2& place = known->second[i];
+    const Vect2& place = places[i];
     TQvPoint* p = FPoints->Get(points[i], false, false);
-    if (p && p->ForceData.Empty())
-      p->Modify(place[0], place[1]);
-    else
+    if (p && p->ForceData.Empty()) {
+      p->X = place[0];
+      p->Y = place[1];
+    } else {
       FPoints->Add(points[i], TQvPoint::Create(place[0], place[1]));
+    }
   }
   return true;
 }

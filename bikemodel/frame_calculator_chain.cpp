@@ -10,6 +10,7 @@
 
 #include "bikemodel/chain_points.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/frame_calculator_geometry_support.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
 #include "foundation/pt_index.h"
@@ -36,15 +37,15 @@ struct TTangents {
 };
 
 // The anti-squat, kickback and chain measures of one position ask for the same runs several
-// times: the last few answers are kept, keyed by the exact bits of what they were asked for.
+// times, and the result passes ask again for the runs the travel pass placed: answers are kept in a
+// table indexed by the exact bits of what they were asked for.
 struct TTangentsMemo {
   std::array<std::uint64_t, 9> Key{};
   TTangents Runs{};
 };
 
 TTangents Tangents(const Vect3& C1, double R1, const Vect3& C2, double R2, bool Crossed) {
-  thread_local std::array<TTangentsMemo, 4> memo{};
-  thread_local size_t next = 0;
+  thread_local std::array<TTangentsMemo, 256> memo{};
   const std::array<std::uint64_t, 9> key = {std::bit_cast<std::uint64_t>(C1[0]),
                                             std::bit_cast<std::uint64_t>(C1[1]),
                                             std::bit_cast<std::uint64_t>(C1[2]),
@@ -54,12 +55,14 @@ TTangents Tangents(const Vect3& C1, double R1, const Vect3& C2, double R2, bool 
                                             std::bit_cast<std::uint64_t>(C2[2]),
                                             std::bit_cast<std::uint64_t>(R2),
                                             Crossed ? 1u : 2u};
-  for (const TTangentsMemo& m : memo)
-    if (m.Key == key) return m.Runs;
+  std::uint64_t h = 0;
+  for (const std::uint64_t k : key) h = (h ^ k) * 0x100000001b3u;
+  TTangentsMemo& m = memo[static_cast<size_t>(h ^ (h >> 29) ^ (h >> 47)) % memo.size()];
+  // An empty entry's key has a zero last word, which no asked key has.
+  if (m.Key == key) return m.Runs;
   TTangents t;
   CircleTangents(C1, C2, t.T1a, R1, R2, t.T2a, t.T1b, t.T2b, Crossed);
-  memo[next] = {key, t};
-  next = (next + 1) % memo.size();
+  m = {key, t};
   return t;
 }
 
@@ -271,7 +274,7 @@ void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
     const double rF = GetCogRadius(FCogs, false);
     const Vect3 RW = ChainPt(C, piRW);
     const Vect3 BB = ChainPt(C, piBB);
-    auto put = [C](TPointIndex i, const Vect3& v) { C->Add(i, v[0], v[1]); };
+    auto put = [C](TPointIndex i, const Vect3& v) { MovePoint(*C, i, v[0], v[1]); };
     auto plain = [&] {
       const TTangents t = Tangents(RW, rR, BB, rF, false);
       put(piCHN1, t.T1a);

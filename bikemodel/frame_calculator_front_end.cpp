@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "bikemodel/bike_geometry.h"
+#include "bikemodel/calc_context.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/frame_calculator_edit_rules.h"
 #include "bikemodel/frame_calculator_geometry_support.h"
@@ -159,10 +161,15 @@ void TFrameCalculator::BuildFrontShockPoints(bool FromFW, double Travel, bool Wi
     const TQvPoint B1 = D.Get3(piHTBT);
     const TQvPoint T1 = QvPointTowards(B1, D.Get3(piHTTP), T0.Distance(B0));
     const TPointIndexSet& forkPoints = LinkModeTables().ForkPointSet();
-    for (int i = 0; i < TPointIndexSet::Size; ++i) {
-      if (!forkPoints.Contains(i) || !D.HasPoint(i)) continue;
+    // A calculation builds the fork at every front travel: it lists the fork points once.
+    std::optional<QList<TPointIndex>> listed;
+    std::optional<QList<TPointIndex>>& members = fCalcContext ? fCalcContext->ForkPoints : listed;
+    if (!members) members = forkPoints.Members();
+    for (const TPointIndex i : *members) {
+      if (!D.HasPoint(i)) continue;
       try {
-        D.Modify(i, MapPointBySegments(T0, B0, T1, B1, D.Get3(i)).V());
+        const TQvPoint moved = MapPointBySegments(T0, B0, T1, B1, D.PointRef(i));
+        MovePoint(D, i, moved.X, moved.Y);
       } catch (const std::exception& e) {
         LogMeasureException("_CalcFrontShockPoints (1)", e);
       }

@@ -40,18 +40,18 @@ void TFrameCalculator::CalcCurrentWCPs(TPointsCollection* PC) {
   if (!PC) PC = FPoints;
   if (!PC || !PC->HasPoint(piRW) || !PC->HasPoint(piFW)) return;
   TQvPoint CR, CF;
-  WheelContactPoints(PC->Get3(piRW), PC->Get3(piFW), GetRWheelOuterRadius(), GetFWheelOuterRadius(),
+  WheelContactPoints(PC->PointRef(piRW), PC->PointRef(piFW), GetRWheelOuterRadius(), GetFWheelOuterRadius(),
                      AbsVertical, CR, CF);
-  PC->Modify(piCR, CR.X, CR.Y);
-  PC->Modify(piCF, CF.X, CF.Y);
+  MovePoint(*PC, piCR, CR.X, CR.Y);
+  MovePoint(*PC, piCF, CF.X, CF.Y);
   if (!PC->HasPoint(piBB)) return;
-  const TQvPoint BB = PC->Get3(piBB);
+  const TQvPoint& BB = PC->PointRef(piBB);
   if (AbsVertical) {
-    PC->Modify(piBBGR, BB.X, CR.Y);
+    MovePoint(*PC, piBBGR, BB.X, CR.Y);
     return;
   }
   TQvPoint foot;
-  if (GroundFoot(CR, CF, BB, foot)) PC->Modify(piBBGR, foot.X, foot.Y);
+  if (GroundFoot(CR, CF, BB, foot)) MovePoint(*PC, piBBGR, foot.X, foot.Y);
 }
 
 void TFrameCalculator::GetFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint) {

@@ -1,7 +1,9 @@
 // Result curves derived from the solved positions, the chain results and the shock force curves.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -64,6 +66,29 @@ TRealCollection& TFrameCalculator::ResCurve(TCalcResult c) {
 
 bool TFrameCalculator::HasResultSet(int p) const {
   return FResultPoints && FResultPoints->ValidIndex(p) && FResultPoints->At(p);
+}
+
+namespace {
+
+// The chain is placed only in a set with both axles and the bottom bracket.
+bool ChainPlacedFrom(const TPointsCollection& P) {
+  return P.HasPoint(piRW) && P.HasPoint(piFW) && P.HasPoint(piBB);
+}
+
+}  // namespace
+
+bool TFrameCalculator::ForkKeptHeadTube(const TPointsCollection& Stored) const {
+  // The construction is then known by what it was built for alone: each query repeats it exactly.
+  if (!fCalcContext || !fCalcContext->ForkMemoChecked || !fCalcContext->ForkMemoUsable || !FPoints)
+    return false;
+  for (const TPointIndex i : {piHTTP, piHTBT}) {
+    if (!Stored.HasPoint(i) || !FPoints->HasPoint(i)) return false;
+    const TQvPoint &a = Stored.PointRef(i), &b = FPoints->PointRef(i);
+    if (std::bit_cast<std::uint64_t>(a.X) != std::bit_cast<std::uint64_t>(b.X) ||
+        std::bit_cast<std::uint64_t>(a.Y) != std::bit_cast<std::uint64_t>(b.Y))
+      return false;
+  }
+  return true;
 }
 
 TPointsStackGuard TFrameCalculator::UseResultAtFront(TPointsCollection& Scratch, int p, int FPos) {
@@ -213,6 +238,13 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
   };
   const TRealCollection* force = ResForce.F[fmAngled].get();
   const std::unique_ptr<TPointsCollection> scratch = _NewPoints(nullptr);
+  // Without a guide that follows a moving element the chain is placed from the axle and the bottom
+  // bracket alone.
+  const bool chainFromAxles = (fChainGuideType == ctNone || ChainGuideAttach <= 0) &&
+                              (!fLowerChainGuide || LowerChainGuideAttach <= 0);
+  // At zero front travel without an angle offset the fork each position gets is the one the
+  // anti-squat would build, with the same contact points.
+  const bool forkAtZero = FPos == 0 && std::abs(HeadAngleOffset) <= 1e-9;
   bool chainOn = anyResult, asOn = true, gearsOn = anyResult && !oneGear, chicoOn = true;
   bool asStarted = false, chicoStarted = false;
   for (int p = 0;; ++p) {
@@ -223,6 +255,11 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
     chicoOn = chicoOn && p <= MaxRTravel && stored;
     if (!chainOn && !asOn && !chicoOn) break;
     const auto result = UseResultAtFront(*scratch, p, FPos);
+    // The anti-squat with the chain need not place it again: what follows moves neither axle nor
+    // bottom bracket, and corrected cogs clear the mark.
+    TGearPassHold placed = fGearHold;
+    placed.ChainPlaced = placed.ChainPlaced || (chainFromAxles && ChainPlacedFrom(*FResultPoints->At(p)));
+    const TRestore<TGearPassHold> chainKept(fGearHold, placed);
 
     if (chainOn) {
       if (ChainGuideType() == ctSimple) {
@@ -258,7 +295,13 @@ void TFrameCalculator::UpdateChainResults(int FPos, bool PkbNoRWRot) {
       if (!asStarted) clearAntiSquat();
       asStarted = true;
       TPointsCollection& storedSet = *FResultPoints->At(p);
-      const double as = GetCurrentAntiSquatNP(true, 0, false);
+      double as = 0.0;
+      {
+        TGearPassHold held = fGearHold;
+        held.Active = held.Active || (forkAtZero && ForkKeptHeadTube(storedSet));
+        const TRestore<TGearPassHold> zeroHeld(fGearHold, held);
+        as = GetCurrentAntiSquatNP(true, 0, false);
+      }
       ResCurve(AntiSquat).Add(p, as);
       if (FPoints->HasPoint(piIFC)) storedSet.Add(piIFC, FPoints->Get3(piIFC));
       // The anti-squat above left the fork at zero with its contact points, as the others want it.

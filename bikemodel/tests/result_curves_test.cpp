@@ -516,6 +516,56 @@ TEST_F(ResultCurvesTest, FailedKickbackLeavesThePointSetsAndGearAsTheyWere) {
   EXPECT_EQ(fc->RCogs, 15);
 }
 
+// The pass keeps the set it made current from one measure of a position to the next; every
+// anti-squat it records must still be the one of the position alone: also where the kickback has
+// to correct the selected cog first, a guide wheel on the frame bends the run from the cog, or the
+// head tube is turned, against the ground and against the vertical (which sets the fork to zero).
+TEST_F(ResultCurvesTest, PassAntiSquatIsThatOfThePositionAlone) {
+  struct TCase {
+    const char* Name;
+    int RCogs;
+    bool Guide;
+    double HeadAngleOffset;
+  };
+  const TCase cases[] = {{"plain", 21, false, 0.0},
+                         {"cog corrected", 120, false, 0.0},
+                         {"guide on the frame", 21, true, 0.0},
+                         {"head tube turned", 21, false, 2.0}};
+  for (const TCase& c : cases) {
+    for (const bool absVertical : {false, true}) {
+      SCOPED_TRACE(c.Name);
+      SCOPED_TRACE(absVertical);
+      fc = std::make_unique<TFrameCalculator>();
+      LoadFixtureProject(*fc, FixtureBikes()[0], 40);
+      fc->OPoints()->Add(piCG, 150, 1000);
+      fc->FCogDef = QStringLiteral("34");
+      fc->RCogDef = QStringLiteral("21");
+      fc->FCogs = 34;
+      fc->RCogs = 21;
+      fc->AbsVertical = absVertical;
+      fc->HeadAngleOffset = c.HeadAngleOffset;
+      if (c.Guide) {
+        // Over the top: the guide lifts the run at first.
+        fc->ChainGuideRoll = cgrTop;
+        fc->OPoints()->Add(piCHGU, -150, 55);
+        fc->SetChainGuideType(ctSimple);
+        fc->ChainGuideCogs = 14;
+      }
+      fc->CalcAll(0);
+      ASSERT_FALSE(fc->Error());
+      fc->RCogs = c.RCogs;
+      fc->UpdateChainResults(0, false);
+      for (int p : {0, 20, 40}) {
+        SCOPED_TRACE(p);
+        const auto at = fc->UseResultScoped(p, 0, false);
+        const double alone = fc->GetCurrentAntiSquatNP(true, 0, false);
+        EXPECT_NEAR(Curve(AntiSquat).At(p), alone, 1e-12 * std::max(1.0, std::abs(alone)));
+      }
+      EXPECT_EQ(fc->RCogs, std::min(c.RCogs, 99));
+    }
+  }
+}
+
 // ---- golden curves of the whole calculation
 
 // The curves a golden file keeps, each checked against its definition before it is compared or
