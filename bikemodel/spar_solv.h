@@ -258,6 +258,5 @@ class TSparSolv {
     std::vector<TTargetCells> Targets;
     std::vector<std::int32_t> Ops;
     std::vector<TBackCells> Back;
-    std::vector<double> ColSum;
   } fReplay;
 };

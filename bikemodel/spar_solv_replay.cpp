@@ -132,31 +132,36 @@ bool TSparSolv::ReplaySteps() {
   double* v = fDenseVal.data();
   const TCell* cells = r.Cells.data();
 
-  // The checks of ZeroRow and ZeroColumn and the scaling of ScaleRows. A column sum of absolute
-  // values is positive exactly when the column holds a non-zero and no NaN, whatever the order.
-  r.ColSum.assign(static_cast<size_t>(fNeq + 1), 0.0);
+  // The checks of ZeroRow and ZeroColumn and the scaling of ScaleRows. A column of the full solve
+  // fails them when it holds a NaN or nothing that stays non-zero once scaled; a NaN anywhere
+  // leaves the sum of all absolute values NaN.
+  double absSum = 0;
   for (int row = 1; row <= fNeq; ++row) {
     const TRowCells& rc = r.Rows[static_cast<size_t>(row)];
     double biggest = -1;
     for (std::int32_t i = rc.Begin; i < rc.LhsEnd; ++i) {
       const double a = std::fabs(v[cells[i].At]);
       biggest = std::max(biggest, a);
-      r.ColSum[static_cast<size_t>(cells[i].Col)] += a;
+      absSum += a;
     }
     if (biggest <= 0) return false;
     const TExtended scale = biggest;
-    for (std::int32_t i = rc.Begin; i < rc.End; ++i)
-      v[cells[i].At] = static_cast<double>(v[cells[i].At] / scale);
     for (std::int32_t i = rc.Begin; i < rc.LhsEnd; ++i) {
+      double& value = v[cells[i].At];
+      value = static_cast<double>(value / scale);
       double& colScale = fColScale[static_cast<size_t>(cells[i].Col)];
-      colScale = std::max(colScale, std::fabs(v[cells[i].At]));
+      colScale = std::max(colScale, std::fabs(value));
     }
+    if (rc.LhsEnd != rc.End) v[cells[rc.LhsEnd].At] = static_cast<double>(v[cells[rc.LhsEnd].At] / scale);
   }
+  if (std::isnan(absSum)) return false;
   for (int col = 1; col <= fNeq; ++col) {
-    if (!(r.ColSum[static_cast<size_t>(col)] > 0) || fColScale[static_cast<size_t>(col)] == 0) return false;
+    if (fColScale[static_cast<size_t>(col)] == 0) return false;
   }
-  for (std::int32_t i = r.Rows[1].Begin; i < r.Rows[static_cast<size_t>(fNeq)].End; ++i) {
-    if (cells[i].Col <= fNeq) v[cells[i].At] /= fColScale[static_cast<size_t>(cells[i].Col)];
+  for (int row = 1; row <= fNeq; ++row) {
+    const TRowCells& rc = r.Rows[static_cast<size_t>(row)];
+    for (std::int32_t i = rc.Begin; i < rc.LhsEnd; ++i)
+      v[cells[i].At] /= fColScale[static_cast<size_t>(cells[i].Col)];
   }
 
   for (const TStepCells& s : r.StepCells) {
