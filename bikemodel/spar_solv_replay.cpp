@@ -145,14 +145,16 @@ bool TSparSolv::ReplaySteps() {
       absSum += a;
     }
     if (biggest <= 0) return false;
-    const TExtended scale = biggest;
-    for (std::int32_t i = rc.Begin; i < rc.LhsEnd; ++i) {
-      double& value = v[cells[i].At];
-      value = static_cast<double>(value / scale);
-      double& colScale = fColScale[static_cast<size_t>(cells[i].Col)];
-      colScale = std::max(colScale, std::fabs(value));
+    // Dividing by 1 changes no value; rows of unit coefficients are common in force systems.
+    if (biggest != 1) {
+      const TExtended scale = biggest;
+      for (std::int32_t i = rc.Begin; i < rc.End; ++i)
+        v[cells[i].At] = static_cast<double>(v[cells[i].At] / scale);
     }
-    if (rc.LhsEnd != rc.End) v[cells[rc.LhsEnd].At] = static_cast<double>(v[cells[rc.LhsEnd].At] / scale);
+    for (std::int32_t i = rc.Begin; i < rc.LhsEnd; ++i) {
+      double& colScale = fColScale[static_cast<size_t>(cells[i].Col)];
+      colScale = std::max(colScale, std::fabs(v[cells[i].At]));
+    }
   }
   if (std::isnan(absSum)) return false;
   for (int col = 1; col <= fNeq; ++col) {
@@ -160,8 +162,10 @@ bool TSparSolv::ReplaySteps() {
   }
   for (int row = 1; row <= fNeq; ++row) {
     const TRowCells& rc = r.Rows[static_cast<size_t>(row)];
-    for (std::int32_t i = rc.Begin; i < rc.LhsEnd; ++i)
-      v[cells[i].At] /= fColScale[static_cast<size_t>(cells[i].Col)];
+    for (std::int32_t i = rc.Begin; i < rc.LhsEnd; ++i) {
+      const double colScale = fColScale[static_cast<size_t>(cells[i].Col)];
+      if (colScale != 1) v[cells[i].At] /= colScale;
+    }
   }
 
   for (const TStepCells& s : r.StepCells) {
