@@ -689,7 +689,7 @@ bool TSparSolv::UnscaleAnswers() {
   return true;
 }
 
-bool TSparSolv::GetAnswer(int ThisVar, double& ThisVal) {
+bool TSparSolv::GetAnswerChecked(int ThisVar, double& ThisVal) {
   if (!fInitialized) return NotInit();
   if (!fSolved) return SetError(12);
   if (ThisVar < 1) return SetError(13, ThisVar);

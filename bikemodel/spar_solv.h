@@ -45,7 +45,12 @@ class TSparSolv {
     return AddDense(ThisEqu, fNeq + 1, ThisVal) || AddRHSChecked(ThisEqu, ThisVal);
   }
   bool Solve1();
-  bool GetAnswer(int ThisVar, double& ThisVal);
+  // Inline: the force calculation reads a dozen answers per system.
+  bool GetAnswer(int ThisVar, double& ThisVal) {
+    if (!fInitialized || !fSolved || ThisVar < 1 || ThisVar > fNeq) return GetAnswerChecked(ThisVar, ThisVal);
+    ThisVal = fAnswer[static_cast<size_t>(ThisVar)];
+    return true;
+  }
   void ReleaseStruc();
   void GetErrorMsg(QString& S, int& N1, int& N2, int& N3) const;
 
@@ -144,6 +149,7 @@ class TSparSolv {
     }
     return true;
   }
+  bool GetAnswerChecked(int ThisVar, double& ThisVal);
   bool AddLHSChecked(int ThisEqu, int ThisVar, double ThisVal);
   bool AddRHSChecked(int ThisEqu, double ThisVal);
   bool AddElement(int ThisEqu, int ThisVar, double ThisVal);

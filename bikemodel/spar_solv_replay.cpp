@@ -189,7 +189,7 @@ bool TSparSolv::ReplaySteps() {
     const TExtended pivotValue = pivotEntry;
     for (std::int32_t k = s.TargetBegin; k < s.TargetEnd; ++k) {
       const TTargetCells& t = r.Targets[static_cast<size_t>(k)];
-      const TExtended factor = v[t.EntryAt] / pivotValue;
+      const TExtended factor = pivotValue == 1 ? TExtended{v[t.EntryAt]} : v[t.EntryAt] / pivotValue;
       double* target = v + t.Shift;
       for (std::int32_t i = t.Begin; i < t.Mid; ++i) {
         const std::int32_t p = r.Ops[static_cast<size_t>(i)];
@@ -207,7 +207,8 @@ bool TSparSolv::ReplaySteps() {
   return true;
 }
 
-// BackSubstitute over the recorded cells: the same sums in the same column order.
+// BackSubstitute over the recorded cells: the same sums in the same column order. Divisions by 1
+// (common after the scaling) are left out here and in the elimination, as they change nothing.
 bool TSparSolv::ReplayBackSubstitute() {
   const double* v = fDenseVal.data();
   const TCell* cells = fReplay.Cells.data();
@@ -218,7 +219,7 @@ bool TSparSolv::ReplayBackSubstitute() {
     const TExtended coeff = b.CoeffAt >= 0 ? v[b.CoeffAt] : 0.0;
     const TExtended rhs = b.RhsAt >= 0 ? v[b.RhsAt] : 0.0;
     if (coeff == 0) return SetError(24, b.Row);
-    fAnswer[b.Col] = static_cast<double>((rhs - sumTerm) / coeff);
+    fAnswer[b.Col] = static_cast<double>(coeff == 1 ? rhs - sumTerm : (rhs - sumTerm) / coeff);
   }
   return UnscaleAnswers();
 }
