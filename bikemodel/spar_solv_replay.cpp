@@ -190,14 +190,14 @@ bool TSparSolv::ReplaySteps() {
     for (std::int32_t k = s.TargetBegin; k < s.TargetEnd; ++k) {
       const TTargetCells& t = r.Targets[static_cast<size_t>(k)];
       const TExtended factor = pivotValue == 1 ? TExtended{v[t.EntryAt]} : v[t.EntryAt] / pivotValue;
-      double* target = v + t.Shift;
       for (std::int32_t i = t.Begin; i < t.Mid; ++i) {
         const std::int32_t p = r.Ops[static_cast<size_t>(i)];
-        target[p] = static_cast<double>(target[p] - factor * v[p]);
+        double& target = v[p + t.Shift];
+        target = static_cast<double>(target - factor * v[p]);
       }
       for (std::int32_t i = t.Mid; i < t.End; ++i) {
         const std::int32_t p = r.Ops[static_cast<size_t>(i)];
-        target[p] = static_cast<double>(-(factor * v[p]));
+        v[p + t.Shift] = static_cast<double>(-(factor * v[p]));
       }
     }
   }
