@@ -328,20 +328,21 @@ bool TSparSolv::Solve1() {
   if (!AllocArray(fNextActiveRow) || !AllocArray(fColCount) || !AllocArray(fRowCount) ||
       !AllocArray(fPivRow) || !AllocArray(fColScale))
     return SetError(25, fPivotStep);
-  if (!(fDense && Replay())) {
+  const bool replayed = fDense && Replay();
+  if (!replayed) {
     if (fDense) StartRecording();
     if (!CheckStructure()) return false;
 
     // From here on the entries are rewritten; a failure cannot be undone.
     fSpoilt = true;
     if (!ScaleRowsAndColumns() || !PivotSingles() || !Eliminate()) return false;
-    if (fDense) fReplay.Valid = true;
+    if (fDense) CompileReplay();
   }
 
   ReleaseItem(fColCount);
   ReleaseItem(fNextActiveRow);
   if (!AllocArray(fAnswer)) return SetError(25, fPivotStep);
-  if (!BackSubstitute()) return false;
+  if (!(replayed ? ReplayBackSubstitute() : BackSubstitute())) return false;
   fSpoilt = false;
   fSolved = true;
   return true;
@@ -674,6 +675,10 @@ bool TSparSolv::BackSubstitute() {
     if (coeff == 0) return SetError(24, row);
     fAnswer[col] = static_cast<double>((rhs - sumTerm) / coeff);
   }
+  return UnscaleAnswers();
+}
+
+bool TSparSolv::UnscaleAnswers() {
   // An answer that overflowed or came from NaN entries is no solution.
   for (int step = 1; step <= fNeq; ++step) {
     const int row = fPivRow[step];
@@ -684,71 +689,7 @@ bool TSparSolv::BackSubstitute() {
   return true;
 }
 
-// --- replay of the last dense elimination ------------------------------------------------------
-
-// Pivot order and fill-in follow from the structure alone, but for the choice of the pivot column
-// among the coefficients that pass the threshold, which the recorded preferences settle.
-void TSparSolv::StartRecording() {
-  fReplay.Valid = false;
-  fReplay.Neq = fNeq;
-  fReplay.Pattern.assign(fPattern.begin(), fPattern.end());
-  fReplay.Steps.clear();
-}
-
-// Eliminates as the last dense system with the same structure did, as long as every pivot choice
-// comes out the same; otherwise the entries are put back and false leaves the solve to the full
-// elimination.
-bool TSparSolv::Replay() {
-  if (!fReplay.Valid || fReplay.Neq != fNeq || fReplay.Pattern != fPattern) return false;
-  const auto cells = static_cast<size_t>((fNeq + 1) * (fNeq + 2));
-  fReplay.Values.assign(fDenseVal.begin(), fDenseVal.begin() + static_cast<std::ptrdiff_t>(cells));
-  const int freeCount = fFreeCount;
-  const int fillIns = fFillIns;
-  fSpoilt = true;
-  if (ReplaySteps()) return true;
-
-  fSpoilt = false;
-  std::copy(fReplay.Values.begin(), fReplay.Values.end(), fDenseVal.begin());
-  fPattern = fReplay.Pattern;
-  fFreeCount = freeCount;
-  fFillIns = fillIns;
-  fPivotStep = 0;
-  for (auto* a : {&fNextActiveRow, &fColCount, &fRowCount, &fPivRow}) std::fill(a->begin(), a->end(), 0);
-  std::fill(fColScale.begin(), fColScale.end(), 0.0);
-  return false;
-}
-
-bool TSparSolv::ReplaySteps() {
-  if (ZeroRow() != 0 || ZeroColumn() != 0 || ScaleRows() != 0) return false;
-  for (const TReplayStep& step : fReplay.Steps) {
-    const int pivotRow = step.Row;
-    const int pivotCol = step.Col;
-    fPivRow[++fPivotStep] = pivotRow;
-    fRowCount[pivotRow] = pivotCol;
-    const double pivotEntry = DenseAt(pivotRow, pivotCol);
-    if (step.Single) {
-      if (pivotEntry == 0) return false;
-      continue;
-    }
-    const TExtended biggest = RowBiggest(pivotRow);
-    if (!(biggest > 0)) return false;
-    const TExtended threshold = 0.1L * biggest;
-    if (!(std::fabs(TExtended{pivotEntry}) >= threshold)) return false;
-    for (std::uint64_t m = step.Preferred; m != 0; m &= m - 1) {
-      if (std::fabs(TExtended{DenseAt(pivotRow, std::countr_zero(m))}) >= threshold) return false;
-    }
-    const TExtended pivotValue = pivotEntry;
-    for (std::uint64_t m = step.Targets; m != 0; m &= m - 1) {
-      const int row = std::countr_zero(m);
-      double entry = 0;
-      TakeEntry(row, pivotCol, entry);
-      if (!SubtractPivotRow(row, pivotRow, pivotCol, entry / pivotValue)) return false;
-    }
-  }
-  return true;
-}
-
-bool TSparSolv::GetAnswer(int ThisVar, double& ThisVal) {
+bool TSparSolv::GetAnswerChecked(int ThisVar, double& ThisVal) {
   if (!fInitialized) return NotInit();
   if (!fSolved) return SetError(12);
   if (ThisVar < 1) return SetError(13, ThisVar);

@@ -45,7 +45,12 @@ class TSparSolv {
     return AddDense(ThisEqu, fNeq + 1, ThisVal) || AddRHSChecked(ThisEqu, ThisVal);
   }
   bool Solve1();
-  bool GetAnswer(int ThisVar, double& ThisVal);
+  // Inline: the force calculation reads a dozen answers per system.
+  bool GetAnswer(int ThisVar, double& ThisVal) {
+    if (!fInitialized || !fSolved || ThisVar < 1 || ThisVar > fNeq) return GetAnswerChecked(ThisVar, ThisVal);
+    ThisVal = fAnswer[static_cast<size_t>(ThisVar)];
+    return true;
+  }
   void ReleaseStruc();
   void GetErrorMsg(QString& S, int& N1, int& N2, int& N3) const;
 
@@ -144,6 +149,7 @@ class TSparSolv {
     }
     return true;
   }
+  bool GetAnswerChecked(int ThisVar, double& ThisVal);
   bool AddLHSChecked(int ThisEqu, int ThisVar, double ThisVal);
   bool AddRHSChecked(int ThisEqu, double ThisVal);
   bool AddElement(int ThisEqu, int ThisVar, double ThisVal);
@@ -154,8 +160,12 @@ class TSparSolv {
   bool ScaleRowsAndColumns();
   int ScaleRows();
   void StartRecording();
+  void CompileReplay();
   bool Replay();
   bool ReplaySteps();
+  bool ReplayBackSubstitute();
+  // Divides the answers by their column scales; false when one is not finite.
+  bool UnscaleAnswers();
   bool PivotSingles();
   bool Eliminate();
   bool BackSubstitute();
@@ -212,6 +222,31 @@ class TSparSolv {
     std::uint64_t Targets;
     bool Single;
   };
+  // The recorded elimination as lists of value cells (row * (Neq + 2) + column), worked out once
+  // from the structure, so that a replay does the same arithmetic without walking patterns.
+  struct TCell {
+    std::int32_t At;
+    std::int32_t Col;
+  };
+  struct TRowCells {
+    std::int32_t Begin, LhsEnd, End;  // into Cells: coefficients, then the right-hand side
+  };
+  struct TStepCells {
+    std::int32_t Row, Col, PivotAt;
+    bool Single;
+    std::int32_t RowBegin, RowEnd;        // into Cells: the pivot row's coefficients at this step
+    std::int32_t PrefBegin, PrefEnd;      // into Cells: the preferred columns
+    std::int32_t TargetBegin, TargetEnd;  // into Targets
+  };
+  // The pivot row cells (into Ops) subtracted from one target row: [Begin, Mid) onto entries it
+  // holds, [Mid, End) as fill-in. Shift leads from a pivot row cell to the target's.
+  struct TTargetCells {
+    std::int32_t Shift, EntryAt, Begin, Mid, End;
+  };
+  struct TBackCells {
+    std::int32_t Row, Col, CoeffAt, RhsAt;  // -1: no such entry
+    std::int32_t Begin, End;                // into Cells: the other coefficients
+  };
   // The elimination of the last dense system, kept over InitStruc and ReleaseStruc: the force
   // calculation solves systems of one structure position after position.
   struct TReplay {
@@ -220,5 +255,14 @@ class TSparSolv {
     std::vector<std::uint64_t> Pattern;
     std::vector<TReplayStep> Steps;
     std::vector<double> Values;  // the entries as they came, for a replay that has to give up
+    std::vector<std::uint64_t> FinalPattern;
+    int Takes = 0;
+    int Fills = 0;
+    std::vector<TCell> Cells;
+    std::vector<TRowCells> Rows;
+    std::vector<TStepCells> StepCells;
+    std::vector<TTargetCells> Targets;
+    std::vector<std::int32_t> Ops;
+    std::vector<TBackCells> Back;
   } fReplay;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <span>
 
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -117,10 +118,9 @@ void TPointsCollection::AssignMerged(const TPointsCollection* Base, const TPoint
 }
 
 void TPointsCollection::ClearForceData(TForceMode Mode) {
-  for (int i = 0; i < fLimit; ++i) {
-    TQvPoint& p = fItems[static_cast<size_t>(i)].P;
-    // Most points never carry a force.
-    if (Present(i) && !p.ForceData.Empty()) p.ClearForces(Mode);
+  // Most points never carry a force: their empty force data alone tells.
+  for (TCollPointsItem& item : std::span(fItems.data(), static_cast<size_t>(fLimit))) {
+    if (!item.P.ForceData.Empty() && item.NotNIL && item.P.NotNIL) item.P.ClearForces(Mode);
   }
 }
 

@@ -8,15 +8,15 @@
 
 #include "foundation/force_mode.h"
 
-// One force slot of a point.
+// One force slot of a point; the flag after the element, so that a slot takes 32 bytes.
 struct TQvPointForce {
-  bool NotNIL = false;
   double FX = 0.0;  // newtons
   double FY = 0.0;
   // Direction of the drawn arrow in radians; 0 means not set.
   double DisplayDir = 0.0;
   // Link element that exerts the force on the point.
   int Element = 0;
+  bool NotNIL = false;
 
   static TQvPointForce Create(int Element, double FX, double FY);
   void Free() { *this = TQvPointForce{}; }
@@ -26,6 +26,8 @@ struct TQvPointForce {
   void Assign(const TQvPointForce& F) { *this = F; }
   TQvPointForce Clone() const;
 };
+
+static_assert(sizeof(TQvPointForce) == 32);
 
 inline constexpr int kForcesPerMode = 4;
 using TQvPointModeForces = std::array<TQvPointForce, kForcesPerMode>;

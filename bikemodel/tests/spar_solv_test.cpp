@@ -360,6 +360,15 @@ TEST(SparSolvTest, SystemsOfOneStructureSolveAsWithAFreshSolver) {
     TSparseSystem equalRows = base;
     equalRows.Lhs.push_back({2, 2, -1});
     variants.push_back(equalRows);
+    // A coefficient or right-hand side that is not finite, between solves of the intact system.
+    for (const double odd :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+      TSparseSystem oddCoefficient = base;
+      oddCoefficient.Lhs.push_back({base.Lhs.front().Row, base.Lhs.front().Col, odd});
+      TSparseSystem oddRhs = base;
+      oddRhs.Rhs[1] = odd;
+      for (const TSparseSystem& v : {base, oddCoefficient, base, oddRhs}) variants.push_back(v);
+    }
     for (size_t i = 0; i < variants.size(); ++i) {
       SCOPED_TRACE(::testing::Message() << "n " << base.N << " variant " << i);
       TSparSolv fresh;
