@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "bikemodel/calc_threads.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/tests/fixture_project.h"
@@ -54,15 +53,6 @@ void BM_CalcAllFourBar160(benchmark::State& state) {
   Run(state, FixtureBikes()[3], 160, state.range(0) != 0);
 }
 BENCHMARK(BM_CalcAllFourBar160)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The same with the force solves spread over four threads (every other benchmark runs on one).
-void BM_CalcAllFourBar160Threads(benchmark::State& state) {
-  UseFixturePointNames();
-  SetCalcThreadCount(4);
-  Run(state, FixtureBikes()[3], 160, state.range(0) != 0);
-  SetCalcThreadCount(1);
-}
-BENCHMARK(BM_CalcAllFourBar160Threads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A drag of the four-bar's main pivot: each step moves it 1 mm (back and forth) and recalculates.
 void BM_DragStepFourBar160(benchmark::State& state) {

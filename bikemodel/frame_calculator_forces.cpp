@@ -1,6 +1,5 @@
 // The forces over the travel: every stored position gets its chain, geometry and contact points,
-// then its force solve. The solves touch nothing but their own set and may run on several threads;
-// their results reach the force curve in travel order.
+// then its force solve; the results reach the force curve in travel order.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "bikemodel/calc_context.h"
-#include "bikemodel/calc_threads.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/frame_calculator_geometry_support.h"
 #include "geometry/display_units.h"
@@ -37,22 +35,10 @@ void Solve(TForceCalculator& Calc, const TFrameCalculator& FC, const Vect3& Dir,
   }
 }
 
-// The solves in parts, one calculator per part; the first part uses Own.
-void SolveAll(TForceCalculator& Own, const TFrameCalculator& FC, const Vect3& Dir, TForceMode Mode,
+// Every solve on the one calculator, which replays its last elimination where it can.
+void SolveAll(TForceCalculator& Calc, const TFrameCalculator& FC, const Vect3& Dir, TForceMode Mode,
               std::vector<TForceSolve>& Solves) {
-  const int n = static_cast<int>(Solves.size());
-  const int parts = std::clamp(CalcThreadCount(), 1, std::max(n / 8, 1));
-  if (parts == 1) {
-    for (TForceSolve& s : Solves) Solve(Own, FC, Dir, Mode, s);
-    return;
-  }
-  std::vector<std::unique_ptr<TForceCalculator>> others;
-  for (int i = 1; i < parts; ++i) others.push_back(std::make_unique<TForceCalculator>());
-  RunCalcParts(parts, [&](int part) {
-    TForceCalculator& calc = part == 0 ? Own : *others[static_cast<size_t>(part - 1)];
-    for (int i = n * part / parts; i < n * (part + 1) / parts; ++i)
-      Solve(calc, FC, Dir, Mode, Solves[static_cast<size_t>(i)]);
-  });
+  for (TForceSolve& s : Solves) Solve(Calc, FC, Dir, Mode, s);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "bikemodel/calc_threads.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/ic_calculator.h"
@@ -609,35 +608,6 @@ TEST_F(CalcAllTest, ForcesAreSolvedAtEveryPosition) {
     // The stored sets carry the force data of their position.
     EXPECT_TRUE(Result(b, q)->Get3(piRW).ForceData[fmAngled][0].NotNIL) << q;
   }
-}
-
-// The solves spread over threads give every bit of the one-thread calculation, in travel order.
-TEST_F(CalcAllTest, ForcesOnSeveralThreadsEqualThoseOnOne) {
-  std::vector<double> one;
-  for (int threads : {1, 4}) {
-    SetCalcThreadCount(threads);
-    const TFixtureBike& bike = FixtureBikes()[8];
-    TFrameCalculator& b = Load(bike, bike.Travel);
-    b.Shock.ShockType = stCoil;
-    b.Shock.SpringData.Rate = 50;
-    b.Shock.SpringData.Exponent = 1;
-    b.CalcAll(0);
-    SetCalcThreadCount(1);
-    ASSERT_FALSE(b.Error());
-    std::vector<double> values;
-    for (const TCollDblItem& item : b.ResForce.F[fmAngled]->Items())
-      values.insert(values.end(), {item.x, item.y});
-    ASSERT_EQ(b.ResForce.F[fmAngled]->Count(), bike.Travel + 1);
-    for (int q = 0; q <= bike.Travel; ++q) {
-      const TQvPointForce& f = Result(b, q)->Get3(piRW).ForceData[fmAngled][0];
-      values.insert(values.end(), {f.FX, f.FY});
-    }
-    if (threads == 1)
-      one = values;
-    else
-      EXPECT_EQ(values, one);
-  }
-  EXPECT_EQ(one.size(), 4u * static_cast<size_t>(FixtureBikes()[8].Travel + 1));
 }
 
 }  // namespace
