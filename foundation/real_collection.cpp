@@ -39,6 +39,16 @@ int FirstSegmentFrom(const ATCollDblItem& Items, int Begin, double x) {
   return static_cast<int>(it - first) - 1;
 }
 
+// The guess rounded to even and clamped to the segments: a NaN or negative guess is the first
+// segment. Rounds by hand, as the library's round is a call on the hottest path of At.
+int SegmentGuess(double Guess, int LastSegment) {
+  if (!(Guess >= 0)) return 0;
+  if (Guess >= LastSegment) return LastSegment;
+  const int whole = static_cast<int>(Guess);
+  const double frac = Guess - whole;  // exact below 2^31
+  return frac > 0.5 || (frac == 0.5 && (whole & 1) != 0) ? whole + 1 : whole;
+}
+
 }  // namespace
 
 TRealCollection::TRealCollection(int aDelta) : fDelta(std::max(aDelta, 1)) {
@@ -113,7 +123,7 @@ void TRealCollection::Assign(const TRealCollection& C) {
     ascending = items[i].x > items[i - 1].x && !NearlyEqual(items[i].x, items[i - 1].x);
   if (ascending && !items.empty()) {
     while (static_cast<int>(items.size()) > fLimit) Grow();
-    fItems.assign(items.begin(), items.end());
+    fItems.assign(items.data(), items.data() + items.size());
   } else {
     for (const TCollDblItem& item : items) Add(item.x, item.y);
   }
@@ -139,7 +149,7 @@ void TRealCollection::RemoveLastItem() {
 void TRealCollection::RemoveRegressiveItems(bool reverse) {
   for (;;) {
     // Each item is compared with the one before it as the table stood at the start of the pass.
-    ATCollDblItem kept;
+    std::vector<TCollDblItem> kept;
     kept.reserve(fItems.size());
     for (size_t i = 0; i < fItems.size(); ++i) {
       const bool regressive =
@@ -147,7 +157,7 @@ void TRealCollection::RemoveRegressiveItems(bool reverse) {
       if (!regressive) kept.push_back(fItems[i]);
     }
     if (kept.size() == fItems.size()) return;
-    fItems.swap(kept);
+    fItems.assign(kept.data(), kept.data() + kept.size());
     fChanged = true;
   }
 }
@@ -179,13 +189,17 @@ void TRealCollection::Crop(double aXMin, double aXMax) {
       return;
     }
     const double y = At(aXMin);
-    std::erase_if(fItems, [aXMin](const TCollDblItem& item) { return item.x < aXMin; });
+    fItems.erase(std::remove_if(fItems.begin(), fItems.end(),
+                                [aXMin](const TCollDblItem& item) { return item.x < aXMin; }),
+                 fItems.end());
     Add(aXMin, y);
   }
   if (XMax() > aXMax) {
     if (XMin() <= aXMax) {
       const double y = At(aXMax);
-      std::erase_if(fItems, [aXMax](const TCollDblItem& item) { return item.x > aXMax; });
+      fItems.erase(std::remove_if(fItems.begin(), fItems.end(),
+                                  [aXMax](const TCollDblItem& item) { return item.x > aXMax; }),
+                   fItems.end());
       Add(aXMax, y);
     } else {
       Clear();
@@ -278,8 +292,7 @@ double TRealCollection::At(double x) const {
     a = lastSegment;
   } else {
     // Evenly spaced x (every result curve) lands on the right segment at once.
-    const double guess = RoundEven(lastSegment * (x - first.x) / (last.x - first.x));
-    a = guess >= 0 ? static_cast<int>(std::min<double>(guess, lastSegment)) : 0;
+    a = SegmentGuess(lastSegment * (x - first.x) / (last.x - first.x), lastSegment);
     for (int steps = 0; a >= 0 && a <= lastSegment; ++steps) {
       if (NearlyEqual(x, fItems[a].x)) return fItems[a].y;
       if (GreaterOrEqualEps(x, fItems[a].x, kXEps) && LessOrEqualEps(x, fItems[a + 1].x, kXEps)) break;
