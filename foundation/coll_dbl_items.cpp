@@ -27,81 +27,92 @@ TCollDblItems& TCollDblItems::operator=(const TCollDblItems& Other) {
 
 TCollDblItems::TCollDblItems(TCollDblItems&& Other) noexcept
     : fStore(std::exchange(Other.fStore, nullptr)),
-      fCapacity(std::exchange(Other.fCapacity, 0)),
-      fFirst(std::exchange(Other.fFirst, 0)),
-      fCount(std::exchange(Other.fCount, 0)) {}
+      fBegin(std::exchange(Other.fBegin, nullptr)),
+      fEnd(std::exchange(Other.fEnd, nullptr)),
+      fStoreEnd(std::exchange(Other.fStoreEnd, nullptr)) {}
 
 TCollDblItems& TCollDblItems::operator=(TCollDblItems&& Other) noexcept {
   if (&Other != this) {
-    TCollDblItems old(std::move(*this));
+    Release();
     fStore = std::exchange(Other.fStore, nullptr);
-    fCapacity = std::exchange(Other.fCapacity, 0);
-    fFirst = std::exchange(Other.fFirst, 0);
-    fCount = std::exchange(Other.fCount, 0);
+    fBegin = std::exchange(Other.fBegin, nullptr);
+    fEnd = std::exchange(Other.fEnd, nullptr);
+    fStoreEnd = std::exchange(Other.fStoreEnd, nullptr);
   }
   return *this;
 }
 
 TCollDblItems::~TCollDblItems() {
-  if (fStore) std::allocator<TCollDblItem>().deallocate(fStore, fCapacity);
+  Release();
+}
+
+void TCollDblItems::Release() {
+  if (fStore) std::allocator<TCollDblItem>().deallocate(fStore, static_cast<size_t>(fStoreEnd - fStore));
+  fStore = fBegin = fEnd = fStoreEnd = nullptr;
 }
 
 void TCollDblItems::Relocate(size_t Capacity, size_t First) {
+  const size_t count = size();
   TCollDblItem* store = std::allocator<TCollDblItem>().allocate(Capacity);
-  MoveItems(store + First, data(), fCount);
-  if (fStore) std::allocator<TCollDblItem>().deallocate(fStore, fCapacity);
+  MoveItems(store + First, fBegin, count);
+  Release();
   fStore = store;
-  fCapacity = Capacity;
-  fFirst = First;
+  fBegin = store + First;
+  fEnd = fBegin + count;
+  fStoreEnd = store + Capacity;
 }
 
 void TCollDblItems::reserve(size_t N) {
-  if (N > capacity()) Relocate(fFirst + N, fFirst);
+  if (N > capacity())
+    Relocate(static_cast<size_t>(fBegin - fStore) + N, static_cast<size_t>(fBegin - fStore));
 }
 
-TCollDblItems::iterator TCollDblItems::InsertSlow(size_t i, const TCollDblItem& Item) {
-  const size_t after = fCount - i;
-  if (i < after && (fFirst > 0 || fCount >= kMinCountForHeadRoom)) {
+TCollDblItems::iterator TCollDblItems::InsertSlow(TCollDblItem* Slot, const TCollDblItem& Item) {
+  const size_t i = static_cast<size_t>(Slot - fBegin);
+  const size_t count = size();
+  const size_t after = count - i;
+  if (i < after && (fBegin > fStore || count >= kMinCountForHeadRoom)) {
     // The front part moves one place down, into room made for half as many items again.
-    if (fFirst == 0) {
-      const size_t head = fCount / 2;
+    if (fBegin == fStore) {
+      const size_t head = count / 2;
       Relocate(head + capacity(), head);
     }
-    MoveItems(data() - 1, data(), i);
-    --fFirst;
+    MoveItems(fBegin - 1, fBegin, i);
+    --fBegin;
   } else {
-    if (fCount == capacity()) Relocate(fFirst + std::max<size_t>(2 * fCount, 16), fFirst);
-    MoveItems(data() + i + 1, data() + i, after);
+    if (fEnd == fStoreEnd)
+      Relocate(static_cast<size_t>(fBegin - fStore) + std::max<size_t>(2 * count, 16),
+               static_cast<size_t>(fBegin - fStore));
+    MoveItems(fBegin + i + 1, fBegin + i, after);
+    ++fEnd;
   }
-  ++fCount;
-  TCollDblItem* slot = data() + i;
-  *slot = Item;
-  return slot;
+  fBegin[i] = Item;
+  return fBegin + i;
 }
 
 TCollDblItems::iterator TCollDblItems::erase(const_iterator First, const_iterator Last) {
-  const size_t i = static_cast<size_t>(First - begin());
+  const size_t i = static_cast<size_t>(First - fBegin);
   const size_t n = static_cast<size_t>(Last - First);
   if (i == 0) {
-    fFirst += n;  // the freed front slots become room for insertions there
+    fBegin += n;  // the freed front slots become room for insertions there
   } else {
-    MoveItems(data() + i, data() + i + n, fCount - i - n);
+    MoveItems(fBegin + i, fBegin + i + n, size() - i - n);
+    fEnd -= n;
   }
-  fCount -= n;
-  return data() + i;
+  return fBegin + i;
 }
 
 void TCollDblItems::assign(const_iterator First, const_iterator Last) {
   const size_t n = static_cast<size_t>(Last - First);
-  if (n > fCapacity) {
+  if (n > static_cast<size_t>(fStoreEnd - fStore)) {
     TCollDblItems fresh;
     fresh.Relocate(n, 0);
-    MoveItems(fresh.fStore, First, n);
-    fresh.fCount = n;
+    MoveItems(fresh.fBegin, First, n);
+    fresh.fEnd = fresh.fBegin + n;
     *this = std::move(fresh);
     return;
   }
-  fFirst = 0;
   MoveItems(fStore, First, n);
-  fCount = n;
+  fBegin = fStore;
+  fEnd = fStore + n;
 }
