@@ -156,7 +156,7 @@ void TFrameCalculator::InitCalcAll() {
   CheckShockAttachments(false);
   ErrorPos = 0;
   Calculated = false;
-  DetailAxlePath.FreeAll();
+  DetailAxlePath.FreeAllKeepStore();  // filled to about the same size again
 
   for (int i = 0; i < kCalcResultCount; ++i) {
     Res[static_cast<size_t>(i)].reset();

@@ -52,6 +52,8 @@ class TCollDblItems {
   }
   void push_back(const TCollDblItem& Item) { insert(fEnd, Item); }
   void pop_back() { --fEnd; }
+  // No items; the block stays.
+  void clear() { fBegin = fEnd = fStore; }
   iterator erase(const_iterator Pos) { return erase(Pos, Pos + 1); }
   iterator erase(const_iterator First, const_iterator Last);
   void assign(const_iterator First, const_iterator Last);

@@ -103,6 +103,13 @@ void TRealCollection::Add(double x, double y) {
   fChanged = true;
 }
 
+void TRealCollection::FreeAllKeepStore() {
+  ATCollDblItem store = std::move(fItems);
+  FreeAll();
+  store.clear();
+  fItems = std::move(store);
+}
+
 void TRealCollection::FreeAll() {
   fItems = ATCollDblItem();
   fLimit = 0;

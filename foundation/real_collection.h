@@ -38,6 +38,8 @@ class TRealCollection : public TBaseObject {
   // An x within 1e-5 of an item's x replaces that item's y.
   void Add(double x, double y);
   void FreeAll();
+  // FreeAll for a table that is filled again to about its size: the item store keeps its block.
+  void FreeAllKeepStore();
   void Clear() { FreeAll(); }
   void Assign(const TRealCollection& C);
   void RemoveFirstItem();
