@@ -74,6 +74,24 @@ void TRealCollection::Grow() {
 }
 
 void TRealCollection::Add(double x, double y) {
+  // Curves are mostly filled in ascending x: past the last item, clear of it, it goes to the end.
+  // That case alone is kept here, where it needs no frame for the general one.
+  if (!fItems.empty() && Count() < fLimit) {
+    const double lastX = fItems.back().x;
+    if (x > lastX && !NearlyEqual(x, lastX)) {
+      fXMin = std::min(fXMin, x);
+      fXMax = std::max(fXMax, x);
+      fYMin = std::min(fYMin, y);
+      fYMax = std::max(fYMax, y);
+      fItems.push_back(TCollDblItem{x, y});
+      fChanged = true;
+      return;
+    }
+  }
+  AddSorted(x, y);
+}
+
+void TRealCollection::AddSorted(double x, double y) {
   // Where x goes among the items (the first at or past it), found with the nearest one.
   int lower = Count();
   if (!fItems.empty()) {

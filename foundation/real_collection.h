@@ -101,6 +101,8 @@ class TRealCollection : public TBaseObject {
 
  private:
   void Grow();
+  // Add for any x.
+  [[gnu::noinline]] void AddSorted(double x, double y);
   // Index of the item nearest to X as GetNearestX finds it (-1 for an empty table); Lower receives
   // the index of the first item at or past X.
   int NearestIndex(double X, int& Lower) const;
