@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "foundation/exceptions.h"
@@ -516,7 +519,19 @@ void TRealCollection::CreateGradient(TRealCollection& Dst, double aXMin, double 
     x += dX;
     xs.push_back(x);
   }
-  for (double x : xs) Dst.Add(x, At(x + 0.5) - At(x - 0.5));
+  // With a step of one the lower end of a difference is the upper end of the one before: read once.
+  double lastUpperX = std::numeric_limits<double>::quiet_NaN();
+  double lastUpper = 0;
+  for (double x : xs) {
+    const double lowerX = x - 0.5;
+    const double upperX = x + 0.5;
+    const double lower = std::bit_cast<std::uint64_t>(lowerX) == std::bit_cast<std::uint64_t>(lastUpperX)
+                             ? lastUpper
+                             : At(lowerX);
+    lastUpperX = upperX;
+    lastUpper = At(upperX);
+    Dst.Add(x, lastUpper - lower);
+  }
   if (GreaterEps(AvgRange, 1, kXEps)) {
     TRealCollection smoothed(Dst.fDelta);
     for (double x : xs) smoothed.Add(x, Dst.AtAvg(x, AvgRange));
