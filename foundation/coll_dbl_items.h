@@ -42,9 +42,11 @@ class TCollDblItems {
   // Room for N items from the first one on.
   void reserve(size_t N);
   iterator insert(const_iterator Pos, const TCollDblItem& Item) {
-    // Most insertions land at or near the end, with room there: the items after it move up.
+    // Most insertions land at or near the end, with room there: the few items after it move up.
+    constexpr std::ptrdiff_t kFewAfter = 32;
     TCollDblItem* slot = fBegin + (Pos - fBegin);
-    if (fEnd - slot > slot - fBegin || fEnd == fStoreEnd) return InsertSlow(slot, Item);
+    const std::ptrdiff_t after = fEnd - slot;
+    if (after > kFewAfter || after > slot - fBegin || fEnd == fStoreEnd) return InsertSlow(slot, Item);
     for (TCollDblItem* p = fEnd; p != slot; --p) *p = p[-1];
     ++fEnd;
     *slot = Item;
