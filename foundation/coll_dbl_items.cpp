@@ -62,9 +62,24 @@ void TCollDblItems::Relocate(size_t Capacity, size_t First) {
   fStoreEnd = store + Capacity;
 }
 
+void TCollDblItems::Reshape(size_t Head, size_t Back) {
+  const size_t count = size();
+  if (Head + count + Back > static_cast<size_t>(fStoreEnd - fStore)) {
+    Relocate(Head + count + Back, Head);
+    return;
+  }
+  TCollDblItem* begin = fStore + Head;
+  if (begin != fBegin) MoveItems(begin, fBegin, count);
+  fBegin = begin;
+  fEnd = begin + count;
+}
+
+size_t TCollDblItems::KeptHeadRoom() const {
+  return std::min(static_cast<size_t>(fBegin - fStore), size() / 2);
+}
+
 void TCollDblItems::reserve(size_t N) {
-  if (N > capacity())
-    Relocate(static_cast<size_t>(fBegin - fStore) + N, static_cast<size_t>(fBegin - fStore));
+  if (N > capacity()) Reshape(KeptHeadRoom(), N - size());
 }
 
 TCollDblItems::iterator TCollDblItems::InsertSlow(TCollDblItem* Slot, const TCollDblItem& Item) {
@@ -72,17 +87,13 @@ TCollDblItems::iterator TCollDblItems::InsertSlow(TCollDblItem* Slot, const TCol
   const size_t count = size();
   const size_t after = count - i;
   if (i < after && (fBegin > fStore || count >= kMinCountForHeadRoom)) {
-    // The front part moves one place down, into room made for half as many items again.
-    if (fBegin == fStore) {
-      const size_t head = count / 2;
-      Relocate(head + capacity(), head);
-    }
+    // The front part moves one place down, into room made for half as many items again; as much
+    // room is left after them, at the most, so that a block filled again and again stops growing.
+    if (fBegin == fStore) Reshape(count / 2, std::min(static_cast<size_t>(fStoreEnd - fEnd), count / 2));
     MoveItems(fBegin - 1, fBegin, i);
     --fBegin;
   } else {
-    if (fEnd == fStoreEnd)
-      Relocate(static_cast<size_t>(fBegin - fStore) + std::max<size_t>(2 * count, 16),
-               static_cast<size_t>(fBegin - fStore));
+    if (fEnd == fStoreEnd) Reshape(KeptHeadRoom(), std::max<size_t>(count, 16));
     MoveItems(fBegin + i + 1, fBegin + i, after);
     ++fEnd;
   }

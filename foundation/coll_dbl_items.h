@@ -65,6 +65,11 @@ class TCollDblItems {
   // Moves the items into a new block of Capacity slots, the first at slot First.
   void Relocate(size_t Capacity, size_t First);
   void Release();
+  // The items get Head free slots before them and at least Back after them, in this block if it
+  // is large enough.
+  void Reshape(size_t Head, size_t Back);
+  // Room before the items that a new shape keeps: what there is, up to half the count.
+  size_t KeptHeadRoom() const;
 
   TCollDblItem* fStore = nullptr;  // the block
   TCollDblItem* fBegin = nullptr;  // the items

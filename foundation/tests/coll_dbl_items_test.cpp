@@ -57,6 +57,37 @@ TEST(TCollDblItemsTest, EditsKeepTheItemsOfAVector) {
   }
 }
 
+// The block of a store used over and over stops growing: filled at its end and then at its front
+// after every emptying, as a path is in every calculation, or used as a queue.
+TEST(TCollDblItemsTest, BlockStopsGrowing) {
+  TCollDblItems path;
+  size_t block = 0;
+  for (int round = 0; round < 20; ++round) {
+    path.clear();
+    for (int i = 0; i < 2000; ++i) {
+      if (path.size() == path.capacity()) path.reserve(path.size() + 500);
+      path.push_back({double(i), 0});
+    }
+    for (int i = 0; i < 50; ++i) path.insert(path.begin(), {-1.0 - i, 0});
+    ASSERT_EQ(path.size(), 2050u);
+    path.clear();
+    if (round == 5) block = path.capacity();
+  }
+  EXPECT_EQ(path.capacity(), block);
+  EXPECT_LE(block, 4100u);
+
+  TCollDblItems queue;
+  for (int i = 0; i < 100; ++i) queue.push_back({double(i), 0});
+  for (int i = 100; i < 100000; ++i) {
+    queue.push_back({double(i), 0});
+    queue.erase(queue.begin());
+  }
+  ASSERT_EQ(queue.size(), 100u);
+  EXPECT_EQ(queue.front().x, 99900);
+  queue.clear();
+  EXPECT_LE(queue.capacity(), 400u);
+}
+
 TEST(TCollDblItemsTest, CopiesAndMovesOwnTheirItems) {
   TCollDblItems items;
   for (int i = 0; i < 100; ++i) items.insert(items.begin(), {double(i), 0});  // room made at the front
