@@ -157,7 +157,7 @@ void TFrameCalculator::InitCalcAll() {
   CheckShockAttachments(false);
   ErrorPos = 0;
   Calculated = false;
-  DetailAxlePath.FreeAll();
+  DetailAxlePath.FreeAllKeepStore();  // filled to about the same size again
 
   for (int i = 0; i < kCalcResultCount; ++i) {
     Res[static_cast<size_t>(i)].reset();
@@ -573,14 +573,25 @@ void TFrameCalculator::CalcAxlePathCurvature() {
     R = set->Get3(piRW);
     return true;
   };
+  const double s = AxlePathCurvatureStep;
+  if (UseDetailAxlePathCurvature && DetailAxlePath.Empty()) return;
+  // With a step of one the neighbours of a position are the centres of the next: each x is read once.
+  const bool slide = s == 1.0;
+  double xA = 0, xB = 0, xC = 0;
   for (int p = 0; p <= CalcRTravel - 1; ++p) {
     TQvPoint A, B, C;
     if (UseDetailAxlePathCurvature) {
-      const double s = AxlePathCurvatureStep;
-      if (DetailAxlePath.Empty()) return;
-      A = TQvPoint::Create(DetailAxlePath.At(p - s), p - s);
-      B = TQvPoint::Create(DetailAxlePath.At(p), p);
-      C = TQvPoint::Create(DetailAxlePath.At(p + s), p + s);
+      if (slide && p > 0) {
+        xA = xB;
+        xB = xC;
+      } else {
+        xA = DetailAxlePath.At(p - s);
+        xB = DetailAxlePath.At(p);
+      }
+      xC = DetailAxlePath.At(p + s);
+      A = TQvPoint::Create(xA, p - s);
+      B = TQvPoint::Create(xB, p);
+      C = TQvPoint::Create(xC, p + s);
     } else {
       const int n = AxlePathCurvatureNeighbour;
       if (!resultRW(p - n, A) || !resultRW(p, B) || !resultRW(p + n, C)) return;

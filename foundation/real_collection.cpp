@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "foundation/exceptions.h"
@@ -39,6 +42,16 @@ int FirstSegmentFrom(const ATCollDblItem& Items, int Begin, double x) {
   return static_cast<int>(it - first) - 1;
 }
 
+// The guess rounded to even and clamped to the segments: a NaN or negative guess is the first
+// segment. Rounds by hand, as the library's round is a call on the hottest path of At.
+int SegmentGuess(double Guess, int LastSegment) {
+  if (!(Guess >= 0)) return 0;
+  if (Guess >= LastSegment) return LastSegment;
+  const int whole = static_cast<int>(Guess);
+  const double frac = Guess - whole;  // exact below 2^31
+  return frac > 0.5 || (frac == 0.5 && (whole & 1) != 0) ? whole + 1 : whole;
+}
+
 }  // namespace
 
 TRealCollection::TRealCollection(int aDelta) : fDelta(std::max(aDelta, 1)) {
@@ -64,6 +77,24 @@ void TRealCollection::Grow() {
 }
 
 void TRealCollection::Add(double x, double y) {
+  // Curves are mostly filled in ascending x: past the last item, clear of it, it goes to the end.
+  // That case alone is kept here, where it needs no frame for the general one.
+  if (!fItems.empty() && Count() < fLimit) {
+    const double lastX = fItems.back().x;
+    if (x > lastX && !NearlyEqual(x, lastX)) {
+      fXMin = std::min(fXMin, x);
+      fXMax = std::max(fXMax, x);
+      fYMin = std::min(fYMin, y);
+      fYMax = std::max(fYMax, y);
+      fItems.push_back(TCollDblItem{x, y});
+      fChanged = true;
+      return;
+    }
+  }
+  AddSorted(x, y);
+}
+
+void TRealCollection::AddSorted(double x, double y) {
   // Where x goes among the items (the first at or past it), found with the nearest one.
   int lower = Count();
   if (!fItems.empty()) {
@@ -93,6 +124,13 @@ void TRealCollection::Add(double x, double y) {
   fChanged = true;
 }
 
+void TRealCollection::FreeAllKeepStore() {
+  ATCollDblItem store = std::move(fItems);
+  FreeAll();
+  store.clear();
+  fItems = std::move(store);
+}
+
 void TRealCollection::FreeAll() {
   fItems = ATCollDblItem();
   fLimit = 0;
@@ -113,7 +151,7 @@ void TRealCollection::Assign(const TRealCollection& C) {
     ascending = items[i].x > items[i - 1].x && !NearlyEqual(items[i].x, items[i - 1].x);
   if (ascending && !items.empty()) {
     while (static_cast<int>(items.size()) > fLimit) Grow();
-    fItems.assign(items.begin(), items.end());
+    fItems.assign(items.data(), items.data() + items.size());
   } else {
     for (const TCollDblItem& item : items) Add(item.x, item.y);
   }
@@ -139,7 +177,7 @@ void TRealCollection::RemoveLastItem() {
 void TRealCollection::RemoveRegressiveItems(bool reverse) {
   for (;;) {
     // Each item is compared with the one before it as the table stood at the start of the pass.
-    ATCollDblItem kept;
+    std::vector<TCollDblItem> kept;
     kept.reserve(fItems.size());
     for (size_t i = 0; i < fItems.size(); ++i) {
       const bool regressive =
@@ -147,7 +185,7 @@ void TRealCollection::RemoveRegressiveItems(bool reverse) {
       if (!regressive) kept.push_back(fItems[i]);
     }
     if (kept.size() == fItems.size()) return;
-    fItems.swap(kept);
+    fItems.assign(kept.data(), kept.data() + kept.size());
     fChanged = true;
   }
 }
@@ -179,13 +217,17 @@ void TRealCollection::Crop(double aXMin, double aXMax) {
       return;
     }
     const double y = At(aXMin);
-    std::erase_if(fItems, [aXMin](const TCollDblItem& item) { return item.x < aXMin; });
+    fItems.erase(std::remove_if(fItems.begin(), fItems.end(),
+                                [aXMin](const TCollDblItem& item) { return item.x < aXMin; }),
+                 fItems.end());
     Add(aXMin, y);
   }
   if (XMax() > aXMax) {
     if (XMin() <= aXMax) {
       const double y = At(aXMax);
-      std::erase_if(fItems, [aXMax](const TCollDblItem& item) { return item.x > aXMax; });
+      fItems.erase(std::remove_if(fItems.begin(), fItems.end(),
+                                  [aXMax](const TCollDblItem& item) { return item.x > aXMax; }),
+                   fItems.end());
       Add(aXMax, y);
     } else {
       Clear();
@@ -278,8 +320,7 @@ double TRealCollection::At(double x) const {
     a = lastSegment;
   } else {
     // Evenly spaced x (every result curve) lands on the right segment at once.
-    const double guess = RoundEven(lastSegment * (x - first.x) / (last.x - first.x));
-    a = guess >= 0 ? static_cast<int>(std::min<double>(guess, lastSegment)) : 0;
+    a = SegmentGuess(lastSegment * (x - first.x) / (last.x - first.x), lastSegment);
     for (int steps = 0; a >= 0 && a <= lastSegment; ++steps) {
       if (NearlyEqual(x, fItems[a].x)) return fItems[a].y;
       if (GreaterOrEqualEps(x, fItems[a].x, kXEps) && LessOrEqualEps(x, fItems[a + 1].x, kXEps)) break;
@@ -478,7 +519,19 @@ void TRealCollection::CreateGradient(TRealCollection& Dst, double aXMin, double 
     x += dX;
     xs.push_back(x);
   }
-  for (double x : xs) Dst.Add(x, At(x + 0.5) - At(x - 0.5));
+  // With a step of one the lower end of a difference is the upper end of the one before: read once.
+  double lastUpperX = std::numeric_limits<double>::quiet_NaN();
+  double lastUpper = 0;
+  for (double x : xs) {
+    const double lowerX = x - 0.5;
+    const double upperX = x + 0.5;
+    const double lower = std::bit_cast<std::uint64_t>(lowerX) == std::bit_cast<std::uint64_t>(lastUpperX)
+                             ? lastUpper
+                             : At(lowerX);
+    lastUpperX = upperX;
+    lastUpper = At(upperX);
+    Dst.Add(x, lastUpper - lower);
+  }
   if (GreaterEps(AvgRange, 1, kXEps)) {
     TRealCollection smoothed(Dst.fDelta);
     for (double x : xs) smoothed.Add(x, Dst.AtAvg(x, AvgRange));

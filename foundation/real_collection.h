@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "foundation/base_object.h"
+#include "foundation/coll_dbl_items.h"
 #include "geometry/vectors.h"
 
-struct TCollDblItem {
-  double x = 0;
-  double y = 0;
-};
-using ATCollDblItem = std::vector<TCollDblItem>;
+using ATCollDblItem = TCollDblItems;
 
 enum TInterpolateMode : int { imNone, imLinear, imCubic, imCatmullRom };
 
@@ -31,7 +28,7 @@ class TRealCollection : public TBaseObject {
   int Count() const { return static_cast<int>(fItems.size()); }
   int Limit() const { return fLimit; }
   int Delta() const { return fDelta; }
-  std::span<const TCollDblItem> Items() const { return fItems; }
+  std::span<const TCollDblItem> Items() const { return {fItems.data(), fItems.size()}; }
   // Identity of the content: renewed whenever the table is created or emptied, copied by Assign, kept
   // by adding, removing and scaling. Users of a derived copy compare it to skip recomputing.
   int ContentID() const { return fContentID; }
@@ -41,6 +38,8 @@ class TRealCollection : public TBaseObject {
   // An x within 1e-5 of an item's x replaces that item's y.
   void Add(double x, double y);
   void FreeAll();
+  // FreeAll for a table that is filled again to about its size: the item store keeps its block.
+  void FreeAllKeepStore();
   void Clear() { FreeAll(); }
   void Assign(const TRealCollection& C);
   void RemoveFirstItem();
@@ -102,6 +101,8 @@ class TRealCollection : public TBaseObject {
 
  private:
   void Grow();
+  // Add for any x.
+  [[gnu::noinline]] void AddSorted(double x, double y);
   // Index of the item nearest to X as GetNearestX finds it (-1 for an empty table); Lower receives
   // the index of the first item at or past X.
   int NearestIndex(double X, int& Lower) const;

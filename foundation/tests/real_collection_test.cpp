@@ -303,16 +303,25 @@ TEST(TRealCollectionTest, ContentIDChangesOnlyWhenCreatedOrEmptied) {
 }
 
 TEST(TRealCollectionTest, ClearKeepsStepAndMode) {
-  TRealCollection t(7);
-  t.SetInterpolateMode(imNone);
-  t.Add(1, 1);
-  t.Add(2, 5);
-  t.Clear();
-  EXPECT_EQ(t.Count(), 0);
-  EXPECT_EQ(t.Limit(), 0);
-  EXPECT_EQ(t.Delta(), 7);
-  EXPECT_EQ(t.InterpolateMode(), imNone);
-  EXPECT_EQ(t.YMax(), 1);
+  // Emptying while keeping the item store's block leaves the same table as freeing it, also for a
+  // table that was filled at its front and then is filled again.
+  for (bool keepStore : {false, true}) {
+    TRealCollection t(7);
+    t.SetInterpolateMode(imNone);
+    for (int i = 100; i > 0; --i) t.Add(i, i % 5);
+    const int id = t.ContentID();
+    keepStore ? t.FreeAllKeepStore() : t.Clear();
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(t.Limit(), 0);
+    EXPECT_EQ(t.Delta(), 7);
+    EXPECT_EQ(t.InterpolateMode(), imNone);
+    EXPECT_EQ(t.YMax(), 1);
+    EXPECT_NE(t.ContentID(), id);
+    for (double x : {5.0, 3.0, 4.0, 1.0, 2.0}) t.Add(x, -x);
+    EXPECT_EQ(Xs(t), (std::vector<double>{1, 2, 3, 4, 5})) << keepStore;
+    EXPECT_EQ(Ys(t), (std::vector<double>{-1, -2, -3, -4, -5})) << keepStore;
+    EXPECT_EQ(t.Limit(), 7);
+  }
 }
 
 TEST(TRealCollectionTest, GradientOfAParabola) {
