@@ -10,7 +10,6 @@
 
 #include "bikemodel/chain_points.h"
 #include "bikemodel/frame_calculator.h"
-#include "bikemodel/frame_calculator_geometry_support.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
 #include "foundation/pt_index.h"
@@ -274,7 +273,7 @@ void TFrameCalculator::CalcChainPoints(TPointsCollection* C) {
     const double rF = GetCogRadius(FCogs, false);
     const Vect3 RW = ChainPt(C, piRW);
     const Vect3 BB = ChainPt(C, piBB);
-    auto put = [C](TPointIndex i, const Vect3& v) { MovePoint(*C, i, v[0], v[1]); };
+    auto put = [C](TPointIndex i, const Vect3& v) { C->Modify(i, v[0], v[1]); };
     auto plain = [&] {
       const TTangents t = Tangents(RW, rR, BB, rF, false);
       put(piCHN1, t.T1a);

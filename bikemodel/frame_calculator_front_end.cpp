@@ -169,7 +169,7 @@ void TFrameCalculator::BuildFrontShockPoints(bool FromFW, double Travel, bool Wi
       if (!D.HasPoint(i)) continue;
       try {
         const TQvPoint moved = MapPointBySegments(T0, B0, T1, B1, D.PointRef(i));
-        MovePoint(D, i, moved.X, moved.Y);
+        D.Modify(i, moved.X, moved.Y);
       } catch (const std::exception& e) {
         LogMeasureException("_CalcFrontShockPoints (1)", e);
       }

@@ -42,16 +42,16 @@ void TFrameCalculator::CalcCurrentWCPs(TPointsCollection* PC) {
   TQvPoint CR, CF;
   WheelContactPoints(PC->PointRef(piRW), PC->PointRef(piFW), GetRWheelOuterRadius(), GetFWheelOuterRadius(),
                      AbsVertical, CR, CF);
-  MovePoint(*PC, piCR, CR.X, CR.Y);
-  MovePoint(*PC, piCF, CF.X, CF.Y);
+  PC->Modify(piCR, CR.X, CR.Y);
+  PC->Modify(piCF, CF.X, CF.Y);
   if (!PC->HasPoint(piBB)) return;
   const TQvPoint& BB = PC->PointRef(piBB);
   if (AbsVertical) {
-    MovePoint(*PC, piBBGR, BB.X, CR.Y);
+    PC->Modify(piBBGR, BB.X, CR.Y);
     return;
   }
   TQvPoint foot;
-  if (GroundFoot(CR, CF, BB, foot)) MovePoint(*PC, piBBGR, foot.X, foot.Y);
+  if (GroundFoot(CR, CF, BB, foot)) PC->Modify(piBBGR, foot.X, foot.Y);
 }
 
 void TFrameCalculator::GetFlatGround(Vect3& DirX, Vect3& DirY, Vect3& aPoint) {

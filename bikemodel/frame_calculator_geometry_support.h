@@ -28,17 +28,6 @@ double MeasureOrZero(const char* Operation, F&& Measure) {
   }
 }
 
-// As Modify, with a present point moved in place (its forces stay, as Modify keeps them).
-inline void MovePoint(TPointsCollection& PC, TPointIndex i, double X, double Y) {
-  if (PC.HasPoint(i)) {
-    TQvPoint& p = *PC.Get(i, false, false);
-    p.X = X;
-    p.Y = Y;
-  } else {
-    PC.Modify(i, X, Y);
-  }
-}
-
 // The design set made current until the result goes out of scope, when UseDesign.
 inline std::optional<TPointsStackGuard> DesignSetIf(TFrameCalculator& FC, bool UseDesign) {
   std::optional<TPointsStackGuard> g;

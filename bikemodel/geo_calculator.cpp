@@ -142,9 +142,17 @@ TQvPoint TGeoCalculatorOmbrel::Carry(TPointIndex a, TPointIndex b, TPointIndex p
 
 TQvPoint TGeoCalculatorOmbrel::CarryOn(const TQvPoint& A, const TQvPoint& B, TPointIndex a, TPointIndex b,
                                        TPointIndex p) const {
-  // p = A + (B - A) * k for complex numbers, k = conj(u) * v / |u|^2 with u and v the design
-  // vectors from a to b and to p: the turn and scale that carry the design segment onto A-B.
-  const TDesignMemo& k = Memo(fCarryMemo, MemoKey(a, b, p), [&] {
+  double x = 0.0, y = 0.0;
+  if (!CarryBy(CarryFactor(a, b, p), A.X, A.Y, B.X, B.Y, x, y))
+    throw EInvalidOp(QStringLiteral("No solution for point."));
+  return TQvPoint::Create(x, y);
+}
+
+const TGeoCalculatorOmbrel::TDesignMemo& TGeoCalculatorOmbrel::CarryFactor(TPointIndex a, TPointIndex b,
+                                                                           TPointIndex p) const {
+  // k = conj(u) * v / |u|^2 for complex numbers, with u and v the design vectors from a to b and to
+  // p: the turn and scale that carry the design segment onto the current one.
+  return Memo(fCarryMemo, MemoKey(a, b, p), [&] {
     const TQvPoint &ref = D(a), &u = D(b), &v = D(p);
     const double ux = u.X - ref.X, uy = u.Y - ref.Y;
     const double vx = v.X - ref.X, vy = v.Y - ref.Y;
@@ -152,9 +160,14 @@ TQvPoint TGeoCalculatorOmbrel::CarryOn(const TQvPoint& A, const TQvPoint& B, TPo
     if (IsZeroWithin(u2, 1e-5)) return TDesignMemo{};
     return TDesignMemo{0, (ux * vx + uy * vy) / u2, (ux * vy - uy * vx) / u2, true};
   });
-  double x = 0.0, y = 0.0;
-  if (!CarryBy(k, A.X, A.Y, B.X, B.Y, x, y)) throw EInvalidOp(QStringLiteral("No solution for point."));
-  return TQvPoint::Create(x, y);
+}
+
+const TGeoCalculatorOmbrel::TDesignMemo& TGeoCalculatorOmbrel::KeptLengths(TPointIndex a, TPointIndex b,
+                                                                           TPointIndex p) const {
+  // Both design lengths under one key: one lookup per trial.
+  return Memo(fLengthMemo, MemoKey(a, b, p), [&] {
+    return TDesignMemo{0, D(a).Distance(D(p)), D(b).Distance(D(p)), true};
+  });
 }
 
 bool TGeoCalculatorOmbrel::CarryBy(const TDesignMemo& k, double ax, double ay, double bx, double by,
@@ -176,15 +189,10 @@ bool TGeoCalculatorOmbrel::PrepareFourBarTrial(TFourBarTrial& T) const {
     T.Radius = DesignLength(piHOFR, piL1HO);
     T.DriveY = D(piL1HO).Y;
     T.AxleY = D(piRW).Y;
-    const TDesignMemo& len = Memo(fLengthMemo, MemoKey(piFRL2, piL1HO, piL1L2), [&] {
-      return TDesignMemo{0, D(piFRL2).Distance(D(piL1L2)), D(piL1HO).Distance(D(piL1L2)), true};
-    });
+    const TDesignMemo& len = KeptLengths(piFRL2, piL1HO, piL1L2);
     T.LenA = len.A;
     T.LenB = len.B;
-    // Carry(piL1HO, piL1L2, piRW) fills the memo; the carry of a trial uses its figures.
-    (void)Carry(piL1HO, piL1L2, piRW);
-    for (const TDesignMemo& m : fCarryMemo)
-      if (m.Key == MemoKey(piL1HO, piL1L2, piRW)) T.Carry = m;
+    T.Carry = CarryFactor(piL1HO, piL1L2, piRW);
     return T.Carry.Valid;
   } catch (const Exception&) {
     return false;
@@ -235,10 +243,7 @@ TQvPoint TGeoCalculatorOmbrel::CarryByElement(int e, TPointIndex p) const {
 }
 
 TQvPoint TGeoCalculatorOmbrel::TriangleKeep(TPointIndex a, TPointIndex b, TPointIndex p) const {
-  // Both design lengths under one key: one lookup per trial.
-  const TDesignMemo& len = Memo(fLengthMemo, MemoKey(a, b, p), [&] {
-    return TDesignMemo{0, D(a).Distance(D(p)), D(b).Distance(D(p)), true};
-  });
+  const TDesignMemo& len = KeptLengths(a, b, p);
   return TrianglePoint(C(a), C(b), C(p), len.A, len.B);
 }
 

@@ -150,6 +150,9 @@ class TGeoCalculatorOmbrel : public TGeoCalculator {
     memo.back().Key = key;
     return memo.back();
   }
+  // The carry of p by the segment a-b, and p's design distances to a and b.
+  const TDesignMemo& CarryFactor(TPointIndex a, TPointIndex b, TPointIndex p) const;
+  const TDesignMemo& KeptLengths(TPointIndex a, TPointIndex b, TPointIndex p) const;
   mutable std::vector<TDesignMemo> fLengthMemo;
   mutable std::vector<TDesignMemo> fCarryMemo;
 

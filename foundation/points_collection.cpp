@@ -170,7 +170,7 @@ void TPointsCollection::Add(int aNameIndex, const TQvPoint& aP) {
     item.Free();
 }
 
-void TPointsCollection::Modify(int aNameIndex, double X, double Y) {
+void TPointsCollection::ModifyChecked(int aNameIndex, double X, double Y) {
   if (!InRange(aNameIndex)) {
     IndexError(aNameIndex);
     return;

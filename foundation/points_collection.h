@@ -106,8 +106,17 @@ class TPointsCollection : public TBaseObject {
   void Add(int aNameIndex, const TQvPoint* aP) { Modify(aNameIndex, aP); }
   void Add(int aNameIndex, double X, double Y) { Modify(aNameIndex, X, Y); }
   void Add(int aNameIndex, const Vect3& aP) { Modify(aNameIndex, aP[0], aP[1]); }
-  // A present point keeps its forces; a missing one is stored as a new set point.
-  void Modify(int aNameIndex, double X, double Y);
+  // A present point keeps its forces; a missing one is stored as a new set point. The result
+  // passes move points millions of times: a present one is moved inline.
+  void Modify(int aNameIndex, double X, double Y) {
+    if (InRange(aNameIndex) && Present(aNameIndex)) {
+      TQvPoint& p = fItems[static_cast<size_t>(aNameIndex)].P;
+      p.X = X;
+      p.Y = Y;
+      return;
+    }
+    ModifyChecked(aNameIndex, X, Y);
+  }
   void Modify(int aNameIndex, const Vect3& V) { Modify(aNameIndex, V[0], V[1]); }
   // A NIL value (or nil) deletes the point.
   void Modify(int aNameIndex, const TQvPoint& Value);
@@ -181,6 +190,8 @@ class TPointsCollection : public TBaseObject {
   static const TQvPoint& DefaultNewPoint();
 
  private:
+  // Modify for a point that is missing or an index outside the table.
+  void ModifyChecked(int aNameIndex, double X, double Y);
   bool Present(int i) const {
     return fItems[static_cast<size_t>(i)].NotNIL && fItems[static_cast<size_t>(i)].P.NotNIL;
   }
