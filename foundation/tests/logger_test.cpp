@@ -7,11 +7,14 @@
 #include "testsupport/test_environment.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -58,6 +61,78 @@ TEST_F(LoggerTest, AttachingClearsTheFileAndLogsItsName) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_EQ(Message(lines[0]), "LOGFILE " + QFileInfo(file).absoluteFilePath());
   EXPECT_EQ(logger.AttachedFileName(), QFileInfo(file).absoluteFilePath());
+}
+
+TEST_F(LoggerTest, AttachingWithoutClearAddsToTheFile) {
+  logger.Log(llInfo, "kept");
+  TLogger second;
+  second.SetShowLogLevel(false);
+  second.AttachToFile(file, false);
+  second.Log(llInfo, "added");
+  const QStringList lines = Logged();
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(Message(lines[0]), "kept");
+  EXPECT_EQ(Message(lines[2]), "added");
+}
+
+// What may lie at the log's name instead of a regular file; none of it is written through, and the
+// log goes on in a fresh file beside it.
+TEST(LoggerFileTest, ANameThatIsNoRegularFileIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const QString& path, const QString& dir)> make;
+  };
+  const Case cases[] = {
+      {"link to a file",
+       [](const QString& p, const QString& d) {
+         QFile target(d + "/precious.txt");
+         ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+         target.write("precious\n");
+         target.close();
+         ASSERT_TRUE(QFile::link(d + "/precious.txt", p));
+       }},
+      {"dangling link",
+       [](const QString& p, const QString& d) { ASSERT_TRUE(QFile::link(d + "/nowhere", p)); }},
+      {"pipe", [](const QString& p, const QString&) { ASSERT_EQ(mkfifo(QFile::encodeName(p), 0600), 0); }},
+      {"folder", [](const QString& p, const QString&) { ASSERT_TRUE(QDir().mkdir(p)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quivert.log.txt");
+    c.make(path, dir.path());
+    const QFileInfo before(path);
+    {
+      TLogger logger;
+      logger.AttachToFile(path, true);  // a pipe would block here
+      logger.Log(llInfo, "line");
+    }
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
+    QFile precious(dir.filePath("precious.txt"));
+    if (precious.open(QIODevice::ReadOnly)) {
+      EXPECT_EQ(precious.readAll(), "precious\n");
+    }
+    QFile fresh(path + ".fresh");
+    ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(fresh.readAll());
+    EXPECT_TRUE(text.startsWith("# The log file")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" - line")) << text.toStdString();
+  }
+}
+
+TEST_F(LoggerTest, AFullFileIsMovedAsideAndANewOneBegun) {
+  constexpr qint64 kLimit = 4000;
+  logger.SetMaxFileSize(kLimit);
+  for (int i = 0; i < 1000; ++i) logger.Log(llInfo, "status message", i);
+  const QString text = Lines().join('\n');
+  EXPECT_LE(QFileInfo(file).size(), kLimit + 200);
+  EXPECT_TRUE(text.contains("status message 999 * *")) << text.toStdString();
+  EXPECT_TRUE(text.startsWith("# Earlier lines are in")) << text.toStdString();
+  EXPECT_LE(QFileInfo(file + ".old").size(), kLimit + 200);
+  EXPECT_FALSE(QFileInfo::exists(file + ".old.old"));
 }
 
 TEST_F(LoggerTest, LineShowsMessageAndValuesAfterTheTime) {
