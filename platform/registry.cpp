@@ -152,10 +152,17 @@ QString TRegistry::ResolveGroup(const QString& key, bool* exists) const {
   for (const QString& part : KeyParts(key)) {
     QString stored;
     if (found) {
-      for (const QString& g : StoredChildGroups(group)) {
-        if (SameName(DecodeName(g), part)) {
-          stored = g;
-          break;
+      // A key in the spelling it was stored with has its marker: found without listing its
+      // siblings, which would cost as much as the whole file holds.
+      const QString encoded = EncodeName(part);
+      if (fSettings->contains(JoinGroup(JoinGroup(group, encoded), kKeyMarker))) {
+        stored = encoded;
+      } else {
+        for (const QString& g : StoredChildGroups(group)) {
+          if (SameName(DecodeName(g), part)) {
+            stored = g;
+            break;
+          }
         }
       }
     }
@@ -170,6 +177,11 @@ QString TRegistry::ResolveGroup(const QString& key, bool* exists) const {
 }
 
 QString TRegistry::ResolveValue(const QString& group, const QString& name, bool* exists) const {
+  const QString exact = JoinGroup(group, EncodeName(name));
+  if (fSettings->contains(exact)) {
+    *exists = true;
+    return exact;
+  }
   for (const QString& k : StoredChildKeys(group)) {
     if (SameName(DecodeName(k), name)) {
       *exists = true;
@@ -177,7 +189,7 @@ QString TRegistry::ResolveValue(const QString& group, const QString& name, bool*
     }
   }
   *exists = false;
-  return JoinGroup(group, EncodeName(name));
+  return exact;
 }
 
 bool TRegistry::KeyExists(const QString& key) const {
