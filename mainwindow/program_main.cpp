@@ -54,6 +54,10 @@ int RunQuivert(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quivert"));
   const QStringList args = QApplication::arguments().mid(1);
+  InstallStartupMessageBoxes();
+  // Taken before the first log line: only the holder starts the log afresh.
+  TSingleInstanceLock mutex(QStringLiteral("QuivertApplication"));
+  const TSingleInstanceLock::TResult instance = TakeInstanceLock(mutex);
   const auto log = [](const QString& s) { GetLogger()->Log(llInfo, s); };
   LauncherComm().SetLog(log);
   TWMHandler::SetLog(log);
@@ -66,10 +70,6 @@ int RunQuivert(int argc, char** argv) {
   RegisterAnimationControlsUnit();
   RegisterMainWindowUnits();
 
-  InstallStartupMessageBoxes();
-  // Taken before the first log line: only the holder starts the log afresh.
-  TSingleInstanceLock mutex(QStringLiteral("QuivertApplication"));
-  const TSingleInstanceLock::TResult instance = TakeInstanceLock(mutex);
   Status(2);
   if (!UnitInitStartup()) return 1;
   Log("unit initialization ended");

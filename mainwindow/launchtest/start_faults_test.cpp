@@ -16,6 +16,7 @@
 #include "foundation/folders.h"
 #include "foundation/zipper.h"
 #include "mainwindow/launchtest/launch_support.h"
+#include "platform/registry.h"
 #include "platform/runtime_folder.h"
 
 namespace {
@@ -103,6 +104,7 @@ TEST(ProgramStart, AnUnreadableLockFileDoesNotStopTheStart) {
   for (const TBadLock& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(LockIsFree());
+    QFile::remove(TRegistry::DefaultFileName());  // no projects of the last case to reopen
     QFile::remove(lockFile);
     c.make(lockFile);
     const QString stateFile = work.filePath(QStringLiteral("state-%1.json").arg(c.what));
@@ -114,7 +116,8 @@ TEST(ProgramStart, AnUnreadableLockFileDoesNotStopTheStart) {
         [&] {
           return p.state() != QProcess::Running || ReadState(stateFile)["windows"].toArray().size() == 1;
         },
-        60000));
+        60000))
+        << FileBytes(LogFile()).toStdString();
     EXPECT_EQ(p.state(), QProcess::Running);
     EXPECT_FALSE(LockIsFree());
     p.terminate();
