@@ -4,6 +4,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
 #include "foundation/tests/recording_message_box.h"
+#include "testsupport/odd_files.h"
 #include "testsupport/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -78,29 +79,16 @@ TEST_F(LoggerTest, AttachingWithoutClearAddsToTheFile) {
 // What may lie at the log's name instead of a regular file; none of it is written through, and the
 // log goes on in a fresh file beside it.
 TEST(LoggerFileTest, ANameThatIsNoRegularFileIsLeftAlone) {
-  struct Case {
-    const char* what;
-    std::function<void(const QString& path, const QString& dir)> make;
-  };
-  const Case cases[] = {
-      {"link to a file",
-       [](const QString& p, const QString& d) {
-         QFile target(d + "/precious.txt");
-         ASSERT_TRUE(target.open(QIODevice::WriteOnly));
-         target.write("precious\n");
-         target.close();
-         ASSERT_TRUE(QFile::link(d + "/precious.txt", p));
-       }},
-      {"dangling link",
-       [](const QString& p, const QString& d) { ASSERT_TRUE(QFile::link(d + "/nowhere", p)); }},
-      {"pipe", [](const QString& p, const QString&) { ASSERT_EQ(mkfifo(QFile::encodeName(p), 0600), 0); }},
-      {"folder", [](const QString& p, const QString&) { ASSERT_TRUE(QDir().mkdir(p)); }},
-  };
-  for (const Case& c : cases) {
+  std::vector<testsupport::TOddFile> cases = testsupport::NonRegularFiles();
+  cases.push_back({"link to a file", [](const QString& p) {
+                     return testsupport::MakeFileWith(p + ".target", "precious\n") &&
+                            QFile::link(p + ".target", p);
+                   }});
+  for (const testsupport::TOddFile& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
     const QString path = dir.filePath("quivert.log.txt");
-    c.make(path, dir.path());
+    ASSERT_TRUE(c.make(path));
     const QFileInfo before(path);
     {
       TLogger logger;
@@ -110,10 +98,10 @@ TEST(LoggerFileTest, ANameThatIsNoRegularFileIsLeftAlone) {
     const QFileInfo after(path);
     EXPECT_EQ(after.isSymLink(), before.isSymLink());
     EXPECT_EQ(after.isDir(), before.isDir());
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
-    QFile precious(dir.filePath("precious.txt"));
-    if (precious.open(QIODevice::ReadOnly)) {
-      EXPECT_EQ(precious.readAll(), "precious\n");
+    EXPECT_FALSE(QFileInfo::exists(path + ".nowhere"));
+    QFile target(path + ".target");
+    if (QFileInfo(target).isFile() && target.open(QIODevice::ReadOnly)) {
+      EXPECT_EQ(target.readAll(), "precious\n");
     }
     QFile fresh(path + ".fresh");
     ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));

@@ -18,6 +18,7 @@
 #include "mainwindow/launchtest/launch_support.h"
 #include "platform/registry.h"
 #include "platform/runtime_folder.h"
+#include "testsupport/odd_files.h"
 
 namespace {
 
@@ -75,38 +76,18 @@ TEST(ProgramEnd, ARequestToEndWhileAMessageIsUpEndsTheProgram) {
   EXPECT_TRUE(LockIsFree());
 }
 
-struct TBadLock {
-  const char* what;
-  std::function<void(const QString& path)> make;
-};
-
 TEST(ProgramStart, AnUnreadableLockFileDoesNotStopTheStart) {
   ASSERT_FALSE(Binary().isEmpty());
   QTemporaryDir work;
   const QString bike = SampleBike(work.filePath("bikes"));
   ASSERT_FALSE(bike.isEmpty());
   const QString lockFile = PrivateRuntimeFolder() + "QuivertApplication.lock";
-  const TBadLock cases[] = {
-      {"garbage",
-       [](const QString& p) {
-         QFile f(p);
-         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         f.write("\x01\x02garbage\xff\n");
-       }},
-      {"empty",
-       [](const QString& p) {
-         QFile f(p);
-         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-       }},
-      {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }},
-      {"dangling link", [](const QString& p) { ASSERT_TRUE(QFile::link(p + ".nowhere", p)); }},
-  };
-  for (const TBadLock& c : cases) {
+  for (const testsupport::TOddFile& c : testsupport::UnreadableLockFiles()) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(LockIsFree());
     QFile::remove(TRegistry::DefaultFileName());  // no projects of the last case to reopen
     QFile::remove(lockFile);
-    c.make(lockFile);
+    ASSERT_TRUE(c.make(lockFile));
     const QString stateFile = work.filePath(QStringLiteral("state-%1.json").arg(c.what));
     QProcess p;
     Start(p, {bike}, stateFile);

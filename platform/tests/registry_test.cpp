@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 
+#include "testsupport/odd_files.h"
 #include "testsupport/test_environment.h"
 
 namespace {
@@ -312,28 +313,12 @@ TEST_F(RegistryTest, ObjectsOnOneFileSeeEachOthersChangesAtOnce) {
 
 // What lies at the settings file's name instead of a regular file. A link to a device is shown by a
 // link to a pipe: a test must never risk replacing a real device node.
-struct OddFileCase {
-  const char* what;
-  std::function<void(const QString& path, const QString& dir)> make;
-};
-
 TEST_F(RegistryTest, AFileThatIsNoRegularFileIsNeitherReadNorWrittenThrough) {
-  const OddFileCase cases[] = {
-      {"pipe", [](const QString& p, const QString&) { ASSERT_EQ(mkfifo(QFile::encodeName(p), 0600), 0); }},
-      {"folder", [](const QString& p, const QString&) { ASSERT_TRUE(QDir().mkdir(p)); }},
-      {"link to a pipe",
-       [](const QString& p, const QString& d) {
-         ASSERT_EQ(mkfifo(QFile::encodeName(d + "/target"), 0600), 0);
-         ASSERT_TRUE(QFile::link(d + "/target", p));
-       }},
-      {"dangling link",
-       [](const QString& p, const QString& d) { ASSERT_TRUE(QFile::link(d + "/nowhere", p)); }},
-  };
-  for (const OddFileCase& c : cases) {
+  for (const testsupport::TOddFile& c : testsupport::NonRegularFiles()) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
     const QString path = dir.filePath("registry.ini");
-    c.make(path, dir.path());
+    ASSERT_TRUE(c.make(path));
     const QFileInfo before(path);
     {
       TRegistry reg(path);  // a pipe would block here
@@ -348,9 +333,9 @@ TEST_F(RegistryTest, AFileThatIsNoRegularFileIsNeitherReadNorWrittenThrough) {
     const QFileInfo after(path);
     EXPECT_EQ(after.isSymLink(), before.isSymLink());
     EXPECT_EQ(after.isDir(), before.isDir());
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
+    EXPECT_FALSE(QFileInfo::exists(path + ".nowhere"));
     struct stat st {};
-    if (stat(QFile::encodeName(dir.filePath("target")).constData(), &st) == 0) {
+    if (stat(QFile::encodeName(path + ".target").constData(), &st) == 0) {
       EXPECT_TRUE(S_ISFIFO(st.st_mode));
     }
   }

@@ -15,6 +15,7 @@
 
 #include "platform/runtime_folder.h"
 #include "platform/termination_requests.h"
+#include "testsupport/odd_files.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,35 +62,17 @@ TEST(SingleInstanceLock, SecondMarkerOfTheSameNameFindsTheFirst) {
 // Markers nobody can read: their holder is unknown, and once the caller has checked that no program
 // runs, they are taken over.
 TEST(SingleInstanceLock, AnUnreadableMarkerIsTakenOverOnRequest) {
-  struct Case {
-    const char* what;
-    std::function<void(const QString& path)> make;
-  };
-  const Case cases[] = {
-      {"garbage",
-       [](const QString& p) {
-         QFile f(p);
-         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         f.write("\x01\x02 not a lock\n\xff");
-       }},
-      {"empty",
-       [](const QString& p) {
-         QFile f(p);
-         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-       }},
-      {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }},
-      {"dangling link", [](const QString& p) { ASSERT_TRUE(QFile::link(p + ".nowhere", p)); }},
-  };
-  for (const Case& c : cases) {
+  for (const testsupport::TOddFile& c : testsupport::UnreadableLockFiles()) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
-    c.make(dir.filePath("QuivertApplication.lock"));
+    const QString path = dir.filePath("QuivertApplication.lock");
+    ASSERT_TRUE(c.make(path));
     TSingleInstanceLock lock("QuivertApplication", dir.path());
     ASSERT_EQ(lock.TryCreate(), TSingleInstanceLock::lrAlreadyExists);
     EXPECT_TRUE(lock.HolderUnknown());
     EXPECT_EQ(lock.TakeOverUnreadable(), TSingleInstanceLock::lrCreated);
     EXPECT_TRUE(lock.Held());
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("QuivertApplication.lock.nowhere")));
+    EXPECT_FALSE(QFileInfo::exists(path + ".nowhere"));
   }
   // A folder with something in it is never emptied.
   QTemporaryDir dir;
