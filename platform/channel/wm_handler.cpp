@@ -35,6 +35,7 @@ std::atomic<int> gNextReceiver{1};
 constexpr int kConnectWaitMs = 100;
 constexpr int kWriteWaitMs = 100;
 constexpr int kListenCheckMs = 2000;
+constexpr char kIdleTimerName[] = "channelIdle";
 
 // The receivers of this process by socket path, so that a broadcast hands them messages directly.
 // Never destroyed: the sending thread may broadcast while static objects go.
@@ -157,6 +158,7 @@ void TWMHandler::AcceptConnections() {
 
 void TWMHandler::Track(QLocalSocket* s) {
   auto* idle = new QTimer(s);
+  idle->setObjectName(QString::fromLatin1(kIdleTimerName));
   idle->setSingleShot(true);
   idle->setInterval(fIdleTimeoutMs);
   connect(idle, &QTimer::timeout, s, [s] {
@@ -179,7 +181,8 @@ void TWMHandler::ReadFrom(QLocalSocket* s) {
   if (!fConnections.contains(s)) return;
   fConnections.removeAll(s);
   fConnections.append(s);
-  if (auto* idle = s->findChild<QTimer*>()) idle->start();
+  if (auto* idle = s->findChild<QTimer*>(QString::fromLatin1(kIdleTimerName), Qt::FindDirectChildrenOnly))
+    idle->start();
   for (int lines = 0; s->canReadLine(); ++lines) {
     if (lines == kMaxLinesPerWake) {
       // The rest waits for the next turn of the event loop, so a burst never freezes the program.
