@@ -14,6 +14,7 @@
 #include "appframe/cmd_line_options.h"
 #include "appframe/control_utils.h"
 #include "appframe/idle_manager.h"
+#include "foundation/display_limits.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
 #include "foundation/misc_util.h"
@@ -105,7 +106,7 @@ void TDPIAwareForm::InitProcessDPIAware(const QStringList& args) {
   GetLogger()->Log(llInfo, QStringLiteral("Default font size "), defaultFontSize);
   GetLogger()->Log(llInfo, QStringLiteral("Min font size "), minFontSize);
   const int value = StrToIntDefZero(GetCmdLineOptionValue(args, QStringLiteral("/setdpi"), false));
-  if (value > 0) forcedDPI = value;
+  if (value > 0) forcedDPI = ClampForcedDPI(value);
   // Qt scales every window to its monitor's pixel ratio by itself; what is left here is the
   // logical resolution and the user's display scale.
   if (QGuiApplication::instance()) SetHintFont();

@@ -29,6 +29,7 @@
 #include "foundation/str_util.h"
 #include "foundation/str_values.h"
 #include "foundation/univ_time.h"
+#include "foundation/write_failure.h"
 
 struct TFrameCalculator::TLoadState {
   int Version = 1;
@@ -222,7 +223,7 @@ void TFrameCalculator::SaveToFile(const QString& aFileName, bool Encoded) {
                        file.write(bytes) == bytes.size() && file.flush() &&
                        file.error() == QFileDevice::NoError;
   if (!written || !file.commit()) {
-    const QString why = file.errorString();
+    const QString why = WriteFailureText(file.errorString(), aFileName, bytes.size());
     file.cancelWriting();
     throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(aFileName, why));
   }

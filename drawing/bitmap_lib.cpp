@@ -1,6 +1,7 @@
 #include "drawing/bitmap_lib.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -42,7 +43,7 @@ TBitmapLib& Lib() {
 // The entry's bytes; null when the archive is not open or has no such entry.
 std::unique_ptr<QBuffer> ExtractEntry(const QString& entry) {
   if (!Lib().Zip) return nullptr;
-  return Lib().Zip->Extract(entry);
+  return Lib().Zip->Extract(entry, kMaxBitmapLibEntryBytes);
 }
 
 std::unique_ptr<QBuffer> ExtractIcon(const QString& Name) {
@@ -93,9 +94,33 @@ void RegisterDrawingUnits() {
 }
 
 void InitBitmapLib() {
+  const QString name = QString::fromLatin1(kBitmapLibName);
   QString path;
-  ResolveDataFile(QString::fromLatin1(kBitmapLibName), true, false, path, true);
-  OpenBitmapLib(path, BitmapLibPassword());
+  ResolveDataFile(name, true, false, path, false);
+  OpenBitmapLibCopies(path, GetProgramFolder() + name, BitmapLibPassword());
+}
+
+void OpenBitmapLibCopies(const QString& UserCopy, const QString& ProgramCopy, const QByteArray& Password) {
+  try {
+    OpenBitmapLib(UserCopy, Password);
+    return;
+  } catch (const EZipError& e) {
+    if (UserCopy == ProgramCopy || !QFileInfo(ProgramCopy).isFile())
+      throw EZipError(QStringLiteral("The icon archive \"%1\" is missing or damaged (%2). Please install "
+                                     "Quivert again.")
+                          .arg(UserCopy, ExceptionMessage(e)));
+    GetLogger()->Log(llWarning, QStringLiteral("icon archive unreadable, using the program's copy"), UserCopy,
+                     ExceptionMessage(e));
+  }
+  try {
+    OpenBitmapLib(ProgramCopy, Password);
+  } catch (const EZipError& e) {
+    throw EZipError(QStringLiteral("The icon archive \"%1\" is damaged (%2). Please install Quivert again.")
+                        .arg(ProgramCopy, ExceptionMessage(e)));
+  }
+  // The intact copy replaces the damaged one for the next start.
+  QFile::remove(UserCopy);
+  QFile::copy(ProgramCopy, UserCopy);
 }
 
 void OpenBitmapLib(const QString& FileName, const QByteArray& Password) {

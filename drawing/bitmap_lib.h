@@ -21,9 +21,17 @@ QByteArray BitmapLibPassword();
 
 // Registers the start-up step "bitmaplib": resolves "icons.dat" (the user's copy, refreshed from
 // the program folder) and opens it. A missing or damaged archive makes the step raise, which stops
-// the start-up with its error message.
+// the start-up with its error message. Never read from the current folder.
 void RegisterDrawingUnits();
 void InitBitmapLib();
+// Opens UserCopy; when it does not read, ProgramCopy, which then replaces the user's copy (a
+// damaged copy newer than the program's would otherwise stop every start). Raises EZipError
+// naming the archive when neither reads.
+void OpenBitmapLibCopies(const QString& UserCopy, const QString& ProgramCopy, const QByteArray& Password);
+
+// The archive ships small pictures and texts: an entry that claims more is damaged or hostile and
+// is refused before anything is unpacked.
+inline constexpr qint64 kMaxBitmapLibEntryBytes = 4 * 1024 * 1024;
 
 // Closes an open archive, then opens FileName for reading. Raises EZipError when the archive is
 // missing or cannot be read.

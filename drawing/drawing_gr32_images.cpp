@@ -18,7 +18,10 @@ unsigned TDrawingGR32::AddImage(const QImage& B) {
   for (unsigned i = 0; i < kImageSlots; ++i) {
     TImageSlot& slot = fImages[i];
     if (slot.Bitmap) continue;
-    slot.Bitmap = std::make_unique<QImage>(B.convertToFormat(TBitmap32Ex::kFormat));
+    // 32-bit pictures with alpha are shared, not copied (QPainter draws either form): a copy of
+    // each would double what a project's pictures take beyond their budget.
+    const bool share = B.format() == QImage::Format_ARGB32 || B.format() == TBitmap32Ex::kFormat;
+    slot.Bitmap = std::make_unique<QImage>(share ? B : B.convertToFormat(TBitmap32Ex::kFormat));
     const QImage* last = slot.Bitmap.get();
     // A side that would halve to nothing ends the chain.
     while ((last->width() > kMipMapAbove || last->height() > kMipMapAbove) && last->width() >= 2 &&

@@ -9,6 +9,7 @@
 #include "foundation/misc_util.h"
 #include "foundation/str_util.h"
 #include "foundation/win_version.h"
+#include "platform/user_file.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,7 +20,9 @@
 
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -83,6 +86,19 @@ QString DisplayText() {
 
 std::atomic<TLogger*> gLogger{nullptr};
 std::mutex gCreateMutex;
+std::atomic<bool> gSecondaryLog{false};
+
+QString FreshName(const QString& fn) {
+  return fn + QStringLiteral(".fresh");
+}
+
+QString OldName(const QString& fn) {
+  return fn + QStringLiteral(".old");
+}
+
+QByteArray NoteLine(const QString& text) {
+  return (QStringLiteral("# ") + text + QLatin1Char('\n')).toUtf8();
+}
 
 }  // namespace
 
@@ -93,7 +109,9 @@ QChar LogLevelLetter(TLogLevel level) {
 
 TLogger::TLogger() : fT0(GetTicks()), fCS(std::make_unique<TCriticalSectionWithTimeOut>()) {}
 
-TLogger::~TLogger() = default;
+TLogger::~TLogger() {
+  CloseFile();
+}
 
 void TLogger::Log(const QString& msg) {
   Log(llInfo, msg);
@@ -153,16 +171,67 @@ bool TLogger::WriteLine(const QString& line, bool continuation) {
     const QByteArray bytes =
         ((continuation ? QStringLiteral("> ") : QString()) + line + QLatin1Char('\n')).toUtf8();
     for (int attempt = 0; attempt < 2; ++attempt) {
-      QFile file(fFN);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() &&
-          file.flush()) {
-        break;
-      }
+      if ((fFd >= 0 || OpenFile(false)) && WriteBytes(bytes)) break;
+      CloseFile();
       if (attempt == 0) QThread::msleep(10);
     }
+    if (fFd >= 0 && fFileSize > fMaxFileSize) RotateFile();
   }
   fCS->Release();
   return toFile;
+}
+
+bool TLogger::OpenFile(bool clear) {
+  CloseFile();
+  fOpenFN = fFN;
+  QString refused;
+  if (ClassifyUserFileNoLink(fFN) == TUserFileKind::Refused) {
+    refused = DescribeUserFile(fFN);
+    fOpenFN = FreshName(fFN);
+  }
+  fFd = OpenUserFileForAppend(fOpenFN, clear || !refused.isEmpty());
+  if (fFd < 0) return false;
+  struct stat st {};
+  fFileSize = ::fstat(fFd, &st) == 0 ? st.st_size : 0;
+  if (!refused.isEmpty())
+    WriteBytes(NoteLine(
+        QStringLiteral("The log file \"%1\" is %2 and is left alone; logging here.").arg(fFN, refused)));
+  return true;
+}
+
+void TLogger::CloseFile() {
+  if (fFd >= 0) ::close(fFd);
+  fFd = -1;
+  fFileSize = 0;
+}
+
+bool TLogger::WriteBytes(const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fFd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  fFileSize += done;
+  return true;
+}
+
+void TLogger::RotateFile() {
+  const QString old = OldName(fOpenFN);
+  WriteBytes(
+      NoteLine(QStringLiteral("Log size limit reached; the log goes on in a new \"%1\".").arg(fOpenFN)));
+  // rename() replaces a link at the old name rather than writing through it.
+  const bool moved =
+      ::rename(QFile::encodeName(fOpenFN).constData(), QFile::encodeName(old).constData()) == 0;
+  if (moved) {
+    CloseFile();
+    if (!OpenFile(true)) return;
+  } else if (::ftruncate(fFd, 0) == 0) {
+    fFileSize = 0;
+  }
+  WriteBytes(NoteLine(moved ? QStringLiteral("Earlier lines are in \"%1\".").arg(old)
+                            : QStringLiteral("Earlier lines were dropped at the log size limit.")));
 }
 
 void TLogger::Log(TLogLevel aLevel, const QString& msg, int val1, int val2, int val3, bool hexa) {
@@ -191,25 +260,22 @@ void TLogger::LogV(TLogLevel aLevel, const QString& msg, const Vect3& V) {
 
 void TLogger::AttachToFile(const QString& fn, bool clear) {
   const QString full = QFileInfo(fn).absoluteFilePath();
-  if (clear) {
-    bool created = false;
-    for (int attempt = 1; attempt <= 5 && !created; ++attempt) {
-      QFile file(full);
-      created = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      if (!created && attempt < 5) QThread::msleep(250);
-    }
-    if (!created) {
-      fFileError = true;
-      ShowMessageBox(QString(),
-                     QStringLiteral("Could not create log file \"") + full +
-                         QStringLiteral("\"\n\nApplication Data folder write protected?"),
-                     mbWarning);
-    }
-  }
+  bool opened = false;
   // The name is kept even after a failure: every later line tries again.
   if (fCS->Acquire(1000)) {
     fFN = full;
+    for (int attempt = 1; attempt <= 5 && !opened; ++attempt) {
+      opened = OpenFile(clear);
+      if (!opened && attempt < 5) QThread::msleep(clear ? 250 : 10);
+    }
     fCS->Release();
+  }
+  if (!opened && !fFileError) {
+    fFileError = true;
+    ShowMessageBox(QString(),
+                   QStringLiteral("Could not create log file \"") + full +
+                       QStringLiteral("\"\n\nApplication Data folder write protected?"),
+                   mbWarning);
   }
   UpdateOutput(false);
   Log(llDebug, QStringLiteral("LOGFILE ") + full);
@@ -217,6 +283,7 @@ void TLogger::AttachToFile(const QString& fn, bool clear) {
 
 void TLogger::DetachFile() {
   if (fCS->Acquire(1000)) {
+    CloseFile();
     fFN.clear();
     fCS->Release();
   }
@@ -317,6 +384,10 @@ QString& LogFileName() {
   return name;
 }
 
+void UseSecondaryLogFile() {
+  gSecondaryLog.store(true);
+}
+
 TLogger* GetLogger() {
   if (TLogger* logger = gLogger.load(std::memory_order_acquire)) return logger;
   CreateGlobalLogger();
@@ -338,8 +409,10 @@ void CreateGlobalLogger() {
   const QString exe = GetExecutablePath();
   try {
     if (!LogFileName().isEmpty()) {
+      const bool secondary = gSecondaryLog.load();
       LogFileName() = TLogger::MakeLogFileName(exe);
-      logger->AttachToFile(LogFileName(), true);
+      if (secondary) LogFileName().replace(QStringLiteral(".log.txt"), QStringLiteral(".second.log.txt"));
+      logger->AttachToFile(LogFileName(), !secondary);
     }
   } catch (const std::exception& e) {
     logger->Log(llError, QStringLiteral("Log start error ") + ExceptionMessage(e));

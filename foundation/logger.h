@@ -1,6 +1,9 @@
 #pragma once
 // The process-wide log: one plain-text file per run in the per-user data folder, one line per
-// accepted call, written with the file opened and closed around it so that it survives a crash.
+// accepted call, each handed to the system at once so that it survives a crash. The file is only
+// ever a regular file: a name that is a link, a pipe, a device or a folder is left alone and the
+// log goes to a fresh file beside it ("<name>.fresh"). A file that reaches its size limit is moved
+// to "<name>.old" (replacing an older one) and the log goes on in a new file.
 // Reached through GetLogger(); safe to call from any thread.
 
 #include "foundation/base_object.h"
@@ -67,8 +70,9 @@ class TLogger : public TBaseObject {
   bool Empty() const { return LineCount() == 0; }
   int LineCount() const { return cnt.load(std::memory_order_relaxed); }
 
-  // Starts writing to fn (made absolute); with clear the file is created empty first. A file that
-  // cannot be created is reported once; logging then goes on, each write failing quietly.
+  // Starts writing to fn (made absolute); with clear the file is created empty first, else lines
+  // are added at its end. A file that cannot be created is reported once; logging then goes on,
+  // each write failing quietly.
   void AttachToFile(const QString& fn, bool clear);
   void DetachFile();
   QString AttachedFileName() const;
@@ -109,6 +113,10 @@ class TLogger : public TBaseObject {
   std::uint32_t RefreshTime() const { return fRefreshTime; }
   std::uint32_t LastLogTime() const { return fLastLogTime.load(std::memory_order_relaxed); }
 
+  // The size at which the file is moved aside and a new one begun.
+  void SetMaxFileSize(qint64 bytes) { fMaxFileSize = bytes; }
+  static constexpr qint64 kDefaultMaxFileSize = 8 * 1024 * 1024;
+
   // The lock guarding the file output; exposed so that a test can hold it.
   TCriticalSectionWithTimeOut& FileLock() { return *fCS; }
 
@@ -118,6 +126,11 @@ class TLogger : public TBaseObject {
  private:
   // Writes the line to the file when one is attached; true when one is.
   bool WriteLine(const QString& line, bool continuation);
+  // With the file lock held: opens fFN (or its fresh stand-in); false when neither opens.
+  bool OpenFile(bool clear);
+  void CloseFile();
+  bool WriteBytes(const QByteArray& bytes);
+  void RotateFile();
 
   std::atomic<int> cnt{0};
   int fMaxShowLines = 20;
@@ -130,6 +143,10 @@ class TLogger : public TBaseObject {
   std::atomic<int> fProgressCnt{0};
   std::unique_ptr<TCardinalCollection> fWin7Handles;
   QString fFN;
+  QString fOpenFN;  // the file written: fFN or its fresh stand-in
+  int fFd = -1;
+  qint64 fFileSize = 0;
+  qint64 fMaxFileSize = kDefaultMaxFileSize;
   bool fFileError = false;
   std::atomic<TLogLevel> fLogLevel{llDebug};
   TNotifyEvent fOnLog;
@@ -147,6 +164,11 @@ class TLogger : public TBaseObject {
 // Process-wide file name of the log; "log.txt" until the global logger replaces it by the real name.
 // Set it empty before the first GetLogger() for a logger without file.
 QString& LogFileName();
+
+// For a process that does not hold the program's single-instance lock (a second start that hands
+// its file over): the global logger appends to "<exe>.second.log.txt" instead of starting the
+// running program's log afresh. Call before the first GetLogger().
+void UseSecondaryLogFile();
 
 // The singleton, created on first use.
 TLogger* GetLogger();

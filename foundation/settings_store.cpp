@@ -35,6 +35,9 @@ void InitSettingsStore() {
   LogDebug(QStringLiteral("reg init start"));
   {
     TRegistry reg;
+    if (!reg.RefusedReason().isEmpty())
+      GetLogger()->Log(llWarning, QStringLiteral("Settings file not used, starting with defaults:"),
+                       reg.RefusedReason());
     if (!reg.DamagedFileCopy().isEmpty())
       GetLogger()->Log(llWarning, QStringLiteral("Settings file could not be read cleanly, copy kept"),
                        reg.FileName(), reg.DamagedFileCopy());

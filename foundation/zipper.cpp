@@ -176,9 +176,9 @@ class TZipper::Unzipper {
   }
 
   // The unpacked bytes of an entry in memory.
-  QByteArray Read(zip_uint64_t index, const char* password) const {
+  QByteArray Read(zip_uint64_t index, const char* password, qint64 maxBytes = TZipper::kMaxEntryBytes) const {
     const zip_uint64_t declared = DeclaredSize(index);
-    if (declared > zip_uint64_t(TZipper::kMaxEntryBytes))
+    if (declared > zip_uint64_t(std::clamp<qint64>(maxBytes, 0, TZipper::kMaxEntryBytes)))
       throw EZipError(QStringLiteral("Entry \"%1\" of the zip archive is too large").arg(Name(index)));
     QByteArray content;
     // The declared size may be a lie: room grows with what really arrives beyond a first piece.
@@ -227,13 +227,13 @@ TZipper::TZipper(TZipper&& other) noexcept = default;
 TZipper& TZipper::operator=(TZipper&& other) noexcept = default;
 TZipper::~TZipper() = default;
 
-std::unique_ptr<QBuffer> TZipper::Extract(const QString& fileName) {
+std::unique_ptr<QBuffer> TZipper::Extract(const QString& fileName, qint64 maxBytes) {
   if (!fUnzipper) return nullptr;
   const zip_int64_t index = fUnzipper->Locate(fileName);
   if (index < 0) return nullptr;
   auto stream = std::make_unique<QBuffer>();
   stream->setData(
-      fUnzipper->Read(zip_uint64_t(index), fPassword.isEmpty() ? nullptr : fPassword.constData()));
+      fUnzipper->Read(zip_uint64_t(index), fPassword.isEmpty() ? nullptr : fPassword.constData(), maxBytes));
   stream->open(QIODevice::ReadWrite);
   return stream;
 }

@@ -39,8 +39,9 @@ class TZipper {
 
   // A new buffer at position 0 with the unpacked bytes of the entry (names compare without regard to
   // case, "\" counts as "/"); null when no archive is open or there is no such entry. Applies the
-  // password. Raises EZipWrongPassword or EZipError when the entry cannot be read.
-  std::unique_ptr<QBuffer> Extract(const QString& fileName);
+  // password. Raises EZipWrongPassword or EZipError when the entry cannot be read or declares more
+  // than maxBytes.
+  std::unique_ptr<QBuffer> Extract(const QString& fileName, qint64 maxBytes = kMaxEntryBytes);
 
   // Archives come from outside: an entry is read into memory only up to this size, and never
   // beyond the size the archive declares for it.

@@ -1,5 +1,7 @@
 #include "mainwindow/file_reference.h"
 
+#include <QFileInfo>
+#include <QList>
 #include <QStringList>
 
 namespace {
@@ -8,6 +10,31 @@ int NumberOrZero(const QString& s) {
   bool ok = false;
   const int v = s.toInt(&ok);
   return ok ? v : 0;
+}
+
+// The ends of every ".qvk" in fn, in order.
+QList<qsizetype> ExtensionEnds(const QString& fn) {
+  QList<qsizetype> ends;
+  for (qsizetype i = fn.indexOf(QStringLiteral(".qvk"), 0, Qt::CaseInsensitive); i >= 0;
+       i = fn.indexOf(QStringLiteral(".qvk"), i + 1, Qt::CaseInsensitive))
+    ends << i + 4;
+  return ends;
+}
+
+// A name is cut after ".qvk" only where that ends a file's name: cutting "x.qvk.d/y.qvk" after
+// "x.qvk" would open another bike, which a save would then overwrite.
+QString DropTextBehindExtension(const QString& fn) {
+  if (QFileInfo(fn).isFile()) return fn;
+  const QList<qsizetype> ends = ExtensionEnds(fn);
+  for (qsizetype end : ends) {
+    if (end == fn.size()) return fn;
+    const QChar next = fn[end];
+    if ((next.isSpace() || next == QLatin1Char('/')) && QFileInfo(fn.left(end)).isFile()) return fn.left(end);
+  }
+  // An option behind a name that does not exist: the error names the file without the option.
+  for (qsizetype end : ends)
+    if (end < fn.size() && fn[end].isSpace()) return fn.left(end);
+  return fn;
 }
 
 }  // namespace
@@ -27,8 +54,7 @@ TFileReference ParseFileReference(const QString& Text) {
     r.HasBounds = close > 0;
     r.Bounds = QRect(part(0), part(1), part(2), part(3));
   } else {
-    const int ext = fn.toLower().indexOf(QStringLiteral(".qvk"));
-    if (ext >= 0) fn = fn.left(ext + 4);
+    fn = DropTextBehindExtension(fn);
   }
   r.FileName = fn;
   return r;

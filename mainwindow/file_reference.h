@@ -1,7 +1,8 @@
 #pragma once
 // A reference to a project file as the opening road receives it: an optional bounds prefix
 // "[left top width height]" before the name (the form "OpenFiles" keeps), and anything behind a
-// ".qvk" extension dropped (a file name followed by an option).
+// ".qvk" extension dropped where the extension ends a file's name (a file name followed by an
+// option); "x.qvk.d/y.qvk" stays whole.
 
 #include <QRect>
 #include <QString>

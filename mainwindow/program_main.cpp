@@ -16,11 +16,13 @@
 #include "foundation/settings_store.h"
 #include "foundation/unit_init.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/program_end.h"
+#include "mainwindow/program_instance.h"
 #include "mainwindow/program_settings.h"
+#include "mainwindow/startup_messages.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/wm_handler.h"
 #include "platform/single_instance_lock.h"
-#include "platform/termination_requests.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/project_manager.h"
 
@@ -52,6 +54,10 @@ int RunQuivert(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quivert"));
   const QStringList args = QApplication::arguments().mid(1);
+  InstallStartupMessageBoxes();
+  // Taken before the first log line: only the holder starts the log afresh.
+  TSingleInstanceLock mutex(QStringLiteral("QuivertApplication"));
+  const TSingleInstanceLock::TResult instance = TakeInstanceLock(mutex);
   const auto log = [](const QString& s) { GetLogger()->Log(llInfo, s); };
   LauncherComm().SetLog(log);
   TWMHandler::SetLog(log);
@@ -70,8 +76,7 @@ int RunQuivert(int argc, char** argv) {
   Status(3);
 
   Log("creating mutex");
-  TSingleInstanceLock mutex(QStringLiteral("QuivertApplication"));
-  if (mutex.TryCreate() == TSingleInstanceLock::lrAlreadyExists) {
+  if (instance == TSingleInstanceLock::lrAlreadyExists) {
     if (!args.isEmpty()) {
       // The running program has another working folder: a relative name is made absolute here.
       const QString first = args.first();
@@ -79,6 +84,7 @@ int RunQuivert(int argc, char** argv) {
     }
     Log("detected running instance");
     LauncherComm().ReportStartupDone();
+    TWMHandler::FlushPosts(5000);
     return 0;
   }
 
@@ -87,6 +93,7 @@ int RunQuivert(int argc, char** argv) {
   InitAppFrame(QApplication::arguments());
   Status(5);
   Log("app init end");
+  TellOfMissingInstanceLock(instance);
   QLocale::setDefault(QLocale::c());
   QApplication::setApplicationDisplayName(QString());
   QApplication::setQuitOnLastWindowClosed(false);
@@ -110,10 +117,7 @@ int RunQuivert(int argc, char** argv) {
   Status(12);
 
   // A request of the system to end (log-out, kill) closes the program in order.
-  TTerminationRequests terminate([&main](int) {
-    if (main) main->close();
-  });
-  QObject::connect(main.get(), &QDialog::finished, &app, &QApplication::quit);
+  TProgramEnd end(main.get());
   main->resize(1280, 860);
   main->show();
   Log("app run...");

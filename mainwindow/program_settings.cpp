@@ -5,6 +5,7 @@
 #include <map>
 
 #include "appframe/multi_mon_form.h"
+#include "foundation/display_limits.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
@@ -56,9 +57,9 @@ TMainSettings ReadProgramSettings(const TRegistryIniFile& ini) {
   g.NumBackupPerFile = ini.ReadInteger(S, "BackupsPerFile", g.NumBackupPerFile);
   g.GraphsXOrigoAtSag = false;
   g.GraphShowGradients = ini.ReadBool(S, "GraphGradients", true);
-  const double fontScale = ini.ReadFloat(S, "FontScale", 1.0);
-  g.FontScaleGraph = static_cast<float>(ini.ReadFloat(S, "FontScaleGraph", fontScale));
-  g.FontScaleBike = static_cast<float>(ini.ReadFloat(S, "FontScaleBike", fontScale));
+  const double fontScale = ClampFontScale(ini.ReadFloat(S, "FontScale", 1.0));
+  g.FontScaleGraph = static_cast<float>(ClampFontScale(ini.ReadFloat(S, "FontScaleGraph", fontScale)));
+  g.FontScaleBike = static_cast<float>(ClampFontScale(ini.ReadFloat(S, "FontScaleBike", fontScale)));
   TMultiMonForm::SetDPIScale(static_cast<float>(ini.ReadFloat(S, "DPIScale", 1.0)));
   g.SyncCogs = ini.ReadBool(S, "SyncCogs", false);
   g.SyncRearTravel = ini.ReadBool(S, "SyncRear", false);

@@ -1,11 +1,15 @@
 #include "platform/registry.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/user_file.h"
 
 namespace {
 
@@ -74,6 +78,15 @@ QString TextOf(const QVariant& v, bool* ok) {
   }
 }
 
+// Where a registry lives whose own file is refused: one private file per refused name for the run,
+// so that every object on that name still sees the others' changes.
+QString StandInFile(const QString& refused) {
+  static QTemporaryDir dir;
+  const QByteArray id = QCryptographicHash::hash(refused.toUtf8(), QCryptographicHash::Md5).toHex();
+  return dir.isValid() ? dir.filePath(QStringLiteral("registry-%1.ini").arg(QString::fromLatin1(id)))
+                       : QString();
+}
+
 }  // namespace
 
 TRegistry::TRegistry() {
@@ -91,8 +104,14 @@ QString TRegistry::DefaultFileName() {
          QStringLiteral("/Quivert/registry.ini");
 }
 
-void TRegistry::Open(const QString& fileName) {
-  QDir().mkpath(QFileInfo(fileName).absolutePath());
+void TRegistry::Open(const QString& requested) {
+  QDir().mkpath(QFileInfo(requested).absolutePath());
+  QString fileName = requested;
+  if (ClassifyUserFile(requested) == TUserFileKind::Refused) {
+    // Reading a pipe would block the start; writing would replace a device or go through a link.
+    fRefusedReason = QStringLiteral("\"%1\" is %2").arg(requested, DescribeUserFile(requested));
+    fileName = StandInFile(requested);
+  }
   fSettings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
   if (fSettings->status() == QSettings::FormatError) {
     // QSettings drops the lines it could not parse at its next write: keep the file as it was.
@@ -133,10 +152,17 @@ QString TRegistry::ResolveGroup(const QString& key, bool* exists) const {
   for (const QString& part : KeyParts(key)) {
     QString stored;
     if (found) {
-      for (const QString& g : StoredChildGroups(group)) {
-        if (SameName(DecodeName(g), part)) {
-          stored = g;
-          break;
+      // A key in the spelling it was stored with has its marker: found without listing its
+      // siblings, which would cost as much as the whole file holds.
+      const QString encoded = EncodeName(part);
+      if (fSettings->contains(JoinGroup(JoinGroup(group, encoded), kKeyMarker))) {
+        stored = encoded;
+      } else {
+        for (const QString& g : StoredChildGroups(group)) {
+          if (SameName(DecodeName(g), part)) {
+            stored = g;
+            break;
+          }
         }
       }
     }
@@ -151,6 +177,11 @@ QString TRegistry::ResolveGroup(const QString& key, bool* exists) const {
 }
 
 QString TRegistry::ResolveValue(const QString& group, const QString& name, bool* exists) const {
+  const QString exact = JoinGroup(group, EncodeName(name));
+  if (fSettings->contains(exact)) {
+    *exists = true;
+    return exact;
+  }
   for (const QString& k : StoredChildKeys(group)) {
     if (SameName(DecodeName(k), name)) {
       *exists = true;
@@ -158,7 +189,7 @@ QString TRegistry::ResolveValue(const QString& group, const QString& name, bool*
     }
   }
   *exists = false;
-  return JoinGroup(group, EncodeName(name));
+  return exact;
 }
 
 bool TRegistry::KeyExists(const QString& key) const {

@@ -32,6 +32,9 @@ class TRegistry {
   // Where a copy of the file was kept because it could not be read cleanly (whatever was unreadable
   // would be lost at the next write); empty when the file was sound.
   const QString& DamagedFileCopy() const { return fDamagedCopy; }
+  // Why the given file was not used (it is a pipe, a device, a folder or a link to one of those);
+  // the registry then starts empty in a private file of its own for this run. Empty when it was used.
+  const QString& RefusedReason() const { return fRefusedReason; }
 
   bool KeyExists(const QString& key) const;
   // Creates the key with its missing parents; an existing key is left as it is. False for an empty path.
@@ -83,4 +86,5 @@ class TRegistry {
 
   std::unique_ptr<QSettings> fSettings;
   QString fDamagedCopy;
+  QString fRefusedReason;
 };

@@ -14,12 +14,28 @@ bool IsPrivateFolder(const QString& path) {
   return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0077) == 0;
 }
 
-QString PrivateRuntimeFolder() {
+namespace {
+
+// "quivert" in the runtime base folder; empty when there is none.
+QString RuntimeFolderName() {
   QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (base.isEmpty() || !QDir(base).exists())
     base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (base.isEmpty()) return {};
-  const QString folder = QDir(base).filePath(QStringLiteral("quivert"));
+  return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("quivert"));
+}
+
+}  // namespace
+
+QString RefusedRuntimeFolder() {
+  const QString folder = RuntimeFolderName();
+  struct stat st {};
+  if (folder.isEmpty() || lstat(QFile::encodeName(folder).constData(), &st) != 0) return {};
+  return IsPrivateFolder(folder) ? QString() : folder;
+}
+
+QString PrivateRuntimeFolder() {
+  const QString folder = RuntimeFolderName();
+  if (folder.isEmpty()) return {};
   const QByteArray native = QFile::encodeName(folder);
   if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return {};
   if (!IsPrivateFolder(folder)) return {};

@@ -1,6 +1,10 @@
 #include "platform/single_instance_lock.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 
 #include "platform/runtime_folder.h"
@@ -21,9 +25,27 @@ TSingleInstanceLock::TResult TSingleInstanceLock::TryCreate() {
   lock->setStaleLockTime(0);
   if (lock->tryLock(0)) {
     fLock = std::move(lock);
+    fHolderUnknown = false;
     return lrCreated;
   }
-  return lock->error() == QLockFile::LockFailedError ? lrAlreadyExists : lrFailed;
+  if (lock->error() != QLockFile::LockFailedError) return lrFailed;
+  qint64 pid = 0;
+  QString host, app;
+  fHolderUnknown = !lock->getLockInfo(&pid, &host, &app);
+  return lrAlreadyExists;
+}
+
+TSingleInstanceLock::TResult TSingleInstanceLock::TakeOverUnreadable() {
+  if (!fHolderUnknown || fFileName.isEmpty()) return lrFailed;
+  const QByteArray native = QFile::encodeName(fFileName);
+  struct stat st {};
+  if (lstat(native.constData(), &st) == 0) {
+    // unlink takes a link itself, never its target; only an empty folder is removed.
+    const int removed = S_ISDIR(st.st_mode) ? rmdir(native.constData()) : unlink(native.constData());
+    if (removed != 0) return lrFailed;
+  }
+  fHolderUnknown = false;
+  return TryCreate();
 }
 
 bool TSingleInstanceLock::Held() const {

@@ -22,10 +22,17 @@ class TSingleInstanceLock {
   // could be made at all (no private folder, a file system error); the caller goes on as the first
   // instance without one.
   TResult TryCreate();
+  // After lrAlreadyExists: the marker could not be read (empty, damaged, a folder, a dangling
+  // link), so no holder can be named. Nobody may hold it at all.
+  bool HolderUnknown() const { return fHolderUnknown; }
+  // Removes a marker whose holder is unknown and takes it; the caller has made sure that no
+  // running program answers. lrFailed when it cannot be removed.
+  TResult TakeOverUnreadable();
   bool Held() const;
   QString FileName() const { return fFileName; }
 
  private:
   QString fFileName;
   std::unique_ptr<QLockFile> fLock;
+  bool fHolderUnknown = false;
 };

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QTemporaryDir>
 
 #include "foundation/elem_poly.h"
 #include "foundation/folders.h"
@@ -181,6 +182,57 @@ TEST_F(BitmapLibStartup, DamagedArchiveStopsTheStartup) {
   damaged.close();
   EXPECT_FALSE(Start());
   EXPECT_THROW(OpenBitmapLib(userCopy, kDefaultBitmapLibPassword), EZipError);
+}
+
+TEST_F(BitmapLibStartup, ADamagedUserCopyFallsBackToTheProgramsCopyAndIsRefreshed) {
+  QTemporaryDir programFolder;
+  const QString programCopy = programFolder.filePath(kBitmapLibName);
+  ASSERT_TRUE(QFile::copy(kShippedArchive, programCopy));
+  QFile damaged(userCopy);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("not an archive, and newer than the program's copy");
+  damaged.close();
+  OpenBitmapLibCopies(userCopy, programCopy, kDefaultBitmapLibPassword);
+  EXPECT_FALSE(GetLibText("style.html").isEmpty());
+  QFile user(userCopy);
+  QFile shipped(kShippedArchive);
+  ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  EXPECT_EQ(user.readAll(), shipped.readAll());
+  // Neither readable: the error names the archive.
+  QFile::remove(programCopy);
+  damaged.open(QIODevice::WriteOnly);
+  damaged.close();
+  try {
+    OpenBitmapLibCopies(userCopy, programCopy, kDefaultBitmapLibPassword);
+    ADD_FAILURE() << "no error";
+  } catch (const EZipError& e) {
+    EXPECT_TRUE(ExceptionMessage(e).contains(userCopy)) << ExceptionMessage(e).toStdString();
+  }
+}
+
+TEST_F(BitmapLibStartup, AnArchiveInTheCurrentFolderIsNeverRead) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(QFile::copy(kShippedArchive, elsewhere.filePath(kBitmapLibName)));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  const bool started = Start();
+  QDir::setCurrent(before);
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(BitmapLibOpen());
+}
+
+TEST_F(BitmapLibStartup, AnOversizedEntryIsRefusedBeforeItIsUnpacked) {
+  const QByteArray big(int(kMaxBitmapLibEntryBytes) + 1, 'x');
+  const auto archive = TZipper(kDefaultBitmapLibPassword)
+                           .CompressEntries({{"big.html", big}, {"small.html", QByteArray("<p>ok</p>")}});
+  QFile file(userCopy);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(archive->data());
+  file.close();
+  OpenBitmapLib(userCopy, kDefaultBitmapLibPassword);
+  EXPECT_THROW(GetLibText("big.html"), EZipError);
+  EXPECT_EQ(GetLibText("small.html"), "<p>ok</p>");
 }
 
 TEST_F(BitmapLibStartup, PasswordIsASettingWithTheShippedDefault) {

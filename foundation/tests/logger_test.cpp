@@ -4,14 +4,18 @@
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
 #include "foundation/tests/recording_message_box.h"
+#include "testsupport/odd_files.h"
 #include "testsupport/test_environment.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -58,6 +62,65 @@ TEST_F(LoggerTest, AttachingClearsTheFileAndLogsItsName) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_EQ(Message(lines[0]), "LOGFILE " + QFileInfo(file).absoluteFilePath());
   EXPECT_EQ(logger.AttachedFileName(), QFileInfo(file).absoluteFilePath());
+}
+
+TEST_F(LoggerTest, AttachingWithoutClearAddsToTheFile) {
+  logger.Log(llInfo, "kept");
+  TLogger second;
+  second.SetShowLogLevel(false);
+  second.AttachToFile(file, false);
+  second.Log(llInfo, "added");
+  const QStringList lines = Logged();
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(Message(lines[0]), "kept");
+  EXPECT_EQ(Message(lines[2]), "added");
+}
+
+// What may lie at the log's name instead of a regular file; none of it is written through, and the
+// log goes on in a fresh file beside it.
+TEST(LoggerFileTest, ANameThatIsNoRegularFileIsLeftAlone) {
+  std::vector<testsupport::TOddFile> cases = testsupport::NonRegularFiles();
+  cases.push_back({"link to a file", [](const QString& p) {
+                     return testsupport::MakeFileWith(p + ".target", "precious\n") &&
+                            QFile::link(p + ".target", p);
+                   }});
+  for (const testsupport::TOddFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quivert.log.txt");
+    ASSERT_TRUE(c.make(path));
+    const QFileInfo before(path);
+    {
+      TLogger logger;
+      logger.AttachToFile(path, true);  // a pipe would block here
+      logger.Log(llInfo, "line");
+    }
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_FALSE(QFileInfo::exists(path + ".nowhere"));
+    QFile target(path + ".target");
+    if (QFileInfo(target).isFile() && target.open(QIODevice::ReadOnly)) {
+      EXPECT_EQ(target.readAll(), "precious\n");
+    }
+    QFile fresh(path + ".fresh");
+    ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(fresh.readAll());
+    EXPECT_TRUE(text.startsWith("# The log file")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" - line")) << text.toStdString();
+  }
+}
+
+TEST_F(LoggerTest, AFullFileIsMovedAsideAndANewOneBegun) {
+  constexpr qint64 kLimit = 4000;
+  logger.SetMaxFileSize(kLimit);
+  for (int i = 0; i < 1000; ++i) logger.Log(llInfo, "status message", i);
+  const QString text = Lines().join('\n');
+  EXPECT_LE(QFileInfo(file).size(), kLimit + 200);
+  EXPECT_TRUE(text.contains("status message 999 * *")) << text.toStdString();
+  EXPECT_TRUE(text.startsWith("# Earlier lines are in")) << text.toStdString();
+  EXPECT_LE(QFileInfo(file + ".old").size(), kLimit + 200);
+  EXPECT_FALSE(QFileInfo::exists(file + ".old.old"));
 }
 
 TEST_F(LoggerTest, LineShowsMessageAndValuesAfterTheTime) {

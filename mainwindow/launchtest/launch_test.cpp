@@ -16,28 +16,14 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "foundation/folders.h"
 #include "foundation/settings_store.h"
 #include "foundation/zipper.h"
+#include "mainwindow/launchtest/launch_support.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry_ini_file.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) {
-    if (done()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return done();
-}
-
-QJsonObject ReadState(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QJsonDocument::fromJson(f.readAll()).object();
-}
 
 // Pixels of clear colour (the bike's links, shock and marks); the empty window is grey and white.
 int ColouredPixels(const QImage& img) {
@@ -105,13 +91,19 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   QFile::remove(picture);
   QFile::copy(stateFile + ".png", picture);
 
-  // A second start hands its file over and ends at once with 0.
+  // A second start hands its file over and ends at once with 0, and leaves the running program's
+  // log alone: it writes a log of its own.
+  const QString log = GetAppDataFolder() + "quivert.log.txt";
+  const QByteArray logBefore = FileBytes(log);
+  ASSERT_TRUE(logBefore.contains("Log started"));
   QProcess b;
   b.setProcessEnvironment(env);
   b.start(binary, {second});
   ASSERT_TRUE(b.waitForFinished(30000));
   EXPECT_EQ(b.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(b.exitCode(), 0);
+  EXPECT_TRUE(FileBytes(log).startsWith(logBefore));
+  EXPECT_TRUE(FileBytes(GetAppDataFolder() + "quivert.second.log.txt").contains("detected running instance"));
   ASSERT_TRUE(WaitUntil(
       [&] {
         const QJsonObject st = ReadState(stateFile);

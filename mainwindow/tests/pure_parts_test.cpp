@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "foundation/globals.h"
@@ -26,7 +28,8 @@ TEST(FileReference, BoundsPrefixAndTextBehindTheExtension) {
       {"[10 20 800 600/1]/b/x.qvk", "/b/x.qvk", true, QRect(10, 20, 800, 600)},
       {"[a 20 800 600|2] /b/x.qvk", "/b/x.qvk", true, QRect(0, 20, 800, 600)},
       {"/b/x.qvk /NOSPLASH", "/b/x.qvk", false, QRect()},
-      {"/b/X.QVK.bak", "/b/X.QVK", false, QRect()},
+      {"/b/X.QVK.bak", "/b/X.QVK.bak", false, QRect()},
+      {"/b/x.qvk.d/y.qvk", "/b/x.qvk.d/y.qvk", false, QRect()},
       {"  /b/y.bke ", "/b/y.bke", false, QRect()},
   };
   for (const Case& c : cases) {
@@ -38,6 +41,28 @@ TEST(FileReference, BoundsPrefixAndTextBehindTheExtension) {
       EXPECT_EQ(r.Bounds, c.rect);
     }
   }
+}
+
+// A bike inside a folder whose name begins like another bike's: the name is never cut to the other.
+TEST(FileReference, TheExtensionIsCutOnlyWhereAFileNameEnds) {
+  QTemporaryDir dir;
+  const QString other = dir.filePath("x.qvk");
+  const QString inner = dir.filePath("x.qvk.d/y.qvk");
+  const QString spaced = dir.filePath("a.qvk b.qvk");
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("x.qvk.d")));
+  for (const QString& f : {other, spaced}) {
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(ParseFileReference(inner).FileName, inner);  // missing: "FileNotExists" names it whole
+  QFile file(inner);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_EQ(ParseFileReference(inner).FileName, inner);
+  EXPECT_EQ(ParseFileReference(spaced).FileName, spaced);
+  EXPECT_EQ(ParseFileReference(other + " /NOSPLASH").FileName, other);
+  EXPECT_EQ(ParseFileReference(other + "/rest").FileName, other);
+  EXPECT_EQ(ParseFileReference(other + ".bak").FileName, other + ".bak");
 }
 
 TEST(TabCaptions, SameBikeNamesAreNumberedInWindowOrder) {

@@ -10,7 +10,7 @@ void TLauncherComm::Post(const TChannelMessage& m) {
   if (fPost)
     fPost(m);
   else
-    TWMHandler::Broadcast(m, fFolder);
+    TWMHandler::Post(m, fFolder);
 }
 
 void TLauncherComm::InitLauncherComm() {
@@ -72,7 +72,8 @@ bool TLauncherComm::HandleLaunchStatusMessage(const TChannelMessage& m) {
   const qint64 own = LaunchStatusHandle();
   if (own != 0 && m.WParam == own) return true;
   // Once the own start-up is reported complete the held 101 stays; codes never reach 101 here.
-  if (fStatus <= 100 && m.LParam >= 0 && m.LParam <= 100) fStatus = static_cast<int>(m.LParam);
+  // A status of 0 is never taken: a pong carrying it would read as a ping.
+  if (fStatus <= 100 && m.LParam >= 1 && m.LParam <= 100) fStatus = static_cast<int>(m.LParam);
   if (m.LParam == 100) fFullyStarted = true;
   Log(QStringLiteral("received launch status %1").arg(m.LParam));
   if (OnLaunchStatusReceived) OnLaunchStatusReceived(static_cast<int>(m.LParam));

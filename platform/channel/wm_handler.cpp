@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <mutex>
 
 #include "platform/channel/peer_credentials.h"
 #include "platform/runtime_folder.h"
@@ -27,8 +30,24 @@ void Log(const QString& s) {
 
 std::atomic<int> gNextReceiver{1};
 
-constexpr int kConnectWaitMs = 200;
-constexpr int kWriteWaitMs = 200;
+// Each other receiver gets this long to take a connection and a line: one that never accepts costs
+// a sender little, and the sending runs off the user-interface thread anyway.
+constexpr int kConnectWaitMs = 100;
+constexpr int kWriteWaitMs = 100;
+constexpr int kListenCheckMs = 2000;
+constexpr char kIdleTimerName[] = "channelIdle";
+
+// The receivers of this process by socket path, so that a broadcast hands them messages directly.
+// Never destroyed: the sending thread may broadcast while static objects go.
+struct TOwnReceivers {
+  std::mutex Lock;
+  QHash<QString, TWMHandler*> ByPath;
+};
+
+TOwnReceivers& OwnReceivers() {
+  static auto* r = new TOwnReceivers;
+  return *r;
+}
 
 // The process id a socket name begins with, 0 when it has none.
 pid_t PidOfSocket(const QString& fileName) {
@@ -39,6 +58,16 @@ pid_t PidOfSocket(const QString& fileName) {
 
 bool ProcessGone(pid_t pid) {
   return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+bool SendLine(const QString& path, const QByteArray& line) {
+  QLocalSocket s;
+  s.connectToServer(path, QIODevice::WriteOnly);
+  if (!s.waitForConnected(kConnectWaitMs)) return false;
+  s.write(line);
+  const bool sent = s.waitForBytesWritten(kWriteWaitMs) || s.bytesToWrite() == 0;
+  s.abort();
+  return sent;
 }
 
 }  // namespace
@@ -67,21 +96,48 @@ TWMHandler::TWMHandler(TOnMessage OnMessage, const QString& folder, QObject* par
   fPath = QDir(dir).filePath(QStringLiteral("%1-%2.sock").arg(getpid()).arg(n));
   fServer = new QLocalServer(this);
   fServer->setSocketOptions(QLocalServer::UserAccessOption);
-  QLocalServer::removeServer(fPath);
-  if (!fServer->listen(fPath)) {
+  fServer->setMaxPendingConnections(kMaxConnections);
+  {
+    std::lock_guard<std::mutex> lock(OwnReceivers().Lock);
+    OwnReceivers().ByPath.insert(fPath, this);
+  }
+  if (!Listen()) {
     Log(QStringLiteral("channel: cannot listen on ") + fPath + QStringLiteral(": ") + fServer->errorString());
     return;
   }
   fHandle = (static_cast<qint64>(getpid()) << 20) | n;
   connect(fServer, &QLocalServer::newConnection, this, &TWMHandler::AcceptConnections);
+  // Qt stops listening for good when an accept fails (no file handle left): listen again.
+  fListenWatch = new QTimer(this);
+  fListenWatch->setInterval(kListenCheckMs);
+  connect(fListenWatch, &QTimer::timeout, this, &TWMHandler::CheckListening);
+  fListenWatch->start();
 }
 
 TWMHandler::~TWMHandler() {
+  {
+    std::lock_guard<std::mutex> lock(OwnReceivers().Lock);
+    OwnReceivers().ByPath.remove(fPath);
+  }
+  for (QLocalSocket* s : std::as_const(fConnections)) s->disconnect(this);
   if (fServer) fServer->close();  // removes the socket file
+}
+
+bool TWMHandler::Listen() {
+  QLocalServer::removeServer(fPath);
+  return fServer->listen(fPath);
 }
 
 bool TWMHandler::Listening() const {
   return fServer && fServer->isListening();
+}
+
+void TWMHandler::CheckListening() {
+  if (!fServer || fServer->isListening()) return;
+  Log(QStringLiteral("channel: receiver stopped (") + fServer->errorString() +
+      QStringLiteral("), listening again"));
+  if (!Listen())
+    Log(QStringLiteral("channel: cannot listen on ") + fPath + QStringLiteral(": ") + fServer->errorString());
 }
 
 void TWMHandler::AcceptConnections() {
@@ -92,14 +148,47 @@ void TWMHandler::AcceptConnections() {
       s->deleteLater();
       continue;
     }
+    Track(s);
     connect(s, &QLocalSocket::readyRead, this, [this, s] { ReadFrom(s); });
     connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
     ReadFrom(s);
   }
+  CheckListening();
+}
+
+void TWMHandler::Track(QLocalSocket* s) {
+  auto* idle = new QTimer(s);
+  idle->setObjectName(QString::fromLatin1(kIdleTimerName));
+  idle->setSingleShot(true);
+  idle->setInterval(fIdleTimeoutMs);
+  connect(idle, &QTimer::timeout, s, [s] {
+    s->abort();
+    s->deleteLater();
+  });
+  idle->start();
+  connect(s, &QObject::destroyed, this, [this, s] { fConnections.removeAll(s); });
+  fConnections.append(s);
+  // Room for a new sender: the connection heard from longest ago goes.
+  while (fConnections.size() > kMaxConnections) {
+    QLocalSocket* oldest = fConnections.takeFirst();
+    oldest->disconnect(this);
+    oldest->abort();
+    oldest->deleteLater();
+  }
 }
 
 void TWMHandler::ReadFrom(QLocalSocket* s) {
-  while (s->canReadLine()) {
+  if (!fConnections.contains(s)) return;
+  fConnections.removeAll(s);
+  fConnections.append(s);
+  if (auto* idle = s->findChild<QTimer*>(QString::fromLatin1(kIdleTimerName), Qt::FindDirectChildrenOnly))
+    idle->start();
+  for (int lines = 0; s->canReadLine(); ++lines) {
+    if (lines == kMaxLinesPerWake) {
+      // The rest waits for the next turn of the event loop, so a burst never freezes the program.
+      QTimer::singleShot(0, s, [this, s] { ReadFrom(s); });
+      return;
+    }
     const QByteArray line = s->readLine(kMaxLineLength + 2);
     const auto m = DecodeChannelMessage(line);
     if (!m) {
@@ -107,13 +196,17 @@ void TWMHandler::ReadFrom(QLocalSocket* s) {
       s->abort();
       return;
     }
-    if (fOnMessage) fOnMessage(*m);
+    Deliver(*m);
   }
   // A sender that never ends its line is not kept waiting on.
   if (s->bytesAvailable() > kMaxLineLength) {
     Log(QStringLiteral("channel: over-long message dropped"));
     s->abort();
   }
+}
+
+void TWMHandler::Deliver(const TChannelMessage& m) {
+  if (fOnMessage) fOnMessage(m);
 }
 
 QList<qint64> TWMHandler::ReceiverProcessIds(const QString& folder) {
@@ -133,18 +226,27 @@ int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder) {
   const QString dir = folder.isEmpty() ? ChannelFolder() : folder;
   if (line.isEmpty() || dir.isEmpty()) return 0;
   int reached = 0;
+  const pid_t own = getpid();
   const QStringList sockets = QDir(dir).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files);
   for (const QString& name : sockets) {
     const QString path = QDir(dir).filePath(name);
-    QLocalSocket s;
-    s.connectToServer(path, QIODevice::WriteOnly);
-    if (!s.waitForConnected(kConnectWaitMs)) {
-      if (ProcessGone(PidOfSocket(name))) QFile::remove(path);
+    const pid_t pid = PidOfSocket(name);
+    if (pid == own) {
+      std::lock_guard<std::mutex> lock(OwnReceivers().Lock);
+      TWMHandler* h = OwnReceivers().ByPath.value(path);
+      // This process runs as its own effective user: a receiver told to hear another hears it not.
+      if (h && h->fAcceptedUid == geteuid()) {
+        // Handed over on the receiver's thread; dropped with the receiver if it goes first.
+        QMetaObject::invokeMethod(
+            h, [h, m] { h->Deliver(m); }, Qt::QueuedConnection);
+        ++reached;
+      }
       continue;
     }
-    s.write(line);
-    if (s.waitForBytesWritten(kWriteWaitMs) || s.bytesToWrite() == 0) ++reached;
-    s.disconnectFromServer();
+    if (SendLine(path, line))
+      ++reached;
+    else if (ProcessGone(pid))
+      QFile::remove(path);
   }
   return reached;
 }

@@ -1,21 +1,28 @@
 #pragma once
 // A receiver of channel messages, the stand-in for a hidden top-level window that broadcast
 // messages reach: a local socket "<pid>-<n>.sock" in the user's private channel folder. Broadcast
-// posts a message to every receiver in that folder, those of the own process included. Only
+// posts a message to every receiver in that folder, those of the own process included (these get
+// it directly, never through their socket, so that a busy process never waits on itself). Only
 // processes of the same user are heard: the folder is private (0700) and every connection's peer
 // credentials are checked. Posting is fire-and-forget; messages are handed to the callback on the
-// thread that made the receiver, from its event loop.
+// thread that made the receiver, from its event loop, a few lines per wake-up.
+//
+// A receiver holds at most kMaxConnections connections (a new one pushes out the longest idle),
+// drops a connection idle for IdleTimeoutMs, and listens again when the system made it stop (out
+// of file handles).
 
 #include <sys/types.h>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 #include "platform/channel/channel_message.h"
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 class TWMHandler : public QObject {
   Q_OBJECT
@@ -35,9 +42,19 @@ class TWMHandler : public QObject {
   // Connections from processes of other users are dropped; the default is the own effective user.
   void SetAcceptedUid(uid_t uid) { fAcceptedUid = uid; }
 
-  // Posts m to every receiver of the folder; returns how many took it. Sockets left by processes
-  // that no longer run are removed on the way.
+  static constexpr int kMaxConnections = 16;
+  static constexpr int kMaxLinesPerWake = 16;
+  void SetIdleTimeoutMs(int ms) { fIdleTimeoutMs = ms; }
+  int ConnectionCount() const { return static_cast<int>(fConnections.size()); }
+
+  // Posts m to every receiver of the folder and waits for each a short time at most; returns how
+  // many took it. Sockets left by processes that no longer run are removed on the way.
   static int Broadcast(const TChannelMessage& m, const QString& folder = QString());
+  // Broadcast from the channel's own sending thread, in order, without waiting: the way a program
+  // posts. A message that is still waiting to go out is not queued twice.
+  static void Post(const TChannelMessage& m, const QString& folder = QString());
+  // Waits until every posted message has gone out (or up to ms).
+  static bool FlushPosts(int ms);
   // The processes that have a receiver in the folder (sockets left by dead processes included), in
   // id order without repeats.
   static QList<qint64> ReceiverProcessIds(const QString& folder = QString());
@@ -47,12 +64,21 @@ class TWMHandler : public QObject {
   static void SetLog(std::function<void(const QString&)> Log);
 
  private:
+  bool Listen();
+  void CheckListening();
   void AcceptConnections();
+  void Track(QLocalSocket* s);
+  void Untrack(QLocalSocket* s);
   void ReadFrom(QLocalSocket* s);
+  void Deliver(const TChannelMessage& m);
 
   TOnMessage fOnMessage;
   QLocalServer* fServer = nullptr;
+  QTimer* fListenWatch = nullptr;
   QString fPath;
   qint64 fHandle = 0;
-  uid_t fAcceptedUid;
+  std::atomic<uid_t> fAcceptedUid;
+  int fIdleTimeoutMs = 5000;
+  // Oldest first; the last has been heard from most recently.
+  QList<QLocalSocket*> fConnections;
 };

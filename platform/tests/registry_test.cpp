@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <QFileInfo>
 #include <climits>
+#include <functional>
 #include <limits>
 
+#include "testsupport/odd_files.h"
 #include "testsupport/test_environment.h"
 
 namespace {
@@ -304,6 +309,50 @@ TEST_F(RegistryTest, ObjectsOnOneFileSeeEachOthersChangesAtOnce) {
   EXPECT_EQ(b.ReadString(kKey, "Lang", "-"), "deu");
   b.DeleteKey(kKey);
   EXPECT_FALSE(a.KeyExists(kKey));
+}
+
+// What lies at the settings file's name instead of a regular file. A link to a device is shown by a
+// link to a pipe: a test must never risk replacing a real device node.
+TEST_F(RegistryTest, AFileThatIsNoRegularFileIsNeitherReadNorWrittenThrough) {
+  for (const testsupport::TOddFile& c : testsupport::NonRegularFiles()) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("registry.ini");
+    ASSERT_TRUE(c.make(path));
+    const QFileInfo before(path);
+    {
+      TRegistry reg(path);  // a pipe would block here
+      EXPECT_FALSE(reg.RefusedReason().isEmpty());
+      EXPECT_NE(reg.FileName(), path);
+      reg.WriteString(kKey, "Lang", "deu");
+      EXPECT_EQ(reg.ReadString(kKey, "Lang", "-"), "deu");
+      EXPECT_TRUE(reg.Sync());
+      TRegistry other(path);
+      EXPECT_EQ(other.ReadString(kKey, "Lang", "-"), "deu");
+    }
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_FALSE(QFileInfo::exists(path + ".nowhere"));
+    struct stat st {};
+    if (stat(QFile::encodeName(path + ".target").constData(), &st) == 0) {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+  }
+}
+
+TEST_F(RegistryTest, ALinkToARegularFileIsUsed) {
+  const QString target = fDir.filePath("kept/registry.ini");
+  ASSERT_TRUE(QDir().mkpath(fDir.filePath("kept")));
+  { TRegistry(target).WriteString(kKey, "Lang", "eng"); }
+  ASSERT_TRUE(QFile::link(target, FilePath()));
+  {
+    TRegistry reg(FilePath());
+    EXPECT_TRUE(reg.RefusedReason().isEmpty());
+    EXPECT_EQ(reg.ReadString(kKey, "Lang", "-"), "eng");
+    reg.WriteString(kKey, "Unit", "2");
+  }
+  EXPECT_EQ(TRegistry(target).ReadString(kKey, "Unit", "-"), "2");
 }
 
 TEST(RegistryDefaultFileTest, TheUsersRegistryLiesInTheConfigFolder) {

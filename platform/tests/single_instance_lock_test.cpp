@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 
 #include "platform/runtime_folder.h"
 #include "platform/termination_requests.h"
+#include "testsupport/odd_files.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,6 +57,47 @@ TEST(SingleInstanceLock, SecondMarkerOfTheSameNameFindsTheFirst) {
   }
   TSingleInstanceLock other("Other", dir.path());
   EXPECT_EQ(other.TryCreate(), TSingleInstanceLock::lrCreated);
+}
+
+// Markers nobody can read: their holder is unknown, and once the caller has checked that no program
+// runs, they are taken over.
+TEST(SingleInstanceLock, AnUnreadableMarkerIsTakenOverOnRequest) {
+  for (const testsupport::TOddFile& c : testsupport::UnreadableLockFiles()) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QuivertApplication.lock");
+    ASSERT_TRUE(c.make(path));
+    TSingleInstanceLock lock("QuivertApplication", dir.path());
+    ASSERT_EQ(lock.TryCreate(), TSingleInstanceLock::lrAlreadyExists);
+    EXPECT_TRUE(lock.HolderUnknown());
+    EXPECT_EQ(lock.TakeOverUnreadable(), TSingleInstanceLock::lrCreated);
+    EXPECT_TRUE(lock.Held());
+    EXPECT_FALSE(QFileInfo::exists(path + ".nowhere"));
+  }
+  // A folder with something in it is never emptied.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("QuivertApplication.lock/kept")));
+  TSingleInstanceLock lock("QuivertApplication", dir.path());
+  ASSERT_EQ(lock.TryCreate(), TSingleInstanceLock::lrAlreadyExists);
+  EXPECT_EQ(lock.TakeOverUnreadable(), TSingleInstanceLock::lrFailed);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("QuivertApplication.lock/kept")));
+}
+
+TEST(SingleInstanceLock, AMarkerOfALiveHolderIsNotTakenOver) {
+  QTemporaryDir dir;
+  QLockFile holder(dir.filePath("QuivertApplication.lock"));
+  ASSERT_TRUE(holder.tryLock(0));
+  const pid_t child = fork();
+  if (child == 0) {
+    TSingleInstanceLock second("QuivertApplication", dir.path());
+    const bool ok = second.TryCreate() == TSingleInstanceLock::lrAlreadyExists && !second.HolderUnknown() &&
+                    second.TakeOverUnreadable() == TSingleInstanceLock::lrFailed;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(holder.isLocked());
 }
 
 TEST(SingleInstanceLock, MarkerOfADeadProcessIsTakenOver) {

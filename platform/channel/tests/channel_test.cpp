@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,9 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/channel/channel_message.h"
@@ -151,6 +157,153 @@ TEST_F(ChannelTest, UnsafeFolderMakesNoReceiver) {
   TWMHandler r([](const TChannelMessage&) { return true; }, open.path());
   EXPECT_FALSE(r.Listening());
   EXPECT_EQ(r.Handle(), 0);
+}
+
+// A raw connection to a receiver's socket that sends nothing; -1 when none could be made (a full
+// backlog refuses at once instead of waiting).
+int IdleConnection(const QString& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const QByteArray native = QFile::encodeName(path);
+  memcpy(addr.sun_path, native.constData(), std::min<size_t>(native.size(), sizeof(addr.sun_path) - 1));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A listener that never accepts, as a hung program's receiver: its name says another live process.
+int HungListener(const QString& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const QByteArray native = QFile::encodeName(path);
+  memcpy(addr.sun_path, native.constData(), std::min<size_t>(native.size(), sizeof(addr.sun_path) - 1));
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 0) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(ChannelTest, ABurstOfLinesIsHandledAFewAtATime) {
+  int sinceTick = 0;
+  int mostBetweenTicks = 0;
+  int got = 0;
+  TWMHandler r([&](const TChannelMessage&) {
+    ++got;
+    mostBetweenTicks = std::max(mostBetweenTicks, ++sinceTick);
+    return true;
+  });
+  // Counts the turns of the event loop: a burst must leave room for everything else in between.
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { sinceTick = 0; });
+  ticker.start(0);
+  QByteArray burst;
+  for (int i = 0; i < 2000; ++i) burst += EncodeChannelMessage({kPingMsgName, 7, 0});
+  QLocalSocket s;
+  s.connectToServer(r.SocketPath());
+  ASSERT_TRUE(s.waitForConnected(1000));
+  s.write(burst);
+  s.waitForBytesWritten(1000);
+  WaitUntil([&] { return got == 2000; }, 20000);
+  EXPECT_EQ(got, 2000);
+  EXPECT_LE(mostBetweenTicks, TWMHandler::kMaxLinesPerWake);
+}
+
+TEST_F(ChannelTest, PostingNeverWaitsAndRepeatsNoWaitingMessage) {
+  // Ten receivers of a program that has stopped accepting: every connection to them waits.
+  std::vector<int> hung;
+  for (int i = 0; i < 10; ++i) {
+    const int fd = HungListener(QDir(Folder()).filePath(QStringLiteral("1-%1.sock").arg(900 + i)));
+    ASSERT_GE(fd, 0);
+    hung.push_back(fd);
+    for (int c = 0; c < 4; ++c)
+      close(IdleConnection(QDir(Folder()).filePath(QStringLiteral("1-%1.sock").arg(900 + i))));
+  }
+  int got = 0;
+  TWMHandler r([&](const TChannelMessage&) {
+    ++got;
+    return true;
+  });
+  const TChannelMessage pong{kPingMsgName, 7, 100};
+  for (int i = 0; i < 2000; ++i) TWMHandler::Post(pong);
+  EXPECT_FALSE(TWMHandler::FlushPosts(0));  // still going out: the caller did not wait for it
+  ASSERT_TRUE(TWMHandler::FlushPosts(60000));
+  WaitUntil([&] { return got > 0; });
+  EXPECT_GE(got, 1);
+  EXPECT_LE(got, 3);  // the same pong waiting in the queue is not sent again
+  for (int i = 0; i < 10; ++i) {
+    close(hung[i]);
+    QFile::remove(QDir(Folder()).filePath(QStringLiteral("1-%1.sock").arg(900 + i)));
+  }
+}
+
+TEST_F(ChannelTest, IdleConnectionsAreBoundedAndDropped) {
+  std::vector<TChannelMessage> got;
+  TWMHandler r([&](const TChannelMessage& m) {
+    got.push_back(m);
+    return true;
+  });
+  r.SetIdleTimeoutMs(300);
+  std::vector<int> idle;
+  for (int i = 0; i < 100; ++i) {
+    const int fd = IdleConnection(r.SocketPath());
+    if (fd >= 0) idle.push_back(fd);
+    QCoreApplication::processEvents();
+    EXPECT_LE(r.ConnectionCount(), TWMHandler::kMaxConnections);
+  }
+  // A sender still gets through: the longest idle connection makes room.
+  QLocalSocket s;
+  s.connectToServer(r.SocketPath());
+  ASSERT_TRUE(s.waitForConnected(1000));
+  s.write(EncodeChannelMessage({kPingMsgName, 3, 0}));
+  s.waitForBytesWritten(1000);
+  WaitUntil([&] { return !got.empty(); });
+  ASSERT_EQ(got.size(), 1u);
+  WaitUntil([&] { return r.ConnectionCount() == 0; }, 5000);
+  EXPECT_EQ(r.ConnectionCount(), 0);
+  for (int fd : idle) close(fd);
+}
+
+TEST_F(ChannelTest, AReceiverListensAgainAfterRunningOutOfFileHandles) {
+  std::vector<TChannelMessage> got;
+  TWMHandler r([&](const TChannelMessage& m) {
+    got.push_back(m);
+    return true;
+  });
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> taken;
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+  ASSERT_EQ(errno, EMFILE);
+  close(taken.back());
+  taken.back() = IdleConnection(r.SocketPath());
+  ASSERT_GE(taken.back(), 0);
+  // Every handle is taken: the receiver's accept of that connection fails and Qt stops listening.
+  WaitUntil([&] { return !r.Listening(); }, 1000);
+  for (int fd : taken) close(fd);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  WaitUntil(
+      [&] {
+        if (!r.Listening() || !QFile::exists(r.SocketPath())) return false;
+        QLocalSocket s;
+        s.connectToServer(r.SocketPath());
+        if (!s.waitForConnected(200)) return false;
+        s.write(EncodeChannelMessage({kPingMsgName, 4, 0}));
+        s.waitForBytesWritten(200);
+        Pump(100);
+        return !got.empty();
+      },
+      10000);
+  EXPECT_TRUE(r.Listening());
+  EXPECT_FALSE(got.empty());
 }
 
 // The status rules, with the messages caught instead of posted.

@@ -1,0 +1,138 @@
+// Starts the real quivert binary (under Xvfb) in the situations that once left it hanging, gone
+// without a word or blocking every later start: a request to end while a message is up, a lock
+// file nobody can read, a missing icon archive.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "foundation/folders.h"
+#include "foundation/zipper.h"
+#include "mainwindow/launchtest/launch_support.h"
+#include "platform/registry.h"
+#include "platform/runtime_folder.h"
+#include "testsupport/odd_files.h"
+
+namespace {
+
+QString Binary() {
+  return qEnvironmentVariable("QUIVERT_BINARY");
+}
+
+QString LogFile() {
+  return GetAppDataFolder() + "quivert.log.txt";
+}
+
+// The program's log holds text (from the line after the start of this run).
+bool LogHas(const QByteArray& text) {
+  return FileBytes(LogFile()).contains(text);
+}
+
+// A sample bike, extracted into folder.
+QString SampleBike(const QString& folder) {
+  TZipper::CreateFromFile(qEnvironmentVariable("QUIVERT_SAMPLE_BIKES"), {}).ExtractToFolder("*.qvk", folder);
+  const QStringList files = QDir(folder).entryList({"*.qvk"}, QDir::Files, QDir::Name);
+  return files.isEmpty() ? QString() : QDir(folder).filePath(files[0]);
+}
+
+void Start(QProcess& p, const QStringList& args, const QString& stateFile = QString()) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (!stateFile.isEmpty()) env.insert("QUIVERT_STATE_FILE", stateFile);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(Binary(), args);
+}
+
+// No program holds the single-instance lock any more.
+bool LockIsFree() {
+  QLockFile lock(PrivateRuntimeFolder() + "QuivertApplication.lock");
+  lock.setStaleLockTime(0);
+  if (!lock.tryLock(0)) return false;
+  lock.unlock();
+  return true;
+}
+
+TEST(ProgramEnd, ARequestToEndWhileAMessageIsUpEndsTheProgram) {
+  ASSERT_FALSE(Binary().isEmpty());
+  QTemporaryDir work;
+  QFile::remove(LogFile());
+  QProcess p;
+  Start(p, {work.filePath("missing.qvk")});
+  ASSERT_TRUE(p.waitForStarted());
+  // The file is missing: a message says so and waits for OK.
+  ASSERT_TRUE(WaitUntil([] { return LogHas("Message: "); }, 60000)) << FileBytes(LogFile()).toStdString();
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(30000)) << "still running after the request to end";
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_TRUE(LockIsFree());
+}
+
+TEST(ProgramStart, AnUnreadableLockFileDoesNotStopTheStart) {
+  ASSERT_FALSE(Binary().isEmpty());
+  QTemporaryDir work;
+  const QString bike = SampleBike(work.filePath("bikes"));
+  ASSERT_FALSE(bike.isEmpty());
+  const QString lockFile = PrivateRuntimeFolder() + "QuivertApplication.lock";
+  for (const testsupport::TOddFile& c : testsupport::UnreadableLockFiles()) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(LockIsFree());
+    QFile::remove(TRegistry::DefaultFileName());  // no projects of the last case to reopen
+    QFile::remove(lockFile);
+    ASSERT_TRUE(c.make(lockFile));
+    const QString stateFile = work.filePath(QStringLiteral("state-%1.json").arg(c.what));
+    QProcess p;
+    Start(p, {bike}, stateFile);
+    ASSERT_TRUE(p.waitForStarted());
+    // It starts as the program, not as a second start that hands the file over and ends.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return p.state() != QProcess::Running || ReadState(stateFile)["windows"].toArray().size() == 1;
+        },
+        60000))
+        << FileBytes(LogFile()).toStdString();
+    EXPECT_EQ(p.state(), QProcess::Running);
+    EXPECT_FALSE(LockIsFree());
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+  }
+}
+
+TEST(ProgramStart, AMissingIconArchiveIsShownNotOnlyLogged) {
+  ASSERT_FALSE(Binary().isEmpty());
+  // The program alone in a folder of its own, without its data files and without a user's copy.
+  QTemporaryDir folder;
+  const QString copy = folder.filePath("quivert");
+  ASSERT_TRUE(QFile::copy(Binary(), copy));
+  QFile::remove(GetAppDataFolder() + "icons.dat");
+  QFile::remove(LogFile());
+  // An archive in the current folder is no stand-in.
+  QTemporaryDir current;
+  ASSERT_TRUE(QFile::copy(QFileInfo(Binary()).dir().filePath("icons.dat"), current.filePath("icons.dat")));
+  QProcess p;
+  p.setWorkingDirectory(current.path());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  p.setProcessEnvironment(env);
+  p.start(copy, {});
+  ASSERT_TRUE(p.waitForStarted());
+  // The error waits in a message box for the user instead of the program ending without a word.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return LogHas("Message: Startup error at bitmaplib") || p.state() != QProcess::Running; }, 60000))
+      << FileBytes(LogFile()).toStdString();
+  EXPECT_TRUE(LogHas("Message: Startup error at bitmaplib")) << FileBytes(LogFile()).toStdString();
+  EXPECT_EQ(p.state(), QProcess::Running);
+  p.kill();
+  p.waitForFinished(10000);
+}
+
+}  // namespace
