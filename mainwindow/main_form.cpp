@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +44,7 @@
 #include "mainwindow/open_form.h"
 #include "mainwindow/skin_container.h"
 #include "platform/channel/launcher_comm.h"
+#include "platform/registry.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 
@@ -504,6 +506,27 @@ void TMainForm1::PhaseReopenAndHandOver() {
   if (!fileGiven && ReloadCount == 0 && fSettings.OpenDirWasEmpty) OpenFirstSampleBike();
   SetAppLaunchStatus(100);
   IdlePhase = 4;
+  WatchHandOver();
+}
+
+void TMainForm1::WatchHandOver() {
+  // Started up: the idle procedure only looks for handed-over files now, which the settings file's
+  // change notice announces; the slow poll is a fallback for a notice that never comes.
+  GetIdleManager()->RemoveOnIdle(this, &TMainForm1::IdleProc);
+  GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), kHandOverPollMs);
+  const QString settingsFile = TRegistry::DefaultFileName();
+  if (!fSettingsWatch) {
+    fSettingsWatch = new QFileSystemWatcher(this);
+    connect(fSettingsWatch, &QFileSystemWatcher::fileChanged, this, [this, settingsFile] {
+      // A file replaced by renaming drops out of the watch.
+      if (!fSettingsWatch->files().contains(settingsFile)) fSettingsWatch->addPath(settingsFile);
+      GetIdleManager()->AddSingleTask(Guarded([this] {
+                                        if (!IsModalFormActive()) PollHandOver();
+                                      }),
+                                      false, QStringLiteral("handover"), 20, true);
+    });
+  }
+  fSettingsWatch->addPath(settingsFile);
 }
 
 void TMainForm1::OpenFirstSampleBike() {

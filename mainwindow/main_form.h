@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QFileSystemWatcher;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -106,6 +107,8 @@ class TMainForm1 : public TBaseForm {
   void PhaseReopenList();
   void PhaseReopenAndHandOver();
   void PollHandOver();
+  // After the start-up: hand-overs are taken on the settings file's change notice.
+  void WatchHandOver();
   void FormActivate();
   void OpenFirstSampleBike();
   void CheckStartupReloadedAll();
@@ -142,6 +145,8 @@ class TMainForm1 : public TBaseForm {
   QMenu* pmMenu1 = nullptr;
   QMenu* FilesPopMenu = nullptr;
   TStartupProgressBar* FStartupPaintBox = nullptr;
+  QFileSystemWatcher* fSettingsWatch = nullptr;
+  static constexpr int kHandOverPollMs = 2000;
   std::array<QAction*, kMainCommandCount> fActions{};
 };
 
