@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/program_settings.h"
@@ -30,17 +32,32 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 QString TextsOf(QWidget* w) {
   QString all;
   for (QLabel* l : w->findChildren<QLabel*>()) all += l->text() + '\n';
   return all;
+}
+
+// Waits for done. A modal window that no driver of the test takes within a second fails the test at
+// once (and is closed), instead of leaving the wait to run out.
+bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
+  QElapsedTimer clock;
+  clock.start();
+  QPointer<QWidget> modal;
+  QElapsedTimer modalSince;
+  while (!done() && clock.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QWidget* now = QApplication::activeModalWidget();
+    if (now != modal) {
+      modal = now;
+      modalSince.start();
+    } else if (modal && modalSince.elapsed() > 1000) {
+      ADD_FAILURE() << "Unexpected modal window: " << TextsOf(modal).toStdString();
+      if (auto* d = qobject_cast<QDialog*>(modal.data())) d->done(0);
+      return false;
+    }
+  }
+  return done();
 }
 
 class MainFormTest : public ::testing::Test {
@@ -292,6 +309,39 @@ TEST_F(MainFormTest, TheFirstActivationSetsTheCaptionAndIconOnlyButtons) {
   EXPECT_TRUE(open->toolTip().startsWith("Open (")) << open->toolTip().toStdString();
   // With the icon archive the button shows its icon only.
   EXPECT_EQ(!open->icon().isNull(), BitmapLibOpen());
+}
+
+// Everything a user sees of the main window and two open bikes speaks English, not translation keys.
+TEST_F(MainFormTest, NoTranslationKeyShowsOnTheMainWindowAndTwoOpenBikes) {
+  ASSERT_TRUE(InitLanguage("eng"));
+  ASSERT_TRUE(GetLanguageHandler()->HasString("TooManyOpenWindows", true)) << "lng/lang.eng not beside the test";
+  TLanguageHandler::ClearMissingKeys();
+  WriteOpenFiles(SettingsIni(), {{QRect(), files[0], ""}, {QRect(), files[1], ""}}, false, files[0]);
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 2; }));
+  for (int w = 0; w < ProjectWindowCount(); ++w) {
+    TProjectWindow* pw = GetProjectWindow(w);
+    form->SelectNextTab(1);
+    auto* tabs = pw->findChild<QTabBar*>("TabControlGraphs");
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+    }
+  }
+  // A third bike is refused with a message.
+  QString refusal;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    refusal = TextsOf(modal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  form->HandleDropFile(files[2]);
+  EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }, 5000));
+  EXPECT_FALSE(refusal.contains("TooManyOpenWindows")) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains("2")) << refusal.toStdString();
+  const QStringList missing = TLanguageHandler::MissingKeys();
+  EXPECT_TRUE(missing.isEmpty()) << "Keys without an English text in data/lng/lang.eng: "
+                                 << missing.join(", ").toStdString();
 }
 
 }  // namespace
