@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -32,6 +35,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
+#include "foundation/base_object.h"
 #include "foundation/crash_report_setup.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
@@ -42,6 +46,7 @@
 #include "foundation/zipper.h"
 #include "mainwindow/file_reference.h"
 #include "mainwindow/open_form.h"
+#include "mainwindow/window_bounds.h"
 #include "mainwindow/skin_container.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
@@ -398,7 +403,15 @@ void TMainForm1::changeEvent(QEvent* e) {
 void TMainForm1::FormActivate() {
   SetAppLaunchStatus(30);
   if (AppClosing) return;
-  FirstMaximize = false;
+  if (FirstMaximize) {
+    FirstMaximize = false;
+    // Bounds left on a monitor that is gone come back first, so that a restore lands on the desktop.
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
+    const QRect bounds = CorrectedWindowBounds(frameGeometry(), areas);
+    if (bounds != frameGeometry()) setGeometry(bounds);
+    showMaximized();
+  }
   if (FirstActivate) {
     FirstActivate = false;
     LoadMainCaptions();
@@ -575,9 +588,24 @@ bool TMainForm1::CheckOpened(const QString& fn) {
 
 void TMainForm1::ExecOpenDialog() {
   if (!CheckWindowCount()) return;
+  if (GlobalSettings().UseSimpleOpenForm || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) {
+    ExecPlainOpenDialog();
+    return;
+  }
   TOpenForm1* f = GetOpenForm();
   if (f->exec() != QDialog::Accepted) return;
   for (const QString& fn : f->FileList) {
+    if (!CheckWindowCount()) break;
+    if (CheckOpened(fn)) LoadDelayed(fn, QString());
+  }
+}
+
+void TMainForm1::ExecPlainOpenDialog() {
+  const QStringList files = QFileDialog::getOpenFileNames(this, Tr(QStringLiteral("Open")), GlobalSettings().OpenDir,
+                                                          QStringLiteral("Quivert (*.qvk)"));
+  if (files.isEmpty() || QFileInfo(files.first()).suffix().toLower() != QStringLiteral("qvk")) return;
+  GlobalSettings().OpenDir = QFileInfo(files.first()).absolutePath() + u'/';
+  for (const QString& fn : files) {
     if (!CheckWindowCount()) break;
     if (CheckOpened(fn)) LoadDelayed(fn, QString());
   }
@@ -606,23 +634,41 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
   try {
     // The window comes only when the file was read; a damaged file has given its message.
     w = TProjectWindow::OpenFile(fn, WindowSettings);
-    if (w) {
-      w->setParent(fClientArea, Qt::Widget);
-      w->setAttribute(Qt::WA_DeleteOnClose);
-      connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
-      fClientArea->addWidget(w);
-      w->show();
-      AddToFileList(w->Bike()->FileName, w->Bike()->GetName());
-      FocusingPrjChild = w;
-      if (ReloadCount == 0) SaveSettings(true);
-      NeedUpdateList(false);
-    }
+    if (w) PlaceProjectWindow(w);
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("MainForm DoLoad"));
     delete w;
     w = nullptr;
   }
   LoadingProject = false;
+  UpdateCommands();
+  return w;
+}
+
+void TMainForm1::PlaceProjectWindow(TProjectWindow* w) {
+  w->setParent(fClientArea, Qt::Widget);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
+  fClientArea->addWidget(w);
+  w->show();
+  if (!w->Bike()->FileName.isEmpty() && QFileInfo(w->Bike()->FileName).isFile())
+    AddToFileList(w->Bike()->FileName, w->Bike()->GetName());
+  FocusingPrjChild = w;
+  if (ReloadCount == 0) SaveSettings(true);
+  NeedUpdateList(false);
+}
+
+TProjectWindow* TMainForm1::LoadStringList(const QStringList& SL, const QString& NewFileName) {
+  if (!CheckWindowCount()) return nullptr;
+  TProjectWindow* w = nullptr;
+  try {
+    w = TProjectWindow::OpenText(SL, NewFileName);
+    if (w) PlaceProjectWindow(w);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("MainForm LoadStringList"));
+    delete w;
+    w = nullptr;
+  }
   UpdateCommands();
   return w;
 }
@@ -731,9 +777,57 @@ void TMainForm1::tabcFilesChange(int Index) {
   if (UpdatingList || Index < 0) return;
   auto* w = reinterpret_cast<TProjectWindow*>(tabcFiles->tabData(Index).value<quintptr>());
   if (!IsProjectWindow(w)) return;
+  w->StopAnimation();
   FLastActiveChild = nullptr;
   FocusingPrjChild = w;
   ActivateWindow(w);
+}
+
+void TMainForm1::ForEachPrjChild(const std::function<void(TProjectWindow*)>& P) const {
+  for (int i = 0; i < ProjectWindowCount(); ++i) P(GetProjectWindow(i));
+}
+
+TProjectWindow* TMainForm1::GetChildWithCaption(const QString& s, bool AllowClosing) const {
+  for (int i = 0; i < ProjectWindowCount(); ++i) {
+    TProjectWindow* w = GetProjectWindow(i);
+    if (w->windowTitle() == s && (AllowClosing || !w->Closing)) return w;
+  }
+  return nullptr;
+}
+
+void TMainForm1::GetClientSizes(int& w, int& h) const {
+  w = width() - 4;
+  h = height() - pnTBH->height() - 4;
+}
+
+void TMainForm1::UpdateSyncTravel() {
+  const TGlobals& g = GlobalSettings();
+  ForEachPrjChild([&g](TProjectWindow* w) {
+    TFrameCalculator* b = w->Bike();
+    if (!b) return;
+    const bool front = w->SetFrontPos(int(std::nearbyint(b->MaxFTravel * g.SyncFrontPct)), false);
+    const bool rear = w->SetRearPos(int(std::nearbyint(b->MaxRTravel * g.SyncRearPct)), false);
+    if (front || rear) w->DrawQuivert(false);
+  });
+}
+
+void TMainForm1::SetCogs(int RC, int FC) {
+  GlobalSettings().FCogs = FC;
+  GlobalSettings().RCogs = RC;
+  ForEachPrjChild([RC, FC](TProjectWindow* w) {
+    TFrameCalculator* b = w->Bike();
+    if (b && b->SetCogs(RC, FC)) w->DrawQuivert(false);
+  });
+}
+
+void TMainForm1::keyPressEvent(QKeyEvent* e) {
+  // Shift+F11: the live-object report, for finding leaks in use.
+  if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::ShiftModifier) {
+    const QString report = TBaseObject::Statistics();
+    if (!report.isEmpty()) ShowInfoDlg(report);
+    return;
+  }
+  TBaseForm::keyPressEvent(e);
 }
 
 void TMainForm1::SelectNextTab(int Step) {

@@ -9,6 +9,7 @@
 #include "foundation/length_text.h"
 #include "mainwindow/file_reference.h"
 #include "mainwindow/main_commands.h"
+#include "mainwindow/window_bounds.h"
 #include "mainwindow/program_settings.h"
 #include "platform/registry_ini_file.h"
 
@@ -152,6 +153,39 @@ TEST_F(ProgramSettingsTest, HandOverValueIsTakenOnceAndBlanksAreLeft) {
   WriteLoadNow(other, "/b/x.qvk");
   EXPECT_EQ(TakeLoadNow(ini), "/b/x.qvk");
   EXPECT_EQ(TakeLoadNow(ini), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowBounds, OnlyAWindowOutOfReachIsBroughtBack) {
+  const QList<QRect> areas = {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)};
+  struct TCase {
+    QRect bounds;
+    bool kept;
+  };
+  const TCase cases[] = {
+      {QRect(100, 100, 800, 600), true},     // on the first monitor
+      {QRect(1700, 50, 800, 600), true},     // on the second
+      {QRect(1550, 50, 800, 600), true},     // across both
+      {QRect(-700, 50, 800, 600), true},     // mostly off, its title strip still 100 px on the desktop
+      {QRect(5000, 100, 800, 600), false},   // a monitor that is gone
+      {QRect(100, -590, 800, 600), false},   // title strip above the desktop
+      {QRect(-790, 100, 800, 600), false},   // 10 px left to grab
+  };
+  for (const TCase& c : cases) {
+    const QRect r = CorrectedWindowBounds(c.bounds, areas);
+    if (c.kept) {
+      EXPECT_EQ(r, c.bounds) << c.bounds.x() << ',' << c.bounds.y();
+    } else {
+      EXPECT_TRUE(areas[0].contains(r)) << c.bounds.x() << ',' << c.bounds.y();
+      EXPECT_EQ(r.size(), c.bounds.size());
+    }
+  }
+  // Larger than the monitor: limited to it.
+  EXPECT_EQ(CorrectedWindowBounds(QRect(9000, 0, 4000, 3000), areas), areas[0]);
+  EXPECT_EQ(CorrectedWindowBounds(QRect(9000, 0, 400, 300), {}), QRect(9000, 0, 400, 300));
 }
 
 }  // namespace
