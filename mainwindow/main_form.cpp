@@ -123,6 +123,8 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
     BuildForm();
     Log("load settings...");
     fSettings = ReadProgramSettings(SettingsIni());
+    ApplyRenderStartupTry(SettingsIni());
+    if (fSettings.Monitor > 0) SetMonitorIndex(fSettings.Monitor);
     Log("load settings OK");
     ActivateStoredSkin(fSettings.Skin);
     ApplySkinColors();
@@ -897,6 +899,7 @@ void TMainForm1::CloseAll() {
 void TMainForm1::SaveSettings(bool WithFiles) {
   TRegistryIniFile& ini = SettingsIni();
   fSettings.Skin = StoredSkinValue();
+  fSettings.Monitor = GetMonitorIndex();
   WriteProgramSettings(ini, fSettings);
   if (WithFiles) {
     WriteRecentFiles(ini, fRecentFiles);

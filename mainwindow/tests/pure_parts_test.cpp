@@ -143,6 +143,46 @@ TEST_F(ProgramSettingsTest, RecentFilesStopAtTheFirstGap) {
   EXPECT_EQ(ReadRecentFiles(ini).size(), 2);
 }
 
+TEST_F(ProgramSettingsTest, DerailleurDefaultsCurveLimitAndDrawingFont) {
+  TMainSettings s = ReadProgramSettings(ini);
+  EXPECT_EQ(s.RDAngle, 15.0);  // absent: the program's default
+  EXPECT_EQ(s.RDXOffs0, 25.0);
+  EXPECT_EQ(s.MaxCurves, 4);  // 6 by default, at most 4
+  struct TCase {
+    double angle, offset;
+    int curves;
+    double wantAngle, wantOffset;
+    int wantCurves;
+  };
+  for (const TCase& c : {TCase{60, -5, 1, 45, 0, 2}, TCase{-20, 150, 3, -10, 100, 3}, TCase{20, 30, 4, 20, 30, 4}}) {
+    ini.WriteFloat("Settings", "RDAngle", c.angle);
+    ini.WriteFloat("Settings", "RDXOffs0", c.offset);
+    ini.WriteInteger("Settings", "MaxCurves", c.curves);
+    s = ReadProgramSettings(ini);
+    EXPECT_EQ(s.RDAngle, c.wantAngle);
+    EXPECT_EQ(s.RDXOffs0, c.wantOffset);
+    EXPECT_EQ(s.MaxCurves, c.wantCurves);
+  }
+  QFont font("Some Drawing Font", 13);
+  GlobalSettings().DrawingFont = font;
+  WriteProgramSettings(ini, s);
+  EXPECT_FALSE(ini.ValueExists("Settings", "RDAngle"));  // never written
+  GlobalSettings().DrawingFont = QFont();
+  ReadProgramSettings(ini);
+  EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Some Drawing Font");
+  EXPECT_EQ(GlobalSettings().DrawingFont.pointSize(), 13);
+}
+
+TEST_F(ProgramSettingsTest, OpenGLIsTriedOnceAndTheTryIsMarkedAtOnce) {
+  GlobalSettings().RenderMode = rmGR32;
+  ApplyRenderStartupTry(ini);
+  EXPECT_EQ(GlobalSettings().RenderMode, rmOGL);
+  EXPECT_EQ(ini.ReadInteger("Settings", "GL_VERSION_FORCE_TRY", 0), 1);
+  GlobalSettings().RenderMode = rmGR32;  // the user's choice afterwards stays
+  ApplyRenderStartupTry(ini);
+  EXPECT_EQ(GlobalSettings().RenderMode, rmGR32);
+}
+
 TEST_F(ProgramSettingsTest, HandOverValueIsTakenOnceAndBlanksAreLeft) {
   EXPECT_EQ(TakeLoadNow(ini), "");
   WriteLoadNow(ini, "   ");
