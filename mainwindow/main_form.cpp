@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "appframe/control_utils.h"
+#include "appframe/hint_hold_back.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/skin.h"
@@ -157,6 +158,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
     ShowErrorDlg(QString::fromUtf8(e.what()));
   }
   SetFilesListHook([this] { NeedUpdateList(false); });
+  new THintHoldBack(this);
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   UpdateCommands();

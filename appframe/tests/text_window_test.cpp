@@ -36,8 +36,12 @@ TEST(FixedPitchFontTest, OnlyAFixedPitchFamilyInstalledAsItselfIsTaken) {
   }
   for (const QString& family : asked) {
     const QFontInfo chosen(FixedPitchFont(family));
-    if (AnyFixedPitchFamily()) EXPECT_TRUE(chosen.fixedPitch()) << family.toStdString();
-    if (chosen.family() == family) EXPECT_TRUE(chosen.fixedPitch()) << family.toStdString();
+    if (AnyFixedPitchFamily()) {
+      EXPECT_TRUE(chosen.fixedPitch()) << family.toStdString();
+    }
+    if (chosen.family() == family) {
+      EXPECT_TRUE(chosen.fixedPitch()) << family.toStdString();
+    }
   }
   EXPECT_NE(QFontInfo(FixedPitchFont(QStringLiteral("No Such Family Quivert"))).family(),
             QStringLiteral("No Such Family Quivert"));
@@ -74,7 +78,9 @@ TEST(TextWindowTest, NonModalWindowShowsTheLinesAndStaysOpenOnTop) {
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(QFontInfo(memo->font()).family(), QFontInfo(FixedPitchFont(QStringLiteral("Courier New"))).family());
-  if (AnyFixedPitchFamily()) EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+  if (AnyFixedPitchFamily()) {
+    EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+  }
 
   auto* ok = form->findChild<QPushButton*>();
   ASSERT_NE(ok, nullptr);
