@@ -31,8 +31,17 @@ void RecordMissingNow(const QString& id) {
   gMissingKeys.insert(id);
 }
 
+// Texts handed through the lookup that are values rather than keys ("1.5\"", "[%]") show as
+// themselves by intent.
+bool KeyShaped(const QString& id) {
+  if (id.isEmpty() || !id[0].isLetter()) return false;
+  for (QChar c : id)
+    if (!c.isLetterOrNumber() && c != u'_') return false;
+  return true;
+}
+
 void RecordMissing(const QString& id) {
-  if (gProbing == 0) RecordMissingNow(id);
+  if (gProbing == 0 && KeyShaped(id)) RecordMissingNow(id);
 }
 
 // Lookups made in this scope are probes.

@@ -190,7 +190,9 @@ TEST_F(OpenFormTest, TheClearHistoryButtonEmptiesTheSearchList) {
 TEST_F(OpenFormTest, ReauthorShowsWithCtrlShiftR) {
   auto* button = form->findChild<QPushButton*>("btReauthor");
   EXPECT_TRUE(button->isHidden());
-  QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::keyClick(form->findChild<QTableView*>("sgFiles"), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(button->isHidden());
 }
 

@@ -165,8 +165,11 @@ TEST_F(ProgramSettingsTest, DerailleurDefaultsCurveLimitAndDrawingFont) {
   }
   QFont font("Some Drawing Font", 13);
   GlobalSettings().DrawingFont = font;
+  TRegistryIniFile fresh("Software\\Quivert2013", dir.filePath("fresh.ini"));
+  WriteProgramSettings(fresh, s);
+  EXPECT_FALSE(fresh.ValueExists("Settings", "RDAngle"));  // never written
+  EXPECT_FALSE(fresh.ValueExists("Settings", "RDXOffs0"));
   WriteProgramSettings(ini, s);
-  EXPECT_FALSE(ini.ValueExists("Settings", "RDAngle"));  // never written
   GlobalSettings().DrawingFont = QFont();
   ReadProgramSettings(ini);
   EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Some Drawing Font");
