@@ -41,6 +41,27 @@ struct MessageDialogsTest : ::testing::Test {
   }
 };
 
+// Messages write line breaks as CR (file name, blank line, text); the dialog shows them as lines, and
+// an icon the archive lacks falls back on the style's picture instead of a blank square.
+TEST_F(MessageDialogsTest, CarriageReturnsBreakLinesAndTheIconIsNeverBlank) {
+  QString instruction;
+  bool iconShown = false;
+  TModalDriver driver({[&](QWidget* modal) {
+    instruction = InstructionOf(modal);
+    auto* icon = modal->findChild<QLabel*>(QStringLiteral("Image1"));
+    if (icon && !icon->pixmap().isNull()) {
+      const QImage image = icon->pixmap().toImage();
+      for (int y = 0; y < image.height() && !iconShown; ++y)
+        for (int x = 0; x < image.width() && !iconShown; ++x) iconShown = qAlpha(image.pixel(x, y)) != 0;
+    }
+    qobject_cast<QDialog*>(modal)->done(mrOk);
+  }});
+  ShowErrorDlg(QStringLiteral("broken.qvk\r\rThe file is empty.\r\nSecond\nThird"));
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(instruction, QStringLiteral("broken.qvk\n\nThe file is empty.\nSecond\nThird"));
+  EXPECT_TRUE(iconShown);
+}
+
 TEST_F(MessageDialogsTest, HideAgainKeysNameTheirRegistryValues) {
   const struct {
     const char* given;
