@@ -47,6 +47,7 @@
 #include "foundation/zipper.h"
 #include "mainwindow/file_reference.h"
 #include "mainwindow/open_form.h"
+#include "mainwindow/project_file_check.h"
 #include "mainwindow/window_bounds.h"
 #include "mainwindow/skin_container.h"
 #include "platform/channel/launcher_comm.h"
@@ -631,6 +632,11 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
   if (!QFileInfo(fn).isFile()) {
     MessageDlg2(TrWith(QStringLiteral("FileNotExists"), fn.isEmpty() ? QStringLiteral("-") : fn), mtError,
                 MsgDlgButtons({mbOK}));
+    return nullptr;
+  }
+  // What the file itself shows is told plainly; anything else only the reading can tell.
+  if (const QString problem = ProjectFileProblem(fn); !problem.isEmpty()) {
+    MessageDlg2(ProjectFileProblemMessage(fn, problem), mtError, MsgDlgButtons({mbOK}));
     return nullptr;
   }
   LoadingProject = true;

@@ -134,6 +134,23 @@ TEST_F(MainFormTest, DamagedFileOnTheCommandLineIsReportedAndTheProgramGoesOn) {
   EXPECT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
 }
 
+TEST_F(MainFormTest, AnEmptyFileIsToldAsEmptyWithItsNameApart) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("empty.qvk"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QString message;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    message = TextsOf(modal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  Start({"/NOSPLASH", f.fileName()});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && driver.Done(); }));
+  EXPECT_TRUE(message.contains("empty.qvk\n\nThe file is empty.")) << message.toStdString();
+  EXPECT_FALSE(message.contains("too new")) << message.toStdString();
+  EXPECT_EQ(ProjectWindowCount(), 0);
+}
+
 TEST_F(MainFormTest, AThirdProjectIsRefusedWithAWarning) {
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));

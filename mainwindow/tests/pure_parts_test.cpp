@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "foundation/globals.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/main_commands.h"
 #include "mainwindow/window_bounds.h"
 #include "mainwindow/program_settings.h"
+#include "mainwindow/project_file_check.h"
 #include "platform/registry_ini_file.h"
 
 namespace {
@@ -229,6 +231,46 @@ TEST(WindowBounds, OnlyAWindowOutOfReachIsBroughtBack) {
   // Larger than the monitor: limited to it.
   EXPECT_EQ(CorrectedWindowBounds(QRect(9000, 0, 4000, 3000), areas), areas[0]);
   EXPECT_EQ(CorrectedWindowBounds(QRect(9000, 0, 400, 300), {}), QRect(9000, 0, 400, 300));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProjectFileCheck, PlainFailuresAreToldAndPossibleBikesLeftToTheReader) {
+  QTemporaryDir dir;
+  const auto write = [&](const char* name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return dir.filePath(name);
+  };
+  QByteArray binary(3000, 'x');
+  binary[100] = '\0';
+  struct TCase {
+    QString file;
+    const char* says;  // empty: no problem seen
+  };
+  const TCase cases[] = {
+      {write("empty.qvk", ""), "empty"},
+      {write("blank.qvk", "  \r\n \n"), "empty"},
+      {write("random.qvk", binary), "not a bike file"},
+      {write("newer.qvk", "QUIVERT DATA FILE\r\nVersion 99\r\nABCD\r\n"), "version 99"},
+      {write("current.qvk", "QUIVERT DATA FILE\r\nVersion 14\r\nAB"), ""},  // cut short: the reader tells
+      {write("old.qvk", "My bike\nVersion 3\nsome values\n"), ""},
+      {write("utf16.qvk", QByteArray("\xFF\xFE<\0?\0x\0", 8)), ""},
+      {dir.filePath("missing.qvk"), ""},
+  };
+  for (const TCase& c : cases) {
+    const QString problem = ProjectFileProblem(c.file);
+    if (*c.says == 0) {
+      EXPECT_TRUE(problem.isEmpty()) << c.file.toStdString() << ": " << problem.toStdString();
+    } else {
+      EXPECT_TRUE(problem.contains(c.says)) << c.file.toStdString() << ": " << problem.toStdString();
+      EXPECT_FALSE(problem.contains("too new?"));
+    }
+  }
+  EXPECT_EQ(ProjectFileProblemMessage("/a/b/empty.qvk", "The file is empty."), "empty.qvk\r\rThe file is empty.");
 }
 
 }  // namespace
