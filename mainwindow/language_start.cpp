@@ -1,5 +1,8 @@
 #include "mainwindow/language_start.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "appframe/message_dialogs.h"
 #include "foundation/exceptions.h"
 #include "foundation/language_handler.h"
@@ -13,6 +16,36 @@ void LogFailure(const std::exception& e, const QString& ext) {
 }
 
 }  // namespace
+
+TLanguageList ReadLanguageList(const QString& ProgramFolder) {
+  GetLogger()->Log(llInfo, QStringLiteral("translations..."));
+  TLanguageList list;
+  const QFileInfoList files =
+      QDir(ProgramFolder + QStringLiteral("lng")).entryInfoList({QStringLiteral("lang.*")}, QDir::Files, QDir::Name);
+  for (const QFileInfo& f : files) {
+    if (f.size() >= 0x40000) continue;
+    GetLogger()->Log(llInfo, QStringLiteral("translation file ") + f.fileName());
+    const QString code = f.suffix().toUpper().left(3);
+    try {
+      const bool obfuscate = TLanguageHandler::GetObfuscate();
+      TLanguageHandler::SetObfuscate(false);
+      const TLanguageHandler table(f.suffix(), false);
+      TLanguageHandler::SetObfuscate(obfuscate);
+      const QString name = table.HasString(QStringLiteral("__Language"), false)
+                               ? table.GetString(QStringLiteral("__Language"))
+                               : QString();
+      if (!name.isEmpty()) {
+        list.Codes << code;
+        list.Names << name;
+      }
+      GetLogger()->Log(llInfo, QStringLiteral("translation file OK ") + f.fileName());
+    } catch (const std::exception& e) {
+      GetLogger()->Log(llError, QStringLiteral("Except translation file ") + ExceptionClassName(e) + u' ' + f.fileName());
+    }
+  }
+  GetLogger()->Log(llInfo, QStringLiteral("translation files end"));
+  return list;
+}
 
 QString ReadLanguageExt(TRegistryIniFile& ini) {
   const QString ext = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Lang"), QStringLiteral("eng"));

@@ -38,6 +38,7 @@
 #include "drawing/bitmap_lib.h"
 #include "foundation/base_object.h"
 #include "foundation/crash_report_setup.h"
+#include "foundation/crash_reporter.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/logger.h"
@@ -46,6 +47,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/zipper.h"
 #include "mainwindow/file_reference.h"
+#include "mainwindow/language_start.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/project_file_check.h"
 #include "mainwindow/window_bounds.h"
@@ -123,6 +125,9 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   try {
     GetSkinContainerForm();
     BuildForm();
+    const TLanguageList languages = ReadLanguageList(GetProgramFolder());
+    LanguageCodes = languages.Codes;
+    LanguageNames = languages.Names;
     Log("load settings...");
     fSettings = ReadProgramSettings(SettingsIni());
     ApplyRenderStartupTry(SettingsIni());
@@ -156,7 +161,11 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("Mainform Init"));
     CloseSplash();
-    ShowErrorDlg(QString::fromUtf8(e.what()));
+    // A window made only in part is a fault of the program: the crash reporter keeps its report and
+    // shows where; the window goes on as far as it can.
+    TCrashReport report = CreateCrashReport(std::current_exception());
+    if (!RunCrashReportHandlers(report) && !SendCrashReport(report.Text()))
+      ShowErrorDlg(QString::fromUtf8(e.what()));
   }
   SetFilesListHook([this] { NeedUpdateList(false); });
   new THintHoldBack(this);

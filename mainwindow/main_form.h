@@ -44,6 +44,8 @@ class TMainForm1 : public TBaseForm {
   void SetAppLaunchStatus(int n);
   int IdlePhase = 0;
   bool StartingUp = true;
+  // The languages found at creation, for the settings.
+  QStringList LanguageCodes, LanguageNames;
 
   // The opening road.
   void ExecOpenDialog();

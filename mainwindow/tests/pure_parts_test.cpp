@@ -8,7 +8,9 @@
 
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
+#include "foundation/folders.h"
 #include "mainwindow/file_reference.h"
+#include "mainwindow/language_start.h"
 #include "mainwindow/main_commands.h"
 #include "mainwindow/window_bounds.h"
 #include "mainwindow/program_settings.h"
@@ -271,6 +273,20 @@ TEST(ProjectFileCheck, PlainFailuresAreToldAndPossibleBikesLeftToTheReader) {
     }
   }
   EXPECT_EQ(ProjectFileProblemMessage("/a/b/empty.qvk", "The file is empty."), "empty.qvk\r\rThe file is empty.");
+}
+
+}  // namespace
+
+namespace {
+
+// The English file ships beside the program (and its tests).
+TEST(LanguageList, TheShippedEnglishFileIsListedByItsOwnName) {
+  const TLanguageList list = ReadLanguageList(GetProgramFolder());
+  const qsizetype eng = list.Codes.indexOf("ENG");
+  ASSERT_GE(eng, 0) << list.Codes.join(',').toStdString();
+  EXPECT_EQ(list.Names[eng], "English");
+  EXPECT_EQ(list.Codes.size(), list.Names.size());
+  EXPECT_TRUE(ReadLanguageList("/no/such/folder/").Codes.isEmpty());
 }
 
 }  // namespace
