@@ -1,5 +1,6 @@
 #include "appframe/adv_grid_delegate.h"
 
+#include <qdrawutil.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,7 +8,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
-#include <qdrawutil.h>
 #include <algorithm>
 
 #include "appframe/adv_grid_model.h"
@@ -134,7 +134,8 @@ void TAdvGridDelegate::WireCommit(QWidget* Editor) const {
       if (ed) Commit(ed);
     });
     connect(slider, &QSlider::valueChanged, this, [this, ed] {
-      if (ed && !static_cast<QSlider*>(ed.data())->isSliderDown()) emit const_cast<TAdvGridDelegate*>(this)->commitData(ed);
+      if (ed && !static_cast<QSlider*>(ed.data())->isSliderDown())
+        emit const_cast<TAdvGridDelegate*>(this)->commitData(ed);
     });
   }
 }
@@ -176,7 +177,8 @@ void TAdvGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect r = ComboSignRect(option.rect);
     qDrawShadePanel(painter, r, pal, false, 1, &pal.brush(QPalette::Button));
     const QPoint c = r.center();
-    const QPolygon triangle({QPoint(c.x() - 4, c.y() - 2), QPoint(c.x() + 4, c.y() - 2), QPoint(c.x(), c.y() + 2)});
+    const QPolygon triangle(
+        {QPoint(c.x() - 4, c.y() - 2), QPoint(c.x() + 4, c.y() - 2), QPoint(c.x(), c.y() + 2)});
     painter->setPen(Qt::black);
     painter->setBrush(Qt::black);
     painter->drawPolygon(triangle);

@@ -128,7 +128,8 @@ void TAdvGridEdit::mousePressEvent(QMouseEvent* e) {
   QTableView::mousePressEvent(e);
   // The click that opens a cell's editor also works it: a drop-down list opens, a button is pressed.
   QWidget* editor = Editor();
-  if (!editor || e->button() != Qt::LeftButton || !editor->geometry().contains(e->position().toPoint())) return;
+  if (!editor || e->button() != Qt::LeftButton || !editor->geometry().contains(e->position().toPoint()))
+    return;
   if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable())
     QMetaObject::invokeMethod(combo, &QComboBox::showPopup, Qt::QueuedConnection);
   else if (auto* button = qobject_cast<QPushButton*>(editor))

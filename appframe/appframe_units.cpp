@@ -26,16 +26,15 @@ void RegisterAppFrameUnits() {
   RegisterUnitInit(QStringLiteral("idlemgr"), TProcref([] {}), TProcref(ReleaseIdle), QString());
   TDPIAwareForm::RegisterUnit();
   // Named pictures of the windows come from the icon archive once it is open.
-  RegisterUnitInit(
-      QStringLiteral("picprovider"),
-      TProcref([] {
-        SetPictureProvider([](const QString& name) {
-          const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
-          // The archive answers a missing name with a blank picture; the caller's own fallback is better.
-          return picture && !BlankPicture(*picture) ? QImage(*picture) : QImage();
-        });
-      }),
-      TProcref([] { SetPictureProvider(nullptr); }), QStringLiteral("bitmaplib"));
+  RegisterUnitInit(QStringLiteral("picprovider"), TProcref([] {
+                     SetPictureProvider([](const QString& name) {
+                       const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+                       // The archive answers a missing name with a blank picture; the caller's own fallback
+                       // is better.
+                       return picture && !BlankPicture(*picture) ? QImage(*picture) : QImage();
+                     });
+                   }),
+                   TProcref([] { SetPictureProvider(nullptr); }), QStringLiteral("bitmaplib"));
   RegisterUnitInit(
       QStringLiteral("msgdlg"), TProcref(InstallAppMessageBoxHandler),
       [] {

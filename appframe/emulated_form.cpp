@@ -230,7 +230,8 @@ void TEmulatedForm::setupwin() {
   if (showIcon) fIcon->setPixmap(IconPixmap(Icon, 32));
   // The messages write their line breaks as the original did: CR, CR LF or LF.
   QString instruction = Instruction.trimmed();
-  instruction.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  instruction.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   fInstruction->setText(instruction);
   fInstruction->setVisible(!Instruction.trimmed().isEmpty());
   SetContent(Content);

@@ -498,7 +498,8 @@ void TApplicationIdleManager::SchedulePass() {
   if (QThread::currentThread() == thread())
     SchedulePassHere();
   else
-    QMetaObject::invokeMethod(this, [this] { SchedulePassHere(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { SchedulePassHere(); }, Qt::QueuedConnection);
 }
 
 void TApplicationIdleManager::SchedulePassHere() {

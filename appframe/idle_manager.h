@@ -3,9 +3,9 @@
 // most once per its minimum delay, and named one-shot tasks due after a minimum wait, which a newer
 // task of the same name can replace. Passes run from the Qt event loop at most every 5 ms and start
 // no new work once a pass is older than 100 ms. Between passes the manager sleeps until the next piece
-// of work is due or new work is added: with nothing queued it does not wake at all. Long tasks go through a dispatcher thread that hands
-// them back to the user-interface thread one at a time, so that a long task sitting in a modal
-// window does not hold up the passes. All queued work runs on the user-interface thread.
+// of work is due or new work is added: with nothing queued it does not wake at all. Long tasks go through a
+// dispatcher thread that hands them back to the user-interface thread one at a time, so that a long task
+// sitting in a modal window does not hold up the passes. All queued work runs on the user-interface thread.
 
 #include <QObject>
 #include <QString>

@@ -251,11 +251,13 @@ int TTaskDialog::ShowErrorMessage(const QString& Amsg1, const QString& Amsg2, co
   return TaskDialog(tdiError, QString(), Amsg1, Amsg2, AExpandedText, 0, {}, 0, QString());
 }
 
-int TTaskDialog::ShowWarningMessage(const QString& Amsg1, const QString& Amsg2, const QString& AExpandedText) {
+int TTaskDialog::ShowWarningMessage(const QString& Amsg1, const QString& Amsg2,
+                                    const QString& AExpandedText) {
   return TaskDialog(tdiWarning, QString(), Amsg1, Amsg2, AExpandedText, 0, {}, 0, QString());
 }
 
-int TTaskDialog::ShowConfirmMessage(const QString& Amsg1, const QString& Amsg2, const QString& AExpandedText) {
+int TTaskDialog::ShowConfirmMessage(const QString& Amsg1, const QString& Amsg2,
+                                    const QString& AExpandedText) {
   return TaskDialog(tdiQuestion, QString(), Amsg1, Amsg2, AExpandedText, 0, {}, 0, QString());
 }
 

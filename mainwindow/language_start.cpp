@@ -20,8 +20,8 @@ void LogFailure(const std::exception& e, const QString& ext) {
 TLanguageList ReadLanguageList(const QString& ProgramFolder) {
   GetLogger()->Log(llInfo, QStringLiteral("translations..."));
   TLanguageList list;
-  const QFileInfoList files =
-      QDir(ProgramFolder + QStringLiteral("lng")).entryInfoList({QStringLiteral("lang.*")}, QDir::Files, QDir::Name);
+  const QFileInfoList files = QDir(ProgramFolder + QStringLiteral("lng"))
+                                  .entryInfoList({QStringLiteral("lang.*")}, QDir::Files, QDir::Name);
   for (const QFileInfo& f : files) {
     if (f.size() >= 0x40000) continue;
     GetLogger()->Log(llInfo, QStringLiteral("translation file ") + f.fileName());
@@ -40,7 +40,8 @@ TLanguageList ReadLanguageList(const QString& ProgramFolder) {
       }
       GetLogger()->Log(llInfo, QStringLiteral("translation file OK ") + f.fileName());
     } catch (const std::exception& e) {
-      GetLogger()->Log(llError, QStringLiteral("Except translation file ") + ExceptionClassName(e) + u' ' + f.fileName());
+      GetLogger()->Log(
+          llError, QStringLiteral("Except translation file ") + ExceptionClassName(e) + u' ' + f.fileName());
     }
   }
   GetLogger()->Log(llInfo, QStringLiteral("translation files end"));
@@ -48,7 +49,8 @@ TLanguageList ReadLanguageList(const QString& ProgramFolder) {
 }
 
 QString ReadLanguageExt(TRegistryIniFile& ini) {
-  const QString ext = ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Lang"), QStringLiteral("eng"));
+  const QString ext =
+      ini.ReadString(QStringLiteral("Settings"), QStringLiteral("Lang"), QStringLiteral("eng"));
   return ext.trimmed().isEmpty() ? QStringLiteral("eng") : ext.trimmed();
 }
 

@@ -10,16 +10,16 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -50,8 +50,8 @@
 #include "mainwindow/language_start.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/project_file_check.h"
-#include "mainwindow/window_bounds.h"
 #include "mainwindow/skin_container.h"
+#include "mainwindow/window_bounds.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
 #include "projectwindow/project_manager.h"
@@ -615,8 +615,8 @@ void TMainForm1::ExecOpenDialog() {
 }
 
 void TMainForm1::ExecPlainOpenDialog() {
-  const QStringList files = QFileDialog::getOpenFileNames(this, Tr(QStringLiteral("Open")), GlobalSettings().OpenDir,
-                                                          QStringLiteral("Quivert (*.qvk)"));
+  const QStringList files = QFileDialog::getOpenFileNames(
+      this, Tr(QStringLiteral("Open")), GlobalSettings().OpenDir, QStringLiteral("Quivert (*.qvk)"));
   if (files.isEmpty() || QFileInfo(files.first()).suffix().toLower() != QStringLiteral("qvk")) return;
   GlobalSettings().OpenDir = QFileInfo(files.first()).absolutePath() + u'/';
   for (const QString& fn : files) {
@@ -649,17 +649,24 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
     return nullptr;
   }
   LoadingProject = true;
+  // The window comes only when the file was read; a damaged file has given its message.
+  TProjectWindow* w = OpenAndPlace([&] { return TProjectWindow::OpenFile(fn, WindowSettings); },
+                                   QStringLiteral("MainForm DoLoad"));
+  LoadingProject = false;
+  return w;
+}
+
+TProjectWindow* TMainForm1::OpenAndPlace(const std::function<TProjectWindow*()>& Open,
+                                         const QString& Context) {
   TProjectWindow* w = nullptr;
   try {
-    // The window comes only when the file was read; a damaged file has given its message.
-    w = TProjectWindow::OpenFile(fn, WindowSettings);
+    w = Open();
     if (w) PlaceProjectWindow(w);
   } catch (const std::exception& e) {
-    GetLogger()->Log(e, QStringLiteral("MainForm DoLoad"));
-    delete w;
+    GetLogger()->Log(e, Context);
+    delete w;  // no half-made window stays
     w = nullptr;
   }
-  LoadingProject = false;
   UpdateCommands();
   return w;
 }
@@ -679,17 +686,8 @@ void TMainForm1::PlaceProjectWindow(TProjectWindow* w) {
 
 TProjectWindow* TMainForm1::LoadStringList(const QStringList& SL, const QString& NewFileName) {
   if (!CheckWindowCount()) return nullptr;
-  TProjectWindow* w = nullptr;
-  try {
-    w = TProjectWindow::OpenText(SL, NewFileName);
-    if (w) PlaceProjectWindow(w);
-  } catch (const std::exception& e) {
-    GetLogger()->Log(e, QStringLiteral("MainForm LoadStringList"));
-    delete w;
-    w = nullptr;
-  }
-  UpdateCommands();
-  return w;
+  return OpenAndPlace([&] { return TProjectWindow::OpenText(SL, NewFileName); },
+                      QStringLiteral("MainForm LoadStringList"));
 }
 
 void TMainForm1::CheckStartupReloadedAll() {

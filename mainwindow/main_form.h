@@ -130,6 +130,8 @@ class TMainForm1 : public TBaseForm {
   void OpenFirstSampleBike();
   // Shows a loaded project window in the client area and records it.
   void PlaceProjectWindow(TProjectWindow* w);
+  // Open's window placed; a failure is logged under Context and leaves no window.
+  TProjectWindow* OpenAndPlace(const std::function<TProjectWindow*()>& Open, const QString& Context);
   void CheckStartupReloadedAll();
   void AfterProgramStartup();
   void ShowRecentFilesMenu();

@@ -104,13 +104,15 @@ void TravelRangeOfItem(int Index, const QString& ItemText, int* TMin, int* TMax)
 }
 
 QString TravelText(double RearMM, double FrontMM) {
-  return QStringLiteral("%1/%2").arg(LengthToStr(true, false, RearMM), 3).arg(LengthToStr(true, true, FrontMM), 3);
+  return QStringLiteral("%1/%2")
+      .arg(LengthToStr(true, false, RearMM), 3)
+      .arg(LengthToStr(true, true, FrontMM), 3);
 }
 
 QColor PrecisionColor(int Level) {
-  static const QColor colors[] = {QColor(0x80, 0x80, 0x80), QColor(0x60, 0x60, 0x60), QColor(0x00, 0x00, 0x80),
-                                  QColor(0x00, 0x80, 0x80), QColor(0x00, 0x80, 0x00), QColor(0x00, 0xFF, 0x00),
-                                  QColor(0x00, 0xFF, 0x00)};
+  static const QColor colors[] = {
+      QColor(0x80, 0x80, 0x80), QColor(0x60, 0x60, 0x60), QColor(0x00, 0x00, 0x80), QColor(0x00, 0x80, 0x80),
+      QColor(0x00, 0x80, 0x00), QColor(0x00, 0xFF, 0x00), QColor(0x00, 0xFF, 0x00)};
   return colors[std::clamp(Level, 0, int(std::size(colors)) - 1)];
 }
 

@@ -14,20 +14,20 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
-#include "bikemodel/frame_calculator.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -128,7 +128,8 @@ void TOpenForm1::BuildForm() {
   cbYear = new QComboBox(right);
   cbYear->setObjectName(QStringLiteral("cbYear"));
   cbYear->addItem(Tr(QStringLiteral("All")), 0);
-  for (int y = QDate::currentDate().year() + 2; y >= kFirstModelYear; --y) cbYear->addItem(QString::number(y), y);
+  for (int y = QDate::currentDate().year() + 2; y >= kFirstModelYear; --y)
+    cbYear->addItem(QString::number(y), y);
   cbPrecision = new QComboBox(right);
   cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
   cbPrecision->addItem(Tr(QStringLiteral("All")));
@@ -205,9 +206,13 @@ void TOpenForm1::BuildForm() {
   auto* showReauthor = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
   connect(showReauthor, &QShortcut::activated, this, [this] { btReauthor->show(); });
   sgFiles->setItemDelegateForColumn(6, new TPrecisionDelegate(sgFiles));
-  const std::pair<QPushButton*, const char*> icons[] = {
-      {back, "back"},     {fwd, "forward"},      {btDelete, "delete"},         {btOpen, "open"},
-      {cancel, "cancel"}, {clear, "search24del"}, {clearHistory, "search24delhistory"}};
+  const std::pair<QPushButton*, const char*> icons[] = {{back, "back"},
+                                                        {fwd, "forward"},
+                                                        {btDelete, "delete"},
+                                                        {btOpen, "open"},
+                                                        {cancel, "cancel"},
+                                                        {clear, "search24del"},
+                                                        {clearHistory, "search24delhistory"}};
   for (const auto& [button, icon] : icons) button->setIcon(LibIcon(icon));
   if (clear->icon().isNull()) clear->setText(QStringLiteral("x"));
   if (btDelete->icon().isNull()) btDelete->setText(Tr(QStringLiteral("Delete")));
@@ -396,7 +401,8 @@ void TOpenForm1::DeleteSelected() {
 void TOpenForm1::Reauthor() {
   const QString name = GetUserNameStr(true, true);
   const QString email = GetUserEMailStr();
-  if (MessageDlg2(QStringLiteral("Re-author files to \"%1\" in files where author email is \"%2\" ?").arg(name, email),
+  if (MessageDlg2(QStringLiteral("Re-author files to \"%1\" in files where author email is \"%2\" ?")
+                      .arg(name, email),
                   mtConfirmation, MsgDlgButtons({mbYes, mbCancel})) != mrYes)
     return;
   QStringList done;
@@ -408,7 +414,8 @@ void TOpenForm1::Reauthor() {
       GetLogger()->Log(e, QStringLiteral("Re-author ") + r.FullPath);
     }
   }
-  ShowInfoDlg(QStringLiteral("Re-authored files:\r") + (done.isEmpty() ? QStringLiteral("-") : done.join(u'\r')));
+  ShowInfoDlg(QStringLiteral("Re-authored files:\r") +
+              (done.isEmpty() ? QStringLiteral("-") : done.join(u'\r')));
   ListFolder(fFolder, true);
 }
 

@@ -80,7 +80,8 @@ TMainSettings ReadProgramSettings(const TRegistryIniFile& ini) {
   SetWeightUnit(UnitValue(ini.ReadInteger(S, "MassUnit", 0), 1));
   SetForceUnit(UnitValue(ini.ReadInteger(S, "ForceUnit", 0), 1));
   s.ActiveWnd = ini.ReadString(S, "ActiveWnd", QString());
-  if (ini.ValueExists(S, "RDAngle")) s.RDAngle = std::clamp(ini.ReadFloat(S, "RDAngle", s.RDAngle), -10.0, 45.0);
+  if (ini.ValueExists(S, "RDAngle"))
+    s.RDAngle = std::clamp(ini.ReadFloat(S, "RDAngle", s.RDAngle), -10.0, 45.0);
   if (ini.ValueExists(S, "RDXOffs0"))
     s.RDXOffs0 = std::clamp(ini.ReadFloat(S, "RDXOffs0", s.RDXOffs0), 0.0, 100.0);
   s.MaxCurves = std::clamp(ini.ReadInteger(S, "MaxCurves", 6), 2, 4);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
@@ -16,15 +15,11 @@
 
 #include "appframe/adv_grid_delegate.h"
 #include "appframe/adv_grid_model.h"
+#include "appframe/tests/wait_for.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
+using testsupport::WaitFor;
 
 enum : int { idName = 1, idChoice = 2, idAction = 3, idLevel = 4 };
 
@@ -33,8 +28,8 @@ struct TOwner : TAdvGridHost, TAdvGridEditorHost {
   int Pressed = 0;
   QPointer<QComboBox> LastCombo;
   void GridAddGroup(int) override {
-    M->AddField(QStringLiteral("\"A caption long enough to need more than one line in a narrow column"), idName,
-                false, dtString, false, false);
+    M->AddField(QStringLiteral("\"A caption long enough to need more than one line in a narrow column"),
+                idName, false, dtString, false, false);
     M->AddField(QStringLiteral("\"Choice"), idChoice, false, dtCombo, false, false);
     M->AddField(QStringLiteral("\"Action"), idAction, false, dtCustom, false, false);
     M->AddField(QStringLiteral("\"Level"), idLevel, false, dtInteger, false, false);
@@ -129,7 +124,8 @@ TEST_F(AdvGridEditTest, WordWrapSaysHowHighACellMustBe) {
   EXPECT_EQ(wrapped, lines * (fm.height() + 1) + 3);
   // A short caption stays one line.
   EXPECT_EQ(grid->GetNeededCellHeight(0, grid->Model().RowOfID(idChoice)), fm.height() + 1 + 3);
-  const QStringList broken = TAdvGridDelegate::WrapLines("aaa bbb ccc", fm, fm.horizontalAdvance("aaa bbb") + 1);
+  const QStringList broken =
+      TAdvGridDelegate::WrapLines("aaa bbb ccc", fm, fm.horizontalAdvance("aaa bbb") + 1);
   EXPECT_EQ(broken, QStringList({"aaa bbb", "ccc"}));
 }
 

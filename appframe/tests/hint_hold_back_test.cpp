@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -12,14 +11,11 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "appframe/tests/wait_for.h"
+
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
+using testsupport::WaitFor;
 
 class HintHoldBackTest : public ::testing::Test {
  protected:

@@ -273,14 +273,14 @@ TEST(TaskDialogTest, ProgressDialogMovesTheBarUntilCancelled) {
   TTaskDialog td;
   int lastPos = 0;
   QProgressBar* bar = nullptr;
-  const int result = td.ProgressDialog(QStringLiteral("Export"), QStringLiteral("Writing"),
-                                       [&](QObject*, int& pos, TTaskDialogProgressState&) {
-                                         pos += 10;
-                                         lastPos = pos;
-                                         bar = td.EmulatedFormObject()->findChild<QProgressBar*>(
-                                             QStringLiteral("ProgressBar"));
-                                         if (pos >= 30) td.ClickButton(mrCancel);
-                                       });
+  const int result = td.ProgressDialog(
+      QStringLiteral("Export"), QStringLiteral("Writing"),
+      [&](QObject*, int& pos, TTaskDialogProgressState&) {
+        pos += 10;
+        lastPos = pos;
+        bar = td.EmulatedFormObject()->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+        if (pos >= 30) td.ClickButton(mrCancel);
+      });
   EXPECT_EQ(result, mrCancel);
   EXPECT_GE(lastPos, 30);
   ASSERT_NE(bar, nullptr);

@@ -77,7 +77,8 @@ TEST(TextWindowTest, NonModalWindowShowsTheLinesAndStaysOpenOnTop) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(QFontInfo(memo->font()).family(), QFontInfo(FixedPitchFont(QStringLiteral("Courier New"))).family());
+  EXPECT_EQ(QFontInfo(memo->font()).family(),
+            QFontInfo(FixedPitchFont(QStringLiteral("Courier New"))).family());
   if (AnyFixedPitchFamily()) {
     EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
   }

@@ -331,7 +331,8 @@ TEST_F(MainFormTest, TheFirstActivationSetsTheCaptionAndIconOnlyButtons) {
 // Everything a user sees of the main window and two open bikes speaks English, not translation keys.
 TEST_F(MainFormTest, NoTranslationKeyShowsOnTheMainWindowAndTwoOpenBikes) {
   ASSERT_TRUE(InitLanguage("eng"));
-  ASSERT_TRUE(GetLanguageHandler()->HasString("TooManyOpenWindows", true)) << "lng/lang.eng not beside the test";
+  ASSERT_TRUE(GetLanguageHandler()->HasString("TooManyOpenWindows", true))
+      << "lng/lang.eng not beside the test";
   TLanguageHandler::ClearMissingKeys();
   WriteOpenFiles(SettingsIni(), {{QRect(), files[0], ""}, {QRect(), files[1], ""}}, false, files[0]);
   Start({});

@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -192,7 +192,8 @@ TEST_F(OpenFormTest, ReauthorShowsWithCtrlShiftR) {
   EXPECT_TRUE(button->isHidden());
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-  QTest::keyClick(form->findChild<QTableView*>("sgFiles"), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(form->findChild<QTableView*>("sgFiles"), Qt::Key_R,
+                  Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(button->isHidden());
 }
 
@@ -215,8 +216,9 @@ TEST_F(OpenFormTest, ReauthorTouchesOnlyTheUsersFilesOfAnotherName) {
     const char* email;
     bool changes;
   };
-  for (const TCase& c : {TCase{"New Name", "other@example.org", false}, TCase{"Old Name", "me@example.org", false},
-                         TCase{"New Name", "me@example.org", true}}) {
+  for (const TCase& c :
+       {TCase{"New Name", "other@example.org", false}, TCase{"Old Name", "me@example.org", false},
+        TCase{"New Name", "me@example.org", true}}) {
     EXPECT_EQ(ReauthorFile(file, c.name, c.email), c.changes) << c.name << ' ' << c.email;
   }
   TFrameCalculator after;

@@ -6,15 +6,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
-#include "foundation/folders.h"
 #include "mainwindow/file_reference.h"
 #include "mainwindow/language_start.h"
 #include "mainwindow/main_commands.h"
-#include "mainwindow/window_bounds.h"
 #include "mainwindow/program_settings.h"
 #include "mainwindow/project_file_check.h"
+#include "mainwindow/window_bounds.h"
 #include "platform/registry_ini_file.h"
 
 namespace {
@@ -158,7 +158,8 @@ TEST_F(ProgramSettingsTest, DerailleurDefaultsCurveLimitAndDrawingFont) {
     double wantAngle, wantOffset;
     int wantCurves;
   };
-  for (const TCase& c : {TCase{60, -5, 1, 45, 0, 2}, TCase{-20, 150, 3, -10, 100, 3}, TCase{20, 30, 4, 20, 30, 4}}) {
+  for (const TCase& c :
+       {TCase{60, -5, 1, 45, 0, 2}, TCase{-20, 150, 3, -10, 100, 3}, TCase{20, 30, 4, 20, 30, 4}}) {
     ini.WriteFloat("Settings", "RDAngle", c.angle);
     ini.WriteFloat("Settings", "RDXOffs0", c.offset);
     ini.WriteInteger("Settings", "MaxCurves", c.curves);
@@ -213,13 +214,13 @@ TEST(WindowBounds, OnlyAWindowOutOfReachIsBroughtBack) {
     bool kept;
   };
   const TCase cases[] = {
-      {QRect(100, 100, 800, 600), true},     // on the first monitor
-      {QRect(1700, 50, 800, 600), true},     // on the second
-      {QRect(1550, 50, 800, 600), true},     // across both
-      {QRect(-700, 50, 800, 600), true},     // mostly off, its title strip still 100 px on the desktop
-      {QRect(5000, 100, 800, 600), false},   // a monitor that is gone
-      {QRect(100, -590, 800, 600), false},   // title strip above the desktop
-      {QRect(-790, 100, 800, 600), false},   // 10 px left to grab
+      {QRect(100, 100, 800, 600), true},    // on the first monitor
+      {QRect(1700, 50, 800, 600), true},    // on the second
+      {QRect(1550, 50, 800, 600), true},    // across both
+      {QRect(-700, 50, 800, 600), true},    // mostly off, its title strip still 100 px on the desktop
+      {QRect(5000, 100, 800, 600), false},  // a monitor that is gone
+      {QRect(100, -590, 800, 600), false},  // title strip above the desktop
+      {QRect(-790, 100, 800, 600), false},  // 10 px left to grab
   };
   for (const TCase& c : cases) {
     const QRect r = CorrectedWindowBounds(c.bounds, areas);
@@ -272,7 +273,8 @@ TEST(ProjectFileCheck, PlainFailuresAreToldAndPossibleBikesLeftToTheReader) {
       EXPECT_FALSE(problem.contains("too new?"));
     }
   }
-  EXPECT_EQ(ProjectFileProblemMessage("/a/b/empty.qvk", "The file is empty."), "empty.qvk\r\rThe file is empty.");
+  EXPECT_EQ(ProjectFileProblemMessage("/a/b/empty.qvk", "The file is empty."),
+            "empty.qvk\r\rThe file is empty.");
 }
 
 }  // namespace
