@@ -540,7 +540,9 @@ void TMainForm1::WatchHandOver() {
   // Started up: the idle procedure only looks for handed-over files now, which the settings file's
   // change notice announces; the slow poll is a fallback for a notice that never comes.
   GetIdleManager()->RemoveOnIdle(this, &TMainForm1::IdleProc);
-  GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), kHandOverPollMs);
+  // The test hook's state file follows the windows closely; the program alone needs no such pace.
+  const int poll = qEnvironmentVariableIsEmpty("QUIVERT_STATE_FILE") ? kHandOverPollMs : kStateFileMs;
+  GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), poll);
   const QString settingsFile = TRegistry::DefaultFileName();
   if (!fSettingsWatch) {
     fSettingsWatch = new QFileSystemWatcher(this);

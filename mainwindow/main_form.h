@@ -168,6 +168,7 @@ class TMainForm1 : public TBaseForm {
   TStartupProgressBar* FStartupPaintBox = nullptr;
   QFileSystemWatcher* fSettingsWatch = nullptr;
   static constexpr int kHandOverPollMs = 2000;
+  static constexpr int kStateFileMs = 250;
   std::array<QAction*, kMainCommandCount> fActions{};
 };
 
