@@ -180,17 +180,17 @@ TEST_F(LanguageHandlerTest, GetPointNameTriesModeSwappedAndGenericKeys) {
 // default of their own, probes of the point names and values that are no key shape are left out.
 TEST_F(LanguageHandlerTest, MissingKeysAreTheKeysShownAsThemselves) {
   TLanguageHandler::ClearMissingKeys();
-  H().GetString("Chain");                     // German
-  H().GetString("Only_In_English");           // English
-  H().GetString("NoSuchKey");                 // shown as itself
-  H().GetString("NoSuchKey");                 // listed once
+  H().GetString("Chain");            // German
+  H().GetString("Only_In_English");  // English
+  H().GetString("NoSuchKey");        // shown as itself
+  H().GetString("NoSuchKey");        // listed once
   H().GetString("HasOwnDefault", "A default");
-  H().GetString("1.5\"");                     // a value handed through
+  H().GetString("1.5\"");  // a value handed through
   H().GetString("[%]");
-  H().GetPointName("RW", 0, "");              // found after probing
-  H().GetPointName("QQQQ", 0, "Fallback");    // a default of its own
-  H().GetPointName("ZZ", 0, "");              // no text at all: its key shows
-  H().GetSentence("Alpha_Beta");              // the words are shown
+  H().GetPointName("RW", 0, "");            // found after probing
+  H().GetPointName("QQQQ", 0, "Fallback");  // a default of its own
+  H().GetPointName("ZZ", 0, "");            // no text at all: its key shows
+  H().GetSentence("Alpha_Beta");            // the words are shown
   const QStringList missing = TLanguageHandler::MissingKeys();
   EXPECT_EQ(missing, QStringList({"Alpha", "Beta", "NoSuchKey", "P_ZZ"})) << missing.join(", ").toStdString();
   TLanguageHandler::ClearMissingKeys();
