@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cmath>
 
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
@@ -19,6 +22,7 @@
 #include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_lib.h"
+#include "foundation/base_object.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/qv_const.h"
@@ -149,6 +153,58 @@ TEST_F(MainFormTest, AnEmptyFileIsToldAsEmptyWithItsNameApart) {
   EXPECT_TRUE(message.contains("empty.qvk\n\nThe file is empty.")) << message.toStdString();
   EXPECT_FALSE(message.contains("too new")) << message.toStdString();
   EXPECT_EQ(ProjectWindowCount(), 0);
+}
+
+// Synchronised travel and gears reach every open bike, each by its own travel and cog sets.
+TEST_F(MainFormTest, SynchronisedTravelAndGearsActOnEveryWindow) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  form->HandleDropFile(files[3]);
+  ASSERT_TRUE(WaitUntil([&] {
+    return ProjectWindowCount() == 2 && GetProjectWindow(0)->DrawCounter() > 0 &&
+           GetProjectWindow(1)->DrawCounter() > 0;
+  }));
+  GlobalSettings().SyncRearPct = 0.5;
+  GlobalSettings().SyncFrontPct = 0.25;
+  form->UpdateSyncTravel();
+  std::vector<int> rearPositions;
+  form->ForEachPrjChild([&](TProjectWindow* w) {
+    EXPECT_EQ(w->RearPos, int(std::nearbyint(w->Bike()->MaxRTravel * 0.5)))
+        << w->Bike()->FileName.toStdString();
+    EXPECT_EQ(w->FrontPos, int(std::nearbyint(w->Bike()->MaxFTravel * 0.25)));
+    rearPositions.push_back(w->RearPos);
+  });
+  EXPECT_EQ(rearPositions.size(), 2u);
+
+  std::vector<std::pair<int, int>> expected;
+  form->ForEachPrjChild([&](TProjectWindow* w) {
+    TFrameCalculator copy;
+    ASSERT_TRUE(copy.LoadFromFile(w->Bike()->FileName, false, true));
+    copy.SetCogs(11, 40);
+    expected.emplace_back(copy.RCogs, copy.FCogs);
+  });
+  form->SetCogs(11, 40);
+  EXPECT_EQ(GlobalSettings().RCogs, 11);
+  EXPECT_EQ(GlobalSettings().FCogs, 40);
+  size_t i = 0;
+  form->ForEachPrjChild([&](TProjectWindow* w) {
+    EXPECT_EQ(std::make_pair(w->Bike()->RCogs, w->Bike()->FCogs), expected[i++]);
+  });
+}
+
+TEST_F(MainFormTest, WindowsAreFoundByCaptionAndTheClientRoomLeavesTheToolBar) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+  TProjectWindow* w = GetProjectWindow(0);
+  EXPECT_EQ(form->GetChildWithCaption(w->windowTitle(), false), w);
+  EXPECT_EQ(form->GetChildWithCaption("no such caption", true), nullptr);
+  int cw = 0, ch = 0;
+  form->GetClientSizes(cw, ch);
+  EXPECT_EQ(cw, form->width() - 4);
+  EXPECT_LT(ch, form->height() - 4);
 }
 
 TEST_F(MainFormTest, AThirdProjectIsRefusedWithAWarning) {
@@ -321,6 +377,7 @@ TEST_F(MainFormTest, TheFirstActivationSetsTheCaptionAndIconOnlyButtons) {
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
   EXPECT_TRUE(form->windowTitle().startsWith("Quivert Ombrel ")) << form->windowTitle().toStdString();
+  EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);  // maximised at its first activation
   auto* open = form->findChild<QToolButton*>("sbOpen");
   ASSERT_NE(open, nullptr);
   EXPECT_TRUE(open->toolTip().startsWith("Open (")) << open->toolTip().toStdString();
@@ -360,6 +417,45 @@ TEST_F(MainFormTest, NoTranslationKeyShowsOnTheMainWindowAndTwoOpenBikes) {
   const QStringList missing = TLanguageHandler::MissingKeys();
   EXPECT_TRUE(missing.isEmpty()) << "Keys without an English text in data/lng/lang.eng: "
                                  << missing.join(", ").toStdString();
+}
+
+TEST_F(MainFormTest, ShiftF11ShowsTheLiveObjectReport) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  const QString report = TBaseObject::Statistics();
+  QString shown;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    shown = TextsOf(modal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::ShiftModifier);
+  QApplication::sendEvent(form.get(), &key);
+  if (report.isEmpty()) {
+    EXPECT_TRUE(shown.isEmpty());
+  } else {
+    EXPECT_TRUE(shown.contains(report.left(20))) << shown.toStdString();
+  }
+}
+
+// With "UseSimpleOpenForm" the plain file dialog chooses the files, and they take the opening road.
+TEST_F(MainFormTest, ThePlainFileDialogOpensTheChosenBike) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  GlobalSettings().UseSimpleOpenForm = true;
+  bool plain = false;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    auto* d = qobject_cast<QFileDialog*>(modal);
+    plain = d != nullptr;
+    if (!d) return qobject_cast<QDialog*>(modal)->done(0);
+    d->selectFile(files[1]);
+    QMetaObject::invokeMethod(d, "accept");
+  }});
+  form->ExecOpenDialog();
+  GlobalSettings().UseSimpleOpenForm = false;
+  EXPECT_TRUE(plain);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+  EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName, files[1]);
+  EXPECT_EQ(GlobalSettings().OpenDir, QFileInfo(files[1]).absolutePath() + "/");
 }
 
 }  // namespace
