@@ -458,4 +458,23 @@ TEST_F(MainFormTest, ThePlainFileDialogOpensTheChosenBike) {
   EXPECT_EQ(GlobalSettings().OpenDir, QFileInfo(files[1]).absolutePath() + "/");
 }
 
+TEST_F(MainFormTest, ATabChangeStopsTheAnimationOfTheWindowItShows) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  form->HandleDropFile(files[1]);
+  ASSERT_TRUE(WaitUntil([&] {
+    return ProjectWindowCount() == 2 && form->Tabs()->count() == 2 && GetProjectWindow(0)->DrawCounter() > 0 &&
+           GetProjectWindow(1)->DrawCounter() > 0;
+  }));
+  TProjectWindow* active = form->ActivePrjChild();
+  ASSERT_NE(active, nullptr);
+  TProjectWindow* other = GetProjectWindow(0) == active ? GetProjectWindow(1) : GetProjectWindow(0);
+  other->StartAnimation();
+  ASSERT_TRUE(other->AnimationRunning());
+  form->SelectNextTab(1);
+  EXPECT_EQ(form->ActivePrjChild(), other);
+  EXPECT_FALSE(other->AnimationRunning());
+}
+
 }  // namespace
