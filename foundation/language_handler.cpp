@@ -24,7 +24,7 @@ bool gObfuscate = true;
 QString gLangShortStr;
 QSet<QString> gMissingKeys;
 QMutex gMissingKeysLock;
-int gProbing = 0;  // lookups that try keys in turn record nothing (user-interface thread only)
+thread_local int gProbing = 0;  // lookups that try keys in turn record nothing
 
 void RecordMissingNow(const QString& id) {
   QMutexLocker lock(&gMissingKeysLock);
