@@ -501,6 +501,7 @@ void TMainForm1::PhaseReopenList() {
 
 void TMainForm1::PhaseReopenAndHandOver() {
   SetAppLaunchStatus(90);
+  QStringList reopening;
   if (GlobalSettings().ReloadOpenedFiles) {
     SetAppLaunchStatus(91);
     ReloadCount = static_cast<int>(FilesToReload.size());
@@ -509,6 +510,7 @@ void TMainForm1::PhaseReopenAndHandOver() {
       SetAppLaunchStatus(93);
       GetLogger()->Log(llInfo, QStringLiteral("Reload ") + item.Text);
       LoadDelayed(item.Text, item.WindowSettings);
+      reopening << ParseFileReference(item.Text).FileName;
       SetAppLaunchStatus(94);
     }
     FilesToReload.clear();
@@ -523,7 +525,12 @@ void TMainForm1::PhaseReopenAndHandOver() {
       // The own command line is opened directly: going through "LoadNow" could lose it to a
       // second start that writes there at the same moment.
       SetAppLaunchStatus(97);
-      HandleDropFile(QFileInfo(a).absoluteFilePath());
+      const QString fn = QFileInfo(a).absoluteFilePath();
+      // A file the last session had open is on its way already: it is shown, not opened twice.
+      if (reopening.contains(ParseFileReference(fn).FileName))
+        ActiveWndToSet = ParseFileReference(fn).FileName;
+      else
+        HandleDropFile(fn);
       fileGiven = true;
       SetAppLaunchStatus(98);
       break;

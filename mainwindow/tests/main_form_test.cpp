@@ -464,8 +464,8 @@ TEST_F(MainFormTest, ATabChangeStopsTheAnimationOfTheWindowItShows) {
   form->HandleDropFile(files[0]);
   form->HandleDropFile(files[1]);
   ASSERT_TRUE(WaitUntil([&] {
-    return ProjectWindowCount() == 2 && form->Tabs()->count() == 2 && GetProjectWindow(0)->DrawCounter() > 0 &&
-           GetProjectWindow(1)->DrawCounter() > 0;
+    return ProjectWindowCount() == 2 && form->Tabs()->count() == 2 &&
+           GetProjectWindow(0)->DrawCounter() > 0 && GetProjectWindow(1)->DrawCounter() > 0;
   }));
   TProjectWindow* active = form->ActivePrjChild();
   ASSERT_NE(active, nullptr);
@@ -475,6 +475,18 @@ TEST_F(MainFormTest, ATabChangeStopsTheAnimationOfTheWindowItShows) {
   form->SelectNextTab(1);
   EXPECT_EQ(form->ActivePrjChild(), other);
   EXPECT_FALSE(other->AnimationRunning());
+}
+
+// Started with a file the last session had open: one window, shown, and no question.
+TEST_F(MainFormTest, AFileOfTheLastSessionOnTheCommandLineIsNotOpenedTwice) {
+  WriteOpenFiles(SettingsIni(), {{QRect(), files[0], ""}, {QRect(), files[1], ""}}, false, files[1]);
+  Start({files[0]});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 2; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return form->ActivePrjChild() && form->ActivePrjChild()->Bike()->FileName == files[0]; }));
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(ProjectWindowCount(), 2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
