@@ -34,7 +34,13 @@ bool THintHoldBack::eventFilter(QObject* watched, QEvent* event) {
   if (!HeldBack(w)) return false;
   if (fForceShowNextHint) {
     fForceShowNextHint = false;
-    return false;  // Qt shows it
+    // A button's own hint stays its five seconds; a list's item hints are the list's to show.
+    if (qobject_cast<QAbstractButton*>(w) && !w->toolTip().isEmpty()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), w->toolTip(), w, QRect(),
+                         kHideAfterMs);
+      return true;
+    }
+    return false;
   }
   fWidget = w;
   fMouse = static_cast<QHelpEvent*>(event)->globalPos();

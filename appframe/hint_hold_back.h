@@ -1,7 +1,7 @@
 #pragma once
 // The application's hints: those of tool buttons, check boxes and check lists wait 100 ms and show
 // only when the mouse has stayed where it was, so that passing over a tool bar shows no hints; the
-// hints of other controls show at once.
+// hints of other controls show at once. A button's hint stays five seconds.
 
 #include <QObject>
 #include <QPoint>
@@ -15,6 +15,7 @@ class THintHoldBack : public QObject {
 
  public:
   static constexpr int kHoldBackMs = 100;
+  static constexpr int kHideAfterMs = 5000;
 
   // Filters the tool-tip events of the whole application while it lives.
   explicit THintHoldBack(QObject* parent = nullptr);
