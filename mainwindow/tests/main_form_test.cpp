@@ -90,6 +90,17 @@ class MainFormTest : public ::testing::Test {
     form->resize(1200, 800);
     form->show();
   }
+  // Starts without a session and opens the sample bikes a and b; true once both are drawn.
+  bool OpenTwoDrawn(int a, int b) {
+    Start({});
+    if (!WaitUntil([&] { return form->IdlePhase == 4; })) return false;
+    form->HandleDropFile(files[a]);
+    form->HandleDropFile(files[b]);
+    return WaitUntil([&] {
+      return ProjectWindowCount() == 2 && form->Tabs()->count() == 2 &&
+             GetProjectWindow(0)->DrawCounter() > 0 && GetProjectWindow(1)->DrawCounter() > 0;
+    });
+  }
 
   QStringList files;
   std::unique_ptr<TMainForm1> form;
@@ -157,14 +168,7 @@ TEST_F(MainFormTest, AnEmptyFileIsToldAsEmptyWithItsNameApart) {
 
 // Synchronised travel and gears reach every open bike, each by its own travel and cog sets.
 TEST_F(MainFormTest, SynchronisedTravelAndGearsActOnEveryWindow) {
-  Start({});
-  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
-  form->HandleDropFile(files[0]);
-  form->HandleDropFile(files[3]);
-  ASSERT_TRUE(WaitUntil([&] {
-    return ProjectWindowCount() == 2 && GetProjectWindow(0)->DrawCounter() > 0 &&
-           GetProjectWindow(1)->DrawCounter() > 0;
-  }));
+  ASSERT_TRUE(OpenTwoDrawn(0, 3));
   GlobalSettings().SyncRearPct = 0.5;
   GlobalSettings().SyncFrontPct = 0.25;
   form->UpdateSyncTravel();
@@ -459,14 +463,7 @@ TEST_F(MainFormTest, ThePlainFileDialogOpensTheChosenBike) {
 }
 
 TEST_F(MainFormTest, ATabChangeStopsTheAnimationOfTheWindowItShows) {
-  Start({});
-  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
-  form->HandleDropFile(files[0]);
-  form->HandleDropFile(files[1]);
-  ASSERT_TRUE(WaitUntil([&] {
-    return ProjectWindowCount() == 2 && form->Tabs()->count() == 2 &&
-           GetProjectWindow(0)->DrawCounter() > 0 && GetProjectWindow(1)->DrawCounter() > 0;
-  }));
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
   TProjectWindow* active = form->ActivePrjChild();
   ASSERT_NE(active, nullptr);
   TProjectWindow* other = GetProjectWindow(0) == active ? GetProjectWindow(1) : GetProjectWindow(0);
