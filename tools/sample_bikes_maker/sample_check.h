@@ -1,0 +1,50 @@
+#pragma once
+// What every sample bike must hold: it opens without a message, calculates over its whole travel,
+// its shock compresses steadily from zero to within its stroke, and leverage ratio, progression
+// and anti-squat at sag are those of a real bike of its kind; it has outlines for the main frame
+// and every moving element.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TFrameCalculator;
+
+inline constexpr double kMinLeverage = 1.8;
+inline constexpr double kMaxLeverage = 3.8;
+// The shock's stroke gives the travel: this near the design's.
+inline constexpr int kTravelTolerance = 5;
+// Leverage at sag against leverage at full travel, percent.
+inline constexpr double kMinProgression = -5;
+inline constexpr double kMaxProgression = 40;
+// Anti-squat at sag, percent.
+inline constexpr double kMinAntiSquat = 70;
+inline constexpr double kMaxAntiSquat = 140;
+// Sag as a share of the stroke.
+inline constexpr double kSag = 0.3;
+
+struct TSampleFigures {
+  int Travel = 0;
+  double EyeToEye = 0;
+  double Stroke = 0;
+  double Compression = 0;  // at full travel
+  double LeverageMin = 0;
+  double LeverageMax = 0;
+  double LeverageStart = 0;
+  double LeverageEnd = 0;
+  double Progression = 0;
+  int SagPosition = 0;
+  double AntiSquatAtSag = 0;
+  double Wheel = 0;
+};
+
+// The figures of a calculated bike.
+TSampleFigures SampleFigures(TFrameCalculator& fc);
+
+// The project file as the program opens it: read and calculated, with the messages it raised.
+// Every fault found, as text; none when the bike holds. travel is the design's rear travel.
+QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFigures& figures);
+
+// "travel 140 mm, shock 210 x 55 (54.1 used), leverage 2.81..2.38 (15 %), anti-squat 104 % at
+// sag, 29 in".
+QString FiguresText(const TSampleFigures& f);
