@@ -10,6 +10,7 @@
 #include "bikemodel/link_modes.h"
 #include "foundation/elem_poly.h"
 #include "foundation/message_box.h"
+#include "foundation/pt_index.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ void CheckCompression(const TFrameCalculator& fc, const TSampleFigures& f, QStri
       return;
     }
   }
-  if (!(f.Compression <= f.Stroke + 1e-6))
+  // The last whole millimetre of travel may take the shock past its stroke by less than one step.
+  const double step = f.Compression - Value(fc, ShockCompression, f.Travel - 1);
+  if (!(f.Compression <= f.Stroke + step))
     faults << QStringLiteral("shock compression %1 mm beyond the stroke of %2 mm").arg(Num(f.Compression, 1), Num(f.Stroke, 1));
 }
 
@@ -86,6 +89,12 @@ TSampleFigures SampleFigures(TFrameCalculator& fc) {
   f.Progression = 100 * fc.GetTotalLeverageProgressivity(false);
   f.SagPosition = fc.CalcRSagPosition(kSag);
   f.AntiSquatAtSag = 100 * Value(fc, AntiSquat, f.SagPosition);
+  const TPointsCollection* top = fc.GetResultPoints(0);
+  const TPointsCollection* bottom = fc.GetResultPoints(f.Travel);
+  if (top && bottom && top->HasPoint(piBB) && bottom->HasPoint(piBB)) {
+    const TQvPoint a = top->Get3(piBB), b = bottom->Get3(piBB);
+    f.BottomBracketMoves = std::hypot(a.X - b.X, a.Y - b.Y) > 0.5;
+  }
   f.Wheel = fc.RWSize1;
   return f;
 }
@@ -121,10 +130,16 @@ QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFi
   if (!(f.LeverageMin >= kMinLeverage && f.LeverageMax <= kMaxLeverage))
     faults << QStringLiteral("leverage ratio %1..%2 outside %3..%4")
                   .arg(Num(f.LeverageMin, 2), Num(f.LeverageMax, 2), Num(kMinLeverage, 1), Num(kMaxLeverage, 1));
+  // A leverage curve that sags or humps between its ends feels wrong in the middle of the travel.
+  const double low = std::min(f.LeverageStart, f.LeverageEnd), high = std::max(f.LeverageStart, f.LeverageEnd);
+  if (!(f.LeverageMin >= low - kLeverageBulge && f.LeverageMax <= high + kLeverageBulge))
+    faults << QStringLiteral("leverage ratio leaves its end values %1 and %2 between them")
+                  .arg(Num(f.LeverageStart, 2), Num(f.LeverageEnd, 2));
   if (!(f.Progression >= kMinProgression && f.Progression <= kMaxProgression))
     faults << QStringLiteral("progression %1 % outside %2..%3 %")
                   .arg(Num(f.Progression, 1), Num(kMinProgression, 0), Num(kMaxProgression, 0));
-  if (!(f.AntiSquatAtSag >= kMinAntiSquat && f.AntiSquatAtSag <= kMaxAntiSquat))
+  // Anti-squat through the chain is figured for a crank on the main frame only.
+  if (!f.BottomBracketMoves && !(f.AntiSquatAtSag >= kMinAntiSquat && f.AntiSquatAtSag <= kMaxAntiSquat))
     faults << QStringLiteral("anti-squat %1 % at sag (%2 mm) outside %3..%4 %")
                   .arg(Num(f.AntiSquatAtSag, 1))
                   .arg(f.SagPosition)
@@ -135,11 +150,12 @@ QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFi
 
 QString FiguresText(const TSampleFigures& f) {
   return QStringLiteral("travel %1 mm, shock %2 x %3 (%4 used), leverage %5..%6 (%7..%8, %9 %), "
-                        "anti-squat %10 % at sag (%11 mm), %12 in")
+                        "%10, %11 in")
       .arg(f.Travel)
       .arg(Num(f.EyeToEye, 0), Num(f.Stroke, 1), Num(f.Compression, 1), Num(f.LeverageStart, 2),
            Num(f.LeverageEnd, 2), Num(f.LeverageMin, 2), Num(f.LeverageMax, 2), Num(f.Progression, 1))
-      .arg(Num(f.AntiSquatAtSag, 0))
-      .arg(f.SagPosition)
+      .arg(f.BottomBracketMoves
+               ? QStringLiteral("bottom bracket moves")
+               : QStringLiteral("anti-squat %1 % at sag (%2 mm)").arg(Num(f.AntiSquatAtSag, 0)).arg(f.SagPosition))
       .arg(f.Wheel);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What every sample bike must hold: it opens without a message, calculates over its whole travel,
 // its shock compresses steadily from zero to within its stroke, and leverage ratio, progression
-// and anti-squat at sag are those of a real bike of its kind; it has outlines for the main frame
+// and anti-squat at sag (where the crank sits on the main frame) are those of a real bike of its
+// kind; it has outlines for the main frame
 // and every moving element.
 
 #include <QByteArray>
@@ -14,6 +15,8 @@ inline constexpr double kMinLeverage = 1.8;
 inline constexpr double kMaxLeverage = 3.8;
 // The shock's stroke gives the travel: this near the design's.
 inline constexpr int kTravelTolerance = 5;
+// How far the leverage ratio may leave the range of its end values.
+inline constexpr double kLeverageBulge = 0.1;
 // Leverage at sag against leverage at full travel, percent.
 inline constexpr double kMinProgression = -5;
 inline constexpr double kMaxProgression = 40;
@@ -36,6 +39,8 @@ struct TSampleFigures {
   int SagPosition = 0;
   double AntiSquatAtSag = 0;
   double Wheel = 0;
+  // With the suspension, as in the eccentric bottom bracket layout.
+  bool BottomBracketMoves = false;
 };
 
 // The figures of a calculated bike.

@@ -61,7 +61,7 @@ std::vector<TSampleDesign> MakeDesigns() {
 
   d = Trail(0, "Single pivot trail 140", 140, 210, 55);
   d.Attach = ShockOn(0, 1);
-  d.Points = {{"RW", -437, 30}, {"SWFR", 40, 100}, {"SHK1", 200, 262}, {"SHK2", -5, 332}};
+  d.Points = {{"RW", -437, 30}, {"SWFR", 40, 70}, {"SHK1", 220, 262}, {"SHK2", 10, 256}};
   v.push_back(d);
 
   d = Trail(1, "Eccentric bottom bracket trail 140", 140, 210, 55);
@@ -72,20 +72,17 @@ std::vector<TSampleDesign> MakeDesigns() {
 
   d = Enduro(2, "Linkage-driven single pivot enduro 160", 160, 230, 65);
   d.Attach = ShockOn(0, 3);
-  d.Points = {{"RW", -440, 30},  {"SWFR", 40, 90},  {"SWL1", -150, 355}, {"L1L2", -120, 430},
-              {"L2FR", -70, 415}, {"SHK1", 40, 240}, {"SHK2", -20, 460}};
+  d.Points = {{"RW", -440, 30}, {"SWFR", 40, 55}, {"SWL1", -170, 320}, {"L1L2", -110, 440}, {"L2FR", 10, 400}, {"SHK1", 65, 250}, {"SHK2", 95, 475}};
   v.push_back(d);
 
   d = Trail(3, "Horst-link four-bar trail 150", 150, 210, 55);
   d.Attach = ShockOn(0, 3);
-  d.Points = {{"RW", -437, 30},  {"HOFR", 35, 85},    {"HOL1", -372, 22}, {"L1L2", -125, 445},
-              {"L2FR", -75, 410}, {"SHK1", 173, 338}, {"SHK2", 10, 470}};
+  d.Points = {{"RW", -437, 30}, {"HOFR", 45, 50}, {"HOL1", -372, 22}, {"L1L2", -210, 455}, {"L2FR", -60, 420}, {"SHK1", 111, 434}, {"SHK2", -75, 482}};
   v.push_back(d);
 
   d = Enduro(4, "Twin-link four-bar enduro 160", 160, 230, 65);
   d.Attach = ShockOn(0, 3);
-  d.Points = {{"RW", -440, 30},  {"L1FR", 30, 60},   {"L1RT", -20, 20}, {"L2RT", -110, 380},
-              {"L2FR", -40, 370}, {"SHK1", 80, 180}, {"SHK2", 15, 395}};
+  d.Points = {{"RW", -440, 30}, {"L1FR", 50, 75}, {"L1RT", 7, 58}, {"L2RT", -239, 365}, {"L2FR", -113, 326}, {"SHK1", -55, 210}, {"SHK2", -63, 375}};
   v.push_back(d);
 
   d = Enduro(5, "Horst-link four-bar with shock link enduro 170", 170, 230, 65);
