@@ -75,7 +75,8 @@ inline QByteArray ProjectFileBytes(TFrameCalculator& fc) {
 
 // Every member (name, project file). A bike that fails its check is left out and its faults are
 // named in failures; report gets a line of figures per bike when given.
-inline QList<std::pair<QString, QByteArray>> MakeSampleBikes(QStringList& failures, QStringList* report = nullptr) {
+inline QList<std::pair<QString, QByteArray>> MakeSampleBikes(QStringList& failures,
+                                                             QStringList* report = nullptr) {
   QList<std::pair<QString, QByteArray>> members;
   for (int mode = 0; mode < LinkModeCount; ++mode) {
     auto fc = MakeSampleBike(mode);
@@ -87,7 +88,8 @@ inline QList<std::pair<QString, QByteArray>> MakeSampleBikes(QStringList& failur
     FitSpring(*fc);
     QByteArray bytes = ProjectFileBytes(*fc);
     TSampleFigures figures;
-    const QStringList faults = CheckSampleFile(bytes, SampleDesigns().at(static_cast<size_t>(mode)).Travel, figures);
+    const QStringList faults =
+        CheckSampleFile(bytes, SampleDesigns().at(static_cast<size_t>(mode)).Travel, figures);
     if (report) *report << QStringLiteral("%1: %2").arg(MemberName(mode), FiguresText(figures));
     for (const QString& f : faults) failures << QStringLiteral("%1: %2").arg(MemberName(mode), f);
     if (faults.isEmpty()) members.append({MemberName(mode), std::move(bytes)});

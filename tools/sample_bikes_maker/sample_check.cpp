@@ -1,7 +1,7 @@
 #include "tools/sample_bikes_maker/sample_check.h"
 
-#include <QTemporaryDir>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -50,14 +50,17 @@ void CheckCompression(const TFrameCalculator& fc, const TSampleFigures& f, QStri
   for (int p = 1; p <= f.Travel; ++p) {
     const double a = Value(fc, ShockCompression, p - 1), b = Value(fc, ShockCompression, p);
     if (!(b > a)) {
-      faults << QStringLiteral("shock compression falls or stands at %1 mm of travel (%2 mm)").arg(p).arg(Num(b, 2));
+      faults << QStringLiteral("shock compression falls or stands at %1 mm of travel (%2 mm)")
+                    .arg(p)
+                    .arg(Num(b, 2));
       return;
     }
   }
   // The last whole millimetre of travel may take the shock past its stroke by less than one step.
   const double step = f.Compression - Value(fc, ShockCompression, f.Travel - 1);
   if (!(f.Compression <= f.Stroke + step))
-    faults << QStringLiteral("shock compression %1 mm beyond the stroke of %2 mm").arg(Num(f.Compression, 1), Num(f.Stroke, 1));
+    faults << QStringLiteral("shock compression %1 mm beyond the stroke of %2 mm")
+                  .arg(Num(f.Compression, 1), Num(f.Stroke, 1));
 }
 
 void CheckOutlines(const TFrameCalculator& fc, QStringList& faults) {
@@ -129,9 +132,11 @@ QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFi
   CheckCompression(fc, f, faults);
   if (!(f.LeverageMin >= kMinLeverage && f.LeverageMax <= kMaxLeverage))
     faults << QStringLiteral("leverage ratio %1..%2 outside %3..%4")
-                  .arg(Num(f.LeverageMin, 2), Num(f.LeverageMax, 2), Num(kMinLeverage, 1), Num(kMaxLeverage, 1));
+                  .arg(Num(f.LeverageMin, 2), Num(f.LeverageMax, 2), Num(kMinLeverage, 1),
+                       Num(kMaxLeverage, 1));
   // A leverage curve that sags or humps between its ends feels wrong in the middle of the travel.
-  const double low = std::min(f.LeverageStart, f.LeverageEnd), high = std::max(f.LeverageStart, f.LeverageEnd);
+  const double low = std::min(f.LeverageStart, f.LeverageEnd),
+               high = std::max(f.LeverageStart, f.LeverageEnd);
   if (!(f.LeverageMin >= low - kLeverageBulge && f.LeverageMax <= high + kLeverageBulge))
     faults << QStringLiteral("leverage ratio leaves its end values %1 and %2 between them")
                   .arg(Num(f.LeverageStart, 2), Num(f.LeverageEnd, 2));
@@ -149,13 +154,15 @@ QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFi
 }
 
 QString FiguresText(const TSampleFigures& f) {
-  return QStringLiteral("travel %1 mm, shock %2 x %3 (%4 used), leverage %5..%6 (%7..%8, %9 %), "
-                        "%10, %11 in")
+  return QStringLiteral(
+             "travel %1 mm, shock %2 x %3 (%4 used), leverage %5..%6 (%7..%8, %9 %), "
+             "%10, %11 in")
       .arg(f.Travel)
       .arg(Num(f.EyeToEye, 0), Num(f.Stroke, 1), Num(f.Compression, 1), Num(f.LeverageStart, 2),
            Num(f.LeverageEnd, 2), Num(f.LeverageMin, 2), Num(f.LeverageMax, 2), Num(f.Progression, 1))
-      .arg(f.BottomBracketMoves
-               ? QStringLiteral("bottom bracket moves")
-               : QStringLiteral("anti-squat %1 % at sag (%2 mm)").arg(Num(f.AntiSquatAtSag, 0)).arg(f.SagPosition))
+      .arg(f.BottomBracketMoves ? QStringLiteral("bottom bracket moves")
+                                : QStringLiteral("anti-squat %1 % at sag (%2 mm)")
+                                      .arg(Num(f.AntiSquatAtSag, 0))
+                                      .arg(f.SagPosition))
       .arg(f.Wheel);
 }

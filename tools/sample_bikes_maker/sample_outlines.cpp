@@ -33,8 +33,7 @@ double Cross(TV o, TV a, TV b) {
 // Convex hull, counter-clockwise, without repeated points.
 std::vector<TV> Hull(std::vector<TV> p) {
   std::sort(p.begin(), p.end(), [](TV a, TV b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  p.erase(std::unique(p.begin(), p.end(),
-                      [](TV a, TV b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-6; }),
+  p.erase(std::unique(p.begin(), p.end(), [](TV a, TV b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-6; }),
           p.end());
   if (p.size() < 3) return p;
   std::vector<TV> h(2 * p.size());
