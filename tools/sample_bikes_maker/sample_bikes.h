@@ -42,17 +42,22 @@ inline QString MemberName(int mode) {
 
 // The sample of a link mode as a user opens it: read back from its own text, which completes the
 // design (fork, seat and the other derived points), not calculated.
-inline std::unique_ptr<TFrameCalculator> MakeSampleBike(int mode) {
-  const auto raw = MakeSampleProject(SampleDesigns().at(static_cast<size_t>(mode)));
+inline std::unique_ptr<TFrameCalculator> MakeSampleBike(const TSampleDesign& design) {
+  const auto raw = MakeSampleProject(design);
   auto fc = std::make_unique<TFrameCalculator>();
   if (!fc->LoadFromStringList(*raw->SaveToStringList(smLocalFile), false, true, true))
-    throw EInvalidOperation(QStringLiteral("%1: the saved text does not read back").arg(MemberName(mode)));
+    throw EInvalidOperation(design.Title + QStringLiteral(": the saved text does not read back"));
   return fc;
+}
+
+inline std::unique_ptr<TFrameCalculator> MakeSampleBike(int mode) {
+  return MakeSampleBike(SampleDesigns().at(static_cast<size_t>(mode)));
 }
 
 // A coil spring that sags the shock by kSag under a rider of about 80 kg, in whole N/mm.
 inline void FitSpring(TFrameCalculator& fc) {
   constexpr double kRearWheelLoad = 600;  // N
+  if (!fc.Res[LevRatio] || fc.Res[LevRatio]->Count() == 0) return;
   const double leverage = fc.Res[LevRatio]->At(fc.CalcRSagPosition(kSag));
   fc.Shock.SpringData.Rate = std::round(kRearWheelLoad * leverage / (kSag * fc.Shock.MaxStroke));
 }
@@ -73,23 +78,25 @@ inline QByteArray ProjectFileBytes(TFrameCalculator& fc) {
   return bytes;
 }
 
+// The project file of a design, calculated, and the faults its check finds in it.
+inline QByteArray SampleFile(const TSampleDesign& design, QStringList& faults, TSampleFigures& figures) {
+  auto fc = MakeSampleBike(design);
+  fc->CalcAll(0);
+  if (!fc->Error()) FitSpring(*fc);
+  QByteArray bytes = ProjectFileBytes(*fc);
+  faults = CheckSampleFile(bytes, design.Travel, figures);
+  return bytes;
+}
+
 // Every member (name, project file). A bike that fails its check is left out and its faults are
 // named in failures; report gets a line of figures per bike when given.
 inline QList<std::pair<QString, QByteArray>> MakeSampleBikes(QStringList& failures,
                                                              QStringList* report = nullptr) {
   QList<std::pair<QString, QByteArray>> members;
   for (int mode = 0; mode < LinkModeCount; ++mode) {
-    auto fc = MakeSampleBike(mode);
-    fc->CalcAll(0);
-    if (fc->Error()) {
-      failures << QStringLiteral("%1: calculation fails at %2 mm").arg(MemberName(mode)).arg(fc->ErrorPos);
-      continue;
-    }
-    FitSpring(*fc);
-    QByteArray bytes = ProjectFileBytes(*fc);
+    QStringList faults;
     TSampleFigures figures;
-    const QStringList faults =
-        CheckSampleFile(bytes, SampleDesigns().at(static_cast<size_t>(mode)).Travel, figures);
+    QByteArray bytes = SampleFile(SampleDesigns().at(static_cast<size_t>(mode)), faults, figures);
     if (report) *report << QStringLiteral("%1: %2").arg(MemberName(mode), FiguresText(figures));
     for (const QString& f : faults) failures << QStringLiteral("%1: %2").arg(MemberName(mode), f);
     if (faults.isEmpty()) members.append({MemberName(mode), std::move(bytes)});

@@ -33,6 +33,16 @@ void SizeShock(TPointsCollection& o, const TSampleDesign& d) {
   o.Modify(frame, m.X + (f.X - m.X) * d.EyeToEye / len, m.Y + (f.Y - m.Y) * d.EyeToEye / len);
 }
 
+// The figures leave the front axle a few thousandths of a millimetre off the rear axle's height;
+// the head tube takes it up, so that the ground stays level when the sample is read again.
+void LevelFrontAxle(TFrameCalculator& fc) {
+  TPointsCollection& o = *fc.Points();
+  const double dy = o.Get3(piRW).Y - o.Get3(piFW).Y;
+  const TQvPoint b = o.Get3(piHTBT);
+  fc.ModifyPoint(piHTBT, TQvPoint::Create(b.X, b.Y + dy), false, nullptr);
+  fc.ForkSetToZero(false);
+}
+
 TTemplateParams FiguresOf(const TSampleDesign& d, TQvPoint rw) {
   TTemplateParams p;
   p.FTravel = d.ForkTravel;
@@ -95,6 +105,7 @@ std::unique_ptr<TFrameCalculator> MakeSampleProject(const TSampleDesign& d) {
   {
     const TPointsStackGuard design = fc->UseOPointsScoped();
     fc->ApplyParams(FiguresOf(d, rw), {});
+    LevelFrontAxle(*fc);
     fc->SaveCurrentPolysAsZeroPos();
   }
   AddSampleOutlines(*fc);

@@ -121,6 +121,9 @@ QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFi
   for (const QString& m : recorder.Messages) faults << QStringLiteral("message on opening: %1").arg(m);
   if (fc.Error() || fc.ShockError) {
     faults << QStringLiteral("calculation fails at %1 mm").arg(fc.ErrorPos);
+    // A shock that never uses its stroke fails the calculation; say why.
+    if (Value(fc, ShockCompression, 1) < Value(fc, ShockCompression, 0))
+      faults << QStringLiteral("the shock extends as the wheel rises");
     return faults;
   }
   if (fc.CalcRTravel != fc.MaxRTravel)
