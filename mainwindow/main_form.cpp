@@ -509,7 +509,10 @@ void TMainForm1::PhaseReopenAndHandOver() {
 void TMainForm1::OpenFirstSampleBike() {
   QDir d(DefaultBikesDir());
   const QStringList files = d.entryList({QStringLiteral("*.qvk")}, QDir::Files, QDir::Name);
-  if (!files.isEmpty()) LoadDelayed(d.filePath(files.first()), QString());
+  // The Horst-link four-bar shows the program at its best; the first sample when it is gone.
+  const QString showcase = QStringLiteral("03 FourBar.qvk");
+  if (!files.isEmpty())
+    LoadDelayed(d.filePath(files.contains(showcase) ? showcase : files.first()), QString());
 }
 
 void TMainForm1::PollHandOver() {

@@ -1,9 +1,8 @@
 #pragma once
 // What every sample bike must hold: it opens without a message, calculates over its whole travel,
-// its shock compresses steadily from zero to within its stroke, and leverage ratio, progression
-// and anti-squat at sag (where the crank sits on the main frame) are those of a real bike of its
-// kind; it has outlines for the main frame
-// and every moving element.
+// its shock compresses steadily from zero to within its stroke, leverage ratio, progression and
+// anti-squat at sag (where the crank sits on the main frame) are those of a real bike of its kind,
+// and it has outlines for the main frame and every moving element.
 
 #include <QByteArray>
 #include <QString>
@@ -50,6 +49,6 @@ TSampleFigures SampleFigures(TFrameCalculator& fc);
 // Every fault found, as text; none when the bike holds. travel is the design's rear travel.
 QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFigures& figures);
 
-// "travel 140 mm, shock 210 x 55 (54.1 used), leverage 2.81..2.38 (15 %), anti-squat 104 % at
-// sag, 29 in".
+// One line: travel, shock size and stroke used, leverage at top-out and bottom-out with its range
+// and progression, anti-squat at sag, wheel size.
 QString FiguresText(const TSampleFigures& f);

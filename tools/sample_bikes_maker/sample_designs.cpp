@@ -31,7 +31,6 @@ TSampleDesign Trail(int mode, const char* title, int travel, double eye, double 
 // A 29-inch enduro bike.
 TSampleDesign Enduro(int mode, const char* title, int travel, double eye, double stroke) {
   TSampleDesign d = Trail(mode, title, travel, eye, stroke);
-  d.ForkTravel = travel + 10;
   d.HeadAngle = 64;
   d.SeatTubeAngle = 77.5;
   d.SeatTubeLength = 440;
