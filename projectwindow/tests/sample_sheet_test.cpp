@@ -1,5 +1,5 @@
 // Every shipped sample bike as the project window draws it, on one contact sheet in the build
-// folder for a person to look at: each draws without an error text and fills its picture.
+// folder for a person to look at: each draws without an error text, with its frame outline.
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,13 @@ TEST_F(SampleSheetTest, EverySampleDrawsWithoutErrorOnTheContactSheet) {
     ASSERT_TRUE(w->LastDraw().DrawSuccess);
     for (const QString& m : w->LastDraw().Msg)
       EXPECT_FALSE(m.startsWith(QLatin1Char('E'))) << m.toStdString();
+    // The front triangle's outline is drawn: the middle of the down tube is tinted, the paper is grey.
+    const TQvPoint bb = w->LastDraw().DrawPointsScreen->Get3(piBB);
+    const TQvPoint ht = w->LastDraw().DrawPointsScreen->Get3(piHTBT);
+    const QColor downTube(w->BikePicture().pixel(int((bb.X + ht.X) / 2), int((bb.Y + ht.Y) / 2)));
+    EXPECT_GT(downTube.saturation(), 12) << downTube.name().toStdString();
     const QImage pic = BikeArea(*w);
-    EXPECT_GT(DrawnShare(pic), 0.1);
+    EXPECT_GT(DrawnShare(pic), 0.05);
     const QRect cell((i % kColumns) * kCellWidth, (i / kColumns) * kCellHeight, kCellWidth, kCellHeight);
     paint.drawImage(cell.adjusted(2, 14, -2, -2), pic.scaled(kCellWidth - 4, kCellHeight - 16,
                                                              Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -1,6 +1,8 @@
 #include "tools/sample_bikes_maker/sample_build.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "bikemodel/bikemodel_units.h"
 #include "bikemodel/link_mode_tables.h"
@@ -12,10 +14,10 @@
 
 namespace {
 
-// One ring and a 12-speed cassette; the chain on a middle cog.
-constexpr char kFrontRing[] = "32";
+// One ring and a 12-speed cassette; the chain on a cog of the middle.
+constexpr char kFrontRing[] = "34";
 constexpr char kCassette[] = "10 12 14 16 18 21 24 28 33 39 45 51";
-constexpr int kRearCog = 24;
+constexpr int kRearCog = 21;
 
 void AddPoint(TPointsCollection& o, const char* name, double x, double y) {
   const TPointIndex i = TPointsCollection::TranslateShortStringName(QString::fromLatin1(name));
@@ -30,7 +32,9 @@ void SizeShock(TPointsCollection& o, const TSampleDesign& d) {
   const TQvPoint f = o.Get3(frame), m = o.Get3(moving);
   const double len = std::hypot(f.X - m.X, f.Y - m.Y);
   if (len < 1) throw EInvalidOperation(d.Title + QStringLiteral(": both shock eyes in one place"));
-  o.Modify(frame, m.X + (f.X - m.X) * d.EyeToEye / len, m.Y + (f.Y - m.Y) * d.EyeToEye / len);
+  // On a tenth of a millimetre, as a designer types it.
+  const auto tenth = [](double v) { return std::round(v * 10) / 10; };
+  o.Modify(frame, tenth(m.X + (f.X - m.X) * d.EyeToEye / len), tenth(m.Y + (f.Y - m.Y) * d.EyeToEye / len));
 }
 
 // The figures leave the front axle a few thousandths of a millimetre off the rear axle's height;
@@ -52,7 +56,7 @@ TTemplateParams FiguresOf(const TSampleDesign& d, TQvPoint rw) {
   p.SeatTubeLength = d.SeatTubeLength;
   p.HeadTubeLength = d.HeadTubeLength;
   // The rear end stays where the design has it.
-  p.ChainstayLength = std::hypot(rw.X, rw.Y);
+  p.ChainstayLength = std::abs(rw.X);  // measured level
   p.BBDrop = rw.Y;
   p.WheelBase = d.WheelBase;
   // Axle-to-crown of a fork of that travel.
@@ -84,11 +88,15 @@ std::unique_ptr<TFrameCalculator> MakeSampleProject(const TSampleDesign& d) {
   auto fc = std::make_unique<TFrameCalculator>();
   TPointsCollection& o = *fc->OPoints();
   o.FreeAll();
+  // The front end is built on the axles and the bottom bracket alone: building it levels the bike,
+  // which would turn pivots already placed.
   AddPoint(o, "BB", 0, 0);
-  for (const TSamplePoint& p : d.Points) AddPoint(o, p.Name, p.X, p.Y);
+  const auto rwAt = std::find_if(d.Points.begin(), d.Points.end(),
+                                 [](const TSamplePoint& p) { return std::strcmp(p.Name, "RW") == 0; });
+  if (rwAt == d.Points.end()) throw EInvalidOperation(d.Title + QStringLiteral(": no rear axle"));
+  AddPoint(o, "RW", rwAt->X, rwAt->Y);
   const TQvPoint rw = o.Get3(piRW);
   AddPoint(o, "FW", rw.X + d.WheelBase, rw.Y);
-  SizeShock(o, d);
 
   fc->SetLinkMode(d.Mode, false);
   fc->ShockAttach1 = d.Attach.ShockAttach1;
@@ -108,6 +116,10 @@ std::unique_ptr<TFrameCalculator> MakeSampleProject(const TSampleDesign& d) {
     LevelFrontAxle(*fc);
     fc->SaveCurrentPolysAsZeroPos();
   }
+  const TQvPoint bb = o.Get3(piBB);
+  for (const TSamplePoint& p : d.Points)
+    if (&p != &*rwAt) AddPoint(o, p.Name, bb.X + p.X, bb.Y + p.Y);
+  SizeShock(o, d);
   AddSampleOutlines(*fc);
   // The travel is where the shock has used its stroke, as on the real bike.
   fc->MaxRTravel = d.Travel;

@@ -68,8 +68,8 @@ std::vector<TSampleDesign> MakeDesigns() {
 
   d = Trail(3, "Horst-link four-bar trail 150", 150, 210, 55);
   d.Attach = {.ShockAttach2 = 3};
-  d.Points = {{"RW", -437, 30},   {"HOFR", 45, 50},   {"HOL1", -372, 22}, {"L1L2", -210, 455},
-              {"L2FR", -60, 420}, {"SHK1", 111, 434}, {"SHK2", -75, 482}};
+  d.Points = {{"RW", -437, 30},   {"HOFR", 45, 50},  {"HOL1", -372, 22}, {"L1L2", -210, 385},
+              {"L2FR", -60, 350}, {"SHK1", 92, 470}, {"SHK2", -115, 389}};
   v.push_back(d);
 
   d = Enduro(4, "Twin-link four-bar enduro 160", 160, 230, 65);
