@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -509,10 +510,10 @@ void TMainForm1::PhaseReopenAndHandOver() {
 void TMainForm1::OpenFirstSampleBike() {
   QDir d(DefaultBikesDir());
   const QStringList files = d.entryList({QStringLiteral("*.qvk")}, QDir::Files, QDir::Name);
-  // The Horst-link four-bar shows the program at its best; the first sample when it is gone.
-  const QString showcase = QStringLiteral("03 FourBar.qvk");
+  // The four-bar of link mode 3 shows the program at its best; the first sample when it is gone.
+  const QStringList showcase = files.filter(QRegularExpression(QStringLiteral("^03 ")));
   if (!files.isEmpty())
-    LoadDelayed(d.filePath(files.contains(showcase) ? showcase : files.first()), QString());
+    LoadDelayed(d.filePath(showcase.isEmpty() ? files.first() : showcase.first()), QString());
 }
 
 void TMainForm1::PollHandOver() {

@@ -28,14 +28,10 @@ inline const QString kSaveTime = QStringLiteral("44807.00000000");
 inline constexpr quint16 kDosTime = 0;
 inline constexpr quint16 kDosDate = ((2022 - 1980) << 9) | (9 << 5) | 3;
 
-// The mode's name as the project text writes it: the same whatever language the program runs in.
-inline QString ModeName(int mode) {
-  return GetLinkModeID(mode);
-}
-
-// "<nn> <mode name>.qvk"; characters that no file name may hold become "-".
+// "<nn> <title>.qvk": the link mode, then what the bike is, as the bike list shows it; characters
+// that no file name may hold become "-".
 inline QString MemberName(int mode) {
-  QString name = ModeName(mode);
+  QString name = SampleDesigns().at(static_cast<size_t>(mode)).Title;
   name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
   return QStringLiteral("%1 %2.qvk").arg(mode, 2, 10, QLatin1Char('0')).arg(name.trimmed());
 }
