@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStackedWidget>
@@ -568,7 +569,10 @@ void TMainForm1::WatchHandOver() {
 void TMainForm1::OpenFirstSampleBike() {
   QDir d(DefaultBikesDir());
   const QStringList files = d.entryList({QStringLiteral("*.qvk")}, QDir::Files, QDir::Name);
-  if (!files.isEmpty()) LoadDelayed(d.filePath(files.first()), QString());
+  // The four-bar of link mode 3 shows the program at its best; the first sample when it is gone.
+  const QStringList showcase = files.filter(QRegularExpression(QStringLiteral("^03 ")));
+  if (!files.isEmpty())
+    LoadDelayed(d.filePath(showcase.isEmpty() ? files.first() : showcase.first()), QString());
 }
 
 void TMainForm1::PollHandOver() {
