@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "geometry/display_units.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/tests/bike_text.h"
 #include "projectwindow/tests/sample_bikes.h"
 
 namespace {
@@ -40,33 +40,8 @@ void Settle(int ms = 100) {
   while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The project text without its save time: equal texts are equal bikes.
-QStringList BikeText(TFrameCalculator& b) {
-  QStringList t = *b.SaveToStringList(smLocalFile);
-  t.erase(std::remove_if(t.begin(), t.end(),
-                         [](const QString& l) { return l.contains(QLatin1String("FileDateTime")); }),
-          t.end());
-  // The reader rebuilds the fork from the head tube, which may move a point in its last printed
-  // digit: numbers are compared to 1e-5.
-  QStringList words;
-  for (const QString& line : t)
-    words << line.split(QRegularExpression(QStringLiteral("[ <>]")), Qt::SkipEmptyParts);
-  return words;
-}
-
-// Empty when both texts are equal, else the first words that differ.
-std::string Difference(const QStringList& a, const QStringList& b) {
-  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-    bool oka = false, okb = false;
-    const double x = a.value(i).toDouble(&oka), y = b.value(i).toDouble(&okb);
-    if (a.value(i) == b.value(i) || (oka && okb && std::abs(x - y) <= 1e-5)) continue;
-    return QStringLiteral("word %1: %2 | %3 (after %4 %5)")
-        .arg(i)
-        .arg(a.value(i), b.value(i), a.value(i - 2), a.value(i - 1))
-        .toStdString();
-  }
-  return {};
-}
+using projectwindowtests::BikeText;
+using projectwindowtests::Difference;
 
 class EditGridTest : public ::testing::Test {
  protected:
@@ -129,7 +104,19 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
       TypeAndEnter(e->Editor(), text);
     };
   };
+  // The geometry rows move the points their values stand for.
+  const double ttl0 = b0->GetTopTubeLength(true), wb0 = b0->CalcWB(true);
+  const double bbh0 = b0->GetBBHeightO(), bbd0 = b0->GetBBDropO();
+  auto mm = [](double v) { return NumModeText(v, nmDefault); };
   const std::vector<TGridCase> cases = {
+      {"TopTubeLength", fldTopTubeLength, typeWB(mm(ttl0 + 12)),
+       [ttl0](TFrameCalculator& b) { return std::abs(b.GetTopTubeLength(true) - (ttl0 + 12)) < 0.5; }},
+      {"Wheelbase", fldWheelbase, typeWB(mm(wb0 - 15)),
+       [wb0](TFrameCalculator& b) { return std::abs(b.CalcWB(true) - (wb0 - 15)) < 0.5; }},
+      {"BBHeight", fldBBHeight, typeWB(mm(bbh0 + 8)),
+       [bbh0](TFrameCalculator& b) { return std::abs(b.GetBBHeightO() - (bbh0 + 8)) < 0.5; }},
+      {"BBDrop", fldBBDrop, typeWB(mm(bbd0 + 6)),
+       [bbd0](TFrameCalculator& b) { return std::abs(b.GetBBDropO() - (bbd0 + 6)) < 0.5; }},
       {"dtDefault", 55, typeWB("172.5"), [](TFrameCalculator& b) { return b.CrankLength == 172.5; }},
       {"dtFloat", 501, typeWB("81"),
        [](TFrameCalculator& b) { return std::abs(b.Rider.Mass - WeightFromDisplay(81)) < 1e-9; }},
