@@ -61,6 +61,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   BuildForm();
+  DoUpdateControls();
   CreateRenderer();
   SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },
                                              [this](int Info) {

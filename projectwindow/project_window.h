@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "projectwindow/graph_content_kinds.h"
 #include "projectwindow/motion_animation.h"
 #include "projectwindow/motion_playback.h"
+#include "projectwindow/project_commands.h"
 #include "projectwindow/project_graphs.h"
 #include "projectwindow/project_window_undo.h"
 #include "projectwindow/redraw_requests.h"
@@ -150,7 +152,9 @@ class TProjectWindow : public TBaseForm,
   void UpdateControls() override;
   void DoUpdateControls();
   TControlSnapshot ControlSnapshot() const;
-  QAction* Command(const QString& Id) const;
+  QAction* Command(TProjectCommandId Id) const;
+  // The "Grid" switch.
+  void SetGridVisible(bool Visible);
   // Writes the project to its file (asks for a name when it has none); false when it was not
   // written, the user told why, and the window stays modified.
   bool Save();
@@ -289,7 +293,7 @@ class TProjectWindow : public TBaseForm,
   QLabel* fCoords = nullptr;
   QTimer* fAnimTimer = nullptr;
   QTimer* fControlsTimer = nullptr;
-  std::map<QString, QAction*> fCommands;
+  std::array<QAction*, kProjectCommandCount> fCommands{};
   TBikeMouseTool fTool{*this};
   TMotionAnimation fMotion;
   TMotionPlayback fPlayback;

@@ -67,13 +67,11 @@ void TProjectWindow::PlayRecordedMotion(std::vector<TMotionSample> Samples, TAni
 }
 
 void TProjectWindow::StartAnimation() {
-  QAction* motion = fCommands[QStringLiteral("bMotion")];
   if (!fBike->Loaded || !fBike->Calculated) {
-    motion->setChecked(false);
     ViewSettings.AnimMode = amNone;
+    DoUpdateControls();
     return;
   }
-  motion->setChecked(true);
   // Recorded motion without samples has nothing to play: the computed motion runs instead.
   if (ViewSettings.AnimMode == amNone || (Recorded(ViewSettings.AnimMode) && fPlayback.Samples.empty()))
     ViewSettings.AnimMode = amAuto;
@@ -91,7 +89,7 @@ void TProjectWindow::StartAnimation() {
     ShowAnimationControls(this);
   else
     ReleaseAnimationControls(this);
-  UpdateControls();
+  DoUpdateControls();
 }
 
 void TProjectWindow::StopAnimation() {
@@ -99,20 +97,15 @@ void TProjectWindow::StopAnimation() {
     fAnimTimer->stop();
     ResetTravelPositions();
   }
-  fCommands[QStringLiteral("bMotion")]->setChecked(false);
   ReleaseAnimationControls(this);
   fAnimating = false;
   ViewSettings.Animating = false;
   ViewSettings.AnimMode = amNone;
-  UpdateControls();
+  DoUpdateControls();
 }
 
 void TProjectWindow::CancelAnimation() {
-  QAction* motion = fCommands[QStringLiteral("bMotion")];
-  if (motion->isChecked()) {
-    motion->setChecked(false);
-    bMotionClick(false);
-  }
+  if (Command(pcMotion)->isChecked()) bMotionClick(false);
   fAnimTimer->stop();
 }
 

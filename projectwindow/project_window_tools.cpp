@@ -26,47 +26,6 @@
 
 namespace {
 
-// One command of the tool bar: id (also the object name of its action and button), caption,
-// checkable, handler.
-struct TCommand {
-  const char* Id;
-  const char* Caption;
-  bool Checkable;
-  void (*Handler)(TProjectWindow& W, bool Checked);
-};
-
-const TCommand kCommands[] = {
-    {"sbPan", "Pan", true, [](TProjectWindow& W, bool) { W.SetModeButton(bPan); }},
-    {"sbTravel", "Travel", true, [](TProjectWindow& W, bool) { W.SetModeButton(bTravel); }},
-    {"sbMove", "Move", true, [](TProjectWindow& W, bool) { W.SetModeButton(bMove); }},
-    {"sbRuler", "Ruler", true, [](TProjectWindow& W, bool) { W.SetModeButton(bRuler); }},
-    {"bMotion", "Move!", true, [](TProjectWindow& W, bool Checked) { W.bMotionClick(Checked); }},
-    {"bAnimFaster", "+", false, [](TProjectWindow& W, bool) { W.Motion().Faster(); }},
-    {"bAnimSlower", "-", false, [](TProjectWindow& W, bool) { W.Motion().Slower(); }},
-    {"bTopR", "Top", false, [](TProjectWindow& W, bool) { W.bTopRClick(); }},
-    {"bBottomR", "Bottom", false, [](TProjectWindow& W, bool) { W.bBottomRClick(); }},
-    {"bZeroPos", "Sag", false, [](TProjectWindow& W, bool) { W.bZeroPosClick(0); }},
-    {"bUndo", "Undo", false, [](TProjectWindow& W, bool) { W.Undo(); }},
-    {"bRedo", "Redo", false, [](TProjectWindow& W, bool) { W.Redo(); }},
-    {"sbGridVisible", "Grid", true,
-     [](TProjectWindow& W, bool Checked) {
-       W.ViewSettings.GridVisible = Checked;
-       W.DrawQuivert(false);
-     }},
-    {"bSave", "Save", false, [](TProjectWindow& W, bool) { W.Save(); }},
-    {"bSaveAs", "Save As...", false, [](TProjectWindow& W, bool) { W.SaveAs(); }},
-};
-
-constexpr TToolbarButton1 kToolButtons[] = {bPan, bTravel, bMove, bRuler};
-const char* const kToolIds[] = {"sbPan", "sbTravel", "sbMove", "sbRuler"};
-
-// The command of a tool; nil for the shape tools, which have none here.
-const char* ToolId(TToolbarButton1 B) {
-  for (size_t i = 0; i < std::size(kToolButtons); ++i)
-    if (kToolButtons[i] == B) return kToolIds[i];
-  return nullptr;
-}
-
 // The bar position of a travel position: the top of a bar is full travel.
 int BarPos(const TATScrollbar& Bar, int Mm) {
   return Bar.Max() - 10 * Mm;
@@ -82,22 +41,20 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   layout->setSpacing(1);
   auto* tools = new QActionGroup(this);
   tools->setExclusive(true);
-  for (const TCommand& c : kCommands) {
-    const QString id = QString::fromLatin1(c.Id);
-    auto* a = new QAction(GetLanguageHandler()->GetString(id, QString::fromLatin1(c.Caption)), this);
-    a->setObjectName(id);
+  for (const TProjectCommand& c : ProjectCommands()) {
+    const QString name = QString::fromLatin1(c.Name);
+    auto* a = new QAction(GetLanguageHandler()->GetString(name, QString::fromLatin1(c.CaptionKey)), this);
+    a->setObjectName(name);
     a->setCheckable(c.Checkable);
+    a->setShortcut(c.Shortcut);
     connect(a, &QAction::triggered, this, [this, h = c.Handler](bool checked) { h(*this, checked); });
-    for (const char* t : kToolIds)
-      if (id == QLatin1String(t)) tools->addAction(a);
+    if (c.ToolGroup) tools->addAction(a);
     auto* b = new QToolButton(bar);
-    b->setObjectName(id);
+    b->setObjectName(name);
     b->setDefaultAction(a);
     layout->addWidget(b);
-    fCommands[id] = a;
+    fCommands[c.Id] = a;
   }
-  fCommands[QStringLiteral("sbPan")]->setChecked(true);
-  fCommands[QStringLiteral("sbGridVisible")]->setChecked(ViewSettings.GridVisible);
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimTimerTimer(false); });
@@ -105,14 +62,19 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   fControlsTimer->setSingleShot(true);
   fControlsTimer->setInterval(100);
   connect(fControlsTimer, &QTimer::timeout, this, [this] {
-    if (ValidWindow()) DoUpdateControls();
+    if (!ValidWindow()) return;
+    // A tool the project no longer allows falls back to panning.
+    TProjectCommandId tool{};
+    if (ToolCommand(ViewSettings.ModeButton, tool) &&
+        !ComputeControlState(ControlSnapshot()).Get(tool).Enabled)
+      SetModeButton(bPan);
+    DoUpdateControls();
   });
   return bar;
 }
 
-QAction* TProjectWindow::Command(const QString& Id) const {
-  const auto it = fCommands.find(Id);
-  return it == fCommands.end() ? nullptr : it->second;
+QAction* TProjectWindow::Command(TProjectCommandId Id) const {
+  return fCommands.at(Id);
 }
 
 // ---- control state
@@ -134,30 +96,29 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
 }
 
 void TProjectWindow::DoUpdateControls() {
-  if (!ValidWindow()) return;
   const TControlState state = ComputeControlState(ControlSnapshot());
-  for (const TControlItem& i : state.Items) {
-    if (QAction* a = Command(i.Id)) {
-      a->setEnabled(i.Enabled);
-      if (a->isCheckable()) a->setChecked(i.Checked);
-      a->setVisible(i.Visible);
-    } else if (auto* w = findChild<QWidget*>(i.Id)) {
-      w->setEnabled(i.Enabled);
-      w->setVisible(i.Visible);
-    }
+  for (const TProjectCommand& c : ProjectCommands()) {
+    const TControlItem& i = state.Get(c.Id);
+    QAction* a = fCommands[c.Id];
+    a->setEnabled(i.Enabled);
+    if (a->isCheckable()) a->setChecked(i.Checked);
+    a->setVisible(i.Visible);
   }
-  // A tool the project no longer allows falls back to panning.
-  const char* id = ToolId(ViewSettings.ModeButton);
-  const QAction* tool = id ? Command(QString::fromLatin1(id)) : nullptr;
-  if (tool && !tool->isEnabled()) SetModeButton(bPan);
+  fCoords->setVisible(state.CoordsVisible);
 }
 
 void TProjectWindow::SetModeButton(TToolbarButton1 B) {
   if (fTool.Mode() != mmNone) Apply(fTool.Cancel(), {});
   ViewSettings.ModeButton = B;
   fTool.Tool = B;
-  if (const char* id = ToolId(B)) fCommands[QString::fromLatin1(id)]->setChecked(true);
+  DoUpdateControls();
   fBikeHost->setCursor(fTool.ToolCursor());
+  DrawQuivert(false);
+}
+
+void TProjectWindow::SetGridVisible(bool Visible) {
+  ViewSettings.GridVisible = Visible;
+  DoUpdateControls();
   DrawQuivert(false);
 }
 

@@ -171,7 +171,7 @@ TEST_F(ProjectWindowAnimationTest, RecordedMotionTurnsPercentagesIntoTravelAndIt
   EXPECT_FALSE(c->isVisible());
   EXPECT_EQ(w->RearPos, 0);
   EXPECT_EQ(w->ViewSettings.AnimMode, amNone);
-  EXPECT_FALSE(w->Command("bMotion")->isChecked());
+  EXPECT_FALSE(w->Command(pcMotion)->isChecked());
 }
 
 TEST_F(ProjectWindowAnimationTest, EachPositionPlaybackShowsOneSamplePerTick) {

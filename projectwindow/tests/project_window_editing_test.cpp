@@ -96,10 +96,10 @@ TEST_F(ProjectWindowEditingTest, TheTravelBarMovesTheBikeAndItsValues) {
   EXPECT_NE(w->CurrValues(), topValues);
   EXPECT_NE(Shown(w, piRW), rwTop);
   // The buttons: top is full travel, bottom top-out.
-  w->Command("bTopR")->trigger();
+  w->Command(pcTopR)->trigger();
   Wait(150);
   EXPECT_EQ(w->RearPos, w->Bike()->CalcRTravel);
-  w->Command("bBottomR")->trigger();
+  w->Command(pcBottomR)->trigger();
   Wait(150);
   EXPECT_EQ(w->RearPos, 0);
   EXPECT_FALSE(w->SetRearPos(0, true));
@@ -374,12 +374,12 @@ TEST_F(ProjectWindowEditingTest, ProtectedProjectsDisableEditingAndHideMeasuring
     w->Bike()->Protection = level;
     w->UpdateControls();
     Wait(250);
-    EXPECT_EQ(w->Command("sbMove")->isEnabled(), level == plNone);
-    EXPECT_EQ(w->Command("sbRuler")->isVisible(), level != plHideValues);
+    EXPECT_EQ(w->Command(pcMove)->isEnabled(), level == plNone);
+    EXPECT_EQ(w->Command(pcRuler)->isVisible(), level != plHideValues);
     EXPECT_EQ(w->findChild<QLabel*>("lbCoords")->isVisibleTo(w), level != plHideValues);
     // A press with the (disabled) drag tool moves nothing.
     const TQvPoint before = w->Bike()->OPoints()->Get3(piSHK1);
-    w->Command("sbMove")->trigger();
+    w->Command(pcMove)->trigger();
     const QPoint at = Shown(w, piSHK1);
     QTest::mousePress(View(w), Qt::LeftButton, {}, at);
     QTest::mouseMove(View(w), at + QPoint(0, -20));
