@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "appframe/base_form.h"
-#include "foundation/viewport_2d.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/bike_draw_result.h"
 #include "projectwindow/bike_mouse_tool.h"
 #include "projectwindow/bike_picture_handles.h"
+#include "projectwindow/bike_view.h"
 #include "projectwindow/bike_view_state.h"
 #include "projectwindow/control_state.h"
 #include "projectwindow/current_values.h"
@@ -146,7 +146,7 @@ class TProjectWindow : public TBaseForm,
   // ---- tools, controls and saving
   // Presses a tool button of the tool bar.
   void SetModeButton(TToolbarButton1 B);
-  TToolbarButton1 ModeButton() const { return ViewSettings.ModeButton; }
+  TToolbarButton1 ModeButton() const { return fView.Settings().ModeButton; }
   TBikeMouseTool& MouseTool() { return fTool; }
   // Requests a control refresh (at most one per 100 ms burst).
   void UpdateControls() override;
@@ -173,15 +173,11 @@ class TProjectWindow : public TBaseForm,
   void UpdateName() override;
 
   TFrameCalculator* Bike() const { return fBike.get(); }
-  int RearPos = 0;
-  int FrontPos = 0;
-  TViewport2D VP;
-  // Display switches, mode button, mouse mode and the other view settings the bike drawing reads;
-  // the viewport and the travel positions come from the fields above at every frame.
-  TBikeViewState ViewSettings;
+  // The viewport, travel positions, view settings, force mode and the last frame's tables.
+  TBikeView& View() { return fView; }
+  const TBikeView& View() const { return fView; }
   TBikeValues BikeValues;
   TCurrentValuesPanel CurrValuesPanel;
-  int fForceDrawMode = 0;
   TGraphVariants GraphVariants;
   bool Closing = false;
   bool Loading = false;
@@ -201,7 +197,7 @@ class TProjectWindow : public TBaseForm,
   TBikeViewState ViewState();
   // What the last frame on the window's control left for the mouse code: point tables, hidden
   // points, dimension lines, messages.
-  const TBikeDrawResult& LastDraw() const { return fLastDraw; }
+  const TBikeDrawResult& LastDraw() const { return fView.LastDraw(); }
   // The plots and the one the selected tab showed last (nil when it could not be drawn).
   TProjectGraphs& Graphs() { return fGraphs; }
   TGraphDraw* CurrentGraph() const { return fGraphs.Current(); }
@@ -256,8 +252,6 @@ class TProjectWindow : public TBaseForm,
   QRect ValuesRect() override { return FCurrValuesRect; }
   QSize ViewSize() override;
   TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
-  // A point as the last frame drew it, along the view's axes.
-  QPointF DrawnPos(TPointIndex P) const;
 
   void DetachGraphs();
   void BuildForm();
@@ -281,7 +275,7 @@ class TProjectWindow : public TBaseForm,
   TRedrawRequests fRedraw;
   std::unique_ptr<TDrawingGR32> fCanvas;
   TBikePictureHandles fPictureHandles;
-  TBikeDrawResult fLastDraw;
+  TBikeView fView;
   TProjectGraphs fGraphs;
   TBikeViewHost* fBikeHost = nullptr;
   TGraphWidget* fGraphImage = nullptr;
@@ -305,7 +299,6 @@ class TProjectWindow : public TBaseForm,
   bool fModified = false;
   QString fBikeHint;
   std::unique_ptr<TPointsCollection> fDragGood;  // design points of the last good drag step
-  QPointF fPanCentre;
   QSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
   QStringList FCurrValueNames;

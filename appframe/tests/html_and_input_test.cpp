@@ -8,7 +8,7 @@
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/shell_open.h"
-#include "appframe/tests/modal_driver.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 

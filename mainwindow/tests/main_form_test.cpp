@@ -15,7 +15,7 @@
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
 #include "appframe/skin.h"
-#include "appframe/tests/modal_driver.h"
+#include "testsupport/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"

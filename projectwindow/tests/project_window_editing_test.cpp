@@ -16,7 +16,6 @@
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/message_dialogs.h"
-#include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/exceptions.h"
 #include "foundation/globals.h"
@@ -30,6 +29,7 @@
 #include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
 #include "projectwindow/tests/test_pictures.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -90,18 +90,22 @@ TEST_F(ProjectWindowEditingTest, TheTravelBarMovesTheBikeAndItsValues) {
   QTest::mouseClick(bar, Qt::LeftButton, {},
                     QPoint(bar->width() / 2, bar->ScrollArea().top() + bar->ScrollArea().height() / 4));
   Wait(250);
-  EXPECT_GT(w->RearPos, 0);
-  EXPECT_EQ(w->RearPos, (bar->Max() - bar->Position() + 5) / 10);
+  EXPECT_GT(w->View().RearPos(), 0);
+  // 12.3 and 12.6 mm below full travel's top-out end.
+  bar->SetPosition(bar->Max() - 123);
+  EXPECT_EQ(w->View().RearPos(), 12);
+  bar->SetPosition(bar->Max() - 126);
+  EXPECT_EQ(w->View().RearPos(), 13);
   EXPECT_GT(w->DrawCounter(), frames);
   EXPECT_NE(w->CurrValues(), topValues);
   EXPECT_NE(Shown(w, piRW), rwTop);
   // The buttons: top is full travel, bottom top-out.
   w->Command(pcTopR)->trigger();
   Wait(150);
-  EXPECT_EQ(w->RearPos, w->Bike()->CalcRTravel);
+  EXPECT_EQ(w->View().RearPos(), w->Bike()->CalcRTravel);
   w->Command(pcBottomR)->trigger();
   Wait(150);
-  EXPECT_EQ(w->RearPos, 0);
+  EXPECT_EQ(w->View().RearPos(), 0);
   EXPECT_FALSE(w->SetRearPos(0, true));
   EXPECT_TRUE(w->SetRearPos(30, false));
   EXPECT_EQ(bar->Position(), bar->Max() - 300);
@@ -120,7 +124,7 @@ TEST_F(ProjectWindowEditingTest, TheAnimationMovesStopsAndChangesSpeed) {
   const int frames = w->DrawCounter();
   WaitUntil(
       [&] {
-        seen.insert(w->RearPos);
+        seen.insert(w->View().RearPos());
         return seen.size() > 5;
       },
       5000);
@@ -135,8 +139,8 @@ TEST_F(ProjectWindowEditingTest, TheAnimationMovesStopsAndChangesSpeed) {
   // Stopping returns to top-out and to the tool that was down.
   QTest::mouseClick(motion, Qt::LeftButton);
   EXPECT_FALSE(w->AnimationRunning());
-  EXPECT_EQ(w->RearPos, 0);
-  EXPECT_EQ(w->FrontPos, 0);
+  EXPECT_EQ(w->View().RearPos(), 0);
+  EXPECT_EQ(w->View().FrontPos(), 0);
   EXPECT_EQ(w->ModeButton(), bMove);
   const int counter = w->AnimCounter();
   Wait(200);
@@ -188,7 +192,7 @@ TEST_F(ProjectWindowEditingTest, ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
   const TQvPoint good = w->Bike()->OPoints()->Get3(p);
   ASSERT_FALSE(w->Bike()->Error());
   ASSERT_TRUE(w->MouseTool().Refused().isEmpty());
-  const QPoint impossible = at + QPoint(int(std::lround(150 * w->VP.Zoom)), -6);
+  const QPoint impossible = at + QPoint(int(std::lround(150 * w->View().Viewport().Zoom)), -6);
   Drag(view, impossible);
   EXPECT_FALSE(w->MouseTool().Refused().isEmpty());
   EXPECT_EQ(w->BikeHint(), w->MouseTool().Refused());
@@ -227,13 +231,13 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
                                 LengthToText(false, false, false, drawn.Get3(piSHK1).Y - drawn.Get3(ref).Y));
   // Off the points: no hint, the arrow, and the mouse's offset from the reference point.
   // Behind the rear axle nothing is drawn, whatever the view's size.
-  Hover(view, Shown(w, piRW) + QPoint(-int(std::lround(250 * w->VP.Zoom)), 0));
+  Hover(view, Shown(w, piRW) + QPoint(-int(std::lround(250 * w->View().Viewport().Zoom)), 0));
   EXPECT_TRUE(w->BikeHint().isEmpty()) << w->BikeHint().toStdString();
   EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
   const QRegularExpressionMatch m =
       QRegularExpression(QStringLiteral("^ X: ([-0-9.]+)  Y: ([-0-9.]+)$")).match(coords->text());
   ASSERT_TRUE(m.hasMatch()) << coords->text().toStdString();
-  const double pixel = 1 / w->VP.Zoom;
+  const double pixel = 1 / w->View().Viewport().Zoom;
   EXPECT_NEAR(m.captured(1).toDouble(), drawn.Get3(piRW).X - 250 - drawn.Get3(ref).X, 2 * pixel);
   EXPECT_NEAR(m.captured(2).toDouble(), drawn.Get3(piRW).Y - drawn.Get3(ref).Y, 2 * pixel);
   // Leaving the view empties the read-out.
@@ -247,14 +251,14 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
   EXPECT_TRUE(w->BikeHint().contains(
       GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
       << w->BikeHint().toStdString();
-  w->ViewSettings.SetOption(cbIC, false);
+  w->View().Settings().SetOption(cbIC, false);
   w->DrawQuivertNow(false);
   Hover(view, Shown(w, piIC));
   EXPECT_FALSE(w->BikeHint().contains(
       GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
       << w->BikeHint().toStdString();
   // A frame-geometry label gives its sentence.
-  w->ViewSettings.SetOption(cbIC, true);
+  w->View().Settings().SetOption(cbIC, true);
   w->DrawQuivertNow(false);
   const TPointsCollection& screen = *w->LastDraw().DrawPointsScreen;
   const auto clear = [&screen](QPoint spot) {
@@ -295,7 +299,7 @@ TEST_F(ProjectWindowEditingTest, TheRulerDrawsItsLineAndMeasures) {
           QStringLiteral("^Distance: ([0-9.]+)mm\rX: ([-0-9.]+) Y:[-0-9.]+ A: ([-0-9.]+)\\x{00B0}$"))
           .match(w->BikeHint());
   ASSERT_TRUE(m.hasMatch()) << w->BikeHint().toStdString();
-  const double pixel = 1 / w->VP.Zoom;
+  const double pixel = 1 / w->View().Viewport().Zoom;
   EXPECT_NEAR(m.captured(1).toDouble(), 120 * pixel, 2 * pixel);
   EXPECT_NEAR(m.captured(2).toDouble(), 120 * pixel, 2 * pixel);
   EXPECT_GT(std::abs(m.captured(3).toDouble()), 179.0);
@@ -330,9 +334,9 @@ TEST_F(ProjectWindowEditingTest, CompressingFivepixelsUpRaisesTheRearTravelFiveM
     Drag(view, at + QPoint(0, -50));
     QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -50));
     Wait(100);
-    EXPECT_EQ(w->RearPos, 50);
+    EXPECT_EQ(w->View().RearPos(), 50);
     const int front = common ? int(std::lrint(50.0 / w->Bike()->CalcRTravel * w->Bike()->MaxFTravel)) : 0;
-    EXPECT_NEAR(w->FrontPos, front, 1);
+    EXPECT_NEAR(w->View().FrontPos(), front, 1);
   }
   GlobalSettings().CommonMouseTravel = false;
 }
@@ -352,7 +356,7 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   Wait(100);
   ASSERT_TRUE(w->CurrValuesPanel.Expanded);
   // Dragged to the lower right, the pan tool does not pan.
-  const double xc = w->VP.xc;
+  const double xc = w->View().Viewport().xc;
   const QPoint to(view->width() - 20, view->height() - 20);
   QTest::mousePress(view, Qt::LeftButton, {}, open.center());
   Drag(view, open.center() + QPoint(10, 10));
@@ -361,7 +365,7 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   Wait(150);
   EXPECT_EQ(w->CurrValuesPanel.Corner, cRightBottom);
   EXPECT_TRUE(w->CurrValuesPanel.Expanded);
-  EXPECT_EQ(w->VP.xc, xc);
+  EXPECT_EQ(w->View().Viewport().xc, xc);
   EXPECT_EQ(w->CurrValuesRect().right(), view->width() - 1);
   EXPECT_EQ(w->CurrValuesRect().bottom(), view->height() - 1);
 }

@@ -13,7 +13,6 @@
 
 #include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
-#include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
@@ -21,6 +20,7 @@
 #include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
 #include "projectwindow/tests/test_pictures.h"
+#include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -86,7 +86,7 @@ TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
     ASSERT_NE(drawn.DrawPointsRealCoord, nullptr);
     const auto tyreBelow = [&](TPointIndex axle, double outer, double inner) {
       const TQvPoint p = drawn.DrawPointsScreen->Get3(axle);
-      return QPoint(int(p.X), int(p.Y + (outer + inner) / 2 * w->VP.Zoom));
+      return QPoint(int(p.X), int(p.Y + (outer + inner) / 2 * w->View().Viewport().Zoom));
     };
     for (const QPoint at :
          {tyreBelow(piRW, w->Bike()->GetRWheelOuterRadius(), w->Bike()->GetRWheelInnerRadius()),
@@ -159,14 +159,14 @@ TEST_F(ProjectWindowTest, EveryGraphTabDrawsItsPlotWithItsCurves) {
 TEST_F(ProjectWindowTest, AnExportFrameDrawsTheBikeWithoutTouchingTheView) {
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
-  const TViewport2D vp = w->VP;
+  const TViewport2D vp = w->View().Viewport();
   const int frames = w->DrawCounter();
   QImage dst(640, 480, QImage::Format_ARGB32_Premultiplied);
   dst.fill(Qt::transparent);
   w->DrawQuivertNow(true, &dst);
   EXPECT_EQ(w->DrawCounter(), frames + 1);
-  EXPECT_EQ(w->VP.Zoom, vp.Zoom);
-  EXPECT_EQ(w->VP.DrawWidth, vp.DrawWidth);
+  EXPECT_EQ(w->View().Viewport().Zoom, vp.Zoom);
+  EXPECT_EQ(w->View().Viewport().DrawWidth, vp.DrawWidth);
   int drawn = 0;
   for (int y = 0; y < dst.height(); y += 4)
     for (int x = 0; x < dst.width(); x += 4)
