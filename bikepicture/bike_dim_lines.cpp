@@ -6,7 +6,7 @@
 
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
-#include "projectwindow/bike_draw_context.h"
+#include "bikepicture/bike_draw_context.h"
 
 namespace {
 constexpr int kReadableLabelSize = 8;  // the system's small font, in points at 96 DPI

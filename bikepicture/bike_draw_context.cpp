@@ -1,4 +1,4 @@
-#include "projectwindow/bike_draw_context.h"
+#include "bikepicture/bike_draw_context.h"
 
 #include <algorithm>
 #include <cmath>

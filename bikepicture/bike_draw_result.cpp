@@ -1,4 +1,4 @@
-#include "projectwindow/bike_draw_result.h"
+#include "bikepicture/bike_draw_result.h"
 
 TBikeDrawResult::TBikeDrawResult()
     : DrawPointsScreen(std::make_unique<TPointsCollection>()),

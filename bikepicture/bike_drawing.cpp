@@ -1,4 +1,4 @@
-#include "projectwindow/bike_drawing.h"
+#include "bikepicture/bike_drawing.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,11 @@
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "foundation/misc_util.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
-#include "projectwindow/bike_picture_handles.h"
-#include "projectwindow/bike_view_setup.h"
-#include "projectwindow/project_image_drawing.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
+#include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/bike_view_setup.h"
+#include "bikepicture/project_image_drawing.h"
 
 namespace {
 

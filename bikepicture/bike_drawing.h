@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "projectwindow/bike_draw_result.h"
-#include "projectwindow/bike_view_state.h"
+#include "bikepicture/bike_draw_result.h"
+#include "bikepicture/bike_view_state.h"
 
 class TDrawing;
 class TFrameCalculator;

@@ -9,8 +9,8 @@
 #include "foundation/length_text.h"
 #include "geometry/mechanism_math.h"
 #include "geometry/vector_geometry.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "bikemodel/link_mode_tables.h"
 #include "bikemodel/link_modes.h"
 #include "foundation/elem_poly.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 
 namespace {
 

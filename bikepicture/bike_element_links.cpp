@@ -2,8 +2,8 @@
 #include "foundation/points_collection.h"
 #include "geometry/mechanism_math.h"
 #include "geometry/poly2d_rec.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/element_pair_table.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/element_pair_table.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "foundation/elem_poly.h"
 #include "geometry/circle_tangents.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "foundation/format.h"
 #include "foundation/length_text.h"
 #include "foundation/str_values.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 
 namespace {
 

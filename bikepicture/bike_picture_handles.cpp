@@ -1,4 +1,4 @@
-#include "projectwindow/bike_picture_handles.h"
+#include "bikepicture/bike_picture_handles.h"
 
 #include <QImage>
 #include <set>

@@ -2,8 +2,8 @@
 #include <array>
 
 #include "foundation/points_collection.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 
 namespace {
 

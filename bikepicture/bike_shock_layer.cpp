@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "geometry/mechanism_math.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 
 namespace {
 

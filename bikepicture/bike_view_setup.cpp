@@ -1,4 +1,4 @@
-#include "projectwindow/bike_view_setup.h"
+#include "bikepicture/bike_view_setup.h"
 
 #include <algorithm>
 #include <cmath>

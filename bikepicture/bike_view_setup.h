@@ -4,7 +4,7 @@
 
 #include "bikemodel/frame_calculator.h"
 #include "drawing/drawing.h"
-#include "projectwindow/bike_view_state.h"
+#include "bikepicture/bike_view_state.h"
 
 // Pushes a copy of the point set to draw: the result set of the view's travel positions, or in an
 // edit mode the set the window made current (its design copy). Popped by the guard.

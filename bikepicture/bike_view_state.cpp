@@ -1,4 +1,4 @@
-#include "projectwindow/bike_view_state.h"
+#include "bikepicture/bike_view_state.h"
 
 #include "foundation/globals.h"
 

@@ -6,9 +6,9 @@
 #include "foundation/length_text.h"
 #include "geometry/tolerance.h"
 #include "geometry/vector_geometry.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
-#include "projectwindow/disc_style_table.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
+#include "bikepicture/disc_style_table.h"
 
 namespace {
 

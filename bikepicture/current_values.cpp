@@ -1,4 +1,4 @@
-#include "projectwindow/current_values.h"
+#include "bikepicture/current_values.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "projectwindow/current_values_panel.h"
+#include "bikepicture/current_values_panel.h"
 
 #include <algorithm>
 

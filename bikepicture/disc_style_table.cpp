@@ -1,4 +1,4 @@
-#include "projectwindow/disc_style_table.h"
+#include "bikepicture/disc_style_table.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "projectwindow/element_pair_table.h"
+#include "bikepicture/element_pair_table.h"
 
 #include <memory>
 

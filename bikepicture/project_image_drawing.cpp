@@ -1,4 +1,4 @@
-#include "projectwindow/project_image_drawing.h"
+#include "bikepicture/project_image_drawing.h"
 
 #include <QImage>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include "geometry/mechanism_math.h"
 #include "geometry/tolerance.h"
 #include "geometry/vector_geometry.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_picture_handles.h"
-#include "projectwindow/bike_view_state.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/bike_view_state.h"
 
 namespace {
 

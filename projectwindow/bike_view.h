@@ -12,8 +12,8 @@
 
 #include "foundation/point_index.h"
 #include "foundation/viewport_2d.h"
-#include "projectwindow/bike_draw_result.h"
-#include "projectwindow/bike_view_state.h"
+#include "bikepicture/bike_draw_result.h"
+#include "bikepicture/bike_view_state.h"
 
 class TFrameCalculator;
 

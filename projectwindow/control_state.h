@@ -5,7 +5,7 @@
 #include <array>
 
 #include "foundation/qv_const.h"
-#include "projectwindow/bike_view_state.h"
+#include "bikepicture/bike_view_state.h"
 #include "projectwindow/project_commands.h"
 
 struct TControlSnapshot {

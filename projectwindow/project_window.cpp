@@ -20,7 +20,7 @@
 #include "foundation/logger.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
-#include "projectwindow/bike_drawing.h"
+#include "bikepicture/bike_drawing.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/mouse_mode_overlay.h"
@@ -368,12 +368,18 @@ void TProjectWindow::RedrawAll(bool ZoomExtents) {
 }
 
 void TProjectWindow::DrawGraphs() {
+  fGraphsRequested = true;
   AddIdleTask(
       QStringLiteral("GDraw"),
       [this] {
+        fGraphsRequested = false;
         if (ValidWindow()) UpdateGraphs(false);
       },
       false, 50);
+}
+
+bool TProjectWindow::Settled() const {
+  return !fRedraw.DrawingDelayed && !fGraphsRequested && !fControlsTimer->isActive();
 }
 
 bool TProjectWindow::CanDraw() const {

@@ -16,14 +16,14 @@
 
 #include "appframe/base_form.h"
 #include "projectwindow/animation_controls.h"
-#include "projectwindow/bike_draw_result.h"
+#include "bikepicture/bike_draw_result.h"
 #include "projectwindow/bike_mouse_tool.h"
-#include "projectwindow/bike_picture_handles.h"
+#include "bikepicture/bike_picture_handles.h"
 #include "projectwindow/bike_view.h"
-#include "projectwindow/bike_view_state.h"
+#include "bikepicture/bike_view_state.h"
 #include "projectwindow/control_state.h"
-#include "projectwindow/current_values.h"
-#include "projectwindow/current_values_panel.h"
+#include "bikepicture/current_values.h"
+#include "bikepicture/current_values_panel.h"
 #include "projectwindow/graph_content.h"
 #include "projectwindow/graph_content_kinds.h"
 #include "projectwindow/motion_animation.h"
@@ -92,6 +92,8 @@ class TProjectWindow : public TBaseForm,
   // Redraw requests: coalesced bike frame ("QvDraw") and graphs ("GDraw", 50 ms).
   void DrawQuivert(bool ZoomExtents) { fRedraw.Request(ZoomExtents); }
   void DrawGraphs();
+  // No bike redraw, graph redraw or control refresh is waiting.
+  bool Settled() const;
   void RedrawAll(bool ZoomExtents);
   // One frame now, onto the window's control or into Dst (at Dst's size, without the panel).
   void DrawQuivertNow(bool ZoomExtents, QImage* Dst = nullptr);
@@ -306,6 +308,7 @@ class TProjectWindow : public TBaseForm,
   QRect FCurrValuesRect;
   TGraphContentSet fGraphContent;
   bool fDrawing = false;
+  bool fGraphsRequested = false;
   bool fShowsError = false;
   int fDrawCounter = 0;
   int fGraphDrawCount = 0;

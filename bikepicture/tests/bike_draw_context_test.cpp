@@ -5,12 +5,12 @@
 
 #include <cmath>
 
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
+#include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/tests/draw_test_bikes.h"
+#include "bikepicture/tests/recording_canvas.h"
 #include "foundation/globals.h"
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_layers.h"
-#include "projectwindow/bike_picture_handles.h"
-#include "projectwindow/tests/draw_test_bikes.h"
-#include "projectwindow/tests/recording_canvas.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <algorithm>
 
 #include "bikemodel/lib_text.h"
+#include "bikepicture/bike_drawing.h"
+#include "bikepicture/tests/draw_test_bikes.h"
+#include "bikepicture/tests/recording_canvas.h"
+#include "bikepicture/tests/test_pictures.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing_gr32.h"
 #include "foundation/format.h"
 #include "foundation/globals.h"
-#include "projectwindow/bike_drawing.h"
-#include "projectwindow/tests/draw_test_bikes.h"
-#include "projectwindow/tests/recording_canvas.h"
-#include "projectwindow/tests/test_pictures.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QImage>
 #include <cmath>
 
+#include "bikepicture/bike_drawing.h"
+#include "bikepicture/tests/draw_test_bikes.h"
+#include "bikepicture/tests/test_pictures.h"
 #include "drawing/drawing_gr32.h"
-#include "projectwindow/bike_drawing.h"
-#include "projectwindow/tests/draw_test_bikes.h"
-#include "projectwindow/tests/test_pictures.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "projectwindow/current_values.h"
+#include "bikepicture/current_values.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "bikemodel/frame_calculator.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "testsupport/qt_printers.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/tests/fixture_project.h"
 #include "foundation/exceptions.h"
-#include "projectwindow/bike_view_state.h"
+#include "bikepicture/bike_view_state.h"
 
 inline std::vector<const TFixtureBike*> AllFixtureBikes() {
   std::vector<const TFixtureBike*> bikes;

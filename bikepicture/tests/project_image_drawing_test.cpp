@@ -7,11 +7,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "projectwindow/bike_draw_context.h"
-#include "projectwindow/bike_picture_handles.h"
-#include "projectwindow/project_image_drawing.h"
-#include "projectwindow/tests/draw_test_bikes.h"
-#include "projectwindow/tests/recording_canvas.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/project_image_drawing.h"
+#include "bikepicture/tests/draw_test_bikes.h"
+#include "bikepicture/tests/recording_canvas.h"
 
 namespace {
 

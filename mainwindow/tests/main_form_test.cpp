@@ -26,7 +26,7 @@
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "bikepicture/tests/sample_bikes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "foundation/globals.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "bikepicture/tests/sample_bikes.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
+#include "bikepicture/tests/sample_bikes.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
-#include "projectwindow/tests/sample_bikes.h"
 
 namespace {
 
@@ -145,13 +145,15 @@ TEST_F(BikeViewTest, TheFrameStateCarriesTravelForceModeAndViewport) {
   EXPECT_FALSE(s.GridVisible);
   EXPECT_EQ(s.VP.Zoom, 1.0);
   // The pass's own choices come back; the last frame's tables are replaced.
+  DrawFrame();
+  ASSERT_FALSE(view.PointsAt({0, 0}, 1000, false, -1, false).empty());
   TBikeViewState drawn = s;
   drawn.VP.Zoom = 3;
   drawn.ZoomRearOnly = !s.ZoomRearOnly;
   view.FrameDrawn(drawn, TBikeDrawResult());
   EXPECT_EQ(view.Viewport().Zoom, 3);
   EXPECT_EQ(view.Settings().ZoomRearOnly, drawn.ZoomRearOnly);
-  EXPECT_EQ(view.LastDraw().DrawPointsScreen, nullptr);
+  EXPECT_TRUE(view.PointsAt({0, 0}, 1000, false, -1, false).empty());
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <set>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "foundation/points_collection.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/tests/bike_text.h"
-#include "projectwindow/tests/sample_bikes.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ TEST(EditFieldTable, EveryRowThatTakesInputIsStored) {
     ASSERT_NE(r.Get, nullptr);
     // A row without a setter says why; an editable one can only leave its store to its editor.
     EXPECT_EQ(r.Set != nullptr, r.NoStore == fsStored);
-    if (TakesInput(r)) EXPECT_TRUE(r.Set || r.NoStore == fsEditorAction);
-    if (r.Editor == feList) EXPECT_NE(r.EditorName, nullptr);
-    if (r.Limited) EXPECT_LT(r.Lo, r.Hi);
+    EXPECT_TRUE(!TakesInput(r) || r.Set || r.NoStore == fsEditorAction);
+    EXPECT_TRUE(r.Editor != feList || r.EditorName);
+    EXPECT_TRUE(!r.Limited || r.Lo < r.Hi);
   }
   // The rows that change the bike through an editor of their own rather than a stored value.
   std::set<int> byEditor;
@@ -62,8 +62,8 @@ TEST_P(EditFieldRoundTrip, WritingEachShownValueBackKeepsTheProject) {
     if (i.data(TAdvGridModel::GroupRowRole).toBool()) continue;
     const int id = i.data(TAdvGridModel::FieldIdRole).toInt();
     const TEditFieldRow* r = FindEditField(id);
-    if (id < kPointFieldBase && (!r || !r->Set)) continue;
-    SCOPED_TRACE(id);
+    if (!r || !r->Set) continue;
+    SCOPED_TRACE(i.data().toString().toStdString());
     const TFieldValue v = grid.GridFieldValue(id);
     if (!v.OK) continue;
     grid.GridStoreField(id, v);

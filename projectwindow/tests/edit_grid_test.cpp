@@ -19,26 +19,17 @@
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/bike_text.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "projectwindow/tests/shown_window.h"
 
 namespace {
 
-void WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void Settle(int ms = 100) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using projectwindowtests::WaitUntil;
 
 using projectwindowtests::BikeText;
 using projectwindowtests::Difference;
@@ -60,16 +51,18 @@ class EditGridTest : public ::testing::Test {
   }
 
   TAdvGridEdit* Grid() { return w->EditGrid()->Grid(); }
+  // Runs the event loop until the window has done what the last step asked of it.
+  void Settle() { projectwindowtests::Settle(w); }
 
   // Opens the editor of a field and hands it to Act; waits for the change the commit starts.
   QWidget* OpenEditor(int id) {
     Grid()->EditIDNow(id);
-    Settle(20);
+    Settle();
     return Grid()->Editor();
   }
   void WaitForCalc(int before) {
     WaitUntil([&] { return w->CalcCount() > before; }, 5000);
-    Settle(20);
+    Settle();
   }
 
   TProjectWindow* w = nullptr;
@@ -169,15 +162,15 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
     EXPECT_NE(BikeText(*w->Bike()), before);
 
     w->Undo();
-    Settle(20);
+    Settle();
     EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
     EXPECT_FALSE(c.Changed(*w->Bike()));
     EXPECT_EQ(w->CalcCount(), calcs + 2);
     w->Redo();
-    Settle(20);
+    Settle();
     EXPECT_TRUE(c.Changed(*w->Bike()));
     w->Undo();
-    Settle(20);
+    Settle();
     EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
   }
 }
@@ -208,7 +201,7 @@ TEST_F(EditGridTest, OutOfLimitAndUnreadableInputKeepTheBikeUnchanged) {
       xy->XEditor()->setText(c.Text.section(';', 0, 0).trimmed());
       TypeAndEnter(xy->YEditor(), c.Text.section(';', 1).trimmed());
     }
-    Settle(50);
+    Settle();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
     EXPECT_EQ(w->CalcCount(), calcs);
@@ -232,7 +225,7 @@ TEST_F(EditGridTest, AValueTheBikeCannotBeCalculatedWithIsTakenBackByOneUndo) {
   WaitForCalc(calcs);
   EXPECT_TRUE(w->Bike()->Error());
   w->Undo();
-  Settle(20);
+  Settle();
   EXPECT_FALSE(w->Bike()->Error());
   EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
 }
@@ -254,7 +247,7 @@ TEST_F(EditGridTest, GroupsRowsAndModelContract) {
   EXPECT_EQ(Grid()->CurrentID(), 61);
   // A rebuild keeps the rows' texts in step with the bike.
   w->UpdateAll(false);
-  Settle(20);
+  Settle();
   EXPECT_EQ(m.CellText(55), NumModeText(w->Bike()->CrankLength, nmDefault));
   EXPECT_THROW(m.AddField(QStringLiteral("x"), 55, false, dtDefault, false, false), EInvalidOperation);
 }
@@ -288,7 +281,7 @@ TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTh
   ASSERT_GT(widestText, 60);
   for (int width : {180, 260, 900}) {
     g->resize(width, 400);
-    Settle(20);
+    Settle();
     const int inner = g->viewport()->width();
     const int caption = g->columnWidth(0);
     EXPECT_GE(caption, std::min(widestText, width * 3 / 4 - 40)) << width;

@@ -15,10 +15,10 @@
 
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
 
@@ -117,11 +117,8 @@ TEST_F(ProjectWindowAnimationTest, TheMoveButtonOffersHorizontalModeUnlessItIsOn
   w->bMotionClick(false);
   // Already horizontal: nothing is asked.
   ClearMsgDlgAnswers();
-  testsupport::TModalDriver driver({[](QWidget* modal) {
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
+  testsupport::TModalDriver none({});
   w->bMotionClick(true);
-  EXPECT_EQ(driver.Handled(), 0);
   EXPECT_TRUE(w->AnimationRunning());
   w->bMotionClick(false);
 }

@@ -17,6 +17,8 @@
 #include "appframe/at_scrollbar.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "bikepicture/tests/test_pictures.h"
 #include "foundation/exceptions.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -26,14 +28,12 @@
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
-#include "projectwindow/tests/test_pictures.h"
 #include "testsupport/modal_driver.h"
 
 namespace {
 
-using projectwindowtests::Wait;
+using projectwindowtests::Settle;
 using projectwindowtests::WaitUntil;
 
 // Index of the sample bike with a four-bar rear end.
@@ -48,18 +48,14 @@ class ProjectWindowEditingTest : public ::testing::Test {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
 
-  TProjectWindow* OpenShown(const QString& file) {
-    TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
-    if (w) Wait(250);
-    return w;
-  }
+  TProjectWindow* OpenShown(const QString& file) { return projectwindowtests::OpenShownWindow(file); }
 
   // The four-bar sample with a tool of the bike view chosen.
   TProjectWindow* OpenWithTool(TToolbarButton1 tool) {
     TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
     if (!w) return nullptr;
     w->SetModeButton(tool);
-    Wait(250);
+    Settle(w);
     return w;
   }
 
@@ -89,7 +85,7 @@ TEST_F(ProjectWindowEditingTest, TheTravelBarMovesTheBikeAndItsValues) {
   // A click in the bar's area jumps there; the upper half is the deeper travel.
   QTest::mouseClick(bar, Qt::LeftButton, {},
                     QPoint(bar->width() / 2, bar->ScrollArea().top() + bar->ScrollArea().height() / 4));
-  Wait(250);
+  Settle(w);
   EXPECT_GT(w->View().RearPos(), 0);
   // 12.3 and 12.6 mm below full travel's top-out end.
   bar->SetPosition(bar->Max() - 123);
@@ -101,10 +97,10 @@ TEST_F(ProjectWindowEditingTest, TheTravelBarMovesTheBikeAndItsValues) {
   EXPECT_NE(Shown(w, piRW), rwTop);
   // The buttons: top is full travel, bottom top-out.
   w->Command(pcTopR)->trigger();
-  Wait(150);
+  Settle(w);
   EXPECT_EQ(w->View().RearPos(), w->Bike()->CalcRTravel);
   w->Command(pcBottomR)->trigger();
-  Wait(150);
+  Settle(w);
   EXPECT_EQ(w->View().RearPos(), 0);
   EXPECT_FALSE(w->SetRearPos(0, true));
   EXPECT_TRUE(w->SetRearPos(30, false));
@@ -143,7 +139,7 @@ TEST_F(ProjectWindowEditingTest, TheAnimationMovesStopsAndChangesSpeed) {
   EXPECT_EQ(w->View().FrontPos(), 0);
   EXPECT_EQ(w->ModeButton(), bMove);
   const int counter = w->AnimCounter();
-  Wait(200);
+  Settle(w);
   EXPECT_EQ(w->AnimCounter(), counter);
 }
 
@@ -162,10 +158,10 @@ TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneU
   // The values and the drawn pivot follow while the button is still down.
   EXPECT_NE(w->CurrValues(), valuesBefore);
   EXPECT_TRUE(w->BikeHint().startsWith("dX: ")) << w->BikeHint().toStdString();
-  Wait(100);
+  Settle(w);
   EXPECT_LT(Shown(w, p).y(), at.y() - 10);
   QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -20));
-  Wait(300);
+  Settle(w);
   const TQvPoint after = w->Bike()->OPoints()->Get3(p);
   EXPECT_GT(std::abs(after.Y - before.Y), 5.0);
   EXPECT_FALSE(w->Bike()->Error());
@@ -176,7 +172,7 @@ TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneU
   EXPECT_EQ(w->Graphs().Plot(gsGeo0).GetData(0), w->Bike()->DispRes[ShockCompression].get());
   // One undo puts the pivot back.
   w->Undo();
-  Wait(250);
+  Settle(w);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, before.Y, 1e-6);
 }
 
@@ -204,7 +200,7 @@ TEST_F(ProjectWindowEditingTest, ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, good.Y, 1e-6);
   QTest::mouseRelease(view, Qt::LeftButton, {}, impossible);
-  Wait(250);
+  Settle(w);
   EXPECT_FALSE(w->Bike()->Error());
   EXPECT_TRUE(w->Bike()->Calculated);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
@@ -311,7 +307,7 @@ TEST_F(ProjectWindowEditingTest, TheRulerDrawsItsLineAndMeasures) {
     if (pic.pixel(x, a.y()) == qRgb(0, 0, 255)) ++blue;
   EXPECT_GT(blue, 20);  // dotted
   QTest::mouseRelease(view, Qt::LeftButton, {}, b);
-  Wait(100);
+  Settle(w);
   w->DrawQuivertNow(false);
   blue = 0;
   for (int x = a.x() + 10; x < b.x() - 5; ++x)
@@ -333,7 +329,7 @@ TEST_F(ProjectWindowEditingTest, CompressingFivepixelsUpRaisesTheRearTravelFiveM
     Drag(view, at + QPoint(0, -5));
     Drag(view, at + QPoint(0, -50));
     QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -50));
-    Wait(100);
+    Settle(w);
     EXPECT_EQ(w->View().RearPos(), 50);
     const int front = common ? int(std::lrint(50.0 / w->Bike()->CalcRTravel * w->Bike()->MaxFTravel)) : 0;
     EXPECT_NEAR(w->View().FrontPos(), front, 1);
@@ -349,11 +345,11 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   ASSERT_FALSE(open.isEmpty());
   ASSERT_EQ(w->CurrValuesPanel.Corner, cLeftTop);
   QTest::mouseClick(view, Qt::LeftButton, {}, open.center());
-  Wait(100);
+  Settle(w);
   EXPECT_FALSE(w->CurrValuesPanel.Expanded);
   EXPECT_LT(w->CurrValuesRect().height(), open.height());
   QTest::mouseClick(view, Qt::LeftButton, {}, w->CurrValuesRect().center());
-  Wait(100);
+  Settle(w);
   ASSERT_TRUE(w->CurrValuesPanel.Expanded);
   // Dragged to the lower right, the pan tool does not pan.
   const double xc = w->View().Viewport().xc;
@@ -362,7 +358,7 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   Drag(view, open.center() + QPoint(10, 10));
   Drag(view, to);
   QTest::mouseRelease(view, Qt::LeftButton, {}, to);
-  Wait(150);
+  Settle(w);
   EXPECT_EQ(w->CurrValuesPanel.Corner, cRightBottom);
   EXPECT_TRUE(w->CurrValuesPanel.Expanded);
   EXPECT_EQ(w->View().Viewport().xc, xc);
@@ -377,7 +373,7 @@ TEST_F(ProjectWindowEditingTest, ProtectedProjectsDisableEditingAndHideMeasuring
     ASSERT_NE(w, nullptr);
     w->Bike()->Protection = level;
     w->UpdateControls();
-    Wait(250);
+    Settle(w);
     EXPECT_EQ(w->Command(pcMove)->isEnabled(), level == plNone);
     EXPECT_EQ(w->Command(pcRuler)->isVisible(), level != plHideValues);
     EXPECT_EQ(w->findChild<QLabel*>("lbCoords")->isVisibleTo(w), level != plHideValues);
@@ -388,7 +384,7 @@ TEST_F(ProjectWindowEditingTest, ProtectedProjectsDisableEditingAndHideMeasuring
     QTest::mousePress(View(w), Qt::LeftButton, {}, at);
     QTest::mouseMove(View(w), at + QPoint(0, -20));
     QTest::mouseRelease(View(w), Qt::LeftButton, {}, at + QPoint(0, -20));
-    Wait(100);
+    Settle(w);
     if (level != plNone) {
       EXPECT_EQ(w->Bike()->OPoints()->Get3(piSHK1).Y, before.Y);
     }
@@ -405,7 +401,7 @@ TEST_F(ProjectWindowEditingTest, SaveAndSaveAsWriteAFileThatReadsBackToTheSameBi
   ASSERT_NE(w, nullptr);
   w->UpdateWithUndo(
       0, [w] { w->Bike()->ForceDeg += 2; }, false);
-  Wait(200);
+  Settle(w);
   ASSERT_TRUE(w->Modified());
   QTest::mouseClick(w->findChild<QToolButton*>("bSave"), Qt::LeftButton);
   EXPECT_FALSE(w->Modified());
@@ -455,16 +451,18 @@ TEST_F(ProjectWindowEditingTest, AFailedSaveKeepsTheOldFileAndTheWindowModified)
   ASSERT_NE(w, nullptr);
   w->UpdateWithUndo(
       0, [w] { w->Bike()->ForceDeg += 2; }, false);
-  Wait(200);
+  Settle(w);
   // The disk refuses the write halfway.
   w->WriteProject = [](TFrameCalculator&, const QString& name) {
     throw EWriteError(QStringLiteral("Cannot write file \"%1\". No space left on device").arg(name));
   };
+  // One message for each failed save.
   QString shown;
-  testsupport::TModalDriver driver({[&](QWidget* modal) {
+  const auto read = [&](QWidget* modal) {
     for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
     if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
+  };
+  testsupport::TModalDriver driver({read, read, read});
   EXPECT_FALSE(w->Save());
   EXPECT_TRUE(shown.contains("No space left")) << shown.toStdString();
   EXPECT_TRUE(w->Modified());
@@ -476,6 +474,7 @@ TEST_F(ProjectWindowEditingTest, AFailedSaveKeepsTheOldFileAndTheWindowModified)
   // The real writer into a folder that does not exist fails the same way.
   w->WriteProject = nullptr;
   EXPECT_FALSE(w->SaveAs(dir.filePath("missing/new.qvk")));
+  EXPECT_TRUE(shown.contains("missing/new.qvk")) << shown.toStdString();
   EXPECT_TRUE(w->Modified());
   EXPECT_EQ(bytes(), old);
 }

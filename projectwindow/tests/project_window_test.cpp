@@ -14,12 +14,12 @@
 #include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "bikepicture/tests/test_pictures.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
 #include "projectwindow/project_manager.h"
-#include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
-#include "projectwindow/tests/test_pictures.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
@@ -27,9 +27,9 @@ namespace {
 
 using projectwindowtests::WaitUntil;
 
-// Lets the idle tasks of the window run out (redraws wait 10 and 50 ms).
+// Lets the idle tasks of every project window run out.
 void Settle() {
-  projectwindowtests::Wait(250);
+  for (int i = 0; i < ProjectWindowCount(); ++i) projectwindowtests::Settle(GetProjectWindow(i));
 }
 
 // How many pixels of Picture are within a few steps of the curve colour C (red in the low byte).
@@ -218,15 +218,23 @@ TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  QString shown;
-  testsupport::TModalDriver driver({[&](QWidget* modal) {
-    for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
+  // The bytes that are no text are reported first, then the failed read.
+  QStringList shown;
+  const auto read = [&](QWidget* modal) {
+    QString text;
+    for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text();
+    shown << text;
     if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
+  };
+  testsupport::TModalDriver driver({read, read});
   const int before = ProjectWindowCount();
   EXPECT_EQ(TProjectWindow::OpenFile(path), nullptr);
   EXPECT_EQ(ProjectWindowCount(), before);
-  EXPECT_TRUE(shown.contains("damaged.qvk")) << shown.toStdString();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[0].contains("damaged.qvk") && !shown[0].contains("Error loading"))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[1].contains("damaged.qvk")) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].contains("Error loading")) << shown[1].toStdString();
   QFile after(path);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), bytes);
