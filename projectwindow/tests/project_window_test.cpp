@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <memory>
@@ -199,9 +200,13 @@ TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
   auto* info = w->findChild<QLabel*>("lbInfo");
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->isVisible());
-  EXPECT_EQ(info->text(), TUpdateCycle::CalcTimeText(w->Bike()->LinkMode(), w->Bike()->CalculationTime,
-                                                     w->Bike()->AvgIter));
-  EXPECT_TRUE(info->text().endsWith(" sec..")) << info->text().toStdString();
+  // Seconds with two decimals, then (for the link modes that iterate) the iterations, then "sec..".
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d)(\\d*) sec\\.\\.$")).match(info->text());
+  ASSERT_TRUE(m.hasMatch()) << info->text().toStdString();
+  EXPECT_NEAR(m.captured(1).toDouble(), w->Bike()->CalculationTime / 1000.0, 0.0051);
+  const int mode = w->Bike()->LinkMode();
+  EXPECT_EQ(m.captured(2).isEmpty(), mode < 3 || mode > 6) << mode;
   // A picture of the window for a person to look at.
   SavePicture(w->grab().toImage(), QStringLiteral("project_window"));
 }
