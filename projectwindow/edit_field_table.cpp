@@ -78,6 +78,11 @@ void RaiseBB(B& b, double r) {
   if (b.DistortPolysOnEdit) b.SaveCurrentPolysAsZeroPos();
 }
 
+// The link modes whose shock sits on a link of its own.
+bool ShockLinkShown(const B& b) {
+  const int lm = b.LinkMode();
+  return lm == 5 || lm == 6 || lm == 7 || lm == 15;
+}
 bool RD(const B& b) {
   return b.RDType == rdRD;
 }
@@ -160,19 +165,13 @@ const TEditFieldRow kRows[] = {
      [](B& b, const V& v) { b.FrameSize = v.StringValue; }, fsStored, nullptr},
     {fldShockLinkAttach1, egGeneral, "ShockLinkAttach1", dtCombo, flProtected, feList, "cbShockLinkAttach", fbOK,
      false, 0, 0,
-     [](const B& b) {
-       const int lm = b.LinkMode();
-       return lm == 5 || lm == 6 || lm == 7 || lm == 15;
-     },
+     ShockLinkShown,
      nullptr, [](const G&, B& b) { return Num(b.ShockLinkAttach1); },
      [](B& b, const V& v) { b.ShockLinkAttach1 = Whole(v); }, fsStored,
      [](const G& g) { return g.ShockLinkAttachItems(); }},
     {fldShockLinkAttach2, egGeneral, "ShockLinkAttach2", dtCombo, flProtected, feList, "cbShockLinkAttach", fbOK,
      false, 0, 0,
-     [](const B& b) {
-       const int lm = b.LinkMode();
-       return lm == 5 || lm == 6 || lm == 7 || lm == 15;
-     },
+     ShockLinkShown,
      nullptr, [](const G&, B& b) { return Num(b.ShockLinkAttach2); },
      [](B& b, const V& v) { b.ShockLinkAttach2 = Whole(v); }, fsStored,
      [](const G& g) { return g.ShockLinkAttachItems(); }},
