@@ -2,11 +2,11 @@
 // centre of gravity, the anti-squat and anti-rise constructions and the travel paths of points.
 #include <cmath>
 
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 #include "foundation/format.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
-#include "bikepicture/bike_draw_context.h"
-#include "bikepicture/bike_layers.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "bikepicture/bike_draw_context.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
-#include "bikepicture/bike_draw_context.h"
 
 namespace {
 constexpr int kReadableLabelSize = 8;  // the system's small font, in points at 96 DPI

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/bike_draw_result.h"
+#include "bikepicture/bike_view_state.h"
 #include "drawing/drawing.h"
 #include "foundation/point_index.h"
 #include "foundation/qv_point.h"
 #include "foundation/viewport_2d.h"
-#include "bikepicture/bike_draw_result.h"
-#include "bikepicture/bike_view_state.h"
 
 class TBikePictureHandles;
 

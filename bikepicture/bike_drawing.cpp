@@ -6,17 +6,17 @@
 #include <numeric>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
+#include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/bike_view_setup.h"
+#include "bikepicture/project_image_drawing.h"
 #include "drawing/drawing.h"
 #include "foundation/format.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "foundation/misc_util.h"
-#include "bikepicture/bike_draw_context.h"
-#include "bikepicture/bike_layers.h"
-#include "bikepicture/bike_picture_handles.h"
-#include "bikepicture/bike_view_setup.h"
-#include "bikepicture/project_image_drawing.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "geometry/mechanism_math.h"
 #include "geometry/vector_geometry.h"
-#include "bikepicture/bike_draw_context.h"
-#include "bikepicture/bike_layers.h"
 
 namespace {
 

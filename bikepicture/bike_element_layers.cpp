@@ -3,9 +3,9 @@
 
 #include "bikemodel/link_mode_tables.h"
 #include "bikemodel/link_modes.h"
-#include "foundation/elem_poly.h"
 #include "bikepicture/bike_draw_context.h"
 #include "bikepicture/bike_layers.h"
+#include "foundation/elem_poly.h"
 
 namespace {
 

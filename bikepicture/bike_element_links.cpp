@@ -1,9 +1,9 @@
 // The bars of a rigid element drawn between its points.
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/element_pair_table.h"
 #include "foundation/points_collection.h"
 #include "geometry/mechanism_math.h"
 #include "geometry/poly2d_rec.h"
-#include "bikepicture/bike_draw_context.h"
-#include "bikepicture/element_pair_table.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/elem_poly.h"
-#include "geometry/circle_tangents.h"
 #include "bikepicture/bike_draw_context.h"
 #include "bikepicture/bike_layers.h"
+#include "foundation/elem_poly.h"
+#include "geometry/circle_tangents.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bikepicture/bike_draw_context.h"
+#include "bikepicture/bike_layers.h"
 #include "foundation/format.h"
 #include "foundation/length_text.h"
 #include "foundation/str_values.h"
-#include "bikepicture/bike_draw_context.h"
-#include "bikepicture/bike_layers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The marks of the pivots and other points of the bike picture.
 #include <array>
 
-#include "foundation/points_collection.h"
 #include "bikepicture/bike_draw_context.h"
 #include "bikepicture/bike_layers.h"
+#include "foundation/points_collection.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "geometry/mechanism_math.h"
 #include "bikepicture/bike_draw_context.h"
 #include "bikepicture/bike_layers.h"
+#include "geometry/mechanism_math.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // it is turned and zoomed, and the point tables the mouse code picks points from.
 
 #include "bikemodel/frame_calculator.h"
-#include "drawing/drawing.h"
 #include "bikepicture/bike_view_state.h"
+#include "drawing/drawing.h"
 
 // Pushes a copy of the point set to draw: the result set of the view's travel positions, or in an
 // edit mode the set the window made current (its design copy). Popped by the guard.

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/length_text.h"
-#include "geometry/tolerance.h"
-#include "geometry/vector_geometry.h"
 #include "bikepicture/bike_draw_context.h"
 #include "bikepicture/bike_layers.h"
 #include "bikepicture/disc_style_table.h"
+#include "foundation/length_text.h"
+#include "geometry/tolerance.h"
+#include "geometry/vector_geometry.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "bikemodel/frame_calculator.h"
-#include "geometry/mechanism_math.h"
-#include "geometry/tolerance.h"
-#include "geometry/vector_geometry.h"
 #include "bikepicture/bike_draw_context.h"
 #include "bikepicture/bike_picture_handles.h"
 #include "bikepicture/bike_view_state.h"
+#include "geometry/mechanism_math.h"
+#include "geometry/tolerance.h"
+#include "geometry/vector_geometry.h"
 
 namespace {
 

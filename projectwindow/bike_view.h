@@ -10,10 +10,10 @@
 #include <QString>
 #include <vector>
 
-#include "foundation/point_index.h"
-#include "foundation/viewport_2d.h"
 #include "bikepicture/bike_draw_result.h"
 #include "bikepicture/bike_view_state.h"
+#include "foundation/point_index.h"
+#include "foundation/viewport_2d.h"
 
 class TFrameCalculator;
 

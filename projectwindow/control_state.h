@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "foundation/qv_const.h"
 #include "bikepicture/bike_view_state.h"
+#include "foundation/qv_const.h"
 #include "projectwindow/project_commands.h"
 
 struct TControlSnapshot {

@@ -9,10 +9,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "drawing/drawing_gr32.h"
 #include "bikepicture/bike_drawing.h"
 #include "bikepicture/bike_picture_handles.h"
 #include "bikepicture/tests/draw_test_bikes.h"
+#include "drawing/drawing_gr32.h"
 
 namespace {
 

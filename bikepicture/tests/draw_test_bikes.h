@@ -10,8 +10,8 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/tests/fixture_project.h"
-#include "foundation/exceptions.h"
 #include "bikepicture/bike_view_state.h"
+#include "foundation/exceptions.h"
 
 inline std::vector<const TFixtureBike*> AllFixtureBikes() {
   std::vector<const TFixtureBike*> bikes;

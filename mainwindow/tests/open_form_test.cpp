@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "foundation/globals.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/globals.h"
 
 namespace {
 
