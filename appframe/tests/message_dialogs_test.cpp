@@ -14,8 +14,8 @@
 #include "appframe/idle_manager.h"
 #include "appframe/message_form.h"
 #include "appframe/task_dialog.h"
-#include "appframe/tests/modal_driver.h"
 #include "platform/registry.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -92,11 +92,12 @@ TEST_F(MessageDialogsTest, RememberedAnswerSkipsTheDialogUntilAnswersAreCleared)
   EXPECT_EQ(TRegistry().ReadInteger(kMsgBoxesKey, QStringLiteral("fixlinkmode"), 0), mrYes);
 
   // Asked again: answered at once, no window.
-  TModalDriver unexpected({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(99); }}, 2000);
-  EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation,
-                                MsgDlgButtons({mbYes, mbNo}), 0, QStringLiteral("fixlinkmode")),
-            mrYes);
-  EXPECT_EQ(unexpected.Handled(), 0);
+  {
+    TModalDriver none({}, 2000);
+    EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation,
+                                  MsgDlgButtons({mbYes, mbNo}), 0, QStringLiteral("fixlinkmode")),
+              mrYes);
+  }
 
   ClearMsgDlgAnswers();
   EXPECT_EQ(ReadMsgDlgAutoResult(QStringLiteral("fixlinkmode")), 0);
@@ -151,7 +152,7 @@ TEST_F(MessageDialogsTest, TimedMessageReturnsAtOnceAndClosesItselfAfterItsDurat
 TEST_F(MessageDialogsTest, TimedMessageWindowEndsAsClosedWhenItsTimeRunsOut) {
   QElapsedTimer clock;
   clock.start();
-  TModalDriver guard({}, 5000);
+  TModalDriver guard({}, 5000, TModalDriver::kLetOthersShow);
   EXPECT_EQ(MessageDlgXP(QStringLiteral("Wait"), mtWarning, 0, 0, 300), mrCancel);
   EXPECT_GE(clock.elapsed(), 250);
   EXPECT_FALSE(guard.TimedOut());
@@ -262,7 +263,7 @@ TEST(TaskDialogTest, ProgressCallbackDrawsDotsAndErrorsEndTheDialog) {
       state = psErrors;
     }
   };
-  TModalDriver guard({}, 5000);
+  TModalDriver guard({}, 5000, TModalDriver::kLetOthersShow);
   EXPECT_EQ(td.Execute(), mrCancel);
   EXPECT_EQ(footer, QStringLiteral("...."));
   EXPECT_FALSE(guard.TimedOut());

@@ -19,8 +19,8 @@
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
 #include "appframe/skin.h"
-#include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/base_object.h"
 #include "foundation/globals.h"
@@ -32,7 +32,7 @@
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -247,11 +247,13 @@ TEST_F(MainFormTest, ShutDownWithAModifiedProjectAsksAndCancelKeepsEverythingOpe
       0, [] {}, false);  // one change
   ASSERT_TRUE(second->Modified());
   int asked = 0;
-  testsupport::TModalDriver cancel({[&](QWidget* modal) {
-    ++asked;
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(mrCancel);
-  }});
-  EXPECT_FALSE(form->close());
+  {
+    testsupport::TModalDriver cancel({[&](QWidget* modal) {
+      ++asked;
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(mrCancel);
+    }});
+    EXPECT_FALSE(form->close());
+  }
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ProjectWindowCount(), 2);
   EXPECT_FALSE(AppClosing);

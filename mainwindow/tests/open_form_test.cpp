@@ -17,10 +17,10 @@
 #include <QTest>
 
 #include "appframe/msg_dlg_types.h"
-#include "appframe/tests/modal_driver.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "drawing/bitmap_lib.h"
 #include "foundation/pt_index.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
 
 namespace {
