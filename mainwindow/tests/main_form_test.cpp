@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -174,10 +177,10 @@ TEST_F(MainFormTest, SynchronisedTravelAndGearsActOnEveryWindow) {
   form->UpdateSyncTravel();
   std::vector<int> rearPositions;
   form->ForEachPrjChild([&](TProjectWindow* w) {
-    EXPECT_EQ(w->RearPos, int(std::nearbyint(w->Bike()->MaxRTravel * 0.5)))
+    EXPECT_EQ(w->View().RearPos(), int(std::nearbyint(w->Bike()->MaxRTravel * 0.5)))
         << w->Bike()->FileName.toStdString();
-    EXPECT_EQ(w->FrontPos, int(std::nearbyint(w->Bike()->MaxFTravel * 0.25)));
-    rearPositions.push_back(w->RearPos);
+    EXPECT_EQ(w->View().FrontPos(), int(std::nearbyint(w->Bike()->MaxFTravel * 0.25)));
+    rearPositions.push_back(w->View().RearPos());
   });
   EXPECT_EQ(rearPositions.size(), 2u);
 
@@ -430,10 +433,14 @@ TEST_F(MainFormTest, ShiftF11ShowsTheLiveObjectReport) {
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
   const QString report = TBaseObject::Statistics();
   QString shown;
-  testsupport::TModalDriver driver({[&](QWidget* modal) {
-    shown = TextsOf(modal);
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
+  // Without live objects there is nothing to report and no window comes up.
+  std::deque<testsupport::TModalDriver::TStep> steps;
+  if (!report.isEmpty())
+    steps.push_back([&](QWidget* modal) {
+      shown = TextsOf(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    });
+  testsupport::TModalDriver driver(std::move(steps));
   QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::ShiftModifier);
   QApplication::sendEvent(form.get(), &key);
   if (report.isEmpty()) {
@@ -453,7 +460,13 @@ TEST_F(MainFormTest, ThePlainFileDialogOpensTheChosenBike) {
     auto* d = qobject_cast<QFileDialog*>(modal);
     plain = d != nullptr;
     if (!d) return qobject_cast<QDialog*>(modal)->done(0);
-    d->selectFile(files[1]);
+    // The sample names hold blanks, which a dialog that takes several files reads as quoted
+    // names only: type the name quoted, as a user would.
+    const QFileInfo chosen(files[1]);
+    d->setDirectory(chosen.absolutePath());
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(u'"' + chosen.fileName() + u'"');
     QMetaObject::invokeMethod(d, "accept");
   }});
   form->ExecOpenDialog();
