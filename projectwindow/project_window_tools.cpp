@@ -23,6 +23,7 @@
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/shock_curve_command.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ const TCommand kCommands[] = {
      }},
     {"bSave", "Save", false, [](TProjectWindow& W, bool) { W.Save(); }},
     {"bSaveAs", "Save As...", false, [](TProjectWindow& W, bool) { W.SaveAs(); }},
+    {"bShockEdit", "Shock curve...", false, [](TProjectWindow& W, bool) { EditShockCurve(W); }},
 };
 
 constexpr TToolbarButton1 kToolButtons[] = {bPan, bTravel, bMove, bRuler};
