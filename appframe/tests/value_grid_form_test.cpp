@@ -23,8 +23,14 @@
 
 namespace {
 
-using testsupport::ClickChild;
 using testsupport::TModalDriver;
+
+// Clicks from the event loop, so that a step may open the next modal window.
+void ClickLater(QWidget* parent, const QString& name) {
+  auto* b = parent->findChild<QAbstractButton*>(name);
+  ASSERT_NE(b, nullptr) << name.toStdString();
+  QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+}
 
 // Every label text of a window, joined.
 QString Texts(QWidget* w) {
@@ -88,7 +94,7 @@ TEST(ValueGridForm, FieldsShowTheirValuesAndStoreEdits) {
     xy->XEditor()->setText("3");
     xy->YEditor()->setText("4");
     f.EditGrid().Grid()->setFocus();
-    ClickChild(&f, "bOk");
+    ClickLater(&f, "bOk");
     accepted = true;
   }});
   EXPECT_EQ(f.Execute(), 1);
@@ -108,7 +114,7 @@ TEST(ValueGridForm, LengthsAreShownAndReadInTheUserUnitAndStoredInMillimetres) {
   EXPECT_EQ(Cell(f, "len"), LengthToStr(false, false, 50.8));
   TModalDriver driver({[&](QWidget*) {
     Type(f, "len", "3");
-    ClickChild(&f, "bOk");
+    ClickLater(&f, "bOk");
   }});
   EXPECT_EQ(f.Execute(), 1);
   EXPECT_NEAR(f.Values().GetOptionFloat("len"), 76.2, 1e-9);
@@ -122,7 +128,7 @@ TEST(ValueGridForm, AValueOutOfItsLimitsKeepsTheDialogOpenWithItsMessage) {
   QString message;
   TModalDriver driver({[&](QWidget*) {
                          Type(f, "rate", "0");
-                         ClickChild(&f, "bOk");
+                         ClickLater(&f, "bOk");
                        },
                        [&](QWidget* box) {
                          message = Texts(box);
@@ -130,7 +136,7 @@ TEST(ValueGridForm, AValueOutOfItsLimitsKeepsTheDialogOpenWithItsMessage) {
                        },
                        [&](QWidget* again) {
                          EXPECT_EQ(again, &f);  // still open
-                         ClickChild(&f, "bCancel");
+                         ClickLater(&f, "bCancel");
                        }});
   EXPECT_EQ(f.Execute(), 2);
   EXPECT_TRUE(driver.Done());
@@ -153,7 +159,7 @@ TEST(ValueGridForm, RuleFailuresAndMalformedRulesAreShownAndTheDialogStays) {
     QString message;
     TModalDriver driver({[&](QWidget*) {
                            Type(f, "changepos", "50");
-                           ClickChild(&f, "bOk");
+                           ClickLater(&f, "bOk");
                          },
                          [&](QWidget* box) {
                            message = Texts(box);
@@ -161,7 +167,7 @@ TEST(ValueGridForm, RuleFailuresAndMalformedRulesAreShownAndTheDialogStays) {
                          },
                          [&](QWidget* again) {
                            EXPECT_EQ(again, &f);
-                           ClickChild(&f, "bCancel");
+                           ClickLater(&f, "bCancel");
                          }});
     EXPECT_EQ(f.Execute(), 2);
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << message.toStdString();
@@ -177,7 +183,7 @@ TEST(ValueGridForm, ValuesAreRememberedInTheirSection) {
     f.ProcessDescr(QString(), decl, QString(), &reg, "SSLinear");
     TModalDriver driver({[&](QWidget*) {
       Type(f, "rate", "250");
-      ClickChild(&f, "bOk");
+      ClickLater(&f, "bOk");
     }});
     ASSERT_EQ(f.Execute(), 1);
     f.SaveValuesToRegistry(reg, "SSLinear");
@@ -198,7 +204,8 @@ TEST(ValueGridForm, EnterMovesDownAndASecondEnterActsAsOK) {
     QTest::keyClick(e, Qt::Key_Return);
     rowAfterFirstEnter = f.EditGrid().Grid()->currentIndex().row();
     QWidget* e2 = f.EditGrid().Grid()->Editor();
-    QTest::keyClicks(e2, "5");
+    qobject_cast<QLineEdit*>(e2)->selectAll();
+    QTest::keyClicks(e2, "25");
     QTest::keyClick(e2, Qt::Key_Return);  // after another key: only moves down
     rowAfterKeys = f.EditGrid().Grid()->currentIndex().row();
     QWidget* e3 = f.EditGrid().Grid()->Editor();
@@ -223,7 +230,7 @@ TEST(ValueGridForm, AFieldChangeReachesTheCallerWhoMayRefillTheGrid) {
     clock.start();
     while (changes.isEmpty() && clock.elapsed() < 5000) QCoreApplication::processEvents();
     EXPECT_EQ(Cell(f, "y"), NumModeText(14, nmFloat));
-    ClickChild(&f, "bOk");
+    ClickLater(&f, "bOk");
   }});
   const int r = f.Execute([&](TValueGridForm& s, const QString& key, const QString& o, const QString& n) {
     changes << key + ':' + o + '>' + n;
