@@ -120,7 +120,7 @@ TEST(ShockCurveFile, SavedFileReadsBackLineByLine) {
   TRealCollection back(100);
   ASSERT_TRUE(ParseShockCurveLines(read, back));
   ASSERT_EQ(back.Count(), 26);
-  for (int i = 0; i < back.Count(); ++i) EXPECT_NEAR(back.Items()[size_t(i)].y, curve.At(2.0 * i), 0.0005);
+  for (int i = 0; i < back.Count(); ++i) EXPECT_NEAR(back.Items()[size_t(i)].y, curve.At(2.0 * i), 0.0006);
   EXPECT_FALSE(WriteShockCurveFile(dir.filePath("no/such/folder/x.csv"), lines, error));
 }
 

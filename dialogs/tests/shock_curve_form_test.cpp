@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "dialogs/shock_curve_file.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
+#include "foundation/settings_store.h"
 #include "geometry/display_units.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -101,7 +103,9 @@ TEST_F(ShockCurveFormTest, EveryPresetBuildsItsCurve) {
     EXPECT_EQ(form.Values, nullptr);
     EXPECT_NEAR(curve.XMax(), 60, 1e-9);
     EXPECT_FALSE(HasRegressiveStep(curve));
-    if (p == spLinear) EXPECT_NEAR(curve.At(60), 60 * SpringRateFromDisplay(SpringRateToDisplay(DefaultSpringRate())), 1);
+    if (p == spLinear) {
+      EXPECT_NEAR(curve.At(60), 60 * SpringRateFromDisplay(SpringRateToDisplay(DefaultSpringRate())), 1);
+    }
     // The values are remembered in the preset's section.
     EXPECT_TRUE(SettingsIni().ValueExists(ShockPresetInfo(static_cast<TShockPreset>(p)).Section, "maxshockcompr"));
   }
@@ -174,7 +178,7 @@ TEST_F(ShockCurveFormTest, ScaleResolutionAndMaximumCompression) {
   const double before = curve.At(30);
   form.Scale();
   EXPECT_NEAR(curve.At(30), 2 * before, 1e-9);
-  form.done(0);
+  form.reject();
 }
 
 TEST_F(ShockCurveFormTest, LoadingFileVariantsAndSavingThem) {
@@ -252,7 +256,7 @@ TEST_F(ShockCurveFormTest, LoadingFileVariantsAndSavingThem) {
   ASSERT_EQ(lines.size(), 27);  // 26 lines and the empty rest after the last CR LF
   EXPECT_EQ(lines[0], "0.000;0.000\r");
   EXPECT_EQ(lines[25], "50.000;1500.000\r");
-  form.done(0);
+  form.reject();
 }
 
 // The project window's shock-curve button through the program's dialogs.
