@@ -221,6 +221,9 @@ void TOptionsHandlerGrid::FieldCommitted(int ID) {
   if (now == before) return;
   const QString old = before;
   before = now;
+  // A number written anew in its display form ("300" as "300.0") is no change.
+  TAdvGridModel& m = fGrid->Model();
+  if (IsNumberDataType(m.DataType(ID)) && m.ReadFieldValue(old, ID).Value == m.ReadFieldValue(now, ID).Value) return;
   const QString key = KeyOfID(ID);
   // The editor is still closing: the handler runs once the grid is settled.
   QPointer<TOptionsHandlerGrid> self(this);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -165,13 +166,14 @@ TEST_F(ProjectImagesTest, PropertiesKeepTheAspectResetThePositionAndInvertTheRot
   TFrameCalcImage& img = Bike().Images[0];
   img.Pos = {10, 20, 0};
   img.Rot = -30;
+  img.FileName = "my_photo [1].png";  // as an older project may hold it
   const int levels = fWnd->UndoLevelCount();
   Images().ImagesKeepAspect = true;
   QString shownRotation;
   TModalDriver driver({[&](QWidget* w) {
     auto& f = *qobject_cast<TValueGridForm*>(w);
     shownRotation = f.Values().GetOption("rotation");
-    EXPECT_EQ(f.Values().GetOption("name"), fPicture);  // the real name, "_" and all
+    EXPECT_EQ(f.Values().GetOption("name"), "my_photo [1].png");  // the real name, "_" and all
     Type(f, "size_x", "300");
     EXPECT_NEAR(Value(f, "size_y"), 150, 1e-9);
     Type(f, "size_y", "50");
