@@ -34,7 +34,9 @@ TListItem SplitItem(const QString& Item) {
   return {Item.left(colon), Item.mid(colon + 1), true};
 }
 
-QString NumberText(double v) { return QString::number(v, 'g', 12); }
+QString NumberText(double v) {
+  return QString::number(v, 'g', 12);
+}
 
 }  // namespace
 
@@ -51,7 +53,9 @@ TOptionsHandlerGrid::TOptionsHandlerGrid(QWidget* Parent) : QObject(Parent) {
   connect(&fGrid->Model(), &TAdvGridModel::FieldError, this, [this](const QString& m) { fFieldError = m; });
 }
 
-TOptionsHandlerGrid::~TOptionsHandlerGrid() { fValues.OnError = nullptr; }
+TOptionsHandlerGrid::~TOptionsHandlerGrid() {
+  fValues.OnError = nullptr;
+}
 
 TGridDataType TOptionsHandlerGrid::FieldType(QChar Type) {
   switch (Type.unicode()) {
@@ -110,7 +114,8 @@ void TOptionsHandlerGrid::FillGrid() {
 
 QStringList TOptionsHandlerGrid::ListCaptions(const QString& Key) const {
   QStringList out;
-  for (const QString& item : fValues.GetLimits(Key)) out << Sentence(SplitItem(item).Caption.replace('~', '_'));
+  for (const QString& item : fValues.GetLimits(Key))
+    out << Sentence(SplitItem(item).Caption.replace('~', '_'));
   return out;
 }
 
@@ -223,7 +228,8 @@ void TOptionsHandlerGrid::FieldCommitted(int ID) {
   before = now;
   // A number written anew in its display form ("300" as "300.0") is no change.
   TAdvGridModel& m = fGrid->Model();
-  if (IsNumberDataType(m.DataType(ID)) && m.ReadFieldValue(old, ID).Value == m.ReadFieldValue(now, ID).Value) return;
+  if (IsNumberDataType(m.DataType(ID)) && m.ReadFieldValue(old, ID).Value == m.ReadFieldValue(now, ID).Value)
+    return;
   const QString key = KeyOfID(ID);
   // The editor is still closing: the handler runs once the grid is settled.
   QPointer<TOptionsHandlerGrid> self(this);
@@ -232,7 +238,9 @@ void TOptionsHandlerGrid::FieldCommitted(int ID) {
   });
 }
 
-void TOptionsHandlerGrid::StoreValues() { fGrid->Model().ProcessGrid(); }
+void TOptionsHandlerGrid::StoreValues() {
+  fGrid->Model().ProcessGrid();
+}
 
 void TOptionsHandlerGrid::AddError(const QString& Key, const QStringList* Limits, const QString& Msg) {
   QString line;
@@ -241,7 +249,8 @@ void TOptionsHandlerGrid::AddError(const QString& Key, const QStringList* Limits
     // Length limits in the unit the user reads them in.
     if (ParseOptionDescr(fValues.Rec(Key).Descr).Type == 'M')
       for (QString& s : shown) s = LengthToStr(false, true, ParseFloatTolerant(s));
-    line = Sentence(Key) + QStringLiteral(" : ") + shown.join(shown.size() == 2 ? QStringLiteral(" .. ") : ", ");
+    line =
+        Sentence(Key) + QStringLiteral(" : ") + shown.join(shown.size() == 2 ? QStringLiteral(" .. ") : ", ");
   } else {
     line = Key.isEmpty() ? Msg : Sentence(Key) + QStringLiteral(" (") + Msg + ')';
   }

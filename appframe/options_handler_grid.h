@@ -68,6 +68,6 @@ class TOptionsHandlerGrid : public QObject, public TAdvGridHost, public TAdvGrid
   TOptionsHandler fValues;
   TAdvGridEdit* fGrid = nullptr;
   QString fErrStr;
-  QString fFieldError;  // a typed text the grid refused, reported with the next check
+  QString fFieldError;            // a typed text the grid refused, reported with the next check
   std::map<int, QString> fCells;  // cell texts as last seen, for the change notification
 };

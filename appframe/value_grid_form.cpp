@@ -18,10 +18,13 @@ namespace {
 
 QString Text(const char* Key, const char* Default) {
   const TLanguageHandler* lh = GetLanguageHandler();
-  return lh ? lh->GetString(QString::fromLatin1(Key), QString::fromLatin1(Default)) : QString::fromLatin1(Default);
+  return lh ? lh->GetString(QString::fromLatin1(Key), QString::fromLatin1(Default))
+            : QString::fromLatin1(Default);
 }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsEnter(int key) {
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 }  // namespace
 
@@ -55,7 +58,9 @@ TValueGridForm::TValueGridForm(QWidget* Owner) : TBaseForm(Owner) {
   };
 }
 
-TValueGridForm::~TValueGridForm() { qApp->removeEventFilter(this); }
+TValueGridForm::~TValueGridForm() {
+  qApp->removeEventFilter(this);
+}
 
 std::unique_ptr<TValueGridForm> NewValueGridForm(QWidget* Owner) {
   GetLogger()->Log(llDebug, QStringLiteral("Form create ValueGridForm"));
@@ -127,13 +132,14 @@ void TValueGridForm::OkClick() {
       if (!fOnValidate || fOnValidate(*this)) done(QDialog::Accepted);
       return;
     }
-    errors = Text("Correctvalues", "Please correct these values") + QStringLiteral(" :\r") + fGrid->ErrorMsg();
+    errors =
+        Text("Correctvalues", "Please correct these values") + QStringLiteral(" :\r") + fGrid->ErrorMsg();
   } catch (const Exception& e) {
     // A rule that cannot be checked is the caller's fault; the user keeps the dialog and the values.
     GetLogger()->Log(e, QStringLiteral("ValueGridForm OK"));
     errors = e.Message();
   }
-  ShowErrorDlg(errors);
+  ShowErrorDlg(QString(errors).replace('\r', '\n'));
 }
 
 void TValueGridForm::showEvent(QShowEvent* e) {

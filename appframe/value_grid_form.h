@@ -18,8 +18,8 @@ class TValueGridForm : public TBaseForm {
   Q_OBJECT
 
  public:
-  using TFieldChangedEvent =
-      std::function<void(TValueGridForm& Sender, const QString& Key, const QString& OldValue, const QString& NewValue)>;
+  using TFieldChangedEvent = std::function<void(TValueGridForm& Sender, const QString& Key,
+                                                const QString& OldValue, const QString& NewValue)>;
   using TValidateEvent = std::function<bool(TValueGridForm& Sender)>;
 
   explicit TValueGridForm(QWidget* Owner = nullptr);
@@ -34,7 +34,9 @@ class TValueGridForm : public TBaseForm {
   // Shows the dialog modally: 1 for OK, 2 for Cancel.
   int Execute(TFieldChangedEvent aOnFieldChanged = nullptr, TValidateEvent aOnValidate = nullptr);
   void StoreValues() { fGrid->StoreValues(); }
-  void SaveValuesToRegistry(TRegistryIniFile& R, const QString& RegKey) { Values().SaveToRegistry(R, RegKey); }
+  void SaveValuesToRegistry(TRegistryIniFile& R, const QString& RegKey) {
+    Values().SaveToRegistry(R, RegKey);
+  }
   void StoreFieldsAndSaveValuesToRegistry(TRegistryIniFile& R, const QString& RegKey);
   void FillGrid() { fGrid->FillGrid(); }
   // Opens the editor of option Key unless OK or Cancel has the focus.

@@ -12,7 +12,9 @@ namespace {
 constexpr double kEps = 0.00001;
 constexpr double kInch = 25.4;
 
-QString F1(double v) { return QString::asprintf("%.1f", v); }
+QString F1(double v) {
+  return QString::asprintf("%.1f", v);
+}
 
 }  // namespace
 
@@ -21,7 +23,9 @@ std::vector<double> ShockResolutionLadder() {
   return {1, 2, 5, 10, 20};
 }
 
-double StartResolution() { return ShockResolutionLadder().front(); }
+double StartResolution() {
+  return ShockResolutionLadder().front();
+}
 
 double GetResolution(const TRealCollection& Curve) {
   const double step = Curve.Count() < 2 ? 0 : Curve.GetXDelta(false);
@@ -62,9 +66,11 @@ void SetMaxCompression(TRealCollection& Curve, double Value, double Resolution) 
 const TShockPresetInfo& ShockPresetInfo(TShockPreset Preset) {
   static const TShockPresetInfo infos[kShockPresetCount] = {
       {QStringLiteral("Linear"), QStringLiteral("SSLinear"), QString()},
-      {QStringLiteral("BiLinear"), QStringLiteral("SSBiLinear"), QStringLiteral("[ChangePos LT MaxShockCompr]")},
+      {QStringLiteral("BiLinear"), QStringLiteral("SSBiLinear"),
+       QStringLiteral("[ChangePos LT MaxShockCompr]")},
       {QStringLiteral("TriLinear"), QStringLiteral("SSTriLinear"),
-       QStringLiteral("[ChangePos1 LT MaxShockCompr][ChangePos2 LT MaxShockCompr][ChangePos1 LT ChangePos2]")},
+       QStringLiteral(
+           "[ChangePos1 LT MaxShockCompr][ChangePos2 LT MaxShockCompr][ChangePos1 LT ChangePos2]")},
       {QStringLiteral("Progressive"), QStringLiteral("SSProgressive"), QString()},
       {QStringLiteral("DualAir"), QStringLiteral("SSDualAir"),
        QStringLiteral("[AirChamberLength GT MaxShockCompr][AirNegChamberLen LT AirChamberLength]"
@@ -97,30 +103,34 @@ QString ShockPresetDescr(TShockPreset Preset, const TRealCollection& Curve) {
       return s + rate("SpringRate1", 1) + rate("SpringRate2", 1.5);
     case spDualAir: {
       const double p0 = DefaultAirPressure();
-      return s +
-             QStringLiteral("[AirChamberLength:M(75_10_500)][AirNegChamberLen:M(10_5_500)]"
-                            "[AirChamberDiam1:M(40_5_500)][AirChamberDiam2:M(20_5_500)]"
-                            "[AirPressure0:F(%1_1_1000)][AirNegPressure0:F(%2_1_1000)]")
-                 .arg(QString::asprintf("%f", p0), QString::asprintf("%f", 1.5 * p0));
+      return s + QStringLiteral(
+                     "[AirChamberLength:M(75_10_500)][AirNegChamberLen:M(10_5_500)]"
+                     "[AirChamberDiam1:M(40_5_500)][AirChamberDiam2:M(20_5_500)]"
+                     "[AirPressure0:F(%1_1_1000)][AirNegPressure0:F(%2_1_1000)]")
+                     .arg(QString::asprintf("%f", p0), QString::asprintf("%f", 1.5 * p0));
     }
   }
   return s;
 }
 
-void BuildShockPreset(TShockPreset Preset, const TOptionsHandler& V, double Resolution, TRealCollection& Curve) {
+void BuildShockPreset(TShockPreset Preset, const TOptionsHandler& V, double Resolution,
+                      TRealCollection& Curve) {
   const double maxX = V.GetOptionFloat(QStringLiteral("MaxShockCompr"));
-  const auto rate = [&](const char* key) { return SpringRateFromDisplay(V.GetOptionFloat(QLatin1String(key))); };
+  const auto rate = [&](const char* key) {
+    return SpringRateFromDisplay(V.GetOptionFloat(QLatin1String(key)));
+  };
   const auto mm = [&](const char* key) { return V.GetOptionFloat(QLatin1String(key)); };
   switch (Preset) {
     case spLinear:
       BuildLinearCurve(Curve, maxX, Resolution, rate("SpringRate"), 1);
       break;
     case spBiLinear:
-      BuildBilinearCurve(Curve, maxX, Resolution, rate("SpringRate1"), rate("SpringRate2"), 1, mm("ChangePos"));
+      BuildBilinearCurve(Curve, maxX, Resolution, rate("SpringRate1"), rate("SpringRate2"), 1,
+                         mm("ChangePos"));
       break;
     case spTriLinear:
-      BuildTrilinearCurve(Curve, maxX, Resolution, rate("SpringRate1"), rate("SpringRate2"), rate("SpringRate3"), 1,
-                          mm("ChangePos1"), mm("ChangePos2"));
+      BuildTrilinearCurve(Curve, maxX, Resolution, rate("SpringRate1"), rate("SpringRate2"),
+                          rate("SpringRate3"), 1, mm("ChangePos1"), mm("ChangePos2"));
       break;
     case spProgressive:
       BuildProgressiveCurve(Curve, maxX, Resolution, rate("SpringRate1"), rate("SpringRate2"));

@@ -35,4 +35,5 @@ const TShockPresetInfo& ShockPresetInfo(TShockPreset Preset);
 // rates and pressures in the user's units).
 QString ShockPresetDescr(TShockPreset Preset, const TRealCollection& Curve);
 // Fills Curve from the values the user confirmed.
-void BuildShockPreset(TShockPreset Preset, const TOptionsHandler& Values, double Resolution, TRealCollection& Curve);
+void BuildShockPreset(TShockPreset Preset, const TOptionsHandler& Values, double Resolution,
+                      TRealCollection& Curve);

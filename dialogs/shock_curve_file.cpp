@@ -4,24 +4,10 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "foundation/options_handler.h"
 #include "foundation/str_util.h"
 
 namespace {
-
-QStringList Split(QStringView Line, QStringView Separators) {
-  QStringList out;
-  QString cur;
-  for (QChar c : Line) {
-    if (Separators.contains(c)) {
-      if (!cur.isEmpty()) out << cur;
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.isEmpty()) out << cur;
-  return out;
-}
 
 double ReadNumber(QString s, bool& ok) {
   if (s.startsWith('+')) s.remove(0, 1);
@@ -35,7 +21,7 @@ bool ParseAttempt(const QStringList& Lines, QStringView Separators, TRealCollect
   for (const QString& raw : Lines) {
     const QString line = raw.trimmed();
     if (line.isEmpty() || line[0] < '0' || line[0] > '9') continue;
-    const QStringList t = Split(line, Separators);
+    const QStringList t = SplitAtAnyOf(line, Separators);
     if (t.size() < 2) return false;
     bool ok = true;
     const double x = ReadNumber(t[0], ok);
@@ -69,7 +55,8 @@ bool ReadShockCurveLines(const QString& FileName, QStringList& Lines, QString& E
     return false;
   }
   Lines.clear();
-  for (const QString& l : QString::fromLatin1(data).split('\n')) Lines << (l.endsWith('\r') ? l.chopped(1) : l);
+  for (const QString& l : QString::fromLatin1(data).split('\n'))
+    Lines << (l.endsWith('\r') ? l.chopped(1) : l);
   return true;
 }
 
@@ -107,7 +94,8 @@ void PrepareLoadedShockCurve(TRealCollection& Curve, double Step) {
   Curve.CalcBounds(true);
   if (Curve.XMax() <= kShockCurveMaxCompression) return;
   const double at = Curve.At(kShockCurveMaxCompression);
-  while (Curve.Count() > 0 && Curve.Items().back().x > kShockCurveMaxCompression + 1e-9) Curve.RemoveLastItem();
+  while (Curve.Count() > 0 && Curve.Items().back().x > kShockCurveMaxCompression + 1e-9)
+    Curve.RemoveLastItem();
   Curve.Add(kShockCurveMaxCompression, at);
   Curve.CalcBounds(true);
 }

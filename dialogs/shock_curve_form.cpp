@@ -53,9 +53,9 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
   TGraphDrawOptions options;
   options.Include(goEnableMovePointY1);
   options.Include(goHideLegend);
-  fGraph = std::make_unique<TGraphDraw>(QStringLiteral("SHKCMP_EDIT"), QStringLiteral("Shock characteristics"),
-                                        QString(), Text(QStringLiteral("Compression"), QStringLiteral("Compression")),
-                                        false, options);
+  fGraph = std::make_unique<TGraphDraw>(
+      QStringLiteral("SHKCMP_EDIT"), QStringLiteral("Shock characteristics"), QString(),
+      Text(QStringLiteral("Compression"), QStringLiteral("Compression")), false, options);
   auto* layout = new QVBoxLayout(this);
   fImage32 = new TGraphWidget(this);
   fImage32->setObjectName(QStringLiteral("Image32"));
@@ -66,7 +66,8 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
   auto* panel = new QWidget(this);
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 0, 0, 0);
-  auto* label1 = new QLabel(Text(QStringLiteral("GraphResolution"), QStringLiteral("Graph resolution")), panel);
+  auto* label1 =
+      new QLabel(Text(QStringLiteral("GraphResolution"), QStringLiteral("Graph resolution")), panel);
   label1->setObjectName(QStringLiteral("Label1"));
   fLabel2 = new QLabel(QStringLiteral("1.0"), panel);
   fLabel2->setObjectName(QStringLiteral("Label2"));
@@ -93,7 +94,8 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
   fEWB2->OnClick = [this](TEditButton b) {
     if (b == ewbOK) ApplyMaxCompression();
   };
-  fRegressive = new QCheckBox(Text(QStringLiteral("AllowRegressive"), QStringLiteral("Allow regressive")), panel);
+  fRegressive =
+      new QCheckBox(Text(QStringLiteral("AllowRegressive"), QStringLiteral("Allow regressive")), panel);
   fRegressive->setObjectName(QStringLiteral("cbRegressive"));
   connect(fRegressive, &QCheckBox::toggled, this, &TShockCurveForm::RefreshCurveGraph);
   grid->addWidget(label1, 0, 0);
@@ -117,17 +119,20 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
                  {"bDualAir", spDualAir, "Dual air"}};
   int col = 0;
   for (const auto& p : presets) {
-    auto* b = Button(panel, p.name,
-                     Text(ShockPresetInfo(p.preset).NameKey, QString::fromLatin1(p.caption)) + QStringLiteral("..."));
+    auto* b = Button(
+        panel, p.name,
+        Text(ShockPresetInfo(p.preset).NameKey, QString::fromLatin1(p.caption)) + QStringLiteral("..."));
     connect(b, &QPushButton::clicked, this, [this, preset = p.preset] { ApplyPreset(preset); });
     grid->addWidget(b, 1, col++);
   }
-  auto* bLoad = Button(panel, "bLoad", Text(QStringLiteral("Open"), QStringLiteral("Load")) + QStringLiteral(" (csv)"));
+  auto* bLoad =
+      Button(panel, "bLoad", Text(QStringLiteral("Open"), QStringLiteral("Load")) + QStringLiteral(" (csv)"));
   connect(bLoad, &QPushButton::clicked, this, &TShockCurveForm::OpenAFile);
   auto* bPaste = Button(panel, "bPaste", Text(QStringLiteral("Paste"), QStringLiteral("Paste")));
   bPaste->setToolTip(bPaste->text());
   connect(bPaste, &QPushButton::clicked, this, &TShockCurveForm::Paste);
-  auto* bSave = Button(panel, "bSave", Text(QStringLiteral("Save"), QStringLiteral("Save")) + QStringLiteral(" (csv)"));
+  auto* bSave =
+      Button(panel, "bSave", Text(QStringLiteral("Save"), QStringLiteral("Save")) + QStringLiteral(" (csv)"));
   connect(bSave, &QPushButton::clicked, this, &TShockCurveForm::Save);
   grid->addWidget(bLoad, 1, col++);
   grid->addWidget(bPaste, 1, col++);
@@ -142,7 +147,9 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
   resize(760, 460);
 }
 
-TShockCurveForm::~TShockCurveForm() { fImage32->SetGraph(nullptr); }
+TShockCurveForm::~TShockCurveForm() {
+  fImage32->SetGraph(nullptr);
+}
 
 void TShockCurveForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
@@ -179,9 +186,9 @@ void TShockCurveForm::RefreshCurveGraph() {
   const QString grad = Text(QStringLiteral("gradient"), QStringLiteral("gradient"));
   const TLanguageHandler* lh = GetLanguageHandler();
   const QString unit = lh ? lh->GetMeasureUnitStr(true, true, mtMM) : GetLengthUnitStr(true);
-  fGraph->AddGroup(QStringLiteral("SHOCKCURVE_GRAD"), grad, QString(), grad, QStringLiteral("[N/") + unit + ']',
-                   TGraphStyle::Create(0x0000FF, 1, psSolid, true, true).SetYMinRange(0.3), fGradValues.get(),
-                   ggTwo);
+  fGraph->AddGroup(
+      QStringLiteral("SHOCKCURVE_GRAD"), grad, QString(), grad, QStringLiteral("[N/") + unit + ']',
+      TGraphStyle::Create(0x0000FF, 1, psSolid, true, true).SetYMinRange(0.3), fGradValues.get(), ggTwo);
   fLabel2->setText(LengthToStr(false, false, r));
   fEWB2->SetValue(Values->Count() > 0 ? Values->XMax() : 0);
   fImage32->Redraw();
@@ -203,7 +210,8 @@ void TShockCurveForm::Scale() {
   if (!Values) return;
   double factor = 1;
   if (!InputQueryFloat(Text(QStringLiteral("EnterScaleFactor"), QStringLiteral("Enter scale factor")),
-                       Text(QStringLiteral("ScaleFactor2"), QStringLiteral("Scale factor")), factor, 1e-6, 1000000))
+                       Text(QStringLiteral("ScaleFactor2"), QStringLiteral("Scale factor")), factor, 1e-6,
+                       1000000))
     return;
   Values->ScaleY(factor);
   RefreshCurveGraph();
@@ -242,8 +250,8 @@ bool TShockCurveForm::OpenAFile() {
   DataLoaded = false;
   if (!Values) return false;
   if (fOpenDir.isEmpty()) fOpenDir = GlobalSettings().OpenDir;
-  const QString name = AskOpenFileName ? AskOpenFileName()
-                                       : QFileDialog::getOpenFileName(this, QString(), fOpenDir, kFilter);
+  const QString name =
+      AskOpenFileName ? AskOpenFileName() : QFileDialog::getOpenFileName(this, QString(), fOpenDir, kFilter);
   if (name.isEmpty()) return false;
   fOpenDir = QFileInfo(name).absolutePath();
   QStringList lines;
@@ -266,8 +274,9 @@ void TShockCurveForm::Paste() {
 
 void TShockCurveForm::Save() {
   if (!Values) return;
-  QString name = AskSaveFileName ? AskSaveFileName()
-                                 : QFileDialog::getSaveFileName(this, QString(), GlobalSettings().OpenDir, kFilter);
+  QString name = AskSaveFileName
+                     ? AskSaveFileName()
+                     : QFileDialog::getSaveFileName(this, QString(), GlobalSettings().OpenDir, kFilter);
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".csv");
   QString error;

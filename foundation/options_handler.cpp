@@ -10,22 +10,6 @@
 
 namespace {
 
-// Cuts tokens at any of Delims; runs of delimiters give no empty tokens.
-QStringList Tokens(QStringView s, QStringView Delims) {
-  QStringList out;
-  QString cur;
-  for (QChar c : s) {
-    if (Delims.contains(c)) {
-      if (!cur.isEmpty()) out << cur;
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.isEmpty()) out << cur;
-  return out;
-}
-
 QString WithoutDegree(QString s) {
   s.remove(QChar(0x00B0));
   if (!DegreeSign().isEmpty()) s.remove(DegreeSign());
@@ -43,9 +27,28 @@ QString Translated(const QString& Sentence) {
 
 }  // namespace
 
-QString OptionKey(const QString& Key) { return Key.trimmed().toLower(); }
+QStringList SplitAtAnyOf(QStringView s, QStringView Delims) {
+  QStringList out;
+  QString cur;
+  for (QChar c : s) {
+    if (Delims.contains(c)) {
+      if (!cur.isEmpty()) out << cur;
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.isEmpty()) out << cur;
+  return out;
+}
 
-bool IsNumericOptionType(QChar Type) { return QStringView(u"ABFIMPU").contains(Type); }
+QString OptionKey(const QString& Key) {
+  return Key.trimmed().toLower();
+}
+
+bool IsNumericOptionType(QChar Type) {
+  return QStringView(u"ABFIMPU").contains(Type);
+}
 
 TOptionDescr ParseOptionDescr(const QString& Descr) {
   TOptionDescr d;
@@ -63,7 +66,7 @@ TOptionDescr ParseOptionDescr(const QString& Descr) {
   const qsizetype us = rest.indexOf('_');
   d.Default = (us < 0 ? rest : rest.left(us));
   d.Default.remove(')');
-  if (us >= 0) d.Items = Tokens(QStringView(rest).mid(us + 1), u"_)");
+  if (us >= 0) d.Items = SplitAtAnyOf(QStringView(rest).mid(us + 1), u"_)");
   if (!d.Items.isEmpty()) d.A = d.Items[0];
   if (d.Items.size() > 1) d.B = d.Items[1];
   if (d.Type != 'L' && d.B.isEmpty()) d.B = d.A;
@@ -207,7 +210,9 @@ QString TOptionsHandler::GetOption(const QString& Key, const QString& Default) c
   return i < 0 ? Default : fItems[size_t(i)].second.Value;
 }
 
-void TOptionsHandler::SetOptionInt(const QString& Key, int Value) { SetOption(Key, QString::number(Value)); }
+void TOptionsHandler::SetOptionInt(const QString& Key, int Value) {
+  SetOption(Key, QString::number(Value));
+}
 
 void TOptionsHandler::SetOptionBool(const QString& Key, bool Value) {
   SetOption(Key, Value ? QStringLiteral("1") : QStringLiteral("0"));
@@ -217,9 +222,13 @@ void TOptionsHandler::SetOptionFloat(const QString& Key, double Value) {
   SetOption(Key, QString::number(Value, 'f', 4));
 }
 
-int TOptionsHandler::GetOptionInt(const QString& Key) const { return StrToIntDefZero(GetOption(Key).trimmed()); }
+int TOptionsHandler::GetOptionInt(const QString& Key) const {
+  return StrToIntDefZero(GetOption(Key).trimmed());
+}
 
-bool TOptionsHandler::GetOptionBool(const QString& Key) const { return GetOptionInt(Key) != 0; }
+bool TOptionsHandler::GetOptionBool(const QString& Key) const {
+  return GetOptionInt(Key) != 0;
+}
 
 double TOptionsHandler::GetOptionFloat(const QString& Key) const {
   // The tolerant reader divides a trailing "%" by 100.
@@ -235,16 +244,20 @@ QStringList TOptionsHandler::GetLimits(const QString& Key) const {
   return out;
 }
 
-QString TOptionsHandler::GetLimit1(const QString& Key) const { return ParseOptionDescr(Rec(Key).Descr).A; }
+QString TOptionsHandler::GetLimit1(const QString& Key) const {
+  return ParseOptionDescr(Rec(Key).Descr).A;
+}
 
-QString TOptionsHandler::GetLimit2(const QString& Key) const { return ParseOptionDescr(Rec(Key).Descr).B; }
+QString TOptionsHandler::GetLimit2(const QString& Key) const {
+  return ParseOptionDescr(Rec(Key).Descr).B;
+}
 
 void TOptionsHandler::SaveToRegistry(TRegistryIniFile& R, const QString& Section) const {
   for (const auto& [k, r] : fItems) R.WriteString(Section, k, r.Value);
 }
 
-void TOptionsHandler::LoadFromRegistry(TRegistryIniFile& R, const QString& Section, bool OnlyExisting, bool Append,
-                                       bool CorrectToDefault) {
+void TOptionsHandler::LoadFromRegistry(TRegistryIniFile& R, const QString& Section, bool OnlyExisting,
+                                       bool Append, bool CorrectToDefault) {
   if (!R.SectionExists(Section)) return;
   if (OnlyExisting) {
     const QStringList keys = Keys();

@@ -35,7 +35,8 @@ bool IsNumericOptionType(QChar Type);
 
 class TOptionsHandler {
  public:
-  using TChangeEvent = std::function<void(const QString& Key, const QString& OldValue, const QString& NewValue)>;
+  using TChangeEvent =
+      std::function<void(const QString& Key, const QString& OldValue, const QString& NewValue)>;
   using TSetEvent = std::function<void(const QString& Key)>;
   // Limits is null for a rule failure, which carries Msg instead.
   using TErrorEvent = std::function<void(const QString& Key, const QString& OldValue, const QString& NewValue,
@@ -120,6 +121,9 @@ class TOptionsHandler {
   bool fWasError = false;
   QStringList fValidationRules;
 };
+
+// The tokens of s cut at any character of Delims; runs of delimiters give no empty tokens.
+QStringList SplitAtAnyOf(QStringView s, QStringView Delims);
 
 // Keys are trimmed and lower-cased before use.
 QString OptionKey(const QString& Key);

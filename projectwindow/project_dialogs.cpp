@@ -4,6 +4,10 @@ namespace {
 TProjectDialogs* gDialogs = nullptr;
 }
 
-TProjectDialogs* GetProjectDialogs() { return gDialogs; }
+TProjectDialogs* GetProjectDialogs() {
+  return gDialogs;
+}
 
-void SetProjectDialogs(TProjectDialogs* Dialogs) { gDialogs = Dialogs; }
+void SetProjectDialogs(TProjectDialogs* Dialogs) {
+  gDialogs = Dialogs;
+}

@@ -22,7 +22,9 @@ QString Text(const QString& Key, const QString& Default) {
   return lh ? lh->GetString(Key, Default) : Default;
 }
 
-QString F(double v) { return QString::asprintf("%f", v); }
+QString F(double v) {
+  return QString::asprintf("%f", v);
+}
 
 // A name inside a declaration cannot hold the characters that end its parts; the dialog shows the
 // real name, set after the declaration.
@@ -35,8 +37,9 @@ QString DeclarableName(QString s, QChar UnderscoreAs) {
 const struct {
   const char* caption;
   int id;
-} kFixedElements[] = {{"Shock~/~Fixed", 109}, {"Shock~/~Move2", 110}, {"Fork~Tubes", 111}, {"Fork~Casing", 112},
-                      {"Fork~Crown", 113},    {"Crank", 102},         {"Rear~Wheel", 100}, {"Front~Wheel", 101}};
+} kFixedElements[] = {{"Shock~/~Fixed", 109}, {"Shock~/~Move2", 110}, {"Fork~Tubes", 111},
+                      {"Fork~Casing", 112},   {"Fork~Crown", 113},    {"Crank", 102},
+                      {"Rear~Wheel", 100},    {"Front~Wheel", 101}};
 
 }  // namespace
 
@@ -45,7 +48,8 @@ TProjectImages::TProjectImages(TProjectWindow& W) : QObject(&W), fWnd(W) {
 }
 
 TProjectImages& TProjectImages::Of(TProjectWindow& W) {
-  if (auto* p = W.findChild<TProjectImages*>(QStringLiteral("ProjectImages"), Qt::FindDirectChildrenOnly)) return *p;
+  if (auto* p = W.findChild<TProjectImages*>(QStringLiteral("ProjectImages"), Qt::FindDirectChildrenOnly))
+    return *p;
   return *new TProjectImages(W);
 }
 
@@ -64,13 +68,15 @@ QMenu* TProjectImages::Menu() {
   QMenu* select = fMenu->addMenu(Text(QStringLiteral("Select"), QStringLiteral("Select")));
   select->setObjectName(QStringLiteral("mnImageSelect"));
   select->menuAction()->setObjectName(QStringLiteral("mnImageSelect"));
-  QAction* display = add("mnImagesDisplay", QStringLiteral("Display Images"), &TProjectImages::mnImagesDisplayClick);
+  QAction* display =
+      add("mnImagesDisplay", QStringLiteral("Display Images"), &TProjectImages::mnImagesDisplayClick);
   display->setCheckable(true);
   fMenu->addSeparator();
   add("mnImageBringtoFront", Text(QStringLiteral("BringToFront"), QStringLiteral("Bring to Front")),
       &TProjectImages::mnImageBringtoFrontClick);
   add("mnImageSendtoBack", QStringLiteral("Send to Back"), &TProjectImages::mnImageSendtoBackClick);
-  add("mnImageDelete", Text(QStringLiteral("Delete"), QStringLiteral("Delete")), &TProjectImages::mnImageDeleteClick);
+  add("mnImageDelete", Text(QStringLiteral("Delete"), QStringLiteral("Delete")),
+      &TProjectImages::mnImageDeleteClick);
   fMenu->addSeparator();
   QAction* props = fMenu->addAction(Text(QStringLiteral("Properties"), QStringLiteral("Properties")));
   props->setObjectName(QStringLiteral("mnImageProperties"));
@@ -113,9 +119,10 @@ void TProjectImages::Change(const std::function<void()>& Proc) {
 
 void TProjectImages::mnImageAddClick() {
   const QString name =
-      AskImageFileName ? AskImageFileName()
-                       : QFileDialog::getOpenFileName(&fWnd, QString(), GlobalSettings().ImageDir,
-                                                      QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+      AskImageFileName
+          ? AskImageFileName()
+          : QFileDialog::getOpenFileName(&fWnd, QString(), GlobalSettings().ImageDir,
+                                         QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
   if (!name.isEmpty()) AddImageToProject(name);
 }
 
@@ -127,7 +134,8 @@ void TProjectImages::AddImageToProject(const QString& FileName) {
   QApplication::restoreOverrideCursor();
   if (!bm) {
     QString msg = Text(QStringLiteral("LoadError"), QStringLiteral("The file %s could not be loaded."));
-    ShowErrorDlg(msg.contains(QLatin1String("%s")) ? msg.replace(QLatin1String("%s"), FileName) : msg + ' ' + FileName);
+    ShowErrorDlg(msg.contains(QLatin1String("%s")) ? msg.replace(QLatin1String("%s"), FileName)
+                                                   : msg + ' ' + FileName);
     return;
   }
   auto image = std::make_unique<QImage>(*bm);
@@ -170,17 +178,17 @@ void TProjectImages::mnImagePropertiesClick(bool Undoable) {
         QStringLiteral(
             "[Element:L(%1_%2)][Name:s(%3)][Size_X:M(%4_5_5000)][Size_Y:M(%5_5_5000)][KeepProportions:B(%6)]"
             "[Rotation:F(%7_-359_359)][Position_X:M(%8_-10000_10000)][Position_Y:M(%9_-10000_10000)]")
-            .arg(QString::number(img.Attach), elements, DeclarableName(img.FileName, ' '), F(img.Size[0]), F(img.Size[1]),
-                 ImagesKeepAspect ? QStringLiteral("1") : QStringLiteral("0"), F(-img.Rot), F(img.Pos[0]),
-                 F(img.Pos[1]));
+            .arg(QString::number(img.Attach), elements, DeclarableName(img.FileName, ' '), F(img.Size[0]),
+                 F(img.Size[1]), ImagesKeepAspect ? QStringLiteral("1") : QStringLiteral("0"), F(-img.Rot),
+                 F(img.Pos[0]), F(img.Pos[1]));
     auto dialog = NewValueGridForm(&fWnd);
-    dialog->ProcessDescr(Text(QStringLiteral("Properties"), QStringLiteral("Properties")), descr, QString(), nullptr,
-                         QString());
+    dialog->ProcessDescr(Text(QStringLiteral("Properties"), QStringLiteral("Properties")), descr, QString(),
+                         nullptr, QString());
     dialog->Values().SetOption(QStringLiteral("name"), img.FileName);
     dialog->FillGrid();
     CurrentImageAspect = std::fabs(img.Size[1]) < 1e-9 ? 0 : img.Size[0] / img.Size[1];
-    const int result = dialog->Execute(
-        [this](TValueGridForm& S, const QString& K, const QString& O, const QString& N) { ImageFieldChanged(S, K, O, N); });
+    const int result = dialog->Execute([this](TValueGridForm& S, const QString& K, const QString& O,
+                                              const QString& N) { ImageFieldChanged(S, K, O, N); });
     if (result != 1) continue;
     const TOptionsHandler& v = dialog->Values();
     const auto apply = [&, n] {

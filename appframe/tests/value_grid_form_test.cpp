@@ -23,25 +23,17 @@
 
 namespace {
 
+using testsupport::ClickLater;
+using testsupport::LabelTexts;
 using testsupport::TModalDriver;
 
-// Clicks from the event loop, so that a step may open the next modal window.
-void ClickLater(QWidget* parent, const QString& name) {
-  auto* b = parent->findChild<QAbstractButton*>(name);
-  ASSERT_NE(b, nullptr) << name.toStdString();
-  QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+int IdOf(TValueGridForm& f, const QString& key) {
+  return int(f.Values().Keys().indexOf(key));
 }
 
-// Every label text of a window, joined.
-QString Texts(QWidget* w) {
-  QStringList out;
-  for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
-  return out.join('\n');
+QString Cell(TValueGridForm& f, const QString& key) {
+  return f.EditGrid().Grid()->Model().CellText(IdOf(f, key));
 }
-
-int IdOf(TValueGridForm& f, const QString& key) { return int(f.Values().Keys().indexOf(key)); }
-
-QString Cell(TValueGridForm& f, const QString& key) { return f.EditGrid().Grid()->Model().CellText(IdOf(f, key)); }
 
 // Opens the editor of a field and returns it.
 template <class T>
@@ -65,7 +57,8 @@ void Type(TValueGridForm& f, const QString& key, const QString& text) {
 }
 
 const QString kDecl =
-    "[Mat|Frame_material:L(1_Steel:0_Alu:1_Ti:2)][Flag:B(1)][Len:M(50_10_500)][Pt:X(1 ; 2)][Rate:F(100_1_10000)]"
+    "[Mat|Frame_material:L(1_Steel:0_Alu:1_Ti:2)][Flag:B(1)][Len:M(50_10_500)][Pt:X(1 ; "
+    "2)][Rate:F(100_1_10000)]"
     "[Shown:s(fixed)][Hidden:~F(3)]";
 
 TEST(ValueGridForm, FieldsShowTheirValuesAndStoreEdits) {
@@ -121,55 +114,40 @@ TEST(ValueGridForm, LengthsAreShownAndReadInTheUserUnitAndStoredInMillimetres) {
   SetMetricType(mtMM);
 }
 
-TEST(ValueGridForm, AValueOutOfItsLimitsKeepsTheDialogOpenWithItsMessage) {
+TEST(ValueGridForm, RefusedValuesAndRulesKeepTheDialogOpenWithTheirMessage) {
   SetMetricType(mtMM);
-  TValueGridForm f;
-  f.ProcessDescr(QString(), "[Rate:F(100_1_10000)]", QString(), nullptr, QString());
-  QString message;
-  TModalDriver driver({[&](QWidget*) {
-                         Type(f, "rate", "0");
-                         ClickLater(&f, "bOk");
-                       },
-                       [&](QWidget* box) {
-                         message = Texts(box);
-                         qobject_cast<QDialog*>(box)->done(0);
-                       },
-                       [&](QWidget* again) {
-                         EXPECT_EQ(again, &f);  // still open
-                         ClickLater(&f, "bCancel");
-                       }});
-  EXPECT_EQ(f.Execute(), 2);
-  EXPECT_TRUE(driver.Done());
-  EXPECT_TRUE(message.contains("rate : 1 .. 10000")) << message.toStdString();
-}
-
-TEST(ValueGridForm, RuleFailuresAndMalformedRulesAreShownAndTheDialogStays) {
   struct Case {
     const char* rules;
+    const char* field;
+    const char* typed;
     const char* expected;
   };
   const Case cases[] = {
-      {"[ChangePos LT MaxShockCompr]", "changepos < maxshockcompr"},
-      {"[ChangePos LT Nowhere]", "Key not found :nowhere"},
+      {"", "rate", "0", "rate : 1 .. 10000"},
+      {"", "changepos", "600", "changepos : 1.0mm .. 500.0mm"},
+      {"[ChangePos LT MaxShockCompr]", "changepos", "50", "changepos < maxshockcompr"},
+      {"[ChangePos LT Nowhere]", "changepos", "50", "Key not found :nowhere"},  // a malformed rule
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.rules);
+    SCOPED_TRACE(c.expected);
     TValueGridForm f;
-    f.ProcessDescr(QString(), "[MaxShockCompr:M(50_10_500)][ChangePos:M(25_1_500)]", c.rules, nullptr, QString());
+    f.ProcessDescr(QString(), "[Rate:F(100_1_10000)][MaxShockCompr:M(50_10_500)][ChangePos:M(25_1_500)]",
+                   c.rules, nullptr, QString());
     QString message;
     TModalDriver driver({[&](QWidget*) {
-                           Type(f, "changepos", "50");
+                           Type(f, c.field, c.typed);
                            ClickLater(&f, "bOk");
                          },
                          [&](QWidget* box) {
-                           message = Texts(box);
+                           message = LabelTexts(box);
                            qobject_cast<QDialog*>(box)->done(0);
                          },
                          [&](QWidget* again) {
-                           EXPECT_EQ(again, &f);
+                           EXPECT_EQ(again, &f);  // still open
                            ClickLater(&f, "bCancel");
                          }});
     EXPECT_EQ(f.Execute(), 2);
+    EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << message.toStdString();
   }
 }

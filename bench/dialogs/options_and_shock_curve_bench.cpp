@@ -9,8 +9,8 @@
 #include "appframe/value_grid_form.h"
 #include "dialogs/shock_curve_edit.h"
 #include "dialogs/shock_curve_form.h"
-#include "foundation/options_handler.h"
 #include "foundation/length_text.h"
+#include "foundation/options_handler.h"
 
 namespace {
 
@@ -18,12 +18,14 @@ namespace {
 QString ImagePropertiesDescr() {
   QString elements = "wallpaper:-2_background:-1_";
   for (int e = 0; e < 12; ++e) elements += QStringLiteral("_Element~%1:%1").arg(e);
-  elements += "_Shock~/~Fixed:109_Shock~/~Move2:110_Fork~Tubes:111_Fork~Casing:112_Fork~Crown:113_Crank:102"
-              "_Rear~Wheel:100_Front~Wheel:101";
+  elements +=
+      "_Shock~/~Fixed:109_Shock~/~Move2:110_Fork~Tubes:111_Fork~Casing:112_Fork~Crown:113_Crank:102"
+      "_Rear~Wheel:100_Front~Wheel:101";
   return QStringLiteral(
              "[Element:L(%1_%2)][Name:s(%3)][Size_X:M(%4_5_5000)][Size_Y:M(%5_5_5000)][KeepProportions:B(%6)]"
              "[Rotation:F(%7_-359_359)][Position_X:M(%8_-10000_10000)][Position_Y:M(%9_-10000_10000)]")
-      .arg("0", elements, "photo.png", "400.000000", "200.000000", "1", "30.000000", "10.000000", "20.000000");
+      .arg("0", elements, "photo.png", "400.000000", "200.000000", "1", "30.000000", "10.000000",
+           "20.000000");
 }
 
 void BM_ImagePropertiesDialogShownAndFilled(benchmark::State& state) {

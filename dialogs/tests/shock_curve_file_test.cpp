@@ -43,7 +43,12 @@ TEST(ShockCurveFile, ReadingVariants) {
       {"a numeric line without a second number", {"0;0", "5", "10;1000"}, false, 0, 0, 0},
       {"span of 1 mm or less", {"0;0", "1;1000"}, false, 0, 0, 0},
       {"span of 1 N or less", {"0;0", "50;1"}, false, 0, 0, 0},
-      {"lines starting with a sign or a point are skipped", {"-5;100", ".5;3", "0;0", "10;1000"}, true, 2, 10, 1000},
+      {"lines starting with a sign or a point are skipped",
+       {"-5;100", ".5;3", "0;0", "10;1000"},
+       true,
+       2,
+       10,
+       1000},
       {"an x given twice keeps the later force", {"0;0", "10;500", "10;1000"}, true, 2, 10, 1000},
       {"infinite numbers", {"0;0", "10;1e999"}, false, 0, 0, 0},
       {"nothing", {}, false, 0, 0, 0},
@@ -176,12 +181,12 @@ TEST(ShockCurveEdit, PresetDeclarationsAndRulesAreSound) {
         const QString descr = ShockPresetDescr(preset, curve);
         TOptionsHandler h;
         QStringList errors;
-        h.OnError = [&](const QString& k, const QString&, const QString& v, const QStringList*, const QString& m) {
-          errors << k + '=' + v + m;
-        };
+        h.OnError = [&](const QString& k, const QString&, const QString& v, const QStringList*,
+                        const QString& m) { errors << k + '=' + v + m; };
         h.ProcessKeyString(descr, true, true);
         EXPECT_EQ(h.Keys().first(), "maxshockcompr");
-        for (const QString& k : h.Keys()) EXPECT_TRUE(TOptionsHandler::ValueValid(h.GetOption(k), h.Rec(k).Descr)) << k.toStdString();
+        for (const QString& k : h.Keys())
+          EXPECT_TRUE(TOptionsHandler::ValueValid(h.GetOption(k), h.Rec(k).Descr)) << k.toStdString();
         h.SetValidRules(ShockPresetInfo(preset).Rules);
         EXPECT_NO_THROW(EXPECT_TRUE(h.CheckRules()));
         EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();

@@ -31,15 +31,9 @@
 
 namespace {
 
+using testsupport::ClickLater;
+using testsupport::LabelTexts;
 using testsupport::TModalDriver;
-
-// Clicks from the event loop, so that a step may open the next modal window.
-void ClickLater(QWidget* parent, const QString& name) {
-  auto* b = parent->objectName() == name ? qobject_cast<QAbstractButton*>(parent)
-                                         : parent->findChild<QAbstractButton*>(name);
-  ASSERT_NE(b, nullptr) << name.toStdString();
-  QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
-}
 
 // Clicks the button of a message whose caption holds Caption.
 void ClickCaption(QWidget* box, const QString& caption) {
@@ -50,12 +44,6 @@ void ClickCaption(QWidget* box, const QString& caption) {
     }
   ADD_FAILURE() << "no button " << caption.toStdString();
   qobject_cast<QDialog*>(box)->done(0);
-}
-
-QString Texts(QWidget* w) {
-  QStringList out;
-  for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
-  return out.join('\n');
 }
 
 TRealCollection Line(double x1, double step, double k) {
@@ -107,7 +95,8 @@ TEST_F(ShockCurveFormTest, EveryPresetBuildsItsCurve) {
       EXPECT_NEAR(curve.At(60), 60 * SpringRateFromDisplay(SpringRateToDisplay(DefaultSpringRate())), 1);
     }
     // The values are remembered in the preset's section.
-    EXPECT_TRUE(SettingsIni().ValueExists(ShockPresetInfo(static_cast<TShockPreset>(p)).Section, "maxshockcompr"));
+    EXPECT_TRUE(
+        SettingsIni().ValueExists(ShockPresetInfo(static_cast<TShockPreset>(p)).Section, "maxshockcompr"));
   }
 }
 
@@ -126,7 +115,7 @@ TEST_F(ShockCurveFormTest, TheBiLinearRuleRefusesAChangeAtTheMaximumCompression)
                          ClickLater(grid, "bOk");
                        },
                        [&](QWidget* box) {
-                         message = Texts(box);
+                         message = LabelTexts(box);
                          qobject_cast<QDialog*>(box)->done(0);
                        },
                        [&](QWidget*) { ClickLater(grid, "bCancel"); },
@@ -197,7 +186,8 @@ TEST_F(ShockCurveFormTest, LoadingFileVariantsAndSavingThem) {
     double lastX, lastY;
   };
   const Case cases[] = {
-      {"header, decimal commas", "Compression;Force\r\n0,0;0,0\r\n20,5;2050,5\r\n", true, 21, 2050.5 / 20.5 * 21},
+      {"header, decimal commas", "Compression;Force\r\n0,0;0,0\r\n20,5;2050,5\r\n", true, 21,
+       2050.5 / 20.5 * 21},
       {"comma separators", "0.0,0.0\n10.0,1000.0\n", true, 10, 1000},
       {"beyond 500 mm", "0;0\n600;60000\n", true, 500, 50000},
   };
@@ -215,7 +205,7 @@ TEST_F(ShockCurveFormTest, LoadingFileVariantsAndSavingThem) {
   QString message;
   {
     TModalDriver driver({[&](QWidget* box) {
-      message = Texts(box);
+      message = LabelTexts(box);
       qobject_cast<QDialog*>(box)->done(0);
     }});
     EXPECT_FALSE(form.OpenAFile());

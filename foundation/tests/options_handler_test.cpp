@@ -60,9 +60,10 @@ TEST(OptionsHandler, DescriptorLanguage) {
 
 TEST(OptionsHandler, DeclarationKeepsOrderMergesDuplicatesAndSkipsIncompleteItems) {
   TOptionsHandler h;
-  h.ProcessKeyString("junk [Foo:I(3_1_10)] between [a|Spring_rate:F(1_0_2)][x:(5)][:F(1)][y F(1)]"
-                     "[FOO:I(4_1_10)][  Last :B(1)]",
-                     true, true);
+  h.ProcessKeyString(
+      "junk [Foo:I(3_1_10)] between [a|Spring_rate:F(1_0_2)][x:(5)][:F(1)][y F(1)]"
+      "[FOO:I(4_1_10)][  Last :B(1)]",
+      true, true);
   EXPECT_EQ(h.Keys(), QStringList({"foo", "a", "last"}));
   EXPECT_EQ(h.GetOption("Foo"), "4");  // the later declaration, at the first one's place
   EXPECT_EQ(h.Rec("foo").Descr, "I(4_1_10)");
@@ -86,10 +87,10 @@ TEST(OptionsHandler, TypedGettersAndSetters) {
     bool b;
   };
   const Case cases[] = {
-      {"50%", 0.5, 0, false},     {QString::fromUtf8("12°"), 12, 0, false},
-      {" 2 ", 2, 2, true},        {"yes", 0, 0, false},
-      {"abc", 0, 0, false},       {"1,5", 1.5, 0, false},
-      {"-3", -3, -3, true},       {"", 0, 0, false},
+      {"50%", 0.5, 0, false}, {QString::fromUtf8("12°"), 12, 0, false},
+      {" 2 ", 2, 2, true},    {"yes", 0, 0, false},
+      {"abc", 0, 0, false},   {"1,5", 1.5, 0, false},
+      {"-3", -3, -3, true},   {"", 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.toStdString());
@@ -118,18 +119,27 @@ TEST(OptionsHandler, ValueChecks) {
     bool valid;
   };
   const Case cases[] = {
-      {"F(5_0)", "5", false},          {"F(5_0)", "0", true},
-      {"F(5)", "-1e9", true},          {"F(1_1_10000)", "0", false},
-      {"F(1_1_10000)", "10000", true}, {"F(1_1_10000)", "10000.01", false},
-      {"I(1_1_10)", "11", false},      {"I(1_1_10)", "x", false},  // a non-number counts as 0
-      {"U(1_0_10)", "x", true},        {"A(0_-359_359)", QString::fromUtf8("360°"), false},
+      {"F(5_0)", "5", false},
+      {"F(5_0)", "0", true},
+      {"F(5)", "-1e9", true},
+      {"F(1_1_10000)", "0", false},
+      {"F(1_1_10000)", "10000", true},
+      {"F(1_1_10000)", "10000.01", false},
+      {"I(1_1_10)", "11", false},
+      {"I(1_1_10)", "x", false},  // a non-number counts as 0
+      {"U(1_0_10)", "x", true},
+      {"A(0_-359_359)", QString::fromUtf8("360°"), false},
       {"A(0_-359_359)", QString::fromUtf8("-359°"), true},
       {"M(50_10_500)", "9.99", false},  // millimetres against millimetres, whatever the unit shown
-      {"M(50_10_500)", "500", true},   {"P(1_0_1)", "50%", true},
-      {"P(1_0_1)", "150%", false},     {"S(b_b_d)", "c", true},
-      {"S(b_b_d)", "e", false},        {"S(b_b_d_zz)", "zz", true},
+      {"M(50_10_500)", "500", true},
+      {"P(1_0_1)", "50%", true},
+      {"P(1_0_1)", "150%", false},
+      {"S(b_b_d)", "c", true},
+      {"S(b_b_d)", "e", false},
+      {"S(b_b_d_zz)", "zz", true},
       {"S(b_b_d)", "B", false},  // ordinal, case-sensitive
-      {"L(0_a_b)", "anything", true},  {"B(1_0_1)", "7", true},
+      {"L(0_a_b)", "anything", true},
+      {"B(1_0_1)", "7", true},
       {"X(1;2_0_1)", "9 ; 9", true},
   };
   for (const Case& c : cases) {
@@ -144,7 +154,9 @@ TEST(OptionsHandler, InvalidValuesAreReportedKeptOrCorrected) {
   QStringList changes;
   h.ProcessKeyString("[a:F(5_0)][r:F(1_1_10000)][l:L(0_x:0_y:1_z:2)]", true, true);
   log.Bind(h);
-  h.OnChange = [&](const QString& k, const QString& o, const QString& n) { changes << k + ':' + o + '>' + n; };
+  h.OnChange = [&](const QString& k, const QString& o, const QString& n) {
+    changes << k + ':' + o + '>' + n;
+  };
   h.SetOption("a", "5");
   EXPECT_EQ(h.GetOption("a"), "5");  // kept
   h.SetOption("R", "0", "S", true);
@@ -197,9 +209,10 @@ TEST(OptionsHandler, Rules) {
       {"[ChangePos LT Nothing]", "25", false,
        "Invalid rule @TOptionsHandler.CheckRules : ChangePos LT Nothing(Key not found :nothing)", true},
       {"[Note LT Name]", "25", false,
-       "Invalid rule @TOptionsHandler.CheckRules : Note LT Name(Data type not comparable for \"note\": C)", true},
-      {"[ChangePos LESS MaxShockCompr]", "25", false, "Invalid rule @TOptionsHandler.CheckRules : ChangePos LESS",
+       "Invalid rule @TOptionsHandler.CheckRules : Note LT Name(Data type not comparable for \"note\": C)",
        true},
+      {"[ChangePos LESS MaxShockCompr]", "25", false,
+       "Invalid rule @TOptionsHandler.CheckRules : ChangePos LESS", true},
       {"[ChangePos lt MaxShockCompr]", "25", false, "Invalid rule", true},  // operators are upper case
       {"[ChangePos LT]", "25", false, "Invalid rule", true},
   };

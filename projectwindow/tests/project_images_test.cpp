@@ -28,19 +28,9 @@
 
 namespace {
 
+using testsupport::ClickLater;
+using testsupport::LabelTexts;
 using testsupport::TModalDriver;
-
-void ClickLater(QWidget* parent, const QString& name) {
-  auto* b = parent->findChild<QAbstractButton*>(name);
-  ASSERT_NE(b, nullptr) << name.toStdString();
-  QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
-}
-
-QString Texts(QWidget* w) {
-  QStringList out;
-  for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
-  return out.join('\n');
-}
 
 // Types into the editor of an option and leaves it, as a user would; waits for the dialog's
 // reaction to the change.
@@ -151,7 +141,7 @@ TEST_F(ProjectImagesTest, APictureThatDoesNotLoadChangesNothing) {
   f.close();
   QString message;
   TModalDriver driver({[&](QWidget* box) {
-    message = Texts(box);
+    message = LabelTexts(box);
     qobject_cast<QDialog*>(box)->done(0);
   }});
   Images().AddImageToProject(broken);
@@ -251,7 +241,7 @@ TEST_F(ProjectImagesTest, TheShockCurveButtonWithoutDialogsSaysSoAndChangesNothi
   const int levels = fWnd->UndoLevelCount();
   QString message;
   TModalDriver driver({[&](QWidget* box) {
-    message = Texts(box);
+    message = LabelTexts(box);
     qobject_cast<QDialog*>(box)->done(0);
   }});
   fWnd->Command("bShockEdit")->trigger();
