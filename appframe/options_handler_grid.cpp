@@ -95,8 +95,8 @@ void TOptionsHandlerGrid::ProcessKeyString(const QString& GridTitle, const QStri
     const TOptionsHandlerRec r = fValues.Rec(keys[i]);
     const TOptionDescr d = ParseOptionDescr(r.Descr);
     if (d.Hidden) continue;
-    m.AddField(r.Caption.isEmpty() ? Sentence(keys[i]) : r.Caption, i, false, FieldType(d.Type), d.ReadOnly,
-               d.HeaderBg);
+    m.AddField(r.Caption.isEmpty() ? Sentence(r.KeyText.isEmpty() ? keys[i] : r.KeyText) : r.Caption, i,
+               false, FieldType(d.Type), d.ReadOnly, d.HeaderBg);
   }
   if (!aFillGrid) return;
   m.Actualize();
@@ -243,16 +243,17 @@ void TOptionsHandlerGrid::StoreValues() {
 }
 
 void TOptionsHandlerGrid::AddError(const QString& Key, const QStringList* Limits, const QString& Msg) {
+  const QString keyText = fValues.Rec(Key).KeyText;
+  const QString name = Sentence(keyText.isEmpty() ? Key : keyText);
   QString line;
   if (Limits) {
     QStringList shown = *Limits;
     // Length limits in the unit the user reads them in.
     if (ParseOptionDescr(fValues.Rec(Key).Descr).Type == 'M')
       for (QString& s : shown) s = LengthToStr(false, true, ParseFloatTolerant(s));
-    line =
-        Sentence(Key) + QStringLiteral(" : ") + shown.join(shown.size() == 2 ? QStringLiteral(" .. ") : ", ");
+    line = name + QStringLiteral(" : ") + shown.join(shown.size() == 2 ? QStringLiteral(" .. ") : ", ");
   } else {
-    line = Key.isEmpty() ? Msg : Sentence(Key) + QStringLiteral(" (") + Msg + ')';
+    line = Key.isEmpty() ? Msg : name + QStringLiteral(" (") + Msg + ')';
   }
   if (line.isEmpty()) return;
   if (!fErrStr.isEmpty()) fErrStr += '\r';

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,8 +63,12 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
   connect(fImage32, &TGraphWidget::PointReleased, this, &TShockCurveForm::RefreshCurveGraph);
 
   auto* panel = new QWidget(this);
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(0, 0, 0, 0);
+  auto* rows = new QVBoxLayout(panel);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* row0 = new QHBoxLayout;
+  auto* row1 = new QHBoxLayout;
+  rows->addLayout(row0);
+  rows->addLayout(row1);
   auto* label1 =
       new QLabel(Text(QStringLiteral("GraphResolution"), QStringLiteral("Graph resolution")), panel);
   label1->setObjectName(QStringLiteral("Label1"));
@@ -98,16 +101,15 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
       new QCheckBox(Text(QStringLiteral("AllowRegressive"), QStringLiteral("Allow regressive")), panel);
   fRegressive->setObjectName(QStringLiteral("cbRegressive"));
   connect(fRegressive, &QCheckBox::toggled, this, &TShockCurveForm::RefreshCurveGraph);
-  grid->addWidget(label1, 0, 0);
-  grid->addWidget(fLabel2, 0, 1);
-  grid->addWidget(upDown, 0, 2);
-  grid->addWidget(label4, 0, 3);
-  grid->addWidget(fEWB2, 0, 4);
-  grid->addWidget(fRegressive, 0, 5);
+  for (QWidget* w :
+       {static_cast<QWidget*>(label1), static_cast<QWidget*>(fLabel2), upDown, static_cast<QWidget*>(label4),
+        static_cast<QWidget*>(fEWB2), static_cast<QWidget*>(fRegressive)})
+    row0->addWidget(w);
+  row0->addStretch(1);
 
   auto* bScale = Button(panel, "bScale", QStringLiteral("Scale"));
   connect(bScale, &QPushButton::clicked, this, &TShockCurveForm::Scale);
-  grid->addWidget(bScale, 0, 6);
+  row0->addWidget(bScale);
   const struct {
     const char* name;
     TShockPreset preset;
@@ -117,13 +119,12 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
                  {"bTrilinear", spTriLinear, "Tri-linear"},
                  {"bProgressive", spProgressive, "Progressive"},
                  {"bDualAir", spDualAir, "Dual air"}};
-  int col = 0;
   for (const auto& p : presets) {
     auto* b = Button(
         panel, p.name,
         Text(ShockPresetInfo(p.preset).NameKey, QString::fromLatin1(p.caption)) + QStringLiteral("..."));
     connect(b, &QPushButton::clicked, this, [this, preset = p.preset] { ApplyPreset(preset); });
-    grid->addWidget(b, 1, col++);
+    row1->addWidget(b);
   }
   auto* bLoad =
       Button(panel, "bLoad", Text(QStringLiteral("Open"), QStringLiteral("Load")) + QStringLiteral(" (csv)"));
@@ -134,17 +135,19 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
   auto* bSave =
       Button(panel, "bSave", Text(QStringLiteral("Save"), QStringLiteral("Save")) + QStringLiteral(" (csv)"));
   connect(bSave, &QPushButton::clicked, this, &TShockCurveForm::Save);
-  grid->addWidget(bLoad, 1, col++);
-  grid->addWidget(bPaste, 1, col++);
-  grid->addWidget(bSave, 0, 7);
+  row1->addWidget(bLoad);
+  row1->addWidget(bPaste);
+  row1->addStretch(1);
+  row0->addWidget(bSave);
   auto* bOK = Button(panel, "bOK", Text(QStringLiteral("OK"), QStringLiteral("OK")));
   auto* bCancel = Button(panel, "bCancel", Text(QStringLiteral("Cancel"), QStringLiteral("Cancel")));
   connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-  grid->addWidget(bOK, 0, 8);
-  grid->addWidget(bCancel, 1, 8);
+  bOK->setMinimumWidth(bCancel->sizeHint().width());
+  row0->addWidget(bOK);
+  row1->addWidget(bCancel);
   layout->addWidget(panel);
-  resize(760, 460);
+  resize(900, 520);
 }
 
 TShockCurveForm::~TShockCurveForm() {

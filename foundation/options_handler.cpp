@@ -147,12 +147,13 @@ void TOptionsHandler::ProcessKeyString(const QString& sKeys, bool ClearFirst, bo
     if (colon < 0) continue;
     const QString keyPart = item.left(colon);
     const qsizetype bar = keyPart.indexOf('|');
-    const QString key = OptionKey(bar < 0 ? keyPart : keyPart.left(bar));
+    const QString keyText = (bar < 0 ? keyPart : keyPart.left(bar)).trimmed();
+    const QString key = keyText.toLower();
     const QString caption = bar < 0 ? QString() : Translated(keyPart.mid(bar + 1).trimmed());
     const QString descr = item.mid(colon + 1).trimmed();
     const TOptionDescr d = ParseOptionDescr(descr);
     if (key.isEmpty() || descr.isEmpty() || d.TypeWord.isEmpty()) continue;
-    Put(key, TOptionsHandlerRec{caption, descr, d.Default});
+    Put(key, TOptionsHandlerRec{caption, descr, d.Default, keyText});
     if (!UseDefaultValues) {
       if (OnSetValue) OnSetValue(key);
     } else if (OnChange) {
@@ -169,7 +170,7 @@ void TOptionsHandler::SetOption(const QString& Key, const QString& Value, const 
   QString oldValue;
   QString descr = Descr;
   if (i < 0) {
-    fItems.emplace_back(key, TOptionsHandlerRec{key, Descr, Value});
+    fItems.emplace_back(key, TOptionsHandlerRec{key, Descr, Value, key});
     fKeysValid = false;
   } else {
     TOptionsHandlerRec& r = fItems[size_t(i)].second;
@@ -273,7 +274,7 @@ void TOptionsHandler::LoadFromRegistry(TRegistryIniFile& R, const QString& Secti
     const int i = IndexOfKey(key);
     const QString value = R.ReadString(Section, name, QString());
     if (i < 0)
-      fItems.emplace_back(key, TOptionsHandlerRec{key, QStringLiteral("S"), value});
+      fItems.emplace_back(key, TOptionsHandlerRec{key, QStringLiteral("S"), value, name});
     else
       fItems[size_t(i)].second.Value = value;
     fKeysValid = false;

@@ -16,6 +16,7 @@ struct TOptionsHandlerRec {
   QString Caption;  // empty when the declaration gave none
   QString Descr;    // T(default_a_b...); "S" for options set without a declaration
   QString Value;
+  QString KeyText;  // the key as declared, before lower-casing; shown when there is no caption
 };
 
 // A descriptor split into its parts.

@@ -123,8 +123,8 @@ TEST(ValueGridForm, RefusedValuesAndRulesKeepTheDialogOpenWithTheirMessage) {
     const char* expected;
   };
   const Case cases[] = {
-      {"", "rate", "0", "rate : 1 .. 10000"},
-      {"", "changepos", "600", "changepos : 1.0mm .. 500.0mm"},
+      {"", "rate", "0", "Rate : 1 .. 10000"},
+      {"", "changepos", "600", "ChangePos : 1.0mm .. 500.0mm"},
       {"[ChangePos LT MaxShockCompr]", "changepos", "50", "changepos < maxshockcompr"},
       {"[ChangePos LT Nowhere]", "changepos", "50", "Key not found :nowhere"},  // a malformed rule
   };

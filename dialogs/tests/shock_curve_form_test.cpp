@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,11 @@ TEST_F(ShockCurveFormTest, EveryPresetBuildsItsCurve) {
     TModalDriver driver({[&](QWidget*) { ClickLater(&form, buttons[p]); },
                          [&](QWidget* grid) {
                            caption = grid->windowTitle();
+                           if (p == spDualAir) {
+                             QDir(QUIVERT_PICTURE_DIR).mkpath(".");
+                             projectwindowtests::WaitUntil([grid] { return grid->updatesEnabled(); }, 2000);
+                             grid->grab().save(QUIVERT_PICTURE_DIR "/dual_air_options.png");
+                           }
                            ClickLater(grid, "bOk");
                          },
                          [&](QWidget*) { ClickLater(&form, "bOK"); }});
@@ -159,6 +165,16 @@ TEST_F(ShockCurveFormTest, ScaleResolutionAndMaximumCompression) {
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(curve.XMax(), 35);
   EXPECT_EQ(form.GradValues()->Count() > 0, true);
+  // For a person to look at.
+  QDir(QUIVERT_PICTURE_DIR).mkpath(".");
+  projectwindowtests::WaitUntil([&] { return form.updatesEnabled(); }, 2000);
+  form.grab().save(QUIVERT_PICTURE_DIR "/shock_curve_editor.png");
+  {
+    QImage plot(1000, 600, QImage::Format_ARGB32_Premultiplied);
+    plot.fill(Qt::white);
+    form.Graph().Draw(plot, false);
+    plot.save(QUIVERT_PICTURE_DIR "/shock_curve_plot.png");
+  }
 
   TModalDriver driver({[&](QWidget* query) {
     query->findChild<QLineEdit*>("Edit1")->setText("2");

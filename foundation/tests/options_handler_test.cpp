@@ -68,6 +68,7 @@ TEST(OptionsHandler, DeclarationKeepsOrderMergesDuplicatesAndSkipsIncompleteItem
   EXPECT_EQ(h.GetOption("Foo"), "4");  // the later declaration, at the first one's place
   EXPECT_EQ(h.Rec("foo").Descr, "I(4_1_10)");
   EXPECT_EQ(h.Rec("foo").Caption, "");
+  EXPECT_EQ(h.Rec("foo").KeyText, "FOO");  // the spelling shown without a caption
   EXPECT_EQ(h.Rec("A").Caption, GetLanguageHandler()->GetSentence("Spring_rate"));
   EXPECT_FALSE(h.Rec("a").Caption.isEmpty());
   EXPECT_TRUE(h.GetOptionBool(" LAST "));
