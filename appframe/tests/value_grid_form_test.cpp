@@ -71,6 +71,13 @@ TEST(ValueGridForm, FieldsShowTheirValuesAndStoreEdits) {
   EXPECT_EQ(Cell(f, "flag"), YesNoStr(1));
   EXPECT_EQ(Cell(f, "len"), LengthToStr(false, false, 50));
   EXPECT_EQ(Cell(f, "shown"), "fixed");
+  // A stored value that names no item is shown as it is and offered as an extra entry.
+  f.Values().SetOption("mat", "Carbon");
+  f.FillGrid();
+  EXPECT_EQ(Cell(f, "mat"), "Carbon");
+  EXPECT_EQ(f.EditGrid().GridComboItems(IdOf(f, "mat")).size(), 4);
+  f.Values().SetOption("mat", "1");
+  f.FillGrid();
   bool accepted = false;
   TModalDriver driver({[&](QWidget*) {
     auto* combo = Edit<QComboBox>(f, "mat");
