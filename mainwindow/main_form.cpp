@@ -172,6 +172,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   new THintHoldBack(this);
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
+  SetProjectDialogs(&fDialogs);
   UpdateCommands();
 }
 
@@ -181,6 +182,7 @@ TMainForm1::~TMainForm1() {
   if (auto* im = GetIdleManager()) im->RemoveOnIdle(this, &TMainForm1::IdleProc);
   if (MainForm1 == this) {
     SetActiveProjectWindowFunc(nullptr);
+    SetProjectDialogs(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;
   }

@@ -54,6 +54,8 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcGridVisible, true, S.GridVisible, true);
   set(pcSave, S.Loaded, false, true);
   set(pcSaveAs, S.Loaded, false, true);
+  // The other shock types compute their curve: an edited one would be thrown away.
+  set(pcShockEdit, S.Loaded && S.CustomShockCurve, false, true);
   r.CoordsVisible = showValues;
   return r;
 }

@@ -16,6 +16,7 @@ struct TControlSnapshot {
   bool Animating = false;
   bool GridVisible = true;
   bool Loaded = false;
+  bool CustomShockCurve = false;  // the shock's force comes from the user's curve
 };
 
 struct TControlItem {

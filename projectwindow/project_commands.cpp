@@ -1,6 +1,7 @@
 #include "projectwindow/project_commands.h"
 
 #include "projectwindow/project_window.h"
+#include "projectwindow/shock_curve_command.h"
 
 const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
   using W = TProjectWindow;
@@ -26,6 +27,7 @@ const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
        [](W& w, bool Checked) { w.SetGridVisible(Checked); }},
       {pcSave, "bSave", "Save", {}, false, false, [](W& w, bool) { w.Save(); }},
       {pcSaveAs, "bSaveAs", "Save As...", {}, false, false, [](W& w, bool) { w.SaveAs(); }},
+      {pcShockEdit, "bShockEdit", "Shock curve...", {}, false, false, [](W& w, bool) { EditShockCurve(w); }},
   }};
   return kCommands;
 }

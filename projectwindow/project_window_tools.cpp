@@ -23,6 +23,7 @@
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/shock_curve_command.h"
 
 namespace {}  // namespace
 
@@ -85,6 +86,7 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
   s.Animating = AnimationRunning();
   s.GridVisible = fView.Settings().GridVisible;
   s.Loaded = fBike->Loaded;
+  s.CustomShockCurve = fBike->Shock.ShockType == stCustom;
   return s;
 }
 

@@ -104,4 +104,19 @@ inline void ClickChild(QWidget* parent, const QString& name) {
   if (auto* button = parent->findChild<QAbstractButton*>(name)) button->click();
 }
 
+// Clicks the child button of that objectName (or Parent itself) from the event loop, so that a step
+// may open the next modal window.
+inline void ClickLater(QWidget* parent, const QString& name) {
+  auto* button = parent->objectName() == name ? qobject_cast<QAbstractButton*>(parent)
+                                              : parent->findChild<QAbstractButton*>(name);
+  if (button) QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+// Every label text of a window, one a line.
+inline QString LabelTexts(QWidget* window) {
+  QStringList out;
+  for (QLabel* l : window->findChildren<QLabel*>()) out << l->text();
+  return out.join(QLatin1Char('\n'));
+}
+
 }  // namespace testsupport

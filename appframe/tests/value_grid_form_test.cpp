@@ -1,0 +1,232 @@
+// The "Options" dialog driven like a user: list, Boolean, length and coordinate fields, rules,
+// remembered values, keys.
+
+#include "appframe/value_grid_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "appframe/inch_edit.h"
+#include "appframe/qv_xy_edit.h"
+#include "drawing/num_mode.h"
+#include "foundation/length_text.h"
+#include "foundation/str_util.h"
+#include "platform/registry_ini_file.h"
+#include "testsupport/modal_driver.h"
+
+namespace {
+
+using testsupport::ClickLater;
+using testsupport::LabelTexts;
+using testsupport::TModalDriver;
+
+int IdOf(TValueGridForm& f, const QString& key) {
+  return int(f.Values().Keys().indexOf(key));
+}
+
+QString Cell(TValueGridForm& f, const QString& key) {
+  return f.EditGrid().Grid()->Model().CellText(IdOf(f, key));
+}
+
+// Opens the editor of a field and returns it.
+template <class T>
+T* Edit(TValueGridForm& f, const QString& key) {
+  f.EditGrid().EditIDNow(key);
+  QWidget* e = f.EditGrid().Grid()->Editor();
+  if (!e) return nullptr;
+  if (auto* t = qobject_cast<T*>(e)) return t;
+  return e->findChild<T*>();
+}
+
+// Types Text into the editor of a field and ends the edit with Enter.
+void Type(TValueGridForm& f, const QString& key, const QString& text) {
+  auto* e = Edit<QLineEdit>(f, key);
+  ASSERT_NE(e, nullptr) << key.toStdString();
+  e->selectAll();
+  QTest::keyClicks(e, text);
+  QTest::keyClick(e, Qt::Key_Tab);  // leaves the editor: the cell takes the text
+  f.EditGrid().Grid()->setFocus();
+  QCoreApplication::processEvents();
+}
+
+const QString kDecl =
+    "[Mat|Frame_material:L(1_Steel:0_Alu:1_Ti:2)][Flag:B(1)][Len:M(50_10_500)][Pt:X(1 ; "
+    "2)][Rate:F(100_1_10000)]"
+    "[Shown:s(fixed)][Hidden:~F(3)]";
+
+TEST(ValueGridForm, FieldsShowTheirValuesAndStoreEdits) {
+  SetMetricType(mtMM);
+  TValueGridForm f;
+  f.ProcessDescr(QString(), kDecl, QString(), nullptr, QString());
+  EXPECT_EQ(f.windowTitle(), "Settings");
+  EXPECT_EQ(f.EditGrid().Grid()->Model().rowCount(), 6);  // the hidden option has no row
+  EXPECT_EQ(Cell(f, "mat"), "Alu");
+  EXPECT_EQ(Cell(f, "flag"), YesNoStr(1));
+  EXPECT_EQ(Cell(f, "len"), LengthToStr(false, false, 50));
+  EXPECT_EQ(Cell(f, "shown"), "fixed");
+  // A stored value that names no item is shown as it is and offered as an extra entry.
+  f.Values().SetOption("mat", "Carbon");
+  f.FillGrid();
+  EXPECT_EQ(Cell(f, "mat"), "Carbon");
+  EXPECT_EQ(f.EditGrid().GridComboItems(IdOf(f, "mat")).size(), 4);
+  f.Values().SetOption("mat", "1");
+  f.FillGrid();
+  bool accepted = false;
+  TModalDriver driver({[&](QWidget*) {
+    auto* combo = Edit<QComboBox>(f, "mat");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    auto* check = Edit<QCheckBox>(f, "flag");
+    ASSERT_NE(check, nullptr);
+    check->click();
+    Type(f, "len", "75");
+    auto* xy = Edit<TQvXYEdit>(f, "pt");
+    ASSERT_NE(xy, nullptr);
+    xy->XEditor()->setText("3");
+    xy->YEditor()->setText("4");
+    f.EditGrid().Grid()->setFocus();
+    ClickLater(&f, "bOk");
+    accepted = true;
+  }});
+  EXPECT_EQ(f.Execute(), 1);
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(f.Values().GetOption("mat"), "2");
+  EXPECT_EQ(f.Values().GetOption("flag"), "0");
+  EXPECT_DOUBLE_EQ(f.Values().GetOptionFloat("len"), 75);
+  EXPECT_EQ(f.Values().GetOption("pt"), "3 ; 4");
+  EXPECT_EQ(f.Values().GetOption("shown"), "fixed");
+}
+
+TEST(ValueGridForm, LengthsAreShownAndReadInTheUserUnitAndStoredInMillimetres) {
+  SetMetricType(mtInch);
+  TValueGridForm f;
+  f.ProcessDescr("Lengths", "[Len:M(50.8_10_500)]", QString(), nullptr, QString());
+  EXPECT_EQ(Cell(f, "len"), LengthToStr(false, false, 50.8));
+  TModalDriver driver({[&](QWidget*) {
+    Type(f, "len", "3");
+    ClickLater(&f, "bOk");
+  }});
+  EXPECT_EQ(f.Execute(), 1);
+  EXPECT_NEAR(f.Values().GetOptionFloat("len"), 76.2, 1e-9);
+  SetMetricType(mtMM);
+}
+
+TEST(ValueGridForm, RefusedValuesAndRulesKeepTheDialogOpenWithTheirMessage) {
+  SetMetricType(mtMM);
+  struct Case {
+    const char* rules;
+    const char* field;
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "rate", "0", "Rate : 1 .. 10000"},
+      {"", "changepos", "600", "ChangePos : 1.0mm .. 500.0mm"},
+      {"[ChangePos LT MaxShockCompr]", "changepos", "50", "changepos < maxshockcompr"},
+      {"[ChangePos LT Nowhere]", "changepos", "50", "Key not found :nowhere"},  // a malformed rule
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    TValueGridForm f;
+    f.ProcessDescr(QString(), "[Rate:F(100_1_10000)][MaxShockCompr:M(50_10_500)][ChangePos:M(25_1_500)]",
+                   c.rules, nullptr, QString());
+    QString message;
+    TModalDriver driver({[&](QWidget*) {
+                           Type(f, c.field, c.typed);
+                           ClickLater(&f, "bOk");
+                         },
+                         [&](QWidget* box) {
+                           message = LabelTexts(box);
+                           qobject_cast<QDialog*>(box)->done(0);
+                         },
+                         [&](QWidget* again) {
+                           EXPECT_EQ(again, &f);  // still open
+                           ClickLater(&f, "bCancel");
+                         }});
+    EXPECT_EQ(f.Execute(), 2);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << message.toStdString();
+  }
+}
+
+TEST(ValueGridForm, ValuesAreRememberedInTheirSection) {
+  QTemporaryDir dir;
+  TRegistryIniFile reg("Software\\ValueGridTest", dir.filePath("reg.ini"));
+  const QString decl = "[Rate:F(100_1_10000)][Flag:B(0)]";
+  {
+    TValueGridForm f;
+    f.ProcessDescr(QString(), decl, QString(), &reg, "SSLinear");
+    TModalDriver driver({[&](QWidget*) {
+      Type(f, "rate", "250");
+      ClickLater(&f, "bOk");
+    }});
+    ASSERT_EQ(f.Execute(), 1);
+    f.SaveValuesToRegistry(reg, "SSLinear");
+  }
+  EXPECT_EQ(reg.ReadString("SSLinear", "rate", QString()), "250");
+  TValueGridForm again;
+  again.ProcessDescr(QString(), decl, QString(), &reg, "SSLinear");
+  EXPECT_EQ(again.Values().GetOption("rate"), "250");
+  EXPECT_EQ(Cell(again, "rate"), NumModeText(250, nmFloat));
+}
+
+TEST(ValueGridForm, EnterMovesDownAndASecondEnterActsAsOK) {
+  TValueGridForm f;
+  f.ProcessDescr(QString(), "[A:F(1)][B:F(2)][C:F(3)]", QString(), nullptr, QString());
+  int rowAfterFirstEnter = -1, rowAfterKeys = -1;
+  TModalDriver driver({[&](QWidget*) {
+    QWidget* e = Edit<QLineEdit>(f, "a");
+    QTest::keyClick(e, Qt::Key_Return);
+    rowAfterFirstEnter = f.EditGrid().Grid()->currentIndex().row();
+    QWidget* e2 = f.EditGrid().Grid()->Editor();
+    qobject_cast<QLineEdit*>(e2)->selectAll();
+    QTest::keyClicks(e2, "25");
+    QTest::keyClick(e2, Qt::Key_Return);  // after another key: only moves down
+    rowAfterKeys = f.EditGrid().Grid()->currentIndex().row();
+    QWidget* e3 = f.EditGrid().Grid()->Editor();
+    QTest::keyClick(e3, Qt::Key_Up);
+    QTest::keyClick(f.EditGrid().Grid()->Editor(), Qt::Key_Down);
+    QTest::keyClick(f.EditGrid().Grid()->Editor(), Qt::Key_Return);
+    if (f.isVisible()) QTest::keyClick(f.EditGrid().Grid()->Editor(), Qt::Key_Return);
+  }});
+  EXPECT_EQ(f.Execute(), 1);
+  EXPECT_EQ(rowAfterFirstEnter, 1);
+  EXPECT_EQ(rowAfterKeys, 2);
+  EXPECT_EQ(f.Values().GetOption("b"), "25");
+}
+
+TEST(ValueGridForm, AFieldChangeReachesTheCallerWhoMayRefillTheGrid) {
+  TValueGridForm f;
+  f.ProcessDescr(QString(), "[X:F(1)][Y:F(2)]", QString(), nullptr, QString());
+  QStringList changes;
+  TModalDriver driver({[&](QWidget*) {
+    Type(f, "x", "7");
+    QElapsedTimer clock;
+    clock.start();
+    while (changes.isEmpty() && clock.elapsed() < 5000) QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(f, "y"), NumModeText(14, nmFloat));
+    ClickLater(&f, "bOk");
+  }});
+  const int r = f.Execute([&](TValueGridForm& s, const QString& key, const QString& o, const QString& n) {
+    changes << key + ':' + o + '>' + n;
+    s.StoreValues();
+    s.Values().SetOptionFloat("y", s.Values().GetOptionFloat("x") * 2);
+    s.FillGrid();
+  });
+  EXPECT_EQ(r, 1);
+  ASSERT_EQ(changes.size(), 1);
+  EXPECT_EQ(changes[0], "x:" + NumModeText(1, nmFloat) + '>' + "7");
+  EXPECT_DOUBLE_EQ(f.Values().GetOptionFloat("y"), 14);
+}
+
+}  // namespace

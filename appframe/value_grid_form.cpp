@@ -1,0 +1,190 @@
+#include "appframe/value_grid_form.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "appframe/message_dialogs.h"
+#include "foundation/exceptions.h"
+#include "foundation/language_handler.h"
+#include "foundation/logger.h"
+
+namespace {
+
+QString Text(const char* Key, const char* Default) {
+  const TLanguageHandler* lh = GetLanguageHandler();
+  return lh ? lh->GetString(QString::fromLatin1(Key), QString::fromLatin1(Default))
+            : QString::fromLatin1(Default);
+}
+
+bool IsEnter(int key) {
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TValueGridForm::TValueGridForm(QWidget* Owner) : TBaseForm(Owner) {
+  setObjectName(QStringLiteral("ValueGridForm"));
+  setWindowTitle(Text("Options", "Options"));
+  setMinimumSize(283, 148);
+  resize(382, 199);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  fGrid = new TOptionsHandlerGrid(this);
+  fGrid->Grid()->verticalHeader()->setDefaultSectionSize(21);
+  layout->addWidget(fGrid->Grid(), 1);
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  fButtons = new QHBoxLayout(panel);
+  fButtons->setContentsMargins(4, 4, 4, 4);
+  fButtons->addStretch(1);
+  bOk = new QPushButton(Text("OK", "OK"), panel);
+  bOk->setObjectName(QStringLiteral("bOk"));
+  bOk->setDefault(true);
+  bCancel = new QPushButton(Text("Cancel", "Cancel"), panel);
+  bCancel->setObjectName(QStringLiteral("bCancel"));
+  fButtons->addWidget(bOk);
+  fButtons->addWidget(bCancel);
+  layout->addWidget(panel);
+  connect(bOk, &QPushButton::clicked, this, &TValueGridForm::OkClick);
+  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  fGrid->OnFieldChanged = [this](const QString& Key, const QString& OldValue, const QString& NewValue) {
+    if (fOnFieldChanged) fOnFieldChanged(*this, Key, OldValue, NewValue);
+  };
+}
+
+TValueGridForm::~TValueGridForm() {
+  qApp->removeEventFilter(this);
+}
+
+std::unique_ptr<TValueGridForm> NewValueGridForm(QWidget* Owner) {
+  GetLogger()->Log(llDebug, QStringLiteral("Form create ValueGridForm"));
+  auto form = std::make_unique<TValueGridForm>(Owner);
+  GetLogger()->Log(llDebug, QStringLiteral("Form created ValueGridForm"));
+  return form;
+}
+
+void TValueGridForm::ProcessDescr(const QString& WinCaption, const QString& s, const QString& Rules,
+                                  TRegistryIniFile* R, const QString& RegKey) {
+  setWindowTitle(WinCaption.isEmpty() ? Text("Settings", "Settings") : WinCaption);
+  fGrid->ProcessKeyString(Text("Settings", "Settings"), s, true);
+  Values().SetValidRules(Rules);
+  if (R) {
+    Values().LoadFromRegistry(*R, RegKey, true, true, false);
+    fGrid->FillGrid();
+  }
+  FitSize();
+}
+
+void TValueGridForm::FitSize() {
+  const QHeaderView* rows = fGrid->Grid()->verticalHeader();
+  const int gridLine = fGrid->Grid()->showGrid() ? 1 : 0;
+  const int panel = bOk->sizeHint().height() + 8;
+  int h = (rows->defaultSectionSize() + gridLine) * fGrid->Grid()->Model().rowCount() + panel + 8;
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen) h = std::min(h, screen->availableGeometry().height() - 40);
+  resize(width(), std::max(h, minimumHeight()));
+}
+
+int TValueGridForm::Execute(TFieldChangedEvent aOnFieldChanged, TValidateEvent aOnValidate) {
+  fOnFieldChanged = std::move(aOnFieldChanged);
+  fOnValidate = std::move(aOnValidate);
+  const int r = exec();
+  fOnFieldChanged = nullptr;
+  return r == QDialog::Accepted ? 1 : 2;
+}
+
+void TValueGridForm::StoreFieldsAndSaveValuesToRegistry(TRegistryIniFile& R, const QString& RegKey) {
+  StoreValues();
+  SaveValuesToRegistry(R, RegKey);
+}
+
+void TValueGridForm::EditIDNow(const QString& Key) {
+  if (bOk->hasFocus() || bCancel->hasFocus()) return;
+  fGrid->EditIDNow(Key);
+}
+
+QPushButton* TValueGridForm::AddButton(const QString& aCaption, std::function<void()> aOnClick) {
+  auto* b = new QPushButton(aCaption, bOk->parentWidget());
+  b->setMinimumSize(bOk->minimumSize());
+  fButtons->insertWidget(1, b);
+  connect(b, &QPushButton::clicked, this, [f = std::move(aOnClick)] {
+    if (f) f();
+  });
+  return b;
+}
+
+void TValueGridForm::SetButtonWidth(int Pct) {
+  if (Pct == 100) return;
+  for (QPushButton* b : bOk->parentWidget()->findChildren<QPushButton*>())
+    b->setFixedWidth(b->sizeHint().width() * Pct / 100);
+}
+
+void TValueGridForm::OkClick() {
+  QString errors;
+  try {
+    if (fGrid->Valid(true)) {
+      if (!fOnValidate || fOnValidate(*this)) done(QDialog::Accepted);
+      return;
+    }
+    errors =
+        Text("Correctvalues", "Please correct these values") + QStringLiteral(" :\r") + fGrid->ErrorMsg();
+  } catch (const Exception& e) {
+    // A rule that cannot be checked is the caller's fault; the user keeps the dialog and the values.
+    GetLogger()->Log(e, QStringLiteral("ValueGridForm OK"));
+    errors = e.Message();
+  }
+  ShowErrorDlg(QString(errors).replace('\r', '\n'));
+}
+
+void TValueGridForm::showEvent(QShowEvent* e) {
+  TBaseForm::showEvent(e);
+  fLastKey = 0;
+  // Keys reach the dialog before the grid's editor handles them.
+  qApp->installEventFilter(this);
+  QTimer::singleShot(0, this, [this] {
+    const int w = fGrid->Grid()->viewport()->width();
+    fGrid->Grid()->setColumnWidth(0, w * 6 / 10 - 1);
+    fGrid->Grid()->setColumnWidth(1, w * 4 / 10 - 1);
+    fGrid->Grid()->EditNow(1, 0);
+  });
+}
+
+void TValueGridForm::hideEvent(QHideEvent* e) {
+  qApp->removeEventFilter(this);
+  TBaseForm::hideEvent(e);
+}
+
+bool TValueGridForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return TBaseForm::eventFilter(o, e);
+  auto* k = static_cast<QKeyEvent*>(e);
+  QWidget* editor = fGrid->Grid()->Editor();
+  auto* w = qobject_cast<QWidget*>(o);
+  const int lastKey = fLastKey;
+  if (w && w->window() == this) fLastKey = k->key();
+  if (!editor || !w || !(w == editor || editor->isAncestorOf(w))) return false;
+  if (k->modifiers() & ~Qt::KeypadModifier || QApplication::mouseButtons() != Qt::NoButton) return false;
+  if (IsEnter(k->key())) {
+    if (IsEnter(lastKey)) {
+      fLastKey = 0;
+      OkClick();
+    } else {
+      fGrid->Grid()->CursorDown();
+    }
+    return true;
+  }
+  if (k->key() == Qt::Key_Down) {
+    fGrid->Grid()->CursorDown();
+    return true;
+  }
+  if (k->key() == Qt::Key_Up) {
+    fGrid->Grid()->CursorUp();
+    return true;
+  }
+  return false;
+}

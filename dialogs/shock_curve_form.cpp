@@ -1,0 +1,288 @@
+#include "dialogs/shock_curve_form.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "appframe/edit_with_buttons.h"
+#include "appframe/graph_widget.h"
+#include "appframe/input_query.h"
+#include "appframe/message_dialogs.h"
+#include "appframe/value_grid_form.h"
+#include "dialogs/shock_curve_file.h"
+#include "foundation/globals.h"
+#include "foundation/language_handler.h"
+#include "foundation/length_text.h"
+#include "foundation/settings_store.h"
+
+namespace {
+
+QString Text(const QString& Key, const QString& Default) {
+  const TLanguageHandler* lh = GetLanguageHandler();
+  return lh ? lh->GetString(Key, Default) : Default;
+}
+
+const QString kFilter = QStringLiteral("CSV/Text Files (*.csv *.txt)");
+
+QString LoadErrorText(const QString& Name) {
+  QString s = Text(QStringLiteral("LoadError"), QStringLiteral("The file %s could not be loaded."));
+  return s.contains(QLatin1String("%s")) ? s.replace(QLatin1String("%s"), Name) : s + ' ' + Name;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
+  setObjectName(QStringLiteral("ShockCurveForm"));
+  setWindowTitle(Text(QStringLiteral("ShockChar"), QStringLiteral("Shock characteristics")));
+  setMinimumSize(665, 369);
+  TGraphDrawOptions options;
+  options.Include(goEnableMovePointY1);
+  options.Include(goHideLegend);
+  fGraph = std::make_unique<TGraphDraw>(
+      QStringLiteral("SHKCMP_EDIT"), QStringLiteral("Shock characteristics"), QString(),
+      Text(QStringLiteral("Compression"), QStringLiteral("Compression")), false, options);
+  auto* layout = new QVBoxLayout(this);
+  fImage32 = new TGraphWidget(this);
+  fImage32->setObjectName(QStringLiteral("Image32"));
+  fImage32->SetGraph(fGraph.get());
+  layout->addWidget(fImage32, 1);
+  connect(fImage32, &TGraphWidget::PointReleased, this, &TShockCurveForm::RefreshCurveGraph);
+
+  auto* panel = new QWidget(this);
+  auto* rows = new QVBoxLayout(panel);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* row0 = new QHBoxLayout;
+  auto* row1 = new QHBoxLayout;
+  rows->addLayout(row0);
+  rows->addLayout(row1);
+  auto* label1 =
+      new QLabel(Text(QStringLiteral("GraphResolution"), QStringLiteral("Graph resolution")), panel);
+  label1->setObjectName(QStringLiteral("Label1"));
+  fLabel2 = new QLabel(QStringLiteral("1.0"), panel);
+  fLabel2->setObjectName(QStringLiteral("Label2"));
+  auto* upDown = new QWidget(panel);
+  upDown->setObjectName(QStringLiteral("UpDown1"));
+  auto* udLayout = new QVBoxLayout(upDown);
+  udLayout->setContentsMargins(0, 0, 0, 0);
+  udLayout->setSpacing(0);
+  for (bool up : {true, false}) {
+    auto* b = new QToolButton(upDown);
+    b->setObjectName(up ? QStringLiteral("UpDown1Up") : QStringLiteral("UpDown1Down"));
+    b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+    b->setFixedSize(18, 11);
+    udLayout->addWidget(b);
+    connect(b, &QToolButton::clicked, this, [this, up] { ChangeResolution(up); });
+  }
+  auto* label4 = new QLabel(Text(QStringLiteral("Stroke"), QStringLiteral("Max.compression")), panel);
+  label4->setObjectName(QStringLiteral("Label4"));
+  fEWB2 = new TEditWithButtons(panel);
+  fEWB2->setObjectName(QStringLiteral("EWB2"));
+  fEWB2->SetEditType(etNumeric);
+  fEWB2->SetNumMode(nmDefault);
+  fEWB2->SetButtons({ewbOK});
+  fEWB2->OnClick = [this](TEditButton b) {
+    if (b == ewbOK) ApplyMaxCompression();
+  };
+  fRegressive =
+      new QCheckBox(Text(QStringLiteral("AllowRegressive"), QStringLiteral("Allow regressive")), panel);
+  fRegressive->setObjectName(QStringLiteral("cbRegressive"));
+  connect(fRegressive, &QCheckBox::toggled, this, &TShockCurveForm::RefreshCurveGraph);
+  for (QWidget* w :
+       {static_cast<QWidget*>(label1), static_cast<QWidget*>(fLabel2), upDown, static_cast<QWidget*>(label4),
+        static_cast<QWidget*>(fEWB2), static_cast<QWidget*>(fRegressive)})
+    row0->addWidget(w);
+  row0->addStretch(1);
+
+  auto* bScale = Button(panel, "bScale", QStringLiteral("Scale"));
+  connect(bScale, &QPushButton::clicked, this, &TShockCurveForm::Scale);
+  row0->addWidget(bScale);
+  const struct {
+    const char* name;
+    TShockPreset preset;
+    const char* caption;
+  } presets[] = {{"bLinear", spLinear, "Linear"},
+                 {"bBiLinear", spBiLinear, "Bi-linear"},
+                 {"bTrilinear", spTriLinear, "Tri-linear"},
+                 {"bProgressive", spProgressive, "Progressive"},
+                 {"bDualAir", spDualAir, "Dual air"}};
+  for (const auto& p : presets) {
+    auto* b = Button(
+        panel, p.name,
+        Text(ShockPresetInfo(p.preset).NameKey, QString::fromLatin1(p.caption)) + QStringLiteral("..."));
+    connect(b, &QPushButton::clicked, this, [this, preset = p.preset] { ApplyPreset(preset); });
+    row1->addWidget(b);
+  }
+  auto* bLoad =
+      Button(panel, "bLoad", Text(QStringLiteral("Open"), QStringLiteral("Load")) + QStringLiteral(" (csv)"));
+  connect(bLoad, &QPushButton::clicked, this, &TShockCurveForm::OpenAFile);
+  auto* bPaste = Button(panel, "bPaste", Text(QStringLiteral("Paste"), QStringLiteral("Paste")));
+  bPaste->setToolTip(bPaste->text());
+  connect(bPaste, &QPushButton::clicked, this, &TShockCurveForm::Paste);
+  auto* bSave =
+      Button(panel, "bSave", Text(QStringLiteral("Save"), QStringLiteral("Save")) + QStringLiteral(" (csv)"));
+  connect(bSave, &QPushButton::clicked, this, &TShockCurveForm::Save);
+  row1->addWidget(bLoad);
+  row1->addWidget(bPaste);
+  row1->addStretch(1);
+  row0->addWidget(bSave);
+  auto* bOK = Button(panel, "bOK", Text(QStringLiteral("OK"), QStringLiteral("OK")));
+  auto* bCancel = Button(panel, "bCancel", Text(QStringLiteral("Cancel"), QStringLiteral("Cancel")));
+  connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  bOK->setMinimumWidth(bCancel->sizeHint().width());
+  row0->addWidget(bOK);
+  row1->addWidget(bCancel);
+  layout->addWidget(panel);
+  resize(900, 520);
+}
+
+TShockCurveForm::~TShockCurveForm() {
+  fImage32->SetGraph(nullptr);
+}
+
+void TShockCurveForm::showEvent(QShowEvent* e) {
+  TBaseForm::showEvent(e);
+  const QSignalBlocker block(fRegressive);
+  fRegressive->setChecked(GlobalSettings().ShockEditorAllowRegressive);
+  RefreshCurveGraph();
+}
+
+void TShockCurveForm::done(int r) {
+  Values = nullptr;
+  fGraph->RemoveGraph(nullptr);
+  GlobalSettings().ShockEditorAllowRegressive = fRegressive->isChecked();
+  TBaseForm::done(r);
+}
+
+void TShockCurveForm::RefreshCurveGraph() {
+  if (!Values) return;
+  Values->CalcBounds(true);
+  const bool regressive = fRegressive->isChecked();
+  fGraph->SetOption(goMovePointYAscEq, !regressive);
+  if (!regressive)
+    for (int guard = Values->Count(); guard > 0 && HasRegressiveStep(*Values); --guard)
+      Values->RemoveRegressiveItems(false);
+  Values->CalcBounds(true);
+  fGraph->RemoveGraph(nullptr);
+  const QString name = Text(QStringLiteral("ShockChar"), QStringLiteral("Shock characteristics"));
+  fGraph->AddGroup(QStringLiteral("SHOCKCURVE"), name, QString(), QStringLiteral("F"), QStringLiteral("[N]"),
+                   TGraphStyle::Create(0xFF0000, 2, psSolid, true, true), Values, ggOne);
+  const double r = GetResolution(*Values);
+  if (!fGradValues) fGradValues = std::make_unique<TRealCollection>(100);
+  fGradValues->Clear();
+  if (Values->Count() >= 2) Values->CreateGradient(*fGradValues, 0, Values->XMax(), r, r);
+  fGradValues->SetInterpolateMode(imLinear);
+  const QString grad = Text(QStringLiteral("gradient"), QStringLiteral("gradient"));
+  const TLanguageHandler* lh = GetLanguageHandler();
+  const QString unit = lh ? lh->GetMeasureUnitStr(true, true, mtMM) : GetLengthUnitStr(true);
+  fGraph->AddGroup(
+      QStringLiteral("SHOCKCURVE_GRAD"), grad, QString(), grad, QStringLiteral("[N/") + unit + ']',
+      TGraphStyle::Create(0x0000FF, 1, psSolid, true, true).SetYMinRange(0.3), fGradValues.get(), ggTwo);
+  fLabel2->setText(LengthToStr(false, false, r));
+  fEWB2->SetValue(Values->Count() > 0 ? Values->XMax() : 0);
+  fImage32->Redraw();
+}
+
+void TShockCurveForm::ChangeResolution(bool Up) {
+  if (!Values) return;
+  ResampleShockCurve(*Values, StepResolution(GetResolution(*Values), Up));
+  RefreshCurveGraph();
+}
+
+void TShockCurveForm::ApplyMaxCompression() {
+  if (!Values) return;
+  SetMaxCompression(*Values, fEWB2->Value(), GetResolution(*Values));
+  RefreshCurveGraph();
+}
+
+void TShockCurveForm::Scale() {
+  if (!Values) return;
+  double factor = 1;
+  if (!InputQueryFloat(Text(QStringLiteral("EnterScaleFactor"), QStringLiteral("Enter scale factor")),
+                       Text(QStringLiteral("ScaleFactor2"), QStringLiteral("Scale factor")), factor, 1e-6,
+                       1000000))
+    return;
+  Values->ScaleY(factor);
+  RefreshCurveGraph();
+}
+
+void TShockCurveForm::ApplyPreset(TShockPreset Preset) {
+  if (!Values) return;
+  const TShockPresetInfo& info = ShockPresetInfo(Preset);
+  auto dialog = NewValueGridForm(this);
+  dialog->ProcessDescr(Text(info.NameKey, info.NameKey), ShockPresetDescr(Preset, *Values), info.Rules,
+                       &SettingsIni(), info.Section);
+  if (dialog->Execute() != 1) return;
+  dialog->SaveValuesToRegistry(SettingsIni(), info.Section);
+  BuildShockPreset(Preset, dialog->Values(), GetResolution(*Values), *Values);
+  RefreshCurveGraph();
+}
+
+void TShockCurveForm::LoadLines(const QStringList& Lines, const QString& Name) {
+  TRealCollection curve(100);
+  if (!ParseShockCurveLines(Lines, curve)) {
+    MessageDlg2(LoadErrorText(Name), mtError, MsgDlgButtons({mbOK}));
+  } else if (!HasRegressiveStep(curve) ||
+             MessageDlg2(Text(QStringLiteral("regressivecurveaccept"),
+                              QStringLiteral("Data has regressive values, continue?")),
+                         mtConfirmation, MsgDlgButtons({mbYes, mbCancel}), 0, 0, false, nullptr, QString(),
+                         QStringLiteral("regressivecurveaccept")) == mrYes) {
+    if (HasRegressiveStep(curve)) fRegressive->setChecked(true);
+    PrepareLoadedShockCurve(curve, StartResolution());
+    Values->Assign(curve);
+    DataLoaded = true;
+  }
+  RefreshCurveGraph();
+}
+
+bool TShockCurveForm::OpenAFile() {
+  DataLoaded = false;
+  if (!Values) return false;
+  if (fOpenDir.isEmpty()) fOpenDir = GlobalSettings().OpenDir;
+  const QString name =
+      AskOpenFileName ? AskOpenFileName() : QFileDialog::getOpenFileName(this, QString(), fOpenDir, kFilter);
+  if (name.isEmpty()) return false;
+  fOpenDir = QFileInfo(name).absolutePath();
+  QStringList lines;
+  QString error;
+  if (!ReadShockCurveLines(name, lines, error)) {
+    MessageDlg2(LoadErrorText(name) + QStringLiteral("\r\r") + error, mtError, MsgDlgButtons({mbOK}));
+    RefreshCurveGraph();
+    return false;
+  }
+  LoadLines(lines, name);
+  return DataLoaded;
+}
+
+void TShockCurveForm::Paste() {
+  DataLoaded = false;
+  if (!Values) return;
+  LoadLines(ShockCurveClipboardLines(QGuiApplication::clipboard()->text()),
+            Text(QStringLiteral("Paste"), QStringLiteral("Paste")));
+}
+
+void TShockCurveForm::Save() {
+  if (!Values) return;
+  QString name = AskSaveFileName
+                     ? AskSaveFileName()
+                     : QFileDialog::getSaveFileName(this, QString(), GlobalSettings().OpenDir, kFilter);
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".csv");
+  QString error;
+  if (!WriteShockCurveFile(name, ShockCurveSaveLines(*Values, GetResolution(*Values)), error))
+    MessageDlg2(error, mtError, MsgDlgButtons({mbOK}));
+}

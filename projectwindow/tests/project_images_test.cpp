@@ -1,0 +1,256 @@
+// Background pictures of a project window: add, select, order, delete and properties, each change
+// one undo step; and the shock-curve button without the program's dialogs.
+
+#include "projectwindow/project_images.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "appframe/value_grid_form.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "foundation/length_text.h"
+#include "projectwindow/project_dialogs.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_driver.h"
+
+namespace {
+
+using testsupport::ClickLater;
+using testsupport::LabelTexts;
+using testsupport::TModalDriver;
+
+// Types into the editor of an option and leaves it, as a user would; waits for the dialog's
+// reaction to the change.
+void Type(TValueGridForm& f, const QString& key, const QString& text) {
+  f.EditGrid().EditIDNow(key);
+  auto* e = qobject_cast<QLineEdit*>(f.EditGrid().Grid()->Editor());
+  ASSERT_NE(e, nullptr) << key.toStdString();
+  e->selectAll();
+  QTest::keyClicks(e, text);
+  f.EditGrid().Grid()->setFocus();
+  QCoreApplication::processEvents();
+}
+
+double Value(TValueGridForm& f, const QString& key) {
+  f.StoreValues();
+  return f.Values().GetOptionFloat(key);
+}
+
+class ProjectImagesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override {
+    SetMetricType(mtMM);
+    SetProjectDialogs(nullptr);
+    QImage picture(400, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::darkGreen);
+    fPicture = fDir.filePath("photo_1.png");
+    ASSERT_TRUE(picture.save(fPicture));
+    fWnd = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+    ASSERT_NE(fWnd, nullptr);
+    projectwindowtests::WaitUntil([this] { return !fWnd->UpdatingBike(); });
+  }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+  TFrameCalculator& Bike() { return *fWnd->Bike(); }
+  TProjectImages& Images() { return TProjectImages::Of(*fWnd); }
+  int Count() { return static_cast<int>(Bike().Images.size()); }
+
+  // Adds the picture; its properties dialog comes up and is cancelled.
+  void Add() {
+    TModalDriver driver({[](QWidget* props) { ClickLater(props, "bCancel"); }});
+    Images().AddImageToProject(fPicture);
+    ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }));
+    projectwindowtests::Settle(fWnd);
+  }
+
+  QTemporaryDir fDir;
+  QString fPicture;
+  TProjectWindow* fWnd = nullptr;
+};
+
+TEST_F(ProjectImagesTest, AddSelectOrderAndDeleteEachUndoInOneStep) {
+  const int levels = fWnd->UndoLevelCount();
+  Add();
+  Add();
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(fWnd->UndoLevelCount(), levels + 2);  // the cancelled properties made none
+  EXPECT_FALSE(Bike().Images[0].Selected);
+  EXPECT_TRUE(Bike().Images[1].Selected);
+  EXPECT_TRUE(fWnd->View().Settings().ImagesDisplay);
+  EXPECT_DOUBLE_EQ(Bike().Images[1].Size[0], 400);
+
+  // Both selected; a new one leaves only itself selected.
+  for (TFrameCalcImage& i : Bike().Images) i.Selected = true;
+  Add();
+  EXPECT_FALSE(Bike().Images[0].Selected);
+  EXPECT_FALSE(Bike().Images[1].Selected);
+  EXPECT_TRUE(Bike().Images[2].Selected);
+
+  // The menu offers what the selection allows.
+  Images().pmImagesPopup();
+  QMenu* menu = Images().Menu();
+  EXPECT_TRUE(menu->findChild<QAction*>("mnImageDelete")->isEnabled());
+  EXPECT_EQ(menu->findChild<QMenu*>("mnImageSelect")->actions().size(), 3);
+  Images().mnImageSelectClick(0);
+  EXPECT_TRUE(Bike().Images[0].Selected);
+  EXPECT_FALSE(Bike().Images[2].Selected);
+
+  const int before = fWnd->UndoLevelCount();
+  Images().mnImageBringtoFrontClick();
+  EXPECT_EQ(Bike().Images[0].DrawOrder, 2);
+  EXPECT_EQ(fWnd->UndoLevelCount(), before + 1);
+  Images().mnImageSendtoBackClick();
+  EXPECT_EQ(Bike().Images[0].DrawOrder, 0);
+  Images().mnImageDeleteClick();
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(fWnd->UndoLevelCount(), before + 3);
+  fWnd->Undo();
+  EXPECT_EQ(Count(), 3);
+
+  // Nothing selected: the commands do nothing and make no step.
+  for (TFrameCalcImage& i : Bike().Images) i.Selected = false;
+  const int idle = fWnd->UndoLevelCount();
+  Images().mnImageDeleteClick();
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(fWnd->UndoLevelCount(), idle);
+  Images().mnImagesDisplayClick();
+  EXPECT_FALSE(fWnd->View().Settings().ImagesDisplay);
+}
+
+TEST_F(ProjectImagesTest, APictureThatDoesNotLoadChangesNothing) {
+  const int levels = fWnd->UndoLevelCount();
+  const QString broken = fDir.filePath("broken.png");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a picture");
+  f.close();
+  QString message;
+  TModalDriver driver({[&](QWidget* box) {
+    message = LabelTexts(box);
+    qobject_cast<QDialog*>(box)->done(0);
+  }});
+  Images().AddImageToProject(broken);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(message.contains("broken.png")) << message.toStdString();
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(fWnd->UndoLevelCount(), levels);
+}
+
+TEST_F(ProjectImagesTest, PropertiesKeepTheAspectResetThePositionAndInvertTheRotation) {
+  Add();
+  TFrameCalcImage& img = Bike().Images[0];
+  img.Pos = {10, 20, 0};
+  img.Rot = -30;
+  img.FileName = "my_photo [1].png";  // as an older project may hold it
+  const int levels = fWnd->UndoLevelCount();
+  Images().ImagesKeepAspect = true;
+  QString shownRotation;
+  TModalDriver driver({[&](QWidget* w) {
+    auto& f = *qobject_cast<TValueGridForm*>(w);
+    shownRotation = f.Values().GetOption("rotation");
+    EXPECT_EQ(f.Values().GetOption("name"), "my_photo [1].png");  // the real name, "_" and all
+    Type(f, "size_x", "300");
+    EXPECT_NEAR(Value(f, "size_y"), 150, 1e-9);
+    Type(f, "size_y", "50");
+    EXPECT_NEAR(Value(f, "size_x"), 100, 1e-9);
+    // Another element: the position is relative to it.
+    f.EditGrid().EditIDNow("element");
+    auto* combo = qobject_cast<QComboBox*>(f.EditGrid().Grid()->Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->itemText(0), "wallpaper");
+    combo->setCurrentIndex(combo->count() - 1);  // the front wheel
+    emit combo->activated(combo->count() - 1);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Value(f, "position_x"), 0);
+    EXPECT_DOUBLE_EQ(Value(f, "position_y"), 0);
+    ClickLater(w, "bOk");
+  }});
+  Images().mnImagePropertiesClick(true);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_DOUBLE_EQ(QString(shownRotation).toDouble(), 30);
+  EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1);
+  const TFrameCalcImage& done = Bike().Images[0];
+  EXPECT_NEAR(done.Size[0], 100, 1e-9);
+  EXPECT_NEAR(done.Size[1], 50, 1e-9);
+  EXPECT_EQ(done.Attach, 101);
+  EXPECT_DOUBLE_EQ(done.Pos[0], 0);
+  EXPECT_DOUBLE_EQ(done.Rot, -30);  // shown 30, stored -30 again
+  fWnd->Undo();
+  EXPECT_NEAR(Bike().Images[0].Size[0], 400, 1e-9);
+}
+
+TEST_F(ProjectImagesTest, TurningKeepProportionsOnTakesTheSizesShown) {
+  Add();
+  Images().ImagesKeepAspect = false;
+  TModalDriver driver({[&](QWidget* w) {
+    auto& f = *qobject_cast<TValueGridForm*>(w);
+    Type(f, "size_x", "300");
+    EXPECT_NEAR(Value(f, "size_y"), 200, 1e-9);  // no link yet
+    f.EditGrid().EditIDNow("keepproportions");
+    auto* check = qobject_cast<QCheckBox*>(f.EditGrid().Grid()->Editor());
+    ASSERT_NE(check, nullptr);
+    check->click();
+    QCoreApplication::processEvents();
+    Type(f, "size_x", "600");
+    EXPECT_NEAR(Value(f, "size_y"), 400, 1e-9);  // aspect 300 : 200
+    ClickLater(w, "bOk");
+  }});
+  Images().mnImagePropertiesClick(true);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(Images().ImagesKeepAspect);
+}
+
+TEST_F(ProjectImagesTest, TwoSelectedPicturesOpenTwoDialogs) {
+  Add();
+  Add();
+  for (TFrameCalcImage& i : Bike().Images) i.Selected = true;
+  const int levels = fWnd->UndoLevelCount();
+  int dialogs = 0;
+  TModalDriver driver({[&](QWidget* w) {
+                         ++dialogs;
+                         ClickLater(w, "bCancel");
+                       },
+                       [&](QWidget* w) {
+                         ++dialogs;
+                         Type(*qobject_cast<TValueGridForm*>(w), "rotation", "45");
+                         ClickLater(w, "bOk");
+                       }});
+  Images().mnImagePropertiesClick(true);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1);
+  EXPECT_DOUBLE_EQ(Bike().Images[0].Rot, 0);
+  EXPECT_DOUBLE_EQ(Bike().Images[1].Rot, -45);
+}
+
+TEST_F(ProjectImagesTest, TheShockCurveButtonWithoutDialogsSaysSoAndChangesNothing) {
+  fWnd->UpdateWithUndo(
+      0, [this] { Bike().Shock.ShockType = stCustom; }, false);
+  projectwindowtests::Settle(fWnd);
+  const int levels = fWnd->UndoLevelCount();
+  QString message;
+  TModalDriver driver({[&](QWidget* box) {
+    message = LabelTexts(box);
+    qobject_cast<QDialog*>(box)->done(0);
+  }});
+  fWnd->Command(pcShockEdit)->trigger();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(message.contains("not available")) << message.toStdString();
+  EXPECT_EQ(fWnd->UndoLevelCount(), levels);
+}
+
+}  // namespace
