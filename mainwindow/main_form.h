@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "appframe/base_form.h"
+#include "dialogs/app_dialogs.h"
 #include "foundation/procref.h"
 #include "mainwindow/main_commands.h"
 #include "mainwindow/program_settings.h"
@@ -118,6 +119,7 @@ class TMainForm1 : public TBaseForm {
 
   QStringList fArgs;
   TMainSettings fSettings;
+  TAppDialogs fDialogs;  // the forms the project windows reach
   QStringList fRecentFiles;
   std::vector<TReloadItem> FilesToReload;
   QStringList FilesToReloadCopy;

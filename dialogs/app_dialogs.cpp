@@ -1,0 +1,3 @@
+#include "dialogs/app_dialogs.h"
+
+bool TAppDialogs::EditShockCurve(QWidget* /*Owner*/, TRealCollection& /*Values*/) { return false; }
