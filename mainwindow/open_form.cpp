@@ -23,6 +23,7 @@
 #include "foundation/globals.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
+#include "projectwindow/combo_fillers.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ void TOpenForm1::BuildForm() {
   cbTravel->addItems(TravelFilterItems());
   cbYear = new QComboBox(right);
   cbYear->setObjectName(QStringLiteral("cbYear"));
-  cbYear->addItem(Tr(QStringLiteral("All")), 0);
-  for (int y = QDate::currentDate().year() + 1; y >= 1990; --y) cbYear->addItem(QString::number(y), y);
+  FillYearCombo(cbYear, Tr(QStringLiteral("All")));
   cbPrecision = new QComboBox(right);
   cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
   cbPrecision->addItem(Tr(QStringLiteral("All")));
