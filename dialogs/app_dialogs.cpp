@@ -1,3 +1,5 @@
 #include "dialogs/app_dialogs.h"
 
-bool TAppDialogs::EditShockCurve(QWidget* /*Owner*/, TRealCollection& /*Values*/) { return false; }
+bool TAppDialogs::EditShockCurve(QWidget* /*Owner*/, TRealCollection& /*Values*/) {
+  return false;
+}

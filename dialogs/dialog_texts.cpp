@@ -2,8 +2,14 @@
 
 #include "foundation/language_handler.h"
 
-QString DlgText(const QString& Key) { return GetLanguageHandler()->GetString(Key); }
+QString DlgText(const QString& Key) {
+  return GetLanguageHandler()->GetString(Key);
+}
 
-QString DlgText2(const QString& Key, const QString& Second) { return DlgText(Key) + ' ' + DlgText(Second); }
+QString DlgText2(const QString& Key, const QString& Second) {
+  return DlgText(Key) + ' ' + DlgText(Second);
+}
 
-QString DlgErrorText(const QString& Text) { return DlgText(QStringLiteral("Error")) + '\r' + Text; }
+QString DlgErrorText(const QString& Text) {
+  return DlgText(QStringLiteral("Error")) + '\r' + Text;
+}

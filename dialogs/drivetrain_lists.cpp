@@ -4,7 +4,8 @@
 
 namespace {
 
-const char kCranks[] = "44 32 22|44 33 22|42 32 22|46 36 26|44 30|42 28|39 26|36 24|38 24|36 22|34 22|40|38|36|34|32";
+const char kCranks[] =
+    "44 32 22|44 33 22|42 32 22|46 36 26|44 30|42 28|39 26|36 24|38 24|36 22|34 22|40|38|36|34|32";
 const char kCassettes[] =
     "11 13 15 17 20 23 26 30 34|11 12 14 16 18 21 24 28 32|11 12 13 14 16 18 21 24 28|"
     "11 12 13 15 17 19 21 23 25|11 12 13 14 15 16 17 19 21|11 13 15 17 19 21 24 28 32 36|"
@@ -34,8 +35,8 @@ TCogChoice Singles(std::initializer_list<int> Sizes) {
 }  // namespace
 
 const QStringList& DriveSetupItems() {
-  static const QStringList items = {"1 x 1", "1 x 9",  "1 x 10", "1 x 11", "1 x 12", "2 x 9",
-                                    "2 x 10", "2 x 11", "3 x 9", "3 x 10", "3 x 11"};
+  static const QStringList items = {"1 x 1",  "1 x 9",  "1 x 10", "1 x 11", "1 x 12", "2 x 9",
+                                    "2 x 10", "2 x 11", "3 x 9",  "3 x 10", "3 x 11"};
   return items;
 }
 

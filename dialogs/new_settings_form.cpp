@@ -31,8 +31,8 @@
 #include "dialogs/template_previews.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
-#include "geometry/display_units.h"
 #include "foundation/length_text.h"
+#include "geometry/display_units.h"
 #include "projectwindow/combo_fillers.h"
 
 namespace {
@@ -42,9 +42,9 @@ struct TPageInfo {
   const char* Caption;
 };
 constexpr TPageInfo kPages[TNewSettingsForm::kPageCount] = {
-    {"TabSheet6", "Method"},      {"TabSheet3", "FrameType"},   {"TabSheet2", "PolygonType"},
-    {"TabSheet4", "ShockPlacement"}, {"TabSheet1", "ShockQuivert"}, {"TabSheet5", "Calibration"},
-    {"TabSheet7", "SubType"},     {"TabSheetParams", "Parameters"}, {"TabSheet8", "Drivetrain"},
+    {"TabSheet6", "Method"},         {"TabSheet3", "FrameType"},       {"TabSheet2", "PolygonType"},
+    {"TabSheet4", "ShockPlacement"}, {"TabSheet1", "ShockQuivert"},    {"TabSheet5", "Calibration"},
+    {"TabSheet7", "SubType"},        {"TabSheetParams", "Parameters"}, {"TabSheet8", "Drivetrain"},
     {"TabSheet9", "Titles"}};
 
 const QSize kPreviewSize(360, 220);
@@ -71,7 +71,9 @@ int DefaultShock2(int Mode) {
   return 1;
 }
 
-void SelectRow(QListWidget* L, int Row) { L->setCurrentRow(Row < L->count() ? Row : -1); }
+void SelectRow(QListWidget* L, int Row) {
+  L->setCurrentRow(Row < L->count() ? Row : -1);
+}
 
 }  // namespace
 
@@ -137,8 +139,12 @@ TNewSettingsForm::TNewSettingsForm(QWidget* parent) : TBaseForm(parent) {
 
 TNewSettingsForm::~TNewSettingsForm() = default;
 
-TTemplateParams& TNewSettingsForm::BikeParams() { return fParams->BikeParams; }
-TFrameCalculator* TNewSettingsForm::FHelper() const { return fParams->FHelper(); }
+TTemplateParams& TNewSettingsForm::BikeParams() {
+  return fParams->BikeParams;
+}
+TFrameCalculator* TNewSettingsForm::FHelper() const {
+  return fParams->FHelper();
+}
 
 QWidget* TNewSettingsForm::AddPage(const char* Name) {
   auto* page = new QWidget(PageControl1);
@@ -155,8 +161,8 @@ void TNewSettingsForm::BuildMethodPage() {
   rbPic->setChecked(true);
   rbTemplate = new QRadioButton(page);
   rbTemplate->setObjectName(QStringLiteral("rbTemplate"));
-  for (auto [rb, picture, key] : {std::tuple{rbPic, "bikepic.jpg", "OpenSidePic"},
-                                   std::tuple{rbTemplate, "bike", "UseTemplate"}}) {
+  for (auto [rb, picture, key] :
+       {std::tuple{rbPic, "bikepic.jpg", "OpenSidePic"}, std::tuple{rbTemplate, "bike", "UseTemplate"}}) {
     auto* column = new QVBoxLayout;
     auto* image = new QLabel(page);
     const QImage img = GetLibPicture(QString::fromLatin1(picture));
@@ -226,9 +232,10 @@ void TNewSettingsForm::BuildCalibrationPage() {
     const char* Key;
     double Value;
   };
-  for (const TRow& r : {TRow{rbWBB, eWBB, "rbWBB", "eWBB", "KnownBBRW", 425},
-                        TRow{rbWheelBase, eWheelBase, "rbWheelBase", "eWheelBase", "KnownWB", 1100},
-                        TRow{rbShockLength, eShockLength, "rbShockLength", "eShockLength", "KnownSHLen", 200}}) {
+  for (const TRow& r :
+       {TRow{rbWBB, eWBB, "rbWBB", "eWBB", "KnownBBRW", 425},
+        TRow{rbWheelBase, eWheelBase, "rbWheelBase", "eWheelBase", "KnownWB", 1100},
+        TRow{rbShockLength, eShockLength, "rbShockLength", "eShockLength", "KnownSHLen", 200}}) {
     auto* row = new QHBoxLayout;
     r.Button = new QRadioButton(DlgText(QString::fromLatin1(r.Key)), page);
     r.Button->setObjectName(QString::fromLatin1(r.Name));
@@ -275,8 +282,10 @@ void TNewSettingsForm::BuildTitlesPage() {
   cbFrameSize->setEditable(true);
   cbFrameSize->addItems({"XS", "S", "M", "L", "XL", "XXL"});
   for (int inch : {14, 15, 16, 17, 18, 19, 21, 23}) cbFrameSize->addItem(QString::number(inch) + '"');
-  for (auto [key, w] : {std::pair{"Brand", static_cast<QWidget*>(eBrand)}, {"Model", eModelName},
-                        {"ModelYear", cbYear}, {"Frame Size", cbFrameSize}}) {
+  for (auto [key, w] : {std::pair{"Brand", static_cast<QWidget*>(eBrand)},
+                        {"Model", eModelName},
+                        {"ModelYear", cbYear},
+                        {"Frame Size", cbFrameSize}}) {
     v->addWidget(NewLabel(page, key));
     v->addWidget(w);
   }
@@ -301,7 +310,9 @@ void TNewSettingsForm::SetPage(int Page) {
   lbPageCaption->setText(DlgText(QString::fromLatin1(kPages[Page].Caption)));
 }
 
-int TNewSettingsForm::Page() const { return PageControl1->currentIndex(); }
+int TNewSettingsForm::Page() const {
+  return PageControl1->currentIndex();
+}
 
 int TNewSettingsForm::SelectedLinkMode() const {
   const int row = lbFrameType->currentRow();
@@ -456,7 +467,9 @@ bool TNewSettingsForm::NextOnTemplateRoute(int Page, QString& Error) {
 bool TNewSettingsForm::NextOnPictureRoute(int Page, QString& Error) {
   switch (Page) {
     case pgCalibration: {
-      const TInchEdit* known = rbWBB->isChecked() ? eWBB : rbWheelBase->isChecked() ? eWheelBase : eShockLength;
+      const TInchEdit* known = rbWBB->isChecked()         ? eWBB
+                               : rbWheelBase->isChecked() ? eWheelBase
+                                                          : eShockLength;
       if (std::abs(const_cast<TInchEdit*>(known)->Value()) <= 1e-5) {
         ShowInfoDlg(DlgText(QStringLiteral("EnterValidNumbers")));
         return false;
@@ -630,7 +643,8 @@ bool TNewSettingsForm::ShowParametersForm(TTemplateParams& P, TParamGroups Allow
       P.FWSize1 = bp.FWSize1;
       P.FWSize2 = bp.FWSize2;
     }
-    if (Allowed.Contains(pgDistortPolyCheckBox)) P.Edit.DistortExistingPolygons = bp.Edit.DistortExistingPolygons;
+    if (Allowed.Contains(pgDistortPolyCheckBox))
+      P.Edit.DistortExistingPolygons = bp.Edit.DistortExistingPolygons;
   }
   fParams->ResetControls();
   SingleGeoPageMode = false;

@@ -14,11 +14,13 @@ bool TWizardPageAsker::AskPage(int Page) {
 
 QString TWizardPageAsker::AskPictureFile(const QString& Folder) {
   QStringList patterns;
-  for (const QByteArray& format : QImageReader::supportedImageFormats()) patterns << "*." + QString::fromLatin1(format);
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    patterns << "*." + QString::fromLatin1(format);
   return QFileDialog::getOpenFileName(nullptr, DlgText(QStringLiteral("OpenSidePic")), Folder,
                                       patterns.join(' '));
 }
 
 bool TWizardPageAsker::AskAbort() {
-  return MessageDlg2(DlgText(QStringLiteral("AbortSure")), mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes;
+  return MessageDlg2(DlgText(QStringLiteral("AbortSure")), mtConfirmation, MsgDlgButtons({mbYes, mbNo})) ==
+         mrYes;
 }

@@ -70,11 +70,15 @@ constexpr std::array<TParamLink, 15> kLinks = {{
     {pfShockStroke, 1, {pfRTravel, pfShockStroke}, false},
 }};
 
-bool Zero(double v) { return std::abs(v) <= 1e-5; }
+bool Zero(double v) {
+  return std::abs(v) <= 1e-5;
+}
 
 }  // namespace
 
-const TParamFieldInfo& ParamFieldInfo(TParamField F) { return kInfos[static_cast<size_t>(F)]; }
+const TParamFieldInfo& ParamFieldInfo(TParamField F) {
+  return kInfos[static_cast<size_t>(F)];
+}
 
 bool ParamFieldOpen(TParamField F, TParamGroups Groups, bool NewFrameTicked) {
   const bool geoAll = Groups.Contains(pgGeo);
@@ -118,11 +122,17 @@ bool ParamFieldOpen(TParamField F, TParamGroups Groups, bool NewFrameTicked) {
   return false;
 }
 
-bool DistortBoxShown(TParamGroups Groups) { return Groups.Contains(pgDistortPolyCheckBox); }
+bool DistortBoxShown(TParamGroups Groups) {
+  return Groups.Contains(pgDistortPolyCheckBox);
+}
 
-bool RefreshButtonShown(TParamGroups Groups) { return Groups.Contains(pgGeo) && !Groups.Contains(pgFromPicture); }
+bool RefreshButtonShown(TParamGroups Groups) {
+  return Groups.Contains(pgGeo) && !Groups.Contains(pgFromPicture);
+}
 
-std::span<const TParamCheck> ParamChecks() { return kChecks; }
+std::span<const TParamCheck> ParamChecks() {
+  return kChecks;
+}
 
 QString CheckParamFields(const std::function<TParamFieldState(TParamField)>& State) {
   for (const TParamCheck& c : kChecks) {

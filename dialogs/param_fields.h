@@ -42,9 +42,9 @@ inline constexpr int kParamFieldCount = pfDistortPolys + 1;
 enum TParamEmptyRule {
   erNever,
   erAlways,
-  erWhenStrokeGiven,     // rear travel: the shock stroke replaces it
-  erWhenRTravelGiven,    // shock stroke: the rear travel replaces it
-  erWhenClosed           // shock length
+  erWhenStrokeGiven,   // rear travel: the shock stroke replaces it
+  erWhenRTravelGiven,  // shock stroke: the rear travel replaces it
+  erWhenClosed         // shock length
 };
 
 struct TParamFieldInfo {

@@ -23,12 +23,16 @@
 
 namespace {
 
-bool Zero(double v) { return std::abs(v) <= 1e-5; }
+bool Zero(double v) {
+  return std::abs(v) <= 1e-5;
+}
 
 bool IsCombo(TParamField F) {
   return F == pfShockLength || F == pfRWSize || F == pfFWSize || F == pfHeadtubeType;
 }
-bool IsBox(TParamField F) { return F == pfNewFrame || F == pfDistortPolys; }
+bool IsBox(TParamField F) {
+  return F == pfNewFrame || F == pfDistortPolys;
+}
 
 const char kHeadTubeTypes[] =
     "%Default% (50mm %_OD%)\n1-1/8\" (40mm %_OD%)\n%Integrated% (50mm %_OD%)\n%Tapered% (50-60mm %_OD%)\n"
@@ -109,8 +113,8 @@ TParamsPage::TParamsPage(QWidget* parent) : QWidget(parent) {
     }
   };
   int row = 0;
-  for (TParamField f : {pfRTravel, pfFTravel, pfHeadAngle, pfSTAngle, pfChainstay, pfShockLength, pfShockStroke,
-                        pfTTL, pfWB, pfSTLength, pfSTOffset, pfForkA2C, pfHTLength})
+  for (TParamField f : {pfRTravel, pfFTravel, pfHeadAngle, pfSTAngle, pfChainstay, pfShockLength,
+                        pfShockStroke, pfTTL, pfWB, pfSTLength, pfSTOffset, pfForkA2C, pfHTLength})
     add(f, row++, 1);
   add(pfBBHeight, row, 1);
   add(pfBBDrop, row++, 2);
@@ -142,7 +146,8 @@ TParamsPage::TParamsPage(QWidget* parent) : QWidget(parent) {
       SizeEditExit(f);
     });
   }
-  connect(static_cast<QCheckBox*>(Control(pfNewFrame)), &QCheckBox::toggled, this, [this] { UpdateTubeFields(); });
+  connect(static_cast<QCheckBox*>(Control(pfNewFrame)), &QCheckBox::toggled, this,
+          [this] { UpdateTubeFields(); });
   connect(bRefreshGeo, &QPushButton::clicked, this, [this] {
     for (int f = 0; f < kParamFieldCount; ++f)
       if (Control(TParamField(f))->hasFocus()) SizeEditExit(TParamField(f));
@@ -155,8 +160,12 @@ TParamsPage::TParamsPage(QWidget* parent) : QWidget(parent) {
 
 TParamsPage::~TParamsPage() = default;
 
-TInchEdit* TParamsPage::Edit(TParamField F) const { return qobject_cast<TInchEdit*>(Control(F)); }
-QComboBox* TParamsPage::Combo(TParamField F) const { return qobject_cast<QComboBox*>(Control(F)); }
+TInchEdit* TParamsPage::Edit(TParamField F) const {
+  return qobject_cast<TInchEdit*>(Control(F));
+}
+QComboBox* TParamsPage::Combo(TParamField F) const {
+  return qobject_cast<QComboBox*>(Control(F));
+}
 
 void TParamsPage::SetTexts() {
   TLanguageHandler* lh = GetLanguageHandler();
@@ -167,8 +176,10 @@ void TParamsPage::SetTexts() {
     if (auto* b = qobject_cast<QCheckBox*>(Control(f))) b->setText(lh->GetString(key));
   }
   fLabels[pfForkA2C]->setText(DlgText2(QStringLiteral("Fork"), QStringLiteral("A2C")));
-  lbBBDrop->setText(DlgText(QStringLiteral("BBHeight")) + QStringLiteral(" / ") + DlgText(QStringLiteral("BBDrop")));
-  lbStack->setText(DlgText(QStringLiteral("Reach")) + QStringLiteral(" / ") + DlgText(QStringLiteral("Stack")));
+  lbBBDrop->setText(DlgText(QStringLiteral("BBHeight")) + QStringLiteral(" / ") +
+                    DlgText(QStringLiteral("BBDrop")));
+  lbStack->setText(DlgText(QStringLiteral("Reach")) + QStringLiteral(" / ") +
+                   DlgText(QStringLiteral("Stack")));
   fLabels[pfRWSize]->setText(DlgText(QStringLiteral("Wheels")) + QStringLiteral(" -   ") +
                              DlgText(QStringLiteral("RearSize")));
   bRefreshGeo->setText(DlgText(QStringLiteral("Refresh")));
@@ -185,10 +196,22 @@ void TParamsPage::PutDefaults() {
     TParamField Field;
     double Value;
   };
-  for (const TDefault& d : {TDefault{pfRTravel, 100}, {pfFTravel, 100}, {pfHeadAngle, 70}, {pfSTAngle, 73},
-                            {pfChainstay, 430}, {pfTTL, 600}, {pfSTLength, 410}, {pfSTOffset, 0},
-                            {pfTTThick, 35}, {pfSTThick, 32}, {pfDTThick, 50}, {pfBBHeight, 350},
-                            {pfHTLength, 120}, {pfForkA2C, 500}, {pfReach, 400}, {pfStack, 600}})
+  for (const TDefault& d : {TDefault{pfRTravel, 100},
+                            {pfFTravel, 100},
+                            {pfHeadAngle, 70},
+                            {pfSTAngle, 73},
+                            {pfChainstay, 430},
+                            {pfTTL, 600},
+                            {pfSTLength, 410},
+                            {pfSTOffset, 0},
+                            {pfTTThick, 35},
+                            {pfSTThick, 32},
+                            {pfDTThick, 50},
+                            {pfBBHeight, 350},
+                            {pfHTLength, 120},
+                            {pfForkA2C, 500},
+                            {pfReach, 400},
+                            {pfStack, 600}})
     Edit(d.Field)->SetValue(d.Value);
   SetLength(pfShockLength, 200);
   for (TParamField f : {pfShockStroke, pfWB, pfBBDrop}) Edit(f)->clear();
@@ -274,7 +297,8 @@ void TParamsPage::FillParamsPage() {
     else
       SetLength(f, *v);
   }
-  for (auto [f, size, width] : {std::tuple{pfRWSize, p.RWSize1, p.RWSize2}, std::tuple{pfFWSize, p.FWSize1, p.FWSize2}})
+  for (auto [f, size, width] :
+       {std::tuple{pfRWSize, p.RWSize1, p.RWSize2}, std::tuple{pfFWSize, p.FWSize1, p.FWSize2}})
     if (fill(f)) {
       Combo(f)->setCurrentIndex(-1);
       Combo(f)->setEditText(WheelSizeToText(false, size, width));
@@ -364,10 +388,13 @@ void TParamsPage::ResetControls() {
   Edit(pfRTravel)->SetValue(100);
 }
 
-void TParamsPage::SizeEditEnter(TParamField F) { lastVal = FieldText(F); }
+void TParamsPage::SizeEditEnter(TParamField F) {
+  lastVal = FieldText(F);
+}
 
 void TParamsPage::SizeEditExit(TParamField F) {
-  if (EmptiedWhenZero(F) && Edit(F) && !FieldText(F).isEmpty() && Zero(Edit(F)->Value())) SetFieldText(F, QString());
+  if (EmptiedWhenZero(F) && Edit(F) && !FieldText(F).isEmpty() && Zero(Edit(F)->Value()))
+    SetFieldText(F, QString());
   const QString text = FieldText(F);
   if (!text.isEmpty() && text != lastVal) {
     if (const TParamLink* link = ParamLinkOf(F)) {

@@ -20,7 +20,8 @@ QStringList WithShockLink(QStringList Points, bool ShockLink) {
 
 TQvPoint Need(const TPointsCollection& Points, TPointIndex I) {
   if (!Points.HasPoint(I))
-    throw EInvalidArgument(QStringLiteral("Point %1 is missing.").arg(TPointsCollection::PointIndexToShortName(I)));
+    throw EInvalidArgument(
+        QStringLiteral("Point %1 is missing.").arg(TPointsCollection::PointIndexToShortName(I)));
   return Points.Get3(I);
 }
 
@@ -31,7 +32,9 @@ const QStringList& BasicPicturePoints() {
   return points;
 }
 
-bool HasShockLink(int LinkMode) { return LinkMode == 5 || LinkMode == 6 || LinkMode == 7 || LinkMode == 15; }
+bool HasShockLink(int LinkMode) {
+  return LinkMode == 5 || LinkMode == 6 || LinkMode == 7 || LinkMode == 15;
+}
 
 QStringList LinkModePicturePoints(int LinkMode) {
   const bool link = HasShockLink(LinkMode);
@@ -129,7 +132,8 @@ std::unique_ptr<TFrameCalculator> CreateBikeFromPicture(const TPointsCollection&
     bike->ForkOffsetAtCrown = std::min(bike->ForkOffsetAtCrown, d / 2);
     // The steering axis passes the axle at the fork offset.
     const double angle = std::atan2((htbt.Y - fw.Y) / c, (htbt.X - fw.X) / c) - std::asin(d / c);
-    p.Add(piHTTP, htbt.X + Spec.HeadTubeLength * std::cos(angle), htbt.Y + Spec.HeadTubeLength * std::sin(angle));
+    p.Add(piHTTP, htbt.X + Spec.HeadTubeLength * std::cos(angle),
+          htbt.Y + Spec.HeadTubeLength * std::sin(angle));
   }
   bike->LoadPostProcess();
   return bike;

@@ -42,7 +42,9 @@ constexpr int kMaxZoomedSide = 10000;
 constexpr TColor32 kBlue = 0xFFFF0000;  // $AABBGGRR
 constexpr TColor32 kRed = 0xFF0000FF;
 
-int Rounded(double x) { return static_cast<int>(RoundEven(x)); }
+int Rounded(double x) {
+  return static_cast<int>(RoundEven(x));
+}
 
 // The canvas of the picture form for the chosen render mode. Every mode draws on the raster
 // back-end until the others can draw into a form of their own; callers see only TDrawing.
@@ -97,9 +99,9 @@ TPictureForm::TPictureForm(TNewSettingsForm& Wizard, QWidget* parent)
   lbPrompt = new QLabel(this);
   lbPrompt->setObjectName(QStringLiteral("lbPrompt"));
   lbPrompt->setFont(QGuiApplication::font());
-  for (QWidget* w : {static_cast<QWidget*>(sbZoomIn), static_cast<QWidget*>(sbZoomOut),
-                     static_cast<QWidget*>(bRestart), static_cast<QWidget*>(bStepBack),
-                     static_cast<QWidget*>(bFinish)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(sbZoomIn), static_cast<QWidget*>(sbZoomOut), static_cast<QWidget*>(bRestart),
+        static_cast<QWidget*>(bStepBack), static_cast<QWidget*>(bFinish)})
     bar->addWidget(w);
   bar->addWidget(lbPrompt, 1);
   main->addLayout(bar);
@@ -142,9 +144,13 @@ TPictureForm::~TPictureForm() {
   pnDrawing->SetCanvas(nullptr);
 }
 
-void TPictureForm::SetPageAsker(TPageAsker* Asker) { fAsker = Asker ? Asker : &fWizardAsker; }
+void TPictureForm::SetPageAsker(TPageAsker* Asker) {
+  fAsker = Asker ? Asker : &fWizardAsker;
+}
 
-const QImage* TPictureForm::DrawnPicture() const { return pnDrawing->Picture(); }
+const QImage* TPictureForm::DrawnPicture() const {
+  return pnDrawing->Picture();
+}
 
 int TPictureForm::ShowModal() {
   FormShow();
@@ -189,8 +195,12 @@ void TPictureForm::ArmTimer() {
   if (!Timer1.isActive()) Timer1.start();
 }
 
-void TPictureForm::SetPrompt(const QString& Text) { lbPrompt->setText(Text); }
-QString TPictureForm::Prompt() const { return lbPrompt->text(); }
+void TPictureForm::SetPrompt(const QString& Text) {
+  lbPrompt->setText(Text);
+}
+QString TPictureForm::Prompt() const {
+  return lbPrompt->text();
+}
 
 void TPictureForm::bRestartClick(bool FirstStart) {
   Q_UNUSED(FirstStart);  // the file dialog offers every picture format on every start
@@ -310,7 +320,8 @@ void TPictureForm::RunStep() {
       break;
     case phDriveTrain:
       if (!AskPage(TNewSettingsForm::pgDrivetrain)) return;
-      Bike->SetupDriveTrain(fWizard.BikeParams().Drivetrain.FCogsDef, fWizard.BikeParams().Drivetrain.RCogsDef, 0, 0);
+      Bike->SetupDriveTrain(fWizard.BikeParams().Drivetrain.FCogsDef,
+                            fWizard.BikeParams().Drivetrain.RCogsDef, 0, 0);
       Phase = phTitles;
       break;
     case phTitles:
@@ -574,10 +585,13 @@ void TPictureForm::DrawingMouseMove(const TDrawingMouse& M) {
   }
 }
 
-QPointF TPictureForm::ScreenPos(double X, double Y) const { return {X * Zoom + scrollX, Y * Zoom + scrollY}; }
+QPointF TPictureForm::ScreenPos(double X, double Y) const {
+  return {X * Zoom + scrollX, Y * Zoom + scrollY};
+}
 
 void TPictureForm::DrawDefaultDelayed() {
-  AddIdleTask(QStringLiteral("DrawDefault"), [this] { DrawPicture(true); }, false, 0);
+  AddIdleTask(
+      QStringLiteral("DrawDefault"), [this] { DrawPicture(true); }, false, 0);
 }
 
 void TPictureForm::DrawPicture(bool Full) {

@@ -27,7 +27,9 @@ void TRadioGroup::SetItems(const QStringList& Items, int Columns) {
   }
 }
 
-int TRadioGroup::ItemIndex() const { return fButtons->checkedId(); }
+int TRadioGroup::ItemIndex() const {
+  return fButtons->checkedId();
+}
 
 void TRadioGroup::SetItemIndex(int Index) {
   if (QAbstractButton* b = fButtons->button(Index)) {

@@ -24,13 +24,17 @@
 
 namespace {
 
-int Rounded(double x) { return static_cast<int>(RoundEven(x)); }
+int Rounded(double x) {
+  return static_cast<int>(RoundEven(x));
+}
 
 QString UnitCaption(const QString& Key, const QString& Unit) {
   return QStringLiteral("%1 [%2]").arg(DlgText(Key), Unit);
 }
 
-QString Fixed(double x, int decimals) { return QString::number(x, 'f', decimals); }
+QString Fixed(double x, int decimals) {
+  return QString::number(x, 'f', decimals);
+}
 
 }  // namespace
 
@@ -170,8 +174,12 @@ void TSagCalcForm::UpdateWDLabel() {
   Label14->setText(QStringLiteral("%1% : %2%").arg(100 - tbWD->value()).arg(tbWD->value()));
 }
 
-double TSagCalcForm::RiderKg() const { return WeightFromDisplay(fRider.Edit->Value()); }
-double TSagCalcForm::SprungKg() const { return WeightFromDisplay(fSprung.Edit->Value()); }
+double TSagCalcForm::RiderKg() const {
+  return WeightFromDisplay(fRider.Edit->Value());
+}
+double TSagCalcForm::SprungKg() const {
+  return WeightFromDisplay(fSprung.Edit->Value());
+}
 
 bool TSagCalcForm::FormShow() {
   fShowing = false;
@@ -385,9 +393,10 @@ void TSagCalcForm::SaveResults() {
   TSagSave s;
   if (Bike->Shock.ShockType == stCustom) {
     auto capital = [](QString t) { return t.isEmpty() ? t : t.left(1).toUpper() + t.mid(1); };
-    const QString question = QStringLiteral("%1 %2? (%3%)")
-                                 .arg(capital(DlgText(QStringLiteral("Scale"))),
-                                      DlgText(QStringLiteral("ShockCurve")).toLower(), Fixed(Result1 * 100, 1));
+    const QString question =
+        QStringLiteral("%1 %2? (%3%)")
+            .arg(capital(DlgText(QStringLiteral("Scale"))), DlgText(QStringLiteral("ShockCurve")).toLower(),
+                 Fixed(Result1 * 100, 1));
     s.ScaleCustomCurve = MessageDlg2(question, mtConfirmation, MsgDlgButtons({mbYes, mbCancel})) == mrYes;
   }
   s.RiderKg = RiderKg();

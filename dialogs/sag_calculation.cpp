@@ -22,7 +22,8 @@ class TSagBikeGuard {
         fCurveGrad(Bike.ShockCurveGrad),
         fPreloaded(Bike.ShockCurvePreloaded),
         fPreloadedGrad(Bike.ShockCurveGradPreloaded) {
-    if (const TRealCollection* c = Bike.ResForce.F[fmCurrent].get()) fForces = std::make_unique<TRealCollection>(*c);
+    if (const TRealCollection* c = Bike.ResForce.F[fmCurrent].get())
+      fForces = std::make_unique<TRealCollection>(*c);
   }
   TSagBikeGuard(const TSagBikeGuard&) = delete;
   TSagBikeGuard& operator=(const TSagBikeGuard&) = delete;

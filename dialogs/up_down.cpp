@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <tuple>
 
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent), fUp(new QToolButton(this)), fDown(new QToolButton(this)) {
+TUpDown::TUpDown(QWidget* parent)
+    : QWidget(parent), fUp(new QToolButton(this)), fDown(new QToolButton(this)) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
-  for (auto [b, name, arrow] : {std::tuple{fUp, "Up", Qt::UpArrow}, std::tuple{fDown, "Down", Qt::DownArrow}}) {
+  for (auto [b, name, arrow] :
+       {std::tuple{fUp, "Up", Qt::UpArrow}, std::tuple{fDown, "Down", Qt::DownArrow}}) {
     b->setObjectName(QString::fromLatin1(name));
     b->setArrowType(arrow);
     b->setAutoRepeat(true);
@@ -27,7 +29,9 @@ void TUpDown::SetRange(int Min, int Max) {
   fPosition = std::clamp(fPosition, fMin, fMax);
 }
 
-void TUpDown::SetPosition(int P) { fPosition = std::clamp(P, fMin, fMax); }
+void TUpDown::SetPosition(int P) {
+  fPosition = std::clamp(P, fMin, fMax);
+}
 
 void TUpDown::Step(int d) {
   const int p = std::clamp(fPosition + d, fMin, fMax);

@@ -11,7 +11,9 @@ constexpr int kFirstYear = 1997;
 constexpr int kCountryCount = 10;
 constexpr int kPrecisionCount = 7;
 
-QString Translated(const QString& Key) { return GetLanguageHandler()->GetString(Key); }
+QString Translated(const QString& Key) {
+  return GetLanguageHandler()->GetString(Key);
+}
 
 // Refills Combo with Items after FirstItem, keeping the selected index.
 void Refill(QComboBox* Combo, const QString& FirstItem, const QStringList& Items, bool YearData) {
@@ -44,7 +46,8 @@ void FillYearCombo(QComboBox* Combo, const QString& FirstItem, const QDate& Toda
 }
 
 void FillCountryCombo(QComboBox* Combo, const QString& FirstItem) {
-  Refill(Combo, FirstItem.isEmpty() ? FirstItem : Translated(FirstItem), Keyed("COUNTRY_", kCountryCount), false);
+  Refill(Combo, FirstItem.isEmpty() ? FirstItem : Translated(FirstItem), Keyed("COUNTRY_", kCountryCount),
+         false);
 }
 
 void FillPrecisionCombo(QComboBox* Combo, const QString& FirstItem) {

@@ -5,21 +5,14 @@
 #include <cmath>
 
 #include "bikemodel/frame_calculator.h"
+#include "dialogs/tests/dialog_test_support.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
-#include "projectwindow/tests/draw_test_bikes.h"
 
 namespace {
 
-// The four-bar with a linear coil of 50 N/mm, calculated.
-std::unique_ptr<TFrameCalculator> CoilBike() {
-  UseFixturePointNames();
-  auto b = FourBarBike();
-  b->AutoSetCG(true);
-  return b;
-}
-
-QStringList ProjectText(TFrameCalculator& B) { return *B.SaveToStringList(smLocalFile); }
+using dialogtests::CoilBike;
+using dialogtests::ProjectText;
 
 TSagInput Input(double Rate, double Ft = 535.6) {
   TSagInput in;
@@ -95,7 +88,7 @@ TEST(SagCalculationTest, CalculatingLeavesTheBikeAsItWas) {
   TSagInput in = Input(123);
   in.Setting.Rate2 = 7;  // a preload
   CalcSag(*bike, in);
-  EXPECT_EQ(ProjectText(*bike), before);
+  EXPECT_EQ(dialogtests::FirstDifference(ProjectText(*bike), before), QString());
   EXPECT_EQ(bike->ShockCurve.Count(), curve);
   EXPECT_DOUBLE_EQ(bike->ShockCurvePreloaded.At(10), force);
   EXPECT_EQ(bike->ResForce.F[fmCurrent] ? bike->ResForce.F[fmCurrent]->Count() : -1, forces);
@@ -162,6 +155,7 @@ TEST(SagCalculationTest, SaveStoresTheRateWeightsSagsAndMovesTheCentreOfGravity)
   EXPECT_DOUBLE_EQ(bike->FZeroPosRate, 0.2);
   EXPECT_EQ(bike->PointsStackDepth(), 0);
   // The design centre of gravity now splits the weight as chosen at the sag position.
+  bike->CalcAll(0);
   EXPECT_NEAR(AutoRearShare(*bike, r.RearPos, r.FrontPos).value_or(-1), 0.6, 1e-5);
 }
 
