@@ -88,9 +88,10 @@ double PictureScale(const TPointsCollection& Points, TPictureCalibration Kind, d
 }
 
 void CalibratePicture(TPointsCollection& Points, TElemPolyCollection& Polys, double Scale) {
-  // The model's front wheel lies towards +x and its y grows upwards.
+  // The model's front wheel lies towards +x and its y grows upwards: a bike facing left is
+  // mirrored, one facing right keeps its x.
   const bool facesLeft = Need(Points, piFW).X < Need(Points, piRW).X;
-  const double sx = facesLeft ? Scale : -Scale;
+  const double sx = facesLeft ? -Scale : Scale;
   for (int i = 0; i < Points.CountPoints(); ++i) {
     TQvPoint* p = Points.GetAt(i);
     if (!p || p->IsNIL()) continue;
