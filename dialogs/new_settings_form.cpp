@@ -593,8 +593,11 @@ bool TNewSettingsForm::ShowParametersForm(TTemplateParams& P, TParamGroups Allow
   if (drivetrain) {
     SetPage(pgDrivetrain);
     SelectDriveSetup(DriveSetupForDefs(P.Drivetrain.FCogsDef, P.Drivetrain.RCogsDef));
-    rgCrank->SetItemIndex(static_cast<int>(rgCrank->Items().indexOf(P.Drivetrain.FCogsDef)));
-    rgCassette->SetItemIndex(static_cast<int>(rgCassette->Items().indexOf(P.Drivetrain.RCogsDef)));
+    // Definitions that are no item (counts still to be chosen) keep the lists' first choice.
+    if (const qsizetype i = rgCrank->Items().indexOf(P.Drivetrain.FCogsDef); i >= 0)
+      rgCrank->SetItemIndex(static_cast<int>(i));
+    if (const qsizetype i = rgCassette->Items().indexOf(P.Drivetrain.RCogsDef); i >= 0)
+      rgCassette->SetItemIndex(static_cast<int>(i));
   }
   hide();
   bool ok = ShowModal() == QDialog::Accepted;
