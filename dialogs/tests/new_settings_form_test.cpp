@@ -27,6 +27,7 @@
 #include "dialogs/tests/dialog_test_support.h"
 #include "foundation/length_text.h"
 #include "foundation/qv_const.h"
+#include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/qt_printers.h"
 
@@ -290,6 +291,7 @@ TEST_F(WizardTest, EveryLinkModeMakesABikeThroughTheTemplateRoute) {
     Next();
     if (Page() == TNewSettingsForm::pgSubType) Next();
     ASSERT_EQ(Page(), TNewSettingsForm::pgParams) << mode;
+    Edit(pfFTravel)->SetValue(130);
     Next();
     ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain) << mode;
     Next();
@@ -301,8 +303,17 @@ TEST_F(WizardTest, EveryLinkModeMakesABikeThroughTheTemplateRoute) {
     EXPECT_EQ(bike->ModelName, QStringLiteral("Mode %1").arg(mode));
     EXPECT_EQ(bike->Year, 2026);
     EXPECT_EQ(bike->FCogDef, form->BikeParams().Drivetrain.FCogsDef);
-    bike->CalcAll(0);
-    EXPECT_FALSE(bike->Error()) << mode;
+    // The bike opens in a project window as the new command opens it.
+    TProjectWindow w;
+    ASSERT_TRUE(w.LoadStringList(*bike->SaveToStringList(smLocalFile), true, QString())) << mode;
+    ASSERT_TRUE(WaitUntil([&] { return w.CalcCount() > 0; })) << mode;
+    EXPECT_FALSE(w.Bike()->Error()) << mode;
+    EXPECT_EQ(w.Bike()->LinkMode(), mode);
+    EXPECT_EQ(w.Bike()->MaxFTravel, 130);
+    EXPECT_EQ(w.Bike()->ModelName, QStringLiteral("Mode %1").arg(mode));
+    EXPECT_EQ(w.Bike()->BrandName, "MegaBike");
+    EXPECT_EQ(w.Bike()->FCogDef, form->BikeParams().Drivetrain.FCogsDef);
+    EXPECT_EQ(w.Bike()->RCogDef, form->BikeParams().Drivetrain.RCogsDef);
   }
 }
 
