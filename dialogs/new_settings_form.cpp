@@ -381,6 +381,12 @@ void TNewSettingsForm::PageControl1Change() {
 }
 
 void TNewSettingsForm::FitFormToPage() {
+  // Only the active page counts for the size: the form fits it, not the largest page.
+  for (int i = 0; i < PageControl1->count(); ++i) {
+    const QSizePolicy::Policy p = i == Page() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    PageControl1->widget(i)->setSizePolicy(p, p);
+  }
+  PageControl1->adjustSize();
   adjustSize();
   if (isVisible()) CenterOnScreen();
 }
