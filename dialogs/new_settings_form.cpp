@@ -101,6 +101,8 @@ TNewSettingsForm::TNewSettingsForm(QWidget* parent) : TBaseForm(parent) {
   imgSubtype = new QLabel(sub);
   imgSubtype->setObjectName(QStringLiteral("imgSubtype"));
   imgSubtype->setFixedSize(kPreviewSize);
+  connect(lbSubType, &QListWidget::currentRowChanged, this, [this] { lbSubTypeClick(); });
+  connect(lbSubType, &QListWidget::itemDoubleClicked, this, [this] { bOKClick(); });
   sv->addSpacing(12);
   sv->addWidget(imgSubtype);
   fParams = new TParamsPage(PageControl1);

@@ -99,6 +99,7 @@ TPictureForm::TPictureForm(TNewSettingsForm& Wizard, QWidget* parent)
   lbPrompt = new QLabel(this);
   lbPrompt->setObjectName(QStringLiteral("lbPrompt"));
   lbPrompt->setFont(QGuiApplication::font());
+  lbPrompt->setTextFormat(Qt::PlainText);
   for (QWidget* w :
        {static_cast<QWidget*>(sbZoomIn), static_cast<QWidget*>(sbZoomOut), static_cast<QWidget*>(bRestart),
         static_cast<QWidget*>(bStepBack), static_cast<QWidget*>(bFinish)})

@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -13,6 +15,7 @@
 
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/picture_provider.h"
 #include "bikemodel/frame_calculator.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/up_down.h"
@@ -167,6 +170,8 @@ void TSagCalcForm::SetTexts() {
   fSagF.Label->setText(DlgText(QStringLiteral("SagPctFront")));
   lbRSC->setText(DlgText(QStringLiteral("ResultSag")));
   bSaveResults->setText(GetLanguageHandler()->GetSentence(QStringLiteral("Save")));
+  if (const QImage icon = GetLibPicture(QStringLiteral("Save")); !icon.isNull())
+    bSaveResults->setIcon(QIcon(QPixmap::fromImage(icon)));
   bCancel->setText(DlgText(QStringLiteral("Close")));
 }
 
