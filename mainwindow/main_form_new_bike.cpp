@@ -38,7 +38,9 @@ void TMainForm1::ExecNewBike() {
 }
 
 TProjectWindow* TMainForm1::LoadStringList(const QStringList& SL, bool FromTemplate) {
-  auto* w = new TProjectWindow(fClientArea);
+  auto* w = new TProjectWindow();
+  // A child of the tab area, not a window of its own.
+  w->setParent(fClientArea, Qt::Widget);
   w->setAttribute(Qt::WA_DeleteOnClose);
   connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
   // The window shows even when the text could not be read: it has reported why.
