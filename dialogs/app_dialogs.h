@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dialogs/bike_dialogs.h"
 #include "projectwindow/project_dialogs.h"
 
 class TShockCurveForm;
@@ -16,8 +17,14 @@ class TAppDialogs final : public TProjectDialogs {
   TAppDialogs& operator=(const TAppDialogs&) = delete;
 
   bool EditShockCurve(QWidget* Owner, TRealCollection& Values) override;
+  bool ShowParametersForm(TTemplateParams& P, TParamGroups Allowed) override;
+  bool ShowParametersForm(TFrameCalculator& F, TParamGroups Allowed, TTemplateParams& Res,
+                          bool HideDisabledEdits) override;
+  bool ShowSagCalculator(TProjectWindow& Wnd) override;
 
   TShockCurveForm* ShockCurveForm();
+  // The new-bike wizard, the picture form and the sag calculator.
+  TBikeDialogs Bike;
 
  private:
   std::unique_ptr<TShockCurveForm> fShockCurveForm;

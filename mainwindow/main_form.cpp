@@ -271,9 +271,7 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
                                       true);
       break;
     case mcNew:
-      // The new-bike wizard is not part of the program yet.
-      if (CheckWindowCount())
-        ShowInfoDlg(Tr(QStringLiteral("New")) + QStringLiteral(": ") + Tr(QStringLiteral("NotAvailable")));
+      GetIdleManager()->AddSingleTask(Guarded([this] { ExecNewBike(); }), true, QStringLiteral("new"), 0, true);
       break;
     case mcOpenRecent:
       ShowRecentFilesMenu();

@@ -58,6 +58,10 @@ class TMainForm1 : public TBaseForm {
   bool CheckOpened(const QString& fn);
   void LoadDelayed(const QString& fn, const QString& WindowSettings);
   TProjectWindow* DoLoad(const QString& fn, const QString& WindowSettings);
+  // The new-bike wizard and the bike it makes, opened in a new window.
+  void ExecNewBike();
+  // Opens a project text in a new project window (FromTemplate: a bike made from a template).
+  TProjectWindow* LoadStringList(const QStringList& SL, bool FromTemplate);
   // A file handed over (second start, command line): a project file takes the opening road.
   void HandleDropFile(const QString& fn);
 

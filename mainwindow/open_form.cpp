@@ -33,6 +33,7 @@
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
+#include "projectwindow/combo_fillers.h"
 
 namespace {
 
@@ -127,9 +128,7 @@ void TOpenForm1::BuildForm() {
   cbTravel->addItems(TravelFilterItems());
   cbYear = new QComboBox(right);
   cbYear->setObjectName(QStringLiteral("cbYear"));
-  cbYear->addItem(Tr(QStringLiteral("All")), 0);
-  for (int y = QDate::currentDate().year() + 2; y >= kFirstModelYear; --y)
-    cbYear->addItem(QString::number(y), y);
+  FillYearCombo(cbYear, Tr(QStringLiteral("All")));
   cbPrecision = new QComboBox(right);
   cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
   cbPrecision->addItem(Tr(QStringLiteral("All")));

@@ -174,8 +174,8 @@ TEST_F(OpenFormTest, ModelYearsRunFrom1997ToTwoYearsAhead) {
   auto* years = form->findChild<QComboBox*>("cbYear");
   ASSERT_GT(years->count(), 2);
   EXPECT_EQ(years->itemData(0).toInt(), 0);  // "All"
-  EXPECT_EQ(years->itemData(1).toInt(), QDate::currentDate().year() + 2);
-  EXPECT_EQ(years->itemData(years->count() - 1).toInt(), 1997);
+  EXPECT_EQ(years->itemData(1).toInt(), 1997);
+  EXPECT_EQ(years->itemData(years->count() - 1).toInt(), QDate::currentDate().year() + 2);
 }
 
 TEST_F(OpenFormTest, TheClearHistoryButtonEmptiesTheSearchList) {

@@ -1,0 +1,80 @@
+#pragma once
+// The Parameters page of the new-bike wizard, which is also the parameters dialog: the main
+// dimensions of a bike as one template record, the fields the parameter groups open, their checks,
+// the fields a change empties, and the refresh through a private trial bike that shows the derived
+// values as the mechanism gives them.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "dialogs/param_fields.h"
+#include "foundation/template_params.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TFrameCalculator;
+class TInchEdit;
+
+class TParamsPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TParamsPage(QWidget* parent = nullptr);
+  ~TParamsPage() override;
+
+  // The record being edited and how the page works on it.
+  TTemplateParams BikeParams;
+  TParamGroups EditGroups;
+  bool UseHelper = false;
+  bool HideDisabledEdits = false;
+  QString lastVal;
+  // The trial bike, owned; its current set is a copy of its design points.
+  TFrameCalculator* FHelper() const { return fHelper.get(); }
+  // A new empty trial bike with the page's values applied.
+  void CreateHelperBike();
+  // Takes Bike as the trial bike, with a copy of its design points made current.
+  void SetHelper(std::unique_ptr<TFrameCalculator> Bike);
+
+  void SetTexts();
+  void EnableParamsByGroups();
+  void FillParamsPage();
+  // Reads the open fields into BikeParams; with Check first tests them and fills Error.
+  bool ReadParamsPage(bool Check, QString& Error);
+  // Reads and checks the page, brings the record onto the trial bike and back, and fills the page.
+  void RefreshGeometry();
+  // Run whenever the wizard turns to this page.
+  void PageEntry();
+  // After the parameters dialog: every control open and shown again, rear travel 100.
+  void ResetControls();
+
+  void SizeEditEnter(TParamField F);
+  void SizeEditExit(TParamField F);
+
+  QWidget* Control(TParamField F) const { return fControls[static_cast<size_t>(F)]; }
+  // The edit of a number field; nil for the lists and boxes.
+  TInchEdit* Edit(TParamField F) const;
+  QComboBox* Combo(TParamField F) const;
+  QLabel* RefreshNote() const { return lbRefreshNote; }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  TParamFieldState FieldState(TParamField F) const;
+  QString FieldText(TParamField F) const;
+  void SetFieldText(TParamField F, const QString& Text);
+  void SetLength(TParamField F, double Mm);
+  void UpdateTubeFields();
+  void PutDefaults();
+
+  std::array<QWidget*, kParamFieldCount> fControls{};
+  std::array<QLabel*, kParamFieldCount> fLabels{};
+  QLabel* lbBBDrop;
+  QLabel* lbStack;
+  QPushButton* bRefreshGeo;
+  QLabel* lbRefreshNote;
+  std::unique_ptr<TFrameCalculator> fHelper;
+};

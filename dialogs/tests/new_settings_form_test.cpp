@@ -1,0 +1,320 @@
+#include "dialogs/new_settings_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <cmath>
+
+#include "appframe/inch_edit.h"
+#include "testsupport/modal_driver.h"
+#include "bikemodel/bike_templates.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_modes.h"
+#include "dialogs/new_bike.h"
+#include "dialogs/params_page.h"
+#include "dialogs/radio_group.h"
+#include "dialogs/tests/dialog_test_support.h"
+#include "foundation/length_text.h"
+#include "foundation/qv_const.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/shown_window.h"
+#include "testsupport/qt_printers.h"
+
+namespace {
+
+using enum TParamGroup;
+using projectwindowtests::WaitUntil;
+
+struct WizardTest : ::testing::Test {
+  static void SetUpTestSuite() {
+    UseFixturePointNames();
+    InitQvConst();
+    ASSERT_TRUE(InitTemplatesFrom(QStringLiteral(QUIVERT_SOURCE_DIR "/data/template.dat"),
+                                  QByteArray(kDefaultTemplatePassword)));
+  }
+  void SetUp() override {
+    form = std::make_unique<TNewSettingsForm>();
+    form->Today = QDate(2026, 6, 1);
+  }
+  void TearDown() override { EXPECT_EQ(unexpected.Seen(), QStringList()); }
+  dialogtests::TUnexpectedDialogs unexpected;
+  // Shows the wizard on its first page without a modal loop.
+  void Show() {
+    form->SetPage(TNewSettingsForm::pgMethod);
+    form->FormShow();
+    form->show();
+  }
+  int Page() const { return form->Page(); }
+  void Next() { form->bOK->click(); }
+  TInchEdit* Edit(TParamField F) const { return form->Params()->Edit(F); }
+  std::unique_ptr<TNewSettingsForm> form;
+};
+
+TEST_F(WizardTest, FrameTypesAreListedInTheirOrder) {
+  Show();
+  ASSERT_EQ(form->lbFrameType->count(), 18);
+  EXPECT_EQ(form->lbFrameType->currentRow(), 0);
+  EXPECT_EQ(form->lbFrameType->item(0)->text(), GetLinkModeName(0));
+  form->lbFrameType->setCurrentRow(6);
+  EXPECT_EQ(form->SelectedLinkMode(), 6);
+  EXPECT_EQ(form->lbFrameType->item(6)->text(), GetLinkModeName(6));
+  // The preview shows the templates of the selected frame type.
+  ASSERT_NE(form->imgFrameType->pixmap().toImage().size(), QSize(0, 0));
+}
+
+TEST_F(WizardTest, ThePictureMethodClosesAtTheFirstNext) {
+  Show();
+  form->rbPic->setChecked(true);
+  Next();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_TRUE(form->Params()->EditGroups.Contains(pgFromPicture));
+  EXPECT_FALSE(form->Params()->UseHelper);
+}
+
+TEST_F(WizardTest, TheTemplateRouteWalksToTheTitlesAndBack) {
+  Show();
+  form->rbTemplate->setChecked(true);
+  Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgFrameType);
+  form->lbFrameType->setCurrentRow(LinkModeListPos(3));
+  Next();
+  const int templates = TemplateCount(3);
+  ASSERT_GE(templates, 1);
+  if (templates >= 2) {
+    EXPECT_EQ(Page(), TNewSettingsForm::pgSubType);
+    Next();
+  }
+  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+  EXPECT_EQ(form->Typ, 3);
+  // The trial bike is the template: the page shows its travel.
+  ASSERT_NE(form->FHelper(), nullptr);
+  EXPECT_EQ(form->FHelper()->LinkMode(), 3);
+  EXPECT_TRUE(form->bPrev->isEnabled());
+  form->bPrev->click();
+  EXPECT_EQ(Page(), templates >= 2 ? TNewSettingsForm::pgSubType : TNewSettingsForm::pgFrameType);
+  if (templates >= 2) form->bPrev->click();
+  Next();
+  if (templates >= 2) Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+  Edit(pfFTravel)->SetValue(150);
+  Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain) << form->lastPages.join(',').toStdString();
+  EXPECT_EQ(form->BikeParams().FTravel, 150);
+  form->rgDriveTrain->SetItemIndex(6);  // 2 x 10
+  form->rgDriveTrainClick();
+  Next();
+  EXPECT_EQ(form->BikeParams().Drivetrain.FCogsDef, "44 30");
+  EXPECT_EQ(form->BikeParams().Drivetrain.RCogsDef.split(' ').size(), 10);
+  ASSERT_EQ(Page(), TNewSettingsForm::pgTitles);
+  form->eBrand->setText("  Acme ");
+  form->cbYear->setCurrentIndex(0);
+  Next();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(form->Brandname, "Acme");
+  EXPECT_EQ(form->ModelYear, 0);
+  EXPECT_TRUE(form->Modelname.startsWith("SuperCool "));
+}
+
+TEST_F(WizardTest, AParameterOutOfRangeKeepsThePage) {
+  Show();
+  form->rbTemplate->setChecked(true);
+  Next();
+  Next();
+  if (Page() == TNewSettingsForm::pgSubType) Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+  const int history = static_cast<int>(form->lastPages.size());
+  Edit(pfHeadAngle)->SetValue(20);
+  int messages = 0;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    ++messages;
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  Next();
+  EXPECT_EQ(Page(), TNewSettingsForm::pgParams);
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(form->lastPages.size(), history);
+}
+
+TEST_F(WizardTest, ThePasteButtonFollowsTheClipboard) {
+  QApplication::clipboard()->clear();
+  Show();
+  EXPECT_FALSE(form->sbPasteImage->isEnabled());
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QApplication::clipboard()->setImage(picture);
+  EXPECT_TRUE(WaitUntil([&] { return form->sbPasteImage->isEnabled(); }, 500));
+  form->sbPasteImage->click();
+  EXPECT_TRUE(form->DoImagePaste);
+  EXPECT_TRUE(form->rbPic->isChecked());
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// Answers the parameters dialog's showing with Act, then OK or Cancel.
+void Answer(TNewSettingsForm& F, std::function<void()> Act, bool Ok) {
+  F.ExecModal = [&F, Act, Ok] {
+    F.show();
+    if (Act) Act();
+    if (Ok)
+      F.bOK->click();
+    else
+      F.bCancel->click();
+    return F.result();
+  };
+}
+
+TEST_F(WizardTest, TheGeometryDialogOpensItsGroupsAndCopiesBack) {
+  auto bike = dialogtests::CoilBike();
+  TTemplateParams res;
+  bool travelOpen = true;
+  bool headOpen = false;
+  Answer(
+      *form,
+      [&] {
+        travelOpen = Edit(pfRTravel)->isEnabled();
+        headOpen = Edit(pfHeadAngle)->isEnabled();
+        form->Params()->SizeEditEnter(pfBBDrop);
+        Edit(pfBBDrop)->SetValue(30);
+        form->Params()->SizeEditExit(pfBBDrop);
+      },
+      true);
+  ASSERT_TRUE(form->ShowParametersForm(*bike, {pgGeo, pgTyres, pgTubes, pgDistortPolyCheckBox}, res, false));
+  EXPECT_FALSE(travelOpen);
+  EXPECT_TRUE(headOpen);
+  EXPECT_NEAR(res.BBDrop, 30, 1e-9);
+  EXPECT_NE(form->windowTitle(), "Settings");  // the wizard's caption is back
+  EXPECT_EQ(Edit(pfRTravel)->Value(), 100);
+  EXPECT_TRUE(Edit(pfRTravel)->isEnabled());
+}
+
+TEST_F(WizardTest, CancelLeavesTheRecordAsItWas) {
+  TTemplateParams p;
+  p.HeadAngle = 65;
+  p.RTravel = 140;
+  Answer(
+      *form, [&] { Edit(pfHeadAngle)->SetValue(70); }, false);
+  EXPECT_FALSE(form->ShowParametersForm(p, {pgGeo}));
+  EXPECT_EQ(p.HeadAngle, 65);
+  EXPECT_EQ(p.RTravel, 140);
+  EXPECT_EQ(Edit(pfRTravel)->Value(), 100);
+}
+
+TEST_F(WizardTest, TheDrivetrainDialogPreselectsTheSetUp) {
+  struct TCase {
+    QString F;
+    QString R;
+    QString Setup;
+  };
+  for (const TCase& c :
+       {TCase{"x2", "x10", "2 x 10"}, TCase{"44 32 22", "11 13 15 17 19 21 24 28 32 36 42", "3 x 11"},
+        TCase{"44 32 22", "10 11 12 13 14 15 16 17 18 19 21 24", "1 x 11"}}) {
+    TTemplateParams p;
+    p.Drivetrain.FCogsDef = c.F;
+    p.Drivetrain.RCogsDef = c.R;
+    QString shown;
+    Answer(
+        *form, [&] { shown = form->rgDriveTrain->Text(); }, true);
+    ASSERT_TRUE(form->ShowParametersForm(p, {pgDriveTrain})) << c.Setup.toStdString();
+    EXPECT_EQ(shown, c.Setup);
+    EXPECT_EQ(p.Drivetrain.FCogs, 0);
+    EXPECT_FALSE(p.Drivetrain.FCogsDef.isEmpty());
+  }
+}
+
+TEST_F(WizardTest, ChangedFieldsEmptyTheFieldsThatDependOnThem) {
+  TParamsPage& page = *form->Params();
+  page.EditGroups = {pgGeo, pgTravel, pgShock, pgTyres};
+  page.EnableParamsByGroups();
+  Show();
+  form->SetPage(TNewSettingsForm::pgParams);
+  page.EnableParamsByGroups();
+  for (auto [f, v] : {std::pair{pfBBHeight, 350.0},
+                      {pfBBDrop, 20.0},
+                      {pfStack, 600.0},
+                      {pfTTL, 600.0},
+                      {pfSTOffset, 0.0},
+                      {pfRTravel, 150.0}})
+    Edit(f)->SetValue(v);
+  page.RefreshNote()->hide();
+  // The same text again changes nothing.
+  page.SizeEditEnter(pfBBHeight);
+  page.SizeEditExit(pfBBHeight);
+  EXPECT_FALSE(Edit(pfStack)->text().isEmpty());
+  EXPECT_TRUE(page.RefreshNote()->isHidden());
+  page.SizeEditEnter(pfBBHeight);
+  Edit(pfBBHeight)->SetValue(340);
+  page.SizeEditExit(pfBBHeight);
+  EXPECT_TRUE(Edit(pfStack)->text().isEmpty());
+  EXPECT_TRUE(Edit(pfBBDrop)->text().isEmpty());
+  EXPECT_FALSE(page.RefreshNote()->isHidden());
+  // Moving the seat tube forward shortens the top tube.
+  page.SizeEditEnter(pfSTOffset);
+  Edit(pfSTOffset)->SetValue(20);
+  page.SizeEditExit(pfSTOffset);
+  EXPECT_NEAR(Edit(pfTTL)->Value(), 580, 1e-9);
+  // A top tube of 0 is emptied on leaving; an offset of 0 is not.
+  page.SizeEditEnter(pfTTL);
+  Edit(pfTTL)->SetValue(0);
+  page.SizeEditExit(pfTTL);
+  EXPECT_TRUE(Edit(pfTTL)->text().isEmpty());
+  page.SizeEditEnter(pfSTOffset);
+  Edit(pfSTOffset)->SetValue(0);
+  page.SizeEditExit(pfSTOffset);
+  EXPECT_FALSE(Edit(pfSTOffset)->text().isEmpty());
+  // A shock size from the list: its length, its stroke, and no rear travel.
+  QComboBox* shock = page.Combo(pfShockLength);
+  const int entry = static_cast<int>(ShockSizes.indexOf(QRegularExpression("^216 x 63.*")));
+  ASSERT_GE(entry, 0);
+  shock->setCurrentIndex(entry);
+  emit shock->activated(entry);
+  EXPECT_NEAR(StrToLength(shock->currentText()), 216, 1e-9);
+  EXPECT_NEAR(Edit(pfShockStroke)->Value(), 63, 1e-9);
+  EXPECT_TRUE(Edit(pfRTravel)->text().isEmpty());
+}
+
+TEST_F(WizardTest, EveryLinkModeMakesABikeThroughTheTemplateRoute) {
+  for (int mode = 0; mode < LinkModeCount; ++mode) {
+    Show();
+    form->rbTemplate->setChecked(true);
+    Next();
+    form->lbFrameType->setCurrentRow(LinkModeListPos(mode));
+    Next();
+    if (Page() == TNewSettingsForm::pgSubType) Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgParams) << mode;
+    Edit(pfFTravel)->SetValue(130);
+    Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain) << mode;
+    Next();
+    form->eModelName->setText(QStringLiteral("Mode %1").arg(mode));
+    Next();
+    ASSERT_EQ(form->result(), QDialog::Accepted) << mode;
+    auto bike = CreateBikeFromWizard(*form);
+    EXPECT_EQ(bike->LinkMode(), mode);
+    EXPECT_EQ(bike->ModelName, QStringLiteral("Mode %1").arg(mode));
+    EXPECT_EQ(bike->Year, 2026);
+    EXPECT_EQ(bike->FCogDef, form->BikeParams().Drivetrain.FCogsDef);
+    // The bike opens in a project window as the new command opens it.
+    TProjectWindow w;
+    ASSERT_TRUE(w.LoadStringList(*bike->SaveToStringList(smLocalFile), true, QString())) << mode;
+    ASSERT_TRUE(WaitUntil([&] { return w.CalcCount() > 0; })) << mode;
+    EXPECT_FALSE(w.Bike()->Error()) << mode;
+    EXPECT_EQ(w.Bike()->LinkMode(), mode);
+    EXPECT_EQ(w.Bike()->MaxFTravel, 130);
+    EXPECT_EQ(w.Bike()->ModelName, QStringLiteral("Mode %1").arg(mode));
+    EXPECT_EQ(w.Bike()->BrandName, "MegaBike");
+    EXPECT_EQ(w.Bike()->FCogDef, form->BikeParams().Drivetrain.FCogsDef);
+    EXPECT_EQ(w.Bike()->RCogDef, form->BikeParams().Drivetrain.RCogsDef);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "dialogs/sag_calc_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "appframe/inch_edit.h"
+#include "testsupport/modal_driver.h"
+#include "bikemodel/frame_calculator.h"
+#include "dialogs/tests/dialog_test_support.h"
+#include "dialogs/up_down.h"
+#include "projectwindow/project_window.h"
+#include "bikepicture/tests/draw_test_bikes.h"
+#include "projectwindow/tests/shown_window.h"
+#include "testsupport/qt_printers.h"
+
+namespace {
+
+using dialogtests::CoilBike;
+using dialogtests::FirstDifference;
+using dialogtests::ProjectText;
+
+template <class T>
+T* Child(QWidget& W, const char* Name) {
+  T* c = W.findChild<T*>(QString::fromLatin1(Name));
+  EXPECT_NE(c, nullptr) << Name;
+  return c;
+}
+
+TEST(SagCalcFormTest, OpensWithQuarterSagsAndSplitsTheWeightByTheTrackBar) {
+  auto bike = CoilBike();
+  bike->RZeroPosRate = 0;
+  bike->FZeroPosRate = 0;
+  TSagCalcForm form;
+  form.Bike = bike.get();
+  ASSERT_TRUE(form.FormShow());
+  EXPECT_DOUBLE_EQ(form.SagR, 0.25);
+  EXPECT_DOUBLE_EQ(form.SagF, 0.25);
+  EXPECT_EQ(Child<QLabel>(form, "Label14")->text(), "65% : 35%");
+  EXPECT_DOUBLE_EQ(form.GetRearWeightShare(), 0.65);
+  EXPECT_GT(form.Result1, 0.0);
+  EXPECT_TRUE(Child<QPushButton>(form, "bSaveResults")->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(form, "lbSR")->text().isEmpty());
+
+  // One click of the rear sag's arrow adds one percentage point and calculates again.
+  const int rearPos = form.LastResult().RearPos;
+  Child<TUpDown>(form, "udSagR")->UpButton()->click();
+  EXPECT_DOUBLE_EQ(form.SagR, 0.26);
+  EXPECT_GE(form.LastResult().RearPos, rearPos);
+}
+
+TEST(SagCalcFormTest, AutoDistributionDisablesTheTrackBarAndFollowsTheCentreOfGravity) {
+  auto bike = CoilBike();
+  TSagCalcForm form;
+  form.Bike = bike.get();
+  ASSERT_TRUE(form.FormShow());
+  auto* slider = Child<QSlider>(form, "tbWD");
+  Child<QCheckBox>(form, "cbAutoWD")->click();
+  EXPECT_FALSE(slider->isEnabled());
+  const double share = *AutoRearShare(*bike, form.LastResult().RearPos, form.LastResult().FrontPos);
+  EXPECT_EQ(slider->value(), static_cast<int>(std::lround(100 - share * 100)));
+  Child<QCheckBox>(form, "cbAutoWD")->click();
+  EXPECT_TRUE(slider->isEnabled());
+}
+
+TEST(SagCalcFormTest, ABikeWithoutTravelIsRefusedWithAMessage) {
+  auto bike = CoilBike();
+  bike->MaxFTravel = 1;
+  TSagCalcForm form;
+  form.Bike = bike.get();
+  QString text;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text();
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  EXPECT_EQ(form.ShowModal(), QDialog::Rejected);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(text.contains("Error")) << text.toStdString();
+}
+
+struct SagWindowTest : ::testing::Test {
+  void SetUp() override {
+    auto bike = CoilBike();
+    ASSERT_TRUE(dir.isValid());
+    file = dir.filePath("coil.qvk");
+    bike->SaveToFile(file, false);
+    w = projectwindowtests::OpenShownWindow(file);
+    ASSERT_NE(w, nullptr);
+  }
+  void TearDown() override { delete w; }
+  QTemporaryDir dir;
+  QString file;
+  TProjectWindow* w = nullptr;
+};
+
+TEST_F(SagWindowTest, CloseLeavesTheProjectAsItWasButKeepsTheTravelPositions) {
+  const QStringList before = ProjectText(*w->Bike());
+  TSagCalcForm form;
+  form.Bike = w->Bike();
+  form.Wnd = w;
+  ASSERT_TRUE(form.FormShow());
+  Child<TUpDown>(form, "udRiderWeight")->UpButton()->click();
+  Child<TUpDown>(form, "udRate1")->DownButton()->click();
+  EXPECT_EQ(w->View().RearPos(), form.LastResult().RearPos);
+  EXPECT_GT(w->View().RearPos(), 0);
+  Child<QPushButton>(form, "bCancel")->click();
+  EXPECT_EQ(FirstDifference(ProjectText(*w->Bike()), before), QString());
+  EXPECT_EQ(w->View().RearPos(), form.LastResult().RearPos);
+}
+
+TEST_F(SagWindowTest, SaveIsOneUndoStepAndStoresTheRequiredRate) {
+  TSagCalcForm form;
+  form.Bike = w->Bike();
+  form.Wnd = w;
+  ASSERT_TRUE(form.FormShow());
+  const double required = form.Result1;
+  ASSERT_GT(required, 0.0);
+  const int levels = w->UndoLevelCount();
+  const int calcs = w->CalcCount();
+  Child<QPushButton>(form, "bSaveResults")->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  EXPECT_EQ(w->CalcCount(), calcs + 1);
+  EXPECT_DOUBLE_EQ(w->Bike()->Shock.SpringData.Rate, required);
+  EXPECT_DOUBLE_EQ(w->Bike()->RZeroPosRate, form.SagR);
+}
+
+}  // namespace

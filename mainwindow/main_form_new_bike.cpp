@@ -1,0 +1,55 @@
+// The "new" command: the new-bike wizard, then the bike it describes (from a template, or from a
+// side picture through the picture form) in a new project window.
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "dialogs/new_bike.h"
+#include "dialogs/new_settings_form.h"
+#include "dialogs/picture_form.h"
+#include "foundation/exceptions.h"
+#include "foundation/language_handler.h"
+#include "mainwindow/main_form.h"
+#include "projectwindow/project_window.h"
+
+void TMainForm1::ExecNewBike() {
+  if (AppClosing || !CheckWindowCount()) return;
+  TNewSettingsForm& wizard = fDialogs.Bike.NewSettings();
+  wizard.SetPage(TNewSettingsForm::pgMethod);
+  if (wizard.ShowModal() != QDialog::Accepted) return;
+  std::unique_ptr<TFrameCalculator> bike;
+  if (wizard.rbTemplate->isChecked()) {
+    try {
+      bike = CreateBikeFromWizard(wizard);
+    } catch (const Exception& e) {
+      ShowErrorDlg(GetLanguageHandler()->GetString(QStringLiteral("Error")) + '\r' + e.Message());
+      return;
+    }
+  } else {
+    TPictureForm& picture = fDialogs.Bike.Picture();
+    picture.DoImagePaste = wizard.DoImagePaste;
+    if (picture.ShowModal() != QDialog::Accepted) return;
+    // A failed calibration was reported already ("ErrorBadPoints"); its bike is not opened.
+    if (picture.Error || !picture.Bike) return;
+    bike = std::move(picture.Bike);
+  }
+  LoadStringList(*bike->SaveToStringList(smLocalFile), wizard.rbTemplate->isChecked());
+}
+
+TProjectWindow* TMainForm1::LoadStringList(const QStringList& SL, bool FromTemplate) {
+  auto* w = new TProjectWindow();
+  // A child of the tab area, not a window of its own.
+  w->setParent(fClientArea, Qt::Widget);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
+  // The window shows even when the text could not be read: it has reported why.
+  w->LoadStringList(SL, FromTemplate, QString());
+  fClientArea->addWidget(w);
+  w->show();
+  NeedUpdateList(false);
+  if (ReloadCount == 0) SaveSettings(true);
+  FocusingPrjChild = w;
+  UpdateCommands();
+  return w;
+}
