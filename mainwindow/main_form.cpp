@@ -150,6 +150,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetFilesListHook([this] { NeedUpdateList(false); });
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
+  SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
 }
 
@@ -159,6 +160,7 @@ TMainForm1::~TMainForm1() {
   if (auto* im = GetIdleManager()) im->RemoveOnIdle(this, &TMainForm1::IdleProc);
   if (MainForm1 == this) {
     SetActiveProjectWindowFunc(nullptr);
+    SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;
   }

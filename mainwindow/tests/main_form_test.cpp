@@ -52,6 +52,8 @@ class MainFormTest : public ::testing::Test {
     for (QString& f : files) f = samples.filePath(f);
     TRegistryIniFile& ini = SettingsIni();
     ini.EraseSection("OpenFiles");
+    // Offscreen windows have no OpenGL; they draw on the raster back-end.
+    ini.WriteInteger("Settings", "RenderMode", 0);
     // Not a first run: no sample bike is opened by itself.
     ini.WriteString("Settings", "OpenDir", samples.path() + "/");
     ini.WriteBool("Settings", "ReloadOpenedFiles", true);
