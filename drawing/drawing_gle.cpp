@@ -17,6 +17,8 @@ namespace {
 int gMultisamplingLevel = 0;
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// Round points up to this size are OpenGL points, where square and round look alike.
+constexpr int kMaxRoundPointPixels = 2;
 
 float Alpha15(float a) {
   return std::pow(std::clamp(a, 0.0f, 1.0f), 1.5f);
@@ -296,9 +298,12 @@ void TDrawingGLE::Arc(float ox, float oy, float radius, float a1, float a2) {
     a1 += 2 * kPi;
     a2 += 2 * kPi;
   }
-  const int n = ArcSegments(radius, a2 - a1);
-  const float step = (a2 - a1) / static_cast<float>(n);
   const float w = LineWidth();
+  int n = ArcSegments(radius, a2 - a1);
+  // A thick arc is as wide as its stroke: small ones (round line ends and points) would
+  // otherwise come out as polygons of two or three corners.
+  if (w > 2) n = std::clamp(static_cast<int>(std::ceil((a2 - a1) * (radius + w / 2) / 3)), n, GLPolyPointLimit / 2 - 1);
+  const float step = (a2 - a1) / static_cast<float>(n);
   const auto at = [&](float rr, int i) {
     const float t = a1 + step * static_cast<float>(i);
     return TGLPoint{ox + rr * std::cos(t), oy + rr * std::sin(t)};
@@ -357,7 +362,8 @@ void TDrawingGLE::Point(float x, float y, float size, TPointStyle Style) {
   if (paused) GLE.ShaderStop(fShader);
   if (Style == psSquare) {
     GLE.Bar(x - size / 2, y - size / 2, x + size / 2, y + size / 2);
-  } else if (!(size <= static_cast<float>(MaxPS))) {
+  } else if (!(size <= static_cast<float>(std::min(MaxPS, kMaxRoundPointPixels)))) {
+    // A disc: drivers draw wide OpenGL points square.
     const float w = fLineWidth;
     fLineWidth = size / 2;
     try {
@@ -368,11 +374,8 @@ void TDrawingGLE::Point(float x, float y, float size, TPointStyle Style) {
     }
     fLineWidth = w;
   } else {
-    // Round points are smoothed, or the driver would draw them square.
-    GLE.PointSmooth(true);
     GLE.PointSize(size);
     GLE.Point(x, y);
-    GLE.PointSmooth(false);
   }
   if (paused) GLE.ShaderStart(fShader);
 }

@@ -76,7 +76,7 @@ void TGLEngine::VisualInit(TGLHost* Host, int w, int h, int AntiAlias) {
   Resize(w, h);
   glEnable(GL_ALPHA_TEST);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SwichBlendMode(bmNormal);
   glShadeModel(GL_SMOOTH);
   fGlyphs = std::make_unique<TGLGlyphCache>();
   SetTextStyle(QStringLiteral("Courier New"), 12, {});
@@ -127,7 +127,7 @@ void TGLEngine::BeginRender(bool ClearIt) {
   // The control may have been resized and its framebuffer made again since the last frame.
   ApplyProjection();
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SwichBlendMode(bmNormal);
   glDisable(GL_DEPTH_TEST);
   if (ClearIt) {
     glClearColor(fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
@@ -180,8 +180,9 @@ void TGLEngine::SetColor(float r, float g, float b, float a) {
 }
 
 void TGLEngine::SetBKColor(float r, float g, float b) {
-  fClearColor = {r, g, b, 0.0f};
-  if (fHost != nullptr && Rendering) glClearColor(r, g, b, 0.0f);
+  // Opaque: the control shows the frame as it is, with nothing behind it to shine through.
+  fClearColor = {r, g, b, 1.0f};
+  if (fHost != nullptr && Rendering) glClearColor(r, g, b, 1.0f);
 }
 
 void TGLEngine::LineWidth(float w) {
@@ -218,14 +219,19 @@ void TGLEngine::SetFill(TGLFill mode) {
 }
 
 void TGLEngine::SwichBlendMode(int sfactor, int dfactor) {
-  glBlendFunc(static_cast<GLenum>(sfactor), static_cast<GLenum>(dfactor));
+  // The frame is shown as a picture of its own: its alpha stays opaque whatever is blended in.
+  if (QOpenGLExtraFunctions* f = Fx())
+    f->glBlendFuncSeparate(static_cast<GLenum>(sfactor), static_cast<GLenum>(dfactor), GL_ONE,
+                           GL_ONE_MINUS_SRC_ALPHA);
+  else
+    glBlendFunc(static_cast<GLenum>(sfactor), static_cast<GLenum>(dfactor));
 }
 
 void TGLEngine::SwichBlendMode(TGLBlendMode BlendMode) {
   static constexpr GLenum pairs[][2] = {{GL_SRC_ALPHA, GL_ONE},           {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
                                         {GL_DST_COLOR, GL_ZERO},          {GL_SRC_COLOR, GL_ONE},
                                         {GL_ONE_MINUS_DST_COLOR, GL_ONE}, {GL_ONE, GL_ONE}};
-  glBlendFunc(pairs[BlendMode][0], pairs[BlendMode][1]);
+  SwichBlendMode(static_cast<int>(pairs[BlendMode][0]), static_cast<int>(pairs[BlendMode][1]));
 }
 
 void TGLEngine::Line(float x1, float y1, float x2, float y2) {

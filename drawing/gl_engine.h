@@ -172,7 +172,7 @@ class TGLEngine {
   std::array<TGLPoint3D, EdgePointCapacity> fEdgePoints{};
   std::unique_ptr<TGLGlyphCache> fGlyphs;
   unsigned fFrameBuffer = 0;
-  std::array<float, 4> fClearColor{1, 1, 1, 0};
+  std::array<float, 4> fClearColor{1, 1, 1, 1};
   long long fFrameCountStart = 0;
   int fDrawFrameCount = 0;
   long long fStartDrawTime = 0;

@@ -1,5 +1,7 @@
 // Text of the OpenGL engine: glyph outlines as display lists, scaled to the font size.
 
+#include <QtGui/qopengl.h>
+
 #include "drawing/gl_engine.h"
 #include "drawing/gl_glyph_cache.h"
 

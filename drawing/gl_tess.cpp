@@ -12,18 +12,18 @@ TGLTessStore* StoreOf(void* data) {
   return static_cast<TGLTessStore*>(data);
 }
 
-void CALLBACK OnBegin(GLenum type, void* data) {
+void OnBegin(GLenum type, void* data) {
   StoreOf(data)->Begin(type);
 }
 
-void CALLBACK OnVertex(void* vertex, void* data) {
+void OnVertex(void* vertex, void* data) {
   StoreOf(data)->Vertex(static_cast<const double*>(vertex));
 }
 
 // Registering an edge-flag callback makes the tessellator emit plain triangles only.
-void CALLBACK OnEdgeFlag(GLboolean, void*) {}
+void OnEdgeFlag(GLboolean, void*) {}
 
-void CALLBACK OnCombine(GLdouble coords[3], void* /*vertexData*/[4], GLfloat /*weights*/[4], void** out,
+void OnCombine(GLdouble coords[3], void* /*vertexData*/[4], GLfloat /*weights*/[4], void** out,
                         void* data) {
   *out = StoreOf(data)->Combine(coords);
 }

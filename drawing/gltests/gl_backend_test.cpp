@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <numbers>
 
 #include "../tests/primitive_script.h"
@@ -186,8 +188,10 @@ TEST_F(GLBackend, ShaderSwitchOutsideAFrameWaitsForTheNextFrame) {
 }
 
 TEST_F(GLBackend, BrokenShaderIsReportedAndDrawingGoesOn) {
-  QStringList lines;
-  GetLogger()->AttachToStrings(&lines);
+  QTemporaryDir dir;
+  const QString logFile = dir.filePath(QStringLiteral("log.txt"));
+  GetLogger()->SetLevel(llDebug);
+  GetLogger()->AttachToFile(logFile, true);
   TDrawingGLE d(host.get());
   d.UseShader("#version 120\nvoid main() { this is not glsl }\n", ShaderText("simple3d_v.glsl"), true);
   d.BeginDrawing(true, nullptr);
@@ -197,9 +201,11 @@ TEST_F(GLBackend, BrokenShaderIsReportedAndDrawingGoesOn) {
   d.SetColor(primitive_script::kRed);
   d.FillRect(0, 0, 30, 20);
   d.EndDrawing();
-  GetLogger()->DetachStrings();
   EXPECT_TRUE(primitive_script::Near(host->GLGrab().pixel(5, 5), qRgb(255, 0, 0), 10));
-  const QString all = lines.join(QLatin1Char('\n'));
+  GetLogger()->DetachFile();
+  QFile f(logFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString all = QString::fromUtf8(f.readAll());
   EXPECT_TRUE(all.contains(QStringLiteral("OpenGL create shader")));
   EXPECT_FALSE(all.contains(QStringLiteral("OpenGL end create shader")));
   EXPECT_TRUE(all.contains(QStringLiteral("Error shader compile: ")));

@@ -18,9 +18,9 @@ float Cross(const TGLPoint& o, const TGLPoint& a, const TGLPoint& b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// How many triangles of the result cover (x, y).
+// How many triangles of the result cover (x, y); the point is nudged off shared edges.
 int Coverage(const std::vector<TGLPoint>& tri, float x, float y) {
-  const TGLPoint p{x, y};
+  const TGLPoint p{x + 0.0137f, y + 0.0291f};
   int n = 0;
   for (size_t i = 0; i + 2 < tri.size(); i += 3) {
     const float d1 = Cross(tri[i], tri[i + 1], p);

@@ -83,8 +83,9 @@ void main() {
 
 constexpr char kFragmentShader[] = R"(#version 120
 // Edge-aware fill: a shape is lit like a bevel near its outline and flat inside. EdgePts holds the
-// outline as consecutive points (x, y, 0) in drawing pixels, nEdgePts of them in use, closed from
-// the last back to the first. Light falls from lightAng (radians, y down).
+// outlines as points (x, y, angle) in drawing pixels, nEdgePts of them in use; an entry with
+// angle -1 closes its contour and starts no edge. Light comes from lightAng (radians,
+// counter-clockwise from +x as on paper, while drawing pixels run down).
 uniform vec3 EdgePts[%MAXPOINTS%];
 uniform int nEdgePts;
 uniform float maxEdgeDst;
@@ -98,6 +99,7 @@ void main() {
   vec2 inward = vec2(0.0);
   for (int i = 0; i < %MAXPOINTS%; ++i) {
     if (i >= nEdgePts) break;
+    if (EdgePts[i].z < -0.5) continue;
     vec2 a = EdgePts[i].xy;
     vec2 b = EdgePts[i + 1 < nEdgePts ? i + 1 : 0].xy;
     vec2 ab = b - a;
@@ -111,7 +113,7 @@ void main() {
     }
   }
   float depth = clamp(best / max(maxEdgeDst, 0.001), 0.0, 1.0);
-  vec2 light = vec2(cos(lightAng), sin(lightAng));
+  vec2 light = vec2(cos(lightAng), -sin(lightAng));
   float facing = 0.5 - 0.5 * dot(inward, light);
   float rim = minIntensity + (lightIntensity - minIntensity) * facing;
   float intensity = mix(rim, 1.0, depth);
