@@ -34,6 +34,12 @@ class TFailingParts : public TRendererParts {
  public:
   TFailingParts(TStep failAt, TStored& store, std::vector<TStored>& seen)
       : fFailAt(failAt), fStore(store), fSeen(seen) {}
+  template <class F>
+  auto Step(TStep s, F make) {
+    fSeen.push_back(fStore);
+    if (s == fFailAt) throw Exception(QStringLiteral("failed on purpose"));
+    return make();
+  }
   QWidget* MakeGLPanel(QWidget* Host) override { return Step(TStep::Panel, [&] { return new QWidget(Host); }); }
   std::unique_ptr<TDrawing> MakeGLCanvas(QWidget*) override {
     return Step(TStep::Canvas, [] { return std::unique_ptr<TDrawing>(std::make_unique<TFakeGLCanvas>()); });
@@ -45,12 +51,6 @@ class TFailingParts : public TRendererParts {
   int ShaderLoads = 0;
 
  private:
-  template <class F>
-  auto Step(TStep s, F make) {
-    fSeen.push_back(fStore);
-    if (s == fFailAt) throw Exception(QStringLiteral("failed on purpose"));
-    return make();
-  }
   TStep fFailAt;
   TStored& fStore;
   std::vector<TStored>& fSeen;
@@ -116,6 +116,7 @@ TEST_F(RendererGuard, EachFailingStepLeavesTheStoreAndTheCanvasAsTheNextStartNee
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.failAt));
+    GlobalSettings().GLFailedLastTime = false;
     GlobalSettings().GLShaderDisabled = false;
     seen.clear();
     auto guard = Guard(c.failAt);
