@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include "appframe/gl_panel.h"
+#include "appframe/sk_paint_box.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
 #include "drawing/drawing_gle.h"
+#include "drawing/drawing_skia.h"
 #include "foundation/globals.h"
 #include "foundation/exceptions.h"
 #include "foundation/language_handler.h"
@@ -75,12 +77,16 @@ void TRendererParts::LoadShader(TDrawing& Canvas) {
                 true);
 }
 
-QWidget* TRendererParts::MakeSkiaBox(QWidget*) {
-  throw Exception(QStringLiteral("Skia back-end not available"));
+QWidget* TRendererParts::MakeSkiaBox(QWidget* Host) {
+  auto* box = new TSkPaintBox(Host);
+  box->setObjectName(QStringLiteral("SKIAPaintBox"));
+  Fill(Host, box);
+  box->show();
+  return box;
 }
 
-std::unique_ptr<TDrawing> TRendererParts::MakeSkiaCanvas(QWidget*) {
-  return nullptr;
+std::unique_ptr<TDrawing> TRendererParts::MakeSkiaCanvas(QWidget* Box) {
+  return std::make_unique<TDrawingSKIA>(Box);
 }
 
 TRendererGuard::TRendererGuard(THost Host, std::unique_ptr<TRendererParts> Parts)

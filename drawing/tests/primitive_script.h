@@ -33,6 +33,8 @@ inline void Draw(TDrawing& d) {
   d.Resize(kWidth, kHeight);
   d.BGColor = -1;
   d.BeginDrawing(true, nullptr);
+  // Lines are not shaded, as in the bike drawing's outlines.
+  d.SetParameter(3, QStringLiteral("0"));
   // Thin black line.
   d.SetColor(kBlack);
   d.SetLineWidth(1);
