@@ -391,6 +391,19 @@ unsigned TDrawingGLE::AddImage(const QImage& B) {
   return WithContext([&] { return GLE.AddBMPImage(B) + 1; });
 }
 
+unsigned TDrawingGLE::AddImage(const QString& filename) {
+  if (!GLE.HasContext()) return 0;
+  try {
+    return WithContext([&] {
+      unsigned texture = 0;
+      return GLE.LoadImage(filename, texture) ? texture + 1 : 0u;
+    });
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("AddImage"));
+  }
+  return 0;
+}
+
 void TDrawingGLE::DeleteImage(unsigned img) {
   if (img == 0 || !GLE.HasContext()) return;
   WithContext([&] {

@@ -62,6 +62,8 @@ class TDrawingGLE : public TDrawing {
   void Point(float x, float y, float size, TPointStyle Style) override;
   void Lines(const TArrayOfDrawCoordPoint& pts, bool closed) override;
   unsigned AddImage(const QImage& B) override;
+  // 0 when the file gives no picture.
+  unsigned AddImage(const QString& filename) override;
   void DeleteImage(unsigned img) override;
   void DrawImage(float x, float y, float w, float h, float rotate, unsigned img, quint8 Alpha) override;
   void FillPolygon(const TArrayOfDrawCoordPoint& pts) override;

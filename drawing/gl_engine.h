@@ -127,6 +127,10 @@ class TGLEngine {
   // A texture from a picture, its top row first; 0 when the picture is null.
   unsigned AddBMPImage(const QImage& Bmp);
   void FreeImage(unsigned Texture);
+  // A mipmapped texture of RGB or RGBA bytes, rows from the picture's top.
+  unsigned CreateTexture(int Width, int Height, int Format, const void* pData);
+  // The picture file by its ending; false when it gives no picture (its loader said why).
+  bool LoadImage(const QString& Filename, unsigned& Texture);
   void DrawImage(float x, float y, float w, float h, float angle, bool Center, bool Tile, unsigned image);
 
   // --- text from glyph outlines

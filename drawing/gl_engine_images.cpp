@@ -1,26 +1,40 @@
 // Textures from pictures and drawing them.
 
 #include "drawing/gl_engine.h"
+#include "drawing/gl_picture_loaders.h"
 
 #include <GL/glu.h>
 
 #include <algorithm>
 
-unsigned TGLEngine::AddBMPImage(const QImage& Bmp) {
-  if (Bmp.isNull()) return 0;
-  // Straight alpha: the blend function multiplies by alpha itself.
-  const QImage rgba = Bmp.convertToFormat(QImage::Format_RGBA8888);
+unsigned TGLEngine::CreateTexture(int w, int h, int Format, const void* pData) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  // Rows are tightly packed, also three-byte ones.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool rgba = Format == GL_RGBA;
+  gluBuild2DMipmaps(GL_TEXTURE_2D, rgba ? GL_RGBA : 3, w, h, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pData);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, rgba.width(), rgba.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    rgba.constBits());
   glBindTexture(GL_TEXTURE_2D, 0);
   return name;
+}
+
+unsigned TGLEngine::AddBMPImage(const QImage& Bmp) {
+  if (Bmp.isNull()) return 0;
+  // Straight alpha: the blend function multiplies by alpha itself.
+  const QImage rgba = Bmp.convertToFormat(QImage::Format_RGBA8888);
+  return CreateTexture(rgba.width(), rgba.height(), GL_RGBA, rgba.constBits());
+}
+
+bool TGLEngine::LoadImage(const QString& Filename, unsigned& Texture) {
+  const std::optional<TGLTexturePicture> p = LoadTexturePicture(Filename);
+  if (!p) return false;
+  Texture = CreateTexture(p->Width, p->Height, p->Format == GLPixelRGBA ? GL_RGBA : GL_RGB, p->Pixels.constData());
+  return true;
 }
 
 void TGLEngine::FreeImage(unsigned Texture) {

@@ -228,3 +228,27 @@ TEST_F(GLBackend, FrameBeforeTheContextIsDrawnOnceItExists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GLBackend, PictureFilesBecomeUprightTexturesAndUnknownEndingsGiveNone) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("two.png"));
+  ASSERT_TRUE(primitive_script::TwoColourPicture().save(png));
+  TDrawingGLE d(host.get());
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  const unsigned img = d.AddImage(png);
+  ASSERT_NE(img, 0u);
+  EXPECT_EQ(d.AddImage(dir.filePath(QStringLiteral("two.gif"))), 0u);
+  d.DeleteImage(0);
+  d.BeginDrawing(true, nullptr);
+  d.DrawImage(60, 60, 40, 40, 0, img, 255);
+  d.DrawImage(60, 60, 40, 40, 0, 0, 255);
+  d.EndDrawing();
+  d.DeleteImage(img);
+  const QImage p = host->GLGrab();
+  EXPECT_TRUE(primitive_script::Near(p.pixel(60, 45), qRgb(255, 0, 0)));
+  EXPECT_TRUE(primitive_script::Near(p.pixel(60, 75), qRgb(0, 0, 255)));
+}
+
+}  // namespace
