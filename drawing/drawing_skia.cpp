@@ -76,11 +76,7 @@ void TDrawingSKIA::BeginDrawing(bool ClearToBGColor, QImage* Dest) {
     MakeSurface(Dest != nullptr ? RenderDstWidth : Width(), Dest != nullptr ? RenderDstHeight : Height());
   else
     fSurf->Flush();  // a fresh canvas state for the pass
-  if (ClearToBGColor) {
-    Canvas().Painter().save();
-    Canvas().Painter().fillRect(fSurf->Image().rect(), QColorOf(static_cast<TColor32>(BGColor)));
-    Canvas().Painter().restore();
-  }
+  if (ClearToBGColor) Canvas().DrawColor(QColorOf(static_cast<TColor32>(BGColor)));
 }
 
 void TDrawingSKIA::EndDrawing() {

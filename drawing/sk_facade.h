@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
+#include <QTransform>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +46,9 @@ struct TSkPaint {
 // Blurs a premultiplied picture in place with a Gaussian of the given sigma.
 void GaussianBlur(QImage& Picture, float Sigma);
 
+// Records what is drawn and paints it into its picture at Flush, in horizontal bands on the threads
+// of Qt's pool (drawing/raster_bands.h): the many small shapes of a picture cost less that way than
+// painting each at once, when Qt would hand every larger fill to its threads.
 class TSkCanvas {
  public:
   explicit TSkCanvas(QImage& Target);
@@ -58,6 +63,7 @@ class TSkCanvas {
   void Scale(qreal sx, qreal sy);
   void Rotate(qreal Degrees);
 
+  // Colour over the whole picture (source over), whatever the transform and clip.
   void DrawColor(const QColor& C);
   void DrawLine(QPointF a, QPointF b, const TSkPaint& Paint);
   void DrawRect(const QRectF& r, const TSkPaint& Paint);
@@ -71,16 +77,25 @@ class TSkCanvas {
   // Strokes of one paint, each in a colour of its own; a blur is applied to them together.
   void DrawStrokes(const std::vector<std::pair<QPainterPath, QColor>>& Strokes, const TSkPaint& Paint);
 
-  QPainter& Painter() { return fPainter; }
+  // Paints what was recorded and forgets it; the state (transform, clips) starts afresh.
+  void Flush();
 
  private:
+  struct TState {
+    QTransform Transform;
+    std::vector<QPainterPath> Clips;  // device pixels
+  };
   // Draws Shape with Paint, through a blurred layer when the paint has a blur.
   void Draw(const QPainterPath& Shape, const TSkPaint& Paint);
   // Fills the areas in their brushes, blurred together, with the paint's blend.
   void DrawAreas(const std::vector<std::pair<QPainterPath, QBrush>>& Areas, const TSkPaint& Paint);
+  // Records a command that reaches DeviceBounds, painted under the current transform and clips.
+  void Record(QRectF DeviceBounds, TSkBlend Blend, std::function<void(QPainter&)> Paint, bool Transformed = true);
 
   QImage& fTarget;
-  QPainter fPainter;
+  TState fState;
+  std::vector<TState> fStack;
+  std::vector<struct TRasterCommand> fCommands;
 };
 
 // A raster surface and its canvas.
@@ -89,8 +104,8 @@ class TSkSurface {
   TSkSurface(int w, int h);
   QImage& Image() { return fImage; }
   TSkCanvas& Canvas() { return *fCanvas; }
-  // Ends painting, so that Image() may be read elsewhere.
-  void Flush();
+  // Paints what was drawn, so that Image() shows it.
+  void Flush() { fCanvas->Flush(); }
 
  private:
   QImage fImage;

@@ -174,3 +174,24 @@ TEST(SkiaBackEnd, DrawingIntoAPictureLeavesTheScreenSurfaceAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkiaBlur, SpreadsLikeAGaussianAndKeepsTheInk) {
+  QImage p(61, 61, QImage::Format_ARGB32_Premultiplied);
+  p.fill(Qt::transparent);
+  p.setPixel(30, 30, qRgba(255, 255, 255, 255));
+  GaussianBlur(p, 3.0f);
+  long sum = 0;
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x) sum += qAlpha(p.pixel(x, y));
+  EXPECT_NEAR(sum, 255, 40);  // rounding of many small values
+  EXPECT_LT(qAlpha(p.pixel(30, 30)), 20);
+  EXPECT_GT(qAlpha(p.pixel(33, 30)), 0);
+  EXPECT_EQ(qAlpha(p.pixel(50, 30)), 0);
+  // Symmetric: no drift to one side.
+  EXPECT_EQ(qAlpha(p.pixel(27, 30)), qAlpha(p.pixel(33, 30)));
+  EXPECT_EQ(qAlpha(p.pixel(30, 27)), qAlpha(p.pixel(30, 33)));
+}
+
+}  // namespace
