@@ -190,7 +190,8 @@ void TSkCanvas::Record(QRectF DeviceBounds, TSkBlend Blend, std::function<void(Q
                        [clips = fState.Clips, t = Transformed ? fState.Transform : QTransform(),
                         mode = ModeOf(Blend), paint = std::move(Paint)](QPainter& p) {
                          p.save();
-                         p.resetTransform();
+                         // The band's view stays: only the world transform is ours.
+                         p.setWorldTransform(QTransform());
                          for (const QPainterPath& c : clips) p.setClipPath(RasterBandPath(c), Qt::IntersectClip);
                          p.setTransform(t);
                          p.setCompositionMode(mode);
@@ -211,7 +212,7 @@ void TSkCanvas::Flush() {
 void TSkCanvas::DrawColor(const QColor& C) {
   fCommands.push_back({0.0, static_cast<double>(fTarget.height()), [C](QPainter& p) {
                          p.save();
-                         p.resetTransform();
+                         p.setWorldTransform(QTransform());
                          p.setClipping(false);
                          p.fillRect(RasterBandRows(p), C);
                          p.restore();
