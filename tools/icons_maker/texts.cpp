@@ -95,13 +95,16 @@ uniform float lightAng;
 varying vec2 drawPos;
 
 void main() {
-  float best = 1.0e20;
+  // Only edges nearer than maxEdgeDst shade; farther in the colour is flat.
+  float best = max(maxEdgeDst, 0.001);
   vec2 inward = vec2(0.0);
   for (int i = 0; i < %MAXPOINTS%; ++i) {
     if (i >= nEdgePts) break;
     if (EdgePts[i].z < -0.5) continue;
     vec2 a = EdgePts[i].xy;
     vec2 b = EdgePts[i + 1 < nEdgePts ? i + 1 : 0].xy;
+    // An edge whose box lies farther away than the nearest so far cannot be nearer.
+    if (any(lessThan(drawPos, min(a, b) - best)) || any(greaterThan(drawPos, max(a, b) + best))) continue;
     vec2 ab = b - a;
     float len2 = dot(ab, ab);
     float t = len2 > 0.0 ? clamp(dot(drawPos - a, ab) / len2, 0.0, 1.0) : 0.0;
