@@ -51,7 +51,8 @@ bool Wheel(TDrawing* Canvas, QWheelEvent* e) {
 bool Key(TDrawing* Canvas, bool Down, const QKeyEvent* e) {
   TDrawingKey k{e->key(), e->modifiers()};
   if (Canvas != nullptr) {
-    const TDrawing::TKeyEvent& handler = Down ? Canvas->Events().OnKeyDownForward : Canvas->Events().OnKeyUpForward;
+    const TDrawing::TKeyEvent& handler =
+        Down ? Canvas->Events().OnKeyDownForward : Canvas->Events().OnKeyUpForward;
     if (handler) handler(k);
   }
   return k.Key != 0;

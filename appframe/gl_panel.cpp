@@ -27,7 +27,8 @@ TGLPanel::~TGLPanel() {
 }
 
 void TGLPanel::initializeGL() {
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TGLPanel::ContextGoing, Qt::UniqueConnection);
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TGLPanel::ContextGoing,
+          Qt::UniqueConnection);
   fReady = true;
   if (OnGLContextReady) OnGLContextReady();
 }

@@ -173,8 +173,10 @@ void TDrawingGLE::UseShader(const QByteArray& txtFragment, const QByteArray& txt
   ShaderTextV = txtVertex;
   GLE.ShaderUseEdges = ShaderUseEdges;
   GetLogger()->Log(llInfo, QStringLiteral("load shader..."));
-  GetLogger()->Log(llInfo, QStringLiteral("frag ") + QString::fromLatin1(txtFragment.left(80)) + QStringLiteral("..."));
-  GetLogger()->Log(llInfo, QStringLiteral("vrtx ") + QString::fromLatin1(txtVertex.left(80)) + QStringLiteral("..."));
+  GetLogger()->Log(
+      llInfo, QStringLiteral("frag ") + QString::fromLatin1(txtFragment.left(80)) + QStringLiteral("..."));
+  GetLogger()->Log(llInfo,
+                   QStringLiteral("vrtx ") + QString::fromLatin1(txtVertex.left(80)) + QStringLiteral("..."));
 }
 
 void TDrawingGLE::SetShaderActive(bool Value) {
@@ -302,7 +304,9 @@ void TDrawingGLE::Arc(float ox, float oy, float radius, float a1, float a2) {
   int n = ArcSegments(radius, a2 - a1);
   // A thick arc is as wide as its stroke: small ones (round line ends and points) would
   // otherwise come out as polygons of two or three corners.
-  if (w > 2) n = std::clamp(static_cast<int>(std::ceil((a2 - a1) * (radius + w / 2) / 3)), n, GLPolyPointLimit / 2 - 1);
+  if (w > 2)
+    n = std::clamp(static_cast<int>(std::ceil((a2 - a1) * (radius + w / 2) / 3)), n,
+                   GLPolyPointLimit / 2 - 1);
   const float step = (a2 - a1) / static_cast<float>(n);
   const auto at = [&](float rr, int i) {
     const float t = a1 + step * static_cast<float>(i);
@@ -441,10 +445,13 @@ void TDrawingGLE::SetParameter(int which, const QString& value) {
   }
 }
 
-void TDrawingGLE::SetupMouseEvents(TMouseEvent OnMouseDown, TMouseEvent OnMouseUp, TMouseMoveEvent OnMouseMove,
-                                   TMouseWheelEvent OnWheel, TNotifyEvent OnDblClick, TKeyEvent OnKeyDownForward,
+void TDrawingGLE::SetupMouseEvents(TMouseEvent OnMouseDown, TMouseEvent OnMouseUp,
+                                   TMouseMoveEvent OnMouseMove, TMouseWheelEvent OnWheel,
+                                   TNotifyEvent OnDblClick, TKeyEvent OnKeyDownForward,
                                    TKeyEvent OnKeyUpForward) {
-  if (fHost == nullptr) throw Exception(QStringLiteral("GLPanel control missing @DrawingGLE.SetupMouseEvents"));
-  TDrawing::SetupMouseEvents(std::move(OnMouseDown), std::move(OnMouseUp), std::move(OnMouseMove), std::move(OnWheel),
-                             std::move(OnDblClick), std::move(OnKeyDownForward), std::move(OnKeyUpForward));
+  if (fHost == nullptr)
+    throw Exception(QStringLiteral("GLPanel control missing @DrawingGLE.SetupMouseEvents"));
+  TDrawing::SetupMouseEvents(std::move(OnMouseDown), std::move(OnMouseUp), std::move(OnMouseMove),
+                             std::move(OnWheel), std::move(OnDblClick), std::move(OnKeyDownForward),
+                             std::move(OnKeyUpForward));
 }

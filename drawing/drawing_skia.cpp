@@ -16,8 +16,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 QColor QColorOf(TColor32 C) {
-  return QColor(static_cast<int>(C & 0xFF), static_cast<int>((C >> 8) & 0xFF), static_cast<int>((C >> 16) & 0xFF),
-                static_cast<int>(C >> 24));
+  return QColor(static_cast<int>(C & 0xFF), static_cast<int>((C >> 8) & 0xFF),
+                static_cast<int>((C >> 16) & 0xFF), static_cast<int>(C >> 24));
 }
 
 QPainterPath ContourPath(const TArrayOfDrawCoordPoint& pts) {
@@ -134,7 +134,8 @@ void TDrawingSKIA::ShadedLine(float x1, float y1, float x2, float y2) {
   const QPointF n(-d.y(), d.x());
   const QPointF p1(x1, y1);
   const QColor c = SkPen.Color;
-  const QColor light(std::min(255, qRound((c.red() + 255) / 2.0)), std::min(255, qRound((c.green() + 255) / 2.0)),
+  const QColor light(std::min(255, qRound((c.red() + 255) / 2.0)),
+                     std::min(255, qRound((c.green() + 255) / 2.0)),
                      std::min(255, qRound((c.blue() + 255) / 2.0)), c.alpha());
   const QColor dark(c.red() / 2, c.green() / 2, c.blue() / 2, c.alpha());
   SkFillGradient.StrokeWidth = w;
@@ -174,7 +175,8 @@ void TDrawingSKIA::Arc(float ox, float oy, float r, float a1, float a2) {
   const float inner = r - w / 2;
   const float outer = r + w / 2;
   const auto at = [&](float rr, double t) {
-    return TDrawCoordPoint::Create(ox + rr * static_cast<float>(std::cos(t)), oy + rr * static_cast<float>(std::sin(t)));
+    return TDrawCoordPoint::Create(ox + rr * static_cast<float>(std::cos(t)),
+                                   oy + rr * static_cast<float>(std::sin(t)));
   };
   if (a2 - a1 >= 2 * kPi) {
     TArrayOfArrayOfDrawCoordPoint ring(2);
@@ -184,7 +186,8 @@ void TDrawingSKIA::Arc(float ox, float oy, float r, float a1, float a2) {
     FillPolygon(ring);
     return;
   }
-  int k = static_cast<int>(RoundEven((a2 - a1) / (kPi / 90))) / std::max(1, static_cast<int>(RoundEven(100.0 / r)));
+  int k = static_cast<int>(RoundEven((a2 - a1) / (kPi / 90))) /
+          std::max(1, static_cast<int>(RoundEven(100.0 / r)));
   k = std::max(k, 1);
   const double step = (a2 - a1) / k;
   TArrayOfDrawCoordPoint band;
@@ -294,8 +297,8 @@ void TDrawingSKIA::Rim(const TArrayOfDrawCoordPoint& pts, bool Hole, TSkBlend Pa
     QPainterPath e(QPointF(a.x, a.y));
     e.lineTo(b.x, b.y);
     if (Pass == TSkBlend::Darken && v < 0.4)
-      Strokes.emplace_back(e, QColor(qRound(base.red() * v), qRound(base.green() * v), qRound(base.blue() * v),
-                                     base.alpha()));
+      Strokes.emplace_back(
+          e, QColor(qRound(base.red() * v), qRound(base.green() * v), qRound(base.blue() * v), base.alpha()));
     else if (Pass == TSkBlend::Lighten && v >= 0.4)
       Strokes.emplace_back(e, QColor(Qt::white));
   }
@@ -307,9 +310,10 @@ void TDrawingSKIA::SetParameter(int which, const QString& value) {
   if (which == 2) Effect3DSize = static_cast<float>(ParseFloatTolerant(value));
 }
 
-void TDrawingSKIA::SetupMouseEvents(TMouseEvent OnMouseDown, TMouseEvent OnMouseUp, TMouseMoveEvent OnMouseMove,
-                                    TMouseWheelEvent OnWheel, TNotifyEvent OnDblClick, TKeyEvent, TKeyEvent) {
+void TDrawingSKIA::SetupMouseEvents(TMouseEvent OnMouseDown, TMouseEvent OnMouseUp,
+                                    TMouseMoveEvent OnMouseMove, TMouseWheelEvent OnWheel,
+                                    TNotifyEvent OnDblClick, TKeyEvent, TKeyEvent) {
   // The paint box takes no key events.
-  TDrawing::SetupMouseEvents(std::move(OnMouseDown), std::move(OnMouseUp), std::move(OnMouseMove), std::move(OnWheel),
-                             std::move(OnDblClick), nullptr, nullptr);
+  TDrawing::SetupMouseEvents(std::move(OnMouseDown), std::move(OnMouseUp), std::move(OnMouseMove),
+                             std::move(OnWheel), std::move(OnDblClick), nullptr, nullptr);
 }

@@ -92,7 +92,8 @@ void TGLEngine::VisualDone() {
   fHost->GLMakeCurrent();
   KillFont();
   fGlyphs.reset();
-  if (QOpenGLExtraFunctions* f = Fx(); f != nullptr && fFrameBuffer != 0) f->glDeleteFramebuffers(1, &fFrameBuffer);
+  if (QOpenGLExtraFunctions* f = Fx(); f != nullptr && fFrameBuffer != 0)
+    f->glDeleteFramebuffers(1, &fFrameBuffer);
   fFrameBuffer = 0;
   fHost->GLDoneCurrent();
   fHost = nullptr;
@@ -228,9 +229,9 @@ void TGLEngine::SwichBlendMode(int sfactor, int dfactor) {
 }
 
 void TGLEngine::SwichBlendMode(TGLBlendMode BlendMode) {
-  static constexpr GLenum pairs[][2] = {{GL_SRC_ALPHA, GL_ONE},           {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
-                                        {GL_DST_COLOR, GL_ZERO},          {GL_SRC_COLOR, GL_ONE},
-                                        {GL_ONE_MINUS_DST_COLOR, GL_ONE}, {GL_ONE, GL_ONE}};
+  static constexpr GLenum pairs[][2] = {
+      {GL_SRC_ALPHA, GL_ONE}, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_DST_COLOR, GL_ZERO},
+      {GL_SRC_COLOR, GL_ONE}, {GL_ONE_MINUS_DST_COLOR, GL_ONE},       {GL_ONE, GL_ONE}};
   SwichBlendMode(static_cast<int>(pairs[BlendMode][0]), static_cast<int>(pairs[BlendMode][1]));
 }
 
@@ -241,7 +242,8 @@ void TGLEngine::Line(float x1, float y1, float x2, float y2) {
   glEnd();
 }
 
-void TGLEngine::LineGrad(float x1, float y1, float x2, float y2, const TGLColor& Color1, const TGLColor& Color2) {
+void TGLEngine::LineGrad(float x1, float y1, float x2, float y2, const TGLColor& Color1,
+                         const TGLColor& Color2) {
   glBegin(GL_LINES);
   glColor4f(Color1.Red, Color1.Green, Color1.Blue, Color1.alpha);
   Vertex(x1, y1);
@@ -293,7 +295,8 @@ void TGLEngine::Bar(float x1, float y1, float x2, float y2) {
 
 void TGLEngine::Bar(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
   if (ShaderActive && ShaderUseEdges) {
-    const int n = ContourEdgeList({{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}, 4, IdentityMatrix(), fEdgePoints.data());
+    const int n =
+        ContourEdgeList({{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}, 4, IdentityMatrix(), fEdgePoints.data());
     SetupShaderEdgesUniform(n, fEdgePoints.data());
   }
   glBegin(GL_QUADS);
@@ -315,7 +318,8 @@ void TGLEngine::Bar(float x, float y, float w, float h, float angle) {
     TGLPointArray moved;
     for (const TGLPoint& p : corners)
       moved.push_back({m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]});
-    SetupShaderEdgesUniform(ContourEdgeList(moved, 4, IdentityMatrix(), fEdgePoints.data()), fEdgePoints.data());
+    SetupShaderEdgesUniform(ContourEdgeList(moved, 4, IdentityMatrix(), fEdgePoints.data()),
+                            fEdgePoints.data());
   }
   glBegin(GL_QUADS);
   for (const TGLPoint& p : corners) Vertex(p.x, p.y);
@@ -352,7 +356,8 @@ TGLMatrix TGLEngine::ModelView() const {
   return m;
 }
 
-void TGLEngine::PolygonTess(float x, float y, float AngleRotateDeg, const TGLPointArray& n, float rx, float ry) {
+void TGLEngine::PolygonTess(float x, float y, float AngleRotateDeg, const TGLPointArray& n, float rx,
+                            float ry) {
   if (n.empty()) return;
   QueryMaxUniforms();
   PushPlacement(x, y, AngleRotateDeg, rx, ry);
@@ -363,8 +368,8 @@ void TGLEngine::PolygonTess(float x, float y, float AngleRotateDeg, const TGLPoi
   glPopMatrix();
 }
 
-void TGLEngine::PolygonWithHolesTess(float x, float y, float AngleRotateDeg, const TGLPointArrayArray& n, float rx,
-                                     float ry) {
+void TGLEngine::PolygonWithHolesTess(float x, float y, float AngleRotateDeg, const TGLPointArrayArray& n,
+                                     float rx, float ry) {
   if (n.empty()) return;
   PushPlacement(x, y, AngleRotateDeg, rx, ry);
   if (ShaderActive && ShaderUseEdges)

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "drawing/gl_tess.h"
 #include "drawing/drawing.h"
+#include "drawing/gl_tess.h"
 
 class TGLHost;
 class TGLGlyphCache;
@@ -74,7 +74,9 @@ class TGLEngine {
   void PointSmooth(bool Enable);
   // A pattern with all 32 bits set switches stippling off; $FFFF keeps it on, solid.
   void SetLineStipple(int Factor, unsigned Pattern);
-  void SetLineStipple(int Factor, const QString& Line) { SetLineStipple(Factor, StipplePatternFromText(Line)); }
+  void SetLineStipple(int Factor, const QString& Line) {
+    SetLineStipple(Factor, StipplePatternFromText(Line));
+  }
   void UnSetLineStipple();
   void SetFill(TGLFill mode);
   void SwichBlendMode(int sfactor, int dfactor);
@@ -97,7 +99,8 @@ class TGLEngine {
   void DrawStrip(const std::vector<TGLPoint>& pts, bool Fan);
 
   // --- tessellated fills (odd rule); the placement turns about (rx, ry) and puts it on (x, y)
-  void PolygonTess(float x, float y, float AngleRotateDeg, const TGLPointArray& n, float rx = 0, float ry = 0);
+  void PolygonTess(float x, float y, float AngleRotateDeg, const TGLPointArray& n, float rx = 0,
+                   float ry = 0);
   void PolygonWithHolesTess(float x, float y, float AngleRotateDeg, const TGLPointArrayArray& n, float rx = 0,
                             float ry = 0);
   TGLTessStore& TessStore() { return fTess; }

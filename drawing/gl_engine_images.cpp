@@ -17,7 +17,8 @@ unsigned TGLEngine::CreateTexture(int w, int h, int Format, const void* pData) {
   // Rows are tightly packed, also three-byte ones.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool rgba = Format == GL_RGBA;
-  gluBuild2DMipmaps(GL_TEXTURE_2D, rgba ? GL_RGBA : 3, w, h, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pData);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, rgba ? GL_RGBA : 3, w, h, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                    pData);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   return name;
@@ -33,7 +34,8 @@ unsigned TGLEngine::AddBMPImage(const QImage& Bmp) {
 bool TGLEngine::LoadImage(const QString& Filename, unsigned& Texture) {
   const std::optional<TGLTexturePicture> p = LoadTexturePicture(Filename);
   if (!p) return false;
-  Texture = CreateTexture(p->Width, p->Height, p->Format == GLPixelRGBA ? GL_RGBA : GL_RGB, p->Pixels.constData());
+  Texture =
+      CreateTexture(p->Width, p->Height, p->Format == GLPixelRGBA ? GL_RGBA : GL_RGB, p->Pixels.constData());
   return true;
 }
 
@@ -41,7 +43,8 @@ void TGLEngine::FreeImage(unsigned Texture) {
   if (Texture != 0) glDeleteTextures(1, &Texture);
 }
 
-void TGLEngine::DrawImage(float x, float y, float w, float h, float angle, bool Center, bool Tile, unsigned image) {
+void TGLEngine::DrawImage(float x, float y, float w, float h, float angle, bool Center, bool Tile,
+                          unsigned image) {
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);

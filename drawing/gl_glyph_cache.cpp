@@ -1,8 +1,8 @@
 #include "drawing/gl_glyph_cache.h"
 
+#include <QtGui/qopengl.h>
 #include <QFont>
 #include <QPainterPath>
-#include <QtGui/qopengl.h>
 
 namespace {
 

@@ -28,8 +28,8 @@ TGLTexturePicture FromImage(const QImage& image) {
   return p;
 }
 
-std::optional<TGLTexturePicture> LoadWithQt(const QString& FileName, const char* Format, const QString& Failure,
-                                             const QString& Caption) {
+std::optional<TGLTexturePicture> LoadWithQt(const QString& FileName, const char* Format,
+                                            const QString& Failure, const QString& Caption) {
   QImageReader reader(FileName, Format);
   try {
     return FromImage(ReadPicture(reader, FileName, true));
@@ -52,7 +52,8 @@ std::optional<TGLTexturePicture> LoadTexturePicture(const QString& FileName) {
       ShowMessageBox(QStringLiteral("BMP Unit"), QStringLiteral("Error opening ") + FileName, mbError);
       return std::nullopt;
     }
-    return LoadWithQt(FileName, "bmp", QStringLiteral("Error reading bitmap data"), QStringLiteral("BMP Unit"));
+    return LoadWithQt(FileName, "bmp", QStringLiteral("Error reading bitmap data"),
+                      QStringLiteral("BMP Unit"));
   }
   if (ending == QLatin1String(".JPG"))
     return LoadWithQt(FileName, "jpeg", QStringLiteral("Couldn't load JPG - \"%1\"").arg(FileName),
@@ -144,7 +145,8 @@ std::optional<TGLTexturePicture> LoadTGAPicture(const QString& FileName) {
   } else {
     p.Pixels.resize(pixels.size());
     const qsizetype row = static_cast<qsizetype>(w) * bpp;
-    for (int y = 0; y < ht; ++y) memcpy(p.Pixels.data() + y * row, pixels.constData() + (ht - 1 - y) * row, row);
+    for (int y = 0; y < ht; ++y)
+      memcpy(p.Pixels.data() + y * row, pixels.constData() + (ht - 1 - y) * row, row);
   }
   return p;
 }
@@ -162,7 +164,8 @@ TGLTexturePicture LoadRAWPicture(const QString& FileName) {
   p.Height = qFromLittleEndian<quint16>(t + 2);
   p.Format = qFromLittleEndian<quint16>(t + 4);
   const int bpp = p.Format == GLPixelRGBA ? 4 : p.Format == GLPixelRGB ? 3 : 0;
-  if (bpp == 0 || !WithinLimits(p.Width, p.Height) || static_cast<qint64>(p.Width) * p.Height * bpp > size - 6)
+  if (bpp == 0 || !WithinLimits(p.Width, p.Height) ||
+      static_cast<qint64>(p.Width) * p.Height * bpp > size - 6)
     throw EInOutError(QStringLiteral("Damaged texture file: ") + FileName);
   f.seek(0);
   p.Pixels = f.read(static_cast<qint64>(p.Width) * p.Height * bpp);

@@ -23,8 +23,7 @@ void OnVertex(void* vertex, void* data) {
 // Registering an edge-flag callback makes the tessellator emit plain triangles only.
 void OnEdgeFlag(GLboolean, void*) {}
 
-void OnCombine(GLdouble coords[3], void* /*vertexData*/[4], GLfloat /*weights*/[4], void** out,
-                        void* data) {
+void OnCombine(GLdouble coords[3], void* /*vertexData*/[4], GLfloat /*weights*/[4], void** out, void* data) {
   *out = StoreOf(data)->Combine(coords);
 }
 

@@ -182,7 +182,8 @@ void TSkCanvas::Rotate(qreal Degrees) {
   fState.Transform.rotate(Degrees);
 }
 
-void TSkCanvas::Record(QRectF DeviceBounds, TSkBlend Blend, std::function<void(QPainter&)> Paint, bool Transformed) {
+void TSkCanvas::Record(QRectF DeviceBounds, TSkBlend Blend, std::function<void(QPainter&)> Paint,
+                       bool Transformed) {
   for (const QPainterPath& c : fState.Clips) DeviceBounds &= c.boundingRect();
   DeviceBounds &= QRectF(fTarget.rect());
   if (DeviceBounds.isEmpty()) return;
@@ -192,7 +193,8 @@ void TSkCanvas::Record(QRectF DeviceBounds, TSkBlend Blend, std::function<void(Q
                          p.save();
                          // The band's view stays: only the world transform is ours.
                          p.setWorldTransform(QTransform());
-                         for (const QPainterPath& c : clips) p.setClipPath(RasterBandPath(c), Qt::IntersectClip);
+                         for (const QPainterPath& c : clips)
+                           p.setClipPath(RasterBandPath(c), Qt::IntersectClip);
                          p.setTransform(t);
                          p.setCompositionMode(mode);
                          p.setRenderHint(QPainter::Antialiasing);
@@ -203,7 +205,8 @@ void TSkCanvas::Record(QRectF DeviceBounds, TSkBlend Blend, std::function<void(Q
 }
 
 void TSkCanvas::Flush() {
-  if (!fCommands.empty()) PaintRasterBands(fTarget, fCommands, RasterBandCount(fTarget.height(), fCommands.size()));
+  if (!fCommands.empty())
+    PaintRasterBands(fTarget, fCommands, RasterBandCount(fTarget.height(), fCommands.size()));
   fCommands.clear();
   fStack.clear();
   fState = TState();
@@ -223,7 +226,8 @@ void TSkCanvas::Draw(const QPainterPath& Shape, const TSkPaint& Paint) {
   DrawAreas({{Covered(Shape, Paint), BrushOf(Paint)}}, Paint);
 }
 
-void TSkCanvas::DrawStrokes(const std::vector<std::pair<QPainterPath, QColor>>& Strokes, const TSkPaint& Paint) {
+void TSkCanvas::DrawStrokes(const std::vector<std::pair<QPainterPath, QColor>>& Strokes,
+                            const TSkPaint& Paint) {
   std::vector<std::pair<QPainterPath, QBrush>> areas;
   areas.reserve(Strokes.size());
   for (const auto& [path, colour] : Strokes) areas.emplace_back(Covered(path, Paint), QBrush(colour));
@@ -249,7 +253,8 @@ void TSkCanvas::DrawAreas(const std::vector<std::pair<QPainterPath, QBrush>>& Ar
   // A wide blur loses nothing visible on a layer of lower resolution, at a fraction of the cost:
   // the layer keeps at least one and a half of its pixels per sigma.
   const qreal scale = Paint.BlurSigma >= 6 ? 0.25 : Paint.BlurSigma >= 3 ? 0.5 : 1.0;
-  QImage layer((QSizeF(box.size()) * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  QImage layer((QSizeF(box.size()) * scale).toSize().expandedTo(QSize(1, 1)),
+               QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
   {
     QPainter p(&layer);
@@ -261,7 +266,8 @@ void TSkCanvas::DrawAreas(const std::vector<std::pair<QPainterPath, QBrush>>& Ar
   }
   GaussianBlur(layer, static_cast<float>(Paint.BlurSigma * scale));
   Record(
-      QRectF(box), Paint.Blend, [layer, target = QRectF(box)](QPainter& p) { p.drawImage(target, layer); }, false);
+      QRectF(box), Paint.Blend, [layer, target = QRectF(box)](QPainter& p) { p.drawImage(target, layer); },
+      false);
 }
 
 void TSkCanvas::DrawLine(QPointF a, QPointF b, const TSkPaint& Paint) {
@@ -296,7 +302,8 @@ void TSkCanvas::DrawPath(const QPainterPath& Path, const TSkPaint& Paint) {
   Draw(Path, Paint);
 }
 
-void TSkCanvas::DrawSimpleText(const QString& Text, qreal x, qreal y, const QFont& Font, const TSkPaint& Paint) {
+void TSkCanvas::DrawSimpleText(const QString& Text, qreal x, qreal y, const QFont& Font,
+                               const TSkPaint& Paint) {
   if (Text.isEmpty()) return;
   const QFontMetricsF m(Font);
   const QRectF box(x - m.height(), y - m.ascent() - m.height(), m.horizontalAdvance(Text) + 2 * m.height(),
@@ -316,7 +323,8 @@ void TSkCanvas::DrawImage(const QImage& Image, qreal x, qreal y, qreal Opacity) 
          });
 }
 
-TSkSurface::TSkSurface(int w, int h) : fImage(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied) {
+TSkSurface::TSkSurface(int w, int h)
+    : fImage(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied) {
   fImage.fill(Qt::transparent);
   fCanvas = std::make_unique<TSkCanvas>(fImage);
 }

@@ -90,7 +90,8 @@ class TSkCanvas {
   // Fills the areas in their brushes, blurred together, with the paint's blend.
   void DrawAreas(const std::vector<std::pair<QPainterPath, QBrush>>& Areas, const TSkPaint& Paint);
   // Records a command that reaches DeviceBounds, painted under the current transform and clips.
-  void Record(QRectF DeviceBounds, TSkBlend Blend, std::function<void(QPainter&)> Paint, bool Transformed = true);
+  void Record(QRectF DeviceBounds, TSkBlend Blend, std::function<void(QPainter&)> Paint,
+              bool Transformed = true);
 
   QImage& fTarget;
   TState fState;

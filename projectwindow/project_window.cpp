@@ -178,7 +178,9 @@ void TProjectWindow::CreateRenderer() {
     SetUpMouse();
   };
   host.Redraw = [this] { DrawQuivert(false); };
-  host.AddDelayedAction = [this](const QString& n, std::function<void()> p, int d) { AddDelayedAction(n, p, d); };
+  host.AddDelayedAction = [this](const QString& n, std::function<void()> p, int d) {
+    AddDelayedAction(n, p, d);
+  };
   host.ShowWarning = [](const QString& Text) { ShowWarningDlg(Text); };
   fRenderer = std::make_unique<TRendererGuard>(host, MakeRendererParts());
   host.TakeCanvas(fRenderer->CreateRenderer());

@@ -9,8 +9,8 @@
 #include "drawing/drawing.h"
 #include "drawing/drawing_gle.h"
 #include "drawing/drawing_skia.h"
-#include "foundation/globals.h"
 #include "foundation/exceptions.h"
+#include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 
@@ -73,8 +73,8 @@ void TRendererParts::LoadShader(TDrawing& Canvas) {
     GetLogger()->Log(llError, QStringLiteral("Error loading GLSL shader."));
     return;
   }
-  gl->UseShader(fragment->join(QLatin1Char('\n')).toLocal8Bit(), vertex->join(QLatin1Char('\n')).toLocal8Bit(),
-                true);
+  gl->UseShader(fragment->join(QLatin1Char('\n')).toLocal8Bit(),
+                vertex->join(QLatin1Char('\n')).toLocal8Bit(), true);
 }
 
 QWidget* TRendererParts::MakeSkiaBox(QWidget* Host) {

@@ -122,10 +122,12 @@ TEST_F(GLBackend, PictureRenderedToATextureComesBackUpright) {
   ASSERT_EQ(target.size(), QSize(primitive_script::kWidth, primitive_script::kHeight));
   target.save(PicturePath(QStringLiteral("gl_texture.png")));
   EXPECT_TRUE(primitive_script::Near(target.pixel(5, 5), qRgb(255, 0, 0), 10));
-  EXPECT_TRUE(primitive_script::Near(target.pixel(5, primitive_script::kHeight - 5), qRgb(255, 255, 255), 10));
+  EXPECT_TRUE(
+      primitive_script::Near(target.pixel(5, primitive_script::kHeight - 5), qRgb(255, 255, 255), 10));
   EXPECT_TRUE(primitive_script::Near(target.pixel(40, 5), qRgb(255, 255, 255), 10));
   // A smaller target shows the whole canvas scaled: the projection stays the canvas's.
-  QImage half(primitive_script::kWidth / 2, primitive_script::kHeight / 2, QImage::Format_ARGB32_Premultiplied);
+  QImage half(primitive_script::kWidth / 2, primitive_script::kHeight / 2,
+              QImage::Format_ARGB32_Premultiplied);
   d.BeginDrawing(true, &half);
   d.SetColor(primitive_script::kRed);
   d.FillRect(0, 0, 30, 20);

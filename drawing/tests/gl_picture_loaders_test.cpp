@@ -110,7 +110,8 @@ TEST_F(PictureLoaders, TgaPlainAndRunLengthComeOutUpright) {
   // 2 x 2, stored bottom row first: bottom red red, top green blue (bytes in blue, green, red order).
   const QByteArray red("\0\0\xff", 3), green("\0\xff\0", 3), blue("\xff\0\0", 3);
   const QByteArray plain = TgaHeader(2, 2, 2, 24) + red + red + green + blue;
-  const QByteArray rle = TgaHeader(10, 2, 2, 24) + QByteArray("\x81", 1) + red + QByteArray("\x01", 1) + green + blue;
+  const QByteArray rle =
+      TgaHeader(10, 2, 2, 24) + QByteArray("\x81", 1) + red + QByteArray("\x01", 1) + green + blue;
   QByteArray topFirst = TgaHeader(2, 2, 2, 24, 0x20) + green + blue + red + red;
   for (const QByteArray& bytes : {plain, rle, topFirst}) {
     const auto p = LoadTexturePicture(Write(QStringLiteral("p.tga"), bytes));

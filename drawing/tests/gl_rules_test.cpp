@@ -18,8 +18,9 @@ TEST(GLRules, ArcSegments) {
     float r, sweep;
     int limit, want;
   };
-  for (const Case& c : {Case{50, kPi, 1024, 45}, Case{10, kPi, 1024, 9}, Case{200, 2 * kPi, 1024, 180},
-                        Case{1000, 2 * kPi, 1024, 180}, Case{5, 0.01f, 1024, 1}, Case{200, 2 * kPi, 100, 49}}) {
+  for (const Case& c :
+       {Case{50, kPi, 1024, 45}, Case{10, kPi, 1024, 9}, Case{200, 2 * kPi, 1024, 180},
+        Case{1000, 2 * kPi, 1024, 180}, Case{5, 0.01f, 1024, 1}, Case{200, 2 * kPi, 100, 49}}) {
     GLPolyPointLimit = c.limit;
     EXPECT_EQ(TDrawingGLE::ArcSegments(c.r, c.sweep), c.want) << c.r << " " << c.sweep << " " << c.limit;
   }
@@ -47,7 +48,8 @@ TEST(GLRules, UniformLimit) {
 }
 
 TEST(GLRules, EveryPlaceholderIsReplaced) {
-  EXPECT_EQ(FragmentSourceFor(QStringLiteral("a[%MAXPOINTS%]; i < %MAXPOINTS%"), 341), QStringLiteral("a[341]; i < 341"));
+  EXPECT_EQ(FragmentSourceFor(QStringLiteral("a[%MAXPOINTS%]; i < %MAXPOINTS%"), 341),
+            QStringLiteral("a[341]; i < 341"));
 }
 
 TEST(GLRules, CanvasWithoutAnOpenGLHostDrawsNothingAndRefusesMouseEvents) {

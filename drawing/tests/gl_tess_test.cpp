@@ -124,7 +124,8 @@ TEST(GLTess, ThousandsOfCrossingsStayInTheGrowingStore) {
 
 TEST(GLTess, NonZeroRuleFillsOverlapsOfGlyphContours) {
   TGLTessStore store;
-  const auto& tri = store.TessellateNonZero({Rect(0, 0, 20, 20), Rect(10, 10, 30, 30), CirclePoints(3000, 40)});
+  const auto& tri =
+      store.TessellateNonZero({Rect(0, 0, 20, 20), Rect(10, 10, 30, 30), CirclePoints(3000, 40)});
   EXPECT_EQ(Coverage(tri, 15, 15), 1);
   EXPECT_EQ(store.InputCount(), 3008);
 }
@@ -154,7 +155,8 @@ TEST(GLTess, EdgeListsCloseEachContour) {
   EXPECT_FLOAT_EQ(out[7].z, -1);
   EXPECT_EQ(ContoursEdgeList({{{0, 0}, {1, 1}}}, m, out.data()), 0);
   // A list that fills up ends there without a closing entry and without writing past its store.
-  EXPECT_EQ(ContoursEdgeList({CirclePoints(1023, 10), CirclePoints(50, 5)}, m, out.data()), EdgePointCapacity);
+  EXPECT_EQ(ContoursEdgeList({CirclePoints(1023, 10), CirclePoints(50, 5)}, m, out.data()),
+            EdgePointCapacity);
   EXPECT_EQ(ContoursEdgeList({CirclePoints(1500, 10)}, m, out.data()), EdgePointCapacity);
 }
 

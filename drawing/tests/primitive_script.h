@@ -53,7 +53,7 @@ inline void Draw(TDrawing& d) {
   // Green frame with a hole.
   d.SetColor(kGreen);
   d.FillPolygon(TArrayOfArrayOfDrawCoordPoint{{{120, 80}, {200, 80}, {200, 160}, {120, 160}},
-                                             {{140, 100}, {180, 100}, {180, 140}, {140, 140}}});
+                                              {{140, 100}, {180, 100}, {180, 140}, {140, 140}}});
   // Black figure eight crossing at (260, 60).
   d.SetColor(kBlack);
   d.FillPolygon(TArrayOfDrawCoordPoint{{220, 20}, {300, 100}, {300, 20}, {220, 100}});
@@ -89,7 +89,7 @@ inline void Check(const QImage& picture, double AlphaExponent, const char* who) 
   EXPECT_TRUE(Near(at(90, 49), white, 10));
   EXPECT_TRUE(Near(at(26, 40), qRgb(255, 0, 0), 60));   // inside the round start
   EXPECT_TRUE(Near(at(154, 40), qRgb(255, 0, 0), 60));  // inside the round end
-  EXPECT_TRUE(Near(at(25, 35), white, 30));              // where a square end would be
+  EXPECT_TRUE(Near(at(25, 35), white, 30));             // where a square end would be
   EXPECT_TRUE(Near(at(155, 45), white, 30));
   // Circle: its rim painted, its centre and the outside empty.
   EXPECT_LT(qRed(at(100, 120)) + qRed(at(99, 120)), 400);

@@ -61,7 +61,8 @@ TEST_P(EveryBike, WindowDrawsEverySampleBike) {
       shot = Frame(w);
       return !shot.isNull() && InkedSamples(shot) > 200;
     }));
-    shot.save(dir + QLatin1Char('/') + (GetParam() == rmOGL ? QStringLiteral("gl-") : QStringLiteral("skia-")) +
+    shot.save(dir + QLatin1Char('/') +
+              (GetParam() == rmOGL ? QStringLiteral("gl-") : QStringLiteral("skia-")) +
               QFileInfo(file).completeBaseName() + QStringLiteral(".png"));
     EXPECT_EQ(GlobalSettings().GLFailedLastTime, false);
     delete w;
@@ -69,6 +70,8 @@ TEST_P(EveryBike, WindowDrawsEverySampleBike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, EveryBike, ::testing::Values(rmOGL, rmSKIA),
-                         [](const ::testing::TestParamInfo<TRenderMode>& p) { return p.param == rmOGL ? "OpenGL" : "Skia"; });
+                         [](const ::testing::TestParamInfo<TRenderMode>& p) {
+                           return p.param == rmOGL ? "OpenGL" : "Skia";
+                         });
 
 }  // namespace

@@ -40,7 +40,9 @@ class TFailingParts : public TRendererParts {
     if (s == fFailAt) throw Exception(QStringLiteral("failed on purpose"));
     return make();
   }
-  QWidget* MakeGLPanel(QWidget* Host) override { return Step(TStep::Panel, [&] { return new QWidget(Host); }); }
+  QWidget* MakeGLPanel(QWidget* Host) override {
+    return Step(TStep::Panel, [&] { return new QWidget(Host); });
+  }
   std::unique_ptr<TDrawing> MakeGLCanvas(QWidget*) override {
     return Step(TStep::Canvas, [] { return std::unique_ptr<TDrawing>(std::make_unique<TFakeGLCanvas>()); });
   }
@@ -103,8 +105,8 @@ class RendererGuard : public ::testing::Test {
 TEST_F(RendererGuard, EachFailingStepLeavesTheStoreAndTheCanvasAsTheNextStartNeedsThem) {
   struct Case {
     TStep failAt;
-    size_t steps;           // steps reached, the failing one included
-    TStored after;          // the store once the set-up is over
+    size_t steps;   // steps reached, the failing one included
+    TStored after;  // the store once the set-up is over
     TDrawingEngineType engine;
     int glError;
   };
@@ -149,7 +151,8 @@ TEST_F(RendererGuard, FailureAtTheLastStartDrawsOnRasterThisRunOnly) {
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(canvas->DrawingEngine(), dtGR32);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Hardware accelerated OpenGL drawing failed at last run.")));
+  EXPECT_TRUE(
+      warnings[0].startsWith(QStringLiteral("Hardware accelerated OpenGL drawing failed at last run.")));
   EXPECT_FALSE(store.FailedLastTime);
   EXPECT_EQ(GlobalSettings().RenderMode, rmGR32);
   EXPECT_EQ(GlobalSettings().RenderModeSetting, rmOGL);
