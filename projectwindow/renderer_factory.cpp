@@ -21,13 +21,17 @@ std::function<void()>& SaveFunc() {
   return f;
 }
 
-void Fill(QWidget* Host, QWidget* Child) {
+// Names Child, lets it fill Host and shows it.
+QWidget* Fill(QWidget* Host, QWidget* Child, const QString& Name) {
+  Child->setObjectName(Name);
   auto* layout = qobject_cast<QVBoxLayout*>(Host->layout());
   if (layout == nullptr) {
     layout = new QVBoxLayout(Host);
     layout->setContentsMargins(0, 0, 0, 0);
   }
   layout->addWidget(Child);
+  Child->show();
+  return Child;
 }
 
 std::function<std::unique_ptr<TRendererParts>()>& PartsFactory() {
@@ -54,11 +58,7 @@ void SaveRendererSettings() {
 }
 
 QWidget* TRendererParts::MakeGLPanel(QWidget* Host) {
-  auto* panel = new TGLPanel(Host);
-  panel->setObjectName(QStringLiteral("GLPanel"));
-  Fill(Host, panel);
-  panel->show();
-  return panel;
+  return Fill(Host, new TGLPanel(Host), QStringLiteral("GLPanel"));
 }
 
 std::unique_ptr<TDrawing> TRendererParts::MakeGLCanvas(QWidget* Panel) {
@@ -78,11 +78,7 @@ void TRendererParts::LoadShader(TDrawing& Canvas) {
 }
 
 QWidget* TRendererParts::MakeSkiaBox(QWidget* Host) {
-  auto* box = new TSkPaintBox(Host);
-  box->setObjectName(QStringLiteral("SKIAPaintBox"));
-  Fill(Host, box);
-  box->show();
-  return box;
+  return Fill(Host, new TSkPaintBox(Host), QStringLiteral("SKIAPaintBox"));
 }
 
 std::unique_ptr<TDrawing> TRendererParts::MakeSkiaCanvas(QWidget* Box) {

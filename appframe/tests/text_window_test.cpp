@@ -45,8 +45,9 @@ TEST(TextWindowTest, NonModalWindowShowsTheLinesAndStaysOpenOnTop) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(QFontInfo(memo->font()).fixedPitch(),
-            QFontInfo(QFont(QStringLiteral("Courier New"))).fixedPitch());
+  // The font asked for, not the one this machine resolves it to: that depends on installed fonts.
+  EXPECT_EQ(memo->font().family(), QStringLiteral("Courier New"));
+  EXPECT_EQ(memo->font().styleHint(), QFont::TypeWriter);
 
   auto* ok = form->findChild<QPushButton*>();
   ASSERT_NE(ok, nullptr);

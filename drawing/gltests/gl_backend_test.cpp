@@ -254,3 +254,19 @@ TEST_F(GLBackend, PictureFilesBecomeUprightTexturesAndUnknownEndingsGiveNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GLBackend, SampleCountIsHalvedToWhatTheContextGot) {
+  struct Case {
+    int asked, want;
+  };
+  for (const Case& c : {Case{16, 4}, Case{4, 4}, Case{2, 2}, Case{1, 1}, Case{0, 1}}) {
+    TGLEngine engine;
+    engine.VisualInit(host.get(), 100, 100, c.asked);
+    EXPECT_EQ(engine.CurrentAA, c.want) << c.asked;
+    engine.VisualDone();
+  }
+}
+
+}  // namespace
