@@ -9,6 +9,7 @@
 
 #include "appframe/gl_panel.h"
 #include "appframe/sk_paint_box.h"
+#include "drawing/bitmap_lib.h"
 #include "drawing/drawing_gle.h"
 #include "foundation/globals.h"
 #include "projectwindow/project_window.h"
@@ -35,7 +36,12 @@ QImage Frame(TProjectWindow* w) {
 
 class EveryBike : public ::testing::TestWithParam<TRenderMode> {
  protected:
-  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  static void SetUpTestSuite() {
+    projectwindowtests::InitBikeModel();
+    // The fill shader's texts come from the icon archive.
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  }
+  static void TearDownTestSuite() { CloseBitmapLib(); }
   void SetUp() override {
     saved = GlobalSettings();
     GlobalSettings().RenderMode = GetParam();
@@ -67,6 +73,30 @@ TEST_P(EveryBike, WindowDrawsEverySampleBike) {
     EXPECT_EQ(GlobalSettings().GLFailedLastTime, false);
     delete w;
   }
+}
+
+TEST_P(EveryBike, ThreeDFillModeShadesTheBike) {
+  TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(3));
+  ASSERT_NE(w, nullptr);
+  w->ViewSettings.PolyFillMode = fmSimple3D;
+  const int before = w->DrawCounter();
+  w->DrawQuivert(false);
+  QImage shot;
+  EXPECT_TRUE(WaitUntil([&] {
+    shot = Frame(w);
+    return w->DrawCounter() > before && InkedSamples(shot) > 200;
+  }));
+  QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
+  shot.save(QStringLiteral(QUIVERT_PICTURE_DIR "/3d-") +
+            (GetParam() == rmOGL ? QStringLiteral("gl") : QStringLiteral("skia")) + QStringLiteral(".png"));
+  if (GetParam() == rmOGL) {
+    auto* panel = w->findChild<TGLPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const auto* gl = dynamic_cast<const TDrawingGLE*>(panel->Canvas);
+    ASSERT_NE(gl, nullptr);
+    EXPECT_TRUE(gl->HasFillShader);
+  }
+  delete w;
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, EveryBike, ::testing::Values(rmOGL, rmSKIA),
