@@ -173,6 +173,8 @@ void TProjectWindow::CreateRenderer() {
   host.BikeHost = fBikeHost;
   host.MakeRaster = [this] { return std::make_unique<TDrawingGR32>(fBikeHost->Picture(), fBikeHost); };
   host.TakeCanvas = [this](std::unique_ptr<TDrawing> Canvas) {
+    // The pictures belong to the canvas that goes.
+    fPictureHandles.ReleaseAll();
     fCanvas = std::move(Canvas);
     fBikeHost->SetCanvas(fCanvas.get());
     SetUpMouse();

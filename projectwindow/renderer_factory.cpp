@@ -212,6 +212,8 @@ void TRendererGuard::FrameFailed(const TDrawing& Canvas) {
   if (fHost.TakeCanvas) fHost.TakeCanvas(FallBackToRaster(QStringLiteral("OpenGL frame failed")));
   GLError = 2;
   AskForSoftwareRenderer();
+  // The frame that failed is drawn again on the raster canvas.
+  if (fHost.Redraw) fHost.Redraw();
 }
 
 void TRendererGuard::AskForSoftwareRenderer() {

@@ -30,6 +30,12 @@ class TFakeGLCanvas : public TDrawing {
   TDrawingEngineType DrawingEngine() const override { return dtOpenGL; }
 };
 
+// An OpenGL canvas whose frames fail.
+class TFailingGLCanvas : public TFakeGLCanvas {
+ public:
+  void BeginDrawing(bool, QImage*) override { throw Exception(QStringLiteral("context lost")); }
+};
+
 class TFailingParts : public TRendererParts {
  public:
   TFailingParts(TStep failAt, TStored& store, std::vector<TStored>& seen)
@@ -44,8 +50,12 @@ class TFailingParts : public TRendererParts {
     return Step(TStep::Panel, [&] { return new QWidget(Host); });
   }
   std::unique_ptr<TDrawing> MakeGLCanvas(QWidget*) override {
-    return Step(TStep::Canvas, [] { return std::unique_ptr<TDrawing>(std::make_unique<TFakeGLCanvas>()); });
+    return Step(TStep::Canvas, [this] {
+      return FailingFrames ? std::unique_ptr<TDrawing>(std::make_unique<TFailingGLCanvas>())
+                           : std::unique_ptr<TDrawing>(std::make_unique<TFakeGLCanvas>());
+    });
   }
+  bool FailingFrames = false;
   void LoadShader(TDrawing&) override {
     ++ShaderLoads;
     Step(TStep::Shader, [] { return 0; });
@@ -189,20 +199,31 @@ TEST_F(RendererGuard, SetUpFailureQueuesTheQuestionAtTheFirstFrame) {
   EXPECT_EQ(guard->GLError, 3);
 }
 
-TEST_F(RendererGuard, WindowWhoseOpenGLSetUpFailsStillDrawsItsBike) {
-  projectwindowtests::InitBikeModel();
-  SetRendererPartsFactory([this] { return std::make_unique<TFailingParts>(TStep::Canvas, store, seen); });
-  TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().first());
-  SetRendererPartsFactory(nullptr);
-  ASSERT_NE(w, nullptr);
-  EXPECT_GT(w->DrawCounter(), 0);
-  const QImage& p = w->BikePicture();
-  ASSERT_FALSE(p.isNull());
+int DarkSamples(const QImage& p) {
   int dark = 0;
   for (int y = 0; y < p.height(); y += 4)
     for (int x = 0; x < p.width(); x += 4) dark += qGray(p.pixel(x, y)) < 100;
-  EXPECT_GT(dark, 20);
-  delete w;
+  return dark;
+}
+
+TEST_F(RendererGuard, WindowWhoseOpenGLSetUpOrFrameFailsStillDrawsItsBike) {
+  projectwindowtests::InitBikeModel();
+  for (const bool failingFrames : {false, true}) {
+    SCOPED_TRACE(failingFrames);
+    SetRendererPartsFactory([this, failingFrames] {
+      auto parts = std::make_unique<TFailingParts>(failingFrames ? TStep::None : TStep::Canvas, store, seen);
+      parts->FailingFrames = failingFrames;
+      return parts;
+    });
+    TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().first());
+    SetRendererPartsFactory(nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(projectwindowtests::WaitUntil([w] { return DarkSamples(w->BikePicture()) > 20; }));
+    // The stored choice stays OpenGL, and no crash is left on record for the next start.
+    EXPECT_EQ(GlobalSettings().RenderModeSetting, rmOGL);
+    EXPECT_FALSE(store.FailedLastTime);
+    delete w;
+  }
 }
 
 }  // namespace
