@@ -387,6 +387,9 @@ void TGLEngine::QueryMaxUniforms() {
 
 void TGLEngine::SetupShaderEdgesUniform(int cnt, const TGLPoint3D* points) {
   if (!ShaderActive || !ShaderUseEdges || CurrentShader <= 0) return;
+  // The shader reads no more entries than the upload below can hold.
+  QueryMaxUniforms();
+  cnt = std::min(cnt, MaxUniformVect3Size);
   SetUniform1i(GetUniformLocation(CurrentShader, "nEdgePts"), cnt);
   SetUniform3fv(GetUniformLocation(CurrentShader, "EdgePts"), cnt, points);
 }
