@@ -55,3 +55,27 @@ function(quivert_library name)
     set_tests_properties(${name}_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
+
+# quivert_gl_tests(<name> <dir> [DEPS ...] [MAIN <support library>])
+# Tests that need an OpenGL context: the .cpp files of <dir> become <name>, run by ctest under a
+# virtual X server with the xcb platform and labelled "gl". Left out of the engine-only build,
+# whose sanitizers would report the leaks of the OpenGL driver itself.
+function(quivert_gl_tests name dir)
+  cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
+  if(QUIVERT_ENGINE_ONLY)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT sources OR NOT XVFB_RUN)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE QUIVERT_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}/glpictures"
+                                             QUIVERT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  quivert_warnings(${name})
+  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}> --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS "gl;xvfb" ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 300)
+endfunction()

@@ -173,6 +173,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetProjectDialogs(&fDialogs);
+  SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
 }
 
@@ -183,6 +184,7 @@ TMainForm1::~TMainForm1() {
   if (MainForm1 == this) {
     SetActiveProjectWindowFunc(nullptr);
     SetProjectDialogs(nullptr);
+    SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;
   }

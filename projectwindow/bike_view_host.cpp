@@ -5,21 +5,10 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "appframe/canvas_input.h"
 #include "drawing/drawing.h"
 
-namespace {
-
-TDrawingMouse MouseOf(const QMouseEvent* e) {
-  TDrawingMouse m;
-  m.X = static_cast<int>(e->position().x());
-  m.Y = static_cast<int>(e->position().y());
-  m.Button = e->button();
-  m.Buttons = e->buttons();
-  m.Modifiers = e->modifiers();
-  return m;
-}
-
-}  // namespace
+using canvas_input::TMouseKind;
 
 TBikeViewHost::TBikeViewHost(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BikeImage32"));
@@ -41,46 +30,31 @@ void TBikeViewHost::resizeEvent(QResizeEvent* e) {
 }
 
 void TBikeViewHost::mousePressEvent(QMouseEvent* e) {
-  if (fCanvas && fCanvas->Events().OnMouseDown) fCanvas->Events().OnMouseDown(MouseOf(e));
+  canvas_input::Mouse(fCanvas, TMouseKind::Down, e);
 }
 
 void TBikeViewHost::mouseReleaseEvent(QMouseEvent* e) {
-  if (fCanvas && fCanvas->Events().OnMouseUp) fCanvas->Events().OnMouseUp(MouseOf(e));
+  canvas_input::Mouse(fCanvas, TMouseKind::Up, e);
 }
 
 void TBikeViewHost::mouseMoveEvent(QMouseEvent* e) {
-  if (fCanvas && fCanvas->Events().OnMouseMove) fCanvas->Events().OnMouseMove(MouseOf(e));
+  canvas_input::Mouse(fCanvas, TMouseKind::Move, e);
 }
 
 void TBikeViewHost::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (fCanvas && fCanvas->Events().OnDblClick) fCanvas->Events().OnDblClick();
-  // The second press of a double click still reaches the tools, which know to ignore it.
-  mousePressEvent(e);
+  canvas_input::Mouse(fCanvas, TMouseKind::DblClick, e);
 }
 
 void TBikeViewHost::wheelEvent(QWheelEvent* e) {
-  TDrawingMouse m;
-  m.X = static_cast<int>(e->position().x());
-  m.Y = static_cast<int>(e->position().y());
-  m.Buttons = e->buttons();
-  m.Modifiers = e->modifiers();
-  m.WheelDelta = e->angleDelta().y();
-  // Some devices report single steps.
-  if (m.WheelDelta == 1 || m.WheelDelta == -1) m.WheelDelta *= 120;
-  const bool handled = fCanvas && fCanvas->Events().OnMouseWheel && fCanvas->Events().OnMouseWheel(m);
-  e->setAccepted(handled);
+  e->setAccepted(canvas_input::Wheel(fCanvas, e));
 }
 
 void TBikeViewHost::keyPressEvent(QKeyEvent* e) {
-  TDrawingKey k{e->key(), e->modifiers()};
-  if (fCanvas && fCanvas->Events().OnKeyDownForward) fCanvas->Events().OnKeyDownForward(k);
-  if (k.Key != 0) QWidget::keyPressEvent(e);
+  if (canvas_input::Key(fCanvas, true, e)) QWidget::keyPressEvent(e);
 }
 
 void TBikeViewHost::keyReleaseEvent(QKeyEvent* e) {
-  TDrawingKey k{e->key(), e->modifiers()};
-  if (fCanvas && fCanvas->Events().OnKeyUpForward) fCanvas->Events().OnKeyUpForward(k);
-  if (k.Key != 0) QWidget::keyReleaseEvent(e);
+  if (canvas_input::Key(fCanvas, false, e)) QWidget::keyReleaseEvent(e);
 }
 
 void TBikeViewHost::leaveEvent(QEvent* e) {

@@ -27,6 +27,7 @@
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_undo.h"
+#include "projectwindow/renderer_factory.h"
 
 namespace {
 
@@ -166,22 +167,23 @@ void TProjectWindow::BuildForm() {
 }
 
 void TProjectWindow::CreateRenderer() {
-  TGlobals& g = GlobalSettings();
-  if (g.GLFailedLastTime) {
-    g.GLFailedLastTime = false;
-    g.RenderMode = rmGR32;
-    ShowWarningDlg(GetLanguageHandler()->GetString(
-        QStringLiteral("GLFailedLastTime"),
-        QStringLiteral("Hardware accelerated OpenGL drawing failed at last run.\rSwitching to Software "
-                       "rendering.\rYou can switch back to OpenGL in Settings.")));
-  }
-  // The OpenGL and Skia back-ends are not part of this program: their settings draw on the raster
-  // back-end, as after a failed OpenGL set-up.
-  if (g.RenderMode != rmGR32)
-    GetLogger()->Log(llDebug, QStringLiteral("Render mode %1 falls back to raster").arg(int(g.RenderMode)));
-  fCanvas = std::make_unique<TDrawingGR32>(fBikeHost->Picture(), fBikeHost);
-  fBikeHost->SetCanvas(fCanvas.get());
-  SetUpMouse();
+  TRendererGuard::THost host;
+  host.BikeHost = fBikeHost;
+  host.MakeRaster = [this] { return std::make_unique<TDrawingGR32>(fBikeHost->Picture(), fBikeHost); };
+  host.TakeCanvas = [this](std::unique_ptr<TDrawing> Canvas) {
+    // The pictures belong to the canvas that goes.
+    fPictureHandles.ReleaseAll();
+    fCanvas = std::move(Canvas);
+    fBikeHost->SetCanvas(fCanvas.get());
+    SetUpMouse();
+  };
+  host.Redraw = [this] { DrawQuivert(false); };
+  host.AddDelayedAction = [this](const QString& n, std::function<void()> p, int d) {
+    AddDelayedAction(n, p, d);
+  };
+  host.ShowWarning = [](const QString& Text) { ShowWarningDlg(Text); };
+  fRenderer = std::make_unique<TRendererGuard>(host, MakeRendererParts());
+  host.TakeCanvas(fRenderer->CreateRenderer());
 }
 
 bool TProjectWindow::ValidWindow() const {
@@ -424,6 +426,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
                          QString::number(fBike->ErrorPos));
     if (fDrawCounter > 0 && Dst == nullptr) return;
   }
+  if (Dst == nullptr && !fRenderer->FrameMayDraw(*fCanvas)) return;
   fRedraw.FrameStarted();
   ++fDrawCounter;
   fDrawing = true;
@@ -468,7 +471,9 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
     fLastFPS = static_cast<float>(1000.0 / ms);
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("drawquivert"));
+    if (Dst == nullptr) fRenderer->FrameFailed(*fCanvas);
   }
+  if (Dst == nullptr) fRenderer->FrameEnded(*fCanvas);
   fDrawing = false;
   fRedraw.FrameEnded();
 }

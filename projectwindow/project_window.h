@@ -32,6 +32,7 @@
 #include "projectwindow/project_graphs.h"
 #include "projectwindow/project_window_undo.h"
 #include "projectwindow/redraw_requests.h"
+#include "projectwindow/renderer_factory.h"
 #include "projectwindow/update_cycle.h"
 
 class QAction;
@@ -275,7 +276,8 @@ class TProjectWindow : public TBaseForm,
   std::unique_ptr<TEditGrid> fEditGrid;
   TUpdateCycle fCycle;
   TRedrawRequests fRedraw;
-  std::unique_ptr<TDrawingGR32> fCanvas;
+  std::unique_ptr<TDrawing> fCanvas;
+  std::unique_ptr<TRendererGuard> fRenderer;
   TBikePictureHandles fPictureHandles;
   TBikeView fView;
   TProjectGraphs fGraphs;

@@ -76,6 +76,9 @@ class MainFormTest : public ::testing::Test {
     for (QString& f : files) f = samples.filePath(f);
     TRegistryIniFile& ini = SettingsIni();
     ini.EraseSection("OpenFiles");
+    // Offscreen windows have no OpenGL; they draw on the raster back-end.
+    ini.WriteInteger("Settings", "RenderMode", 0);
+    ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
     // Not a first run: no sample bike is opened by itself.
     ini.WriteString("Settings", "OpenDir", samples.path() + "/");
     ini.WriteBool("Settings", "ReloadOpenedFiles", true);

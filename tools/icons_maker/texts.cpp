@@ -83,8 +83,9 @@ void main() {
 
 constexpr char kFragmentShader[] = R"(#version 120
 // Edge-aware fill: a shape is lit like a bevel near its outline and flat inside. EdgePts holds the
-// outline as consecutive points (x, y, 0) in drawing pixels, nEdgePts of them in use, closed from
-// the last back to the first. Light falls from lightAng (radians, y down).
+// outlines as points (x, y, angle) in drawing pixels, nEdgePts of them in use; an entry with
+// angle -1 closes its contour and starts no edge. Light comes from lightAng (radians,
+// counter-clockwise from +x as on paper, while drawing pixels run down).
 uniform vec3 EdgePts[%MAXPOINTS%];
 uniform int nEdgePts;
 uniform float maxEdgeDst;
@@ -94,12 +95,16 @@ uniform float lightAng;
 varying vec2 drawPos;
 
 void main() {
-  float best = 1.0e20;
+  // Only edges nearer than maxEdgeDst shade; farther in the colour is flat.
+  float best = max(maxEdgeDst, 0.001);
   vec2 inward = vec2(0.0);
   for (int i = 0; i < %MAXPOINTS%; ++i) {
     if (i >= nEdgePts) break;
+    if (EdgePts[i].z < -0.5) continue;
     vec2 a = EdgePts[i].xy;
     vec2 b = EdgePts[i + 1 < nEdgePts ? i + 1 : 0].xy;
+    // An edge whose box lies farther away than the nearest so far cannot be nearer.
+    if (any(lessThan(drawPos, min(a, b) - best)) || any(greaterThan(drawPos, max(a, b) + best))) continue;
     vec2 ab = b - a;
     float len2 = dot(ab, ab);
     float t = len2 > 0.0 ? clamp(dot(drawPos - a, ab) / len2, 0.0, 1.0) : 0.0;
@@ -111,7 +116,7 @@ void main() {
     }
   }
   float depth = clamp(best / max(maxEdgeDst, 0.001), 0.0, 1.0);
-  vec2 light = vec2(cos(lightAng), sin(lightAng));
+  vec2 light = vec2(cos(lightAng), -sin(lightAng));
   float facing = 0.5 - 0.5 * dot(inward, light);
   float rim = minIntensity + (lightIntensity - minIntensity) * facing;
   float intensity = mix(rim, 1.0, depth);

@@ -1,0 +1,272 @@
+// The OpenGL back-end on a real context (Mesa under a virtual X server): the shared primitive
+// script, text size against the raster back-end, render to texture, the fill shader and its
+// start and stop outside a frame, and frames asked for before the context exists.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <numbers>
+
+#include "../tests/primitive_script.h"
+#include "drawing/bitmap_lib.h"
+#include "drawing/drawing_gle.h"
+#include "drawing/drawing_gr32.h"
+#include "drawing/gl_engine.h"
+#include "foundation/logger.h"
+#include "offscreen_gl_host.h"
+
+namespace {
+
+QString PicturePath(const QString& name) {
+  QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
+  return QStringLiteral(QUIVERT_PICTURE_DIR "/") + name;
+}
+
+class GLBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<TOffscreenGLHost>(primitive_script::kWidth, primitive_script::kHeight);
+    ASSERT_TRUE(host->Valid());
+  }
+  std::unique_ptr<TOffscreenGLHost> host;
+};
+
+// The bounding box of every pixel darker than mid grey.
+QRect Ink(const QImage& p) {
+  QRect box;
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x)
+      if (qGray(p.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+QString TestFontFamily() {
+  // A font that ships with the test data would be better; any installed one serves, since the
+  // check compares two back-ends with the same font.
+  const QStringList families = QFontDatabase::families();
+  return families.isEmpty() ? QString() : families.first();
+}
+
+TEST_F(GLBackend, PrimitiveScriptLandsWhereTheRasterBackEndPutsIt) {
+  TDrawingGLE d(host.get());
+  primitive_script::Draw(d);
+  const QImage picture = host->GLGrab();
+  picture.save(PicturePath(QStringLiteral("gl_script.png")));
+  primitive_script::Check(picture, 1.5, "opengl");
+  EXPECT_EQ(host->Presented, 1);
+  EXPECT_EQ(d.GLEngine().CurrentAA, 4);
+  EXPECT_EQ(TDrawingGLE::Multisampling(), 2);
+  EXPECT_FALSE(TGLEngine::GetGLVersion().isEmpty());
+  EXPECT_GE(TDrawingGLE::Version(), 0);
+}
+
+TEST_F(GLBackend, LineOfFullWindowRunsCornerToCorner) {
+  TDrawingGLE d(host.get());
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  d.BeginDrawing(true, nullptr);
+  d.SetColor(primitive_script::kBlack);
+  d.SetLineWidth(3);
+  d.Line(0, 0, primitive_script::kWidth, primitive_script::kHeight);
+  d.EndDrawing();
+  const QImage p = host->GLGrab();
+  EXPECT_LT(qGray(p.pixel(2, 2)), 128);
+  EXPECT_LT(qGray(p.pixel(primitive_script::kWidth - 3, primitive_script::kHeight - 3)), 128);
+  EXPECT_GT(qGray(p.pixel(primitive_script::kWidth - 3, 2)), 200);
+}
+
+TEST_F(GLBackend, TextInkMatchesTheRasterBackEnd) {
+  const QString family = TestFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  const QString text = QStringLiteral("Wheelbase 1234");
+  const auto drawText = [&](TDrawing& d) {
+    d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+    d.BGColor = -1;
+    d.BeginDrawing(true, nullptr);
+    d.SetFont(family, 20, {});
+    d.SetColor(primitive_script::kBlack);
+    d.Text(20, 50, text);
+    d.EndDrawing();
+  };
+  TDrawingGLE gl(host.get());
+  drawText(gl);
+  const QImage glPicture = host->GLGrab();
+  QImage rasterPicture;
+  TDrawingGR32 raster(&rasterPicture);
+  drawText(raster);
+  glPicture.save(PicturePath(QStringLiteral("gl_text.png")));
+  const QRect a = Ink(glPicture);
+  const QRect b = Ink(rasterPicture.convertToFormat(QImage::Format_ARGB32));
+  ASSERT_FALSE(a.isEmpty());
+  ASSERT_FALSE(b.isEmpty());
+  EXPECT_NEAR(a.width(), b.width(), 0.15 * b.width());
+  EXPECT_NEAR(a.height(), b.height(), 0.15 * b.height() + 1);
+  EXPECT_NEAR(a.left(), b.left(), 4);
+  EXPECT_NEAR(a.center().y(), b.center().y(), 0.25 * b.height() + 1);
+  // A second text of the same font draws from the lists made by the first one.
+  const int lists = gl.GLEngine().TextListCount();
+  drawText(gl);
+  EXPECT_EQ(gl.GLEngine().TextListCount(), lists);
+}
+
+TEST_F(GLBackend, PictureRenderedToATextureComesBackUpright) {
+  TDrawingGLE d(host.get());
+  QImage target(primitive_script::kWidth, primitive_script::kHeight, QImage::Format_ARGB32_Premultiplied);
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  d.BeginDrawing(true, &target);
+  d.SetColor(primitive_script::kRed);
+  d.FillRect(0, 0, 30, 20);
+  d.EndDrawing();
+  ASSERT_EQ(target.size(), QSize(primitive_script::kWidth, primitive_script::kHeight));
+  target.save(PicturePath(QStringLiteral("gl_texture.png")));
+  EXPECT_TRUE(primitive_script::Near(target.pixel(5, 5), qRgb(255, 0, 0), 10));
+  EXPECT_TRUE(
+      primitive_script::Near(target.pixel(5, primitive_script::kHeight - 5), qRgb(255, 255, 255), 10));
+  EXPECT_TRUE(primitive_script::Near(target.pixel(40, 5), qRgb(255, 255, 255), 10));
+  // A smaller target shows the whole canvas scaled: the projection stays the canvas's.
+  QImage half(primitive_script::kWidth / 2, primitive_script::kHeight / 2,
+              QImage::Format_ARGB32_Premultiplied);
+  d.BeginDrawing(true, &half);
+  d.SetColor(primitive_script::kRed);
+  d.FillRect(0, 0, 30, 20);
+  d.EndDrawing();
+  EXPECT_TRUE(primitive_script::Near(half.pixel(12, 8), qRgb(255, 0, 0), 10));
+  EXPECT_TRUE(primitive_script::Near(half.pixel(20, 8), qRgb(255, 255, 255), 10));
+}
+
+// The shader texts the program ships in its icon archive.
+QByteArray ShaderText(const char* name) {
+  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  const QByteArray text = GetLibText(QLatin1String(name)).toLatin1();
+  CloseBitmapLib();
+  return text;
+}
+
+TEST_F(GLBackend, FillShaderShadesTopLeftLighterThanBottomRight) {
+  TDrawingGLE d(host.get());
+  const QByteArray frag = ShaderText("simple3d_f.glsl");
+  const QByteArray vert = ShaderText("simple3d_v.glsl");
+  ASSERT_FALSE(frag.isEmpty());
+  d.UseShader(frag, vert, true);
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  d.BeginDrawing(true, nullptr);
+  ASSERT_GT(d.Shader(), 0) << d.ErrorInfo().toStdString();
+  EXPECT_TRUE(d.HasFillShader);
+  d.SetParameter(1, QStringLiteral("1"));
+  d.SetParameter(2, QStringLiteral("20"));
+  EXPECT_TRUE(d.FillShaderActive);
+  d.SetColorRGBA(128, 128, 128, 255);
+  d.FillPolygon(TArrayOfDrawCoordPoint{{40, 40}, {200, 40}, {200, 200}, {40, 200}});
+  d.EndDrawing();
+  const QImage p = host->GLGrab();
+  p.save(PicturePath(QStringLiteral("gl_shader.png")));
+  const int topLeft = qGray(p.pixel(45, 120)) + qGray(p.pixel(120, 45));
+  const int bottomRight = qGray(p.pixel(195, 120)) + qGray(p.pixel(120, 195));
+  EXPECT_GT(topLeft, bottomRight + 20);
+  // The inside is the plain colour.
+  EXPECT_NEAR(qGray(p.pixel(120, 120)), 128, 12);
+  EXPECT_EQ(d.GLEngine().MaxUniformVect3Size, 341);
+}
+
+TEST_F(GLBackend, ShaderSwitchOutsideAFrameWaitsForTheNextFrame) {
+  TDrawingGLE d(host.get());
+  d.UseShader(ShaderText("simple3d_f.glsl"), ShaderText("simple3d_v.glsl"), true);
+  d.BeginDrawing(true, nullptr);
+  d.EndDrawing();
+  ASSERT_GT(d.Shader(), 0);
+  EXPECT_TRUE(d.ShaderActive());
+  d.SetShaderActive(false);
+  EXPECT_TRUE(d.ShaderActive());  // stopped only when the next frame starts
+  d.BeginDrawing(true, nullptr);
+  EXPECT_FALSE(d.ShaderActive());
+  EXPECT_EQ(d.GLEngine().ShaderStop(d.Shader()), 0);  // stopping again changes nothing
+  d.EndDrawing();
+  d.SetShaderActive(true);
+  d.BeginDrawing(true, nullptr);
+  EXPECT_TRUE(d.ShaderActive());
+  d.EndDrawing();
+}
+
+TEST_F(GLBackend, BrokenShaderIsReportedAndDrawingGoesOn) {
+  QTemporaryDir dir;
+  const QString logFile = dir.filePath(QStringLiteral("log.txt"));
+  GetLogger()->SetLevel(llDebug);
+  GetLogger()->AttachToFile(logFile, true);
+  TDrawingGLE d(host.get());
+  d.UseShader("#version 120\nvoid main() { this is not glsl }\n", ShaderText("simple3d_v.glsl"), true);
+  d.BeginDrawing(true, nullptr);
+  EXPECT_EQ(d.Shader(), 0);
+  EXPECT_FALSE(d.HasFillShader);
+  EXPECT_FALSE(d.ErrorInfo().isEmpty());
+  d.SetColor(primitive_script::kRed);
+  d.FillRect(0, 0, 30, 20);
+  d.EndDrawing();
+  EXPECT_TRUE(primitive_script::Near(host->GLGrab().pixel(5, 5), qRgb(255, 0, 0), 10));
+  GetLogger()->DetachFile();
+  QFile f(logFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString all = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(all.contains(QStringLiteral("OpenGL create shader")));
+  EXPECT_FALSE(all.contains(QStringLiteral("OpenGL end create shader")));
+  EXPECT_TRUE(all.contains(QStringLiteral("Error shader compile: ")));
+}
+
+TEST_F(GLBackend, FrameBeforeTheContextIsDrawnOnceItExists) {
+  host->SetReady(false);
+  TDrawingGLE d(host.get());
+  int asked = 0;
+  d.OnContextReady = [&] { ++asked; };
+  d.Resize(100, 100);
+  d.BeginDrawing(true, nullptr);
+  d.Line(0, 0, 10, 10);
+  d.EndDrawing();
+  EXPECT_EQ(host->Presented, 0);
+  host->SetReady(true);
+  host->Announce();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(d.GLEngine().HasContext());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GLBackend, PictureFilesBecomeUprightTexturesAndUnknownEndingsGiveNone) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("two.png"));
+  ASSERT_TRUE(primitive_script::TwoColourPicture().save(png));
+  TDrawingGLE d(host.get());
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  const unsigned img = d.AddImage(png);
+  ASSERT_NE(img, 0u);
+  EXPECT_EQ(d.AddImage(dir.filePath(QStringLiteral("two.gif"))), 0u);
+  d.DeleteImage(0);
+  d.BeginDrawing(true, nullptr);
+  d.DrawImage(60, 60, 40, 40, 0, img, 255);
+  d.DrawImage(60, 60, 40, 40, 0, 0, 255);
+  d.EndDrawing();
+  d.DeleteImage(img);
+  const QImage p = host->GLGrab();
+  EXPECT_TRUE(primitive_script::Near(p.pixel(60, 45), qRgb(255, 0, 0)));
+  EXPECT_TRUE(primitive_script::Near(p.pixel(60, 75), qRgb(0, 0, 255)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GLBackend, SampleCountIsHalvedToWhatTheContextGot) {
+  struct Case {
+    int asked, want;
+  };
+  for (const Case& c : {Case{16, 4}, Case{4, 4}, Case{2, 2}, Case{1, 1}, Case{0, 1}}) {
+    TGLEngine engine;
+    engine.VisualInit(host.get(), 100, 100, c.asked);
+    EXPECT_EQ(engine.CurrentAA, c.want) << c.asked;
+    engine.VisualDone();
+  }
+}
+
+}  // namespace

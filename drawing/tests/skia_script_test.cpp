@@ -1,0 +1,197 @@
+// The Skia back-end: the shared primitive script, its alpha rule, the shaded lines and arcs, the
+// 3D rim of filled outlines, picture slots and the refused runtime shader.
+
+#include "drawing/drawing_skia.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <numbers>
+
+#include "drawing/sk_host.h"
+#include "foundation/exceptions.h"
+#include "primitive_script.h"
+
+namespace {
+
+class TTestPaintBox : public QObject, public TSkPaintHost {
+ public:
+  void SkSetPicture(const QImage* Picture) override { Shown = Picture; }
+  void SkRepaint() override { ++Repaints; }
+  const QImage* Shown = nullptr;
+  int Repaints = 0;
+};
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+TEST(SkiaBackEnd, PrimitiveScriptLandsWhereTheRasterBackEndPutsIt) {
+  TTestPaintBox box;
+  TDrawingSKIA d(&box);
+  primitive_script::Draw(d);
+  ASSERT_NE(box.Shown, nullptr);
+  EXPECT_EQ(box.Repaints, 1);
+  const QImage picture = box.Shown->convertToFormat(QImage::Format_ARGB32);
+  picture.save(QStringLiteral("skia_script.png"));
+  primitive_script::Check(picture, 1.5, "skia");
+}
+
+TEST(SkiaBackEnd, NeedsAPaintBox) {
+  QObject plain;
+  try {
+    TDrawingSKIA d(&plain);
+    FAIL() << "no exception";
+  } catch (const EInvalidArgument& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Dst?"));
+  }
+}
+
+TEST(SkiaBackEnd, AlphaFollowsThePowerRule) {
+  EXPECT_EQ(TDrawingSKIA::AdjustSKIAAlpha(0x80000000u) >> 24, 91u);
+  EXPECT_EQ(TDrawingSKIA::AdjustSKIAAlpha(0xFF123456u), 0xFF123456u);
+  EXPECT_EQ(TDrawingSKIA::AdjustSKIAAlpha(0x00123456u), 0x00123456u);
+}
+
+// Draws on a white 200 x 200 surface.
+template <class F>
+QImage Drawn(F draw) {
+  TTestPaintBox box;
+  TDrawingSKIA d(&box);
+  d.Resize(200, 200);
+  d.BGColor = -1;
+  d.BeginDrawing(true, nullptr);
+  draw(d);
+  d.EndDrawing();
+  return box.Shown->convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(SkiaBackEnd, ThickLinesAreShadedAcrossThemselves) {
+  const QImage p = Drawn([](TDrawingSKIA& d) {
+    d.SetColorRGBA(0, 0, 200, 255);
+    d.SetLineWidth(20);
+    d.Line(20, 100, 180, 100);  // left to right: the light side is the one below on the screen
+  });
+  EXPECT_GT(qGray(p.pixel(100, 108)), qGray(p.pixel(100, 92)) + 30);
+  const QImage thin = Drawn([](TDrawingSKIA& d) {
+    d.SetColorRGBA(0, 0, 200, 255);
+    d.SetLineWidth(1);
+    d.Line(20, 100.5f, 180, 100.5f);
+  });
+  EXPECT_EQ(thin.pixel(100, 100), qRgb(0, 0, 200));
+}
+
+TEST(SkiaBackEnd, ShadedArcsAreFilledBands) {
+  const QImage ring = Drawn([](TDrawingSKIA& d) {
+    d.SetParameter(1, QStringLiteral("1"));
+    d.SetColorRGBA(0, 0, 0, 255);
+    d.SetLineWidth(10);
+    d.Circle(100, 100, 50);
+  });
+  EXPECT_LT(qGray(ring.pixel(150, 100)), 60);   // on the ring
+  EXPECT_LT(qGray(ring.pixel(146, 100)), 60);   // inside the band
+  EXPECT_GT(qGray(ring.pixel(100, 100)), 250);  // the middle stays empty
+  const QImage sector = Drawn([](TDrawingSKIA& d) {
+    d.SetParameter(1, QStringLiteral("1"));
+    d.SetColorRGBA(0, 0, 0, 255);
+    d.SetLineWidth(10);
+    d.Arc(100, 100, 4, 0, kPi);  // inner radius below 0: a sector of radius 9
+  });
+  EXPECT_LT(qGray(sector.pixel(100, 104)), 60);
+  EXPECT_GT(qGray(sector.pixel(100, 95)), 250);
+  const QImage dot = Drawn([](TDrawingSKIA& d) {
+    d.SetColorRGBA(0, 0, 0, 255);
+    d.Arc(100, 100, 1.5f, 0, kPi);
+  });
+  EXPECT_LT(qGray(dot.pixel(99, 99)) + qGray(dot.pixel(100, 100)) + qGray(dot.pixel(99, 100)) +
+                qGray(dot.pixel(100, 99)),
+            4 * 255 - 150);
+  EXPECT_GT(qGray(dot.pixel(103, 100)), 250);
+}
+
+TEST(SkiaBackEnd, RimLightsTopLeftAndDarkensBottomRight) {
+  const QImage p = Drawn([](TDrawingSKIA& d) {
+    d.SetParameter(1, QStringLiteral("1"));
+    d.SetParameter(2, QStringLiteral("12"));
+    d.SetColorRGBA(128, 128, 128, 255);
+    d.FillPolygon(TArrayOfDrawCoordPoint{{40, 40}, {160, 40}, {160, 160}, {40, 160}});
+  });
+  p.save(QStringLiteral("skia_rim.png"));
+  EXPECT_GT(qGray(p.pixel(100, 42)), 150);
+  EXPECT_GT(qGray(p.pixel(42, 100)), 150);
+  EXPECT_LT(qGray(p.pixel(100, 158)), 100);
+  EXPECT_LT(qGray(p.pixel(158, 100)), 100);
+  EXPECT_NEAR(qGray(p.pixel(100, 100)), 128, 3);
+  EXPECT_GT(qGray(p.pixel(100, 165)), 250);  // nothing outside the outline
+}
+
+TEST(SkiaBackEnd, PictureSlots) {
+  TTestPaintBox box;
+  TDrawingSKIA d(&box);
+  EXPECT_EQ(d.AddImage(QImage()), 0u);
+  const QImage pic = primitive_script::TwoColourPicture();
+  std::vector<unsigned> ids;
+  for (int i = 0; i < TDrawingSKIA::ImageSlots; ++i) ids.push_back(d.AddImage(pic));
+  EXPECT_EQ(ids.front(), 1u);
+  EXPECT_EQ(ids.back(), 200u);
+  EXPECT_EQ(d.AddImage(pic), 0u);
+  d.DeleteImage(7);
+  d.DeleteImage(0);
+  d.DeleteImage(999);
+  EXPECT_EQ(d.AddImage(pic), 7u);
+}
+
+TEST(SkiaBackEnd, RuntimeShaderIsRefusedWithAReason) {
+  TTestPaintBox box;
+  TDrawingSKIA d(&box);
+  d.UseFillShader("half4 main(float2 p) { return half4(1); }");
+  EXPECT_FALSE(d.HasFillShader);
+  EXPECT_FALSE(d.ShaderError.isEmpty());
+}
+
+TEST(SkiaBackEnd, ResizeToTheSameSizeKeepsTheSurface) {
+  TTestPaintBox box;
+  TDrawingSKIA d(&box);
+  d.Resize(50, 40);
+  const QImage* shown = box.Shown;
+  d.Resize(50, 40);
+  EXPECT_EQ(box.Shown, shown);
+  EXPECT_EQ(d.Surface().size(), QSize(50, 40));
+}
+
+TEST(SkiaBackEnd, DrawingIntoAPictureLeavesTheScreenSurfaceAlone) {
+  TTestPaintBox box;
+  TDrawingSKIA d(&box);
+  d.Resize(50, 40);
+  QImage target(80, 60, QImage::Format_ARGB32_Premultiplied);
+  d.BGColor = -1;
+  d.BeginDrawing(true, &target);
+  d.SetColor(primitive_script::kRed);
+  d.FillRect(0, 0, 10, 10);
+  d.EndDrawing();
+  EXPECT_EQ(target.size(), QSize(80, 60));
+  EXPECT_EQ(target.pixel(5, 5), qRgb(255, 0, 0));
+  EXPECT_EQ(d.Surface().size(), QSize(50, 40));
+  EXPECT_EQ(box.Repaints, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkiaBlur, SpreadsLikeAGaussianAndKeepsTheInk) {
+  QImage p(61, 61, QImage::Format_ARGB32_Premultiplied);
+  p.fill(Qt::transparent);
+  p.setPixel(30, 30, qRgba(255, 255, 255, 255));
+  GaussianBlur(p, 3.0f);
+  long sum = 0;
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x) sum += qAlpha(p.pixel(x, y));
+  EXPECT_NEAR(sum, 255, 40);  // rounding of many small values
+  EXPECT_LT(qAlpha(p.pixel(30, 30)), 20);
+  EXPECT_GT(qAlpha(p.pixel(33, 30)), 0);
+  EXPECT_EQ(qAlpha(p.pixel(50, 30)), 0);
+  // Symmetric: no drift to one side.
+  EXPECT_EQ(qAlpha(p.pixel(27, 30)), qAlpha(p.pixel(33, 30)));
+  EXPECT_EQ(qAlpha(p.pixel(30, 27)), qAlpha(p.pixel(30, 33)));
+}
+
+}  // namespace
