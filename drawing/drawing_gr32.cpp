@@ -175,6 +175,8 @@ void TDrawingGR32::SetColor(TColor32 C) {
 void TDrawingGR32::Resize(int x, int y) {
   TDrawing::Resize(x, y);
   if (fInPass) return;  // the surface keeps its size until the pass ends
+  // A window resizes its canvas before every frame; a new 1600 x 1000 picture costs a millisecond.
+  if (fBM->size() == QSize(std::max(x, 0), std::max(y, 0)) && fBM->format() == TBitmap32Ex::kFormat) return;
   *fBM = QImage(std::max(x, 0), std::max(y, 0), TBitmap32Ex::kFormat);
   fBM->fill(Qt::transparent);
   SetupSurface();
