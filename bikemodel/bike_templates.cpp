@@ -148,7 +148,7 @@ bool InitTemplatesFrom(const QString& Path, const QByteArray& Password) {
   TTemplateStore store;
   for (int mode = 0; mode < LinkModeCount; ++mode)
     for (const QString& entry : TemplateGroupEntries(mode))
-      store[static_cast<size_t>(mode)].push_back({entry, {}, {}});
+      store[static_cast<size_t>(mode)].emplace_back().Entry = entry;
 
   for (auto& group : store) {
     for (TTemplate& t : group) {
