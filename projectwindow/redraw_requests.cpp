@@ -9,8 +9,9 @@ void TRedrawRequests::DrawIfValid(bool ZoomExtents) {
 int TRedrawRequests::IdleWait(std::uint32_t now) const {
   if (!fFramed) return kIdleWaitMs;
   const std::uint32_t age = now - fLastFrameT;
-  if (age >= kFramePeriodMs) return 0;
-  return std::min(kIdleWaitMs, static_cast<int>(kFramePeriodMs - age));
+  const std::uint32_t due = kFramePeriodMs - kIdlePassMs;
+  if (age >= due) return 0;
+  return std::min(kIdleWaitMs, static_cast<int>(due - age));
 }
 
 void TRedrawRequests::Request(bool ZoomExtents) {

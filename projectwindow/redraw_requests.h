@@ -26,9 +26,11 @@ class TRedrawRequests {
   };
   static constexpr std::uint32_t kForceAfterMs = 100;
   static constexpr int kIdleWaitMs = 10;
-  // A frame period of a 60 Hz screen: a request coming this long after the last frame is drawn at
-  // the next idle pass.
+  // A frame period of a 60 Hz screen. The idle manager begins a pass at most every 5 ms, so a
+  // frame due that much before the period ends is still drawn within it; a request coming later
+  // than that after the last frame is drawn at the next pass.
   static constexpr std::uint32_t kFramePeriodMs = 16;
+  static constexpr std::uint32_t kIdlePassMs = 5;
 
   explicit TRedrawRequests(THost host) : fHost(std::move(host)) {}
 

@@ -1,7 +1,7 @@
 // One step of a point drag as the project window runs it: the four-bar fixture's shock pivot
 // moved by 1 mm in the design points, the bike recalculated, the current values refreshed, and the
 // frame with its values panel drawn on a 1600 x 1000 raster canvas. Goal: under 16 ms median (60
-// frames per second while dragging).
+// frames per second while dragging), under 8 ms on two cores.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -57,8 +57,21 @@ void BM_DragCalculation(benchmark::State& state) {
 void BM_DragFrame(benchmark::State& state) {
   DragSteps(state, false, true);
 }
-BENCHMARK(BM_DragCycle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DragCalculation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The frame is painted on pool threads: real time.
+BENCHMARK(BM_DragCycle)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragCalculation)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
