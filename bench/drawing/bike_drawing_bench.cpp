@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "bench/process_cpu.h"
 #include "drawing/drawing_gr32.h"
 #include "projectwindow/bike_drawing.h"
 #include "projectwindow/bike_picture_handles.h"
@@ -60,13 +61,19 @@ void BM_BikeFrame(benchmark::State& state) {
   canvas.Resize(1600, 1000);
   setup.Frame(canvas);
   double step = 1;
+  double kept = 0;
+  const TProcessCpu cpu;
   for (auto _ : state) {
     if (pan) {
       setup.view.VP.xc += step;
       step = -step;
     }
     if (!setup.Frame(canvas)) state.SkipWithError("nothing drawn");
+    kept += canvas.BackgroundReused() ? 1 : 0;
   }
+  cpu.Report(state);
+  // The share of frames whose background came from the canvas's kept picture.
+  state.counters["kept"] = benchmark::Counter(kept, benchmark::Counter::kAvgIterations);
 }
 // Args: rear travel position; 1 with the grid (the goal frame), 0 without it; 1 for a moving view.
 // The frame is painted on pool threads: real time.

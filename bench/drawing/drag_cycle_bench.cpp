@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include "bench/process_cpu.h"
 #include "drawing/drawing_gr32.h"
 #include "projectwindow/bike_drawing.h"
 #include "projectwindow/current_values.h"
@@ -24,6 +25,8 @@ void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
   canvas.Resize(1600, 1000);
   bool fitted = false;
   double step = 1.0;
+  const TProcessCpu cpu;
+  double kept = 0;
   for (auto _ : state) {
     if (Calculate) {
       TQvPoint p = bike->OPoints()->Get3(piSHK1);
@@ -44,8 +47,12 @@ void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
     PaintCurrentValues(canvas, names, values, {}, 1600, 1000);
     canvas.EndDrawing();
     fitted = true;
+    kept += canvas.BackgroundReused() ? 1 : 0;
     if (!r.DrawSuccess) state.SkipWithError("nothing drawn");
   }
+  cpu.Report(state);
+  // The share of frames whose background came from the canvas's kept picture.
+  state.counters["kept"] = benchmark::Counter(kept, benchmark::Counter::kAvgIterations);
 }
 
 void BM_DragCycle(benchmark::State& state) {
