@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QThreadPool>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "drawing/drawing_gr32.h"
@@ -51,17 +52,18 @@ void DrawScene(TDrawingGR32& canvas) {
   canvas.DrawImage(90, 150, 30, 90, 30, canvas.AddImage(picture), 200);
 }
 
-QImage Paint(int bands) {
+QImage Paint(int bands, const std::function<void(TDrawingGR32&)>& draw = DrawScene,
+             const QString& name = "bands") {
   QImage bm;
   TDrawingGR32 canvas(&bm);
   canvas.Resize(300, 300);
   canvas.BGColor = -1;
   canvas.SetPaintBands(bands);
   canvas.BeginDrawing(true, nullptr);
-  DrawScene(canvas);
+  draw(canvas);
   canvas.EndDrawing();
   QDir().mkpath("raster_bands_pictures");
-  bm.save(QStringLiteral("raster_bands_pictures/bands_%1.png").arg(bands));
+  bm.save(QStringLiteral("raster_bands_pictures/%1_%2.png").arg(name).arg(bands));
   return bm;
 }
 
@@ -180,22 +182,15 @@ TEST(RasterBands, ARunOfFillsGivesThePixelsOfQPainterFillingInOrder) {
     QPainter p(&expected);
     for (const TFill& f : fills) p.fillRect(f.rect, f.color);
   }
-  for (const int bands : {1, 4}) {
-    QImage bm;
-    TDrawingGR32 canvas(&bm);
-    canvas.Resize(300, 300);
-    canvas.BGColor = -1;
-    canvas.SetPaintBands(bands);
-    canvas.BeginDrawing(true, nullptr);
+  const auto draw = [&fills](TDrawingGR32& canvas) {
     for (const TFill& f : fills) {
       canvas.SetColor(TColor32(f.color.red() | f.color.green() << 8 | f.color.blue() << 16) |
                       TColor32(f.color.alpha()) << 24);
       const QRect r = f.rect;
       canvas.FillRect(float(r.left()), float(r.top()), float(r.right() + 1), float(r.bottom() + 1));
     }
-    canvas.EndDrawing();
-    EXPECT_EQ(bm, expected) << bands;
-  }
+  };
+  for (const int bands : {1, 4}) EXPECT_EQ(Paint(bands, draw, "fills"), expected) << bands;
 }
 
 }  // namespace
