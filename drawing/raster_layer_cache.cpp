@@ -30,7 +30,8 @@ void CopyRows(const uchar* src, qsizetype srcStride, uchar* dst, qsizetype dstSt
 }  // namespace
 
 void TRasterLayerCache::BeginPass(bool Cacheable) {
-  fKeying = Cacheable;
+  fKeying = Cacheable && fMarked;
+  fMarkedNow = false;
   fReused = false;
   fTaking = false;
   fHash = 0x9E3779B97F4A7C15ull;
@@ -87,7 +88,7 @@ void TRasterLayerCache::Add(const QString& s) {
 }
 
 void TRasterLayerCache::Add(const QFont& f) {
-  Add(f.key());
+  Add(qHash(f));  // over the font's request: family, size, weight, style and the rest
 }
 
 void TRasterLayerCache::Add(const QImage& image) {
@@ -96,6 +97,7 @@ void TRasterLayerCache::Add(const QImage& image) {
 }
 
 void TRasterLayerCache::EndBackground(std::vector<TRasterCommand>& Commands, const QImage& Image) {
+  fMarkedNow = true;
   if (!fKeying) return;
   fKeying = false;
   Key(Commands.size(), Image.width(), Image.height(), int(Image.format()));
@@ -129,6 +131,7 @@ void TRasterLayerCache::EndBackground(std::vector<TRasterCommand>& Commands, con
 
 void TRasterLayerCache::EndPass() {
   fKeying = false;
+  fMarked = fMarkedNow;
   if (!fTaking) return;
   fTaking = false;
   fKept = fPending;

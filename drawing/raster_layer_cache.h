@@ -7,6 +7,7 @@
 // always stands for exactly the pixels those commands paint.
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
@@ -23,8 +24,9 @@
 
 class TRasterLayerCache {
  public:
-  // Starts the fingerprint of a pass into image; a pass that does not begin from a cleared picture
-  // (or paints into another picture) keeps nothing.
+  // Starts the fingerprint of a pass; a pass that does not begin from a cleared picture (or paints
+  // into another picture) keeps nothing, and a canvas whose last pass marked no background spends
+  // nothing on fingerprints until one does.
   void BeginPass(bool Cacheable);
   // The pass is still recording its background.
   bool Keying() const { return fKeying; }
@@ -67,6 +69,9 @@ class TRasterLayerCache {
   void Add(const QImage& image);
 
   bool fKeying = false;
+  // The current or last pass marked the end of its background.
+  bool fMarked = true;
+  bool fMarkedNow = false;
   bool fReused = false;
   std::uint64_t fHash = 0;
   // The fingerprint of the picture being taken in this pass, and of the kept one.

@@ -123,6 +123,17 @@ TEST(RasterLayerCacheTest, AnotherSizeOrAPassWithoutClearPaintsTheBackgroundAnew
   EXPECT_EQ(elsewhere, FullFrame(scene, 2));
   EXPECT_EQ(canvas.Frame(scene), FullFrame(scene, 2));
   EXPECT_TRUE(canvas.canvas.BackgroundReused());
+  // A pass that marks no background is drawn whole; the canvas keeps a background again from the
+  // next pass that marks one.
+  canvas.canvas.BeginDrawing(true, nullptr);
+  canvas.canvas.Line(0, 0, 100, 100);
+  canvas.canvas.EndDrawing();
+  canvas.Frame(scene);
+  EXPECT_FALSE(canvas.canvas.BackgroundReused());
+  canvas.Frame(scene);
+  canvas.Frame(scene);
+  EXPECT_TRUE(canvas.canvas.BackgroundReused());
+  EXPECT_EQ(canvas.picture, FullFrame(scene, 2));
 }
 
 TEST(RasterLayerCacheTest, APictureReplacedInItsSlotIsNoLongerTheKeptOne) {
