@@ -385,10 +385,17 @@ void TDrawingGR32::Arc(float ox, float oy, float r, float a1, float a2) {
   QPolygonF pts;
   pts.reserve(k + 1);
   const float step = sweep / float(k);
-  float angle = a1;
+  // Each point is the last one turned by the step: a tyre ring has 180 of them, and a sine and a
+  // cosine for every one cost more than the rest of its recording.
+  const double turnCos = std::cos(double(step));
+  const double turnSin = std::sin(double(step));
+  double c = std::cos(double(a1));
+  double s = std::sin(double(a1));
   for (int i = 0; i <= k; ++i) {
-    pts.append(P(ox + r * std::cos(angle), oy + r * std::sin(angle)));
-    angle += step;
+    pts.append(P(ox + r * float(c), oy + r * float(s)));
+    const double next = c * turnCos - s * turnSin;
+    s = s * turnCos + c * turnSin;
+    c = next;
   }
   const bool closed = sweep >= 2 * std::numbers::pi - 1e-5;
   if (!threeD) {
