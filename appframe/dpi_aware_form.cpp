@@ -193,13 +193,17 @@ int TDPIAwareForm::GetFormPPI(const QWidget* F) {
 void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
   if (!dpiHandlingOn || !F) return;
   auto* aware = qobject_cast<TDPIAwareForm*>(F);
+  // The lock hides the re-layout of a changed DPI; at the same DPI a shown form paints at once.
+  bool locked = false;
   if (formsInChange.contains(F)) {
     LogDpi(QStringLiteral("Nested DPI change call..."), false);
   } else {
     formsInChange.insert(F);
-    if (aware) {
+    const int before = GetFormPPI(F);
+    locked = dpi != 0 && before != 0 && dpi != before;
+    if (locked && aware) {
       aware->DisableFormPaint();
-    } else {
+    } else if (locked) {
       F->setUpdatesEnabled(false);
     }
     LogDpi(
@@ -259,9 +263,9 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     }
     formsInChange.remove(F);
   }
-  if (aware) {
+  if (locked && aware) {
     aware->EnableFormPaint(true, 250);
-  } else {
+  } else if (locked) {
     PostPaintLockEnd(F, 250);
     QPointer<QWidget> guard(F);
     QTimer::singleShot(250, F, [guard] {

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <random>
 
+#include "bench/process_cpu.h"
 #include "drawing/drawing_gr32.h"
 
 namespace {
@@ -76,6 +77,7 @@ void BM_RasterFrame(benchmark::State& state) {
   canvas.BGColor = -1;
   canvas.SetFont(canvas.Font().family(), 9, {});
   const int parts = int(state.range(0));
+  const TProcessCpu cpu;
   for (auto _ : state) {
     canvas.BeginDrawing(true, nullptr);
     if (parts & 1)
@@ -95,6 +97,7 @@ void BM_RasterFrame(benchmark::State& state) {
     canvas.EndDrawing();
     benchmark::DoNotOptimize(bm.constBits());
   }
+  cpu.Report(state);
 }
 // The argument picks the parts: 7 is the whole frame, 1 the lines, 2 the polygons, 4 the texts.
 BENCHMARK(BM_RasterFrame)

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,10 @@ constexpr int kMaxEntryLength = 255;
 struct TTemplate {
   QString Entry;
   std::unique_ptr<QStringList> Text;  // nil: not loaded
-  QImage Preview;                     // attached to the first line of the text
+  // The preview's JPEG, decoded when it is first shown: decoding them all holds up the start.
+  QByteArray PreviewJpeg;
+  QImage Preview;
+  bool PreviewDecoded = false;
 };
 
 using TTemplateStore = std::array<std::vector<TTemplate>, LinkModeCount>;
@@ -62,9 +66,9 @@ TTemplateStore& Store() {
   return store;
 }
 
-const TTemplate* Find(int LinkMode, int Index) {
+TTemplate* Find(int LinkMode, int Index) {
   if (!IsValidLinkMode(LinkMode)) return nullptr;
-  const auto& group = Store()[static_cast<size_t>(LinkMode)];
+  auto& group = Store()[static_cast<size_t>(LinkMode)];
   if (Index < 0 || Index >= static_cast<int>(group.size())) return nullptr;
   return &group[static_cast<size_t>(Index)];
 }
@@ -144,7 +148,7 @@ bool InitTemplatesFrom(const QString& Path, const QByteArray& Password) {
   TTemplateStore store;
   for (int mode = 0; mode < LinkModeCount; ++mode)
     for (const QString& entry : TemplateGroupEntries(mode))
-      store[static_cast<size_t>(mode)].push_back({entry, {}, {}});
+      store[static_cast<size_t>(mode)].emplace_back().Entry = entry;
 
   for (auto& group : store) {
     for (TTemplate& t : group) {
@@ -154,7 +158,7 @@ bool InitTemplatesFrom(const QString& Path, const QByteArray& Password) {
       if (!text || text->size() == 0) return Fail();
       t.Text = std::make_unique<QStringList>(TextLines(text->data()));
       const std::unique_ptr<QBuffer> jpeg = zip.Extract(TemplatePreviewMember(id));
-      if (jpeg && jpeg->size() > 0) t.Preview = PreviewOf(jpeg->data());
+      if (jpeg && jpeg->size() > 0) t.PreviewJpeg = jpeg->data();
     }
   }
   Store() = std::move(store);
@@ -181,8 +185,16 @@ const QStringList* TemplateText(int LinkMode, int Index) {
 }
 
 QImage TemplatePreview(int LinkMode, int Index) {
-  const TTemplate* t = Find(LinkMode, Index);
-  return t ? t->Preview : QImage();
+  static std::mutex decoding;
+  const std::lock_guard lock(decoding);
+  TTemplate* t = Find(LinkMode, Index);
+  if (!t) return {};
+  if (!t->PreviewDecoded) {
+    t->Preview = PreviewOf(t->PreviewJpeg);
+    t->PreviewJpeg.clear();
+    t->PreviewDecoded = true;
+  }
+  return t->Preview;
 }
 
 std::unique_ptr<TFrameCalculator> CreateBikeFromTemplate(int LinkMode, int TemplateIndex,

@@ -42,7 +42,7 @@ int TemplateCount(int LinkMode);
 QString TemplateEntry(int LinkMode, int Index);
 // The project text of a template; nil when it was not loaded.
 const QStringList* TemplateText(int LinkMode, int Index);
-// Null when the template has no preview.
+// Null when the template has no preview. Decoded on the first call, which may come from any thread.
 QImage TemplatePreview(int LinkMode, int Index);
 
 // A new bike from template Index of the group of LinkMode (above 17: 17; the nearest lower

@@ -164,6 +164,8 @@ void TBikePass::Layers(TBikeDrawContext& C, const TGhostBikes& Ghosts) {
     C.DrawNamedPointMark(Sw.RefPointIndex, -1, 0xA0A0A0, 0, 100 * GridUnitFactor() / 2, QString(), false);
   }
   if (engine != dtDXF && Own.ShowGhostBikes && !Ghost && !DrawGhosts(Ghosts)) return;
+  // The grid, the pictures below the bike and the ghosts stay while the bike moves.
+  if (!Ghost) CN.EndBackgroundLayers();
   if (C.Shade) {
     CN.SetParameter(1, QStringLiteral("1"));
     CN.SetParameter(2, QString::number(RoundI(VP.Zoom * 20)));

@@ -103,6 +103,10 @@ class TDrawing : public TBaseObject {
   // Starts one picture; Dest is the picture to render into instead of the screen, or none.
   virtual void BeginDrawing(bool ClearToBGColor, QImage* Dest);
   virtual void EndDrawing() {}
+  // Within a pass: what was drawn so far is the background of the picture (layers that stay while
+  // the live part moves); a back-end may keep its picture and reuse it while the same background
+  // comes again. Nothing by default.
+  virtual void EndBackgroundLayers() {}
   // Every other colour setter ends here.
   virtual void SetColor(TColor32 C);
   // Channels in 0..1, each times 255 rounded to a byte.

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "drawing/raster_rect_fill.h"
 #include "drawing/stroke_outline.h"
 #include "foundation/exceptions.h"
 #include "foundation/str_util.h"
@@ -98,46 +99,6 @@ QRectF LineArea(QPointF a, QPointF b, double w) {
   return QRectF(a, b).normalized().adjusted(-m, -m, m, m);
 }
 
-// x * a / 255 for each channel, rounded as Qt's raster engine does.
-quint32 ByteMul(quint32 x, quint32 a) {
-  quint32 t = (x & 0xff00ff) * a;
-  t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-  x = ((x >> 8) & 0xff00ff) * a;
-  x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-  return x | t;
-}
-
-// Fills r with c over what is there (or in its place), giving the pixels of QPainter::fillRect.
-// Qt spends a call on every row of a fill, which for the grid's one-pixel columns costs many times
-// the blending.
-void BlendRect(QPainter& p, const QRect& r, const QColor& c, bool replace = false) {
-  const QTransform t = p.combinedTransform();
-  QPaintDevice* device = p.device();
-  const bool whole =
-      t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
-  if (!whole || device == nullptr || device->devType() != QInternal::Image ||
-      static_cast<QImage*>(device)->format() != TBitmap32Ex::kFormat) {
-    if (replace) p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(r, c);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    return;
-  }
-  auto& image = *static_cast<QImage*>(device);
-  const QRect d = r.translated(int(t.dx()), int(t.dy())) & image.rect();
-  if (d.isEmpty()) return;
-  const quint32 src = qPremultiply(c.rgba64()).toArgb32();
-  const quint32 keep = 255 - qAlpha(src);
-  uchar* const bits = image.bits();
-  for (int y = d.top(); y <= d.bottom(); ++y) {
-    auto* const row = reinterpret_cast<quint32*>(bits + qsizetype(y) * image.bytesPerLine());
-    if (keep == 0 || replace) {
-      std::fill(row + d.left(), row + d.right() + 1, src);
-    } else {
-      for (int x = d.left(); x <= d.right(); ++x) row[x] = src + ByteMul(row[x], keep);
-    }
-  }
-}
-
 QPolygonF ToPolygon(const TArrayOfDrawCoordPoint& pts) {
   QPolygonF poly;
   poly.reserve(qsizetype(pts.size()));
@@ -175,6 +136,8 @@ void TDrawingGR32::SetColor(TColor32 C) {
 void TDrawingGR32::Resize(int x, int y) {
   TDrawing::Resize(x, y);
   if (fInPass) return;  // the surface keeps its size until the pass ends
+  // A window resizes its canvas before every frame; a new 1600 x 1000 picture costs a millisecond.
+  if (fBM->size() == QSize(std::max(x, 0), std::max(y, 0)) && fBM->format() == TBitmap32Ex::kFormat) return;
   *fBM = QImage(std::max(x, 0), std::max(y, 0), TBitmap32Ex::kFormat);
   fBM->fill(Qt::transparent);
   SetupSurface();
@@ -188,12 +151,19 @@ void TDrawingGR32::BeginDrawing(bool ClearToBGColor, QImage* Dest) {
     SetupSurface();
   }
   fInPass = true;
+  // Only a pass that starts from a cleared screen picture has a background worth keeping.
+  fLayers.BeginPass(ClearToBGColor && Dest == nullptr);
   if (ClearToBGColor) {
     // Cleared band by band with the rest of the pass: a large picture takes a while to fill.
     const auto c = quint32(BGColor);
-    Paint(fBM->rect(),
-          [r = fBM->rect(), c = QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF),
-                                       int(c >> 24))](QPainter& p) { BlendRect(p, r, c, true); });
+    Paint(
+        fBM->rect(),
+        [r = fBM->rect(),
+         c = QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(c >> 24))](QPainter& p) {
+          const TRectFill fill{r, c};
+          FillRects(p, {&fill, 1}, true);
+        },
+        ckClear, fBM->width(), fBM->height(), c);
   }
 }
 
@@ -219,7 +189,13 @@ void TDrawingGR32::EndDrawing() {
   }
 }
 
-void TDrawingGR32::Paint(const QRectF& area, TPaintCommand command) {
+void TDrawingGR32::EndBackgroundLayers() {
+  if (!fInPass) return;
+  fLayers.EndBackground(fCommands, *fBM);
+  fRectRun.reset();  // the commands were replaced or followed by another
+}
+
+void TDrawingGR32::Record(const QRectF& area, TPaintCommand command) {
   // A margin of two rows covers antialiasing and the half-pixel shift of strokes.
   fCommands.push_back({area.top() - 2, area.bottom() + 2, std::move(command)});
   if (!fInPass) PaintCommands();
@@ -234,10 +210,12 @@ void TDrawingGR32::PaintCommands() {
   if (fInPass) {
     const int bands = fPaintBands > 0 ? fPaintBands : RasterBandCount(fBM->height(), fCommands.size());
     PaintRasterBands(*fBM, fCommands, bands);
+    fLayers.EndPass();
   } else {
     PaintRasterCommands(*fBM, fCommands);
   }
   fCommands.clear();
+  fRectRun.reset();
 }
 
 void TDrawingGR32::SetLineWidth(float a) {
@@ -270,11 +248,14 @@ void TDrawingGR32::LineRoutine(QPointF a, QPointF b, bool threeD) {
 }
 
 void TDrawingGR32::ThinLine(QPointF a, QPointF b) {
-  Paint(LineArea(a, b, 1), [pen = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap), a, b](QPainter& p) {
-    p.setWorldTransform(kStrokeShift);
-    p.setPen(pen);
-    p.drawLine(a, b);
-  });
+  Paint(
+      LineArea(a, b, 1),
+      [pen = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap), a, b](QPainter& p) {
+        p.setWorldTransform(kStrokeShift);
+        p.setPen(pen);
+        p.drawLine(a, b);
+      },
+      ckThinLine, fQColor, a, b);
 }
 
 void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
@@ -284,20 +265,23 @@ void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
     // Caps would eat the gaps.
     const double m = fLineWidth + 2;
     const QRectF visible = QRectF(fBM->rect()).adjusted(-m, -m, m, m);
-    Paint(LineArea(a, b, fLineWidth), [pen = QPen(fQColor, double(fLineWidth), Qt::SolidLine, Qt::FlatCap),
-                                       pieces = DashPieces(a, b, dashes, visible)](QPainter& p) {
-      // Only the dashes that reach the band's rows: Qt would set up every other one only to clip it.
-      const QRect band = RasterBandRows(p);
-      const double reach = pen.widthF() + 1;
-      QVarLengthArray<QLineF, 64> near;
-      for (const QLineF& piece : pieces)
-        if (std::max(piece.y1(), piece.y2()) + reach >= band.top() &&
-            std::min(piece.y1(), piece.y2()) - reach <= band.bottom())
-          near.append(piece);
-      p.setWorldTransform(kStrokeShift);
-      p.setPen(pen);
-      p.drawLines(near.data(), int(near.size()));
-    });
+    Paint(
+        LineArea(a, b, fLineWidth),
+        [pen = QPen(fQColor, double(fLineWidth), Qt::SolidLine, Qt::FlatCap),
+         pieces = DashPieces(a, b, dashes, visible)](QPainter& p) {
+          // Only the dashes that reach the band's rows: Qt would set up every other one only to clip it.
+          const QRect band = RasterBandRows(p);
+          const double reach = pen.widthF() + 1;
+          QVarLengthArray<QLineF, 64> near;
+          for (const QLineF& piece : pieces)
+            if (std::max(piece.y1(), piece.y2()) + reach >= band.top() &&
+                std::min(piece.y1(), piece.y2()) - reach <= band.bottom())
+              near.append(piece);
+          p.setWorldTransform(kStrokeShift);
+          p.setPen(pen);
+          p.drawLines(near.data(), int(near.size()));
+        },
+        ckDashedLine, fQColor, fLineWidth, int(fPen.Style), a, b);
     return;
   }
   if (fEndStyle32 == Qt::RoundCap) {
@@ -307,11 +291,14 @@ void TDrawingGR32::ThickLine(QPointF a, QPointF b) {
   }
   // Flat and square ends take Qt's fast path for wide lines.
   QPen pen(fQColor, double(fLineWidth), Qt::SolidLine, fEndStyle32, Qt::RoundJoin);
-  Paint(LineArea(a, b, fLineWidth), [pen, a, b](QPainter& p) {
-    p.setWorldTransform(kStrokeShift);
-    p.setPen(pen);
-    p.drawLine(a, b);
-  });
+  Paint(
+      LineArea(a, b, fLineWidth),
+      [pen, a, b](QPainter& p) {
+        p.setWorldTransform(kStrokeShift);
+        p.setPen(pen);
+        p.drawLine(a, b);
+      },
+      ckLine, pen, a, b);
 }
 
 void TDrawingGR32::Tube(QPointF a, QPointF b) {
@@ -327,16 +314,18 @@ void TDrawingGR32::Tube(QPointF a, QPointF b) {
   gradient.setColorAt(0.0, dark);
   gradient.setColorAt(0.5, fQColor);
   gradient.setColorAt(1.0, QColor(255, 255, 255, fQColor.alpha()));
-  Paint(quad.boundingRect(),
-        [gradient, quad, edge = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap)](QPainter& p) {
-          p.setWorldTransform(kStrokeShift);
-          p.setPen(Qt::NoPen);
-          p.setBrush(gradient);
-          p.drawPolygon(quad);
-          p.setBrush(Qt::NoBrush);
-          p.setPen(edge);
-          p.drawPolygon(quad);
-        });
+  Paint(
+      quad.boundingRect(),
+      [gradient, quad, edge = QPen(fQColor, 1.0, Qt::SolidLine, Qt::FlatCap)](QPainter& p) {
+        p.setWorldTransform(kStrokeShift);
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawPolygon(quad);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(edge);
+        p.drawPolygon(quad);
+      },
+      ckTube, fQColor, quad);
 }
 
 void TDrawingGR32::ThinPolyline(const QPolygonF& pts, bool closed) {
@@ -349,16 +338,19 @@ void TDrawingGR32::ThickPolyline(const QPolygonF& pts, bool closed) {
 
 void TDrawingGR32::StrokePolyline(const QPolygonF& pts, bool closed, const QPen& pen) {
   const double margin = pen.widthF();  // round and short miter joins stay within one width
-  Paint(pts.boundingRect().adjusted(-margin, -margin, margin, margin), [pts, closed, pen](QPainter& p) {
-    p.setWorldTransform(kStrokeShift);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    if (closed) {
-      p.drawPolygon(pts);
-    } else {
-      p.drawPolyline(pts);
-    }
-  });
+  Paint(
+      pts.boundingRect().adjusted(-margin, -margin, margin, margin),
+      [pts, closed, pen](QPainter& p) {
+        p.setWorldTransform(kStrokeShift);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        if (closed) {
+          p.drawPolygon(pts);
+        } else {
+          p.drawPolyline(pts);
+        }
+      },
+      ckPolyline, pen, pts, closed);
 }
 
 void TDrawingGR32::Lines(const TArrayOfDrawCoordPoint& pts, bool closed) {
@@ -393,10 +385,17 @@ void TDrawingGR32::Arc(float ox, float oy, float r, float a1, float a2) {
   QPolygonF pts;
   pts.reserve(k + 1);
   const float step = sweep / float(k);
-  float angle = a1;
+  // Each point is the last one turned by the step: a tyre ring has 180 of them, and a sine and a
+  // cosine for every one cost more than the rest of its recording.
+  const double turnCos = std::cos(double(step));
+  const double turnSin = std::sin(double(step));
+  double c = std::cos(double(a1));
+  double s = std::sin(double(a1));
   for (int i = 0; i <= k; ++i) {
-    pts.append(P(ox + r * std::cos(angle), oy + r * std::sin(angle)));
-    angle += step;
+    pts.append(P(ox + r * float(c), oy + r * float(s)));
+    const double next = c * turnCos - s * turnSin;
+    s = s * turnCos + c * turnSin;
+    c = next;
   }
   const bool closed = sweep >= 2 * std::numbers::pi - 1e-5;
   if (!threeD) {
@@ -444,12 +443,15 @@ int TDrawingGR32::ArcSegments(float r, float sweep) {
 }
 
 void TDrawingGR32::FillPath(const QPainterPath& region, const QTransform& transform) {
-  Paint(transform.mapRect(region.controlPointRect()), [region, transform, c = fQColor](QPainter& p) {
-    p.setWorldTransform(transform);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPath(RasterBandPath(region));
-  });
+  Paint(
+      transform.mapRect(region.controlPointRect()),
+      [region, transform, c = fQColor](QPainter& p) {
+        p.setWorldTransform(transform);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPath(RasterBandPath(region));
+      },
+      ckFill, region, transform, fQColor);
 }
 
 void TDrawingGR32::FillRect(float x1, float y1, float x2, float y2) {
@@ -457,7 +459,22 @@ void TDrawingGR32::FillRect(float x1, float y1, float x2, float y2) {
       QRect(QPoint(RoundEven(x1), RoundEven(y1)), QPoint(RoundEven(x2), RoundEven(y2))).normalized();
   // QRect's corners are inclusive; the right and bottom edges do not belong to the fill.
   if (r.width() <= 1 || r.height() <= 1) return;
-  Paint(r, [r, c = fQColor](QPainter& p) { BlendRect(p, r.adjusted(0, 0, -1, -1), c); });
+  if (fLayers.Keying()) fLayers.Key(ckRect, r, fQColor);
+  const TRectFill fill{r.adjusted(0, 0, -1, -1), fQColor};
+  // A run of fills is one command: the grid's columns are painted together a few rows at a time.
+  if (fInPass && fRectRun && fRectRunAt + 1 == fCommands.size()) {
+    fRectRun->push_back(fill);
+    TRasterCommand& run = fCommands.back();
+    run.Top = std::min(run.Top, QRectF(r).top() - 2);
+    run.Bottom = std::max(run.Bottom, QRectF(r).bottom() + 2);
+    return;
+  }
+  auto run = std::make_shared<std::vector<TRectFill>>(1, fill);
+  Record(r, [run](QPainter& p) { FillRects(p, *run); });
+  if (fInPass) {
+    fRectRun = std::move(run);
+    fRectRunAt = fCommands.size() - 1;
+  }
 }
 
 void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {
@@ -466,12 +483,15 @@ void TDrawingGR32::Point(float x, float y, float size, TPointStyle Style) {
     return;
   }
   const double r = size / 2.0;
-  Paint(QRectF(x - r, y - r, 2 * r, 2 * r), [c = fQColor, centre = P(x, y), r](QPainter& p) {
-    p.setWorldTransform(kStrokeShift);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawEllipse(centre, r, r);
-  });
+  Paint(
+      QRectF(x - r, y - r, 2 * r, 2 * r),
+      [c = fQColor, centre = P(x, y), r](QPainter& p) {
+        p.setWorldTransform(kStrokeShift);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(centre, r, r);
+      },
+      ckDot, fQColor, P(x, y), r);
 }
 
 void TDrawingGR32::Text(float x, float y, const QString& s) {
@@ -483,12 +503,16 @@ void TDrawingGR32::Text(float x, float y, const QString& s) {
   // accents and italic overhang.
   const QRectF area(0, top - metrics.height(), fBM->width(), 3 * metrics.height());
   // Text is drawn opaque in the colour's red, green and blue.
-  Paint(area, [font = fFont, c = QColor(fQColor.red(), fQColor.green(), fQColor.blue()),
-               at = QPointF(RoundEven(x), RoundEven(y) + ascent), s](QPainter& p) {
-    p.setFont(font);
-    p.setPen(c);
-    p.drawText(at, s);
-  });
+  const QColor c(fQColor.red(), fQColor.green(), fQColor.blue());
+  const QPointF at(RoundEven(x), RoundEven(y) + ascent);
+  Paint(
+      area,
+      [font = fFont, c, at, s](QPainter& p) {
+        p.setFont(font);
+        p.setPen(c);
+        p.drawText(at, s);
+      },
+      ckText, fFont, c, at, s);
 }
 
 void TDrawingGR32::FillPolygon(const TArrayOfArrayOfDrawCoordPoint& pts) {

@@ -10,12 +10,15 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "drawing/drawing.h"
 #include "drawing/raster_bands.h"
+#include "drawing/raster_layer_cache.h"
+#include "drawing/raster_rect_fill.h"
 
 class QPainterPath;
 
@@ -40,6 +43,8 @@ class TDrawingGR32 : public TDrawing {
   void Resize(int x, int y) override;
   void BeginDrawing(bool ClearToBGColor, QImage* Dest) override;
   void EndDrawing() override;
+  // Keeps the picture of what the pass drew so far and paints it back while it comes again.
+  void EndBackgroundLayers() override;
   void SetLineWidth(float a) override;
   void SetLineEndStyle(TLineEndStyle s) override;
   void Line(float x1, float y1, float x2, float y2) override;
@@ -67,6 +72,8 @@ class TDrawingGR32 : public TDrawing {
   // The number of horizontal bands a pass is painted in, each on its own thread; 0 (the default)
   // picks it from the machine's threads and the size of the pass.
   void SetPaintBands(int bands) { fPaintBands = std::max(bands, 0); }
+  // The last pass painted its background from the kept picture.
+  bool BackgroundReused() const { return fLayers.LastPassReused(); }
   bool Use3DEffect() const { return fUse3DEffect; }
   int Effect3DSize() const { return fEffect3DSize; }
   // Segments of an arc of radius r and the given sweep: 0.6 r for a full circle, at least 20 and
@@ -91,10 +98,33 @@ class TDrawingGR32 : public TDrawing {
   };
 
   using TPaintCommand = std::function<void(QPainter&)>;
+  // The kinds of recorded commands, first in their keys.
+  enum TCommandKind : std::uint8_t {
+    ckClear = 1,
+    ckThinLine,
+    ckDashedLine,
+    ckLine,
+    ckTube,
+    ckPolyline,
+    ckFill,
+    ckRect,
+    ckDot,
+    ckText,
+    ckBevel,
+    ckImage
+  };
   // Paints at once outside a pass; within one the command is kept and EndDrawing paints them all.
   // area: where in device pixels the command may paint (antialiasing included), so that banded
   // painting skips it in the bands it does not reach.
-  void Paint(const QRectF& area, TPaintCommand command);
+  // key: the command's kind and every value its painting depends on, for the background's
+  // fingerprint.
+  template <class... K>
+  void Paint(const QRectF& area, TPaintCommand command, const K&... key) {
+    static_assert(sizeof...(K) > 0, "a command needs its key");
+    if (fLayers.Keying()) fLayers.Key(key...);
+    Record(area, std::move(command));
+  }
+  void Record(const QRectF& area, TPaintCommand command);
   void PaintCommands();
 
   bool ThreeD() const;
@@ -111,6 +141,10 @@ class TDrawingGR32 : public TDrawing {
 
   QImage* fBM;
   std::vector<TRasterCommand> fCommands;
+  // The fills of the last command while it is a run of rectangle fills.
+  std::shared_ptr<std::vector<TRectFill>> fRectRun;
+  std::size_t fRectRunAt = 0;
+  TRasterLayerCache fLayers;
   QColor fQColor;
   bool fInPass = false;
   int fPaintBands = 0;

@@ -26,21 +26,24 @@ void TDrawingGR32::Bevel(const QPainterPath& region, int w, int d) {
                     int(std::lrint(fQColor.blue() * 0.33)));
   const QColor light(255, 255, 255);
   const QList<QPolygonF> outline = region.toSubpathPolygons();
-  Paint(region.controlPointRect(), [region, outline, dark, light, a, n, w, d](QPainter& p) {
-    p.setClipPath(RasterBandPath(region));
-    p.setBrush(Qt::NoBrush);
-    for (int j = 0; j < n; ++j) {
-      const int alpha = StepAlpha(a, j, n);
-      if (alpha == 0) continue;
-      // Each step moves one pixel along the larger offset.
-      const double f = double(j) / n;
-      for (const auto& [color, sign] : {std::pair{dark, -1.0}, std::pair{light, 1.0}}) {
-        QColor c = color;
-        c.setAlpha(alpha);
-        p.setPen(QPen(c, 1.0));
-        p.setWorldTransform(QTransform::fromTranslate(sign * w * f + 0.5, sign * d * f + 0.5));
-        for (const QPolygonF& contour : outline) p.drawPolygon(contour);
-      }
-    }
-  });
+  Paint(
+      region.controlPointRect(),
+      [region, outline, dark, light, a, n, w, d](QPainter& p) {
+        p.setClipPath(RasterBandPath(region));
+        p.setBrush(Qt::NoBrush);
+        for (int j = 0; j < n; ++j) {
+          const int alpha = StepAlpha(a, j, n);
+          if (alpha == 0) continue;
+          // Each step moves one pixel along the larger offset.
+          const double f = double(j) / n;
+          for (const auto& [color, sign] : {std::pair{dark, -1.0}, std::pair{light, 1.0}}) {
+            QColor c = color;
+            c.setAlpha(alpha);
+            p.setPen(QPen(c, 1.0));
+            p.setWorldTransform(QTransform::fromTranslate(sign * w * f + 0.5, sign * d * f + 0.5));
+            for (const QPolygonF& contour : outline) p.drawPolygon(contour);
+          }
+        }
+      },
+      ckBevel, region, fQColor, w, d);
 }

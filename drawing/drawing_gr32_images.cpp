@@ -91,10 +91,12 @@ void TDrawingGR32::DrawImage(float x, float y, float w, float h, float rotate, u
   t.rotate(-rotate);  // counter-clockwise on the screen
   t.scale(sx, sy);
   t.translate(-picture->width() / 2.0, -picture->height() / 2.0);
-  Paint(t.mapRect(QRectF(0, 0, picture->width(), picture->height())),
-        [t, image = *picture, opacity = Alpha / 255.0](QPainter& p) {
-          p.setWorldTransform(t);
-          p.setOpacity(opacity);
-          p.drawImage(QPointF(0, 0), image);
-        });
+  Paint(
+      t.mapRect(QRectF(0, 0, picture->width(), picture->height())),
+      [t, image = *picture, opacity = Alpha / 255.0](QPainter& p) {
+        p.setWorldTransform(t);
+        p.setOpacity(opacity);
+        p.drawImage(QPointF(0, 0), image);
+      },
+      ckImage, t, *picture, Alpha);
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kMinBandRows = 64;
 constexpr std::size_t kMinCommandsToSplit = 64;
+constexpr int kFewThreads = 4;
 
 // image is only read here: its non-const members count detaches, which the bands must not race on.
 void PaintBand(const QImage& image, uchar* bits, const std::vector<TRasterCommand>& commands, int top,
@@ -57,9 +58,11 @@ void PaintRasterCommands(QImage& image, const std::vector<TRasterCommand>& comma
 
 int RasterBandCount(int height, std::size_t commandCount) {
   if (commandCount < kMinCommandsToSplit) return 1;
-  // Twice as many bands as threads share the work out evenly when some threads are held up.
+  // Twice as many bands as threads share the work out evenly when some threads are held up. On a
+  // few threads every band costs its shapes' set-up again, more than an uneven share loses.
   const int threads = std::max(QThreadPool::globalInstance()->maxThreadCount(), 1);
-  return std::clamp(height / kMinBandRows, 1, 2 * threads);
+  const int perThread = threads <= kFewThreads ? 1 : 2;
+  return std::clamp(height / kMinBandRows, 1, perThread * threads);
 }
 
 void PaintRasterBands(QImage& image, const std::vector<TRasterCommand>& commands, int bands) {

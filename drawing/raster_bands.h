@@ -28,7 +28,8 @@ QPainterPath RasterBandPath(const QPainterPath& path);
 QRect RasterBandRows(const QPainter& painter);
 
 // The number of bands worth painting commandCount commands on a picture of the given height:
-// two per thread the machine offers, at most one per 64 rows, one for small jobs.
+// two per thread the machine offers (one on four threads or fewer), at most one per 64 rows, one for
+// small jobs.
 int RasterBandCount(int height, std::size_t commandCount);
 
 // Paints every command into image on the calling thread.

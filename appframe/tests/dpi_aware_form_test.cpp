@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <cmath>
 
 #include "appframe/base_form.h"
@@ -46,6 +47,27 @@ TEST_F(DpiTest, ShownFormScalesToTheForcedDPI) {
     EXPECT_EQ(label->x(), c.labelLeft) << c.dpi;
     EXPECT_EQ(form.width(), c.formWidth) << c.dpi;
     EXPECT_EQ(TDPIAwareForm::LastUsedMonitorDPI(), c.dpi);
+    form.hide();
+  }
+}
+
+// The paint lock hides the re-layout of a DPI change only: a form shown at the DPI it was made for
+// paints at once, one shown at another DPI waits until the lock ends.
+TEST_F(DpiTest, ShowingLocksPaintingOnlyWhenTheDPIChanges) {
+  const struct {
+    int dpi;
+    bool locked;
+  } cases[] = {{96, false}, {144, true}};
+  for (const auto& c : cases) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(c.dpi)});
+    TBaseForm form;
+    form.resize(200, 100);
+    form.show();
+    EXPECT_EQ(form.CurrentPixelsPerInch(), c.dpi);
+    EXPECT_EQ(form.updatesEnabled(), !c.locked) << c.dpi;
+    form.SetDPI(c.dpi, true);  // the same DPI again, forced: nothing to hide
+    EXPECT_EQ(form.updatesEnabled(), !c.locked) << c.dpi;
+    QTRY_VERIFY(form.updatesEnabled());
     form.hide();
   }
 }

@@ -3,12 +3,15 @@
 // ghost bike, on a 1600 x 1000 raster canvas. Goal: under 8 ms.
 //
 // Beside the frame: the pass alone on a canvas that draws nothing, what the bike drawing itself
-// costs without the painting.
+// costs without the painting. The background (grid, ghost) of a frame that stands where the last
+// one stood comes from the canvas's kept picture, as in an animation or a drag; a frame of a view
+// that moves (a pan) paints everything.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 
+#include "bench/process_cpu.h"
 #include "bikepicture/bike_drawing.h"
 #include "bikepicture/bike_picture_handles.h"
 #include "bikepicture/tests/draw_test_bikes.h"
@@ -52,15 +55,37 @@ void BM_BikeFrame(benchmark::State& state) {
   TFrameSetup setup;
   setup.view.RearPos = static_cast<int>(state.range(0));
   setup.view.HideGrid = state.range(1) == 0;
+  const bool pan = state.range(2) != 0;
   QImage picture;
   TDrawingGR32 canvas(&picture);
   canvas.Resize(1600, 1000);
   setup.Frame(canvas);
-  for (auto _ : state)
+  double step = 1;
+  double kept = 0;
+  const TProcessCpu cpu;
+  for (auto _ : state) {
+    if (pan) {
+      setup.view.VP.xc += step;
+      step = -step;
+    }
     if (!setup.Frame(canvas)) state.SkipWithError("nothing drawn");
+    kept += canvas.BackgroundReused() ? 1 : 0;
+  }
+  cpu.Report(state);
+  // The share of frames whose background came from the canvas's kept picture.
+  state.counters["kept"] = benchmark::Counter(kept, benchmark::Counter::kAvgIterations);
 }
-// Args: rear travel position; 1 with the grid (the goal frame), 0 without it.
-BENCHMARK(BM_BikeFrame)->Args({0, 1})->Args({60, 1})->Args({60, 0})->Unit(benchmark::kMillisecond);
+// Args: rear travel position; 1 with the grid (the goal frame), 0 without it; 1 for a moving view.
+// The frame is painted on pool threads: real time.
+BENCHMARK(BM_BikeFrame)
+    ->Args({0, 1, 0})
+    ->Args({60, 1, 0})
+    ->Args({60, 0, 0})
+    ->Args({60, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_BikePassOnly(benchmark::State& state) {
   UseFixturePointNames();

@@ -1,11 +1,12 @@
 // One step of a point drag as the project window runs it: the four-bar fixture's shock pivot
 // moved by 1 mm in the design points, the bike recalculated, the current values refreshed, and the
 // frame with its values panel drawn on a 1600 x 1000 raster canvas. Goal: under 16 ms median (60
-// frames per second while dragging).
+// frames per second while dragging), under 8 ms on two cores.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
+#include "bench/process_cpu.h"
 #include "bikepicture/bike_drawing.h"
 #include "bikepicture/current_values.h"
 #include "bikepicture/current_values_panel.h"
@@ -24,6 +25,8 @@ void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
   canvas.Resize(1600, 1000);
   bool fitted = false;
   double step = 1.0;
+  const TProcessCpu cpu;
+  double kept = 0;
   for (auto _ : state) {
     if (Calculate) {
       TQvPoint p = bike->OPoints()->Get3(piSHK1);
@@ -44,8 +47,12 @@ void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
     PaintCurrentValues(canvas, names, values, {}, 1600, 1000);
     canvas.EndDrawing();
     fitted = true;
+    kept += canvas.BackgroundReused() ? 1 : 0;
     if (!r.DrawSuccess) state.SkipWithError("nothing drawn");
   }
+  cpu.Report(state);
+  // The share of frames whose background came from the canvas's kept picture.
+  state.counters["kept"] = benchmark::Counter(kept, benchmark::Counter::kAvgIterations);
 }
 
 void BM_DragCycle(benchmark::State& state) {
@@ -57,8 +64,21 @@ void BM_DragCalculation(benchmark::State& state) {
 void BM_DragFrame(benchmark::State& state) {
   DragSteps(state, false, true);
 }
-BENCHMARK(BM_DragCycle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DragCalculation)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The frame is painted on pool threads: real time.
+BENCHMARK(BM_DragCycle)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragCalculation)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QThreadPool>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "drawing/drawing_gr32.h"
@@ -49,17 +52,18 @@ void DrawScene(TDrawingGR32& canvas) {
   canvas.DrawImage(90, 150, 30, 90, 30, canvas.AddImage(picture), 200);
 }
 
-QImage Paint(int bands) {
+QImage Paint(int bands, const std::function<void(TDrawingGR32&)>& draw = DrawScene,
+             const QString& name = "bands") {
   QImage bm;
   TDrawingGR32 canvas(&bm);
   canvas.Resize(300, 300);
   canvas.BGColor = -1;
   canvas.SetPaintBands(bands);
   canvas.BeginDrawing(true, nullptr);
-  DrawScene(canvas);
+  draw(canvas);
   canvas.EndDrawing();
   QDir().mkpath("raster_bands_pictures");
-  bm.save(QStringLiteral("raster_bands_pictures/bands_%1.png").arg(bands));
+  bm.save(QStringLiteral("raster_bands_pictures/%1_%2.png").arg(name).arg(bands));
   return bm;
 }
 
@@ -133,6 +137,60 @@ TEST(RasterBands, RectanglesLandOnTheirRowsInEveryBand) {
   }
   EXPECT_NEAR(bm.pixelColor(10, 33).red(), 128, 2);
   EXPECT_EQ(bm.pixelColor(10, 32), QColor(Qt::white));
+}
+
+TEST(RasterBands, OneBandPerThreadOnFewThreadsTwoOnMore) {
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int kept = pool.maxThreadCount();
+  const struct {
+    int threads;
+    int height;
+    std::size_t commands;
+    int bands;
+  } cases[] = {
+      {1, 1000, 500, 1},  {2, 1000, 500, 2},  {4, 1000, 500, 4},
+      {6, 1000, 500, 12}, {8, 1000, 500, 15},                    // one per 64 rows
+      {8, 2000, 500, 16}, {2, 100, 500, 1},   {8, 1000, 10, 1},  // too few commands to share out
+  };
+  for (const auto& c : cases) {
+    pool.setMaxThreadCount(c.threads);
+    EXPECT_EQ(RasterBandCount(c.height, c.commands), c.bands) << c.threads << " threads, " << c.height;
+  }
+  pool.setMaxThreadCount(kept);
+}
+
+// A run of overlapping translucent fills, painted a few rows at a time, gives every pixel the fills in
+// the order they came, as QPainter gives them one after the other.
+TEST(RasterBands, ARunOfFillsGivesThePixelsOfQPainterFillingInOrder) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> at(-30, 330), size(1, 200), channel(0, 255);
+  struct TFill {
+    QRect rect;
+    QColor color;
+  };
+  std::vector<TFill> fills;
+  for (int i = 0; i < 120; ++i) {
+    const int x = at(rng), y = at(rng);
+    // Columns, rows and blocks, a third of them opaque.
+    const int w = i % 3 == 0 ? 1 : size(rng), h = i % 3 == 1 ? 1 : size(rng);
+    fills.push_back({QRect(x, y, w, h),
+                     QColor(channel(rng), channel(rng), channel(rng), i % 3 == 2 ? 255 : channel(rng))});
+  }
+  QImage expected(300, 300, QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::white);
+  {
+    QPainter p(&expected);
+    for (const TFill& f : fills) p.fillRect(f.rect, f.color);
+  }
+  const auto draw = [&fills](TDrawingGR32& canvas) {
+    for (const TFill& f : fills) {
+      canvas.SetColor(TColor32(f.color.red() | f.color.green() << 8 | f.color.blue() << 16) |
+                      TColor32(f.color.alpha()) << 24);
+      const QRect r = f.rect;
+      canvas.FillRect(float(r.left()), float(r.top()), float(r.right() + 1), float(r.bottom() + 1));
+    }
+  };
+  for (const int bands : {1, 4}) EXPECT_EQ(Paint(bands, draw, "fills"), expected) << bands;
 }
 
 }  // namespace
