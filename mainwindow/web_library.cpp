@@ -177,7 +177,7 @@ TWebReference ParseWebReference(const QString& Ref) {
   return r;
 }
 
-QString CleanBikeFileName(const QString& Name) {
+QString BareFileName(const QString& Name) {
   QString last = Name;
   last.replace(QLatin1Char('\\'), QLatin1Char('/'));
   last = last.mid(last.lastIndexOf(QLatin1Char('/')) + 1);
@@ -188,9 +188,14 @@ QString CleanBikeFileName(const QString& Name) {
       r += c;
   r = r.trimmed();
   while (r.startsWith(QLatin1Char('.'))) r = r.mid(1).trimmed();
+  return r.left(120).trimmed();
+}
+
+QString CleanBikeFileName(const QString& Name) {
+  QString r = BareFileName(Name);
   if (r.endsWith(QLatin1String(".qvk"), Qt::CaseInsensitive)) r.chop(4);
   while (r.endsWith(QLatin1Char('.'))) r.chop(1);
-  r = r.left(120).trimmed();
+  r = r.trimmed();
   if (r.isEmpty()) r = QStringLiteral("bike");
   return r + QStringLiteral(".qvk");
 }
@@ -201,12 +206,13 @@ QString WebLibraryFolder(const QString& BikeFolder) {
   return f;
 }
 
-QString UniqueFileIn(const QString& Folder, const QString& CleanName) {
+QString UniqueFileIn(const QString& Folder, const QString& Name) {
   const QDir dir(Folder);
-  QString path = dir.filePath(CleanName);
-  const QString base = CleanName.chopped(4);
+  QString path = dir.filePath(Name);
+  const QFileInfo fi(Name);
+  const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
   for (int n = 2; QFileInfo::exists(path); ++n)
-    path = dir.filePath(QStringLiteral("%1 (%2).qvk").arg(base).arg(n));
+    path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(fi.completeBaseName()).arg(n).arg(suffix));
   return path;
 }
 

@@ -77,13 +77,15 @@ struct TWebReference {
 };
 TWebReference ParseWebReference(const QString& Ref);
 
+// The last path component with letters, digits, ".", "-", "_" and blanks only, no leading dot.
+QString BareFileName(const QString& Name);
 // A downloaded name as a bare file name: last path component, letters, digits, ".", "-", "_" and
 // blanks only, no leading dot, ".qvk" at the end; "bike.qvk" when nothing is left.
 QString CleanBikeFileName(const QString& Name);
 // "Web library" under BikeFolder, made when missing.
 QString WebLibraryFolder(const QString& BikeFolder);
-// A path in Folder for the cleaned name that no file takes yet ("name (2).qvk", ...).
-QString UniqueFileIn(const QString& Folder, const QString& CleanName);
+// A path in Folder for Name that no file takes yet ("name (2).qvk", ...).
+QString UniqueFileIn(const QString& Folder, const QString& Name);
 
 // The shared request component of the library, and the requests that go through it.
 class TWebLibrary : public QObject {
