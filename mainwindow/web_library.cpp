@@ -130,7 +130,10 @@ TWebLibraryFile ParseSearchLine(const QString& Line) {
 }
 
 QStringList ReplyLines(const QString& Reply) {
-  return SplitTokens(UnifyLineBreaks(Reply), u"\r");
+  QStringList lines;
+  for (const QString& l : UnifyLineBreaks(Reply).split(QLatin1Char('\r')))
+    if (!l.trimmed().isEmpty()) lines << l.trimmed();
+  return lines;
 }
 
 std::unique_ptr<QStringList> ParseDownloadReply(const QString& Reply) {
