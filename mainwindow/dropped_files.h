@@ -19,10 +19,10 @@ QStringList LocalDroppedFiles(const QList<QUrl>& Urls);
 
 // Where the accepted files go; the main window fills these in.
 struct TDropHandlers {
-  std::function<void(const QString&)> LoadProject;     // queued loading of a project file
-  std::function<void(const QString&)> AddPicture;      // background picture of the active project
-  std::function<void(const QString&)> OpenMotion;      // motion data into the active project
-  std::function<void(const QString&)> WarnNoProject;   // motion data without a project
+  std::function<void(const QString&)> LoadProject;    // queued loading of a project file
+  std::function<void(const QString&)> AddPicture;     // background picture of the active project
+  std::function<void(const QString&)> OpenMotion;     // motion data into the active project
+  std::function<void(const QString&)> WarnNoProject;  // motion data without a project
 };
 // Handles one file as the "dnd" idle task does; false when it is refused.
 bool HandleDropFile(const QString& FileName, bool ProjectActive, const TDropHandlers& Handlers);

@@ -32,12 +32,12 @@ TEST(DroppedFilesTest, OnlyRegularFilesOfKnownKinds) {
     TDropKind kind;
   };
   const Case cases[] = {
-      {"bike.qvk", false, TDropKind::Project},     {"BIKE2.QVK", false, TDropKind::Project},
-      {"ride.csv", false, TDropKind::Motion},      {"log.bybquivert", true, TDropKind::Motion},
-      {"pic.png", false, TDropKind::Refused},      {"pic.png", true, TDropKind::Picture},
-      {"notes.txt", true, TDropKind::Refused},     {"folder.qvk", true, TDropKind::Refused},
-      {"pipe.qvk", true, TDropKind::Refused},      {"link.qvk", false, TDropKind::Project},
-      {"dirlink.qvk", true, TDropKind::Refused},   {"missing.qvk", true, TDropKind::Refused},
+      {"bike.qvk", false, TDropKind::Project},   {"BIKE2.QVK", false, TDropKind::Project},
+      {"ride.csv", false, TDropKind::Motion},    {"log.bybquivert", true, TDropKind::Motion},
+      {"pic.png", false, TDropKind::Refused},    {"pic.png", true, TDropKind::Picture},
+      {"notes.txt", true, TDropKind::Refused},   {"folder.qvk", true, TDropKind::Refused},
+      {"pipe.qvk", true, TDropKind::Refused},    {"link.qvk", false, TDropKind::Project},
+      {"dirlink.qvk", true, TDropKind::Refused}, {"missing.qvk", true, TDropKind::Refused},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ClassifyDroppedFile(d.filePath(c.name), c.active), c.kind) << c.name << " active " << c.active;
@@ -67,7 +67,8 @@ TEST(DroppedFilesTest, EachKindGoesItsWay) {
 
 TEST(RecentFilesTest, NewestFirstNoDuplicatesTenAtMost) {
   QStringList list;
-  for (int i = 1; i <= 11; ++i) AddToFileList(list, QStringLiteral("/b/%1.qvk").arg(i), QStringLiteral("Bike %1").arg(i));
+  for (int i = 1; i <= 11; ++i)
+    AddToFileList(list, QStringLiteral("/b/%1.qvk").arg(i), QStringLiteral("Bike %1").arg(i));
   ASSERT_EQ(list.size(), kMaxRecentFiles);
   EXPECT_EQ(list.first(), "/b/11.qvk \"Bike 11\"");
   EXPECT_EQ(list.last(), "/b/2.qvk \"Bike 2\"") << "the oldest dropped out";
