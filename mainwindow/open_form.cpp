@@ -23,6 +23,8 @@
 #include "foundation/globals.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
+#include "mainwindow/open_web_rows.h"
+#include "mainwindow/open_web_search.h"
 
 namespace {
 
@@ -126,6 +128,13 @@ void TOpenForm1::BuildForm() {
   bottom->addWidget(btOpen);
   bottom->addWidget(cancel);
   rv->addLayout(bottom);
+  fWeb = InstallWebSearch(
+      this, bottom, [this] { return Filters(); },
+      [this](std::vector<TOpenFileRow> rows) {
+        fRows = std::move(rows);
+        SortOpenRows(fRows, fSortColumn, fSortAsc);
+        FillGrid();
+      });
   split->setStretchFactor(1, 3);
   auto* main = new QVBoxLayout(this);
   main->addWidget(split);
@@ -189,6 +198,7 @@ void TOpenForm1::showEvent(QShowEvent* e) {
 }
 
 void TOpenForm1::done(int r) {
+  fWeb->Stop();
   WriteSettings();
   TBaseForm::done(r);
 }
@@ -207,6 +217,7 @@ bool TOpenForm1::ListFolder(const QString& Folder, bool FromHistory) {
     return false;
   }
   fListing = true;
+  fWeb->Leave();
   if (!FromHistory && (pathHistory.isEmpty() || pathHistory.last() != f)) {
     pathHistory << f;
     forwHistory.clear();
@@ -257,8 +268,8 @@ void TOpenForm1::FillGrid() {
     QList<QStandardItem*> items;
     for (int c = 0; c < kOpenColumns; ++c) {
       QString t = r.Fields[static_cast<size_t>(c)];
-      if (c == 3) t = t.section(' ', 1);  // the sort number is not shown
-      if (c == 6) t = t.section(' ', 1);  // the digit neither
+      if (c == 3) t = WebDateCellText(t);  // neither the sort number nor a library ID is shown
+      if (c == 6) t = t.section(' ', 1);   // the digit neither
       items << new QStandardItem(t);
     }
     fModel->appendRow(items);

@@ -10,6 +10,8 @@
 #include "appframe/base_form.h"
 #include "mainwindow/open_file_list.h"
 
+class TOpenWebSearch;
+
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -45,6 +47,8 @@ class TOpenForm1 : public TBaseForm {
   bool SortAsc() const { return fSortAsc; }
   int WrongItems() const { return fWrongItems; }
   void UpdateButtons();
+  // The web library mode; after Open with WebResults(), FileList holds library references.
+  TOpenWebSearch* WebSearch() const { return fWeb; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -77,6 +81,7 @@ class TOpenForm1 : public TBaseForm {
   bool fSortAsc = true;
   int fWrongItems = 0;
   bool fListing = false;
+  TOpenWebSearch* fWeb = nullptr;
 };
 
 // The dialog, made on first use.

@@ -44,6 +44,9 @@ TOpenFileRow WebRowOf(const QString& Line) {
   r.Fields[6] = QString::number(f.Precision) + QLatin1Char(' ') +
                 TFrameCalculator::GetPrecisionString(static_cast<TProjectPrecision>(f.Precision), true);
   r.Fields[7] = YesNoStr(f.Protection > 0 ? 1 : 0);
+  // The reference the main window downloads by: ID, name in quotes, file name up to a blank.
+  r.FullPath = f.ID + QStringLiteral(" \"") + QString(r.Fields[1]).remove(QLatin1Char('"')) +
+               QLatin1Char('"') + QString(r.Fields[0]).replace(QLatin1Char(' '), QLatin1Char('_'));
   return r;
 }
 
