@@ -14,8 +14,8 @@ TWebDownload DownloadLibraryBike(TWebLibrary& Library, const QString& Ref, const
   const TWebReference r = ParseWebReference(Ref);
   d.Text = Library.DownloadBike(r.WebID);
   if (!d.Text) {
-    const QString format =
-        GetLanguageHandler()->GetString(QStringLiteral("DownloadError"), QStringLiteral("Download of %s failed."));
+    const QString format = GetLanguageHandler()->GetString(QStringLiteral("DownloadError"),
+                                                           QStringLiteral("Download of %s failed."));
     d.Error = QString(format).replace(QStringLiteral("%s"), PlainServerText(r.DisplayName, 200)) +
               QStringLiteral("\r\r") + PlainServerText(Library.GetWebLibError()) + QStringLiteral("\r\r") +
               PlainServerText(Library.LastReply(), 1000);

@@ -28,7 +28,9 @@ QByteArray SampleBikeText() {
 class WebDownloadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
-  void SetUp() override { lib.ShowInfo = [this](const QString& m) { shown << m; }; }
+  void SetUp() override {
+    lib.ShowInfo = [this](const QString& m) { shown << m; };
+  }
   void TearDown() override { SettingsIni().EraseSection("WebLibrary"); }
   TWebLibrary lib;
   QStringList shown;
