@@ -23,6 +23,7 @@ class QTabBar;
 class QToolButton;
 class TProjectWindow;
 class TStartupProgressBar;
+class TMainFormOnline;
 
 class TMainForm1 : public TBaseForm {
   Q_OBJECT
@@ -119,6 +120,7 @@ class TMainForm1 : public TBaseForm {
   QStringList fArgs;
   TMainSettings fSettings;
   QStringList fRecentFiles;
+  TMainFormOnline* fOnline = nullptr;  // version check, web downloads, drops
   std::vector<TReloadItem> FilesToReload;
   QStringList FilesToReloadCopy;
   bool fReloadListMade = false;

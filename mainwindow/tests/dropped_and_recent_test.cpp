@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
+#include "appframe/idle_manager.h"
 #include "mainwindow/dropped_files.h"
 #include "mainwindow/recent_files.h"
 
@@ -39,8 +46,40 @@ TEST(DroppedFilesTest, OnlyRegularFilesOfKnownKinds) {
       {"pipe.qvk", true, TDropKind::Refused},    {"link.qvk", false, TDropKind::Project},
       {"dirlink.qvk", true, TDropKind::Refused}, {"missing.qvk", true, TDropKind::Refused},
   };
+  TDropHandlers all;
+  all.LoadProject = all.AddPicture = all.OpenMotion = all.WarnNoProject = [](const QString&) {};
   for (const Case& c : cases)
-    EXPECT_EQ(ClassifyDroppedFile(d.filePath(c.name), c.active), c.kind) << c.name << " active " << c.active;
+    EXPECT_EQ(ClassifyDroppedFile(d.filePath(c.name), c.active, all), c.kind)
+        << c.name << " active " << c.active;
+  // Pictures and motion data wait for someone to take them.
+  const TDropHandlers projectsOnly{all.LoadProject, nullptr, nullptr, nullptr};
+  EXPECT_EQ(ClassifyDroppedFile(d.filePath("pic.png"), true, projectsOnly), TDropKind::Refused);
+  EXPECT_EQ(ClassifyDroppedFile(d.filePath("ride.csv"), true, projectsOnly), TDropKind::Refused);
+  EXPECT_EQ(ClassifyDroppedFile(d.filePath("bike.qvk"), true, projectsOnly), TDropKind::Project);
+}
+
+TEST(DroppedFilesTest, DropOnTheWindowQueuesOneTaskPerAcceptedFile) {
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  for (const char* n : {"a.qvk", "b.qvk", "c.txt"}) Touch(d.filePath(n));
+  QWidget window;
+  QStringList loaded;
+  TDropHandlers h;
+  h.LoadProject = [&](const QString& f) { loaded << QFileInfo(f).fileName(); };
+  InstallDropTarget(
+      &window, [] { return false; }, h);
+  EXPECT_TRUE(window.acceptDrops());
+  const QStringList files = AcceptedDroppedFiles(
+      {QUrl::fromLocalFile(d.filePath("a.qvk")), QUrl::fromLocalFile(d.filePath("c.txt")),
+       QUrl::fromLocalFile(d.path()), QUrl::fromLocalFile(d.filePath("b.qvk"))},
+      false, h);
+  EXPECT_EQ(files, QStringList({d.filePath("a.qvk"), d.filePath("b.qvk")}));
+  QueueDroppedFiles(
+      files, [] { return false; }, h);
+  QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 10000);
+  EXPECT_EQ(loaded, QStringList({"a.qvk", "b.qvk"}));
+  EXPECT_TRUE(AcceptedDroppedFiles({QUrl::fromLocalFile(d.path())}, true, h).isEmpty())
+      << "a folder is not taken";
 }
 
 TEST(DroppedFilesTest, EachKindGoesItsWay) {
