@@ -124,33 +124,24 @@ THTTPGet::~THTTPGet() {
 
 void THTTPGet::GetString() {
   LogLine(QStringLiteral("httpget s ") + ShortenStrMiddle(SafeAddress(QUrl(URL)), 50));
-  fTimedOut = false;
-  fErrorMsg.clear();
-  CheckNoHTTPSwitch(QCoreApplication::arguments());
-  if (HTTPDisabled()) {
-    PostQuery.reset();
-    if (OnError) {
-      fErrorMsg = QStringLiteral("HTTP connection is internally disabled.");
-      OnError(this);
-    }
-    return;
-  }
-  Launch(false);
+  if (!Disabled()) Launch(false);
 }
 
 void THTTPGet::GetFile() {
-  CheckNoHTTPSwitch(QCoreApplication::arguments());
-  fErrorMsg.clear();
+  if (!Disabled()) Launch(true);
+}
+
+bool THTTPGet::Disabled() {
   fTimedOut = false;
-  if (HTTPDisabled()) {
-    PostQuery.reset();
-    if (OnError) {
-      fErrorMsg = QStringLiteral("HTTP connection is internally disabled.");
-      OnError(this);
-    }
-    return;
+  fErrorMsg.clear();
+  CheckNoHTTPSwitch(QCoreApplication::arguments());
+  if (!HTTPDisabled()) return false;
+  PostQuery.reset();
+  if (OnError) {
+    fErrorMsg = QStringLiteral("HTTP connection is internally disabled.");
+    OnError(this);
   }
-  Launch(true);
+  return true;
 }
 
 void THTTPGet::Launch(bool ToFile) {

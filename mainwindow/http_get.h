@@ -69,6 +69,8 @@ class THTTPGet : public QObject {
   static void SetSettings(const QString& s);
 
  private:
+  // Clears the last result; with "/NOHTTP" reports the refusal and returns true.
+  bool Disabled();
   void Launch(bool ToFile);
   void Wait();
   void ReadBody();

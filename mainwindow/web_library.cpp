@@ -279,35 +279,28 @@ void TWebLibrary::Error() {
            PlainServerText(fHTTP->ErrorMsg()));
 }
 
-std::unique_ptr<QStringList> TWebLibrary::DownloadBike(const QString& FileID) {
-  const QString address = DownloadRequest(FileID);
+bool TWebLibrary::Waited(const QString& Address) {
   fLastReply.clear();
-  if (address.isEmpty()) {
+  if (Address.isEmpty()) {
     ShowInfo(kNoLibraryServer);
-    return nullptr;
+    return false;
   }
-  fHTTP->URL = address;
+  fHTTP->URL = Address;
   fHTTP->WaitThread = true;
   fHTTP->TimeOut = kRequestTimeOut;
   fHTTP->PostQuery.reset();
   fHTTP->GetString();
   fHTTP->WaitThread = false;
-  if (fLastReply.isEmpty()) return nullptr;
+  return true;
+}
+
+std::unique_ptr<QStringList> TWebLibrary::DownloadBike(const QString& FileID) {
+  if (!Waited(DownloadRequest(FileID)) || fLastReply.isEmpty()) return nullptr;
   return ParseDownloadReply(fLastReply);
 }
 
 bool TWebLibrary::ApproveLibraryFile(bool Approved, const QString& FileID) {
-  const QString address = ApproveRequest(Approved, FileID);
-  fLastReply.clear();
-  if (address.isEmpty()) {
-    ShowInfo(kNoLibraryServer);
-    return false;
-  }
-  fHTTP->URL = address;
-  fHTTP->WaitThread = true;
-  fHTTP->PostQuery.reset();
-  fHTTP->GetString();
-  fHTTP->WaitThread = false;
+  if (!Waited(ApproveRequest(Approved, FileID))) return false;
   if (ConfirmsWithdrawal(fLastReply)) return true;
   ShowInfo(PlainServerText(fLastReply));
   return false;

@@ -114,6 +114,8 @@ class TWebLibrary : public QObject {
 
  private:
   void Start(const QString& Address, QObject* Target, TReplyCallback Callback);
+  // A waited request; false (and the user told) without a server.
+  bool Waited(const QString& Address);
   void DoneString(const QString& Result);
   void Error();
 

@@ -29,6 +29,14 @@ const QByteArray kReply = (kSearchMarker + R"(
 )")
                               .toUtf8();
 
+// A modal step that keeps the texts of the dialog and closes it.
+TModalDriver::TStep ReadAndClose(QString& text) {
+  return [&text](QWidget* modal) {
+    for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text() + "\n";
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  };
+}
+
 class OpenWebSearchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
@@ -111,10 +119,7 @@ TEST_F(OpenWebSearchTest, FailuresShowTheSearchError) {
     SCOPED_TRACE(c.name);
     server.Script("/bikelibrary/search.php", c.reply);
     QString text;
-    TModalDriver driver({[&](QWidget* modal) {
-      for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text() + "\n";
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-    }});
+    TModalDriver driver({ReadAndClose(text)});
     Click("bMyFiles");
     QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
     EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
@@ -127,10 +132,7 @@ TEST_F(OpenWebSearchTest, FailuresShowTheSearchError) {
 TEST_F(OpenWebSearchTest, NoServerSetSaysSo) {
   SetLibraryServerAddress("");
   QString text;
-  TModalDriver driver({[&](QWidget* modal) {
-    for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text() + "\n";
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
+  TModalDriver driver({ReadAndClose(text)});
   Click("bWeb");
   QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
   EXPECT_TRUE(text.contains("No web library server is set")) << text.toStdString();
