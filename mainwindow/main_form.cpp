@@ -1,4 +1,7 @@
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_form_online.h"
+#include "mainwindow/open_web_search.h"
+#include "mainwindow/recent_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -235,6 +238,7 @@ void TMainForm1::BuildForm() {
   });
   bar->addWidget(tabcFiles, 1);
   central->addWidget(pnTBH);
+  fOnline = new TMainFormOnline(this);
   fClientArea = new QStackedWidget(this);
   fClientArea->setObjectName(QStringLiteral("ClientArea"));
   central->addWidget(fClientArea, 1);
@@ -475,6 +479,7 @@ void TMainForm1::RunPhase() {
       CloseSplash();
       StartingUp = false;
       SetAppLaunchStatus(71);
+      fOnline->StartCheckSoftwareUpdate();
       IdlePhase = 3;
       break;
     case 3:
@@ -482,6 +487,7 @@ void TMainForm1::RunPhase() {
       break;
     default:
       PollHandOver();
+      fOnline->IdlePass();
       break;
   }
 }
@@ -623,6 +629,7 @@ void TMainForm1::ExecOpenDialog() {
   }
   TOpenForm1* f = GetOpenForm();
   if (f->exec() != QDialog::Accepted) return;
+  if (f->WebSearch()->WebResults()) return fOnline->QueueWebRefs(f->FileList);
   for (const QString& fn : f->FileList) {
     if (!CheckWindowCount()) break;
     if (CheckOpened(fn)) LoadDelayed(fn, QString());
@@ -731,23 +738,14 @@ void TMainForm1::AfterProgramStartup() {
 }
 
 void TMainForm1::AddToFileList(const QString& FileName, const QString& BikeName) {
-  if (FileName.isEmpty()) return;
-  const QString entry = FileName + QStringLiteral(" \"") + BikeName + '"';
-  for (int i = fRecentFiles.size() - 1; i >= 0; --i)
-    if (fRecentFiles[i].section(QStringLiteral(" \""), 0, 0) == FileName) fRecentFiles.removeAt(i);
-  fRecentFiles.prepend(entry);
-  while (fRecentFiles.size() > 10) fRecentFiles.removeLast();
+  ::AddToFileList(fRecentFiles, FileName, BikeName);
 }
 
 void TMainForm1::ShowRecentFilesMenu() {
   FilesPopMenu->clear();
-  for (int i = fRecentFiles.size() - 1; i >= 0; --i)
-    if (!QFileInfo::exists(fRecentFiles[i].section(QStringLiteral(" \""), 0, 0).trimmed()))
-      fRecentFiles.removeAt(i);
-  for (const QString& entry : fRecentFiles) {
-    const QString fn = entry.section(QStringLiteral(" \""), 0, 0).trimmed();
-    const QString name = entry.section('"', 1, 1);
-    QAction* a = FilesPopMenu->addAction(name + QStringLiteral("  |  ") + QFileInfo(fn).fileName());
+  for (const TRecentItem& item : RecentMenuItems(fRecentFiles)) {
+    const QString fn = item.FileName;
+    QAction* a = FilesPopMenu->addAction(item.Caption);
     connect(a, &QAction::triggered, this, [this, fn] {
       if (CheckWindowCount() && CheckOpened(fn)) DoLoad(fn, QString());
     });

@@ -25,6 +25,7 @@ class QTabBar;
 class QToolButton;
 class TProjectWindow;
 class TStartupProgressBar;
+class TMainFormOnline;
 
 class TMainForm1 : public TBaseForm {
   Q_OBJECT
@@ -149,6 +150,7 @@ class TMainForm1 : public TBaseForm {
   TMainSettings fSettings;
   TAppDialogs fDialogs;  // the forms the project windows reach
   QStringList fRecentFiles;
+  TMainFormOnline* fOnline = nullptr;  // version check, web downloads, drops
   std::vector<TReloadItem> FilesToReload;
   QStringList FilesToReloadCopy;
   bool fReloadListMade = false;

@@ -34,6 +34,8 @@
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
 #include "projectwindow/combo_fillers.h"
+#include "mainwindow/open_web_rows.h"
+#include "mainwindow/open_web_search.h"
 
 namespace {
 
@@ -178,6 +180,13 @@ void TOpenForm1::BuildForm() {
   bottom->addWidget(btOpen);
   bottom->addWidget(cancel);
   rv->addLayout(bottom);
+  fWeb = InstallWebSearch(
+      this, bottom, [this] { return Filters(); },
+      [this](std::vector<TOpenFileRow> rows) {
+        fRows = std::move(rows);
+        SortOpenRows(fRows, fSortColumn, fSortAsc);
+        FillGrid();
+      });
   split->setStretchFactor(1, 3);
   auto* main = new QVBoxLayout(this);
   main->addWidget(split);
@@ -258,6 +267,7 @@ void TOpenForm1::showEvent(QShowEvent* e) {
 }
 
 void TOpenForm1::done(int r) {
+  fWeb->Stop();
   WriteSettings();
   TBaseForm::done(r);
 }
@@ -276,6 +286,7 @@ bool TOpenForm1::ListFolder(const QString& Folder, bool FromHistory) {
     return false;
   }
   fListing = true;
+  fWeb->Leave();
   if (!FromHistory && (pathHistory.isEmpty() || pathHistory.last() != f)) {
     pathHistory << f;
     forwHistory.clear();
@@ -326,8 +337,8 @@ void TOpenForm1::FillGrid() {
     QList<QStandardItem*> items;
     for (int c = 0; c < kOpenColumns; ++c) {
       QString t = r.Fields[static_cast<size_t>(c)];
-      if (c == 3) t = t.section(' ', 1);  // the sort number is not shown
-      if (c == 6) t = t.section(' ', 1);  // the digit neither
+      if (c == 3) t = WebDateCellText(t);  // neither the sort number nor a library ID is shown
+      if (c == 6) t = t.section(' ', 1);   // the digit neither
       auto* item = new QStandardItem(t);
       if (c == 6) item->setData(r.Precision, Qt::UserRole);
       items << item;

@@ -10,6 +10,8 @@
 #include "appframe/base_form.h"
 #include "mainwindow/open_file_list.h"
 
+class TOpenWebSearch;
+
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -52,6 +54,8 @@ class TOpenForm1 : public TBaseForm {
   // Asks, then gives the user's name as author to the listed files that carry the user's e-mail.
   void Reauthor();
   void ClearSearchHistory();
+  // The web library mode; after Open with WebResults(), FileList holds library references.
+  TOpenWebSearch* WebSearch() const { return fWeb; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -87,6 +91,7 @@ class TOpenForm1 : public TBaseForm {
   bool fSortAsc = true;
   int fWrongItems = 0;
   bool fListing = false;
+  TOpenWebSearch* fWeb = nullptr;
 };
 
 // The dialog, made on first use.

@@ -1,0 +1,60 @@
+#pragma once
+// The open dialog's web library mode: sends the search with the dialog's filters, turns the reply
+// into rows of the dialog's grid (each keeping its library ID), reports failures as plain text and
+// withdraws the user's own files. The dialog owns one and shows what it reports.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "mainwindow/open_file_list.h"
+
+class THTTPGet;
+class TWebLibrary;
+
+class TOpenWebSearch : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TOpenWebSearch(QObject* parent = nullptr);
+
+  // Runs the name and e-mail dialog when needed; false when it was cancelled.
+  std::function<bool()> AskIdentity;
+  // The rows of a result list (with MyFiles() set for the user's own files).
+  std::function<void(std::vector<TOpenFileRow> Rows)> OnRows;
+  // A failure, as plain text for an error dialog.
+  std::function<void(const QString& Message)> OnError;
+
+  // Sends a search; false when nothing was sent (no server, identity cancelled, one running).
+  bool Start(const TOpenFilters& Filters, bool MyFiles);
+  // Ends a running search; its reply is dropped.
+  void Stop();
+  bool Pending() const { return fPending; }
+  bool WebResults() const { return fWebResults; }
+  bool MyFiles() const { return fMyFiles; }
+  // Back to local files.
+  void Leave();
+  // Withdraws the given library files; the count that the server confirmed.
+  int Withdraw(TWebLibrary& Library, const QStringList& IDs);
+  THTTPGet& HTTP() { return *fHTTP; }
+
+ private:
+  void Reply(const QString& Text);
+  void Failed();
+
+  THTTPGet* fHTTP;
+  bool fPending = false;
+  bool fWebResults = false;
+  bool fMyFilesSearch = false;
+  bool fMyFiles = false;
+};
+
+class QBoxLayout;
+class TOpenForm1;
+
+// Adds "Search web library", "My Files" and the abort button to Row of the open dialog and wires
+// them: Filters gives the dialog's filters, ShowRows shows a result list (empty on failure). Delete
+// on the grid withdraws the chosen rows of the user's own files. The dialog owns the result.
+TOpenWebSearch* InstallWebSearch(TOpenForm1* Form, QBoxLayout* Row, std::function<TOpenFilters()> Filters,
+                                 std::function<void(std::vector<TOpenFileRow>)> ShowRows);

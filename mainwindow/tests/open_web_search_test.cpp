@@ -1,0 +1,163 @@
+#include "mainwindow/open_web_search.h"
+
+#include <gtest/gtest.h>
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "testsupport/modal_driver.h"
+#include "foundation/settings_store.h"
+#include "mainwindow/open_form.h"
+#include "mainwindow/web_library.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "testsupport/loopback_http_server.h"
+
+using namespace std::chrono_literals;
+using testsupport::TLoopbackHttpServer;
+using testsupport::TModalDriver;
+
+namespace {
+
+const QByteArray kReply = (kSearchMarker + R"(
+7 "late.qvk" "Late <b>Bike</b>" 2022 2024-03-01 10:00:00 "Ann" 150 160 2 1 3 -
+8 "early trail.qvk" "Early" 0 2021-01-15 08:30:00 "Bob" 120 130 1 0 3 -
+9 "bad.qvk" "Bad date" 0 2021-13-40 08:30:00 "Eve" 100 100 0 0 3 -
+)")
+                              .toUtf8();
+
+// A modal step that keeps the texts of the dialog and closes it.
+TModalDriver::TStep ReadAndClose(QString& text) {
+  return [&text](QWidget* modal) {
+    for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text() + "\n";
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  };
+}
+
+class OpenWebSearchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override {
+    SettingsIni().WriteString("Authorize", "name", "Ann");
+    SettingsIni().WriteString("Authorize", "email", "ann@example.org");
+    form = GetOpenForm();
+    form->show();
+    web = form->WebSearch();
+    ASSERT_NE(web, nullptr);
+    web->AskIdentity = [] { return true; };
+  }
+  void TearDown() override {
+    form->reject();
+    SettingsIni().EraseSection("WebLibrary");
+    SettingsIni().EraseSection("Authorize");
+  }
+  void Click(const char* name) { form->findChild<QPushButton*>(name)->click(); }
+  QStringList IDsShown() const {
+    QStringList ids;
+    for (const TOpenFileRow& r : form->ShownRows()) ids << r.FullPath.section(' ', 0, 0);
+    return ids;
+  }
+
+  TOpenForm1* form = nullptr;
+  TOpenWebSearch* web = nullptr;
+};
+
+TEST_F(OpenWebSearchTest, SearchListsSortsAndOpensLibraryRows) {
+  TLoopbackHttpServer server(1, 30s);
+  server.Script("/bikelibrary/search.php", {200, kReply});
+  SetLibraryServerAddress(server.BaseAddress());
+  Click("bWeb");
+  EXPECT_FALSE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+  QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000);
+  EXPECT_TRUE(web->WebResults());
+  EXPECT_FALSE(web->MyFiles());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+  EXPECT_TRUE(form->findChild<QLabel*>("lbCount")->text().startsWith("3 "));
+
+  // The date column sorts by the reply's date; the bracketed ID is not drawn.
+  while (form->SortColumn() != 3 || !form->SortAsc()) form->SortBy(3);
+  EXPECT_EQ(IDsShown(), QStringList({"9", "8", "7"}));
+  auto* grid = form->findChild<QTableView*>("sgFiles");
+  auto* model = qobject_cast<QStandardItemModel*>(grid->model());
+  EXPECT_EQ(model->item(2, 3)->text(), "2024-03-01 10:00");
+  EXPECT_EQ(model->item(2, 1)->text(), QString("Late \u2039b>Bike\u2039/b>"));
+
+  grid->selectionModel()->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Click("btOpen");
+  ASSERT_EQ(form->FileList.size(), 1);
+  EXPECT_EQ(form->FileList[0], "8 \"Early\"early_trail.qvk");
+  const TWebReference ref = ParseWebReference(form->FileList[0]);
+  EXPECT_EQ(ref.WebID, "8");
+  EXPECT_EQ(ref.FileName, "early_trail.qvk");
+
+  const auto reqs = server.Requests();
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].Params.value("tmin"), "0");
+  EXPECT_EQ(reqs[0].Params.value("tmax"), "100000");
+  EXPECT_EQ(reqs[0].Headers.value("user-agent"), "Quivert Web Search");
+  EXPECT_FALSE(reqs[0].Params.contains("myfiles"));
+}
+
+TEST_F(OpenWebSearchTest, FailuresShowTheSearchError) {
+  struct Case {
+    const char* name;
+    testsupport::TScriptedReply reply;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"error reply", {200, "<h1>Busy</h1>"}, "Busy"},
+      {"404", {404, "x"}, "HTTP error 404"},
+      {"empty body", {200, ""}, "Empty reply"},
+  };
+  TLoopbackHttpServer server(static_cast<int>(std::size(cases)), 30s);
+  SetLibraryServerAddress(server.BaseAddress());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Script("/bikelibrary/search.php", c.reply);
+    QString text;
+    TModalDriver driver({ReadAndClose(text)});
+    Click("bMyFiles");
+    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+    EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
+    EXPECT_FALSE(web->Pending());
+    EXPECT_TRUE(form->ShownRows().empty());
+    EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+  }
+}
+
+TEST_F(OpenWebSearchTest, NoServerSetSaysSo) {
+  SetLibraryServerAddress("");
+  QString text;
+  TModalDriver driver({ReadAndClose(text)});
+  Click("bWeb");
+  QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+  EXPECT_TRUE(text.contains("No web library server is set")) << text.toStdString();
+  EXPECT_FALSE(web->Pending());
+}
+
+TEST_F(OpenWebSearchTest, CancelledIdentityAndAbortLeaveNothingPending) {
+  TLoopbackHttpServer server(1, 30s);
+  server.Script("/bikelibrary/search.php", {200, kReply, "text/plain", 800ms});
+  SetLibraryServerAddress(server.BaseAddress());
+  web->AskIdentity = [] { return false; };
+  Click("bWeb");
+  EXPECT_FALSE(web->Pending());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+  EXPECT_TRUE(server.Requests().empty());
+
+  web->AskIdentity = [] { return true; };
+  Click("bWeb");
+  EXPECT_TRUE(web->Pending());
+  Click("bAbortSearch");
+  EXPECT_FALSE(web->Pending());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+  EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+  QTest::qWait(0);
+  EXPECT_TRUE(form->ShownRows().empty());
+}
+
+}  // namespace
