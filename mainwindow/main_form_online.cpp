@@ -9,15 +9,20 @@
 #include "mainwindow/name_info_form.h"
 #include "mainwindow/version_update.h"
 #include "mainwindow/web_library.h"
+#include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
 
 TMainFormOnline::TMainFormOnline(TMainForm1* Form)
     : QObject(Form), fForm(Form), fVersion(new TVersionUpdate(this)) {
   fVersion->CloseMainWindow = [this] { fForm->close(); };
   TDropHandlers drops;
   drops.LoadProject = [this](const QString& fn) { fForm->HandleDropFile(fn); };
-  // Pictures become background pictures and motion files open through the motion readers once the
-  // project window offers them; until then those drops are not taken.
+  drops.AddPicture = [this](const QString& fn) {
+    if (TProjectWindow* w = fForm->ActivePrjChild()) TProjectImages::Of(*w).AddImageToProject(fn);
+  };
+  // Motion files open through the motion readers once the project window offers them; until then
+  // those drops are not taken.
   InstallDropTarget(
       fForm, [this] { return fForm->ActivePrjChild() != nullptr; }, drops);
 }
