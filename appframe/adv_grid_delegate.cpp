@@ -1,9 +1,14 @@
 #include "appframe/adv_grid_delegate.h"
 
+#include <qdrawutil.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
 
 #include "appframe/adv_grid_model.h"
 #include "appframe/edit_with_buttons.h"
@@ -14,12 +19,18 @@
 TAdvGridDelegate::TAdvGridDelegate(TAdvGridModel& Model, TAdvGridEditorHost& Host, QObject* parent)
     : QStyledItemDelegate(parent), fModel(Model), fHost(Host) {}
 
+TGridEditorKind TAdvGridEditorHost::GridEditorKind(int, int DataType) {
+  return DataType == dtCombo ? gekCombo : gekEdit;
+}
+
 QString TAdvGridDelegate::EditorText(QWidget* Editor) {
   if (auto* ew = qobject_cast<TEditWithButtons*>(Editor)) return ew->Text();
   if (auto* xy = qobject_cast<TQvXYEdit*>(Editor))
     return xy->XEditor()->text().trimmed() + QStringLiteral(" ; ") + xy->YEditor()->text().trimmed();
   if (auto* cb = qobject_cast<QComboBox*>(Editor)) return cb->currentText();
   if (auto* ck = qobject_cast<QCheckBox*>(Editor)) return YesNoStr(ck->isChecked() ? 1 : 0);
+  if (auto* slider = qobject_cast<QSlider*>(Editor)) return QString::number(slider->value());
+  if (auto* button = qobject_cast<QPushButton*>(Editor)) return button->text();
   if (auto* le = qobject_cast<QLineEdit*>(Editor)) return le->text();
   return {};
 }
@@ -58,6 +69,11 @@ void TAdvGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     const QSignalBlocker block(ck);
     ck->setChecked(text == YesNoStr(1));
     ck->setText(text);
+  } else if (auto* slider = qobject_cast<QSlider*>(editor)) {
+    const QSignalBlocker block(slider);
+    slider->setValue(qRound(ParseFloatTolerant(text)));
+  } else if (auto* button = qobject_cast<QPushButton*>(editor)) {
+    button->setText(text);
   } else if (auto* ie = qobject_cast<TInchEdit*>(editor)) {
     if (IsNumberDataType(type)) ie->SetMode(GridNumMode(type));
     ie->setText(text);
@@ -112,5 +128,62 @@ void TAdvGridDelegate::WireCommit(QWidget* Editor) const {
     connect(ck, &QCheckBox::toggled, this, [this, ed] {
       if (ed) Commit(ed);
     });
+  } else if (auto* slider = qobject_cast<QSlider*>(Editor)) {
+    // A drag ends with the release; keys move the value one step at a time.
+    connect(slider, &QSlider::sliderReleased, this, [this, ed] {
+      if (ed) Commit(ed);
+    });
+    connect(slider, &QSlider::valueChanged, this, [this, ed] {
+      if (ed && !static_cast<QSlider*>(ed.data())->isSliderDown())
+        emit const_cast<TAdvGridDelegate*>(this)->commitData(ed);
+    });
   }
+}
+
+QStringList TAdvGridDelegate::WrapLines(const QString& Text, const QFontMetrics& Metrics, int Width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : Text.split(u' ', Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + u' ' + word;
+    if (!line.isEmpty() && Metrics.horizontalAdvance(longer) > Width) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  lines << line;
+  return lines;
+}
+
+QRect TAdvGridDelegate::ComboSignRect(const QRect& Cell) {
+  const int h = Cell.height() - 2;
+  const int w = std::min(Cell.height(), 17);
+  return QRect(Cell.right() - w, Cell.top() + 1, w, h);
+}
+
+void TAdvGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+  QStyleOptionViewItem o(option);
+  if (WordWrap) o.features |= QStyleOptionViewItem::WrapText;
+  QStyledItemDelegate::paint(painter, o, index);
+  if (!DrawComboSign || index.column() != 1 || index.data(TAdvGridModel::GroupRowRole).toBool()) return;
+  const int id = index.data(TAdvGridModel::FieldIdRole).toInt();
+  if (id < 0 || index.data(TAdvGridModel::ReadOnlyRole).toBool()) return;
+  const TGridEditorKind kind = fHost.GridEditorKind(id, index.data(TAdvGridModel::DataTypeRole).toInt());
+  const QPalette& pal = option.palette;
+  painter->save();
+  if (kind == gekCombo) {
+    const QRect r = ComboSignRect(option.rect);
+    qDrawShadePanel(painter, r, pal, false, 1, &pal.brush(QPalette::Button));
+    const QPoint c = r.center();
+    const QPolygon triangle(
+        {QPoint(c.x() - 4, c.y() - 2), QPoint(c.x() + 4, c.y() - 2), QPoint(c.x(), c.y() + 2)});
+    painter->setPen(Qt::black);
+    painter->setBrush(Qt::black);
+    painter->drawPolygon(triangle);
+  } else if (kind == gekButton) {
+    qDrawShadePanel(painter, option.rect.adjusted(0, 0, -1, -1), pal, false, 2);
+  }
+  painter->restore();
 }

@@ -7,6 +7,9 @@
 
 class TAdvGridModel;
 
+// What kind of editor a field takes, for the signs the grid draws without making the editor.
+enum TGridEditorKind { gekNone, gekEdit, gekCombo, gekButton };
+
 // What the grid asks its owner about editors.
 class TAdvGridEditorHost {
  public:
@@ -15,6 +18,8 @@ class TAdvGridEditorHost {
   virtual QWidget* GridGetEditor(int ID, QWidget* Parent) = 0;
   // Called after the cell text was loaded into the editor.
   virtual void GridPrepareEdit(int /*ID*/, QWidget* /*Editor*/) {}
+  // The kind of editor GridGetEditor gives for the field (by default, a combo box for dtCombo).
+  virtual TGridEditorKind GridEditorKind(int ID, int DataType);
 };
 
 class TAdvGridDelegate : public QStyledItemDelegate {
@@ -25,6 +30,17 @@ class TAdvGridDelegate : public QStyledItemDelegate {
 
   // The text an editor holds, as the cell would show it.
   static QString EditorText(QWidget* Editor);
+
+  // Value cells of combo box editors show a drop-down sign, those of button editors a raised frame.
+  bool DrawComboSign = true;
+  // Cell texts break into lines at blanks.
+  bool WordWrap = false;
+  // The lines of Text in a cell of Width as the word wrap breaks it (at least one).
+  static QStringList WrapLines(const QString& Text, const QFontMetrics& Metrics, int Width);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The sign's rectangle at the right end of a cell.
+  static QRect ComboSignRect(const QRect& Cell);
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;

@@ -1,7 +1,9 @@
 #include "appframe/adv_grid_edit.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -124,6 +126,27 @@ void TAdvGridEdit::mousePressEvent(QMouseEvent* e) {
     return;
   }
   QTableView::mousePressEvent(e);
+  // The click that opens a cell's editor also works it: a drop-down list opens, a button is pressed.
+  QWidget* editor = Editor();
+  if (!editor || e->button() != Qt::LeftButton || !editor->geometry().contains(e->position().toPoint()))
+    return;
+  if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable())
+    QMetaObject::invokeMethod(combo, &QComboBox::showPopup, Qt::QueuedConnection);
+  else if (auto* button = qobject_cast<QPushButton*>(editor))
+    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+}
+
+void TAdvGridEdit::SetWordWrap(bool On) {
+  fDelegate.WordWrap = On;
+  viewport()->update();
+}
+
+int TAdvGridEdit::GetNeededCellHeight(int ACol, int ARow) const {
+  if (!fDelegate.WordWrap) return verticalHeader()->defaultSectionSize();
+  const QFontMetrics metrics(font());
+  const QString text = fModel.index(ARow, ACol).data(Qt::DisplayRole).toString();
+  const int lines = int(TAdvGridDelegate::WrapLines(text, metrics, columnWidth(ACol) - 2).size());
+  return lines * (metrics.height() + 1) + 3;
 }
 
 void TAdvGridEdit::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -31,6 +31,12 @@ class TAdvGridEdit : public QTableView {
   void CursorDown();
   void CursorUp();
 
+  // Cell texts break into lines at blanks (rows keep their heights; see GetNeededCellHeight).
+  void SetWordWrap(bool On);
+  bool WordWrap() const { return fDelegate.WordWrap; }
+  // The height a cell needs: the default row height without word wrap, else its lines' height.
+  int GetNeededCellHeight(int ACol, int ARow) const;
+
   // The caption column's width from the grid's width (without a vertical scroll bar) and the width
   // of the widest caption; unset, the column widths stay as they are.
   std::function<int(int GridWidth, int WidestCaption)> CaptionColumnWidth;

@@ -376,11 +376,16 @@ QVariant TAdvGridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return index.column() == 0 ? Caption(f.ID) : f.Cell;
     case Qt::ForegroundRole:
+      if (f.TextColor[size_t(index.column() & 1)].isValid()) return f.TextColor[size_t(index.column() & 1)];
       if (index.column() == 1 && f.ReadOnly)
         return QGuiApplication::palette().color(QPalette::PlaceholderText);
       return {};
     case Qt::BackgroundRole:
+      if (f.BgColor[size_t(index.column() & 1)].isValid()) return f.BgColor[size_t(index.column() & 1)];
       if (!ShowGroupHeader && f.IsHeaderBg) return HeaderColor();
+      return {};
+    case Qt::DecorationRole:
+      if (!f.Image[size_t(index.column() & 1)].isNull()) return f.Image[size_t(index.column() & 1)];
       return {};
     case FieldIdRole:
       return f.ID;
@@ -393,6 +398,47 @@ QVariant TAdvGridModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+TAdvGridModel::TFieldInfo* TAdvGridModel::CellField(int ID, int Col) {
+  const int fi = IndexOfID(ID);
+  return fi >= 0 && (Col == 0 || Col == 1) ? &fFields[size_t(fi)] : nullptr;
+}
+
+void TAdvGridModel::CellChanged(int ID, int Col) {
+  const int row = RowOfID(ID);
+  if (row >= 0) emit dataChanged(index(row, Col), index(row, Col));
+}
+
+void TAdvGridModel::SetCellColor(int ID, int Col, const QColor& Color) {
+  if (TFieldInfo* f = CellField(ID, Col)) {
+    f->TextColor[size_t(Col)] = Color;
+    CellChanged(ID, Col);
+  }
+}
+
+void TAdvGridModel::SetCellBgColor(int ID, int Col, const QColor& Color) {
+  if (TFieldInfo* f = CellField(ID, Col)) {
+    f->BgColor[size_t(Col)] = Color;
+    CellChanged(ID, Col);
+  }
+}
+
+void TAdvGridModel::SetCellImage(int ID, int Col, const QImage& Image) {
+  if (TFieldInfo* f = CellField(ID, Col)) {
+    f->Image[size_t(Col)] = Image;
+    CellChanged(ID, Col);
+  }
+}
+
+void TAdvGridModel::ClearCellColors() {
+  for (TFieldInfo& f : fFields) f.TextColor = f.BgColor = {};
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 1));
+}
+
+void TAdvGridModel::ClearCellImages() {
+  for (TFieldInfo& f : fFields) f.Image = {};
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 1));
 }
 
 bool TAdvGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -5,7 +5,10 @@
 // the user commits, and writes back only the fields whose text changed (ProcessGrid).
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QImage>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 #include "drawing/num_mode.h"
@@ -112,6 +115,15 @@ class TAdvGridModel : public QAbstractTableModel {
   void ToggleGroupAtRow(int Row);
   QString Caption(int ID) const;
 
+  // Per-cell look of a field's caption (Col 0) or value (Col 1) cell: text and background colours
+  // and a picture at the cell's left; an invalid colour or a null picture is the grid's own. Unknown
+  // fields and columns are ignored.
+  void SetCellColor(int ID, int Col, const QColor& Color);
+  void SetCellBgColor(int ID, int Col, const QColor& Color);
+  void SetCellImage(int ID, int Col, const QImage& Image);
+  void ClearCellColors();
+  void ClearCellImages();
+
   // QAbstractTableModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -135,6 +147,8 @@ class TAdvGridModel : public QAbstractTableModel {
     TGridDataType DataType = dtDefault;
     QString ShownText;
     QString Cell;
+    std::array<QColor, 2> TextColor, BgColor;
+    std::array<QImage, 2> Image;
   };
   struct TGroupInfo {
     int ID = 0;
@@ -148,6 +162,9 @@ class TAdvGridModel : public QAbstractTableModel {
     int Field = -1;  // field index on a field row
   };
   QString GroupCaption(const TGroupInfo& g) const;
+  // The field of ID when Col is 0 or 1, else nil.
+  TFieldInfo* CellField(int ID, int Col);
+  void CellChanged(int ID, int Col);
 
   TAdvGridHost& fHost;
   std::vector<TFieldInfo> fFields;

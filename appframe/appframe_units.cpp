@@ -9,19 +9,32 @@
 #include "drawing/bitmap_lib.h"
 #include "foundation/unit_init.h"
 
+namespace {
+
+bool BlankPicture(const QImage& image) {
+  if (image.isNull()) return true;
+  if (!image.hasAlphaChannel()) return false;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void RegisterAppFrameUnits() {
   RegisterUnitInit(QStringLiteral("idlemgr"), TProcref([] {}), TProcref(ReleaseIdle), QString());
   TDPIAwareForm::RegisterUnit();
   // Named pictures of the windows come from the icon archive once it is open.
-  RegisterUnitInit(
-      QStringLiteral("picprovider"),
-      TProcref([] {
-        SetPictureProvider([](const QString& name) {
-          const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
-          return picture ? QImage(*picture) : QImage();
-        });
-      }),
-      TProcref([] { SetPictureProvider(nullptr); }), QStringLiteral("bitmaplib"));
+  RegisterUnitInit(QStringLiteral("picprovider"), TProcref([] {
+                     SetPictureProvider([](const QString& name) {
+                       const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+                       // The archive answers a missing name with a blank picture; the caller's own fallback
+                       // is better.
+                       return picture && !BlankPicture(*picture) ? QImage(*picture) : QImage();
+                     });
+                   }),
+                   TProcref([] { SetPictureProvider(nullptr); }), QStringLiteral("bitmaplib"));
   RegisterUnitInit(
       QStringLiteral("msgdlg"), TProcref(InstallAppMessageBoxHandler),
       [] {

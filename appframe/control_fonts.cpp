@@ -1,7 +1,12 @@
 #include "appframe/control_fonts.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,4 +104,20 @@ void ApplySystemFont(QWidget* form, bool onlyAfterXP) {
       control->setFont(font);
     }
   });
+}
+
+QFont FixedPitchFont(const QString& preferredFamily) {
+  const auto fixedPitch = [](const QFont& f) { return QFontInfo(f).fixedPitch(); };
+  if (QFontDatabase::hasFamily(preferredFamily)) {
+    const QFont preferred(preferredFamily);
+    if (QFontInfo(preferred).family() == preferredFamily && fixedPitch(preferred)) return preferred;
+  }
+  const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (fixedPitch(system)) return system;
+  for (const QString& family : QFontDatabase::families()) {
+    if (!QFontDatabase::isFixedPitch(family)) continue;
+    const QFont candidate(family);
+    if (fixedPitch(candidate)) return candidate;
+  }
+  return system;
 }

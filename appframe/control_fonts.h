@@ -3,6 +3,7 @@
 // translation.
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QWidget>
 
 // Fonts here are Unicode and pick glyphs by themselves, so a character set changes no drawing: it
@@ -23,6 +24,11 @@ bool ControlUsesParentFont(const QWidget* control);
 // its controls use it: each control takes its parent's font, and one that names "MS Sans Serif"
 // gets the UI font's family. With onlyAfterXP nothing happens on systems as old as Windows XP.
 void ApplySystemFont(QWidget* form, bool onlyAfterXP);
+
+// A fixed-pitch font: the named family where it is installed as itself and has fixed pitch, else the
+// desktop's fixed font, else any installed fixed-pitch family (a name can resolve to a substitute
+// that is not fixed-pitch at all).
+QFont FixedPitchFont(const QString& preferredFamily);
 
 // Drawing the caption into the glyph was a work-around for themed speed buttons of Windows XP only;
 // this system never is one, so the button is left as it is.

@@ -228,7 +228,11 @@ void TEmulatedForm::setupwin() {
   const bool showIcon = Icon != 0 && Icon != -1 && Icon != 32512 && Icon != 32517;
   fIcon->setVisible(showIcon);
   if (showIcon) fIcon->setPixmap(IconPixmap(Icon, 32));
-  fInstruction->setText(Instruction.trimmed());
+  // The messages write their line breaks as the original did: CR, CR LF or LF.
+  QString instruction = Instruction.trimmed();
+  instruction.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  fInstruction->setText(instruction);
   fInstruction->setVisible(!Instruction.trimmed().isEmpty());
   SetContent(Content);
   fDetails->setText(TaskDialogTextToHtml(Expandedtext, Options & doHyperlinks, kLinkColor));

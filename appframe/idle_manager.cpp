@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +21,9 @@ namespace {
 constexpr std::uint32_t kLockTimeOut = 1000;
 constexpr std::uint32_t kPassBudget = 100;
 constexpr std::uint32_t kMinPassDistance = 5;
+// How often waiting work is looked at again when what it waits for sends no notice (a modal window
+// closing, the dispatcher becoming free).
+constexpr std::uint32_t kRecheckWaiting = 50;
 
 std::unique_ptr<TApplicationIdleManager> theIdleManager;
 bool idleReleased = false;
@@ -144,18 +148,13 @@ TApplicationIdleManager::TApplicationIdleManager(TTickSource ticks, bool runPass
   GetLogger()->Log(llDebug, QStringLiteral("AppIdle create"));
   fLongSingleTaskThread = std::make_unique<TLongSingleTaskThread>(this);
   if (runPasses) {
-    // Passes never come closer than kMinPassDistance: waking more often only burns the CPU.
-    auto* timer = new QTimer(this);
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(static_cast<int>(kMinPassDistance));
-    connect(timer, &QTimer::timeout, this, [this, timer] {
-      if (AppClosing) {
-        timer->stop();
-        return;
-      }
+    fPassTimer = new QTimer(this);
+    fPassTimer->setSingleShot(true);
+    connect(fPassTimer, &QTimer::timeout, this, [this] {
+      if (AppClosing) return;
       DoIdle();
+      SchedulePassHere();
     });
-    timer->start();
   }
   GetLogger()->Log(llDebug, QStringLiteral("AppIdle created"));
 }
@@ -180,6 +179,8 @@ void TApplicationIdleManager::AppendEvent(TIdleTaskRecord rec,
   }
   if (log) GetLogger()->Log(llInfo, QStringLiteral("Idle Add ") + rec.Name);
   fEvents.push_back(std::move(rec));
+  lock.Unlock();
+  SchedulePass();
 }
 
 void TApplicationIdleManager::AddMethodEvent(TIdleMethodKey key, std::function<void(QObject*, bool&)> run,
@@ -275,6 +276,8 @@ void TApplicationIdleManager::AddSingleTask(TProcref PR, bool aLongTask, const Q
   rec.LongTask = aLongTask;
   rec.MinTickTime = Now() + std::uint32_t(std::max(0, MinWait));
   fSingleTasks.push_back(std::move(rec));
+  lock.Unlock();
+  SchedulePass();
 }
 
 void TApplicationIdleManager::AddModalDialogProc(TProcref PR, const QString& aname) {
@@ -286,6 +289,8 @@ void TApplicationIdleManager::AddModalDialogProc(TProcref PR, const QString& ana
   rec.ProcRef = std::move(PR);
   rec.MinTickTime = Now();
   fModalDialogTasks.push_back(std::move(rec));
+  lock.Unlock();
+  SchedulePass();
 }
 
 void TApplicationIdleManager::DoSynchronized(const TProcref& PR) {
@@ -440,6 +445,74 @@ void TApplicationIdleManager::RunLongTaskOnUIThread(const TSingleTaskRecord& tas
   } catch (const std::exception& e) {
     LogTaskFailure(QStringLiteral("IdleManager long single task "), task.name, e);
   }
+  SchedulePassHere();
+}
+
+int TApplicationIdleManager::NextPassDelay() const {
+  if (fSuspended) return -1;
+  const std::uint32_t now = Now();
+  std::int64_t due = -1;
+  const auto consider = [&due](std::int64_t wait) {
+    wait = std::max<std::int64_t>(0, wait);
+    if (due < 0 || wait < due) due = wait;
+  };
+  {
+    TListLock lock(CSSTasks, "single tasks");
+    if (!lock.Held()) return int(kRecheckWaiting);
+    const bool dispatcherBusy = LongTaskInHand();
+    for (const TSingleTaskRecord& t : fSingleTasks) {
+      const std::int64_t wait = std::int32_t(t.MinTickTime - now);
+      consider(t.LongTask && dispatcherBusy ? std::max<std::int64_t>(wait, kRecheckWaiting) : wait);
+    }
+  }
+  {
+    TListLock lock(CSMDTasks, "modal dialog tasks");
+    if (!lock.Held()) return int(kRecheckWaiting);
+    if (!fModalDialogTasks.empty()) {
+      const bool blocked = !AllowModalBgTasks && (IsModalMsgDlgShowing() || IsModalFormActive());
+      consider(blocked ? kRecheckWaiting : 0);
+    }
+  }
+  {
+    TListLock lock(CSEvents, "events");
+    if (!lock.Held()) return int(kRecheckWaiting);
+    for (const TIdleTaskRecord& e : fEvents) {
+      const std::uint32_t elapsed = now - e.LastTime;
+      consider(elapsed >= e.MinDelay ? 0 : std::int64_t(e.MinDelay - elapsed));
+    }
+  }
+  if (due < 0) return -1;
+  if (fPassStarted) {
+    const std::uint32_t since = now - fLastIdleStartTime;
+    if (since < kMinPassDistance) due = std::max<std::int64_t>(due, kMinPassDistance - since);
+  }
+  return int(std::min<std::int64_t>(due, std::numeric_limits<int>::max()));
+}
+
+bool TApplicationIdleManager::PassScheduled() const {
+  return fPassTimer && fPassTimer->isActive();
+}
+
+void TApplicationIdleManager::SchedulePass() {
+  if (!fPassTimer) return;
+  if (QThread::currentThread() == thread())
+    SchedulePassHere();
+  else
+    QMetaObject::invokeMethod(
+        this, [this] { SchedulePassHere(); }, Qt::QueuedConnection);
+}
+
+void TApplicationIdleManager::SchedulePassHere() {
+  if (!fPassTimer || AppClosing) return;
+  const int delay = NextPassDelay();
+  if (delay < 0) {
+    fPassTimer->stop();
+    return;
+  }
+  // A pass already timed sooner stays.
+  if (fPassTimer->isActive() && fPassTimer->remainingTime() <= delay) return;
+  fPassTimer->setTimerType(delay <= 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
+  fPassTimer->start(delay);
 }
 
 QStringList TApplicationIdleManager::EventNames() const {

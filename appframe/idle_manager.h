@@ -2,9 +2,10 @@
 // The process-wide scheduler of deferred work: named idle events that run again and again, each at
 // most once per its minimum delay, and named one-shot tasks due after a minimum wait, which a newer
 // task of the same name can replace. Passes run from the Qt event loop at most every 5 ms and start
-// no new work once a pass is older than 100 ms. Long tasks go through a dispatcher thread that hands
-// them back to the user-interface thread one at a time, so that a long task sitting in a modal
-// window does not hold up the passes. All queued work runs on the user-interface thread.
+// no new work once a pass is older than 100 ms. Between passes the manager sleeps until the next piece
+// of work is due or new work is added: with nothing queued it does not wake at all. Long tasks go through a
+// dispatcher thread that hands them back to the user-interface thread one at a time, so that a long task
+// sitting in a modal window does not hold up the passes. All queued work runs on the user-interface thread.
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,7 @@ using TNPProc = void (*)();
 enum TIdleProcType : std::uint8_t { iptProc, iptObjProc, iptProcRef, iptNoParamProc };
 
 class TLongSingleTaskThread;
+class QTimer;
 
 class TApplicationIdleManager : public QObject {
   Q_OBJECT
@@ -73,7 +75,10 @@ class TApplicationIdleManager : public QObject {
   // One pass.
   void DoIdle();
   void Suspend() { fSuspended = true; }
-  void Resume() { fSuspended = false; }
+  void Resume() {
+    fSuspended = false;
+    SchedulePass();
+  }
   bool Suspended() const { return fSuspended; }
   // Empties all three lists.
   void Clear();
@@ -87,6 +92,10 @@ class TApplicationIdleManager : public QObject {
   QStringList ModalDialogTaskNames() const;
   // A long task is in the dispatcher's hands (handed over and not yet finished).
   bool LongTaskInHand() const;
+  // Milliseconds until the next pass has work to do (at least the spacing of passes), -1 for none.
+  int NextPassDelay() const;
+  // A pass is timed to run (only with runPasses).
+  bool PassScheduled() const;
 
  private:
   struct TIdleMethodKey {
@@ -133,6 +142,9 @@ class TApplicationIdleManager : public QObject {
   bool PassOver(std::uint32_t T0) const;
   void RunLongTaskOnUIThread(const TSingleTaskRecord& task);
   std::uint32_t Now() const;
+  // Times the next pass from NextPassDelay; from any thread.
+  void SchedulePass();
+  void SchedulePassHere();
 
   TTickSource fTicks;
   bool fSuspended = false;
@@ -147,6 +159,7 @@ class TApplicationIdleManager : public QObject {
   std::vector<TSingleTaskRecord> fSingleTasks;
   std::vector<TSingleTaskRecord> fModalDialogTasks;
   std::unique_ptr<TLongSingleTaskThread> fLongSingleTaskThread;
+  QTimer* fPassTimer = nullptr;  // owned as a child
 };
 
 // The process-wide manager, created on first use; null once ReleaseIdle has run.

@@ -243,6 +243,34 @@ int TTaskDialog::ShowMessage(const QString& Amsg1, const QString& Amsg2, const Q
   return TaskDialog(tdiInformation, QString(), Amsg1, Amsg2, AExpandedText, 0, {}, 0, Afooter);
 }
 
+int TTaskDialog::ShowInfoMessage(const QString& Amsg1, const QString& Amsg2, const QString& AExpandedText) {
+  return TaskDialog(tdiInformation, QString(), Amsg1, Amsg2, AExpandedText, 0, {}, 0, QString());
+}
+
+int TTaskDialog::ShowErrorMessage(const QString& Amsg1, const QString& Amsg2, const QString& AExpandedText) {
+  return TaskDialog(tdiError, QString(), Amsg1, Amsg2, AExpandedText, 0, {}, 0, QString());
+}
+
+int TTaskDialog::ShowWarningMessage(const QString& Amsg1, const QString& Amsg2,
+                                    const QString& AExpandedText) {
+  return TaskDialog(tdiWarning, QString(), Amsg1, Amsg2, AExpandedText, 0, {}, 0, QString());
+}
+
+int TTaskDialog::ShowConfirmMessage(const QString& Amsg1, const QString& Amsg2,
+                                    const QString& AExpandedText) {
+  return TaskDialog(tdiQuestion, QString(), Amsg1, Amsg2, AExpandedText, 0, {}, 0, QString());
+}
+
+int TTaskDialog::ProgressDialog(const QString& ATitle, const QString& AInstruction, TUserCallback Callback) {
+  ClearAll();
+  Title = ATitle;
+  Instruction = AInstruction;
+  Options = TOptions(Options | doProgressBar);
+  CommonButtons = MsgDlgButtons({mbCancel});
+  OnDialogProgress = std::move(Callback);
+  return Execute(false, false);
+}
+
 int TTaskDialog::VerifyYesNo(const QString& Atitle, const QString& Amsg1, const QString& Amsg2) {
   return TaskDialog(tdiQuestion, Atitle, Amsg1, Amsg2, QString(), MsgDlgButtons({mbYes, mbNo}), {}, 0,
                     QString());

@@ -29,6 +29,9 @@ class TTaskDialog : public QObject {
   int AddCustombutton(const QString& text);
   // Identifier 200 + the radio buttons before it.
   int AddRadiobutton(const QString& text);
+  // Take a whole button list (replacing the kind's buttons); identifiers as given.
+  void AssignCustomButtons(const TEmulDialog_Buttons& Buttons) { fCustomButtons = Buttons; }
+  void AssignRadioButtons(const TEmulDialog_Buttons& Buttons) { fRadioButtons = Buttons; }
   const TEmulDialog_Buttons& CustomButtons() const { return fCustomButtons; }
   const TEmulDialog_Buttons& RadioButtons() const { return fRadioButtons; }
 
@@ -51,6 +54,17 @@ class TTaskDialog : public QObject {
                   const QString& AExpandedText = QString(), const QString& Afooter = QString());
   int VerifyYesNo(const QString& Atitle, const QString& Amsg1, const QString& Amsg2);
   int VerifyYesNoCancel(const QString& Atitle, const QString& Amsg1, const QString& Amsg2);
+  // An information, error, warning or question icon and no buttons of their own.
+  int ShowInfoMessage(const QString& Amsg1, const QString& Amsg2 = QString(),
+                      const QString& AExpandedText = QString());
+  int ShowErrorMessage(const QString& Amsg1, const QString& Amsg2 = QString(),
+                       const QString& AExpandedText = QString());
+  int ShowWarningMessage(const QString& Amsg1, const QString& Amsg2 = QString(),
+                         const QString& AExpandedText = QString());
+  int ShowConfirmMessage(const QString& Amsg1, const QString& Amsg2 = QString(),
+                         const QString& AExpandedText = QString());
+  // A progress bar and Cancel: Callback moves the bar on every timer tick until the dialog ends.
+  int ProgressDialog(const QString& ATitle, const QString& AInstruction, TUserCallback Callback);
   // Save, Don't save, Cancel: answers 6, 7 or 2.
   int VerifySave(const QString& Atitle);
 

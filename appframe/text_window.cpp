@@ -26,9 +26,7 @@ void ShowTextWindow(const QStringList& lines, bool modal, const QString& caption
   form->setFont(SizedFont(form->font(), 11));
 
   auto* memo = new QPlainTextEdit(form);
-  QFont fixed(QStringLiteral("Courier New"));
-  fixed.setStyleHint(QFont::TypeWriter);  // any fixed-pitch font where Courier New is missing
-  memo->setFont(SizedFont(fixed, 9));
+  memo->setFont(SizedFont(FixedPitchFont(QStringLiteral("Courier New")), 9));
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

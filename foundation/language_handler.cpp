@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QStringConverter>
 #include <memory>
 
@@ -20,6 +22,35 @@ std::unique_ptr<TLanguageHandler> gDefaultLangHandler;
 std::unique_ptr<TLanguageHandler> gCurrentLangHandler;
 bool gObfuscate = true;
 QString gLangShortStr;
+QSet<QString> gMissingKeys;
+QMutex gMissingKeysLock;
+thread_local int gProbing = 0;  // lookups that try keys in turn record nothing
+
+void RecordMissingNow(const QString& id) {
+  QMutexLocker lock(&gMissingKeysLock);
+  gMissingKeys.insert(id);
+}
+
+// Texts handed through the lookup that are values rather than keys ("1.5\"", "[%]") show as
+// themselves by intent.
+bool KeyShaped(const QString& id) {
+  if (id.isEmpty() || !id[0].isLetter()) return false;
+  for (QChar c : id)
+    if (!c.isLetterOrNumber() && c != u'_') return false;
+  return true;
+}
+
+void RecordMissing(const QString& id) {
+  if (gProbing == 0 && KeyShaped(id)) RecordMissingNow(id);
+}
+
+// Lookups made in this scope are probes.
+struct TProbeScope {
+  TProbeScope() { ++gProbing; }
+  ~TProbeScope() { --gProbing; }
+  TProbeScope(const TProbeScope&) = delete;
+  TProbeScope& operator=(const TProbeScope&) = delete;
+};
 
 QString AsciiUpper(const QString& s) {
   QString r = s;
@@ -128,10 +159,12 @@ QString TLanguageHandler::GetString(const QString& id, const QString& def, bool 
   if (id.isEmpty()) return QString();
   QString r;
   if (!FindTranslation(id, r)) {
-    if (gDefaultLangHandler && gDefaultLangHandler.get() != this)
+    if (gDefaultLangHandler && gDefaultLangHandler.get() != this) {
       r = gDefaultLangHandler->GetString(id, fallback, allowUnderScore);
-    else
+    } else {
       r = fallback;
+      if (fallback == id) RecordMissing(id);
+    }
   }
   if (!allowUnderScore) r.replace(u'_', u' ');
   return r;
@@ -189,6 +222,7 @@ QString TLanguageHandler::GetSentence2(const QString& text, QChar separator) con
 }
 
 QString TLanguageHandler::GetPointName(const QString& id, int linkMode, const QString& def) const {
+  const TProbeScope probing;
   if (id.startsWith(QStringLiteral("CHN")) && id.size() > 3)
     return GetLanguageHandler()->GetString(QStringLiteral("Chain")) + QStringLiteral(" #") + id[3];
 
@@ -225,7 +259,10 @@ QString TLanguageHandler::GetPointName(const QString& id, int linkMode, const QS
     r = gDefaultLangHandler->GetPointName(id, linkMode, def);
   if (r.startsWith(QStringLiteral("P_")) && !id.isEmpty() && id.back() >= u'1' && id.back() <= u'9')
     r = GetString(QStringLiteral("P_") + id.left(3), QString(), true) + u' ' + id.back();
-  if (r.startsWith(QStringLiteral("P_")) && !def.isEmpty()) r = def;
+  if (r.startsWith(QStringLiteral("P_"))) {
+    if (!def.isEmpty()) return def;
+    RecordMissingNow(r);  // the key itself is shown
+  }
   return r;
 }
 
@@ -268,6 +305,18 @@ QString TLanguageHandler::DeTranslateCommonWord(const QString& s) const {
 
 bool TLanguageHandler::SameLangID(const QString& s) const {
   return s.trimmed().toLower() == fLangID;
+}
+
+QStringList TLanguageHandler::MissingKeys() {
+  QMutexLocker lock(&gMissingKeysLock);
+  QStringList keys(gMissingKeys.cbegin(), gMissingKeys.cend());
+  keys.sort();
+  return keys;
+}
+
+void TLanguageHandler::ClearMissingKeys() {
+  QMutexLocker lock(&gMissingKeysLock);
+  gMissingKeys.clear();
 }
 
 bool TLanguageHandler::GetObfuscate() {

@@ -45,6 +45,11 @@ class TLanguageHandler {
   void SetCharset(int c) { fCharset = c; }
   const QString& LangID() const { return fLangID; }
 
+  // Keys looked up (process-wide, since start or the last clear) that no table holds and no default
+  // covers, so that the key itself was shown; sorted. Probing lookups are left out.
+  static QStringList MissingKeys();
+  static void ClearMissingKeys();
+
   // One process-wide switch that callers turn off around some lookups; no lookup depends on it.
   static bool GetObfuscate();
   static void SetObfuscate(bool b);

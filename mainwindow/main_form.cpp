@@ -8,14 +8,19 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -24,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "appframe/control_utils.h"
+#include "appframe/hint_hold_back.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/skin.h"
@@ -31,7 +37,9 @@
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
+#include "foundation/base_object.h"
 #include "foundation/crash_report_setup.h"
+#include "foundation/crash_reporter.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/logger.h"
@@ -40,9 +48,13 @@
 #include "foundation/settings_store.h"
 #include "foundation/zipper.h"
 #include "mainwindow/file_reference.h"
+#include "mainwindow/language_start.h"
 #include "mainwindow/open_form.h"
+#include "mainwindow/project_file_check.h"
 #include "mainwindow/skin_container.h"
+#include "mainwindow/window_bounds.h"
 #include "platform/channel/launcher_comm.h"
+#include "platform/registry.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 
@@ -114,8 +126,13 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   try {
     GetSkinContainerForm();
     BuildForm();
+    const TLanguageList languages = ReadLanguageList(GetProgramFolder());
+    LanguageCodes = languages.Codes;
+    LanguageNames = languages.Names;
     Log("load settings...");
     fSettings = ReadProgramSettings(SettingsIni());
+    ApplyRenderStartupTry(SettingsIni());
+    if (fSettings.Monitor > 0) SetMonitorIndex(fSettings.Monitor);
     Log("load settings OK");
     ActivateStoredSkin(fSettings.Skin);
     ApplySkinColors();
@@ -145,9 +162,14 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("Mainform Init"));
     CloseSplash();
-    ShowErrorDlg(QString::fromUtf8(e.what()));
+    // A window made only in part is a fault of the program: the crash reporter keeps its report and
+    // shows where; the window goes on as far as it can.
+    TCrashReport report = CreateCrashReport(std::current_exception());
+    if (!RunCrashReportHandlers(report) && !SendCrashReport(report.Text()))
+      ShowErrorDlg(QString::fromUtf8(e.what()));
   }
   SetFilesListHook([this] { NeedUpdateList(false); });
+  new THintHoldBack(this);
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   UpdateCommands();
@@ -396,7 +418,15 @@ void TMainForm1::changeEvent(QEvent* e) {
 void TMainForm1::FormActivate() {
   SetAppLaunchStatus(30);
   if (AppClosing) return;
-  FirstMaximize = false;
+  if (FirstMaximize) {
+    FirstMaximize = false;
+    // Bounds left on a monitor that is gone come back first, so that a restore lands on the desktop.
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
+    const QRect bounds = CorrectedWindowBounds(frameGeometry(), areas);
+    if (bounds != frameGeometry()) setGeometry(bounds);
+    showMaximized();
+  }
   if (FirstActivate) {
     FirstActivate = false;
     LoadMainCaptions();
@@ -472,6 +502,7 @@ void TMainForm1::PhaseReopenList() {
 
 void TMainForm1::PhaseReopenAndHandOver() {
   SetAppLaunchStatus(90);
+  QStringList reopening;
   if (GlobalSettings().ReloadOpenedFiles) {
     SetAppLaunchStatus(91);
     ReloadCount = static_cast<int>(FilesToReload.size());
@@ -480,6 +511,7 @@ void TMainForm1::PhaseReopenAndHandOver() {
       SetAppLaunchStatus(93);
       GetLogger()->Log(llInfo, QStringLiteral("Reload ") + item.Text);
       LoadDelayed(item.Text, item.WindowSettings);
+      reopening << ParseFileReference(item.Text).FileName;
       SetAppLaunchStatus(94);
     }
     FilesToReload.clear();
@@ -494,7 +526,12 @@ void TMainForm1::PhaseReopenAndHandOver() {
       // The own command line is opened directly: going through "LoadNow" could lose it to a
       // second start that writes there at the same moment.
       SetAppLaunchStatus(97);
-      HandleDropFile(QFileInfo(a).absoluteFilePath());
+      const QString fn = QFileInfo(a).absoluteFilePath();
+      // A file the last session had open is on its way already: it is shown, not opened twice.
+      if (reopening.contains(ParseFileReference(fn).FileName))
+        ActiveWndToSet = ParseFileReference(fn).FileName;
+      else
+        HandleDropFile(fn);
       fileGiven = true;
       SetAppLaunchStatus(98);
       break;
@@ -504,12 +541,38 @@ void TMainForm1::PhaseReopenAndHandOver() {
   if (!fileGiven && ReloadCount == 0 && fSettings.OpenDirWasEmpty) OpenFirstSampleBike();
   SetAppLaunchStatus(100);
   IdlePhase = 4;
+  WatchHandOver();
+}
+
+void TMainForm1::WatchHandOver() {
+  // Started up: the idle procedure only looks for handed-over files now, which the settings file's
+  // change notice announces; the slow poll is a fallback for a notice that never comes.
+  GetIdleManager()->RemoveOnIdle(this, &TMainForm1::IdleProc);
+  // The test hook's state file follows the windows closely; the program alone needs no such pace.
+  const int poll = qEnvironmentVariableIsEmpty("QUIVERT_STATE_FILE") ? kHandOverPollMs : kStateFileMs;
+  GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), poll);
+  const QString settingsFile = TRegistry::DefaultFileName();
+  if (!fSettingsWatch) {
+    fSettingsWatch = new QFileSystemWatcher(this);
+    connect(fSettingsWatch, &QFileSystemWatcher::fileChanged, this, [this, settingsFile] {
+      // A file replaced by renaming drops out of the watch.
+      if (!fSettingsWatch->files().contains(settingsFile)) fSettingsWatch->addPath(settingsFile);
+      GetIdleManager()->AddSingleTask(Guarded([this] {
+                                        if (!IsModalFormActive()) PollHandOver();
+                                      }),
+                                      false, QStringLiteral("handover"), 20, true);
+    });
+  }
+  fSettingsWatch->addPath(settingsFile);
 }
 
 void TMainForm1::OpenFirstSampleBike() {
   QDir d(DefaultBikesDir());
   const QStringList files = d.entryList({QStringLiteral("*.qvk")}, QDir::Files, QDir::Name);
-  if (!files.isEmpty()) LoadDelayed(d.filePath(files.first()), QString());
+  // The four-bar of link mode 3 shows the program at its best; the first sample when it is gone.
+  const QStringList showcase = files.filter(QRegularExpression(QStringLiteral("^03 ")));
+  if (!files.isEmpty())
+    LoadDelayed(d.filePath(showcase.isEmpty() ? files.first() : showcase.first()), QString());
 }
 
 void TMainForm1::PollHandOver() {
@@ -552,9 +615,24 @@ bool TMainForm1::CheckOpened(const QString& fn) {
 
 void TMainForm1::ExecOpenDialog() {
   if (!CheckWindowCount()) return;
+  if (GlobalSettings().UseSimpleOpenForm || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) {
+    ExecPlainOpenDialog();
+    return;
+  }
   TOpenForm1* f = GetOpenForm();
   if (f->exec() != QDialog::Accepted) return;
   for (const QString& fn : f->FileList) {
+    if (!CheckWindowCount()) break;
+    if (CheckOpened(fn)) LoadDelayed(fn, QString());
+  }
+}
+
+void TMainForm1::ExecPlainOpenDialog() {
+  const QStringList files = QFileDialog::getOpenFileNames(
+      this, Tr(QStringLiteral("Open")), GlobalSettings().OpenDir, QStringLiteral("Quivert (*.qvk)"));
+  if (files.isEmpty() || QFileInfo(files.first()).suffix().toLower() != QStringLiteral("qvk")) return;
+  GlobalSettings().OpenDir = QFileInfo(files.first()).absolutePath() + u'/';
+  for (const QString& fn : files) {
     if (!CheckWindowCount()) break;
     if (CheckOpened(fn)) LoadDelayed(fn, QString());
   }
@@ -578,30 +656,51 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
                 MsgDlgButtons({mbOK}));
     return nullptr;
   }
+  // What the file itself shows is told plainly; anything else only the reading can tell.
+  if (const QString problem = ProjectFileProblem(fn); !problem.isEmpty()) {
+    MessageDlg2(ProjectFileProblemMessage(fn, problem), mtError, MsgDlgButtons({mbOK}));
+    return nullptr;
+  }
   LoadingProject = true;
+  // The window comes only when the file was read; a damaged file has given its message.
+  TProjectWindow* w = OpenAndPlace([&] { return TProjectWindow::OpenFile(fn, WindowSettings); },
+                                   QStringLiteral("MainForm DoLoad"));
+  LoadingProject = false;
+  return w;
+}
+
+TProjectWindow* TMainForm1::OpenAndPlace(const std::function<TProjectWindow*()>& Open,
+                                         const QString& Context) {
   TProjectWindow* w = nullptr;
   try {
-    // The window comes only when the file was read; a damaged file has given its message.
-    w = TProjectWindow::OpenFile(fn, WindowSettings);
-    if (w) {
-      w->setParent(fClientArea, Qt::Widget);
-      w->setAttribute(Qt::WA_DeleteOnClose);
-      connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
-      fClientArea->addWidget(w);
-      w->show();
-      AddToFileList(w->Bike()->FileName, w->Bike()->GetName());
-      FocusingPrjChild = w;
-      if (ReloadCount == 0) SaveSettings(true);
-      NeedUpdateList(false);
-    }
+    w = Open();
+    if (w) PlaceProjectWindow(w);
   } catch (const std::exception& e) {
-    GetLogger()->Log(e, QStringLiteral("MainForm DoLoad"));
-    delete w;
+    GetLogger()->Log(e, Context);
+    delete w;  // no half-made window stays
     w = nullptr;
   }
-  LoadingProject = false;
   UpdateCommands();
   return w;
+}
+
+void TMainForm1::PlaceProjectWindow(TProjectWindow* w) {
+  w->setParent(fClientArea, Qt::Widget);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
+  fClientArea->addWidget(w);
+  w->show();
+  if (!w->Bike()->FileName.isEmpty() && QFileInfo(w->Bike()->FileName).isFile())
+    AddToFileList(w->Bike()->FileName, w->Bike()->GetName());
+  FocusingPrjChild = w;
+  if (ReloadCount == 0) SaveSettings(true);
+  NeedUpdateList(false);
+}
+
+TProjectWindow* TMainForm1::LoadStringList(const QStringList& SL, const QString& NewFileName) {
+  if (!CheckWindowCount()) return nullptr;
+  return OpenAndPlace([&] { return TProjectWindow::OpenText(SL, NewFileName); },
+                      QStringLiteral("MainForm LoadStringList"));
 }
 
 void TMainForm1::CheckStartupReloadedAll() {
@@ -708,9 +807,57 @@ void TMainForm1::tabcFilesChange(int Index) {
   if (UpdatingList || Index < 0) return;
   auto* w = reinterpret_cast<TProjectWindow*>(tabcFiles->tabData(Index).value<quintptr>());
   if (!IsProjectWindow(w)) return;
+  w->StopAnimation();
   FLastActiveChild = nullptr;
   FocusingPrjChild = w;
   ActivateWindow(w);
+}
+
+void TMainForm1::ForEachPrjChild(const std::function<void(TProjectWindow*)>& P) const {
+  for (int i = 0; i < ProjectWindowCount(); ++i) P(GetProjectWindow(i));
+}
+
+TProjectWindow* TMainForm1::GetChildWithCaption(const QString& s, bool AllowClosing) const {
+  for (int i = 0; i < ProjectWindowCount(); ++i) {
+    TProjectWindow* w = GetProjectWindow(i);
+    if (w->windowTitle() == s && (AllowClosing || !w->Closing)) return w;
+  }
+  return nullptr;
+}
+
+void TMainForm1::GetClientSizes(int& w, int& h) const {
+  w = width() - 4;
+  h = height() - pnTBH->height() - 4;
+}
+
+void TMainForm1::UpdateSyncTravel() {
+  const TGlobals& g = GlobalSettings();
+  ForEachPrjChild([&g](TProjectWindow* w) {
+    TFrameCalculator* b = w->Bike();
+    if (!b) return;
+    const bool front = w->SetFrontPos(int(std::nearbyint(b->MaxFTravel * g.SyncFrontPct)), false);
+    const bool rear = w->SetRearPos(int(std::nearbyint(b->MaxRTravel * g.SyncRearPct)), false);
+    if (front || rear) w->DrawQuivert(false);
+  });
+}
+
+void TMainForm1::SetCogs(int RC, int FC) {
+  GlobalSettings().FCogs = FC;
+  GlobalSettings().RCogs = RC;
+  ForEachPrjChild([RC, FC](TProjectWindow* w) {
+    TFrameCalculator* b = w->Bike();
+    if (b && b->SetCogs(RC, FC)) w->DrawQuivert(false);
+  });
+}
+
+void TMainForm1::keyPressEvent(QKeyEvent* e) {
+  // Shift+F11: the live-object report, for finding leaks in use.
+  if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::ShiftModifier) {
+    const QString report = TBaseObject::Statistics();
+    if (!report.isEmpty()) ShowInfoDlg(report);
+    return;
+  }
+  TBaseForm::keyPressEvent(e);
 }
 
 void TMainForm1::SelectNextTab(int Step) {
@@ -780,6 +927,7 @@ void TMainForm1::CloseAll() {
 void TMainForm1::SaveSettings(bool WithFiles) {
   TRegistryIniFile& ini = SettingsIni();
   fSettings.Skin = StoredSkinValue();
+  fSettings.Monitor = GetMonitorIndex();
   WriteProgramSettings(ini, fSettings);
   if (WithFiles) {
     WriteRecentFiles(ini, fRecentFiles);

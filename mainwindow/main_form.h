@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QFileSystemWatcher;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -43,9 +44,15 @@ class TMainForm1 : public TBaseForm {
   void SetAppLaunchStatus(int n);
   int IdlePhase = 0;
   bool StartingUp = true;
+  // The languages found at creation, for the settings.
+  QStringList LanguageCodes, LanguageNames;
 
   // The opening road.
   void ExecOpenDialog();
+  // The plain file dialog route (Shift held or "UseSimpleOpenForm"): the files chosen there.
+  void ExecPlainOpenDialog();
+  // Opens a project text in a new window (a duplicate, a new bike).
+  TProjectWindow* LoadStringList(const QStringList& SL, const QString& NewFileName);
   bool CheckWindowCount();
   bool CheckOpened(const QString& fn);
   void LoadDelayed(const QString& fn, const QString& WindowSettings);
@@ -63,6 +70,16 @@ class TMainForm1 : public TBaseForm {
   void UpdateList(bool bSaveSettings);
   void NeedUpdateList(bool bSaveSettings);
   QTabBar* Tabs() const { return tabcFiles; }
+  // Every registered project window, in window order.
+  void ForEachPrjChild(const std::function<void(TProjectWindow*)>& P) const;
+  // The first window whose caption is s (a closing one only with AllowClosing).
+  TProjectWindow* GetChildWithCaption(const QString& s, bool AllowClosing) const;
+  // The room of a maximised project window: the client area less the tool bar and a margin.
+  void GetClientSizes(int& w, int& h) const;
+  // Synchronised travel: every window takes the shared front and rear travel fractions.
+  void UpdateSyncTravel();
+  // Synchronised gears: every window whose bike has other gears takes these.
+  void SetCogs(int RC, int FC);
   void SelectNextTab(int Step);
   void CloseAll();
 
@@ -92,6 +109,7 @@ class TMainForm1 : public TBaseForm {
   // Icons follow the monitor's DPI, as they follow the skin.
   void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
   void changeEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   // Escape does not end the program; only an accepted close does.
   void reject() override;
 
@@ -106,8 +124,14 @@ class TMainForm1 : public TBaseForm {
   void PhaseReopenList();
   void PhaseReopenAndHandOver();
   void PollHandOver();
+  // After the start-up: hand-overs are taken on the settings file's change notice.
+  void WatchHandOver();
   void FormActivate();
   void OpenFirstSampleBike();
+  // Shows a loaded project window in the client area and records it.
+  void PlaceProjectWindow(TProjectWindow* w);
+  // Open's window placed; a failure is logged under Context and leaves no window.
+  TProjectWindow* OpenAndPlace(const std::function<TProjectWindow*()>& Open, const QString& Context);
   void CheckStartupReloadedAll();
   void AfterProgramStartup();
   void ShowRecentFilesMenu();
@@ -142,6 +166,9 @@ class TMainForm1 : public TBaseForm {
   QMenu* pmMenu1 = nullptr;
   QMenu* FilesPopMenu = nullptr;
   TStartupProgressBar* FStartupPaintBox = nullptr;
+  QFileSystemWatcher* fSettingsWatch = nullptr;
+  static constexpr int kHandOverPollMs = 2000;
+  static constexpr int kStateFileMs = 250;
   std::array<QAction*, kMainCommandCount> fActions{};
 };
 

@@ -2,11 +2,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
 #include "bikemodel/frame_calculator.h"
+#include "foundation/length_text.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ TOpenFileRow RowOf(const QFileInfo& fi, const TFrameCalculator& fc) {
   r.Fields[3] =
       QString::number(DateTimeNumber(m), 'f', 5) + ' ' + m.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   r.Fields[4] = fc.Author;
-  r.Fields[5] = QStringLiteral("%1/%2mm").arg(fc.MaxRTravel, 3).arg(fc.MaxFTravel, 3);
+  r.Fields[5] = TravelText(fc.MaxRTravel, fc.MaxFTravel);
   r.Fields[6] = QString::number(r.Precision) + ' ' + TFrameCalculator::GetPrecisionString(fc.Precision, true);
   r.Fields[7] = TFrameCalculator::GetProtectionString(fc.Protection);
   return r;
@@ -99,4 +101,37 @@ void TravelRangeOfItem(int Index, const QString& ItemText, int* TMin, int* TMax)
   if (!m.hasMatch()) return;
   *TMin = m.captured(1).toInt();
   if (!m.captured(2).isEmpty()) *TMax = m.captured(2).toInt();
+}
+
+QString TravelText(double RearMM, double FrontMM) {
+  return QStringLiteral("%1/%2")
+      .arg(LengthToStr(true, false, RearMM), 3)
+      .arg(LengthToStr(true, true, FrontMM), 3);
+}
+
+QColor PrecisionColor(int Level) {
+  static const QColor colors[] = {
+      QColor(0x80, 0x80, 0x80), QColor(0x60, 0x60, 0x60), QColor(0x00, 0x00, 0x80), QColor(0x00, 0x80, 0x80),
+      QColor(0x00, 0x80, 0x00), QColor(0x00, 0xFF, 0x00), QColor(0x00, 0xFF, 0x00)};
+  return colors[std::clamp(Level, 0, int(std::size(colors)) - 1)];
+}
+
+int OpenColumnWidth(int Column, int Reference) {
+  static const double fractions[kOpenColumns] = {7.0 / 24, 3.0 / 12, 1.0 / 12, 4.0 / 24,
+                                                 4.0 / 24, 4.0 / 36, 4.0 / 36, 4.0 / 36};
+  if (Column < 0 || Column >= kOpenColumns) return 0;
+  return int(Reference * fractions[Column]);
+}
+
+bool ReauthorFile(const QString& FileName, const QString& UserName, const QString& UserEMail) {
+  TFrameCalculator fc;
+  if (!fc.LoadFromFile(FileName, false, false)) return false;
+  if (fc.AuthorEMail != UserEMail || fc.Author == UserName) return false;
+  const QDateTime modified = QFileInfo(FileName).lastModified();
+  fc.Author = UserName;
+  fc.SaveToFile(FileName, true);
+  // The listing's date shows when the design changed, not when its author was set.
+  QFile f(FileName);
+  if (f.open(QIODevice::ReadWrite)) f.setFileTime(modified, QFileDevice::FileModificationTime);
+  return true;
 }

@@ -3,6 +3,7 @@
 // the data read from the file itself, the filters (travel range, model year, minimum precision),
 // the search box and the column sort.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -43,3 +44,13 @@ void SortOpenRows(std::vector<TOpenFileRow>& Rows, int Column, bool Ascending);
 void TravelRangeOfItem(int Index, const QString& ItemText, int* TMin, int* TMax);
 // The travel filter's items after "All".
 QStringList TravelFilterItems();
+// The travel column: rear and front travel, rough, in the user's length unit (the unit once, at
+// the end), each at least 3 characters wide.
+QString TravelText(double RearMM, double FrontMM);
+// The colour of a precision level's square (levels beyond the known ones take the last colour).
+QColor PrecisionColor(int Level);
+// A column's width for the reference width (the larger of half the desktop's width and 1000).
+int OpenColumnWidth(int Column, int Reference);
+// Gives a project file whose author e-mail is UserEMail and whose author is someone else the author
+// UserName, saved encoded with its modification time kept; false when the file was left alone.
+bool ReauthorFile(const QString& FileName, const QString& UserName, const QString& UserEMail);

@@ -4,23 +4,33 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
+#include "drawing/bitmap_ex.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
 
@@ -31,6 +41,39 @@ QString Tr(const QString& key) {
 }
 
 const QString kSection = QStringLiteral("OpenDialog");
+constexpr int kFirstModelYear = 1997;
+
+// An icon of the icon archive; none when the archive lacks it.
+QIcon LibIcon(const char* name) {
+  try {
+    if (auto bitmap = GetLibIcon(QString::fromLatin1(name), 0, 0, -1, false))
+      return QIcon(QPixmap::fromImage(bitmap->Image()));
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("OpenDialog icon"));
+  }
+  return {};
+}
+
+// The precision column: a square in the level's colour before the name.
+class TPrecisionDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant level = index.data(Qt::UserRole);
+    if (!level.isValid()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem text(option);
+    initStyleOption(&text, index);
+    const int shift = 12;
+    text.rect.adjust(shift, 0, 0, 0);
+    QStyledItemDelegate::paint(painter, option, QModelIndex());  // background and selection
+    option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &text, painter, option.widget);
+    painter->fillRect(QRect(option.rect.left() + 1, option.rect.top() + 4, 8, 9),
+                      PrecisionColor(level.toInt()));
+  }
+};
 const QChar kSep(0x00FF);
 
 QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
@@ -85,7 +128,8 @@ void TOpenForm1::BuildForm() {
   cbYear = new QComboBox(right);
   cbYear->setObjectName(QStringLiteral("cbYear"));
   cbYear->addItem(Tr(QStringLiteral("All")), 0);
-  for (int y = QDate::currentDate().year() + 1; y >= 1990; --y) cbYear->addItem(QString::number(y), y);
+  for (int y = QDate::currentDate().year() + 2; y >= kFirstModelYear; --y)
+    cbYear->addItem(QString::number(y), y);
   cbPrecision = new QComboBox(right);
   cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
   cbPrecision->addItem(Tr(QStringLiteral("All")));
@@ -96,7 +140,9 @@ void TOpenForm1::BuildForm() {
   cbSearch->setEditable(true);
   cbSearch->setInsertPolicy(QComboBox::NoInsert);
   cbSearch->setMinimumWidth(160);
-  QPushButton* clear = Button(right, "btClearSearch", QStringLiteral("x"));
+  QPushButton* clear = Button(right, "btClearSearch", QString());
+  QPushButton* clearHistory = Button(right, "btClearHistory", QString());
+  clearHistory->setToolTip(GetLanguageHandler()->GetSentence(QStringLiteral("Delete_SearchHistory")));
   for (auto [label, w] :
        {std::pair{"TravelRange", cbTravel}, {"ModelYear", cbYear}, {"MinPrecision", cbPrecision}}) {
     filters->addWidget(new QLabel(Tr(QString::fromLatin1(label)), right));
@@ -104,6 +150,7 @@ void TOpenForm1::BuildForm() {
   }
   filters->addWidget(cbSearch, 1);
   filters->addWidget(clear);
+  filters->addWidget(clearHistory);
   rv->addLayout(filters);
   fModel = new QStandardItemModel(this);
   sgFiles = new QTableView(right);
@@ -121,8 +168,14 @@ void TOpenForm1::BuildForm() {
   lbCount = new QLabel(right);
   lbCount->setObjectName(QStringLiteral("lbCount"));
   bottom->addWidget(lbCount, 1);
+  btReauthor = Button(right, "btReauthor", Tr(QStringLiteral("Reauthor")));
+  btReauthor->hide();
+  btDelete = Button(right, "btDelete", QString());
+  btDelete->setToolTip(Tr(QStringLiteral("Delete")));
   btOpen = Button(right, "btOpen", Tr(QStringLiteral("Open")));
   QPushButton* cancel = Button(right, "btCancel", Tr(QStringLiteral("Cancel")));
+  bottom->addWidget(btReauthor);
+  bottom->addWidget(btDelete);
   bottom->addWidget(btOpen);
   bottom->addWidget(cancel);
   rv->addLayout(bottom);
@@ -147,6 +200,23 @@ void TOpenForm1::BuildForm() {
   connect(cbSearch, &QComboBox::editTextChanged, this, [this] { FillGrid(); });
   connect(cbSearch->lineEdit(), &QLineEdit::editingFinished, this, &TOpenForm1::AddSearchHistory);
   connect(clear, &QPushButton::clicked, this, [this] { cbSearch->setEditText(QString()); });
+  connect(clearHistory, &QPushButton::clicked, this, &TOpenForm1::ClearSearchHistory);
+  connect(btDelete, &QPushButton::clicked, this, &TOpenForm1::DeleteSelected);
+  connect(btReauthor, &QPushButton::clicked, this, &TOpenForm1::Reauthor);
+  auto* showReauthor = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
+  connect(showReauthor, &QShortcut::activated, this, [this] { btReauthor->show(); });
+  sgFiles->setItemDelegateForColumn(6, new TPrecisionDelegate(sgFiles));
+  const std::pair<QPushButton*, const char*> icons[] = {{back, "back"},
+                                                        {fwd, "forward"},
+                                                        {btDelete, "delete"},
+                                                        {btOpen, "open"},
+                                                        {cancel, "cancel"},
+                                                        {clear, "search24del"},
+                                                        {clearHistory, "search24delhistory"}};
+  for (const auto& [button, icon] : icons) button->setIcon(LibIcon(icon));
+  if (clear->icon().isNull()) clear->setText(QStringLiteral("x"));
+  if (btDelete->icon().isNull()) btDelete->setText(Tr(QStringLiteral("Delete")));
+  if (clearHistory->icon().isNull()) clearHistory->setText(QStringLiteral("xx"));
   connect(sgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TOpenForm1::SortBy);
   connect(sgFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TOpenForm1::UpdateButtons);
@@ -259,14 +329,16 @@ void TOpenForm1::FillGrid() {
       QString t = r.Fields[static_cast<size_t>(c)];
       if (c == 3) t = t.section(' ', 1);  // the sort number is not shown
       if (c == 6) t = t.section(' ', 1);  // the digit neither
-      items << new QStandardItem(t);
+      auto* item = new QStandardItem(t);
+      if (c == 6) item->setData(r.Precision, Qt::UserRole);
+      items << item;
     }
     fModel->appendRow(items);
   }
   if (fShown.empty()) fModel->appendRow(new QStandardItem(Tr(QStringLiteral("NoFiles"))));
   lbCount->setText(fShown.empty() ? QString()
                                   : QStringLiteral("%1 ").arg(fShown.size()) + Tr(QStringLiteral("items")));
-  sgFiles->resizeColumnsToContents();
+  SetColumnWidths();
   UpdateButtons();
 }
 
@@ -283,6 +355,68 @@ void TOpenForm1::SortBy(int Column) {
 
 void TOpenForm1::UpdateButtons() {
   btOpen->setEnabled(!fShown.empty() && sgFiles->selectionModel()->hasSelection());
+  btDelete->setEnabled(btOpen->isEnabled());
+}
+
+void TOpenForm1::SetColumnWidths() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int reference = std::max(screen ? screen->availableGeometry().width() / 2 : 0, 1000);
+  for (int c = 0; c < kOpenColumns; ++c) sgFiles->setColumnWidth(c, OpenColumnWidth(c, reference));
+}
+
+QStringList TOpenForm1::SelectedFiles() const {
+  std::vector<int> rows;
+  for (const QModelIndex& i : sgFiles->selectionModel()->selectedRows()) rows.push_back(i.row());
+  std::sort(rows.begin(), rows.end());
+  QStringList files;
+  for (int r : rows)
+    if (r < static_cast<int>(fShown.size())) files << fShown[static_cast<size_t>(r)].FullPath;
+  return files;
+}
+
+void TOpenForm1::ClearSearchHistory() {
+  const QString current = cbSearch->currentText();
+  cbSearch->blockSignals(true);
+  cbSearch->clear();
+  cbSearch->setEditText(current);
+  cbSearch->blockSignals(false);
+}
+
+void TOpenForm1::DeleteSelected() {
+  const QStringList files = SelectedFiles();
+  if (files.isEmpty()) return;
+  if (MessageDlg2(Tr(QStringLiteral("Delete")) + u' ' + Tr(QStringLiteral("QuestionSign")), mtConfirmation,
+                  MsgDlgButtons({mbYes, mbNo})) != mrYes)
+    return;
+  // To the desktop's trash, from where the user can take a file back.
+  QStringList failed;
+  for (const QString& f : files) {
+    QString inTrash;
+    if (!QFile::moveToTrash(f, &inTrash)) failed << QFileInfo(f).fileName();
+  }
+  ListFolder(fFolder, true);
+  if (!failed.isEmpty()) ShowErrorDlg(Tr(QStringLiteral("CouldNotDelete")) + u'\r' + failed.join(u'\r'));
+}
+
+void TOpenForm1::Reauthor() {
+  const QString name = GetUserNameStr(true, true);
+  const QString email = GetUserEMailStr();
+  if (MessageDlg2(QStringLiteral("Re-author files to \"%1\" in files where author email is \"%2\" ?")
+                      .arg(name, email),
+                  mtConfirmation, MsgDlgButtons({mbYes, mbCancel})) != mrYes)
+    return;
+  QStringList done;
+  for (const TOpenFileRow& r : fRows) {
+    if (!RowPassesFilters(r, Filters())) continue;
+    try {
+      if (ReauthorFile(r.FullPath, name, email)) done << QFileInfo(r.FullPath).fileName();
+    } catch (const std::exception& e) {
+      GetLogger()->Log(e, QStringLiteral("Re-author ") + r.FullPath);
+    }
+  }
+  ShowInfoDlg(QStringLiteral("Re-authored files:\r") +
+              (done.isEmpty() ? QStringLiteral("-") : done.join(u'\r')));
+  ListFolder(fFolder, true);
 }
 
 void TOpenForm1::Back() {

@@ -45,6 +45,13 @@ class TOpenForm1 : public TBaseForm {
   bool SortAsc() const { return fSortAsc; }
   int WrongItems() const { return fWrongItems; }
   void UpdateButtons();
+  // The chosen rows' files, in row order.
+  QStringList SelectedFiles() const;
+  // Asks, then moves the chosen files to the desktop's trash and lists the folder again.
+  void DeleteSelected();
+  // Asks, then gives the user's name as author to the listed files that carry the user's e-mail.
+  void Reauthor();
+  void ClearSearchHistory();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -57,6 +64,7 @@ class TOpenForm1 : public TBaseForm {
   void ReadSettings();
   void WriteSettings();
   void AddSearchHistory();
+  void SetColumnWidths();
 
   QTreeView* fTree = nullptr;
   QFileSystemModel* fDirs = nullptr;
@@ -69,6 +77,8 @@ class TOpenForm1 : public TBaseForm {
   QStandardItemModel* fModel = nullptr;
   QLabel* lbCount = nullptr;
   QPushButton* btOpen = nullptr;
+  QPushButton* btDelete = nullptr;
+  QPushButton* btReauthor = nullptr;
   QString fFolder;
   std::vector<TOpenFileRow> fRows;
   std::vector<TOpenFileRow> fShown;

@@ -15,6 +15,7 @@
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
 #include "foundation/unit_init.h"
+#include "mainwindow/language_start.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/program_end.h"
 #include "mainwindow/program_instance.h"
@@ -104,6 +105,7 @@ int RunQuivert(int argc, char** argv) {
   Status(7);
   Status(8);
   Log("create forms");
+  if (!StartLanguage(ReadLanguageExt(SettingsIni()))) return 1;
   if (!InitTemplates()) {
     MessageDlg2(MsgDlgLangStr(QStringLiteral("TemplateInitError")), mtError, MsgDlgButtons({mbCancel}));
     return 0;

@@ -81,6 +81,15 @@ TMainSettings ReadProgramSettings(const TRegistryIniFile& ini) {
   SetWeightUnit(UnitValue(ini.ReadInteger(S, "MassUnit", 0), 1));
   SetForceUnit(UnitValue(ini.ReadInteger(S, "ForceUnit", 0), 1));
   s.ActiveWnd = ini.ReadString(S, "ActiveWnd", QString());
+  if (ini.ValueExists(S, "RDAngle"))
+    s.RDAngle = std::clamp(ini.ReadFloat(S, "RDAngle", s.RDAngle), -10.0, 45.0);
+  if (ini.ValueExists(S, "RDXOffs0"))
+    s.RDXOffs0 = std::clamp(ini.ReadFloat(S, "RDXOffs0", s.RDXOffs0), 0.0, 100.0);
+  s.MaxCurves = std::clamp(ini.ReadInteger(S, "MaxCurves", 6), 2, 4);
+  if (ini.ValueExists(S, "DrawingFont")) {
+    QFont font;
+    if (font.fromString(ini.ReadString(S, "DrawingFont", QString()))) g.DrawingFont = font;
+  }
   return s;
 }
 
@@ -95,6 +104,7 @@ void WriteProgramSettings(TRegistryIniFile& ini, const TMainSettings& s) {
   ini.WriteBool(S, "DistortPolysOnMove", g.DistortPolysOnMove);
   ini.WriteInteger(S, "Monitor", s.Monitor);
   ini.WriteInteger(S, "CoordDecimalDigits", LengthDecimals());
+  ini.WriteInteger(S, "MaxCurves", s.MaxCurves);
   ini.WriteBool(S, "MultiLineTabs", g.MultiLineTabs);
   ini.WriteBool(S, "ExactScrollbars", g.ScrollBarExactJump);
   ini.WriteFloat(S, "AnimRate", g.AnimRate);
@@ -130,7 +140,16 @@ void WriteProgramSettings(TRegistryIniFile& ini, const TMainSettings& s) {
   ini.WriteBool(S, "GLShaderDisabled", g.GLShaderDisabled);
   ini.WriteInteger(S, "RenderQuality", g.RenderQuality);
   ini.WriteInteger(S, "BackupsPerFile", g.NumBackupPerFile);
+  ini.WriteString(S, "DrawingFont", g.DrawingFont.toString());
   ini.WriteString(S, "Skin", s.Skin);
+}
+
+void ApplyRenderStartupTry(TRegistryIniFile& ini) {
+  if (ini.ReadInteger(kSettings, "GL_VERSION_FORCE_TRY", 0) >= 1) return;
+  GlobalSettings().RenderMode = rmOGL;
+  GlobalSettings().RenderModeSetting = rmOGL;
+  ini.WriteInteger(kSettings, "GL_VERSION_FORCE_TRY", 1);
+  ini.Sync();
 }
 
 QStringList ReadRecentFiles(const TRegistryIniFile& ini) {

@@ -20,7 +20,15 @@ struct TMainSettings {
   QString Skin;
   QString ActiveWnd;
   bool OpenDirWasEmpty = true;  // first run: the default folders are still to be set
+  // Defaults of new bikes' rear derailleur (angle in degrees, horizontal offset in mm); read only.
+  double RDAngle = 15.0;
+  double RDXOffs0 = 25.0;
+  int MaxCurves = 4;  // curves per graph
 };
+
+// "GL_VERSION_FORCE_TRY": a first start (or one after an older program) tries OpenGL once and marks
+// the try at once, so that a start that dies in the driver does not try again.
+void ApplyRenderStartupTry(TRegistryIniFile& ini);
 
 // Reads section "Settings" into TGlobals, the unit settings and the result.
 TMainSettings ReadProgramSettings(const TRegistryIniFile& ini);

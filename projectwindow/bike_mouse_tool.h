@@ -13,10 +13,10 @@
 #include <Qt>
 #include <vector>
 
+#include "bikepicture/bike_view_state.h"
+#include "bikepicture/current_values_panel.h"
 #include "foundation/point_index.h"
 #include "projectwindow/bike_mouse_texts.h"
-#include "projectwindow/bike_view_state.h"
-#include "projectwindow/current_values_panel.h"
 
 struct TToolEvent {
   QPointF World;  // millimetres

@@ -1,31 +1,59 @@
 #include "projectwindow/control_state.h"
 
-TControlItem TControlState::Get(const QString& Id) const {
-  for (const TControlItem& i : Items)
-    if (i.Id == Id) return i;
-  return {};
+#include <stdexcept>
+#include <string>
+
+const TControlItem& TControlState::Get(TProjectCommandId Id) const {
+  const TControlItem& i = Items.at(Id);
+  if (!i.Known) throw std::logic_error("no state for command " + std::to_string(int(Id)));
+  return i;
+}
+
+bool ToolCommand(TToolbarButton1 B, TProjectCommandId& Id) {
+  switch (B) {
+    case bPan:
+      Id = pcPan;
+      return true;
+    case bTravel:
+      Id = pcTravel;
+      return true;
+    case bMove:
+      Id = pcMove;
+      return true;
+    case bRuler:
+      Id = pcRuler;
+      return true;
+    default:
+      return false;
+  }
 }
 
 TControlState ComputeControlState(const TControlSnapshot& S) {
   const bool open = S.Protection == plNone;
   const bool showValues = S.Protection != plHideValues;
-  // A protected project may be looked at, not changed; hidden values also hide measuring.
-  auto tool = [&S](const char* id, TToolbarButton1 b, bool enabled, bool visible = true) {
-    return TControlItem{QString::fromLatin1(id), enabled && S.Loaded, S.ModeButton == b, visible};
-  };
   TControlState r;
-  r.Items = {
-      tool("sbPan", bPan, true),
-      tool("sbTravel", bTravel, true),
-      tool("sbMove", bMove, open && !S.Animating),
-      tool("sbRuler", bRuler, showValues, showValues),
-      {QStringLiteral("lbCoords"), true, false, showValues},
-      {QStringLiteral("bUndo"), S.CanUndo && !S.Animating, false, true},
-      {QStringLiteral("bRedo"), S.CanRedo && !S.Animating, false, true},
-      {QStringLiteral("bMotion"), S.Loaded, S.Animating, true},
-      {QStringLiteral("sbGridVisible"), true, S.GridVisible, true},
-      {QStringLiteral("bSave"), S.Loaded, false, true},
-      {QStringLiteral("bSaveAs"), S.Loaded, false, true},
+  auto set = [&r](TProjectCommandId id, bool enabled, bool checked, bool visible) {
+    r.Items[id] = {enabled, checked, visible, true};
   };
+  // A protected project may be looked at, not changed; hidden values also hide measuring.
+  auto tool = [&S, &set](TProjectCommandId id, TToolbarButton1 b, bool enabled, bool visible) {
+    set(id, enabled && S.Loaded, S.ModeButton == b, visible);
+  };
+  tool(pcPan, bPan, true, true);
+  tool(pcTravel, bTravel, true, true);
+  tool(pcMove, bMove, open && !S.Animating, true);
+  tool(pcRuler, bRuler, showValues, showValues);
+  set(pcMotion, S.Loaded, S.Animating, true);
+  set(pcAnimFaster, true, false, true);
+  set(pcAnimSlower, true, false, true);
+  set(pcTopR, true, false, true);
+  set(pcBottomR, true, false, true);
+  set(pcZeroPos, true, false, true);
+  set(pcUndo, S.CanUndo && !S.Animating, false, true);
+  set(pcRedo, S.CanRedo && !S.Animating, false, true);
+  set(pcGridVisible, true, S.GridVisible, true);
+  set(pcSave, S.Loaded, false, true);
+  set(pcSaveAs, S.Loaded, false, true);
+  r.CoordsVisible = showValues;
   return r;
 }

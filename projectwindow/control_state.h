@@ -1,12 +1,12 @@
 #pragma once
-// The enabled, pressed and visible states of the project window's controls, computed in one place
+// The enabled, pressed and visible states of the project window's commands, computed in one place
 // from one snapshot of the window and its bike. Pure: the window applies the result in one loop.
 
-#include <QString>
-#include <vector>
+#include <array>
 
+#include "bikepicture/bike_view_state.h"
 #include "foundation/qv_const.h"
-#include "projectwindow/bike_view_state.h"
+#include "projectwindow/project_commands.h"
 
 struct TControlSnapshot {
   TProtectionLevel Protection = plNone;
@@ -18,18 +18,21 @@ struct TControlSnapshot {
   bool Loaded = false;
 };
 
-// One control by its object name.
 struct TControlItem {
-  QString Id;
   bool Enabled = true;
   bool Checked = false;
   bool Visible = true;
+  bool Known = false;  // set by ComputeControlState
 };
 
 struct TControlState {
-  std::vector<TControlItem> Items;
-  // The item of Id; an unknown id gives a default item with an empty id.
-  TControlItem Get(const QString& Id) const;
+  std::array<TControlItem, kProjectCommandCount> Items{};
+  // The coordinate read-out beside the tools.
+  bool CoordsVisible = true;
+  // The state of a command; throws std::logic_error for one ComputeControlState left out.
+  const TControlItem& Get(TProjectCommandId Id) const;
 };
 
 TControlState ComputeControlState(const TControlSnapshot& S);
+// The command of a mouse tool; false for the tools that have none.
+bool ToolCommand(TToolbarButton1 B, TProjectCommandId& Id);

@@ -26,12 +26,6 @@ QString Tr(const QString& key) {
   return GetLanguageHandler()->GetString(key, key);
 }
 
-QStringList TrList(std::initializer_list<const char*> keys) {
-  QStringList r;
-  for (const char* k : keys) r << Tr(QString::fromLatin1(k));
-  return r;
-}
-
 QStringList NumberItems(int from, int to) {
   QStringList r;
   for (int i = from; i <= to; ++i) r << QString::number(i);
@@ -43,10 +37,6 @@ constexpr const char* kGroupKeys[kEditGroupCount] = {
 // The order in which the groups are listed.
 constexpr TEditGroup kGroupOrder[] = {egTitles, egGeneral, egGeometry, egPoints, egShock,
                                       egFork,   egWheels,  egDrive,    egRider,  egCockpit};
-
-bool IsOneOf(int id, std::initializer_list<int> ids) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 }  // namespace
 
@@ -187,112 +177,65 @@ TFieldValue TEditGrid::GridFieldValue(int ID) {
 }
 
 QStringList TEditGrid::GridComboItems(int ID) {
-  switch (ID) {
-    case 1: {
-      QStringList r;
-      for (int m : LinkModeListOrder()) r << GetLinkModeName(m);
-      return r;
-    }
-    case 11: {
-      QStringList r;
-      for (int p = ppUnknown; p <= ppManufacturer; ++p)
-        r << TFrameCalculator::GetPrecisionString(static_cast<TProjectPrecision>(p), false);
-      return r;
-    }
-    case 17:
-      return {TFrameCalculator::GetProtectionString(plNone),
-              TFrameCalculator::GetProtectionString(plReadOnly),
-              TFrameCalculator::GetProtectionString(plHideValues)};
-    case 13:
-      return YearItems();
-    case 9:
-    case 22:
-    case 44:
-    case 51:
-    case 205:
-    case 206:
-      return fShockAttach;
-    case 10:
-    case 24:
-      return fShockLinkAttach;
-    case 19:
-      return TrList({"None", "ChainGuide_Simple", "JackShaft", "GearBox"});
-    case 20:
-      return TrList({"Top", "Bottom"});
-    case 47:
-      return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    case 53:
-      return DriveSetupItems();
-    case 57:
-      return TrList({"HeadTube_Default", "1 1/8\"", "Integrated", "Tapered", "1.5\""});
-    case 207:
-      return TrList({"Coil", "Air"});
-    case 304:
-      return TrList({"SingleCrown", "DoubleCrown"});
-    default:
-      return {};
-  }
+  const TEditFieldRow* r = FindEditField(ID);
+  return r && r->Items ? r->Items(*this) : QStringList();
 }
 
 bool TEditGrid::GridComboIsList(int ID) {
-  // The wheel sizes and the gear box ratio take free text.
-  return !IsOneOf(ID, {27, 401, 402}) && !GridComboItems(ID).isEmpty();
+  // The wheel sizes and the gear box ratio have no list and take free text.
+  return !GridComboItems(ID).isEmpty();
 }
 
 QWidget* TEditGrid::GridGetEditor(int ID, QWidget* Parent) {
-  auto combo = [&](const char* name, bool wide) -> QComboBox* {
-    QComboBox* c = wide ? new TWideComboBox(Parent) : new QComboBox(Parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-  };
   if (ID >= kPointFieldBase) {
     auto* e = new TQvXYEdit(Parent);
     e->setObjectName(QStringLiteral("XYEdit1"));
     return e;
   }
-  if (IsOneOf(ID, {0,   14,  16,  2,   3,   4,   5,   28,  29,  30,  31,  32,  33,  34, 35, 37,
-                   41,  45,  46,  49,  55,  56,  58,  59,  61,  62,  63,  64,  65,  67, 68, 69,
-                   200, 217, 221, 222, 223, 224, 225, 226, 300, 301, 302, 303, 501, 505})) {
-    auto* e = new TEditWithButtons(Parent);
-    e->setObjectName(QStringLiteral("EditWB1"));
-    return e;
-  }
-  if (ID == 27) {
-    auto* e = new TEditWithButtons(Parent);
-    e->setObjectName(QStringLiteral("ewbGearboxrate"));
-    return e;
-  }
-  if (IsOneOf(ID, {36, 42, 48, 50, 203, 204, 216, 218, 220, 227, 229, 305})) {
-    auto* c = new QCheckBox(Parent);
-    c->setObjectName(QStringLiteral("cbYesNo"));
+  const TEditFieldRow* r = FindEditField(ID);
+  if (!r) return nullptr;
+  auto combo = [&](const char* name, bool wide) -> QComboBox* {
+    QComboBox* c = wide ? new TWideComboBox(Parent) : new QComboBox(Parent);
+    c->setObjectName(QString::fromLatin1(name));
     return c;
-  }
-  if (IsOneOf(ID, {21, 25, 38, 39, 52})) return combo("cbCogs", false);
-  if (ID == 54) {
-    QComboBox* c = combo("cbFrameSize", true);
-    c->setEditable(true);
-    c->addItems(FrameSizeItems());
-    return c;
-  }
-  if (ID == 401 || ID == 402) {
-    auto* c = new THintedComboBox(Parent);
-    c->setObjectName(QStringLiteral("cbWheelSize"));
-    c->setEditable(true);
-    return c;
-  }
-  static const std::pair<int, const char*> kCombos[] = {
-      {1, "cbFrameMode"},        {9, "cbShockAttach"},     {22, "cbShockAttach"},  {44, "cbShockAttach"},
-      {51, "cbShockAttach"},     {205, "cbShockAttach"},   {206, "cbShockAttach"}, {10, "cbShockLinkAttach"},
-      {24, "cbShockLinkAttach"}, {11, "cbPrecision"},      {13, "cbYear"},         {17, "cbProtection"},
-      {19, "cbChainGuide"},      {20, "cbChainGuideRoll"}, {47, "cbDiscStyle"},    {53, "cbDriveSetup"},
-      {57, "cbHeadtubeType"},    {207, "cbShockType"},     {304, "cbForkCrown"}};
-  for (const auto& [id, name] : kCombos)
-    if (id == ID) {
-      QComboBox* c = combo(name, ID != 13);
+  };
+  switch (r->Editor) {
+    case feNone:
+      return nullptr;
+    case feNumber:
+    case feText:
+    case feGearBox: {
+      auto* e = new TEditWithButtons(Parent);
+      e->setObjectName(r->Editor == feGearBox ? QStringLiteral("ewbGearboxrate") : QStringLiteral("EditWB1"));
+      return e;
+    }
+    case feYesNo: {
+      auto* c = new QCheckBox(Parent);
+      c->setObjectName(QStringLiteral("cbYesNo"));
+      return c;
+    }
+    case feCogs:
+      return combo("cbCogs", false);
+    case feFrameSize: {
+      QComboBox* c = combo("cbFrameSize", true);
+      c->setEditable(true);
+      c->addItems(FrameSizeItems());
+      return c;
+    }
+    case feWheelSize: {
+      auto* c = new THintedComboBox(Parent);
+      c->setObjectName(QStringLiteral("cbWheelSize"));
+      c->setEditable(true);
+      return c;
+    }
+    case feList: {
+      // The year list is short enough for the row's width.
+      QComboBox* c = combo(r->EditorName, ID != fldModelYear);
       c->addItems(GridComboItems(ID));
       return c;
     }
-  return nullptr;  // 15, 18, 237 and the button row have no editor here
+  }
+  return nullptr;
 }
 
 void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
@@ -312,21 +255,17 @@ void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
     if (!fGrid->viewport()->rect().contains(m)) xy->SetActiveEditField(efXEdit);
     return;
   }
-  if (auto* cb = qobject_cast<QComboBox*>(Editor); cb && IsOneOf(ID, {21, 25, 38, 39, 52})) {
+  const TEditFieldRow* r = FindEditField(ID);
+  if (!r) return;
+  if (auto* cb = qobject_cast<QComboBox*>(Editor); cb && r->Editor == feCogs) {
     const QSignalBlocker block(cb);
     cb->clear();
-    cb->addItems(ID == 38 || ID == 39 ? NumberItems(4, 16) : NumberItems(4, 50));
-    int count = 0;
-    if (b)
-      count = ID == 38   ? b->RDCogsUp
-              : ID == 39 ? b->RDCogsDown
-              : ID == 21 ? b->ChainGuideCogs
-              : ID == 25 ? b->ChainGuideCogs2
-                         : b->LowerChainGuideCogs;
+    cb->addItems(r->Limited ? NumberItems(int(r->Lo), int(r->Hi)) : NumberItems(4, 50));
+    const int count = b ? int(std::lround(r->Get(*this, *b).Value)) : 0;
     cb->setCurrentIndex(cb->findText(QString::number(count)));
     return;
   }
-  if (auto* cb = qobject_cast<QComboBox*>(Editor); cb && (ID == 401 || ID == 402)) {
+  if (auto* cb = qobject_cast<QComboBox*>(Editor); cb && r->Editor == feWheelSize) {
     const QString text = Model().CellText(ID);
     cb->addItem(text);
     cb->setEditText(text);
@@ -336,21 +275,29 @@ void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
   if (!ew) return;
   ew->SetComboValues({});
   const QString text = ew->Text();
-  ew->SetEditType(IsOneOf(ID, {0, 14, 15, 16, 18, 27, 224}) ? etText : etNumeric);
+  ew->SetEditType(r->Editor == feNumber ? etNumeric : etText);
   ew->SetText(text);
-  if (IsOneOf(ID, {4, 302, 200, 217, 300}))
-    ew->SetButtons({ewbChange});
-  else if (ID == 27)
-    ew->SetButtons({ewbOK, ewbChange});
-  else if (ID == 30) {
-    ew->SetButtons({ewbComboList, ewbSet});
-    ew->SetComboValuesS(QStringLiteral("0|-2|-1.5|-1|-0.5|0.5|1|1.5|2"));
-  } else if (ID == 224 || ID == 226)
-    ew->SetButtons({ewbOK, ewbUpDownUP, ewbUpDownDOWN});
-  else if (ID == 301 || ID == 303)
-    ew->SetButtons({ewbSet});
-  else
-    ew->SetButtons({ewbOK});
+  switch (r->Buttons) {
+    case fbOK:
+      ew->SetButtons({ewbOK});
+      break;
+    case fbChange:
+      ew->SetButtons({ewbChange});
+      break;
+    case fbOKChange:
+      ew->SetButtons({ewbOK, ewbChange});
+      break;
+    case fbComboSet:
+      ew->SetButtons({ewbComboList, ewbSet});
+      ew->SetComboValuesS(QStringLiteral("0|-2|-1.5|-1|-0.5|0.5|1|1.5|2"));
+      break;
+    case fbUpDown:
+      ew->SetButtons({ewbOK, ewbUpDownUP, ewbUpDownDOWN});
+      break;
+    case fbSet:
+      ew->SetButtons({ewbSet});
+      break;
+  }
   ew->SetNumMode(GridNumMode(Model().DataType(ID)));
 }
 

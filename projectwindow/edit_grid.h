@@ -12,26 +12,10 @@
 #include "appframe/adv_grid_edit.h"
 #include "foundation/point_index.h"
 #include "geometry/vectors.h"
+#include "projectwindow/edit_field_table.h"
 
 class QTabBar;
 class TFrameCalculator;
-
-enum TEditGroup {
-  egTitles,
-  egGeneral,
-  egGeometry,
-  egDrive,
-  egPoints,
-  egShock,
-  egFork,
-  egWheels,
-  egRider,
-  egCockpit
-};
-inline constexpr int kEditGroupCount = egCockpit + 1;
-
-// Point rows use 1000 + point index as their field id.
-inline constexpr int kPointFieldBase = 1000;
 
 class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
  public:
@@ -68,6 +52,7 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
 
   // The lists of the drop-down editors.
   QStringList ShockAttachItems() const { return fShockAttach; }
+  QStringList ShockLinkAttachItems() const { return fShockLinkAttach; }
   static QStringList YearItems();
   static QStringList DriveSetupItems();
   static QStringList FrameSizeItems();
@@ -85,11 +70,11 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   void GridPrepareEdit(int ID, QWidget* Editor) override;
 
  private:
-  // Rows of one group, evaluated against the bike as it is now (edit_grid_fields.cpp).
+  // Rows of one group from the field table, evaluated against the bike as it is now.
   void AddGroupFields(TEditGroup g, TFrameCalculator& b);
   void AddPointFields(TFrameCalculator& b);
-  TFieldValue FieldValue(TFrameCalculator& b, int ID);                 // edit_grid_values.cpp
-  void StoreField(TFrameCalculator& b, int ID, const TFieldValue& V);  // edit_grid_store.cpp
+  TFieldValue FieldValue(TFrameCalculator& b, int ID);
+  void StoreField(TFrameCalculator& b, int ID, const TFieldValue& V);
 
   std::function<TFrameCalculator*()> fBike;
   TAdvGridEdit* fGrid = nullptr;
@@ -102,6 +87,3 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
 // The caption column's width in a grid GridWidth wide (without its scroll bar): 12/20 of it, wider
 // when a caption needs it, up to 3/4.
 int EditGridCaptionWidth(int GridWidth, int WidestCaption);
-
-// The limits of a number row: (lo, hi) within which a typed value is taken; false for rows without.
-bool EditFieldLimits(int ID, TFrameCalculator& b, double& lo, double& hi);

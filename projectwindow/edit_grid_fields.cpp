@@ -1,172 +1,44 @@
-// The rows of the edit grid: which fields a group shows for the bike as it is, with caption, type
-// and read-only rule.
+// The rows of the edit grid from the field table: which fields a group shows for the bike as it
+// is, their texts, the check of a committed value and its store. A value outside its limits is
+// refused with a message before anything changes, so the bike stays as it was.
+
+#include <algorithm>
+#include <cmath>
 
 #include "bikemodel/frame_calculator.h"
 #include "foundation/language_handler.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
-#include "geometry/display_units.h"
 #include "projectwindow/edit_grid.h"
 
 namespace {
 
-QString Tr(const char* key) {
-  const QString k = QString::fromLatin1(key);
-  return GetLanguageHandler()->GetString(k, k);
-}
-
-// A caption shown as it stands.
-QString Literal(const QString& s) {
-  return QLatin1Char('"') + s;
+bool Locked(const TEditFieldRow& r, const TFrameCalculator& b) {
+  const bool prot = b.Protection != plNone;
+  switch (r.Lock) {
+    case flNever:
+      return false;
+    case flProtected:
+      return prot;
+    case flAlways:
+      return true;
+    case flProtectedOrMode12:
+      return prot || b.LinkMode() == 12;
+  }
+  return true;
 }
 
 }  // namespace
 
 void TEditGrid::AddGroupFields(TEditGroup g, TFrameCalculator& b) {
-  TAdvGridModel& m = Model();
-  const bool prot = b.Protection != plNone;
-  const int lm = b.LinkMode();
-  auto add = [&m](const QString& caption, int id, TGridDataType t, bool ro) {
-    m.AddField(caption, id, false, t, ro, false);
-  };
-  auto key = [](const char* k) { return QString::fromLatin1(k); };
-  const QString weight = QStringLiteral("%1 [%2]");
-  switch (g) {
-    case egTitles:
-      add(key("Brand"), 0, dtString, prot);
-      add(key("Model"), 14, dtString, prot);
-      add(key("Comment"), 16, dtString, prot);
-      add(key("ModelYear"), 13, dtCombo, prot);
-      add(key("Author"), 15, dtString, true);
-      add(key("ModifiedBy"), 18, dtString, true);
-      if (b.Author != Tr("Unknown")) add(key("Protection"), 17, dtCombo, false);
-      add(key("File"), 237, dtString, true);
-      break;
-    case egGeneral:
-      add(key("SystemType"), 1, dtCombo, prot);
-      add(key("ProjectPrecision"), 11, dtCombo, prot);
-      add(key("FrameSize"), 54, dtString, prot);
-      if (lm == 5 || lm == 6 || lm == 7 || lm == 15) {
-        add(key("ShockLinkAttach1"), 10, dtCombo, prot);
-        add(key("ShockLinkAttach2"), 24, dtCombo, prot);
-      }
-      add(Literal(weight.arg(Tr("BikeSprungWeight"), GetWeightUnitText())), 56, dtFloat, prot);
-      break;
-    case egGeometry:
-      add(key("TopTubeLength"), 31, dtDefault, prot);
-      add(key("Wheelbase"), 32, dtDefault, prot);
-      add(key("BBHeight"), 59, dtDefault, prot);
-      add(key("BBDrop"), 58, dtDefault, prot);
-      add(key("SeatTubeAngle"), 33, dtDeg, prot);
-      add(key("SeatTubeLength"), 34, dtDefault, prot);
-      add(key("SeatTubeOffset"), 35, dtDefault, prot);
-      if (!prot) add(key("All_Geometry"), 60, dtCustom, false);
-      break;
-    case egDrive: {
-      const bool rd = b.RDType == rdRD;
-      const TChainGuideType cg = b.ChainGuideType();
-      if (lm != 1) add(key("BBattach"), 9, dtCombo, prot);
-      add(key("CrankLength"), 55, dtDefault, false);
-      add(key("DriveSetup"), 53, dtCombo, false);
-      if (rd) add(key("ChainEyes"), 41, dtWord, false);
-      add(key("RearDerailleur"), 36, dtBoolean, false);
-      if (rd) {
-        add(key("RDCageLength"), 37, dtDefault, false);
-        add(key("RDCogs_#1"), 38, dtWord, false);
-        add(key("RDCogs_#2"), 39, dtWord, false);
-      }
-      add(key("ChainGuideType"), 19, dtCombo, prot);
-      if (cg == ctSimple || cg == ctJackShaft) add(key("ChainGuideAttach"), 22, dtCombo, prot);
-      if (cg == ctSimple) {
-        add(key("ChainGuideRollPos"), 20, dtCombo, prot);
-        add(key("ChainGuideCogs"), 21, dtWord, prot);
-      }
-      if (cg == ctJackShaft) {
-        add(key("ChainGuideCogs #1"), 21, dtWord, prot);
-        add(key("ChainGuideCogs #2"), 25, dtWord, prot);
-        add(key("GearBoxRatio_/_JackShaft"), 27, dtCombo, prot);
-      }
-      if (cg == ctGearBox) add(key("GearBoxRatio"), 27, dtCombo, prot);
-      add(key("LowerChainGuide"), 50, dtBoolean, false);
-      if (b.LowerChainGuide()) {
-        add(key("ChainGuideAttach"), 51, dtCombo, prot);
-        add(key("ChainGuideCogs"), 52, dtWord, prot);
-      }
-      add(key("DiscBrakes"), 48, dtBoolean, false);
-      add(key("FloatingBrake"), 42, dtBoolean, false);
-      if (b.FloaterBrake) add(key("FloaterBrakeAttach"), 44, dtCombo, false);
-      add(key("DiscBrakes_Diameter_Rear"), 45, dtDefault, prot);
-      add(key("DiscBrakes_Diameter_Front"), 46, dtDefault, prot);
-      add(key("DiscStyle"), 47, dtCombo, false);
-      break;
-    }
-    case egPoints:
-      AddPointFields(b);
-      break;
-    case egShock: {
-      const bool pull = b.Shock.PullShock;
-      add(key("RearTravel"), 2, dtDefault, prot);
-      add(key("Stroke"), 217, dtDefault, false);
-      add(Literal(QStringLiteral("%1 (%2)").arg(Tr("Fixed"), Tr("Stroke"))), 218, dtBoolean, false);
-      add(QStringLiteral("RZeroPos_[%]"), 28, dtPct, prot);
-      add(key("Shock_Length"), 200, dtDefault, false);
-      add(Literal(QStringLiteral("%1 (%2 %3)").arg(Tr("Fixed"), Tr("Shock"), Tr("Length"))), 216, dtBoolean,
-          false);
-      add(key("PullShock"), 203, dtBoolean, prot);
-      if (pull &&
-          (b.Shock.ShockType == stCoil || (b.Shock.ShockType == stCustom && !b.Shock.CustomDrawAsAirSpring)))
-        add(key("CoilShock_Reversed"), 227, dtBoolean, prot);
-      add(key("Reversed"), 204, dtBoolean, prot);
-      add(key("ShockAttach1"), 205, dtCombo, prot || lm == 12);
-      add(key("ShockAttach2"), 206, dtCombo, prot || lm == 12);
-      if (lm == 12 || lm == 14 || lm == 15) add(key("MacPhersonShockFixedToFrame"), 229, dtBoolean, prot);
-      add(key("Type"), 207, dtCombo, false);
-      add(key("PiggyBack"), 220, dtBoolean, false);
-      if (b.Shock.PiggyBack.Enabled && !pull) {
-        add(key("PiggyBackLength"), 221, dtDefault, false);
-        add(key("PiggyBackHeight"), 222, dtDefault, false);
-        add(key("PiggyBackXOffset"), 223, dtDefault, false);
-      }
-      add(key("PiggyBackMirror"), 224, dtInteger, false);
-      if (!pull) {
-        add(key("ShockYokeLength"), 225, dtDefault, false);
-        add(key("ShockYokeEnd"), 226, dtInteger, false);
-      }
-      break;
-    }
-    case egFork:
-      add(key("Travel"), 3, dtDefault, prot);
-      add(Literal(QStringLiteral("%1 [%2]").arg(Tr("FZeroPos"), QStringLiteral("%"))), 29, dtPct, prot);
-      add(key("HeadAngle"), 4, dtDeg, prot);
-      add(key("HeadAngleOffset"), 30, dtDeg, prot);
-      add(key("HeadTubeLength"), 5, dtDefault, prot);
-      add(key("HeadTube_Type"), 57, dtCombo, prot);
-      add(key("A2C"), 300, dtDefault, false);
-      add(key("HSStackHeight"), 49, dtDefault, prot);
-      add(key("HSStackHeight_Upper"), 68, dtDefault, prot);
-      add(key("AngleOffset"), 301, dtDeg, false);
-      add(key("OffsetAtAxle"), 302, dtDefault, false);
-      add(key("OffsetAtCrown"), 303, dtDefault, false);
-      add(key("Type"), 304, dtCombo, false);
-      add(key("ForkUSD"), 305, dtBoolean, false);
-      break;
-    case egWheels:
-      add(key("FrontSize"), 401, dtCombo, false);
-      add(key("RearSize"), 402, dtCombo, false);
-      break;
-    case egRider:
-      add(Literal(weight.arg(Tr("RiderWeight"), GetWeightUnitText())), 501, dtFloat, false);
-      add(key("Rider_Inseam"), 505, dtDefault, false);
-      break;
-    case egCockpit:
-      add(key("Stem_Length"), 61, dtDefault, false);
-      add(key("Stem_Angle"), 62, dtDeg, prot);
-      add(key("Stem_Clamp_Height"), 63, dtDefault, false);
-      add(key("StemSpacers_Height"), 67, dtDefault, false);
-      add(key("Handlebar_Rise"), 64, dtDefault, false);
-      add(key("Handlebar_Backsweep"), 65, dtDeg, false);
-      add(key("Saddle_Offset"), 69, dtDefault, false);
-      break;
+  if (g == egPoints) {
+    AddPointFields(b);
+    return;
+  }
+  for (const TEditFieldRow& r : EditFieldTable()) {
+    if (r.Group != g || (r.Visible && !r.Visible(b))) continue;
+    const QString caption = r.Caption ? r.Caption(b) : QString::fromLatin1(r.CaptionKey);
+    Model().AddField(caption, r.Id, false, r.Type, Locked(r, b), false);
   }
 }
 
@@ -188,4 +60,47 @@ void TEditGrid::AddPointFields(TFrameCalculator& b) {
   const TChainGuideType cg = b.ChainGuideType();
   if ((cg == ctSimple || cg == ctJackShaft || cg == ctGearBox) && piCHGU >= 0 && pts.HasPoint(piCHGU))
     addPoint(piCHGU);
+}
+
+TFieldValue TEditGrid::FieldValue(TFrameCalculator& b, int ID) {
+  if (ID >= kPointFieldBase) {
+    TFieldValue r;
+    GetPointGridCoords(ID - kPointFieldBase, r.Value, r.Value2);
+    return r;
+  }
+  if (const TEditFieldRow* r = FindEditField(ID)) return r->Get(*this, b);
+  TFieldValue none;
+  none.OK = false;
+  return none;
+}
+
+QString TEditGrid::GridCheckField(int ID, const TFieldValue& V) {
+  TFrameCalculator* b = fBike();
+  if (!b) return {};
+  double lo = 0, hi = 0;
+  if (!EditFieldLimits(ID, *b, lo, hi)) return {};
+  const double v = V.Value;
+  if (std::isfinite(v) && v >= lo - 1e-9 && v <= hi + 1e-9) return {};
+  const TNumMode mode = GridNumMode(Model().DataType(ID));
+  return GetLanguageHandler()
+      ->GetString(QStringLiteral("ValueOutOfRange"),
+                  QStringLiteral("%1: the value must lie between %2 and %3."))
+      .arg(Model().Caption(ID), NumModeText(lo, mode), NumModeText(hi, mode));
+}
+
+void TEditGrid::GridStoreField(int ID, const TFieldValue& V) {
+  if (TFrameCalculator* b = fBike()) StoreField(*b, ID, V);
+}
+
+void TEditGrid::StoreField(TFrameCalculator& b, int ID, const TFieldValue& V) {
+  if (ID >= kPointFieldBase) {
+    SetPointFromGridCoords(ID - kPointFieldBase, V.Value, V.Value2);
+    return;
+  }
+  const TEditFieldRow* r = FindEditField(ID);
+  if (!r || !r->Set) return;  // read-only rows, the button row and rows stored by their editors
+  TFieldValue v = V;
+  double lo = 0, hi = 0;
+  if (EditFieldLimits(ID, b, lo, hi)) v.Value = std::clamp(V.Value, lo, hi);
+  r->Set(b, v);
 }

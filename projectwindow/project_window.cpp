@@ -14,13 +14,13 @@
 #include "appframe/graph_widget.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/bike_drawing.h"
 #include "drawing/drawing_gr32.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
-#include "projectwindow/bike_drawing.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/mouse_mode_overlay.h"
@@ -52,15 +52,13 @@ TProjectWindow::TProjectWindow(QWidget* parent)
                [] { return GetTicks(); }}) {
   setObjectName(QStringLiteral("ProjectWindow"));
   fRedraw.NoDrawAllowed = true;
-  VP.Zoom = 1.0;
-  VP.XAxle = {1, 0, 0};
-  VP.YAxle = {0, 1, 0};
   fBike = std::make_unique<TFrameCalculator>();
   BikeValues = InitialBikeValues();
   CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
   CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   BuildForm();
+  DoUpdateControls();
   CreateRenderer();
   SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },
                                              [this](int Info) {
@@ -137,7 +135,7 @@ void TProjectWindow::BuildForm() {
     bar->SetKind(sbVertical);
     bar->setFixedWidth(18);
     bar->ExactJump = true;
-    bar->StepSize = 10;
+    bar->StepSize = kBarStepsPerMm;  // one millimetre a step
     bar->SetMax(0);
     bar->OnChange = [this, bar] { TravelBarChanged(bar == fFrontBar); };
   }
@@ -259,7 +257,7 @@ void TProjectWindow::TakeBike(std::unique_ptr<TFrameCalculator> NewBike) {
   fRedraw.NoDrawAllowed = true;
   // The plots and the last frame's tables point into the old bike.
   DetachGraphs();
-  fLastDraw = TBikeDrawResult();
+  fView.ForgetLastDraw();
   fBike = std::move(NewBike);
   fPictureHandles.Prune(*fBike);
   fShowsError = false;
@@ -281,8 +279,8 @@ void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
   if (fUndo) fUndo->Clear();
   UpdateName();
   UpdateAll(true);
-  RearPos = 0;
-  FrontPos = 0;
+  fView.SetRearPos(0);
+  fView.SetFrontPos(0);
   fRedraw.NoDrawAllowed = false;
   RedrawAll(true);
 }
@@ -335,15 +333,15 @@ void TProjectWindow::ResetTravel() {
   const bool held = fRedraw.NoDrawAllowed;
   fRedraw.NoDrawAllowed = true;
   fSettingBars = true;
-  fRearBar->SetMax(std::max(0, fBike->CalcRTravel * 10));
+  fRearBar->SetMax(TravelBarMax(fBike->CalcRTravel));
   fRearBar->SetPageSize(fRearBar->Max() / 10);
-  fRearBar->SetPosition(fRearBar->Max());
-  fFrontBar->SetMax(std::max(0, fBike->MaxFTravel * 10));
+  fRearBar->SetPosition(TravelBarPosition(fRearBar->Max(), 0));
+  fFrontBar->SetMax(TravelBarMax(fBike->MaxFTravel));
   fFrontBar->SetPageSize(fFrontBar->Max() / 10);
-  fFrontBar->SetPosition(fFrontBar->Max());
+  fFrontBar->SetPosition(TravelBarPosition(fFrontBar->Max(), 0));
   fSettingBars = false;
-  RearPos = 0;
-  FrontPos = 0;
+  fView.SetRearPos(0);
+  fView.SetFrontPos(0);
   fRedraw.NoDrawAllowed = held;
 }
 
@@ -370,12 +368,18 @@ void TProjectWindow::RedrawAll(bool ZoomExtents) {
 }
 
 void TProjectWindow::DrawGraphs() {
+  fGraphsRequested = true;
   AddIdleTask(
       QStringLiteral("GDraw"),
       [this] {
+        fGraphsRequested = false;
         if (ValidWindow()) UpdateGraphs(false);
       },
       false, 50);
+}
+
+bool TProjectWindow::Settled() const {
+  return !fRedraw.DrawingDelayed && !fGraphsRequested && !fControlsTimer->isActive();
 }
 
 bool TProjectWindow::CanDraw() const {
@@ -388,12 +392,12 @@ void TProjectWindow::UpdateCurrentValues() {
   FCurrValues.clear();
   if (!fBike || !fBike->Loaded || !fBike->Calculated) return;
   TCurrentValuesInput in;
-  in.RearPos = RearPos;
-  in.FrontPos = FrontPos;
+  in.RearPos = fView.RearPos();
+  in.FrontPos = fView.FrontPos();
   in.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
-  BikeValues = EffectiveBikeValues(BikeValues, fForceDrawMode);
+  BikeValues = EffectiveBikeValues(BikeValues, fView.ForceMode());
   try {
-    TPointsStackGuard points = fBike->UseResultScoped(RearPos, FrontPos, false);
+    TPointsStackGuard points = fBike->UseResultScoped(fView.RearPos(), fView.FrontPos(), false);
     fBike->AbsVertical = AbsVertical();
     RefreshCurrentValues(*fBike, BikeValues, in, FCurrValueNames, FCurrValues);
   } catch (const std::exception& e) {
@@ -449,13 +453,14 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       d.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
       d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
-      DrawBike(d, view, zoom, fLastDraw, &fPictureHandles);
-      VP = view.VP;
-      DrawMouseModeOverlay(d, VP, fTool);
-      ViewSettings.ZoomRearOnly = view.ZoomRearOnly;
-      ViewSettings.PolyFillMode = view.PolyFillMode;
-      FCurrValuesRect =
-          PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel, VP.DrawWidth, VP.DrawHeight);
+      // The mouse tables of a broken pass would point at nothing the picture shows.
+      fView.ForgetLastDraw();
+      TBikeDrawResult result;
+      DrawBike(d, view, zoom, result, &fPictureHandles);
+      fView.FrameDrawn(view, std::move(result));
+      DrawMouseModeOverlay(d, view.VP, fTool);
+      FCurrValuesRect = PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+                                           view.VP.DrawWidth, view.VP.DrawHeight);
       d.EndDrawing();
       fBikeHost->update();
     }
@@ -469,13 +474,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
 }
 
 TBikeViewState TProjectWindow::ViewState() {
-  TBikeViewState v = ViewSettings;
-  v.VP = VP;
-  v.RearPos = RearPos;
-  v.FrontPos = FrontPos;
-  v.ForceMode = fForceDrawMode;
-  v.MonitorDPI = CurrentMonitorDPI();
-  return v;
+  return fView.FrameState(CurrentMonitorDPI());
 }
 
 void TProjectWindow::DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
@@ -522,15 +521,15 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
     TGraphShowArgs args;
     args.Kind = SelectedGraphKind();
     args.Variants = GraphVariants;
-    args.Exporting = ViewSettings.Exporting;
+    args.Exporting = fView.Settings().Exporting;
     args.TargetWidth = BM ? BM->width() : fGraphImage->width();
-    args.RearPos = RearPos;
+    args.RearPos = fView.RearPos();
     args.GraphOptions = GlobalSettings().GraphOptions;
     TGraphDraw* plot = fGraphs.Choose(*fBike, args);
     if (plot) plot->FontDPI = CurrentMonitorDPI();
     if (BM != nullptr) {
       BM->fill(Qt::white);
-      if (plot) plot->Draw(*BM, ViewSettings.Exporting);
+      if (plot) plot->Draw(*BM, fView.Settings().Exporting);
     } else {
       fGraphImage->SetGraph(plot);
     }

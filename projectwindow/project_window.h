@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,19 +15,20 @@
 #include <vector>
 
 #include "appframe/base_form.h"
-#include "foundation/viewport_2d.h"
+#include "bikepicture/bike_draw_result.h"
+#include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/bike_view_state.h"
+#include "bikepicture/current_values.h"
+#include "bikepicture/current_values_panel.h"
 #include "projectwindow/animation_controls.h"
-#include "projectwindow/bike_draw_result.h"
 #include "projectwindow/bike_mouse_tool.h"
-#include "projectwindow/bike_picture_handles.h"
-#include "projectwindow/bike_view_state.h"
+#include "projectwindow/bike_view.h"
 #include "projectwindow/control_state.h"
-#include "projectwindow/current_values.h"
-#include "projectwindow/current_values_panel.h"
 #include "projectwindow/graph_content.h"
 #include "projectwindow/graph_content_kinds.h"
 #include "projectwindow/motion_animation.h"
 #include "projectwindow/motion_playback.h"
+#include "projectwindow/project_commands.h"
 #include "projectwindow/project_graphs.h"
 #include "projectwindow/project_window_undo.h"
 #include "projectwindow/redraw_requests.h"
@@ -90,6 +92,8 @@ class TProjectWindow : public TBaseForm,
   // Redraw requests: coalesced bike frame ("QvDraw") and graphs ("GDraw", 50 ms).
   void DrawQuivert(bool ZoomExtents) { fRedraw.Request(ZoomExtents); }
   void DrawGraphs();
+  // No bike redraw, graph redraw or control refresh is waiting.
+  bool Settled() const;
   void RedrawAll(bool ZoomExtents);
   // One frame now, onto the window's control or into Dst (at Dst's size, without the panel).
   void DrawQuivertNow(bool ZoomExtents, QImage* Dst = nullptr);
@@ -144,13 +148,15 @@ class TProjectWindow : public TBaseForm,
   // ---- tools, controls and saving
   // Presses a tool button of the tool bar.
   void SetModeButton(TToolbarButton1 B);
-  TToolbarButton1 ModeButton() const { return ViewSettings.ModeButton; }
+  TToolbarButton1 ModeButton() const { return fView.Settings().ModeButton; }
   TBikeMouseTool& MouseTool() { return fTool; }
   // Requests a control refresh (at most one per 100 ms burst).
   void UpdateControls() override;
   void DoUpdateControls();
   TControlSnapshot ControlSnapshot() const;
-  QAction* Command(const QString& Id) const;
+  QAction* Command(TProjectCommandId Id) const;
+  // The "Grid" switch.
+  void SetGridVisible(bool Visible);
   // Writes the project to its file (asks for a name when it has none); false when it was not
   // written, the user told why, and the window stays modified.
   bool Save();
@@ -169,15 +175,11 @@ class TProjectWindow : public TBaseForm,
   void UpdateName() override;
 
   TFrameCalculator* Bike() const { return fBike.get(); }
-  int RearPos = 0;
-  int FrontPos = 0;
-  TViewport2D VP;
-  // Display switches, mode button, mouse mode and the other view settings the bike drawing reads;
-  // the viewport and the travel positions come from the fields above at every frame.
-  TBikeViewState ViewSettings;
+  // The viewport, travel positions, view settings, force mode and the last frame's tables.
+  TBikeView& View() { return fView; }
+  const TBikeView& View() const { return fView; }
   TBikeValues BikeValues;
   TCurrentValuesPanel CurrValuesPanel;
-  int fForceDrawMode = 0;
   TGraphVariants GraphVariants;
   bool Closing = false;
   bool Loading = false;
@@ -197,7 +199,7 @@ class TProjectWindow : public TBaseForm,
   TBikeViewState ViewState();
   // What the last frame on the window's control left for the mouse code: point tables, hidden
   // points, dimension lines, messages.
-  const TBikeDrawResult& LastDraw() const { return fLastDraw; }
+  const TBikeDrawResult& LastDraw() const { return fView.LastDraw(); }
   // The plots and the one the selected tab showed last (nil when it could not be drawn).
   TProjectGraphs& Graphs() { return fGraphs; }
   TGraphDraw* CurrentGraph() const { return fGraphs.Current(); }
@@ -252,8 +254,6 @@ class TProjectWindow : public TBaseForm,
   QRect ValuesRect() override { return FCurrValuesRect; }
   QSize ViewSize() override;
   TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
-  // A point as the last frame drew it, along the view's axes.
-  QPointF DrawnPos(TPointIndex P) const;
 
   void DetachGraphs();
   void BuildForm();
@@ -277,7 +277,7 @@ class TProjectWindow : public TBaseForm,
   TRedrawRequests fRedraw;
   std::unique_ptr<TDrawingGR32> fCanvas;
   TBikePictureHandles fPictureHandles;
-  TBikeDrawResult fLastDraw;
+  TBikeView fView;
   TProjectGraphs fGraphs;
   TBikeViewHost* fBikeHost = nullptr;
   TGraphWidget* fGraphImage = nullptr;
@@ -289,7 +289,7 @@ class TProjectWindow : public TBaseForm,
   QLabel* fCoords = nullptr;
   QTimer* fAnimTimer = nullptr;
   QTimer* fControlsTimer = nullptr;
-  std::map<QString, QAction*> fCommands;
+  std::array<QAction*, kProjectCommandCount> fCommands{};
   TBikeMouseTool fTool{*this};
   TMotionAnimation fMotion;
   TMotionPlayback fPlayback;
@@ -301,7 +301,6 @@ class TProjectWindow : public TBaseForm,
   bool fModified = false;
   QString fBikeHint;
   std::unique_ptr<TPointsCollection> fDragGood;  // design points of the last good drag step
-  QPointF fPanCentre;
   QSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
   QStringList FCurrValueNames;
@@ -309,6 +308,7 @@ class TProjectWindow : public TBaseForm,
   QRect FCurrValuesRect;
   TGraphContentSet fGraphContent;
   bool fDrawing = false;
+  bool fGraphsRequested = false;
   bool fShowsError = false;
   int fDrawCounter = 0;
   int fGraphDrawCount = 0;

@@ -42,17 +42,17 @@ void TProjectWindow::bMotionClick(bool Down) {
     fTmpBtnDown.reset();
     return;
   }
-  if (!ViewSettings.GetOption(cbHorizontal) &&
+  if (!fView.Settings().GetOption(cbHorizontal) &&
       MessageDlgHideAgain(GetLanguageHandler()->GetString(
                               QStringLiteral("AnimShowHorizontal"),
                               QStringLiteral("The motion is easier to follow in horizontal mode. Switch to "
                                              "horizontal mode?")),
                           mtConfirmation, MsgDlgButtons({mbYes, mbNo}), 0,
                           QStringLiteral("AnimShowHorizontal")) == mrYes) {
-    ViewSettings.SetOption(cbHorizontal, true);
+    fView.Settings().SetOption(cbHorizontal, true);
     DrawQuivert(false);
   }
-  fTmpBtnDown = ViewSettings.ModeButton;
+  fTmpBtnDown = fView.Settings().ModeButton;
   StartAnimation();
 }
 
@@ -61,37 +61,36 @@ void TProjectWindow::PlayRecordedMotion(std::vector<TMotionSample> Samples, TAni
   CancelAnimation();
   fPlayback.Samples = std::move(Samples);
   fPlayback.Mode = Mode;
-  ViewSettings.AnimMode = Mode;
-  fTmpBtnDown = ViewSettings.ModeButton;
+  fView.Settings().AnimMode = Mode;
+  fTmpBtnDown = fView.Settings().ModeButton;
   StartAnimation();
 }
 
 void TProjectWindow::StartAnimation() {
-  QAction* motion = fCommands[QStringLiteral("bMotion")];
   if (!fBike->Loaded || !fBike->Calculated) {
-    motion->setChecked(false);
-    ViewSettings.AnimMode = amNone;
+    fView.Settings().AnimMode = amNone;
+    DoUpdateControls();
     return;
   }
-  motion->setChecked(true);
   // Recorded motion without samples has nothing to play: the computed motion runs instead.
-  if (ViewSettings.AnimMode == amNone || (Recorded(ViewSettings.AnimMode) && fPlayback.Samples.empty()))
-    ViewSettings.AnimMode = amAuto;
+  if (fView.Settings().AnimMode == amNone ||
+      (Recorded(fView.Settings().AnimMode) && fPlayback.Samples.empty()))
+    fView.Settings().AnimMode = amAuto;
   fPlayback.Start();
-  ViewSettings.AnimTimeSec = 0.0;
-  ViewSettings.AnimSpeed = UnsetValue();
-  if (ViewSettings.AnimMode == amAuto)
+  fView.Settings().AnimTimeSec = 0.0;
+  fView.Settings().AnimSpeed = UnsetValue();
+  if (fView.Settings().AnimMode == amAuto)
     fMotion.Start(fBike->CalcRTravel, fBike->MaxFTravel, fBike->MaxRTravel);
   SetModeButton(bPan);
   fAnimDrawCounter0 = fDrawCounter;
-  ViewSettings.Animating = true;
+  fView.Settings().Animating = true;
   fAnimTimer->start();
   // The controls belong to recorded playback; another window's playback keeps them.
-  if (Recorded(ViewSettings.AnimMode))
+  if (Recorded(fView.Settings().AnimMode))
     ShowAnimationControls(this);
   else
     ReleaseAnimationControls(this);
-  UpdateControls();
+  DoUpdateControls();
 }
 
 void TProjectWindow::StopAnimation() {
@@ -99,25 +98,20 @@ void TProjectWindow::StopAnimation() {
     fAnimTimer->stop();
     ResetTravelPositions();
   }
-  fCommands[QStringLiteral("bMotion")]->setChecked(false);
   ReleaseAnimationControls(this);
   fAnimating = false;
-  ViewSettings.Animating = false;
-  ViewSettings.AnimMode = amNone;
-  UpdateControls();
+  fView.Settings().Animating = false;
+  fView.Settings().AnimMode = amNone;
+  DoUpdateControls();
 }
 
 void TProjectWindow::CancelAnimation() {
-  QAction* motion = fCommands[QStringLiteral("bMotion")];
-  if (motion->isChecked()) {
-    motion->setChecked(false);
-    bMotionClick(false);
-  }
+  if (Command(pcMotion)->isChecked()) bMotionClick(false);
   fAnimTimer->stop();
 }
 
 void TProjectWindow::AnimSeek(double Position) {
-  if (Recorded(ViewSettings.AnimMode)) fPlayback.Seek(Position);
+  if (Recorded(fView.Settings().AnimMode)) fPlayback.Seek(Position);
 }
 
 void TProjectWindow::AnimTimerTimer(bool Silent) {
@@ -129,17 +123,17 @@ void TProjectWindow::AnimTimerTimer(bool Silent) {
   }
   fAnimating = true;
   try {
-    if (ViewSettings.AnimMode == amAuto) {
+    if (fView.Settings().AnimMode == amAuto) {
       const TMotionTravel t = fMotion.Tick();
       SetRearPos(t.Rear, false);
       SetFrontPos(t.Front, false);
-    } else if (Recorded(ViewSettings.AnimMode) &&
+    } else if (Recorded(fView.Settings().AnimMode) &&
                fPlayback.Tick(AnimClock ? AnimClock() : GetTicks() / 1000.0)) {
       const TAnimationData& d = fPlayback.AnimData;
       SetRearPos(TravelFromPct(fBike->CalcRTravel, d.RearCompressionPct), false);
       SetFrontPos(TravelFromPct(fBike->MaxFTravel, d.FrontCompressionPct), false);
-      ViewSettings.AnimTimeSec = fPlayback.AnimPlayTimeSec;
-      ViewSettings.AnimSpeed = d.Speed;
+      fView.Settings().AnimTimeSec = fPlayback.AnimPlayTimeSec;
+      fView.Settings().AnimSpeed = d.Speed;
       if (TAnimationControlsForm* c = AnimationControls(); c && c->Served() == this) c->UpdateProgress();
     }
     if (!Silent) {

@@ -24,55 +24,7 @@
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_window.h"
 
-namespace {
-
-// One command of the tool bar: id (also the object name of its action and button), caption,
-// checkable, handler.
-struct TCommand {
-  const char* Id;
-  const char* Caption;
-  bool Checkable;
-  void (*Handler)(TProjectWindow& W, bool Checked);
-};
-
-const TCommand kCommands[] = {
-    {"sbPan", "Pan", true, [](TProjectWindow& W, bool) { W.SetModeButton(bPan); }},
-    {"sbTravel", "Travel", true, [](TProjectWindow& W, bool) { W.SetModeButton(bTravel); }},
-    {"sbMove", "Move", true, [](TProjectWindow& W, bool) { W.SetModeButton(bMove); }},
-    {"sbRuler", "Ruler", true, [](TProjectWindow& W, bool) { W.SetModeButton(bRuler); }},
-    {"bMotion", "Move!", true, [](TProjectWindow& W, bool Checked) { W.bMotionClick(Checked); }},
-    {"bAnimFaster", "+", false, [](TProjectWindow& W, bool) { W.Motion().Faster(); }},
-    {"bAnimSlower", "-", false, [](TProjectWindow& W, bool) { W.Motion().Slower(); }},
-    {"bTopR", "Top", false, [](TProjectWindow& W, bool) { W.bTopRClick(); }},
-    {"bBottomR", "Bottom", false, [](TProjectWindow& W, bool) { W.bBottomRClick(); }},
-    {"bZeroPos", "Sag", false, [](TProjectWindow& W, bool) { W.bZeroPosClick(0); }},
-    {"bUndo", "Undo", false, [](TProjectWindow& W, bool) { W.Undo(); }},
-    {"bRedo", "Redo", false, [](TProjectWindow& W, bool) { W.Redo(); }},
-    {"sbGridVisible", "Grid", true,
-     [](TProjectWindow& W, bool Checked) {
-       W.ViewSettings.GridVisible = Checked;
-       W.DrawQuivert(false);
-     }},
-    {"bSave", "Save", false, [](TProjectWindow& W, bool) { W.Save(); }},
-    {"bSaveAs", "Save As...", false, [](TProjectWindow& W, bool) { W.SaveAs(); }},
-};
-
-constexpr TToolbarButton1 kToolButtons[] = {bPan, bTravel, bMove, bRuler};
-const char* const kToolIds[] = {"sbPan", "sbTravel", "sbMove", "sbRuler"};
-
-// The command of a tool; nil for the shape tools, which have none here.
-const char* ToolId(TToolbarButton1 B) {
-  for (size_t i = 0; i < std::size(kToolButtons); ++i)
-    if (kToolButtons[i] == B) return kToolIds[i];
-  return nullptr;
-}
-
-// The bar position of a travel position: the top of a bar is full travel.
-int BarPos(const TATScrollbar& Bar, int Mm) {
-  return Bar.Max() - 10 * Mm;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   auto* bar = new QWidget(Parent);
@@ -82,22 +34,20 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   layout->setSpacing(1);
   auto* tools = new QActionGroup(this);
   tools->setExclusive(true);
-  for (const TCommand& c : kCommands) {
-    const QString id = QString::fromLatin1(c.Id);
-    auto* a = new QAction(GetLanguageHandler()->GetString(id, QString::fromLatin1(c.Caption)), this);
-    a->setObjectName(id);
+  for (const TProjectCommand& c : ProjectCommands()) {
+    const QString name = QString::fromLatin1(c.Name);
+    auto* a = new QAction(GetLanguageHandler()->GetString(name, QString::fromLatin1(c.CaptionKey)), this);
+    a->setObjectName(name);
     a->setCheckable(c.Checkable);
+    a->setShortcut(c.Shortcut);
     connect(a, &QAction::triggered, this, [this, h = c.Handler](bool checked) { h(*this, checked); });
-    for (const char* t : kToolIds)
-      if (id == QLatin1String(t)) tools->addAction(a);
+    if (c.ToolGroup) tools->addAction(a);
     auto* b = new QToolButton(bar);
-    b->setObjectName(id);
+    b->setObjectName(name);
     b->setDefaultAction(a);
     layout->addWidget(b);
-    fCommands[id] = a;
+    fCommands[c.Id] = a;
   }
-  fCommands[QStringLiteral("sbPan")]->setChecked(true);
-  fCommands[QStringLiteral("sbGridVisible")]->setChecked(ViewSettings.GridVisible);
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimTimerTimer(false); });
@@ -105,14 +55,19 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   fControlsTimer->setSingleShot(true);
   fControlsTimer->setInterval(100);
   connect(fControlsTimer, &QTimer::timeout, this, [this] {
-    if (ValidWindow()) DoUpdateControls();
+    if (!ValidWindow()) return;
+    // A tool the project no longer allows falls back to panning.
+    TProjectCommandId tool{};
+    if (ToolCommand(fView.Settings().ModeButton, tool) &&
+        !ComputeControlState(ControlSnapshot()).Get(tool).Enabled)
+      SetModeButton(bPan);
+    DoUpdateControls();
   });
   return bar;
 }
 
-QAction* TProjectWindow::Command(const QString& Id) const {
-  const auto it = fCommands.find(Id);
-  return it == fCommands.end() ? nullptr : it->second;
+QAction* TProjectWindow::Command(TProjectCommandId Id) const {
+  return fCommands.at(Id);
 }
 
 // ---- control state
@@ -126,38 +81,37 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
   s.Protection = fBike->Protection;
   s.CanUndo = fUndo && fUndo->Undoable();
   s.CanRedo = fUndo && fUndo->Redoable();
-  s.ModeButton = ViewSettings.ModeButton;
+  s.ModeButton = fView.Settings().ModeButton;
   s.Animating = AnimationRunning();
-  s.GridVisible = ViewSettings.GridVisible;
+  s.GridVisible = fView.Settings().GridVisible;
   s.Loaded = fBike->Loaded;
   return s;
 }
 
 void TProjectWindow::DoUpdateControls() {
-  if (!ValidWindow()) return;
   const TControlState state = ComputeControlState(ControlSnapshot());
-  for (const TControlItem& i : state.Items) {
-    if (QAction* a = Command(i.Id)) {
-      a->setEnabled(i.Enabled);
-      if (a->isCheckable()) a->setChecked(i.Checked);
-      a->setVisible(i.Visible);
-    } else if (auto* w = findChild<QWidget*>(i.Id)) {
-      w->setEnabled(i.Enabled);
-      w->setVisible(i.Visible);
-    }
+  for (const TProjectCommand& c : ProjectCommands()) {
+    const TControlItem& i = state.Get(c.Id);
+    QAction* a = fCommands[c.Id];
+    a->setEnabled(i.Enabled);
+    if (a->isCheckable()) a->setChecked(i.Checked);
+    a->setVisible(i.Visible);
   }
-  // A tool the project no longer allows falls back to panning.
-  const char* id = ToolId(ViewSettings.ModeButton);
-  const QAction* tool = id ? Command(QString::fromLatin1(id)) : nullptr;
-  if (tool && !tool->isEnabled()) SetModeButton(bPan);
+  fCoords->setVisible(state.CoordsVisible);
 }
 
 void TProjectWindow::SetModeButton(TToolbarButton1 B) {
   if (fTool.Mode() != mmNone) Apply(fTool.Cancel(), {});
-  ViewSettings.ModeButton = B;
+  fView.Settings().ModeButton = B;
   fTool.Tool = B;
-  if (const char* id = ToolId(B)) fCommands[QString::fromLatin1(id)]->setChecked(true);
+  DoUpdateControls();
   fBikeHost->setCursor(fTool.ToolCursor());
+  DrawQuivert(false);
+}
+
+void TProjectWindow::SetGridVisible(bool Visible) {
+  fView.Settings().GridVisible = Visible;
+  DoUpdateControls();
   DrawQuivert(false);
 }
 
@@ -168,18 +122,18 @@ void TProjectWindow::SetBar(TATScrollbar* Bar, int Position) {
 }
 
 bool TProjectWindow::SetRearPos(int i, bool Redraw) {
-  const int v = BarPos(*fRearBar, i);
-  if (i == RearPos && fRearBar->Position() == v) return false;
-  RearPos = i;
+  const int v = TravelBarPosition(fRearBar->Max(), i);
+  if (i == fView.RearPos() && fRearBar->Position() == v) return false;
+  fView.SetRearPos(i);
   SetBar(fRearBar, v);
   if (Redraw) DrawQuivert(false);
   return true;
 }
 
 bool TProjectWindow::SetFrontPos(int i, bool Redraw) {
-  const int v = BarPos(*fFrontBar, i);
-  if (i == FrontPos && fFrontBar->Position() == v) return false;
-  FrontPos = i;
+  const int v = TravelBarPosition(fFrontBar->Max(), i);
+  if (i == fView.FrontPos() && fFrontBar->Position() == v) return false;
+  fView.SetFrontPos(i);
   SetBar(fFrontBar, v);
   if (Redraw) DrawQuivert(false);
   return true;
@@ -188,11 +142,10 @@ bool TProjectWindow::SetFrontPos(int i, bool Redraw) {
 void TProjectWindow::TravelBarChanged(bool Front) {
   if (fSettingBars) return;
   TATScrollbar* bar = Front ? fFrontBar : fRearBar;
-  const int mm = (bar->Max() - bar->Position() + 5) / 10;
-  (Front ? FrontPos : RearPos) = mm;
+  fView.SetTravel(Front, TravelBarMillimetres(bar->Max(), bar->Position()));
   // Points are edited at the design position only.
-  if ((RearPos != DesignRearPos() || FrontPos != DesignFrontPos()) && ViewSettings.IsEditMode() &&
-      !fAnimating && !AnimationRunning())
+  if ((fView.RearPos() != DesignRearPos() || fView.FrontPos() != DesignFrontPos()) &&
+      fView.Settings().IsEditMode() && !fAnimating && !AnimationRunning())
     SetModeButton(bPan);
   if (fAnimating) return;  // the tick draws once itself
   UpdateCurrentValues();
@@ -201,46 +154,47 @@ void TProjectWindow::TravelBarChanged(bool Front) {
 
 void TProjectWindow::bTopRClick() {
   SetModeButton(bPan);
-  SetBar(fRearBar, 0);
+  SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), fRearBar->Max() / kBarStepsPerMm));
 }
 
 void TProjectWindow::bBottomRClick() {
   SetModeButton(bPan);
-  SetBar(fRearBar, fRearBar->Max());
+  SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), 0));
 }
 
 void TProjectWindow::bZeroPosClick(int Sender) {
   SetModeButton(bPan);
   const bool held = fRedraw.NoDrawAllowed;
   fRedraw.NoDrawAllowed = true;
-  if (Sender == 1) {
-    SetBar(fRearBar, 0);
-    SetBar(fFrontBar, 0);
-  } else if (Sender == 2) {
-    SetBar(fRearBar, fRearBar->Max());
-    SetBar(fFrontBar, fFrontBar->Max());
-  } else {
-    SetBar(fRearBar, fRearBar->Max() - 10 * fBike->GetRZeroPosition());
-    SetBar(fFrontBar, fFrontBar->Max() - 10 * fBike->GetFZeroPosition());
-  }
+  auto both = [this](int Rear, int Front) {
+    SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), Rear));
+    SetBar(fFrontBar, TravelBarPosition(fFrontBar->Max(), Front));
+  };
+  if (Sender == 1)
+    both(fRearBar->Max() / kBarStepsPerMm, fFrontBar->Max() / kBarStepsPerMm);
+  else if (Sender == 2)
+    both(0, 0);
+  else
+    both(fBike->GetRZeroPosition(), fBike->GetFZeroPosition());
   fRedraw.NoDrawAllowed = held;
   UpdateCurrentValues();
   DrawQuivert(false);
 }
 
 void TProjectWindow::ResetTravelPositions() {
-  SetBar(fFrontBar, fFrontBar->Max());
-  SetBar(fRearBar, fRearBar->Max());
+  SetBar(fFrontBar, TravelBarPosition(fFrontBar->Max(), 0));
+  SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), 0));
 }
 
 void TProjectWindow::SetRefPointIndex(TPointIndex Value) {
-  ViewSettings.RefPointIndex = Value;
-  if (Value < 0 || !fBike->OPoints() || !fBike->OPoints()->HasPoint(Value)) ViewSettings.RefPointIndex = piRW;
+  fView.Settings().RefPointIndex = Value;
+  if (Value < 0 || !fBike->OPoints() || !fBike->OPoints()->HasPoint(Value))
+    fView.Settings().RefPointIndex = piRW;
 }
 
 TPointIndex TProjectWindow::GetRefPointIndex() {
-  SetRefPointIndex(ViewSettings.RefPointIndex);
-  return ViewSettings.RefPointIndex;
+  SetRefPointIndex(fView.Settings().RefPointIndex);
+  return fView.Settings().RefPointIndex;
 }
 
 // ---- mouse editing
@@ -253,7 +207,7 @@ void TProjectWindow::SetUpMouse() {
   auto event = [this](const TDrawingMouse& m) {
     TToolEvent e;
     e.Screen = {m.X, m.Y};
-    e.World = {VP.InvGetX(float(m.X), float(m.Y)), VP.InvGetY(float(m.X), float(m.Y))};
+    e.World = fView.ScreenToWorld(QPointF(m.X, m.Y));
     e.Button = m.Button;
     e.Buttons = m.Buttons;
     e.Modifiers = m.Modifiers;
@@ -302,34 +256,16 @@ void TProjectWindow::Apply(const TToolReply& R, QPoint At) {
   fBikeHost->setCursor(R.Cursor);
   if (R.SetCoords) fCoords->setText(R.Coords);
   // The drawing follows the drag: the view keeps still under a dragged wheel.
-  ViewSettings.MouseMode = fTool.Mode();
-  ViewSettings.MovePtIndex = fTool.MovePtIndex();
-  ViewSettings.WheelMoving = fTool.WheelMoving();
-  ViewSettings.FWMoving = fTool.FWMoving();
+  fView.Settings().MouseMode = fTool.Mode();
+  fView.Settings().MovePtIndex = fTool.MovePtIndex();
+  fView.Settings().WheelMoving = fTool.WheelMoving();
+  fView.Settings().FWMoving = fTool.FWMoving();
   if (R.Redraw) DrawQuivert(false);
 }
 
 std::vector<TPointIndex> TProjectWindow::PointsAt(QPoint Screen, bool EditOnly, TPointIndex Except,
                                                   bool Alt) {
-  std::vector<TPointIndex> found;
-  const TPointsCollection* shown = fLastDraw.DrawPointsScreen.get();
-  if (!shown) return found;
-  const int half = ViewState().ScaleToCurrentMonitorDPI(6);
-  std::vector<std::pair<int, TPointIndex>> hits;
-  for (int i = 0; i < shown->Limit(); ++i) {
-    const auto p = static_cast<TPointIndex>(i);
-    if (p == Except || !shown->HasPoint(p)) continue;
-    if (static_cast<size_t>(p) < fLastDraw.LastPtDrawHidden.size() && fLastDraw.LastPtDrawHidden[p]) continue;
-    if (EditOnly && TFrameCalculator::IsNoEditPoint(p)) continue;
-    const TQvPoint s = shown->Get3(p);
-    const int dx = int(std::lround(std::abs(s.X - Screen.x())));
-    const int dy = int(std::lround(std::abs(s.Y - Screen.y())));
-    if (dx < half && dy < half) hits.push_back({dx * dx + dy * dy, p});
-  }
-  std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  if (Alt && hits.size() >= 2) std::swap(hits[0], hits[1]);
-  for (const auto& h : hits) found.push_back(h.second);
-  return found;
+  return fView.PointsAt(Screen, ScaleToCurrentMonitorDPI(6), EditOnly, Except, Alt);
 }
 
 QPointF TProjectWindow::PointPos(TPointIndex P) {
@@ -337,20 +273,8 @@ QPointF TProjectWindow::PointPos(TPointIndex P) {
   return {p.X, p.Y};
 }
 
-QPointF TProjectWindow::DrawnPos(TPointIndex P) const {
-  const TPointsCollection* drawn = fLastDraw.DrawPointsRealCoord.get();
-  if (!drawn || P < 0 || !drawn->HasPoint(P)) return {};
-  const TQvPoint p = drawn->Get3(P);
-  return {p.X, p.Y};
-}
-
 QPointF TProjectWindow::ShownPos(TPointIndex P) {
-  // The drawn positions are along the view's axes; turn them back.
-  const QPointF v = DrawnPos(P);
-  const double det = VP.XAxle[0] * VP.YAxle[1] - VP.XAxle[1] * VP.YAxle[0];
-  if (std::abs(det) < 1e-12) return v;
-  return {(v.x() * VP.YAxle[1] - v.y() * VP.XAxle[1]) / det,
-          (v.y() * VP.XAxle[0] - v.x() * VP.YAxle[0]) / det};
+  return fView.ShownPos(P);
 }
 
 bool TProjectWindow::CanDragPoint(TPointIndex P) {
@@ -401,12 +325,7 @@ void TProjectWindow::EndPointDrag(TPointIndex, bool) {
 }
 
 void TProjectWindow::PanBy(QPoint Offset) {
-  if (Offset.isNull()) {
-    fPanCentre = {VP.xc, VP.yc};
-    return;
-  }
-  VP.xc = fPanCentre.x() - Offset.x() / VP.Zoom;
-  VP.yc = fPanCentre.y() + Offset.y() / VP.Zoom;
+  fView.PanBy(Offset);
 }
 
 TTravelBar TProjectWindow::TravelBar(bool Front) {
@@ -423,13 +342,7 @@ double TProjectWindow::Snap(double Length) {
 }
 
 bool TProjectWindow::ShownForHints(TPointIndex P) {
-  if (P < 0 || TPointsCollection::PointHidden(P)) return false;
-  if (static_cast<size_t>(P) < fLastDraw.LastPtDrawHidden.size() && fLastDraw.LastPtDrawHidden[P])
-    return false;
-  if (P == piIC || P == piIFC || P == piARIC || P == piFBIC || P == piCC) return ViewSettings.GetOption(cbIC);
-  if (P == piCR || P == piCF) return ViewSettings.GetOption(cbCPs);
-  return (fBike->OPoints() && fBike->OPoints()->HasPoint(P)) ||
-         TPointsCollection::PointFlags(P).Has(fGeometry);
+  return fView.ShownForHints(P, *fBike);
 }
 
 THintPoint TProjectWindow::HintPoint(TPointIndex P) {
@@ -437,7 +350,7 @@ THintPoint TProjectWindow::HintPoint(TPointIndex P) {
   const QString shortName = TPointsCollection::PointIndexToShortName(P);
   h.Name = GetLanguageHandler()->GetPointName(shortName, fBike->LinkMode(), shortName);
   h.Own = ShownPos(P);
-  h.DrawnOffset = DrawnPos(P) - DrawnPos(GetRefPointIndex());
+  h.DrawnOffset = fView.DrawnPos(P) - fView.DrawnPos(GetRefPointIndex());
   return h;
 }
 
@@ -446,10 +359,7 @@ bool TProjectWindow::HideValues() {
 }
 
 QString TProjectWindow::DimLineHint(QPoint Screen) {
-  if (!ViewSettings.GetOption(cbFrameGeometry)) return {};
-  for (const TDimLineRec& d : fLastDraw.DimLines)
-    if (d.Rect.contains(Screen) && !d.Hint.isEmpty()) return d.Hint;
-  return {};
+  return fView.DimLineHint(Screen);
 }
 
 QPointF TProjectWindow::RefPoint() {
@@ -457,7 +367,7 @@ QPointF TProjectWindow::RefPoint() {
 }
 
 QPointF TProjectWindow::ViewDir(QPointF d) {
-  return {VP.GetVectX(d.x(), d.y()), VP.GetVectY(d.x(), d.y())};
+  return fView.ViewDir(d);
 }
 
 QString TProjectWindow::DistanceCaption() {

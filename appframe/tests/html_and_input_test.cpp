@@ -8,7 +8,7 @@
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/shell_open.h"
-#include "appframe/tests/modal_driver.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -20,18 +20,20 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 TEST(HtmlViewerTest, ModalWindowReturnsTheClickedLink) {
   QList<QUrl> opened;
   SetShellOpenHandler([&](const QUrl& url) { opened << url; });
-  TModalDriver driver({[](QWidget* modal) {
-    auto* form = qobject_cast<THTMLViewerForm*>(modal);
-    ASSERT_NE(form, nullptr);
-    form->HtmlViewer1HotSpotClick(QUrl(QStringLiteral("https://quivert.example/secure")));
-    EXPECT_TRUE(form->isVisible());  // opened outside, the window stays
-    form->HtmlViewer1HotSpotClick(QUrl(QStringLiteral("file:///etc/passwd")));
-    form->HtmlViewer1HotSpotClick(QUrl(QStringLiteral("http://quivert.example/value?x=12")));
-  }});
   const QString html = QStringLiteral("<p><a href=\"http://quivert.example/value?x=12\">12</a></p>");
-  EXPECT_EQ(
-      THTMLViewerForm::ShowHTML(html, QStringLiteral("Pick"), QPoint(10, 10), 300, 200, bsSizeToolWin, true),
-      QStringLiteral("http://quivert.example/value?x=12"));
+  {
+    TModalDriver driver({[](QWidget* modal) {
+      auto* form = qobject_cast<THTMLViewerForm*>(modal);
+      ASSERT_NE(form, nullptr);
+      form->HtmlViewer1HotSpotClick(QUrl(QStringLiteral("https://quivert.example/secure")));
+      EXPECT_TRUE(form->isVisible());  // opened outside, the window stays
+      form->HtmlViewer1HotSpotClick(QUrl(QStringLiteral("file:///etc/passwd")));
+      form->HtmlViewer1HotSpotClick(QUrl(QStringLiteral("http://quivert.example/value?x=12")));
+    }});
+    EXPECT_EQ(THTMLViewerForm::ShowHTML(html, QStringLiteral("Pick"), QPoint(10, 10), 300, 200, bsSizeToolWin,
+                                        true),
+              QStringLiteral("http://quivert.example/value?x=12"));
+  }
   EXPECT_EQ(opened, QList<QUrl>({QUrl(QStringLiteral("https://quivert.example/secure"))}));
   SetShellOpenHandler(nullptr);
 

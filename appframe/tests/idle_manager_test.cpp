@@ -219,6 +219,71 @@ TEST_F(IdleManagerTest, LongTasksRunOneAtATimeWithoutHoldingUpPasses) {
   EXPECT_EQ(ran.mid(0, 2), QStringList({"long1", "short"}));
 }
 
+// The manager sleeps until the earliest queued work is due; with nothing queued it never wakes.
+TEST_F(IdleManagerTest, NextPassIsTimedByTheEarliestQueuedWork) {
+  EXPECT_EQ(idle.NextPassDelay(), -1);
+  idle.AddSingleTask(Record("later"), false, "later", 300, false);
+  EXPECT_EQ(idle.NextPassDelay(), 300);
+  idle.AddOnIdle(QStringLiteral("tick"), Record("tick"), 100);
+  Pass();  // the event runs and waits its 100 ms again
+  EXPECT_EQ(ran, QStringList({"tick"}));
+  EXPECT_EQ(idle.NextPassDelay(), 100);
+  now += 99;
+  EXPECT_EQ(idle.NextPassDelay(), 1);
+  idle.AddSingleTask(Record("now"), false, "now", 0, false);
+  EXPECT_EQ(idle.NextPassDelay(), 0);
+  idle.RemoveOnIdle(QStringLiteral("tick"));
+  Pass();
+  EXPECT_EQ(idle.NextPassDelay(), 300 - 99 - 5 - 5);
+  idle.Suspend();
+  EXPECT_EQ(idle.NextPassDelay(), -1);
+}
+
+TEST_F(IdleManagerTest, PassesKeepTheirSpacingWhileWorkIsDue) {
+  idle.AddOnIdle(QStringLiteral("busy"), Record("busy"), 0);
+  Pass();
+  EXPECT_EQ(idle.NextPassDelay(), 5);
+  now += 3;
+  EXPECT_EQ(idle.NextPassDelay(), 2);
+}
+
+TEST_F(IdleManagerTest, ModalDialogTasksAreLookedAtNowAndThenWhileAModalIsUp) {
+  idle.AddModalDialogProc(Record("A"), "A");
+  EXPECT_EQ(idle.NextPassDelay(), 0);
+  TTaskDialog dialog;
+  SetCurrentTaskDialog(&dialog);
+  SetMsgDlgShowing(true);
+  SetMsgDlgModal(true);
+  EXPECT_EQ(idle.NextPassDelay(), 50);
+  SetCurrentTaskDialog(nullptr);
+  SetMsgDlgShowing(false);
+  SetMsgDlgModal(false);
+}
+
+// With its own passes the manager has no timer running while nothing is queued, and work added from
+// another thread wakes it.
+TEST(IdleManagerPassesTest, SleepsWhileNothingIsQueuedAndWakesForNewWork) {
+  TApplicationIdleManager idle;
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(idle.PassScheduled());
+  bool ran = false;
+  std::thread worker([&] { idle.AddSingleTask([&] { ran = true; }, false, "fromWorker", 0, false); });
+  worker.join();
+  QElapsedTimer clock;
+  clock.start();
+  while (!ran && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_TRUE(ran);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(idle.PassScheduled());
+  const std::uint32_t passes = idle.IdleCounter();
+  idle.AddOnIdle(QStringLiteral("slow"), TProcref([] {}), 60000);
+  EXPECT_TRUE(idle.PassScheduled());
+  while (idle.IdleCounter() == passes && clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_TRUE(idle.PassScheduled());  // the next run of "slow", a minute away
+  EXPECT_GT(idle.NextPassDelay(), 50000);
+}
+
 TEST(IdleManagerSingletonTest, SynchronizedWorkFromAnotherThreadRunsOnTheUserInterfaceThread) {
   TApplicationIdleManager idle(nullptr, false);
   bool onMainThread = false;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "appframe/app_message_box_handler.h"
@@ -13,8 +14,8 @@
 #include "appframe/idle_manager.h"
 #include "appframe/message_form.h"
 #include "appframe/task_dialog.h"
-#include "appframe/tests/modal_driver.h"
 #include "platform/registry.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -39,6 +40,27 @@ struct MessageDialogsTest : ::testing::Test {
     ClearMsgDlgAnswers();
   }
 };
+
+// Messages write line breaks as CR (file name, blank line, text); the dialog shows them as lines, and
+// an icon the archive lacks falls back on the style's picture instead of a blank square.
+TEST_F(MessageDialogsTest, CarriageReturnsBreakLinesAndTheIconIsNeverBlank) {
+  QString instruction;
+  bool iconShown = false;
+  TModalDriver driver({[&](QWidget* modal) {
+    instruction = InstructionOf(modal);
+    auto* icon = modal->findChild<QLabel*>(QStringLiteral("Image1"));
+    if (icon && !icon->pixmap().isNull()) {
+      const QImage image = icon->pixmap().toImage();
+      for (int y = 0; y < image.height() && !iconShown; ++y)
+        for (int x = 0; x < image.width() && !iconShown; ++x) iconShown = qAlpha(image.pixel(x, y)) != 0;
+    }
+    qobject_cast<QDialog*>(modal)->done(mrOk);
+  }});
+  ShowErrorDlg(QStringLiteral("broken.qvk\r\rThe file is empty.\r\nSecond\nThird"));
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(instruction, QStringLiteral("broken.qvk\n\nThe file is empty.\nSecond\nThird"));
+  EXPECT_TRUE(iconShown);
+}
 
 TEST_F(MessageDialogsTest, HideAgainKeysNameTheirRegistryValues) {
   const struct {
@@ -70,11 +92,12 @@ TEST_F(MessageDialogsTest, RememberedAnswerSkipsTheDialogUntilAnswersAreCleared)
   EXPECT_EQ(TRegistry().ReadInteger(kMsgBoxesKey, QStringLiteral("fixlinkmode"), 0), mrYes);
 
   // Asked again: answered at once, no window.
-  TModalDriver unexpected({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(99); }}, 2000);
-  EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation,
-                                MsgDlgButtons({mbYes, mbNo}), 0, QStringLiteral("fixlinkmode")),
-            mrYes);
-  EXPECT_EQ(unexpected.Handled(), 0);
+  {
+    TModalDriver none({}, 2000);
+    EXPECT_EQ(MessageDlgHideAgain(QStringLiteral("Fix the link mode?"), mtConfirmation,
+                                  MsgDlgButtons({mbYes, mbNo}), 0, QStringLiteral("fixlinkmode")),
+              mrYes);
+  }
 
   ClearMsgDlgAnswers();
   EXPECT_EQ(ReadMsgDlgAutoResult(QStringLiteral("fixlinkmode")), 0);
@@ -129,7 +152,7 @@ TEST_F(MessageDialogsTest, TimedMessageReturnsAtOnceAndClosesItselfAfterItsDurat
 TEST_F(MessageDialogsTest, TimedMessageWindowEndsAsClosedWhenItsTimeRunsOut) {
   QElapsedTimer clock;
   clock.start();
-  TModalDriver guard({}, 5000);
+  TModalDriver guard({}, 5000, TModalDriver::kLetOthersShow);
   EXPECT_EQ(MessageDlgXP(QStringLiteral("Wait"), mtWarning, 0, 0, 300), mrCancel);
   EXPECT_GE(clock.elapsed(), 250);
   EXPECT_FALSE(guard.TimedOut());
@@ -240,10 +263,61 @@ TEST(TaskDialogTest, ProgressCallbackDrawsDotsAndErrorsEndTheDialog) {
       state = psErrors;
     }
   };
-  TModalDriver guard({}, 5000);
+  TModalDriver guard({}, 5000, TModalDriver::kLetOthersShow);
   EXPECT_EQ(td.Execute(), mrCancel);
   EXPECT_EQ(footer, QStringLiteral("...."));
   EXPECT_FALSE(guard.TimedOut());
+}
+
+// The progress dialog moves its bar through the callback and the user's Cancel ends it.
+TEST(TaskDialogTest, ProgressDialogMovesTheBarUntilCancelled) {
+  TTaskDialog td;
+  int lastPos = 0;
+  QProgressBar* bar = nullptr;
+  const int result = td.ProgressDialog(
+      QStringLiteral("Export"), QStringLiteral("Writing"),
+      [&](QObject*, int& pos, TTaskDialogProgressState&) {
+        pos += 10;
+        lastPos = pos;
+        bar = td.EmulatedFormObject()->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+        if (pos >= 30) td.ClickButton(mrCancel);
+      });
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_GE(lastPos, 30);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(td.Title, QStringLiteral("Export"));
+  EXPECT_EQ(td.Instruction, QStringLiteral("Writing"));
+}
+
+// The message calls differ only in their icon; none brings buttons of its own.
+TEST(TaskDialogTest, MessageCallsCarryTheirIcons) {
+  using TCall = int (TTaskDialog::*)(const QString&, const QString&, const QString&);
+  const std::pair<TCall, int> table[] = {{&TTaskDialog::ShowInfoMessage, tdiInformation},
+                                         {&TTaskDialog::ShowErrorMessage, tdiError},
+                                         {&TTaskDialog::ShowWarningMessage, tdiWarning},
+                                         {&TTaskDialog::ShowConfirmMessage, tdiQuestion}};
+  for (const auto& [call, icon] : table) {
+    TTaskDialog td;
+    TModalDriver driver({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(mrOk); }});
+    (td.*call)(QStringLiteral("Main"), QStringLiteral("Details"), QString());
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(td.Icon, icon);
+    EXPECT_EQ(td.CommonButtons, 0);
+    EXPECT_TRUE(td.CustomButtons().isEmpty());
+  }
+}
+
+TEST(TaskDialogTest, AssignedButtonsKeepTheirIdentifiers) {
+  TTaskDialog td;
+  TEmulDialog_Buttons custom;
+  custom.append({150, QStringLiteral("Later")});
+  td.AssignCustomButtons(custom);
+  td.AssignRadioButtons(custom);
+  ASSERT_EQ(td.CustomButtons().size(), 1);
+  EXPECT_EQ(td.CustomButtons().at(0).nButtonId, 150);
+  EXPECT_EQ(td.RadioButtons().at(0).buttonText, QStringLiteral("Later"));
+  TModalDriver driver({[](QWidget* modal) { ClickChild(modal, QStringLiteral("Button1")); }});
+  EXPECT_EQ(td.Execute(), 150);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "appframe/message_dialogs.h"
 #include "appframe/picture_provider.h"
-#include "appframe/tests/modal_driver.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -11,9 +13,39 @@
 #include <QTimer>
 
 #include "appframe/base_form.h"
+#include "appframe/control_fonts.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
+
+bool AnyFixedPitchFamily() {
+  for (const QString& family : QFontDatabase::families())
+    if (QFontDatabase::isFixedPitch(family) && QFontInfo(QFont(family)).fixedPitch()) return true;
+  return false;
+}
+
+// Whatever the machine's fonts: a name that is missing or resolves to a substitute without fixed pitch
+// is not taken, and a fixed-pitch font comes back whenever one is installed.
+TEST(FixedPitchFontTest, OnlyAFixedPitchFamilyInstalledAsItselfIsTaken) {
+  QStringList asked = {QStringLiteral("No Such Family Quivert"), QStringLiteral("Courier New")};
+  for (const QString& family : QFontDatabase::families()) {
+    if (!QFontDatabase::isFixedPitch(family)) {
+      asked << family;  // a proportional family
+      break;
+    }
+  }
+  for (const QString& family : asked) {
+    const QFontInfo chosen(FixedPitchFont(family));
+    if (AnyFixedPitchFamily()) {
+      EXPECT_TRUE(chosen.fixedPitch()) << family.toStdString();
+    }
+    if (chosen.family() == family) {
+      EXPECT_TRUE(chosen.fixedPitch()) << family.toStdString();
+    }
+  }
+  EXPECT_NE(QFontInfo(FixedPitchFont(QStringLiteral("No Such Family Quivert"))).family(),
+            QStringLiteral("No Such Family Quivert"));
+}
 
 TBaseForm* FindTextWindow(const QString& caption) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -45,8 +77,11 @@ TEST(TextWindowTest, NonModalWindowShowsTheLinesAndStaysOpenOnTop) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(QFontInfo(memo->font()).fixedPitch(),
-            QFontInfo(QFont(QStringLiteral("Courier New"))).fixedPitch());
+  EXPECT_EQ(QFontInfo(memo->font()).family(),
+            QFontInfo(FixedPitchFont(QStringLiteral("Courier New"))).family());
+  if (AnyFixedPitchFamily()) {
+    EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+  }
 
   auto* ok = form->findChild<QPushButton*>();
   ASSERT_NE(ok, nullptr);

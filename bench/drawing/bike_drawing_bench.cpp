@@ -9,10 +9,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "bikepicture/bike_drawing.h"
+#include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/tests/draw_test_bikes.h"
 #include "drawing/drawing_gr32.h"
-#include "projectwindow/bike_drawing.h"
-#include "projectwindow/bike_picture_handles.h"
-#include "projectwindow/tests/draw_test_bikes.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <QImage>
 
+#include "bikepicture/bike_drawing.h"
+#include "bikepicture/current_values.h"
+#include "bikepicture/current_values_panel.h"
+#include "bikepicture/tests/draw_test_bikes.h"
 #include "drawing/drawing_gr32.h"
-#include "projectwindow/bike_drawing.h"
-#include "projectwindow/current_values.h"
-#include "projectwindow/current_values_panel.h"
-#include "projectwindow/tests/draw_test_bikes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bikemodel/link_mode_tables.h"
-#include "tools/sample_bikes_maker/sample_bikes.h"
+#include "bikemodel/tests/fixture_sample.h"
 
 namespace {
 
@@ -59,11 +59,11 @@ class LinkLengthTest : public ::testing::Test {
 TEST_F(LinkLengthTest, TypedLengthMovesTheDesignWithOtherLinksAndFramePivotsKept) {
   int changed = 0;
   for (int mode = 0; mode < LinkModeCount; ++mode) {
-    auto fc = samplebikes::MakeFixtureSample(mode);
+    auto fc = MakeFixtureSample(mode);
     fc->CalcAll(0);
     for (int e : SettableLinks(*fc)) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " element " << e);
-      auto fresh = samplebikes::MakeFixtureSample(mode);
+      auto fresh = MakeFixtureSample(mode);
       fresh->CalcAll(0);
       const auto [a, b] = Ends(*fresh, e);
       const double before = DesignDist(*fresh, a, b);
@@ -118,7 +118,7 @@ TEST_F(LinkLengthTest, TypedLengthMovesTheDesignWithOtherLinksAndFramePivotsKept
 
 TEST_F(LinkLengthTest, LengthWithinOneMillimetreOrUnsettableElementChangesNothing) {
   for (int mode = 0; mode < LinkModeCount; ++mode) {
-    auto fc = samplebikes::MakeFixtureSample(mode);
+    auto fc = MakeFixtureSample(mode);
     const auto design = fc->OPoints()->Clone();
     for (int e : SettableLinks(*fc)) {
       const auto [a, b] = Ends(*fc, e);
@@ -143,7 +143,7 @@ TEST_F(LinkLengthTest, LengthWithinOneMillimetreOrUnsettableElementChangesNothin
 TEST_F(LinkLengthTest, UnreachableLengthLeavesTheDesignUnchanged) {
   int tried = 0;
   for (int mode = 0; mode < LinkModeCount; ++mode) {
-    auto fc = samplebikes::MakeFixtureSample(mode);
+    auto fc = MakeFixtureSample(mode);
     fc->CalcAll(0);
     for (int e : SettableLinks(*fc)) {
       const auto before = fc->OPoints()->Clone();
@@ -163,7 +163,7 @@ TEST_F(LinkLengthTest, UnreachableLengthLeavesTheDesignUnchanged) {
 }
 
 TEST_F(LinkLengthTest, MovingAPointToWhereItIsAnswersTrueAtOnce) {
-  auto fc = samplebikes::MakeFixtureSample(2);
+  auto fc = MakeFixtureSample(2);
   auto guard = fc->UseOPointsCopyScoped(false);
   const TQvPoint p = fc->Points()->Get3(piSHK1);
   EXPECT_TRUE(fc->MovePointConstrainted(piSHK1, 1, p.X + 0.0005, p.Y, nullptr));

@@ -1,5 +1,6 @@
 // The shipped sample bikes (data/Bikes.zip): every member reads, calculates, saves the same text
-// again, calculates as the bike it was made from, and the archive is what the generator makes now.
+// again, calculates as its design, the check turns down a spoilt design, and the archive is what
+// the generator makes now.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "foundation/settings_store.h"
 #include "tools/sample_bikes_maker/sample_bikes.h"
@@ -43,7 +46,7 @@ const QString kArchive = QStringLiteral(QUIVERT_SOURCE_DIR "/data/Bikes.zip");
 class SampleBikesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    UseFixturePointNames();
+    InitSamplePointNames();
     // The writer stores the user's name; the generator runs without one. Another test may have
     // left a name in the cache: reading past the cache clears it.
     SettingsIni().EraseSection(QStringLiteral("Authorize"));
@@ -90,45 +93,82 @@ TEST_F(SampleBikesTest, EveryMemberReadsCalculatesAndSavesTheSameText) {
   }
 }
 
-TEST_F(SampleBikesTest, MembersCalculateAsTheFixtureBikes) {
-  // Anti-squat needs the derived points that only the read completes: it is compared with the
-  // sample as read from its text; the others also with the bare test bike.
-  struct TCase {
-    TCalcResult Curve;
-    bool FromBareBike;
-  };
-  const TCase cases[] = {{ShockCompression, true}, {LevRatio, true}, {APR, true},
-                         {ChainGrowth, true},      {PedalKB, true},  {AntiSquat, false}};
+TEST_F(SampleBikesTest, MembersCalculateAsTheirDesigns) {
+  const TCalcResult curves[] = {ShockCompression, LevRatio, APR, ChainGrowth, PedalKB, AntiSquat};
   for (int mode = 0; mode < LinkModeCount; ++mode) {
     SCOPED_TRACE(samplebikes::MemberName(mode).toStdString());
     TFrameCalculator loaded;
     ASSERT_TRUE(loaded.LoadFromFile(Member(mode), false, true));
     loaded.CalcAll(0);
     ASSERT_FALSE(loaded.Error());
-    const auto read = samplebikes::MakeSampleBike(mode);
-    const auto bare = samplebikes::MakeFixtureSample(mode);
-    for (TFrameCalculator* fc : {read.get(), bare.get()}) {
-      fc->CalcAll(0);
-      ASSERT_FALSE(fc->Error());
-      ASSERT_EQ(loaded.CalcRTravel, fc->CalcRTravel);
-    }
-    for (const auto& [c, fromBare] : cases) {
+    const auto direct = samplebikes::MakeSampleBike(mode);
+    direct->CalcAll(0);
+    ASSERT_FALSE(direct->Error());
+    ASSERT_EQ(loaded.CalcRTravel, direct->CalcRTravel);
+    for (TCalcResult c : curves) {
       SCOPED_TRACE(int(c));
-      for (const TFrameCalculator* direct : {read.get(), fromBare ? bare.get() : read.get()}) {
-        ASSERT_TRUE(direct->Res[c] && loaded.Res[c]);
-        const TRealCollection& want = *direct->Res[c];
-        const TRealCollection& got = *loaded.Res[c];
-        ASSERT_EQ(got.Count(), want.Count());
-        ASSERT_GT(want.Count(), 1);
-        for (int p = 0; p <= direct->CalcRTravel; ++p) {
-          const double w = want.At(p);
-          ASSERT_TRUE(std::isfinite(w));
-          // The file stores points with a few decimals.
-          EXPECT_NEAR(got.At(p), w, 1e-3 * std::max(1.0, std::abs(w))) << "at " << p;
-        }
+      ASSERT_TRUE(direct->Res[c] && loaded.Res[c]);
+      const TRealCollection& want = *direct->Res[c];
+      const TRealCollection& got = *loaded.Res[c];
+      ASSERT_EQ(got.Count(), want.Count());
+      ASSERT_GT(want.Count(), 1);
+      for (int p = 0; p <= direct->CalcRTravel; ++p) {
+        const double w = want.At(p);
+        ASSERT_TRUE(std::isfinite(w));
+        // The file stores points with a few decimals.
+        EXPECT_NEAR(got.At(p), w, 1e-3 * std::max(1.0, std::abs(w))) << "at " << p;
       }
     }
   }
+}
+
+// The check turns down a bike that is not what a designer would ship.
+TEST_F(SampleBikesTest, CheckFailsABikeThatDoesNotHold) {
+  struct TCase {
+    const char* What;
+    std::function<void(TSampleDesign&)> Spoil;
+    const char* Fault;
+  };
+  const auto point = [](TSampleDesign& d, std::string_view name) -> TSamplePoint& {
+    return *std::find_if(d.Points.begin(), d.Points.end(),
+                         [name](const TSamplePoint& p) { return p.Name == name; });
+  };
+  const TCase cases[] = {
+      {"shock mounted so that it extends",
+       [&point](TSampleDesign& d) {
+         // The frame eye goes to the other side of the eye on the swingarm.
+         TSamplePoint &frame = point(d, "SHK1"), &moving = point(d, "SHK2");
+         frame.X = 2 * moving.X - frame.X;
+         frame.Y = 2 * moving.Y - frame.Y;
+       },
+       "the shock extends"},
+      {"both shock eyes on the swingarm", [](TSampleDesign& d) { d.Attach.ShockAttach1 = 1; },
+       "message on opening"},
+      {"stroke too short for the travel", [](TSampleDesign& d) { d.Travel = 200; }, "instead of 200 mm"},
+      {"shock eye too near the main pivot",
+       [&point](TSampleDesign& d) {
+         TSamplePoint &pivot = point(d, "SWFR"), &eye = point(d, "SHK2");
+         eye.X = pivot.X + 0.6 * (eye.X - pivot.X);
+         eye.Y = pivot.Y + 0.6 * (eye.Y - pivot.Y);
+       },
+       "leverage ratio"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TSampleDesign design = SampleDesigns().at(0);
+    c.Spoil(design);
+    QStringList faults;
+    TSampleFigures figures;
+    samplebikes::SampleFile(design, faults, figures);
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&c](const QString& f) {
+      return f.contains(QLatin1String(c.Fault));
+    })) << faults.join(QLatin1Char('\n')).toStdString();
+  }
+  // The untouched design holds.
+  QStringList faults;
+  TSampleFigures figures;
+  samplebikes::SampleFile(SampleDesigns().at(0), faults, figures);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SampleBikesTest, ArchiveIsWhatTheGeneratorMakesNow) {

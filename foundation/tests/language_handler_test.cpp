@@ -176,6 +176,27 @@ TEST_F(LanguageHandlerTest, GetPointNameTriesModeSwappedAndGenericKeys) {
   for (const auto& c : cases) EXPECT_EQ(H().GetPointName(c.id, c.linkMode, c.def), c.expected) << c.id;
 }
 
+// What the recorder lists is what a user would read as a key: lookups answered by a table or by a
+// default of their own, probes of the point names and values that are no key shape are left out.
+TEST_F(LanguageHandlerTest, MissingKeysAreTheKeysShownAsThemselves) {
+  TLanguageHandler::ClearMissingKeys();
+  H().GetString("Chain");            // German
+  H().GetString("Only_In_English");  // English
+  H().GetString("NoSuchKey");        // shown as itself
+  H().GetString("NoSuchKey");        // listed once
+  H().GetString("HasOwnDefault", "A default");
+  H().GetString("1.5\"");  // a value handed through
+  H().GetString("[%]");
+  H().GetPointName("RW", 0, "");            // found after probing
+  H().GetPointName("QQQQ", 0, "Fallback");  // a default of its own
+  H().GetPointName("ZZ", 0, "");            // no text at all: its key shows
+  H().GetSentence("Alpha_Beta");            // the words are shown
+  const QStringList missing = TLanguageHandler::MissingKeys();
+  EXPECT_EQ(missing, QStringList({"Alpha", "Beta", "NoSuchKey", "P_ZZ"})) << missing.join(", ").toStdString();
+  TLanguageHandler::ClearMissingKeys();
+  EXPECT_TRUE(TLanguageHandler::MissingKeys().isEmpty());
+}
+
 TEST_F(LanguageHandlerTest, GetPointNameTriesTheKeysOfRegisteredNames) {
   UseStandardPointNames();
   TPointsCollection::RegisterShortStringName("AB12 CD34", {}, {}, "Front_Wheel");

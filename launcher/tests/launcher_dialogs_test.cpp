@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "appframe/tests/modal_driver.h"
 #include "launcher/launcher_ui.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(LauncherDialogs, DismissClosesTheMessageThatIsUp) {
     dismissed = true;
     dialogs.Dismiss();
   });
-  TModalDriver safety({}, 10000);  // closes it after 10 s should Dismiss not
+  TModalDriver safety({}, 10000, TModalDriver::kLetOthersShow);  // fails and closes it should Dismiss not
   dialogs.MessageDlg(QStringLiteral("Quivert\r\rApplication is not responding, restart?"), mtWarning,
                      MsgDlgButtons({mbYes, mbCancel}));
   EXPECT_TRUE(dismissed);

@@ -6,19 +6,25 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cmath>
 
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
 #include "appframe/skin.h"
-#include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
+#include "foundation/base_object.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/program_settings.h"
@@ -26,21 +32,36 @@
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
 
 QString TextsOf(QWidget* w) {
   QString all;
   for (QLabel* l : w->findChildren<QLabel*>()) all += l->text() + '\n';
   return all;
+}
+
+// Waits for done. A modal window that no driver of the test takes within a second fails the test at
+// once (and is closed), instead of leaving the wait to run out.
+bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
+  QElapsedTimer clock;
+  clock.start();
+  QPointer<QWidget> modal;
+  QElapsedTimer modalSince;
+  while (!done() && clock.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QWidget* now = QApplication::activeModalWidget();
+    if (now != modal) {
+      modal = now;
+      modalSince.start();
+    } else if (modal && modalSince.elapsed() > 1000) {
+      ADD_FAILURE() << "Unexpected modal window: " << TextsOf(modal).toStdString();
+      if (auto* d = qobject_cast<QDialog*>(modal.data())) d->done(0);
+      return false;
+    }
+  }
+  return done();
 }
 
 class MainFormTest : public ::testing::Test {
@@ -68,6 +89,17 @@ class MainFormTest : public ::testing::Test {
     form = std::make_unique<TMainForm1>(args);
     form->resize(1200, 800);
     form->show();
+  }
+  // Starts without a session and opens the sample bikes a and b; true once both are drawn.
+  bool OpenTwoDrawn(int a, int b) {
+    Start({});
+    if (!WaitUntil([&] { return form->IdlePhase == 4; })) return false;
+    form->HandleDropFile(files[a]);
+    form->HandleDropFile(files[b]);
+    return WaitUntil([&] {
+      return ProjectWindowCount() == 2 && form->Tabs()->count() == 2 &&
+             GetProjectWindow(0)->DrawCounter() > 0 && GetProjectWindow(1)->DrawCounter() > 0;
+    });
   }
 
   QStringList files;
@@ -117,6 +149,68 @@ TEST_F(MainFormTest, DamagedFileOnTheCommandLineIsReportedAndTheProgramGoesOn) {
   EXPECT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
 }
 
+TEST_F(MainFormTest, AnEmptyFileIsToldAsEmptyWithItsNameApart) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("empty.qvk"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QString message;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    message = TextsOf(modal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  Start({"/NOSPLASH", f.fileName()});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && driver.Done(); }));
+  EXPECT_TRUE(message.contains("empty.qvk\n\nThe file is empty.")) << message.toStdString();
+  EXPECT_FALSE(message.contains("too new")) << message.toStdString();
+  EXPECT_EQ(ProjectWindowCount(), 0);
+}
+
+// Synchronised travel and gears reach every open bike, each by its own travel and cog sets.
+TEST_F(MainFormTest, SynchronisedTravelAndGearsActOnEveryWindow) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 3));
+  GlobalSettings().SyncRearPct = 0.5;
+  GlobalSettings().SyncFrontPct = 0.25;
+  form->UpdateSyncTravel();
+  std::vector<int> rearPositions;
+  form->ForEachPrjChild([&](TProjectWindow* w) {
+    EXPECT_EQ(w->RearPos, int(std::nearbyint(w->Bike()->MaxRTravel * 0.5)))
+        << w->Bike()->FileName.toStdString();
+    EXPECT_EQ(w->FrontPos, int(std::nearbyint(w->Bike()->MaxFTravel * 0.25)));
+    rearPositions.push_back(w->RearPos);
+  });
+  EXPECT_EQ(rearPositions.size(), 2u);
+
+  std::vector<std::pair<int, int>> expected;
+  form->ForEachPrjChild([&](TProjectWindow* w) {
+    TFrameCalculator copy;
+    ASSERT_TRUE(copy.LoadFromFile(w->Bike()->FileName, false, true));
+    copy.SetCogs(11, 40);
+    expected.emplace_back(copy.RCogs, copy.FCogs);
+  });
+  form->SetCogs(11, 40);
+  EXPECT_EQ(GlobalSettings().RCogs, 11);
+  EXPECT_EQ(GlobalSettings().FCogs, 40);
+  size_t i = 0;
+  form->ForEachPrjChild([&](TProjectWindow* w) {
+    EXPECT_EQ(std::make_pair(w->Bike()->RCogs, w->Bike()->FCogs), expected[i++]);
+  });
+}
+
+TEST_F(MainFormTest, WindowsAreFoundByCaptionAndTheClientRoomLeavesTheToolBar) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+  TProjectWindow* w = GetProjectWindow(0);
+  EXPECT_EQ(form->GetChildWithCaption(w->windowTitle(), false), w);
+  EXPECT_EQ(form->GetChildWithCaption("no such caption", true), nullptr);
+  int cw = 0, ch = 0;
+  form->GetClientSizes(cw, ch);
+  EXPECT_EQ(cw, form->width() - 4);
+  EXPECT_LT(ch, form->height() - 4);
+}
+
 TEST_F(MainFormTest, AThirdProjectIsRefusedWithAWarning) {
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
@@ -153,11 +247,13 @@ TEST_F(MainFormTest, ShutDownWithAModifiedProjectAsksAndCancelKeepsEverythingOpe
       0, [] {}, false);  // one change
   ASSERT_TRUE(second->Modified());
   int asked = 0;
-  testsupport::TModalDriver cancel({[&](QWidget* modal) {
-    ++asked;
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(mrCancel);
-  }});
-  EXPECT_FALSE(form->close());
+  {
+    testsupport::TModalDriver cancel({[&](QWidget* modal) {
+      ++asked;
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(mrCancel);
+    }});
+    EXPECT_FALSE(form->close());
+  }
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ProjectWindowCount(), 2);
   EXPECT_FALSE(AppClosing);
@@ -287,11 +383,109 @@ TEST_F(MainFormTest, TheFirstActivationSetsTheCaptionAndIconOnlyButtons) {
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
   EXPECT_TRUE(form->windowTitle().startsWith("Quivert Ombrel ")) << form->windowTitle().toStdString();
+  EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);  // maximised at its first activation
   auto* open = form->findChild<QToolButton*>("sbOpen");
   ASSERT_NE(open, nullptr);
   EXPECT_TRUE(open->toolTip().startsWith("Open (")) << open->toolTip().toStdString();
   // With the icon archive the button shows its icon only.
   EXPECT_EQ(!open->icon().isNull(), BitmapLibOpen());
+}
+
+// Everything a user sees of the main window and two open bikes speaks English, not translation keys.
+TEST_F(MainFormTest, NoTranslationKeyShowsOnTheMainWindowAndTwoOpenBikes) {
+  ASSERT_TRUE(InitLanguage("eng"));
+  ASSERT_TRUE(GetLanguageHandler()->HasString("TooManyOpenWindows", true))
+      << "lng/lang.eng not beside the test";
+  TLanguageHandler::ClearMissingKeys();
+  WriteOpenFiles(SettingsIni(), {{QRect(), files[0], ""}, {QRect(), files[1], ""}}, false, files[0]);
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 2; }));
+  for (int w = 0; w < ProjectWindowCount(); ++w) {
+    TProjectWindow* pw = GetProjectWindow(w);
+    form->SelectNextTab(1);
+    auto* tabs = pw->findChild<QTabBar*>("TabControlGraphs");
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+    }
+  }
+  // A third bike is refused with a message.
+  QString refusal;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    refusal = TextsOf(modal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  form->HandleDropFile(files[2]);
+  EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }, 5000));
+  EXPECT_FALSE(refusal.contains("TooManyOpenWindows")) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains("2")) << refusal.toStdString();
+  const QStringList missing = TLanguageHandler::MissingKeys();
+  EXPECT_TRUE(missing.isEmpty()) << "Keys without an English text in data/lng/lang.eng: "
+                                 << missing.join(", ").toStdString();
+}
+
+TEST_F(MainFormTest, ShiftF11ShowsTheLiveObjectReport) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  const QString report = TBaseObject::Statistics();
+  QString shown;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    shown = TextsOf(modal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::ShiftModifier);
+  QApplication::sendEvent(form.get(), &key);
+  if (report.isEmpty()) {
+    EXPECT_TRUE(shown.isEmpty());
+  } else {
+    EXPECT_TRUE(shown.contains(report.left(20))) << shown.toStdString();
+  }
+}
+
+// With "UseSimpleOpenForm" the plain file dialog chooses the files, and they take the opening road.
+TEST_F(MainFormTest, ThePlainFileDialogOpensTheChosenBike) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  GlobalSettings().UseSimpleOpenForm = true;
+  bool plain = false;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    auto* d = qobject_cast<QFileDialog*>(modal);
+    plain = d != nullptr;
+    if (!d) return qobject_cast<QDialog*>(modal)->done(0);
+    d->selectFile(files[1]);
+    QMetaObject::invokeMethod(d, "accept");
+  }});
+  form->ExecOpenDialog();
+  GlobalSettings().UseSimpleOpenForm = false;
+  EXPECT_TRUE(plain);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+  EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName, files[1]);
+  EXPECT_EQ(GlobalSettings().OpenDir, QFileInfo(files[1]).absolutePath() + "/");
+}
+
+TEST_F(MainFormTest, ATabChangeStopsTheAnimationOfTheWindowItShows) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  TProjectWindow* active = form->ActivePrjChild();
+  ASSERT_NE(active, nullptr);
+  TProjectWindow* other = GetProjectWindow(0) == active ? GetProjectWindow(1) : GetProjectWindow(0);
+  other->StartAnimation();
+  ASSERT_TRUE(other->AnimationRunning());
+  form->SelectNextTab(1);
+  EXPECT_EQ(form->ActivePrjChild(), other);
+  EXPECT_FALSE(other->AnimationRunning());
+}
+
+// Started with a file the last session had open: one window, shown, and no question.
+TEST_F(MainFormTest, AFileOfTheLastSessionOnTheCommandLineIsNotOpenedTwice) {
+  WriteOpenFiles(SettingsIni(), {{QRect(), files[0], ""}, {QRect(), files[1], ""}}, false, files[1]);
+  Start({files[0]});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 2; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return form->ActivePrjChild() && form->ActivePrjChild()->Bike()->FileName == files[0]; }));
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(ProjectWindowCount(), 2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

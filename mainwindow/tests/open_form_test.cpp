@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "appframe/msg_dlg_types.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "foundation/length_text.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -138,6 +144,110 @@ TEST_F(OpenFormTest, BackAndForwardWalkTheVisitedFolders) {
   EXPECT_TRUE(form->ShownRows().empty());
   EXPECT_FALSE(form->ListFolder(other.path() + "/missing"));
   EXPECT_EQ(form->CurrentFolder(), QDir::cleanPath(other.path()));
+}
+
+TEST_F(OpenFormTest, DeleteAsksAndMovesTheChosenFilesToTheTrash) {
+  auto* grid = form->findChild<QTableView*>("sgFiles");
+  auto* del = form->findChild<QPushButton*>("btDelete");
+  EXPECT_FALSE(del->isEnabled());  // nothing chosen
+  grid->selectionModel()->select(grid->model()->index(1, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ASSERT_TRUE(del->isEnabled());
+  const QString chosen = form->ShownRows()[1].FullPath;
+  {
+    testsupport::TModalDriver no({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(mrNo); }});
+    form->DeleteSelected();
+    EXPECT_TRUE(no.Done());
+  }
+  EXPECT_TRUE(QFile::exists(chosen));
+  EXPECT_EQ(form->ShownRows().size(), 4u);
+  grid->selectionModel()->select(grid->model()->index(1, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  testsupport::TModalDriver yes({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(mrYes); }});
+  form->DeleteSelected();
+  EXPECT_TRUE(yes.Done());
+  EXPECT_FALSE(QFile::exists(chosen));
+  EXPECT_EQ(form->ShownRows().size(), 3u);  // listed again
+}
+
+TEST_F(OpenFormTest, ModelYearsRunFrom1997ToTwoYearsAhead) {
+  auto* years = form->findChild<QComboBox*>("cbYear");
+  ASSERT_GT(years->count(), 2);
+  EXPECT_EQ(years->itemData(0).toInt(), 0);  // "All"
+  EXPECT_EQ(years->itemData(1).toInt(), QDate::currentDate().year() + 2);
+  EXPECT_EQ(years->itemData(years->count() - 1).toInt(), 1997);
+}
+
+TEST_F(OpenFormTest, TheClearHistoryButtonEmptiesTheSearchList) {
+  auto* search = form->findChild<QComboBox*>("cbSearch");
+  search->addItems({"alpha", "beta"});
+  search->setEditText("be");
+  QTest::mouseClick(form->findChild<QPushButton*>("btClearHistory"), Qt::LeftButton);
+  EXPECT_EQ(search->count(), 0);
+  EXPECT_EQ(search->currentText(), "be");  // the typed text stays
+}
+
+TEST_F(OpenFormTest, ReauthorShowsWithCtrlShiftR) {
+  auto* button = form->findChild<QPushButton*>("btReauthor");
+  EXPECT_TRUE(button->isHidden());
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QTest::keyClick(form->findChild<QTableView*>("sgFiles"), Qt::Key_R,
+                  Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(button->isHidden());
+}
+
+// Only files with the user's e-mail and another author change; their modification time stays.
+TEST_F(OpenFormTest, ReauthorTouchesOnlyTheUsersFilesOfAnotherName) {
+  const QString file = form->ShownRows()[0].FullPath;
+  TFrameCalculator fc;
+  ASSERT_TRUE(fc.LoadFromFile(file, false, false));
+  fc.Author = "Old Name";
+  fc.AuthorEMail = "me@example.org";
+  fc.SaveToFile(file, true);
+  const QDateTime stamp = QDateTime::currentDateTime().addDays(-10);
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+  }
+  struct TCase {
+    const char* name;
+    const char* email;
+    bool changes;
+  };
+  for (const TCase& c :
+       {TCase{"New Name", "other@example.org", false}, TCase{"Old Name", "me@example.org", false},
+        TCase{"New Name", "me@example.org", true}}) {
+    EXPECT_EQ(ReauthorFile(file, c.name, c.email), c.changes) << c.name << ' ' << c.email;
+  }
+  TFrameCalculator after;
+  ASSERT_TRUE(after.LoadFromFile(file, false, false));
+  EXPECT_EQ(after.Author, "New Name");
+  EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
+}
+
+TEST(OpenFileList, ColumnWidthsAndPrecisionColours) {
+  int total = 0;
+  for (int c = 0; c < kOpenColumns; ++c) total += OpenColumnWidth(c, 2400);
+  EXPECT_EQ(OpenColumnWidth(0, 2400), 700);
+  EXPECT_EQ(OpenColumnWidth(7, 2400), 266);
+  EXPECT_NEAR(total, 2400 * (7.0 / 24 + 3.0 / 12 + 1.0 / 12 + 8.0 / 24 + 12.0 / 36), 8);
+  EXPECT_EQ(PrecisionColor(2), QColor(0, 0, 0x80));
+  EXPECT_EQ(PrecisionColor(4), QColor(0, 0x80, 0));
+  EXPECT_EQ(PrecisionColor(99), PrecisionColor(6));
+}
+
+TEST(OpenFileList, TravelFollowsTheLengthUnit) {
+  const TMetricType before = GetMetricType();
+  SetMetricType(mtInch);
+  const QString inch = TravelText(150, 160);
+  SetMetricType(mtMM);
+  const QString mm = TravelText(150, 160);
+  SetMetricType(before);
+  EXPECT_TRUE(mm.startsWith("150/")) << mm.toStdString();
+  EXPECT_NE(inch, mm);
+  EXPECT_FALSE(inch.contains("150")) << inch.toStdString();
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
 #include "mainwindow/file_reference.h"
+#include "mainwindow/language_start.h"
 #include "mainwindow/main_commands.h"
 #include "mainwindow/program_settings.h"
+#include "mainwindow/project_file_check.h"
+#include "mainwindow/window_bounds.h"
 #include "platform/registry_ini_file.h"
 
 namespace {
@@ -167,6 +171,50 @@ TEST_F(ProgramSettingsTest, RecentFilesStopAtTheFirstGap) {
   EXPECT_EQ(ReadRecentFiles(ini).size(), 2);
 }
 
+TEST_F(ProgramSettingsTest, DerailleurDefaultsCurveLimitAndDrawingFont) {
+  TMainSettings s = ReadProgramSettings(ini);
+  EXPECT_EQ(s.RDAngle, 15.0);  // absent: the program's default
+  EXPECT_EQ(s.RDXOffs0, 25.0);
+  EXPECT_EQ(s.MaxCurves, 4);  // 6 by default, at most 4
+  struct TCase {
+    double angle, offset;
+    int curves;
+    double wantAngle, wantOffset;
+    int wantCurves;
+  };
+  for (const TCase& c :
+       {TCase{60, -5, 1, 45, 0, 2}, TCase{-20, 150, 3, -10, 100, 3}, TCase{20, 30, 4, 20, 30, 4}}) {
+    ini.WriteFloat("Settings", "RDAngle", c.angle);
+    ini.WriteFloat("Settings", "RDXOffs0", c.offset);
+    ini.WriteInteger("Settings", "MaxCurves", c.curves);
+    s = ReadProgramSettings(ini);
+    EXPECT_EQ(s.RDAngle, c.wantAngle);
+    EXPECT_EQ(s.RDXOffs0, c.wantOffset);
+    EXPECT_EQ(s.MaxCurves, c.wantCurves);
+  }
+  QFont font("Some Drawing Font", 13);
+  GlobalSettings().DrawingFont = font;
+  TRegistryIniFile fresh("Software\\Quivert2013", dir.filePath("fresh.ini"));
+  WriteProgramSettings(fresh, s);
+  EXPECT_FALSE(fresh.ValueExists("Settings", "RDAngle"));  // never written
+  EXPECT_FALSE(fresh.ValueExists("Settings", "RDXOffs0"));
+  WriteProgramSettings(ini, s);
+  GlobalSettings().DrawingFont = QFont();
+  ReadProgramSettings(ini);
+  EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Some Drawing Font");
+  EXPECT_EQ(GlobalSettings().DrawingFont.pointSize(), 13);
+}
+
+TEST_F(ProgramSettingsTest, OpenGLIsTriedOnceAndTheTryIsMarkedAtOnce) {
+  GlobalSettings().RenderMode = rmGR32;
+  ApplyRenderStartupTry(ini);
+  EXPECT_EQ(GlobalSettings().RenderMode, rmOGL);
+  EXPECT_EQ(ini.ReadInteger("Settings", "GL_VERSION_FORCE_TRY", 0), 1);
+  GlobalSettings().RenderMode = rmGR32;  // the user's choice afterwards stays
+  ApplyRenderStartupTry(ini);
+  EXPECT_EQ(GlobalSettings().RenderMode, rmGR32);
+}
+
 TEST_F(ProgramSettingsTest, HandOverValueIsTakenOnceAndBlanksAreLeft) {
   EXPECT_EQ(TakeLoadNow(ini), "");
   WriteLoadNow(ini, "   ");
@@ -177,6 +225,94 @@ TEST_F(ProgramSettingsTest, HandOverValueIsTakenOnceAndBlanksAreLeft) {
   WriteLoadNow(other, "/b/x.qvk");
   EXPECT_EQ(TakeLoadNow(ini), "/b/x.qvk");
   EXPECT_EQ(TakeLoadNow(ini), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowBounds, OnlyAWindowOutOfReachIsBroughtBack) {
+  const QList<QRect> areas = {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)};
+  struct TCase {
+    QRect bounds;
+    bool kept;
+  };
+  const TCase cases[] = {
+      {QRect(100, 100, 800, 600), true},    // on the first monitor
+      {QRect(1700, 50, 800, 600), true},    // on the second
+      {QRect(1550, 50, 800, 600), true},    // across both
+      {QRect(-700, 50, 800, 600), true},    // mostly off, its title strip still 100 px on the desktop
+      {QRect(5000, 100, 800, 600), false},  // a monitor that is gone
+      {QRect(100, -590, 800, 600), false},  // title strip above the desktop
+      {QRect(-790, 100, 800, 600), false},  // 10 px left to grab
+  };
+  for (const TCase& c : cases) {
+    const QRect r = CorrectedWindowBounds(c.bounds, areas);
+    if (c.kept) {
+      EXPECT_EQ(r, c.bounds) << c.bounds.x() << ',' << c.bounds.y();
+    } else {
+      EXPECT_TRUE(areas[0].contains(r)) << c.bounds.x() << ',' << c.bounds.y();
+      EXPECT_EQ(r.size(), c.bounds.size());
+    }
+  }
+  // Larger than the monitor: limited to it.
+  EXPECT_EQ(CorrectedWindowBounds(QRect(9000, 0, 4000, 3000), areas), areas[0]);
+  EXPECT_EQ(CorrectedWindowBounds(QRect(9000, 0, 400, 300), {}), QRect(9000, 0, 400, 300));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProjectFileCheck, PlainFailuresAreToldAndPossibleBikesLeftToTheReader) {
+  QTemporaryDir dir;
+  const auto write = [&](const char* name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return dir.filePath(name);
+  };
+  QByteArray binary(3000, 'x');
+  binary[100] = '\0';
+  struct TCase {
+    QString file;
+    const char* says;  // empty: no problem seen
+  };
+  const TCase cases[] = {
+      {write("empty.qvk", ""), "empty"},
+      {write("blank.qvk", "  \r\n \n"), "empty"},
+      {write("random.qvk", binary), "not a bike file"},
+      {write("newer.qvk", "QUIVERT DATA FILE\r\nVersion 99\r\nABCD\r\n"), "version 99"},
+      {write("current.qvk", "QUIVERT DATA FILE\r\nVersion 14\r\nAB"), ""},  // cut short: the reader tells
+      {write("old.qvk", "My bike\nVersion 3\nsome values\n"), ""},
+      {write("utf16.qvk", QByteArray("\xFF\xFE<\0?\0x\0", 8)), ""},
+      {dir.filePath("missing.qvk"), ""},
+  };
+  for (const TCase& c : cases) {
+    const QString problem = ProjectFileProblem(c.file);
+    if (*c.says == 0) {
+      EXPECT_TRUE(problem.isEmpty()) << c.file.toStdString() << ": " << problem.toStdString();
+    } else {
+      EXPECT_TRUE(problem.contains(c.says)) << c.file.toStdString() << ": " << problem.toStdString();
+      EXPECT_FALSE(problem.contains("too new?"));
+    }
+  }
+  EXPECT_EQ(ProjectFileProblemMessage("/a/b/empty.qvk", "The file is empty."),
+            "empty.qvk\r\rThe file is empty.");
+}
+
+}  // namespace
+
+namespace {
+
+// The English file ships beside the program (and its tests).
+TEST(LanguageList, TheShippedEnglishFileIsListedByItsOwnName) {
+  const TLanguageList list = ReadLanguageList(GetProgramFolder());
+  const qsizetype eng = list.Codes.indexOf("ENG");
+  ASSERT_GE(eng, 0) << list.Codes.join(',').toStdString();
+  EXPECT_EQ(list.Names[eng], "English");
+  EXPECT_EQ(list.Codes.size(), list.Names.size());
+  EXPECT_TRUE(ReadLanguageList("/no/such/folder/").Codes.isEmpty());
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <vector>
 
+#include "bikepicture/tests/test_pictures.h"
 #include "drawing/bitmap_lib.h"
-#include "projectwindow/tests/test_pictures.h"
 
 namespace {
 

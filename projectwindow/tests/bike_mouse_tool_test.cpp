@@ -8,8 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "bikepicture/tests/sample_bikes.h"
 #include "foundation/pt_index.h"
-#include "projectwindow/tests/sample_bikes.h"
 
 namespace {
 

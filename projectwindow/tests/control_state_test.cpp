@@ -22,12 +22,12 @@ TEST_P(ControlStateTest, ProtectionAndAnimationDecideTheEditingTools) {
   s.Protection = c.Protection;
   s.Animating = c.Animating;
   const TControlState r = ComputeControlState(s);
-  EXPECT_EQ(r.Get("sbMove").Enabled, c.MoveEnabled);
-  EXPECT_EQ(r.Get("sbRuler").Enabled, c.RulerEnabled);
-  EXPECT_EQ(r.Get("sbRuler").Visible, c.RulerVisible);
-  EXPECT_EQ(r.Get("lbCoords").Visible, c.CoordsVisible);
-  EXPECT_TRUE(r.Get("sbPan").Enabled);
-  EXPECT_EQ(r.Get("bMotion").Checked, c.Animating);
+  EXPECT_EQ(r.Get(pcMove).Enabled, c.MoveEnabled);
+  EXPECT_EQ(r.Get(pcRuler).Enabled, c.RulerEnabled);
+  EXPECT_EQ(r.Get(pcRuler).Visible, c.RulerVisible);
+  EXPECT_EQ(r.CoordsVisible, c.CoordsVisible);
+  EXPECT_TRUE(r.Get(pcPan).Enabled);
+  EXPECT_EQ(r.Get(pcMotion).Checked, c.Animating);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlStateTest,
@@ -42,14 +42,33 @@ TEST(ControlState, UndoRedoAndTheToolDown) {
   s.CanUndo = true;
   s.ModeButton = bRuler;
   const TControlState r = ComputeControlState(s);
-  EXPECT_TRUE(r.Get("bUndo").Enabled);
-  EXPECT_FALSE(r.Get("bRedo").Enabled);
-  EXPECT_TRUE(r.Get("sbRuler").Checked);
-  EXPECT_FALSE(r.Get("sbPan").Checked);
+  EXPECT_TRUE(r.Get(pcUndo).Enabled);
+  EXPECT_FALSE(r.Get(pcRedo).Enabled);
+  EXPECT_TRUE(r.Get(pcRuler).Checked);
+  EXPECT_FALSE(r.Get(pcPan).Checked);
   // Without a bike nothing can be edited or saved.
   s.Loaded = false;
-  EXPECT_FALSE(ComputeControlState(s).Get("sbMove").Enabled);
-  EXPECT_FALSE(ComputeControlState(s).Get("bSave").Enabled);
+  EXPECT_FALSE(ComputeControlState(s).Get(pcMove).Enabled);
+  EXPECT_FALSE(ComputeControlState(s).Get(pcSave).Enabled);
+}
+
+// Every command has a state under every snapshot, and its name is the one its row gives.
+TEST(ControlState, EveryCommandHasAState) {
+  for (TProtectionLevel p : {plNone, plReadOnly, plHideValues})
+    for (bool animating : {false, true})
+      for (bool loaded : {false, true}) {
+        TControlSnapshot s;
+        s.Protection = p;
+        s.Animating = animating;
+        s.Loaded = loaded;
+        const TControlState r = ComputeControlState(s);
+        for (const TProjectCommand& c : ProjectCommands()) {
+          SCOPED_TRACE(c.Name);
+          EXPECT_NO_THROW(r.Get(c.Id));
+        }
+      }
+  for (size_t i = 0; i < ProjectCommands().size(); ++i) EXPECT_EQ(ProjectCommands()[i].Id, i);
+  EXPECT_THROW(TControlState().Get(pcPan), std::logic_error);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -20,53 +19,20 @@
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "projectwindow/tests/bike_text.h"
+#include "projectwindow/tests/shown_window.h"
 
 namespace {
 
-void WaitUntil(const std::function<bool()>& condition, int ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using projectwindowtests::WaitUntil;
 
-void Settle(int ms = 100) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// The project text without its save time: equal texts are equal bikes.
-QStringList BikeText(TFrameCalculator& b) {
-  QStringList t = *b.SaveToStringList(smLocalFile);
-  t.erase(std::remove_if(t.begin(), t.end(),
-                         [](const QString& l) { return l.contains(QLatin1String("FileDateTime")); }),
-          t.end());
-  // The reader rebuilds the fork from the head tube, which may move a point in its last printed
-  // digit: numbers are compared to 1e-5.
-  QStringList words;
-  for (const QString& line : t)
-    words << line.split(QRegularExpression(QStringLiteral("[ <>]")), Qt::SkipEmptyParts);
-  return words;
-}
-
-// Empty when both texts are equal, else the first words that differ.
-std::string Difference(const QStringList& a, const QStringList& b) {
-  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-    bool oka = false, okb = false;
-    const double x = a.value(i).toDouble(&oka), y = b.value(i).toDouble(&okb);
-    if (a.value(i) == b.value(i) || (oka && okb && std::abs(x - y) <= 1e-5)) continue;
-    return QStringLiteral("word %1: %2 | %3 (after %4 %5)")
-        .arg(i)
-        .arg(a.value(i), b.value(i), a.value(i - 2), a.value(i - 1))
-        .toStdString();
-  }
-  return {};
-}
+using projectwindowtests::BikeText;
+using projectwindowtests::Difference;
 
 class EditGridTest : public ::testing::Test {
  protected:
@@ -85,16 +51,18 @@ class EditGridTest : public ::testing::Test {
   }
 
   TAdvGridEdit* Grid() { return w->EditGrid()->Grid(); }
+  // Runs the event loop until the window has done what the last step asked of it.
+  void Settle() { projectwindowtests::Settle(w); }
 
   // Opens the editor of a field and hands it to Act; waits for the change the commit starts.
   QWidget* OpenEditor(int id) {
     Grid()->EditIDNow(id);
-    Settle(20);
+    Settle();
     return Grid()->Editor();
   }
   void WaitForCalc(int before) {
     WaitUntil([&] { return w->CalcCount() > before; }, 5000);
-    Settle(20);
+    Settle();
   }
 
   TProjectWindow* w = nullptr;
@@ -129,7 +97,19 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
       TypeAndEnter(e->Editor(), text);
     };
   };
+  // The geometry rows move the points their values stand for.
+  const double ttl0 = b0->GetTopTubeLength(true), wb0 = b0->CalcWB(true);
+  const double bbh0 = b0->GetBBHeightO(), bbd0 = b0->GetBBDropO();
+  auto mm = [](double v) { return NumModeText(v, nmDefault); };
   const std::vector<TGridCase> cases = {
+      {"TopTubeLength", fldTopTubeLength, typeWB(mm(ttl0 + 12)),
+       [ttl0](TFrameCalculator& b) { return std::abs(b.GetTopTubeLength(true) - (ttl0 + 12)) < 0.5; }},
+      {"Wheelbase", fldWheelbase, typeWB(mm(wb0 - 15)),
+       [wb0](TFrameCalculator& b) { return std::abs(b.CalcWB(true) - (wb0 - 15)) < 0.5; }},
+      {"BBHeight", fldBBHeight, typeWB(mm(bbh0 + 8)),
+       [bbh0](TFrameCalculator& b) { return std::abs(b.GetBBHeightO() - (bbh0 + 8)) < 0.5; }},
+      {"BBDrop", fldBBDrop, typeWB(mm(bbd0 + 6)),
+       [bbd0](TFrameCalculator& b) { return std::abs(b.GetBBDropO() - (bbd0 + 6)) < 0.5; }},
       {"dtDefault", 55, typeWB("172.5"), [](TFrameCalculator& b) { return b.CrankLength == 172.5; }},
       {"dtFloat", 501, typeWB("81"),
        [](TFrameCalculator& b) { return std::abs(b.Rider.Mass - WeightFromDisplay(81)) < 1e-9; }},
@@ -182,15 +162,15 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
     EXPECT_NE(BikeText(*w->Bike()), before);
 
     w->Undo();
-    Settle(20);
+    Settle();
     EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
     EXPECT_FALSE(c.Changed(*w->Bike()));
     EXPECT_EQ(w->CalcCount(), calcs + 2);
     w->Redo();
-    Settle(20);
+    Settle();
     EXPECT_TRUE(c.Changed(*w->Bike()));
     w->Undo();
-    Settle(20);
+    Settle();
     EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
   }
 }
@@ -221,7 +201,7 @@ TEST_F(EditGridTest, OutOfLimitAndUnreadableInputKeepTheBikeUnchanged) {
       xy->XEditor()->setText(c.Text.section(';', 0, 0).trimmed());
       TypeAndEnter(xy->YEditor(), c.Text.section(';', 1).trimmed());
     }
-    Settle(50);
+    Settle();
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
     EXPECT_EQ(w->CalcCount(), calcs);
@@ -245,7 +225,7 @@ TEST_F(EditGridTest, AValueTheBikeCannotBeCalculatedWithIsTakenBackByOneUndo) {
   WaitForCalc(calcs);
   EXPECT_TRUE(w->Bike()->Error());
   w->Undo();
-  Settle(20);
+  Settle();
   EXPECT_FALSE(w->Bike()->Error());
   EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
 }
@@ -267,7 +247,7 @@ TEST_F(EditGridTest, GroupsRowsAndModelContract) {
   EXPECT_EQ(Grid()->CurrentID(), 61);
   // A rebuild keeps the rows' texts in step with the bike.
   w->UpdateAll(false);
-  Settle(20);
+  Settle();
   EXPECT_EQ(m.CellText(55), NumModeText(w->Bike()->CrankLength, nmDefault));
   EXPECT_THROW(m.AddField(QStringLiteral("x"), 55, false, dtDefault, false, false), EInvalidOperation);
 }
@@ -301,7 +281,7 @@ TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTh
   ASSERT_GT(widestText, 60);
   for (int width : {180, 260, 900}) {
     g->resize(width, 400);
-    Settle(20);
+    Settle();
     const int inner = g->viewport()->width();
     const int caption = g->columnWidth(0);
     EXPECT_GE(caption, std::min(widestText, width * 3 / 4 - 40)) << width;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "projectwindow/graph_content_kinds.h"
-#include "projectwindow/tests/sample_bikes.h"
 #include "testsupport/qt_printers.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <set>
 
 #include "appframe/message_dialogs.h"
-#include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(ProjectWindowAnimationTest, TheMoveButtonAnimatesChangesSpeedAndReturnsTo
   std::set<int> rear, front;
   for (int i = 0; i < 60; ++i) {
     w->AnimTimerTimer(false);
-    rear.insert(w->RearPos);
-    front.insert(w->FrontPos);
+    rear.insert(w->View().RearPos());
+    front.insert(w->View().FrontPos());
   }
   EXPECT_GT(rear.size(), 5u);
   EXPECT_GT(front.size(), 1u);
@@ -94,8 +94,8 @@ TEST_F(ProjectWindowAnimationTest, TheMoveButtonAnimatesChangesSpeedAndReturnsTo
   QTest::mouseClick(motion, Qt::LeftButton);
   EXPECT_FALSE(w->AnimationRunning());
   EXPECT_FALSE(motion->isChecked());
-  EXPECT_EQ(w->RearPos, 0);
-  EXPECT_EQ(w->FrontPos, 0);
+  EXPECT_EQ(w->View().RearPos(), 0);
+  EXPECT_EQ(w->View().FrontPos(), 0);
   EXPECT_EQ(w->ModeButton(), bPolygons);
   // The shape tools have no command here: the control refresh keeps them.
   w->DoUpdateControls();
@@ -105,23 +105,20 @@ TEST_F(ProjectWindowAnimationTest, TheMoveButtonAnimatesChangesSpeedAndReturnsTo
 TEST_F(ProjectWindowAnimationTest, TheMoveButtonOffersHorizontalModeUnlessItIsOn) {
   TProjectWindow* w = OpenShown();
   ASSERT_NE(w, nullptr);
-  ASSERT_FALSE(w->ViewSettings.GetOption(cbHorizontal));
+  ASSERT_FALSE(w->View().Settings().GetOption(cbHorizontal));
   // The answer the user gave with "do not show again" stands.
   w->bMotionClick(true);
-  EXPECT_FALSE(w->ViewSettings.GetOption(cbHorizontal));
+  EXPECT_FALSE(w->View().Settings().GetOption(cbHorizontal));
   w->bMotionClick(false);
   WriteMsgDlgAutoResult(kHorizontalKey, mrYes);
   w->bMotionClick(true);
-  EXPECT_TRUE(w->ViewSettings.GetOption(cbHorizontal));
+  EXPECT_TRUE(w->View().Settings().GetOption(cbHorizontal));
   EXPECT_TRUE(w->AnimationRunning());
   w->bMotionClick(false);
   // Already horizontal: nothing is asked.
   ClearMsgDlgAnswers();
-  testsupport::TModalDriver driver({[](QWidget* modal) {
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
+  testsupport::TModalDriver none({});
   w->bMotionClick(true);
-  EXPECT_EQ(driver.Handled(), 0);
   EXPECT_TRUE(w->AnimationRunning());
   w->bMotionClick(false);
 }
@@ -136,7 +133,7 @@ TEST_F(ProjectWindowAnimationTest, RecordedMotionTurnsPercentagesIntoTravelAndIt
   w->SetModeButton(bMove);
   w->PlayRecordedMotion(samples, amDataRealTimeBYB);
   ASSERT_TRUE(w->AnimationRunning());
-  EXPECT_EQ(w->ViewSettings.AnimMode, amDataRealTimeBYB);
+  EXPECT_EQ(w->View().Settings().AnimMode, amDataRealTimeBYB);
   EXPECT_EQ(w->ModeButton(), bPan);
   TAnimationControlsForm* c = AnimationControls();
   ASSERT_NE(c, nullptr);
@@ -144,34 +141,34 @@ TEST_F(ProjectWindowAnimationTest, RecordedMotionTurnsPercentagesIntoTravelAndIt
   EXPECT_EQ(c->pos(), w->BikeImageControl()->mapToGlobal(QPoint(200, 20)));
   const int rTravel = w->Bike()->CalcRTravel, fTravel = w->Bike()->MaxFTravel;
   w->AnimTimerTimer(false);
-  EXPECT_EQ(w->RearPos, int(std::lround(rTravel * 0.5)));
-  EXPECT_EQ(w->FrontPos, int(std::lround(fTravel * 0.25)));
+  EXPECT_EQ(w->View().RearPos(), int(std::lround(rTravel * 0.5)));
+  EXPECT_EQ(w->View().FrontPos(), int(std::lround(fTravel * 0.25)));
   now += 1.25;
   w->AnimTimerTimer(false);
-  EXPECT_EQ(w->RearPos, rTravel);
-  EXPECT_EQ(w->FrontPos, 0);
+  EXPECT_EQ(w->View().RearPos(), rTravel);
+  EXPECT_EQ(w->View().FrontPos(), 0);
   EXPECT_DOUBLE_EQ(w->AnimPlayTimeSec(), 1.25);
-  EXPECT_DOUBLE_EQ(w->ViewSettings.AnimSpeed, 15.0);
+  EXPECT_DOUBLE_EQ(w->View().Settings().AnimSpeed, 15.0);
   // Paused, the clock runs on but the bike stays.
   c->findChild<QToolButton*>("sbPause")->click();
   EXPECT_TRUE(w->AnimPaused());
   now += 1.0;
   w->AnimTimerTimer(false);
-  EXPECT_EQ(w->RearPos, rTravel);
+  EXPECT_EQ(w->View().RearPos(), rTravel);
   // A click at the end of the bar seeks to the last sample.
   QWidget* bar = c->findChild<QWidget*>("pbProgress");
   QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width(), 2));
   QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width(), 2));
   w->AnimTimerTimer(false);
-  EXPECT_EQ(w->RearPos, int(std::lround(rTravel * 0.1)));
-  EXPECT_EQ(w->FrontPos, fTravel);
+  EXPECT_EQ(w->View().RearPos(), int(std::lround(rTravel * 0.1)));
+  EXPECT_EQ(w->View().FrontPos(), fTravel);
   // Stop: top-out, controls hidden; the tool stays pan as the window's own button was not used.
   c->findChild<QToolButton*>("sbStop")->click();
   EXPECT_FALSE(w->AnimationRunning());
   EXPECT_FALSE(c->isVisible());
-  EXPECT_EQ(w->RearPos, 0);
-  EXPECT_EQ(w->ViewSettings.AnimMode, amNone);
-  EXPECT_FALSE(w->Command("bMotion")->isChecked());
+  EXPECT_EQ(w->View().RearPos(), 0);
+  EXPECT_EQ(w->View().Settings().AnimMode, amNone);
+  EXPECT_FALSE(w->Command(pcMotion)->isChecked());
 }
 
 TEST_F(ProjectWindowAnimationTest, EachPositionPlaybackShowsOneSamplePerTick) {
@@ -183,7 +180,7 @@ TEST_F(ProjectWindowAnimationTest, EachPositionPlaybackShowsOneSamplePerTick) {
   std::vector<int> rear;
   for (int i = 0; i < 4; ++i) {
     w->AnimTimerTimer(false);
-    rear.push_back(w->RearPos);
+    rear.push_back(w->View().RearPos());
   }
   const int t = w->Bike()->CalcRTravel;
   EXPECT_EQ(rear, (std::vector<int>{TravelFromPct(t, 20), TravelFromPct(t, 40), TravelFromPct(t, 60),
@@ -224,14 +221,14 @@ TEST_F(ProjectWindowAnimationTest, AWindowInTheBackgroundDoesNotMoveUntilItIsAct
   ASSERT_TRUE(a->AnimationRunning());
   const double phase = a->Motion().Phase;
   Ticks(a, 40);
-  EXPECT_EQ(a->RearPos, 0);
+  EXPECT_EQ(a->View().RearPos(), 0);
   EXPECT_EQ(a->AnimCounter(), 0);
   EXPECT_DOUBLE_EQ(a->Motion().Phase, phase);
   EXPECT_TRUE(a->AnimationRunning());  // paused, not stopped
   active = a;
   Ticks(a, 40);
   EXPECT_EQ(a->AnimCounter(), 40);
-  EXPECT_GT(a->RearPos, 0);
+  EXPECT_GT(a->View().RearPos(), 0);
   a->bMotionClick(false);
 }
 

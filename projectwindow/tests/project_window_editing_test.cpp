@@ -16,8 +16,9 @@
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/message_dialogs.h"
-#include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "bikepicture/tests/test_pictures.h"
 #include "foundation/exceptions.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -27,13 +28,12 @@
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
-#include "projectwindow/tests/test_pictures.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
-using projectwindowtests::Wait;
+using projectwindowtests::Settle;
 using projectwindowtests::WaitUntil;
 
 // Index of the sample bike with a four-bar rear end.
@@ -48,18 +48,14 @@ class ProjectWindowEditingTest : public ::testing::Test {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
 
-  TProjectWindow* OpenShown(const QString& file) {
-    TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
-    if (w) Wait(250);
-    return w;
-  }
+  TProjectWindow* OpenShown(const QString& file) { return projectwindowtests::OpenShownWindow(file); }
 
   // The four-bar sample with a tool of the bike view chosen.
   TProjectWindow* OpenWithTool(TToolbarButton1 tool) {
     TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
     if (!w) return nullptr;
     w->SetModeButton(tool);
-    Wait(250);
+    Settle(w);
     return w;
   }
 
@@ -89,19 +85,23 @@ TEST_F(ProjectWindowEditingTest, TheTravelBarMovesTheBikeAndItsValues) {
   // A click in the bar's area jumps there; the upper half is the deeper travel.
   QTest::mouseClick(bar, Qt::LeftButton, {},
                     QPoint(bar->width() / 2, bar->ScrollArea().top() + bar->ScrollArea().height() / 4));
-  Wait(250);
-  EXPECT_GT(w->RearPos, 0);
-  EXPECT_EQ(w->RearPos, (bar->Max() - bar->Position() + 5) / 10);
+  Settle(w);
+  EXPECT_GT(w->View().RearPos(), 0);
+  // 12.3 and 12.6 mm below full travel's top-out end.
+  bar->SetPosition(bar->Max() - 123);
+  EXPECT_EQ(w->View().RearPos(), 12);
+  bar->SetPosition(bar->Max() - 126);
+  EXPECT_EQ(w->View().RearPos(), 13);
   EXPECT_GT(w->DrawCounter(), frames);
   EXPECT_NE(w->CurrValues(), topValues);
   EXPECT_NE(Shown(w, piRW), rwTop);
   // The buttons: top is full travel, bottom top-out.
-  w->Command("bTopR")->trigger();
-  Wait(150);
-  EXPECT_EQ(w->RearPos, w->Bike()->CalcRTravel);
-  w->Command("bBottomR")->trigger();
-  Wait(150);
-  EXPECT_EQ(w->RearPos, 0);
+  w->Command(pcTopR)->trigger();
+  Settle(w);
+  EXPECT_EQ(w->View().RearPos(), w->Bike()->CalcRTravel);
+  w->Command(pcBottomR)->trigger();
+  Settle(w);
+  EXPECT_EQ(w->View().RearPos(), 0);
   EXPECT_FALSE(w->SetRearPos(0, true));
   EXPECT_TRUE(w->SetRearPos(30, false));
   EXPECT_EQ(bar->Position(), bar->Max() - 300);
@@ -120,7 +120,7 @@ TEST_F(ProjectWindowEditingTest, TheAnimationMovesStopsAndChangesSpeed) {
   const int frames = w->DrawCounter();
   WaitUntil(
       [&] {
-        seen.insert(w->RearPos);
+        seen.insert(w->View().RearPos());
         return seen.size() > 5;
       },
       5000);
@@ -135,11 +135,11 @@ TEST_F(ProjectWindowEditingTest, TheAnimationMovesStopsAndChangesSpeed) {
   // Stopping returns to top-out and to the tool that was down.
   QTest::mouseClick(motion, Qt::LeftButton);
   EXPECT_FALSE(w->AnimationRunning());
-  EXPECT_EQ(w->RearPos, 0);
-  EXPECT_EQ(w->FrontPos, 0);
+  EXPECT_EQ(w->View().RearPos(), 0);
+  EXPECT_EQ(w->View().FrontPos(), 0);
   EXPECT_EQ(w->ModeButton(), bMove);
   const int counter = w->AnimCounter();
-  Wait(200);
+  Settle(w);
   EXPECT_EQ(w->AnimCounter(), counter);
 }
 
@@ -158,10 +158,10 @@ TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneU
   // The values and the drawn pivot follow while the button is still down.
   EXPECT_NE(w->CurrValues(), valuesBefore);
   EXPECT_TRUE(w->BikeHint().startsWith("dX: ")) << w->BikeHint().toStdString();
-  Wait(100);
+  Settle(w);
   EXPECT_LT(Shown(w, p).y(), at.y() - 10);
   QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -20));
-  Wait(300);
+  Settle(w);
   const TQvPoint after = w->Bike()->OPoints()->Get3(p);
   EXPECT_GT(std::abs(after.Y - before.Y), 5.0);
   EXPECT_FALSE(w->Bike()->Error());
@@ -172,7 +172,7 @@ TEST_F(ProjectWindowEditingTest, APointDragMovesThePivotAndTheCurvesFollowInOneU
   EXPECT_EQ(w->Graphs().Plot(gsGeo0).GetData(0), w->Bike()->DispRes[ShockCompression].get());
   // One undo puts the pivot back.
   w->Undo();
-  Wait(250);
+  Settle(w);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, before.Y, 1e-6);
 }
 
@@ -188,7 +188,7 @@ TEST_F(ProjectWindowEditingTest, ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
   const TQvPoint good = w->Bike()->OPoints()->Get3(p);
   ASSERT_FALSE(w->Bike()->Error());
   ASSERT_TRUE(w->MouseTool().Refused().isEmpty());
-  const QPoint impossible = at + QPoint(int(std::lround(150 * w->VP.Zoom)), -6);
+  const QPoint impossible = at + QPoint(int(std::lround(150 * w->View().Viewport().Zoom)), -6);
   Drag(view, impossible);
   EXPECT_FALSE(w->MouseTool().Refused().isEmpty());
   EXPECT_EQ(w->BikeHint(), w->MouseTool().Refused());
@@ -200,7 +200,7 @@ TEST_F(ProjectWindowEditingTest, ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, good.Y, 1e-6);
   QTest::mouseRelease(view, Qt::LeftButton, {}, impossible);
-  Wait(250);
+  Settle(w);
   EXPECT_FALSE(w->Bike()->Error());
   EXPECT_TRUE(w->Bike()->Calculated);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
@@ -227,13 +227,13 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
                                 LengthToText(false, false, false, drawn.Get3(piSHK1).Y - drawn.Get3(ref).Y));
   // Off the points: no hint, the arrow, and the mouse's offset from the reference point.
   // Behind the rear axle nothing is drawn, whatever the view's size.
-  Hover(view, Shown(w, piRW) + QPoint(-int(std::lround(250 * w->VP.Zoom)), 0));
+  Hover(view, Shown(w, piRW) + QPoint(-int(std::lround(250 * w->View().Viewport().Zoom)), 0));
   EXPECT_TRUE(w->BikeHint().isEmpty()) << w->BikeHint().toStdString();
   EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
   const QRegularExpressionMatch m =
       QRegularExpression(QStringLiteral("^ X: ([-0-9.]+)  Y: ([-0-9.]+)$")).match(coords->text());
   ASSERT_TRUE(m.hasMatch()) << coords->text().toStdString();
-  const double pixel = 1 / w->VP.Zoom;
+  const double pixel = 1 / w->View().Viewport().Zoom;
   EXPECT_NEAR(m.captured(1).toDouble(), drawn.Get3(piRW).X - 250 - drawn.Get3(ref).X, 2 * pixel);
   EXPECT_NEAR(m.captured(2).toDouble(), drawn.Get3(piRW).Y - drawn.Get3(ref).Y, 2 * pixel);
   // Leaving the view empties the read-out.
@@ -247,14 +247,14 @@ TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffse
   EXPECT_TRUE(w->BikeHint().contains(
       GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
       << w->BikeHint().toStdString();
-  w->ViewSettings.SetOption(cbIC, false);
+  w->View().Settings().SetOption(cbIC, false);
   w->DrawQuivertNow(false);
   Hover(view, Shown(w, piIC));
   EXPECT_FALSE(w->BikeHint().contains(
       GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode(), QStringLiteral("IC"))))
       << w->BikeHint().toStdString();
   // A frame-geometry label gives its sentence.
-  w->ViewSettings.SetOption(cbIC, true);
+  w->View().Settings().SetOption(cbIC, true);
   w->DrawQuivertNow(false);
   const TPointsCollection& screen = *w->LastDraw().DrawPointsScreen;
   const auto clear = [&screen](QPoint spot) {
@@ -295,7 +295,7 @@ TEST_F(ProjectWindowEditingTest, TheRulerDrawsItsLineAndMeasures) {
           QStringLiteral("^Distance: ([0-9.]+)mm\rX: ([-0-9.]+) Y:[-0-9.]+ A: ([-0-9.]+)\\x{00B0}$"))
           .match(w->BikeHint());
   ASSERT_TRUE(m.hasMatch()) << w->BikeHint().toStdString();
-  const double pixel = 1 / w->VP.Zoom;
+  const double pixel = 1 / w->View().Viewport().Zoom;
   EXPECT_NEAR(m.captured(1).toDouble(), 120 * pixel, 2 * pixel);
   EXPECT_NEAR(m.captured(2).toDouble(), 120 * pixel, 2 * pixel);
   EXPECT_GT(std::abs(m.captured(3).toDouble()), 179.0);
@@ -307,7 +307,7 @@ TEST_F(ProjectWindowEditingTest, TheRulerDrawsItsLineAndMeasures) {
     if (pic.pixel(x, a.y()) == qRgb(0, 0, 255)) ++blue;
   EXPECT_GT(blue, 20);  // dotted
   QTest::mouseRelease(view, Qt::LeftButton, {}, b);
-  Wait(100);
+  Settle(w);
   w->DrawQuivertNow(false);
   blue = 0;
   for (int x = a.x() + 10; x < b.x() - 5; ++x)
@@ -329,10 +329,10 @@ TEST_F(ProjectWindowEditingTest, CompressingFivepixelsUpRaisesTheRearTravelFiveM
     Drag(view, at + QPoint(0, -5));
     Drag(view, at + QPoint(0, -50));
     QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -50));
-    Wait(100);
-    EXPECT_EQ(w->RearPos, 50);
+    Settle(w);
+    EXPECT_EQ(w->View().RearPos(), 50);
     const int front = common ? int(std::lrint(50.0 / w->Bike()->CalcRTravel * w->Bike()->MaxFTravel)) : 0;
-    EXPECT_NEAR(w->FrontPos, front, 1);
+    EXPECT_NEAR(w->View().FrontPos(), front, 1);
   }
   GlobalSettings().CommonMouseTravel = false;
 }
@@ -345,23 +345,23 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   ASSERT_FALSE(open.isEmpty());
   ASSERT_EQ(w->CurrValuesPanel.Corner, cLeftTop);
   QTest::mouseClick(view, Qt::LeftButton, {}, open.center());
-  Wait(100);
+  Settle(w);
   EXPECT_FALSE(w->CurrValuesPanel.Expanded);
   EXPECT_LT(w->CurrValuesRect().height(), open.height());
   QTest::mouseClick(view, Qt::LeftButton, {}, w->CurrValuesRect().center());
-  Wait(100);
+  Settle(w);
   ASSERT_TRUE(w->CurrValuesPanel.Expanded);
   // Dragged to the lower right, the pan tool does not pan.
-  const double xc = w->VP.xc;
+  const double xc = w->View().Viewport().xc;
   const QPoint to(view->width() - 20, view->height() - 20);
   QTest::mousePress(view, Qt::LeftButton, {}, open.center());
   Drag(view, open.center() + QPoint(10, 10));
   Drag(view, to);
   QTest::mouseRelease(view, Qt::LeftButton, {}, to);
-  Wait(150);
+  Settle(w);
   EXPECT_EQ(w->CurrValuesPanel.Corner, cRightBottom);
   EXPECT_TRUE(w->CurrValuesPanel.Expanded);
-  EXPECT_EQ(w->VP.xc, xc);
+  EXPECT_EQ(w->View().Viewport().xc, xc);
   EXPECT_EQ(w->CurrValuesRect().right(), view->width() - 1);
   EXPECT_EQ(w->CurrValuesRect().bottom(), view->height() - 1);
 }
@@ -373,18 +373,18 @@ TEST_F(ProjectWindowEditingTest, ProtectedProjectsDisableEditingAndHideMeasuring
     ASSERT_NE(w, nullptr);
     w->Bike()->Protection = level;
     w->UpdateControls();
-    Wait(250);
-    EXPECT_EQ(w->Command("sbMove")->isEnabled(), level == plNone);
-    EXPECT_EQ(w->Command("sbRuler")->isVisible(), level != plHideValues);
+    Settle(w);
+    EXPECT_EQ(w->Command(pcMove)->isEnabled(), level == plNone);
+    EXPECT_EQ(w->Command(pcRuler)->isVisible(), level != plHideValues);
     EXPECT_EQ(w->findChild<QLabel*>("lbCoords")->isVisibleTo(w), level != plHideValues);
     // A press with the (disabled) drag tool moves nothing.
     const TQvPoint before = w->Bike()->OPoints()->Get3(piSHK1);
-    w->Command("sbMove")->trigger();
+    w->Command(pcMove)->trigger();
     const QPoint at = Shown(w, piSHK1);
     QTest::mousePress(View(w), Qt::LeftButton, {}, at);
     QTest::mouseMove(View(w), at + QPoint(0, -20));
     QTest::mouseRelease(View(w), Qt::LeftButton, {}, at + QPoint(0, -20));
-    Wait(100);
+    Settle(w);
     if (level != plNone) {
       EXPECT_EQ(w->Bike()->OPoints()->Get3(piSHK1).Y, before.Y);
     }
@@ -401,7 +401,7 @@ TEST_F(ProjectWindowEditingTest, SaveAndSaveAsWriteAFileThatReadsBackToTheSameBi
   ASSERT_NE(w, nullptr);
   w->UpdateWithUndo(
       0, [w] { w->Bike()->ForceDeg += 2; }, false);
-  Wait(200);
+  Settle(w);
   ASSERT_TRUE(w->Modified());
   QTest::mouseClick(w->findChild<QToolButton*>("bSave"), Qt::LeftButton);
   EXPECT_FALSE(w->Modified());
@@ -451,16 +451,18 @@ TEST_F(ProjectWindowEditingTest, AFailedSaveKeepsTheOldFileAndTheWindowModified)
   ASSERT_NE(w, nullptr);
   w->UpdateWithUndo(
       0, [w] { w->Bike()->ForceDeg += 2; }, false);
-  Wait(200);
+  Settle(w);
   // The disk refuses the write halfway.
   w->WriteProject = [](TFrameCalculator&, const QString& name) {
     throw EWriteError(QStringLiteral("Cannot write file \"%1\". No space left on device").arg(name));
   };
+  // One message for each failed save.
   QString shown;
-  testsupport::TModalDriver driver({[&](QWidget* modal) {
+  const auto read = [&](QWidget* modal) {
     for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
     if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
+  };
+  testsupport::TModalDriver driver({read, read, read});
   EXPECT_FALSE(w->Save());
   EXPECT_TRUE(shown.contains("No space left")) << shown.toStdString();
   EXPECT_TRUE(w->Modified());
@@ -472,6 +474,7 @@ TEST_F(ProjectWindowEditingTest, AFailedSaveKeepsTheOldFileAndTheWindowModified)
   // The real writer into a folder that does not exist fails the same way.
   w->WriteProject = nullptr;
   EXPECT_FALSE(w->SaveAs(dir.filePath("missing/new.qvk")));
+  EXPECT_TRUE(shown.contains("missing/new.qvk")) << shown.toStdString();
   EXPECT_TRUE(w->Modified());
   EXPECT_EQ(bytes(), old);
 }

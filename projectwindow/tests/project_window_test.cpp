@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -13,23 +14,23 @@
 
 #include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
-#include "appframe/tests/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "bikepicture/tests/test_pictures.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
 #include "projectwindow/project_manager.h"
-#include "projectwindow/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
-#include "projectwindow/tests/test_pictures.h"
+#include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
 
 using projectwindowtests::WaitUntil;
 
-// Lets the idle tasks of the window run out (redraws wait 10 and 50 ms).
+// Lets the idle tasks of every project window run out.
 void Settle() {
-  projectwindowtests::Wait(250);
+  for (int i = 0; i < ProjectWindowCount(); ++i) projectwindowtests::Settle(GetProjectWindow(i));
 }
 
 // How many pixels of Picture are within a few steps of the curve colour C (red in the low byte).
@@ -86,7 +87,7 @@ TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
     ASSERT_NE(drawn.DrawPointsRealCoord, nullptr);
     const auto tyreBelow = [&](TPointIndex axle, double outer, double inner) {
       const TQvPoint p = drawn.DrawPointsScreen->Get3(axle);
-      return QPoint(int(p.X), int(p.Y + (outer + inner) / 2 * w->VP.Zoom));
+      return QPoint(int(p.X), int(p.Y + (outer + inner) / 2 * w->View().Viewport().Zoom));
     };
     for (const QPoint at :
          {tyreBelow(piRW, w->Bike()->GetRWheelOuterRadius(), w->Bike()->GetRWheelInnerRadius()),
@@ -159,14 +160,14 @@ TEST_F(ProjectWindowTest, EveryGraphTabDrawsItsPlotWithItsCurves) {
 TEST_F(ProjectWindowTest, AnExportFrameDrawsTheBikeWithoutTouchingTheView) {
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
-  const TViewport2D vp = w->VP;
+  const TViewport2D vp = w->View().Viewport();
   const int frames = w->DrawCounter();
   QImage dst(640, 480, QImage::Format_ARGB32_Premultiplied);
   dst.fill(Qt::transparent);
   w->DrawQuivertNow(true, &dst);
   EXPECT_EQ(w->DrawCounter(), frames + 1);
-  EXPECT_EQ(w->VP.Zoom, vp.Zoom);
-  EXPECT_EQ(w->VP.DrawWidth, vp.DrawWidth);
+  EXPECT_EQ(w->View().Viewport().Zoom, vp.Zoom);
+  EXPECT_EQ(w->View().Viewport().DrawWidth, vp.DrawWidth);
   int drawn = 0;
   for (int y = 0; y < dst.height(); y += 4)
     for (int x = 0; x < dst.width(); x += 4)
@@ -199,9 +200,13 @@ TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
   auto* info = w->findChild<QLabel*>("lbInfo");
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->isVisible());
-  EXPECT_EQ(info->text(), TUpdateCycle::CalcTimeText(w->Bike()->LinkMode(), w->Bike()->CalculationTime,
-                                                     w->Bike()->AvgIter));
-  EXPECT_TRUE(info->text().endsWith(" sec..")) << info->text().toStdString();
+  // Seconds with two decimals, then (for the link modes that iterate) the iterations, then "sec..".
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d)(\\d*) sec\\.\\.$")).match(info->text());
+  ASSERT_TRUE(m.hasMatch()) << info->text().toStdString();
+  EXPECT_NEAR(m.captured(1).toDouble(), w->Bike()->CalculationTime / 1000.0, 0.0051);
+  const int mode = w->Bike()->LinkMode();
+  EXPECT_EQ(m.captured(2).isEmpty(), mode < 3 || mode > 6) << mode;
   // A picture of the window for a person to look at.
   SavePicture(w->grab().toImage(), QStringLiteral("project_window"));
 }
@@ -218,15 +223,23 @@ TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  QString shown;
-  testsupport::TModalDriver driver({[&](QWidget* modal) {
-    for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
+  // The bytes that are no text are reported first, then the failed read.
+  QStringList shown;
+  const auto read = [&](QWidget* modal) {
+    QString text;
+    for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text();
+    shown << text;
     if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
+  };
+  testsupport::TModalDriver driver({read, read});
   const int before = ProjectWindowCount();
   EXPECT_EQ(TProjectWindow::OpenFile(path), nullptr);
   EXPECT_EQ(ProjectWindowCount(), before);
-  EXPECT_TRUE(shown.contains("damaged.qvk")) << shown.toStdString();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[0].contains("damaged.qvk") && !shown[0].contains("Error loading"))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[1].contains("damaged.qvk")) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].contains("Error loading")) << shown[1].toStdString();
   QFile after(path);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), bytes);

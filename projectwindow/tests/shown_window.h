@@ -12,19 +12,18 @@
 
 namespace projectwindowtests {
 
-// Runs the event loop for Ms milliseconds.
-inline void Wait(int Ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Runs the event loop until Condition holds or Ms milliseconds passed; whether it holds.
 inline bool WaitUntil(const std::function<bool()>& Condition, int Ms = 10000) {
   QElapsedTimer clock;
   clock.start();
   while (!Condition() && clock.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return Condition();
+}
+
+// Runs the event loop until the window has drawn what was asked of it and refreshed its controls.
+inline bool Settle(const TProjectWindow* W) {
+  QCoreApplication::processEvents();  // what the last step posted
+  return WaitUntil([W] { return W->Settled(); });
 }
 
 // Opens File in a 1000 x 650 window, shows it and waits until the bike and the graphs are drawn;
@@ -36,6 +35,7 @@ inline TProjectWindow* OpenShownWindow(const QString& File) {
   w->show();
   WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
   WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
+  Settle(w);
   return w;
 }
 

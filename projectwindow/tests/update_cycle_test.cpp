@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bikemodel/frame_calculator.h"
-#include "projectwindow/tests/sample_bikes.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "testsupport/qt_printers.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Builds "Bikes.zip", the sample bikes that the program unpacks into the user's bike folder on its
-// first run: one project per link mode, calculated before it is stored. A bike that does not
-// calculate stops the run with exit code 1 and no archive written. Member times and the save time
+// first run: one project per link mode, calculated and checked before it is stored (figures of
+// every bike on stderr). A bike that fails its check stops the run with exit code 1 and no archive
+// written. Member times and the save time
 // inside the projects are fixed, so an unchanged bike model gives the same bytes.
 //
 //   quivert_sample_bikes_maker <output file>
@@ -52,11 +53,12 @@ int main(int argc, char** argv) {
   }
   const QString output = args[1];
 
-  UseFixturePointNames();
-  QStringList failures;
+  InitSamplePointNames();
+  QStringList failures, report;
   QByteArray archive;
   try {
-    const auto members = samplebikes::MakeSampleBikes(failures);
+    const auto members = samplebikes::MakeSampleBikes(failures, &report);
+    for (const QString& line : report) Err() << line << "\n";
     if (!failures.isEmpty()) {
       for (const QString& f : failures) Err() << f << "\n";
       return 1;

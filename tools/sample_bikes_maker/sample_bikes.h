@@ -1,20 +1,23 @@
 #pragma once
-// The sample bikes that ship as "Bikes.zip": one project per link mode made from the test bike of
-// that mode. Shared by the generator and the test that checks the archive is current.
+// The sample bikes that ship as "Bikes.zip": one project per link mode made from its sample design
+// and checked. Shared by the generator and the test that checks the archive is current.
 
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
+#include <cmath>
 #include <memory>
 #include <utility>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
 #include "bikemodel/project_encoding.h"
-#include "bikemodel/tests/fixture_bikes.h"
-#include "bikemodel/tests/fixture_project.h"
+#include "foundation/exceptions.h"
 #include "foundation/zipper.h"
+#include "tools/sample_bikes_maker/sample_build.h"
+#include "tools/sample_bikes_maker/sample_check.h"
+#include "tools/sample_bikes_maker/sample_designs.h"
 
 namespace samplebikes {
 
@@ -25,47 +28,34 @@ inline const QString kSaveTime = QStringLiteral("44807.00000000");
 inline constexpr quint16 kDosTime = 0;
 inline constexpr quint16 kDosDate = ((2022 - 1980) << 9) | (9 << 5) | 3;
 
-// The mode's name as the project text writes it: the same whatever language the program runs in.
-inline QString ModeName(int mode) {
-  return GetLinkModeID(mode);
-}
-
-// "<nn> <mode name>.qvk"; characters that no file name may hold become "-".
+// "<nn> <title>.qvk": the link mode, then what the bike is, as the bike list shows it; characters
+// that no file name may hold become "-".
 inline QString MemberName(int mode) {
-  QString name = ModeName(mode);
+  QString name = SampleDesigns().at(static_cast<size_t>(mode)).Title;
   name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
   return QStringLiteral("%1 %2.qvk").arg(mode, 2, 10, QLatin1Char('0')).arg(name.trimmed());
 }
 
-// The test bike of a link mode with the samples' names and set-up (coil shock of 50 N/mm, 34/21
-// gear), not calculated. Its design holds only the points of the test bike.
-inline std::unique_ptr<TFrameCalculator> MakeFixtureSample(int mode) {
-  const TFixtureBike& bike = FixtureBikes()[static_cast<size_t>(mode)];
+// The sample of a link mode as a user opens it: read back from its own text, which completes the
+// design (fork, seat and the other derived points), not calculated.
+inline std::unique_ptr<TFrameCalculator> MakeSampleBike(const TSampleDesign& design) {
+  const auto raw = MakeSampleProject(design);
   auto fc = std::make_unique<TFrameCalculator>();
-  LoadFixtureProject(*fc, bike, bike.Travel);
-  fc->BrandName = QStringLiteral("Quivert Samples");
-  fc->ModelName = ModeName(mode);
-  fc->Author = QStringLiteral("Quivert");
-  fc->Precision = ppDesigned;
-  fc->FCogDef = QStringLiteral("34");
-  fc->RCogDef = QStringLiteral("21");
-  fc->FCogs = 34;
-  fc->RCogs = 21;
-  fc->Shock.ShockType = stCoil;
-  fc->Shock.SpringData.Rate = 50;
-  fc->Shock.SpringData.Exponent = 1;
-  fc->Shock.Preload = 0;
+  if (!fc->LoadFromStringList(*raw->SaveToStringList(smLocalFile), false, true, true))
+    throw EInvalidOperation(design.Title + QStringLiteral(": the saved text does not read back"));
   return fc;
 }
 
-// The sample as a user opens it: read back from its own text, which completes the design (fork,
-// seat and the other derived points), not calculated.
 inline std::unique_ptr<TFrameCalculator> MakeSampleBike(int mode) {
-  const auto raw = MakeFixtureSample(mode);
-  auto fc = std::make_unique<TFrameCalculator>();
-  if (!fc->LoadFromStringList(*raw->SaveToStringList(smLocalFile), false, true, true))
-    throw EInvalidOperation(QStringLiteral("%1: the saved text does not read back").arg(MemberName(mode)));
-  return fc;
+  return MakeSampleBike(SampleDesigns().at(static_cast<size_t>(mode)));
+}
+
+// A coil spring that sags the shock by kSag under a rider of about 80 kg, in whole N/mm.
+inline void FitSpring(TFrameCalculator& fc) {
+  constexpr double kRearWheelLoad = 600;  // N
+  if (!fc.Res[LevRatio] || fc.Res[LevRatio]->Count() == 0) return;
+  const double leverage = fc.Res[LevRatio]->At(fc.CalcRSagPosition(kSag));
+  fc.Shock.SpringData.Rate = std::round(kRearWheelLoad * leverage / (kSag * fc.Shock.MaxStroke));
 }
 
 // The project file bytes as SaveToFile writes them (encoded), with the fixed save time.
@@ -84,18 +74,28 @@ inline QByteArray ProjectFileBytes(TFrameCalculator& fc) {
   return bytes;
 }
 
-// Every member (name, project file); a bike that does not calculate over its travel is left out
-// and named in failures.
-inline QList<std::pair<QString, QByteArray>> MakeSampleBikes(QStringList& failures) {
+// The project file of a design, calculated, and the faults its check finds in it.
+inline QByteArray SampleFile(const TSampleDesign& design, QStringList& faults, TSampleFigures& figures) {
+  auto fc = MakeSampleBike(design);
+  fc->CalcAll(0);
+  if (!fc->Error()) FitSpring(*fc);
+  QByteArray bytes = ProjectFileBytes(*fc);
+  faults = CheckSampleFile(bytes, design.Travel, figures);
+  return bytes;
+}
+
+// Every member (name, project file). A bike that fails its check is left out and its faults are
+// named in failures; report gets a line of figures per bike when given.
+inline QList<std::pair<QString, QByteArray>> MakeSampleBikes(QStringList& failures,
+                                                             QStringList* report = nullptr) {
   QList<std::pair<QString, QByteArray>> members;
   for (int mode = 0; mode < LinkModeCount; ++mode) {
-    auto fc = MakeSampleBike(mode);
-    fc->CalcAll(0);
-    if (fc->Error()) {
-      failures << QStringLiteral("%1: calculation fails at %2 mm").arg(MemberName(mode)).arg(fc->ErrorPos);
-      continue;
-    }
-    members.append({MemberName(mode), ProjectFileBytes(*fc)});
+    QStringList faults;
+    TSampleFigures figures;
+    QByteArray bytes = SampleFile(SampleDesigns().at(static_cast<size_t>(mode)), faults, figures);
+    if (report) *report << QStringLiteral("%1: %2").arg(MemberName(mode), FiguresText(figures));
+    for (const QString& f : faults) failures << QStringLiteral("%1: %2").arg(MemberName(mode), f);
+    if (faults.isEmpty()) members.append({MemberName(mode), std::move(bytes)});
   }
   return members;
 }

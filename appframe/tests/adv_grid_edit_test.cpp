@@ -1,0 +1,164 @@
+// The grid with in-place editors: per-cell looks, word wrap and the height it needs, the signs of
+// combo and button cells, and the first click working the editor it opens.
+
+#include "appframe/adv_grid_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <map>
+
+#include "appframe/adv_grid_delegate.h"
+#include "appframe/adv_grid_model.h"
+#include "appframe/tests/wait_for.h"
+
+namespace {
+
+using testsupport::WaitFor;
+
+enum : int { idName = 1, idChoice = 2, idAction = 3, idLevel = 4 };
+
+struct TOwner : TAdvGridHost, TAdvGridEditorHost {
+  TAdvGridModel* M = nullptr;
+  int Pressed = 0;
+  QPointer<QComboBox> LastCombo;
+  void GridAddGroup(int) override {
+    M->AddField(QStringLiteral("\"A caption long enough to need more than one line in a narrow column"),
+                idName, false, dtString, false, false);
+    M->AddField(QStringLiteral("\"Choice"), idChoice, false, dtCombo, false, false);
+    M->AddField(QStringLiteral("\"Action"), idAction, false, dtCustom, false, false);
+    M->AddField(QStringLiteral("\"Level"), idLevel, false, dtInteger, false, false);
+  }
+  TFieldValue GridFieldValue(int ID) override {
+    if (ID == idChoice) return {1, 0, {}, true};
+    if (ID == idAction) return {0, 0, QStringLiteral("Press"), true};
+    if (ID == idLevel) return {3, 0, {}, true};
+    return {0, 0, QStringLiteral("text"), true};
+  }
+  QStringList GridComboItems(int ID) override {
+    return ID == idChoice ? QStringList{"one", "two", "three"} : QStringList{};
+  }
+  void GridStoreField(int, const TFieldValue&) override {}
+  QWidget* GridGetEditor(int ID, QWidget* Parent) override {
+    if (ID == idChoice) {
+      auto* c = new QComboBox(Parent);
+      c->addItems(GridComboItems(ID));
+      LastCombo = c;
+      return c;
+    }
+    if (ID == idAction) {
+      auto* b = new QPushButton(Parent);
+      QObject::connect(b, &QPushButton::clicked, [this] { ++Pressed; });
+      return b;
+    }
+    if (ID == idLevel) {
+      auto* s = new QSlider(Qt::Horizontal, Parent);
+      s->setRange(0, 10);
+      return s;
+    }
+    return nullptr;
+  }
+  TGridEditorKind GridEditorKind(int ID, int DataType) override {
+    return ID == idAction ? gekButton : TAdvGridEditorHost::GridEditorKind(ID, DataType);
+  }
+};
+
+class AdvGridEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grid = std::make_unique<TAdvGridEdit>(owner, owner);
+    owner.M = &grid->Model();
+    grid->Model().AddGroup(0, QStringLiteral("Group"), true);
+    grid->Model().Actualize();
+    grid->Model().FillGrid();
+    grid->resize(300, 300);
+    grid->setColumnWidth(0, 120);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+  }
+  QPoint CellCentre(int ID, int Col) {
+    return grid->visualRect(grid->Model().index(grid->Model().RowOfID(ID), Col)).center();
+  }
+  TOwner owner;
+  std::unique_ptr<TAdvGridEdit> grid;
+};
+
+TEST_F(AdvGridEditTest, CellColoursAndPicturesAreTheCellsOwn) {
+  TAdvGridModel& m = grid->Model();
+  const QModelIndex value = m.index(m.RowOfID(idName), 1);
+  const QModelIndex caption = m.index(m.RowOfID(idName), 0);
+  m.SetCellBgColor(idName, 1, Qt::yellow);
+  m.SetCellColor(idName, 1, Qt::red);
+  QImage picture(8, 8, QImage::Format_ARGB32);
+  picture.fill(Qt::green);
+  m.SetCellImage(idName, 0, picture);
+  m.SetCellBgColor(99, 1, Qt::yellow);  // unknown field: ignored
+  m.SetCellBgColor(idName, 5, Qt::yellow);
+  EXPECT_EQ(value.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+  EXPECT_EQ(value.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(caption.data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(caption.data(Qt::DecorationRole).value<QImage>().pixel(0, 0), picture.pixel(0, 0));
+  const QImage shot = grid->grab().toImage();
+  const QRect r = grid->visualRect(value).translated(grid->viewport()->pos());
+  EXPECT_EQ(QColor(shot.pixel(r.left() + 2, r.bottom() - 2)), QColor(Qt::yellow));
+  m.ClearCellColors();
+  m.ClearCellImages();
+  EXPECT_FALSE(value.data(Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(caption.data(Qt::DecorationRole).isValid());
+}
+
+TEST_F(AdvGridEditTest, WordWrapSaysHowHighACellMustBe) {
+  const int row = grid->Model().RowOfID(idName);
+  const int plain = grid->GetNeededCellHeight(0, row);
+  EXPECT_EQ(plain, grid->verticalHeader()->defaultSectionSize());
+  grid->SetWordWrap(true);
+  const QFontMetrics fm(grid->font());
+  const int wrapped = grid->GetNeededCellHeight(0, row);
+  const int lines = (wrapped - 3) / (fm.height() + 1);
+  EXPECT_GT(lines, 1);
+  EXPECT_EQ(wrapped, lines * (fm.height() + 1) + 3);
+  // A short caption stays one line.
+  EXPECT_EQ(grid->GetNeededCellHeight(0, grid->Model().RowOfID(idChoice)), fm.height() + 1 + 3);
+  const QStringList broken =
+      TAdvGridDelegate::WrapLines("aaa bbb ccc", fm, fm.horizontalAdvance("aaa bbb") + 1);
+  EXPECT_EQ(broken, QStringList({"aaa bbb", "ccc"}));
+}
+
+TEST_F(AdvGridEditTest, ComboCellsShowADropDownSignOthersNone) {
+  const QImage shot = grid->grab().toImage();
+  const auto darkIn = [&](int ID) {
+    const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(ID), 1));
+    const QRect sign = TAdvGridDelegate::ComboSignRect(cell).translated(grid->viewport()->pos());
+    int dark = 0;
+    for (int y = sign.top(); y <= sign.bottom(); ++y)
+      for (int x = sign.left(); x <= sign.right(); ++x) dark += qGray(shot.pixel(x, y)) < 40;
+    return dark;
+  };
+  EXPECT_GT(darkIn(idChoice), 5);  // the black triangle
+  EXPECT_EQ(darkIn(idName), 0);
+}
+
+TEST_F(AdvGridEditTest, TheFirstClickOpensAComboAndPressesAButton) {
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(idChoice, 1));
+  ASSERT_TRUE(WaitFor([&] { return owner.LastCombo && owner.LastCombo->view()->isVisible(); }));
+  owner.LastCombo->hidePopup();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(idAction, 1));
+  EXPECT_TRUE(WaitFor([&] { return owner.Pressed == 1; }));
+}
+
+TEST_F(AdvGridEditTest, ATrackBarEditorTakesAndGivesTheValue) {
+  grid->EditIDNow(idLevel);
+  auto* slider = qobject_cast<QSlider*>(grid->Editor());
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->value(), 3);
+  slider->setValue(7);
+  EXPECT_EQ(TAdvGridDelegate::EditorText(slider), "7");
+  EXPECT_EQ(grid->Model().CellText(idLevel), "7");
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "bikepicture/bike_view_setup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/vector_geometry.h"
+
+namespace {
+
+int RoundI(double v) {
+  return static_cast<int>(std::lrint(v));
+}
+
+// The reference point in the current set, or in the design set; (0, 0) when the bike lacks it.
+TQvPoint RefPoint(const TPointsCollection* Points, TPointIndex Ref) {
+  if (Points == nullptr || !Points->HasPoint(Ref)) return TQvPoint::Create(0, 0);
+  return Points->Get3(Ref);
+}
+
+// The ground point below the bottom bracket in the design position.
+TQvPoint DesignBBGround(TFrameCalculator& Bike) {
+  const auto design = TFrameCalculator::_NewPoints(Bike.OPoints());
+  Bike.CalcCurrentWCPs(design.get());
+  return design->HasPoint(piBBGR) ? design->Get3(piBBGR) : TQvPoint{};
+}
+
+// The ground frame of the current set, or of a copy of the design set.
+void GroundAxes(TFrameCalculator& Bike, bool Design, Vect3& X, Vect3& Y) {
+  Vect3 origin;
+  if (!Design) {
+    Bike.GetFlatGround(X, Y, origin);
+    return;
+  }
+  const TPointsStackGuard design = Bike.PushPointsScoped(TFrameCalculator::_NewPoints(Bike.OPoints()));
+  Bike.GetFlatGround(X, Y, origin);
+}
+
+void FitToBike(TFrameCalculator& Bike, TViewport2D& VP, const TViewSetUpArgs& Args, bool& ZoomRearOnly) {
+  double xm = 0, ym = 0, xx = 0, yx = 0;
+  Bike.GetBounds(xm, ym, xx, yx, Args.FitWheels, ZoomRearOnly);
+  ZoomRearOnly = false;
+  for (const TPointIndex p : Args.Sw.Paths) {
+    if (p < 0 || p >= static_cast<int>(Bike.PtBounds.size())) continue;
+    const TPtBoundsRec& b = Bike.PtBounds[size_t(p)];
+    if (b.mn.IsNIL() || b.mx.IsNIL()) continue;
+    xm = std::min(xm, b.mn.X);
+    ym = std::min(ym, b.mn.Y);
+    xx = std::max(xx, b.mx.X);
+    yx = std::max(yx, b.mx.Y);
+  }
+  // A bike without extent keeps the zoom it has.
+  if (!(xx - xm > 0) || !(yx - ym > 0)) return;
+  VP.Zoom = std::min(VP.DrawWidth / (xx - xm), VP.DrawHeight / (yx - ym)) / 1.2 / Args.Own.ZoomFactor;
+  VP.Zoom = std::min(VP.Zoom, Args.ZoomMax);
+  VP.xc = (xm + xx) / 2;
+  VP.yc = (ym + yx) / 2;
+}
+
+bool IsWheelPoint(TPointIndex p) {
+  return p == piRW || p == piFW || p == piCR || p == piCF;
+}
+
+}  // namespace
+
+TPointsStackGuard SelectDrawPoints(TFrameCalculator& Bike, const TBikeViewState& Own) {
+  if (Own.IsEditMode()) {
+    TPointsCollection* shown = Bike.Points() ? Bike.Points() : Bike.OPoints();
+    TPointsStackGuard guard = Bike.PushPointsScoped(TFrameCalculator::_NewPoints(shown));
+    Bike.CalcChainPoints(nullptr);
+    if (Own.FWMoving)
+      Bike.CalcFrontShockPoints();
+    else
+      Bike.CalcFrontShockPoints(Own.FrontPos, false, false, nullptr);
+    return guard;
+  }
+  TPointsStackGuard guard = Bike.UseResultScoped(Own.RearPos, Own.FrontPos, false);
+  if (Own.FWMoving) Bike.CalcFrontShockPoints();
+  return guard;
+}
+
+void SetUpView(TFrameCalculator& Bike, TDrawing& CN, TViewport2D& VP, const TViewSetUpArgs& Args,
+               bool& ZoomRearOnly) {
+  const TBikeViewState& own = Args.Own;
+  const TDrawingEngineType engine = CN.DrawingEngine();
+  const TPointIndex ref = Args.Sw.RefPointIndex;
+  bool fit = Args.ZoomExtents && !Args.Ghost;
+  if (Args.Ghost) {
+    // The ghost stands on the master's reference point.
+    if (Bike.Points() && Bike.Points()->HasPoint(ref)) {
+      const TQvPoint p = Bike.Points()->Get3(ref);
+      VP.x0 = p.X;
+      VP.y0 = p.Y;
+    }
+  } else if (engine == dtDXF || engine == dtSVG) {
+    if (engine == dtSVG) {
+      double xm = 0, ym = 0, xx = 0, yx = 0;
+      Bike.GetBounds(xm, ym, xx, yx, true, false);
+      CN.Resize(RoundI(xx - xm + 200), RoundI(yx - ym + 500));
+      VP.x0 = xm - 100;
+      VP.y0 = yx + 500;
+    } else {
+      const TQvPoint p = RefPoint(Bike.Points(), ref);
+      VP.x0 = p.X;
+      VP.y0 = p.Y;
+    }
+    VP.x00 = VP.y00 = VP.xc = VP.yc = 0;
+    VP.dx = VP.dy = 0;
+    VP.Zoom = 10000;
+    fit = false;
+  } else if (!(own.WheelMoving && IsWheelPoint(ref))) {
+    const TQvPoint p = RefPoint(Bike.Points(), ref);
+    const TQvPoint o = RefPoint(Bike.OPoints(), ref);
+    VP.x0 = p.X;
+    VP.y0 = p.Y;
+    // Levelled on the ground, the bike sinks on the screen as its bottom bracket drops.
+    if (!Args.Sw.GetAbsVertical() && !own.PointMoving() && !IsWheelPoint(ref) && ref != piBBGR) {
+      const TQvPoint designGround = DesignBBGround(Bike);
+      TPointsCollection* points = Bike.Points();
+      if (designGround.NotNIL && points && points->HasPoint(piBBGR))
+        VP.dy -= RoundI((designGround.Y - points->Get3(piBBGR).Y) * VP.Zoom);
+    }
+    const TQvPoint& anchor = own.PointMoving() ? p : o;
+    VP.x00 = anchor.X;
+    VP.y00 = anchor.Y;
+  }
+  if (!own.WheelMoving) {
+    Vect3 x, y;
+    GroundAxes(Bike, Args.Sw.GetAbsVertical(), x, y);
+    // Without contact points there is no ground line: the view keeps its axes.
+    if (Vect3Length(x) > 1e-9 && Vect3Length(y) > 1e-9) {
+      VP.XAxle = x;
+      VP.YAxle = y;
+    }
+  }
+  if (fit) FitToBike(Bike, VP, Args, ZoomRearOnly);
+}
+
+void FillDrawPoints(TFrameCalculator& Bike, const TViewport2D& VP, TPointsCollection& Screen,
+                    TPointsCollection& RealCoord) {
+  Screen.FreeAll();
+  RealCoord.FreeAll();
+  TPointsCollection* points = Bike.Points();
+  if (points == nullptr) return;
+  const int count = points->CountPoints();
+  for (int i = 0; i < count; ++i) {
+    const int index = points->IndexAt(i);
+    const TQvPoint* p = points->GetAt(i);
+    if (index < 0 || p == nullptr) continue;
+    Screen.Add(index, double(RoundI(VP.GetX(p->X, p->Y))), double(RoundI(VP.GetY(p->X, p->Y))));
+    RealCoord.Add(index, VP.GetVectX(p->X, p->Y), VP.GetVectY(p->X, p->Y));
+  }
+}

@@ -1,0 +1,99 @@
+#include "bikepicture/current_values_panel.h"
+
+#include <algorithm>
+
+#include "drawing/drawing.h"
+#include "foundation/color_utils.h"
+
+namespace {
+
+bool IsSeparator(const QStringList& names, const QStringList& values, qsizetype i) {
+  return names.value(i) == QLatin1String("-") && values.value(i) == QLatin1String("-");
+}
+
+// The colours of compared bikes' curves, in order (blue in the high byte).
+TColor GuestColor(int n) {
+  static constexpr TColor kGuest[8] = {0xFF00FF, 0x000080, 0x808000, 0x008080,
+                                       0x00A5FF, 0xFFFF00, 0x00FF00, 0xF0CAA6};
+  return kGuest[n % 8];
+}
+
+TColor32 WithAlpha(TColor c, quint8 alpha) {
+  return (static_cast<TColor32>(alpha) << 24) | (static_cast<TColor32>(c) & 0xFFFFFFu);
+}
+
+}  // namespace
+
+QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
+                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
+  const auto s = Panel.Scale;
+  D.SetFont(Panel.FontName, Panel.FontSize, {});
+  int nameW = 0, valueW = 0, k = 0;
+  if (Panel.Expanded) {
+    for (qsizetype i = 0; i < Names.size(); ++i) {
+      if (IsSeparator(Names, Values, i)) {
+        ++k;
+        continue;
+      }
+      nameW = std::max(nameW, D.TextWidth(Names[i]));
+      valueW = std::max(valueW, D.TextWidth(Values.value(i)));
+    }
+  } else {
+    nameW = D.TextWidth(QStringLiteral("   "));
+  }
+  const int w = nameW + valueW + 30;
+  const int h = D.TextHeight(QStringLiteral("QqFfj"));
+  const int rowCount = Panel.Expanded ? static_cast<int>(Names.size()) : 1;
+  const int height = (h + s(2)) * rowCount - (h + s(-2)) * k + 12;
+  int left = 0, top = 0;
+  if (Panel.Corner == cRightTop || Panel.Corner == cRightBottom) left = DrawWidth - w;
+  if (Panel.Corner == cLeftBottom || Panel.Corner == cRightBottom) top = DrawHeight - height;
+  const QRect r(left, top, w, height);
+
+  D.SetColor(0x60D0F8F8u);
+  D.FillRect(r.left(), r.top(), r.left() + w, r.top() + height);
+
+  D.SetColorF(0, 0, 0, 0.5f);
+  D.SetLineStyle(psSolid);
+  D.SetLineWidth(2);
+  const float g = static_cast<float>(s(10));
+  const float R = static_cast<float>(r.left() + w - 6), T = static_cast<float>(r.top() + 6);
+  if (Panel.Expanded) {
+    D.Line(R - g, T, R - 2 * g, T + g);
+    D.Line(R - g, T, R, T + g);
+    D.Line(R - 2 * g, T + g, R, T + g);
+  } else {
+    D.Line(R - g, T + g, R - 2 * g, T);
+    D.Line(R - g, T + g, R, T);
+    D.Line(R - 2 * g, T, R, T);
+  }
+
+  const int x = r.left() + 12;
+  int y = r.top() + 6;
+  if (!Panel.Expanded) {
+    D.Text(x, y, QString());
+    return r;
+  }
+  int gy = y, c = 0;
+  for (qsizetype i = 0; i < Names.size(); ++i) {
+    const bool sep = IsSeparator(Names, Values, i);
+    if (sep) {
+      y += s(4);
+    } else {
+      D.SetColorSolid(0);
+      D.Text(x, y, Names[i]);
+      D.Text(x + nameW + 6, y, Values.value(i));
+      y += h + s(2);
+    }
+    const bool last = i == Names.size() - 1;
+    if (last || (sep && !IsSeparator(Names, Values, i + 1))) {
+      if (y > gy) {
+        D.SetColor(WithAlpha(ScaleColor(GuestColor(c), 0.8f), 0x60));
+        D.FillRect(x - 12, gy, x - 6, y);
+      }
+      gy = y;
+      ++c;
+    }
+  }
+  return r;
+}

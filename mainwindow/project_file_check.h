@@ -1,0 +1,12 @@
+#pragma once
+// A look at a file before the opening road reads it: the failures that are plain from the file
+// itself (empty, not a text at all, written by a newer program) are told in words, with the file
+// name apart, instead of a reading error that has to guess.
+
+#include <QString>
+
+// The reason (translated, one sentence or two) why FileName cannot be a readable bike, or empty
+// when it may be one; only the reader itself can tell then.
+QString ProjectFileProblem(const QString& FileName);
+// The whole message: the file name, a blank line and the reason.
+QString ProjectFileProblemMessage(const QString& FileName, const QString& Problem);

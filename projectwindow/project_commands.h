@@ -1,0 +1,41 @@
+#pragma once
+// The project window's commands, declared once: id (also the object name of the action and its
+// button), caption key, shortcut, whether it stays pressed, whether it is one of the exclusive
+// mouse tools, and the handler. Their states come from ComputeControlState, indexed by the id.
+
+#include <QKeySequence>
+#include <array>
+#include <cstdint>
+
+class TProjectWindow;
+
+enum TProjectCommandId : std::uint8_t {
+  pcPan,
+  pcTravel,
+  pcMove,
+  pcRuler,
+  pcMotion,
+  pcAnimFaster,
+  pcAnimSlower,
+  pcTopR,
+  pcBottomR,
+  pcZeroPos,
+  pcUndo,
+  pcRedo,
+  pcGridVisible,
+  pcSave,
+  pcSaveAs,
+  kProjectCommandCount
+};
+
+struct TProjectCommand {
+  TProjectCommandId Id;
+  const char* Name;        // objectName of the action and its tool button
+  const char* CaptionKey;  // translation key, also the English text
+  QKeySequence Shortcut;   // none yet
+  bool Checkable;
+  bool ToolGroup;  // one of the exclusive mouse tools
+  void (*Handler)(TProjectWindow& W, bool Checked);
+};
+
+const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands();

@@ -1,0 +1,107 @@
+#pragma once
+// Drives the modal windows a test opens: each step acts on the next modal window that comes up, in
+// order. A modal window that no step expects fails the test, and so does one still up when the
+// time runs out or a step whose window never came; such windows are closed, so no test hangs.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+// The title and texts of a window, for a failure message.
+inline std::string DescribeWindow(const QWidget* w) {
+  QString s = QStringLiteral("\"") + w->windowTitle() + QStringLiteral("\" ") + w->metaObject()->className();
+  for (const QLabel* l : w->findChildren<QLabel*>())
+    if (!l->text().isEmpty()) s += QStringLiteral(" | ") + l->text();
+  return s.toStdString();
+}
+
+class TModalDriver {
+ public:
+  using TStep = std::function<void(QWidget* modal)>;
+  // What happens to a modal window that no step expects.
+  enum TOthers {
+    kFailOthers,    // the test fails
+    kLetOthersShow  // it may come and go by itself; only one still up at the time-out fails
+  };
+
+  explicit TModalDriver(std::deque<TStep> steps, int timeoutMs = 10000, TOthers others = kFailOthers)
+      : fSteps(std::move(steps)), fTimeoutMs(timeoutMs), fOthers(others) {
+    fClock.start();
+    fTimer.setInterval(10);
+    QObject::connect(&fTimer, &QTimer::timeout, [this] { Tick(); });
+    fTimer.start();
+  }
+  ~TModalDriver() {
+    fTimer.stop();
+    if (!fTimedOut && !fSteps.empty())
+      ADD_FAILURE() << fSteps.size() << " expected modal window(s) never came up";
+  }
+  TModalDriver(const TModalDriver&) = delete;
+  TModalDriver& operator=(const TModalDriver&) = delete;
+
+  bool Done() const { return fSteps.empty(); }
+  bool TimedOut() const { return fTimedOut; }
+  int Handled() const { return fHandled; }
+
+ private:
+  static void Close(QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->done(0);
+    else
+      modal->close();
+  }
+
+  void Tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool handled = fLast && fLast == modal && modal->isVisible();
+    if (fClock.elapsed() > fTimeoutMs) {
+      if (modal || !fSteps.empty()) {
+        fTimedOut = true;
+        ADD_FAILURE() << "modal driver timed out after " << fTimeoutMs << " ms with " << fSteps.size()
+                      << " step(s) left" << (modal ? "; still up: " + DescribeWindow(modal) : std::string());
+        if (modal) Close(modal);
+      }
+      fTimer.stop();
+      return;
+    }
+    if (!modal || handled) return;
+    if (fSteps.empty()) {
+      if (fOthers == kLetOthersShow) return;
+      ADD_FAILURE() << "unexpected modal window: " << DescribeWindow(modal);
+      Close(modal);
+      return;
+    }
+    fLast = modal;
+    TStep step = std::move(fSteps.front());
+    fSteps.pop_front();
+    ++fHandled;
+    step(modal);
+  }
+
+  std::deque<TStep> fSteps;
+  int fTimeoutMs;
+  TOthers fOthers;
+  QTimer fTimer;
+  QElapsedTimer fClock;
+  QPointer<QWidget> fLast;
+  bool fTimedOut = false;
+  int fHandled = 0;
+};
+
+// Clicks the child button of that objectName.
+inline void ClickChild(QWidget* parent, const QString& name) {
+  if (auto* button = parent->findChild<QAbstractButton*>(name)) button->click();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,54 @@
+#pragma once
+// What every sample bike must hold: it opens without a message, calculates over its whole travel,
+// its shock compresses steadily from zero to within its stroke, leverage ratio, progression and
+// anti-squat at sag (where the crank sits on the main frame) are those of a real bike of its kind,
+// and it has outlines for the main frame and every moving element.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TFrameCalculator;
+
+inline constexpr double kMinLeverage = 1.8;
+inline constexpr double kMaxLeverage = 3.8;
+// The shock's stroke gives the travel: this near the design's.
+inline constexpr int kTravelTolerance = 5;
+// How far the leverage ratio may leave the range of its end values.
+inline constexpr double kLeverageBulge = 0.1;
+// Leverage at sag against leverage at full travel, percent.
+inline constexpr double kMinProgression = -5;
+inline constexpr double kMaxProgression = 40;
+// Anti-squat at sag, percent.
+inline constexpr double kMinAntiSquat = 70;
+inline constexpr double kMaxAntiSquat = 140;
+// Sag as a share of the stroke.
+inline constexpr double kSag = 0.3;
+
+struct TSampleFigures {
+  int Travel = 0;
+  double EyeToEye = 0;
+  double Stroke = 0;
+  double Compression = 0;  // at full travel
+  double LeverageMin = 0;
+  double LeverageMax = 0;
+  double LeverageStart = 0;
+  double LeverageEnd = 0;
+  double Progression = 0;
+  int SagPosition = 0;
+  double AntiSquatAtSag = 0;
+  double Wheel = 0;
+  // With the suspension, as in the eccentric bottom bracket layout.
+  bool BottomBracketMoves = false;
+};
+
+// The figures of a calculated bike.
+TSampleFigures SampleFigures(TFrameCalculator& fc);
+
+// The project file as the program opens it: read and calculated, with the messages it raised.
+// Every fault found, as text; none when the bike holds. travel is the design's rear travel.
+QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFigures& figures);
+
+// One line: travel, shock size and stroke used, leverage at top-out and bottom-out with its range
+// and progression, anti-squat at sag, wheel size.
+QString FiguresText(const TSampleFigures& f);

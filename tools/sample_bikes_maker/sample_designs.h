@@ -1,0 +1,41 @@
+#pragma once
+// The sample bikes that ship with the program, one per link mode: the figures and pivots of a
+// believable bike of each layout. Coordinates in millimetres, bottom bracket at the origin, x
+// forward and y up; the front end is built from the figures.
+
+#include <QString>
+#include <vector>
+
+#include "bikemodel/geo_calc_attach.h"
+
+struct TSamplePoint {
+  const char* Name;
+  double X;
+  double Y;
+};
+
+struct TSampleDesign {
+  int Mode = 0;
+  // The model name: what the layout is and what the bike is for.
+  QString Title;
+  int Travel = 0;  // rear wheel
+  int ForkTravel = 0;
+  double Wheel = 29;  // rim size in inches, front and rear
+  double Tyre = 2.4;
+  // The shock: eye-to-eye and stroke of a size that is sold. The frame eye is slid along the shock
+  // axis until the eyes are EyeToEye apart.
+  double EyeToEye = 0;
+  double Stroke = 0;
+  double HeadAngle = 65;
+  double SeatTubeAngle = 77;
+  double SeatTubeLength = 440;
+  double HeadTubeLength = 110;
+  double WheelBase = 1230;
+  double ForkOffset = 44;
+  TGeoCalcAttach Attach;
+  // The rear axle, the pivots and both shock eyes; the bottom bracket is the origin.
+  std::vector<TSamplePoint> Points;
+};
+
+// One design per link mode 0..17, in mode order.
+const std::vector<TSampleDesign>& SampleDesigns();
