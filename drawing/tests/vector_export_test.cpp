@@ -160,7 +160,7 @@ TEST_F(VectorExportTest, SvgParsesAndRendersInPlace) {
     }
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  EXPECT_EQ(width, QStringLiteral("20cm"));
+  EXPECT_EQ(width, QStringLiteral("200mm"));
   EXPECT_EQ(viewBox.split(u' ', Qt::SkipEmptyParts), (QStringList{"-50", "-150", "200", "160"}));
 
   QSvgRenderer renderer(svg);
