@@ -76,7 +76,8 @@ TMovieMaker::TMovieMaker(QWidget* owner, const QString& fileName, const QString&
     fTempDir = frames.absolutePath() + u'/';
   } else {
     // A private folder of the current user, removed with the movie maker.
-    fOwnTempDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quivert-frames-XXXXXX"));
+    fOwnTempDir =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quivert-frames-XXXXXX"));
     fTempDir = fOwnTempDir->isValid() ? fOwnTempDir->path() + u'/' : QString();
   }
 }
@@ -115,7 +116,8 @@ QString TMovieMaker::FileName() const {
   if (fFileName.isEmpty()) return fFileName;
   const QFileInfo fi(fFileName);
   const QString ext = GetFileExt();
-  const QString base = fi.suffix().isEmpty() ? fFileName : fFileName.left(fFileName.size() - fi.suffix().size() - 1);
+  const QString base =
+      fi.suffix().isEmpty() ? fFileName : fFileName.left(fFileName.size() - fi.suffix().size() - 1);
   return base + ext;
 }
 
@@ -132,8 +134,9 @@ QString TMovieMaker::GetFileExt() const {
 QString TMovieMaker::GetFileFilter() const {
   const QString ext = GetFileExt();
   const QString key = ext.mid(1).toUpper() + QStringLiteral("Files");
-  const QString name = GetLanguageHandler() ? GetLanguageHandler()->GetString(key, ext.mid(1).toUpper() + " files")
-                                            : ext.mid(1).toUpper() + " files";
+  const QString name = GetLanguageHandler()
+                           ? GetLanguageHandler()->GetString(key, ext.mid(1).toUpper() + " files")
+                           : ext.mid(1).toUpper() + " files";
   return QStringLiteral("%1 (*%2)").arg(name, ext);
 }
 
@@ -151,7 +154,8 @@ QStringList TMovieMaker::CollectSubFormatCaps() const {
 
 QString TMovieMaker::ChooseFileName(const QString& Default) {
   QString start = fPath;
-  if (!Default.isEmpty()) start = QFileInfo(Default).path() == QStringLiteral(".") ? fPath + u'/' + Default : Default;
+  if (!Default.isEmpty())
+    start = QFileInfo(Default).path() == QStringLiteral(".") ? fPath + u'/' + Default : Default;
   QFileDialog dlg(fOwner, QString(), start, GetFileFilter());
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
@@ -278,9 +282,10 @@ void TMovieMaker::DeleteFrameFolder() {
     QFile::remove(fTempDir + f);
 }
 
-QStringList TMovieMaker::ConverterArguments(const QString& input, const QString& output, bool withBitRate) const {
-  QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-y"),    QStringLiteral("-r"),
-                   QString::number(fFPS),      QStringLiteral("-i"),    input};
+QStringList TMovieMaker::ConverterArguments(const QString& input, const QString& output,
+                                            bool withBitRate) const {
+  QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-r"),
+                   QString::number(fFPS),      QStringLiteral("-i"), input};
   if (const TMovieSubFormat* e = SubFormatEntry(fFormat, fSubFormat)) {
     args << QString::fromLatin1(e->Params).split(u' ', Qt::SkipEmptyParts);
     if (!e->Features.Contains(mfDontSetAspect)) {
@@ -289,14 +294,17 @@ QStringList TMovieMaker::ConverterArguments(const QString& input, const QString&
            << QStringLiteral("%1x%2").arg(fResX).arg(fResY);
     }
   }
-  if (withBitRate) args << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(fBitRate == 0 ? 4096 : fBitRate);
+  if (withBitRate)
+    args << QStringLiteral("-b:v") << QStringLiteral("%1k").arg(fBitRate == 0 ? 4096 : fBitRate);
   args << output;
   return args;
 }
 
 bool TMovieMaker::CheckFrames(bool AllowFrameResample, const QString& pattern) {
   for (int n = 0;; ++n) {
-    const QString name = pattern.contains(QStringLiteral("%d")) ? QString(pattern).replace(QStringLiteral("%d"), QString::number(n)) : pattern;
+    const QString name = pattern.contains(QStringLiteral("%d"))
+                             ? QString(pattern).replace(QStringLiteral("%d"), QString::number(n))
+                             : pattern;
     if (n >= 2 && !QFileInfo::exists(name)) break;
     QCoreApplication::processEvents();
     if (!QFileInfo::exists(name)) continue;
@@ -311,7 +319,8 @@ bool TMovieMaker::CheckFrames(bool AllowFrameResample, const QString& pattern) {
     AdjustMovieResolution(w, h, true);
     if (fResX == 0) fResX = w;
     if (fResY == 0) fResY = h;
-    if (img.size() != QSize(w, h) && !img.copy(0, 0, w, h).save(name, nullptr, kFrameJPEGQuality)) return false;
+    if (img.size() != QSize(w, h) && !img.copy(0, 0, w, h).save(name, nullptr, kFrameJPEGQuality))
+      return false;
   }
   return true;
 }
@@ -355,7 +364,8 @@ bool TMovieMaker::RunConverter(const QStringList& args) {
     SetError(erAborted);
     return false;
   }
-  return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0 && proc.error() != QProcess::FailedToStart;
+  return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0 &&
+         proc.error() != QProcess::FailedToStart;
 }
 
 bool TMovieMaker::ConvertImages(const QString& framefilesname, bool AllowFrameResample) {
@@ -375,7 +385,8 @@ bool TMovieMaker::ConvertImages(const QString& framefilesname, bool AllowFrameRe
   } guard{fConverting};
   fConverting = true;
   if (fBitRate == 0) fBitRate = 4096;
-  const QString pattern = framefilesname.isEmpty() ? fTempDir + QStringLiteral("frame_%d.jpg") : framefilesname;
+  const QString pattern =
+      framefilesname.isEmpty() ? fTempDir + QStringLiteral("frame_%d.jpg") : framefilesname;
   if (!CheckFrames(AllowFrameResample, pattern)) return false;
   const QString movie = FileName();
   QFile::remove(movie);
@@ -386,8 +397,8 @@ bool TMovieMaker::ConvertImages(const QString& framefilesname, bool AllowFrameRe
     const QString gifArgsSource = pattern;
     const TMovieFormat keptFormat = fFormat;
     const int keptSub = fSubFormat;
-    const QString intermediate =
-        QFileInfo(pattern).absolutePath() + u'/' + QFileInfo(movie).completeBaseName() + QStringLiteral(".avi");
+    const QString intermediate = QFileInfo(pattern).absolutePath() + u'/' +
+                                 QFileInfo(movie).completeBaseName() + QStringLiteral(".avi");
     fFormat = ftAVI;
     fSubFormat = 2;
     QFile::remove(intermediate);

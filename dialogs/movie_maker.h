@@ -39,7 +39,8 @@ struct TMovieSubFormat {
 
 class TMovieMaker {
  public:
-  TMovieMaker(QWidget* owner, const QString& fileName, const QString& regBasePath, const QString& frameFilesPath);
+  TMovieMaker(QWidget* owner, const QString& fileName, const QString& regBasePath,
+              const QString& frameFilesPath);
   ~TMovieMaker();
   TMovieMaker(const TMovieMaker&) = delete;
   TMovieMaker& operator=(const TMovieMaker&) = delete;
