@@ -54,6 +54,7 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcGridVisible, true, S.GridVisible, true);
   set(pcSave, S.Loaded, false, true);
   set(pcSaveAs, S.Loaded, false, true);
+  set(pcExport, S.Loaded, false, true);
   r.CoordsVisible = showValues;
   return r;
 }

@@ -1,5 +1,7 @@
 #include "projectwindow/project_commands.h"
 
+#include "projectwindow/bike_screenshot.h"
+
 #include "projectwindow/project_window.h"
 
 const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
@@ -26,6 +28,7 @@ const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
        [](W& w, bool Checked) { w.SetGridVisible(Checked); }},
       {pcSave, "bSave", "Save", {}, false, false, [](W& w, bool) { w.Save(); }},
       {pcSaveAs, "bSaveAs", "Save As...", {}, false, false, [](W& w, bool) { w.SaveAs(); }},
+      {pcExport, "sbExportImport", "Export", {}, false, false, [](W& w, bool) { sbExportImportClick(w); }},
   }};
   return kCommands;
 }

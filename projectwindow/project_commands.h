@@ -25,6 +25,7 @@ enum TProjectCommandId : std::uint8_t {
   pcGridVisible,
   pcSave,
   pcSaveAs,
+  pcExport,
   kProjectCommandCount
 };
 
