@@ -15,6 +15,7 @@
 #include <array>
 
 #include "appframe/message_dialogs.h"
+#include "dialogs/movie_config_dialog.h"
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
@@ -85,6 +86,12 @@ TMovieMaker::TMovieMaker(QWidget* owner, const QString& fileName, const QString&
 TMovieMaker::~TMovieMaker() {
   if (fSaveSettingsToRegistry) WriteSettings();
   VideoAbortFrames(true);
+}
+
+bool TMovieMaker::Configure() {
+  TMovieConfigDialog1 dlg(fOwner);
+  dlg.SetMovieMaker(this);
+  return dlg.exec() == QDialog::Accepted;
 }
 
 void TMovieMaker::ReadSettings() {

@@ -45,6 +45,8 @@ class TMovieMaker {
   TMovieMaker(const TMovieMaker&) = delete;
   TMovieMaker& operator=(const TMovieMaker&) = delete;
 
+  // Shows the movie settings dialog; true when closed with OK.
+  bool Configure();
   void VideoStartFrames(int FPS, int Width, int Height, int TotalFrames);
   // The frame's file name; empty when nothing was written.
   QString VideoAddFrame(const QImage& BM);
