@@ -53,6 +53,8 @@ TEST_F(MovieConfigDialogTest, GifHasNoBitRate) {
 }
 
 TEST_F(MovieConfigDialogTest, PresetGoesIntoTextAndBarAndOKTakesIt) {
+  // A format click shows the maker's own bit rate again, so the format comes first.
+  Find<QListWidget>("lbFormat1")->setCurrentRow(ftMP4);
   auto* combo = Find<QComboBox>("cbBitrate");
   ASSERT_TRUE(combo);
   const int i = combo->findText(QStringLiteral("(1024)"), Qt::MatchContains);
@@ -61,7 +63,6 @@ TEST_F(MovieConfigDialogTest, PresetGoesIntoTextAndBarAndOKTakesIt) {
   emit combo->activated(i);
   EXPECT_EQ(combo->currentText(), QStringLiteral("1024"));
   EXPECT_NEAR(Find<TLabeledTrackbar>("ltbBitRate")->Position(), 1024, 0.5);
-  Find<QListWidget>("lbFormat1")->setCurrentRow(ftMP4);
   QTest::mouseClick(Find<QPushButton>("bOK"), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(mm.EncodeBitRate(), 1024u);

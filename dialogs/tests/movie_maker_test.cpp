@@ -131,7 +131,8 @@ TEST_F(MovieMakerTest, EveryFormatMakesTheMovieAskedFor) {
                                 {ftAVI, 2, "huffyuv"}, {ftGIF, 0, "gif"},  {ftMOV, 0, "h264"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Codec);
-    TMovieMaker m(nullptr, dir.filePath(QStringLiteral("movie")), RegBase(), QString());
+    const QString name = QStringLiteral("movie_%1_%2").arg(int(c.Format)).arg(c.Sub);
+    TMovieMaker m(nullptr, dir.filePath(name), RegBase(), QString());
     QStringList errors;
     m.OnErrorMessage = [&](const QString& s) { errors << s; };
     m.SetFormat(c.Format, c.Sub);
@@ -148,7 +149,9 @@ TEST_F(MovieMakerTest, EveryFormatMakesTheMovieAskedFor) {
     EXPECT_EQ(p.Frames, 5);
     // The frame files are gone, the intermediate movie of a GIF too.
     EXPECT_FALSE(QFileInfo::exists(frameDir + QStringLiteral("frame_0.jpg")));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("movie.avi"))) && c.Format == ftGIF);
+    if (c.Format == ftGIF) {
+      EXPECT_FALSE(QFileInfo::exists(frameDir + name + QStringLiteral(".avi")));
+    }
   }
 }
 

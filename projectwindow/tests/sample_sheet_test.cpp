@@ -9,10 +9,10 @@
 #include <QPainter>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/pt_index.h"
 #include "projectwindow/project_window.h"
-#include "bikepicture/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
 
 namespace {
@@ -36,7 +36,7 @@ double DrawnShare(const QImage& img) {
 QImage BikeArea(const TProjectWindow& w) {
   const TBikeDrawResult& drawn = w.LastDraw();
   const TQvPoint rw = drawn.DrawPointsScreen->Get3(piRW), fw = drawn.DrawPointsScreen->Get3(piFW);
-  const double r = w.Bike()->GetRWheelOuterRadius() * w.VP.Zoom;
+  const double r = w.Bike()->GetRWheelOuterRadius() * w.View().Viewport().Zoom;
   const QRect area(QPoint(int(rw.X - r - 10), int(rw.Y - 2.8 * r)),
                    QPoint(int(fw.X + r + 10), int(rw.Y + r + 10)));
   return w.BikePicture().copy(area.intersected(w.BikePicture().rect()));
