@@ -174,10 +174,10 @@ TEST_F(MainFormTest, SynchronisedTravelAndGearsActOnEveryWindow) {
   form->UpdateSyncTravel();
   std::vector<int> rearPositions;
   form->ForEachPrjChild([&](TProjectWindow* w) {
-    EXPECT_EQ(w->RearPos, int(std::nearbyint(w->Bike()->MaxRTravel * 0.5)))
+    EXPECT_EQ(w->View().RearPos(), int(std::nearbyint(w->Bike()->MaxRTravel * 0.5)))
         << w->Bike()->FileName.toStdString();
-    EXPECT_EQ(w->FrontPos, int(std::nearbyint(w->Bike()->MaxFTravel * 0.25)));
-    rearPositions.push_back(w->RearPos);
+    EXPECT_EQ(w->View().FrontPos(), int(std::nearbyint(w->Bike()->MaxFTravel * 0.25)));
+    rearPositions.push_back(w->View().RearPos());
   });
   EXPECT_EQ(rearPositions.size(), 2u);
 
