@@ -423,8 +423,10 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // The current outline polygons become the design ones, when there are any.
   void SaveCurrentPolysAsZeroPos();
 
-  // Data exports: this system writes none. Callers accept False and no file, an empty geometry
-  // list and no result or force list.
+  // Data exports (frame_calculator_export.cpp): one table per content, "<filenamebase>_<content>"
+  // with ".csv" or ".txt", rows every step-th travel millimetre in the display units. False and no
+  // file for a protected bike, a content without values or a failed write. The list makers give
+  // the lines; no result or force list (nil) when that curve is missing.
   bool ExportCSVData(TCSVExportContent C, int step, const QString& filenamebase, const TQvPoint& RefPoint,
                      const TCSVExportSettings& CSVSettings, TForceMode forceMode, QStringList& WrittenFiles);
   std::unique_ptr<QStringList> ExportFrameGeometry(int step, const TQvPoint& RefPoint,
@@ -434,6 +436,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
                                             const TCSVExportSettings& CSVSettings);
   std::unique_ptr<QStringList> ExportForces(int step, TForceMode index,
                                             const TCSVExportSettings& CSVSettings);
+  // The full-travel position of the stored result sets; -1 when there are none.
+  int LastResultPosition() const;
 
   // ===== Link modes (frame_calculator_link_modes.cpp)
 

@@ -181,23 +181,3 @@ void TFrameCalculator::SaveCurrentPolysAsZeroPos() {
   ElemPolys = std::move(CurrentPolys);
   CurrentPolys = std::make_unique<TElemPolyCollection>(50, 0, true);
 }
-
-bool TFrameCalculator::ExportCSVData(TCSVExportContent, int, const QString&, const TQvPoint&,
-                                     const TCSVExportSettings&, TForceMode, QStringList&) {
-  return false;
-}
-
-std::unique_ptr<QStringList> TFrameCalculator::ExportFrameGeometry(int, const TQvPoint&,
-                                                                   const TCSVExportSettings&) {
-  return std::make_unique<QStringList>();
-}
-
-std::unique_ptr<QStringList> TFrameCalculator::ExportResult(int, const QString&, const TRealCollection*,
-                                                            const TRealCollection*,
-                                                            const TCSVExportSettings&) {
-  return nullptr;
-}
-
-std::unique_ptr<QStringList> TFrameCalculator::ExportForces(int, TForceMode, const TCSVExportSettings&) {
-  return nullptr;
-}

@@ -56,6 +56,7 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcSaveAs, S.Loaded, false, true);
   // The other shock types compute their curve: an edited one would be thrown away.
   set(pcShockEdit, S.Loaded && S.CustomShockCurve, false, true);
+  set(pcExport, S.Loaded, false, true);
   r.CoordsVisible = showValues;
   return r;
 }

@@ -1,5 +1,7 @@
 #include "projectwindow/project_commands.h"
 
+#include "projectwindow/bike_screenshot.h"
+
 #include "projectwindow/project_window.h"
 #include "projectwindow/shock_curve_command.h"
 
@@ -28,6 +30,7 @@ const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
       {pcSave, "bSave", "Save", {}, false, false, [](W& w, bool) { w.Save(); }},
       {pcSaveAs, "bSaveAs", "Save As...", {}, false, false, [](W& w, bool) { w.SaveAs(); }},
       {pcShockEdit, "bShockEdit", "Shock curve...", {}, false, false, [](W& w, bool) { EditShockCurve(w); }},
+      {pcExport, "sbExportImport", "Export", {}, false, false, [](W& w, bool) { sbExportImportClick(w); }},
   }};
   return kCommands;
 }

@@ -26,6 +26,7 @@ enum TProjectCommandId : std::uint8_t {
   pcSave,
   pcSaveAs,
   pcShockEdit,
+  pcExport,
   kProjectCommandCount
 };
 

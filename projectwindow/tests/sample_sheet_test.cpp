@@ -9,10 +9,10 @@
 #include <QPainter>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/pt_index.h"
 #include "projectwindow/project_window.h"
-#include "bikepicture/tests/sample_bikes.h"
 #include "projectwindow/tests/shown_window.h"
 
 namespace {

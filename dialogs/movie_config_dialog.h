@@ -1,0 +1,43 @@
+#pragma once
+// The movie settings dialog: format, sub-format, bit rate and whether the frame files are deleted,
+// for one movie maker.
+
+#include <QStringList>
+
+#include "appframe/base_form.h"
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class TLabeledTrackbar;
+class TMovieMaker;
+
+class TMovieConfigDialog1 : public TBaseForm {
+ public:
+  explicit TMovieConfigDialog1(QWidget* parent = nullptr);
+
+  TMovieMaker* MovieMaker() const { return fMM; }
+  void SetMovieMaker(TMovieMaker* m) { fMM = m; }
+  // The step the bit rate snaps to around v.
+  static int BitRateStep(int v);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void done(int r) override;
+
+ private:
+  void Refresh();
+  void BitRateTracked();
+  void PresetChosen(int index);
+  void BitRateTyped(const QString& text);
+
+  TMovieMaker* fMM = nullptr;
+  QStringList fPresets;
+  QListWidget* fFormat1 = nullptr;
+  QListWidget* fFormat2 = nullptr;
+  QComboBox* fBitrate = nullptr;
+  TLabeledTrackbar* fBitRateBar = nullptr;
+  QCheckBox* fDelTmp = nullptr;
+  bool fRefreshing = false;
+};

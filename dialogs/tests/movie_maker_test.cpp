@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <vector>
+
+#include "dialogs/movie_maker.h"
+#include "platform/registry.h"
+
+namespace {
+
+struct TProbe {
+  QString Codec;
+  int Width = 0;
+  int Height = 0;
+  int Frames = 0;
+};
+
+// What ffprobe reads from the movie's first video stream.
+TProbe Probe(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("ffprobe"),
+          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+           QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+           QStringLiteral("stream=codec_name,width,height,nb_read_frames"), QStringLiteral("-of"),
+           QStringLiteral("default=nw=1"), file});
+  p.waitForFinished(60000);
+  TProbe r;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+    const QString key = line.section(u'=', 0, 0), value = line.section(u'=', 1).trimmed();
+    if (key == QLatin1String("codec_name")) r.Codec = value;
+    if (key == QLatin1String("width")) r.Width = value.toInt();
+    if (key == QLatin1String("height")) r.Height = value.toInt();
+    if (key == QLatin1String("nb_read_frames")) r.Frames = value.toInt();
+  }
+  return r;
+}
+
+QImage Frame(int w, int h, int n) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.fillRect(QRect(n * 6, h / 4, 12, h / 2), QColor(Qt::blue));
+  return img;
+}
+
+class MovieMakerTest : public ::testing::Test {
+ protected:
+  // Each test keeps its settings under a key of its own.
+  QString RegBase() const { return QStringLiteral("Software\\QuivertTest\\") + fKey; }
+
+  QTemporaryDir dir;
+  QString fKey = QUuid::createUuid().toString(QUuid::Id128);
+};
+
+TEST_F(MovieMakerTest, SettingsAreReadOnlyWithAStoredFormat) {
+  {
+    TRegistry reg;
+    reg.WriteInteger(RegBase() + QStringLiteral("\\AVI Settings"), QStringLiteral("bitRate"), 1000);
+  }
+  {
+    TMovieMaker m(nullptr, QString(), RegBase(), QString());
+    EXPECT_EQ(m.MovieFormat(), ftAVI);
+    EXPECT_EQ(m.SubFormat(), 0);
+    EXPECT_EQ(m.EncodeBitRate(), 4096u);
+    EXPECT_TRUE(m.DeleteTmpFiles());
+    m.SetFormat(ftMOV, 0);
+    m.SetEncodeBitRate(1500);
+    m.SetDeleteTmpFiles(false);
+  }
+  TMovieMaker m(nullptr, QString(), RegBase(), QString());
+  EXPECT_EQ(m.MovieFormat(), ftMOV);
+  EXPECT_EQ(m.EncodeBitRate(), 1500u);
+  EXPECT_FALSE(m.DeleteTmpFiles());
+}
+
+TEST_F(MovieMakerTest, EntriesExtensionsAndArguments) {
+  EXPECT_STREQ(TMovieMaker::SubFormatEntry(ftAVI, 5)->Caption, "H.264 (MPEG-4)");
+  EXPECT_STREQ(TMovieMaker::SubFormatEntry(ftMP4, 1)->Params, "-f mp4");
+  TMovieMaker m(nullptr, dir.filePath(QStringLiteral("bike.avi")), RegBase(), QString());
+  m.SetFormat(ftMP4, 0);
+  EXPECT_EQ(m.FileName(), dir.filePath(QStringLiteral("bike.mp4")));
+  m.SetFileName(dir.filePath(QStringLiteral("x.y.avi")));
+  EXPECT_EQ(QFileInfo(m.FileName()).fileName(), QStringLiteral("x.y.mp4"));
+  EXPECT_EQ(m.CollectSubFormatCaps().size(), 1);
+  m.SetMovieFormat(ftAVI);
+  EXPECT_EQ(m.CollectSubFormatCaps().size(), 3);
+
+  m.SetFormat(ftMP4, 0);
+  m.SetEncodeBitRate(2048);
+  m.VideoStartFrames(25, 640, 480, 0);
+  const QStringList args = m.ConverterArguments(QStringLiteral("in_%d.jpg"), QStringLiteral("out.mp4"), true);
+  EXPECT_EQ(args, (QStringList{"-nostdin", "-y", "-r", "25", "-i", "in_%d.jpg", "-f", "mp4", "-aspect",
+                               "1.333", "-s", "640x480", "-b:v", "2048k", "out.mp4"}));
+  m.VideoAbortFrames(true);
+}
+
+TEST_F(MovieMakerTest, AdjustMovieResolution) {
+  struct Case {
+    int X, Y;
+    bool Crop;
+    int WantX, WantY;
+  };
+  for (const Case& c : std::vector<Case>{{642, 481, true, 640, 480},
+                                         {643, 481, false, 644, 482},
+                                         {1, 1, false, 4, 4},
+                                         {1281, 721, true, 1280, 720}}) {
+    int x = c.X, y = c.Y;
+    TMovieMaker::AdjustMovieResolution(x, y, c.Crop);
+    EXPECT_EQ(x, c.WantX) << c.X;
+    EXPECT_EQ(y, c.WantY) << c.Y;
+  }
+}
+
+TEST_F(MovieMakerTest, EveryFormatMakesTheMovieAskedFor) {
+  if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+    GTEST_SKIP() << "ffmpeg is not installed";
+  struct Case {
+    TMovieFormat Format;
+    int Sub;
+    const char* Codec;
+  };
+  const std::vector<Case> cases{{ftMP4, 0, "h264"},    {ftAVI, 0, "h264"}, {ftAVI, 1, "mpeg4"},
+                                {ftAVI, 2, "huffyuv"}, {ftGIF, 0, "gif"},  {ftMOV, 0, "h264"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Codec);
+    const QString name = QStringLiteral("movie_%1_%2").arg(int(c.Format)).arg(c.Sub);
+    TMovieMaker m(nullptr, dir.filePath(name), RegBase(), QString());
+    QStringList errors;
+    m.OnErrorMessage = [&](const QString& s) { errors << s; };
+    m.SetFormat(c.Format, c.Sub);
+    const QString frameDir = m.GetTempImageDir();
+    m.VideoStartFrames(10, 64, 48, 5);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(m.VideoAddFrame(Frame(i == 2 ? 128 : 64, 48, i)).isEmpty());
+    m.VideoEndFrames(true);
+    EXPECT_EQ(m.ErrorCode(), erNone) << m.ConverterLog().toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+    const TProbe p = Probe(m.FileName());
+    EXPECT_EQ(p.Codec, QLatin1String(c.Codec));
+    EXPECT_EQ(p.Width, 64);
+    EXPECT_EQ(p.Height, 48);
+    EXPECT_EQ(p.Frames, 5);
+    // The frame files are gone, the intermediate movie of a GIF too.
+    EXPECT_FALSE(QFileInfo::exists(frameDir + QStringLiteral("frame_0.jpg")));
+    if (c.Format == ftGIF) {
+      EXPECT_FALSE(QFileInfo::exists(frameDir + name + QStringLiteral(".avi")));
+    }
+  }
+}
+
+TEST_F(MovieMakerTest, OddFramesAreCroppedWhenResamplingIsAllowed) {
+  if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+    GTEST_SKIP() << "ffmpeg is not installed";
+  TMovieMaker m(nullptr, dir.filePath(QStringLiteral("crop.mp4")), RegBase(), QString());
+  m.SetFormat(ftMP4, 0);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(Frame(66, 49, i).save(dir.filePath(QStringLiteral("f_%1.jpg").arg(i))));
+  ASSERT_TRUE(m.ConvertImages(dir.filePath(QStringLiteral("f_%d.jpg")), true))
+      << m.ConverterLog().toStdString();
+  EXPECT_EQ(QImage(dir.filePath(QStringLiteral("f_1.jpg"))).size(), QSize(64, 48));
+  const TProbe p = Probe(m.FileName());
+  EXPECT_EQ(p.Width, 64);
+  EXPECT_EQ(p.Frames, 3);
+}
+
+TEST_F(MovieMakerTest, AbortedRecordingMakesNoMovie) {
+  TMovieMaker m(nullptr, dir.filePath(QStringLiteral("abort.avi")), RegBase(), QString());
+  m.VideoStartFrames(10, 32, 32, 3);
+  m.VideoAddFrame(Frame(32, 32, 0));
+  m.VideoAbortFrames(true);
+  EXPECT_EQ(m.ErrorCode(), erNone);
+  EXPECT_FALSE(QFileInfo::exists(m.FileName()));
+  EXPECT_FALSE(QFileInfo::exists(m.GetFrameFileName(0)));
+  // Frames after the end are not taken.
+  EXPECT_TRUE(m.VideoAddFrame(Frame(32, 32, 1)).isEmpty());
+}
+
+TEST_F(MovieMakerTest, MissingConverterIsNamed) {
+  const QByteArray keptPath = qgetenv("PATH");
+  qputenv("PATH", dir.path().toLocal8Bit());
+  TMovieMaker m(nullptr, dir.filePath(QStringLiteral("none.avi")), RegBase(), QString());
+  QStringList errors;
+  m.OnErrorMessage = [&](const QString& s) { errors << s; };
+  m.VideoStartFrames(10, 32, 32, 2);
+  m.VideoAddFrame(Frame(32, 32, 0));
+  m.VideoEndFrames(true);
+  qputenv("PATH", keptPath);
+  EXPECT_EQ(m.ErrorCode(), erConvertError);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("ffmpeg")));
+  EXPECT_FALSE(QFileInfo::exists(m.FileName()));
+}
+
+}  // namespace

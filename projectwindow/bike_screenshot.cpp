@@ -1,0 +1,104 @@
+#include "projectwindow/bike_screenshot.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QSaveFile>
+#include <QToolButton>
+
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "foundation/file_text.h"
+#include "foundation/folders.h"
+#include "foundation/globals.h"
+#include "foundation/language_handler.h"
+#include "foundation/write_failure.h"
+#include "projectwindow/project_window.h"
+
+int ScreenshotScale(TRenderMode Mode, int DrawWidth) {
+  return Mode == rmOGL && DrawWidth < 3000 ? 2 : 1;
+}
+
+QString CleanFileName(const QString& s) {
+  QString r;
+  for (QChar c : RemoveFileNameChars(s))
+    if (c.unicode() >= 32 && c != QChar(0x7F)) r += c;
+  while (r.startsWith(u'.')) r.remove(0, 1);
+  return r.trimmed();
+}
+
+QString ScreenshotFileName(const TFrameCalculator& Bike) {
+  if (!Bike.FileName.isEmpty()) return ExtractFileBaseName(Bike.FileName);
+  QString name = CleanFileName(Bike.GetName());
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot >= 0) name.truncate(dot);
+  return name;
+}
+
+bool SaveBikeScreenshot(TProjectWindow& W, const QString& FileName, int q, QString& Error) {
+  TBikeView& view = W.View();
+  const TViewport2D kept = view.Viewport();
+  struct TZoomBack {
+    TBikeView& View;
+    TViewport2D Kept;
+    ~TZoomBack() { View.SetViewport(Kept); }
+  } back{view, kept};
+  const int w = std::max(1, kept.DrawWidth), h = std::max(1, kept.DrawHeight);
+  TViewport2D vp = kept;
+  vp.Zoom *= q;
+  view.SetViewport(vp);
+  QImage big(w * q, h * q, QImage::Format_RGB32);
+  big.fill(Qt::white);
+  W.DrawQuivertNow(false, &big);
+  QImage shot(w, h, QImage::Format_RGB32);
+  shot.fill(Qt::white);
+  {
+    QPainter p(&shot);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(0, 0, w, h), big);
+  }
+  QSaveFile file(FileName);
+  const QByteArray format = QFileInfo(FileName).suffix().toLower().toLatin1();
+  if (!file.open(QIODevice::WriteOnly) ||
+      !shot.save(&file, format.isEmpty() ? "png" : format.constData(), 90) || !file.commit()) {
+    Error = WriteFailureText(file.errorString(), FileName, qint64(w) * h * 4);
+    return false;
+  }
+  W.DrawQuivert(false);
+  return true;
+}
+
+void mnScreenshotClick(TProjectWindow& W) {
+  if (!W.Bike()) return;
+  QFileDialog dlg(&W, QString(), GlobalSettings().ExportDir);
+  dlg.setObjectName(QStringLiteral("ScreenshotDialog"));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setNameFilters(
+      {QStringLiteral("BMP (*.bmp)"), QStringLiteral("JPEG (*.jpg)"), QStringLiteral("PNG (*.png)")});
+  dlg.selectNameFilter(QStringLiteral("JPEG (*.jpg)"));
+  dlg.setDefaultSuffix(QStringLiteral("jpg"));
+  dlg.selectFile(ScreenshotFileName(*W.Bike()));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+  const QString fileName = dlg.selectedFiles().first();
+  QString error;
+  if (!SaveBikeScreenshot(
+          W, fileName, ScreenshotScale(GlobalSettings().RenderMode, W.View().Viewport().DrawWidth), error)) {
+    ShowErrorDlg(error);
+    return;
+  }
+  GlobalSettings().ExportDir = AddPathDelim(QFileInfo(fileName).absolutePath());
+}
+
+void sbExportImportClick(TProjectWindow& W) {
+  W.CancelAnimation();
+  QMenu menu(&W);
+  menu.setObjectName(QStringLiteral("ExportPopupMenu"));
+  QAction* shot = menu.addAction(
+      GetLanguageHandler()->GetString(QStringLiteral("BikeScreenshot"), QStringLiteral("Bike screenshot")));
+  shot->setObjectName(QStringLiteral("mnScreenshot"));
+  QWidget* button = W.findChild<QToolButton*>(QStringLiteral("sbExportImport"));
+  const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+  if (menu.exec(at) == shot) mnScreenshotClick(W);
+}

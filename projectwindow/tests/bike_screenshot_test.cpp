@@ -1,0 +1,95 @@
+#include "projectwindow/bike_screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "drawing/bitmap_lib.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/shown_window.h"
+
+namespace {
+
+// The box of pixels that are not white.
+QRect DrawnBox(const QImage& img) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c(img.pixel(x, y));
+      if (c.red() + c.green() + c.blue() < 3 * 200) box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
+class BikeScreenshotTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    projectwindowtests::InitBikeModel();
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  }
+  static void TearDownTestSuite() { CloseBitmapLib(); }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+  QTemporaryDir dir;
+};
+
+TEST(BikeScreenshotNames, ScaleAndProposedName) {
+  EXPECT_EQ(ScreenshotScale(rmOGL, 1200), 2);
+  EXPECT_EQ(ScreenshotScale(rmOGL, 3000), 1);
+  EXPECT_EQ(ScreenshotScale(rmGR32, 1200), 1);
+  EXPECT_EQ(ScreenshotScale(rmSKIA, 800), 1);
+  struct Case {
+    const char* Brand;
+    const char* Model;
+    const char* Want;
+  };
+  for (const Case& c : std::vector<Case>{{"Trail", "2.0", "Trail 2"},
+                                         {"A/B:", "C", "AB C"},
+                                         {"..hidden", "x", "hidden x"},
+                                         {"New\tline", "bike", "Newline bike"}}) {
+    TFrameCalculator b;
+    b.BrandName = QString::fromUtf8(c.Brand);
+    b.ModelName = QString::fromUtf8(c.Model);
+    EXPECT_EQ(ScreenshotFileName(b), QString::fromUtf8(c.Want)) << c.Brand;
+  }
+  TFrameCalculator b;
+  b.BrandName = QStringLiteral("X");
+  b.FileName = QStringLiteral("/somewhere/My bike.qvk");
+  EXPECT_EQ(ScreenshotFileName(b), QStringLiteral("My bike"));
+}
+
+TEST_F(BikeScreenshotTest, ShotHasTheViewsSizeAndTheZoomComesBack) {
+  TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  const TViewport2D vp = w->View().Viewport();
+  QRect boxes[2];
+  for (int q : {1, 2}) {
+    const QString file = dir.filePath(QStringLiteral("shot%1.png").arg(q));
+    QString error;
+    ASSERT_TRUE(SaveBikeScreenshot(*w, file, q, error)) << error.toStdString();
+    EXPECT_EQ(w->View().Viewport().Zoom, vp.Zoom);
+    const QImage shot(file);
+    EXPECT_EQ(shot.size(), QSize(vp.DrawWidth, vp.DrawHeight));
+    boxes[q - 1] = DrawnBox(shot);
+    EXPECT_GT(boxes[q - 1].width(), vp.DrawWidth / 4);
+  }
+  // The doubled drawing lands where the plain one does.
+  EXPECT_NEAR(boxes[1].center().x(), boxes[0].center().x(), 6);
+  EXPECT_NEAR(boxes[1].center().y(), boxes[0].center().y(), 6);
+  EXPECT_NEAR(boxes[1].width(), boxes[0].width(), 12);
+
+  // A folder that does not exist: an error, and the zoom as it was.
+  QString error;
+  EXPECT_FALSE(SaveBikeScreenshot(*w, dir.filePath(QStringLiteral("none/shot.jpg")), 2, error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(w->View().Viewport().Zoom, vp.Zoom);
+}
+
+}  // namespace
