@@ -37,6 +37,8 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // Groups shown; all ten after creation.
   bool GroupShown[kEditGroupCount] = {true, true, true, true, true, true, true, true, true, true};
 
+  // The reference point the point frame is measured from; "RW" unless the window says otherwise.
+  std::function<TPointIndex()> RefPointIndex = [] { return piRW; };
   // Point frame: origin and unit axes (ground direction and its normal).
   double GridX0 = 0, GridY0 = 0;
   Vect3 GridXV{1, 0, 0};

@@ -147,6 +147,7 @@ void TProjectWindow::BuildForm() {
   auto* edit = new QWidget(fSplitter);
   edit->setObjectName(QStringLiteral("pnEdit"));
   fEditGrid = std::make_unique<TEditGrid>([this] { return fBike.get(); }, edit);
+  fEditGrid->RefPointIndex = [this] { return GetRefPointIndex(); };
   fEditGrid->OnCommitted = [this](int) {
     if (ValidWindow()) UpdateWithUndo(0, nullptr, true);
   };
@@ -303,6 +304,14 @@ void TProjectWindow::NewUndoLevel(int Info) {
 
 void TProjectWindow::ProcessGrid() {
   fEditGrid->ProcessGrid();
+  EditGridGridProcessed();
+}
+
+void TProjectWindow::EditGridGridProcessed() {
+  // Outlines distorted by a moved pivot become the design; otherwise the next position drops them.
+  if (!GlobalSettings().DistortPolysOnMove || !fBike) return;
+  if (fView.RearPos() != 0) fBike->CalcPolygons(fView.RearPos(), 0);
+  fBike->SaveCurrentPolysAsZeroPos();
 }
 
 void TProjectWindow::UpdateEditGrid() {
@@ -399,6 +408,11 @@ void TProjectWindow::UpdateCurrentValues() {
   try {
     TPointsStackGuard points = fBike->UseResultScoped(fView.RearPos(), fView.FrontPos(), false);
     fBike->AbsVertical = AbsVertical();
+    // Centres and points read from the same reference point and ground axes as the grid.
+    if (const TPointsCollection* c = fBike->Points(); c && c->HasPoint(GetRefPointIndex()))
+      in.GridOrigin = c->Get3(GetRefPointIndex());
+    in.GridXV = fEditGrid->GridXV;
+    in.GridYV = fEditGrid->GridYV;
     RefreshCurrentValues(*fBike, BikeValues, in, FCurrValueNames, FCurrValues);
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("currentvalues"));

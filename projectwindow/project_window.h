@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "appframe/base_form.h"
+#include "foundation/elem_poly.h"
+#include "foundation/object_collection.h"
 #include "bikepicture/bike_draw_result.h"
 #include "bikepicture/bike_picture_handles.h"
 #include "bikepicture/bike_view_state.h"
@@ -221,6 +223,7 @@ class TProjectWindow : public TBaseForm,
   TFrameCalculator* CycleBike() override { return fBike.get(); }
   void NewUndoLevel(int Info) override;
   void ProcessGrid() override;
+  void EditGridGridProcessed();
   void UpdateEditGrid() override;
   void UpdateEditLists() override;
   void RequestBikeRedraw(bool ZoomExtents) override { DrawQuivert(ZoomExtents); }
@@ -301,6 +304,7 @@ class TProjectWindow : public TBaseForm,
   bool fModified = false;
   QString fBikeHint;
   std::unique_ptr<TPointsCollection> fDragGood;  // design points of the last good drag step
+  std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines
   QSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
   QStringList FCurrValueNames;

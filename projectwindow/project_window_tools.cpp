@@ -25,7 +25,16 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/shock_curve_command.h"
 
-namespace {}  // namespace
+namespace {
+
+std::unique_ptr<TElemPolyCollection> CopyOutlines(const TElemPolyCollection& Src) {
+  auto copy = std::make_unique<TElemPolyCollection>(50, 0, true);
+  for (const auto& p : Src)
+    if (p) copy->Add(std::shared_ptr<TElemPoly>(TElemPoly::CreateFromPoly(*p)));
+  return copy;
+}
+
+}  // namespace
 
 QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   auto* bar = new QWidget(Parent);
@@ -293,6 +302,7 @@ void TProjectWindow::BeginPointDrag(TPointIndex) {
   // The whole drag is one undo step.
   NewUndoLevel(0);
   fDragGood = fBike->OPoints()->Clone();
+  fDragGoodPolys = CopyOutlines(*fBike->ElemPolys);
 }
 
 bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
@@ -301,12 +311,15 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
   target.Y = World.y();
   DetachGraphs();
   fBike->ModifyOPoint(P, target);
+  // The outlines the move distorted are kept now: the next frame builds them anew from the design.
+  EditGridGridProcessed();
   fBike->CalcAll(0);
   if (fBike->Error() || !fBike->Calculated) {
     // Back to the last position that calculated.
     Why = GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
           QString::number(fBike->ErrorPos);
     fBike->OPoints()->Assign(fDragGood.get());
+    fBike->ElemPolys = CopyOutlines(*fDragGoodPolys);
     fBike->CalcAll(0);
     fErrorLabel->setText(Why);
     fErrorLabel->show();
@@ -314,6 +327,7 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
     return false;
   }
   fDragGood = fBike->OPoints()->Clone();
+  fDragGoodPolys = CopyOutlines(*fBike->ElemPolys);
   fErrorLabel->hide();
   UpdateCurrentValues();
   DrawQuivert(false);
@@ -323,6 +337,7 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
 
 void TProjectWindow::EndPointDrag(TPointIndex, bool) {
   fDragGood.reset();
+  fDragGoodPolys.reset();
   UpdateAll(false);
 }
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/elem_poly.h"
+#include "foundation/globals.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "projectwindow/project_manager.h"
@@ -289,6 +292,51 @@ TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTh
     EXPECT_LE(caption + g->columnWidth(1), inner) << width;  // no sideways scrolling
     EXPECT_GE(caption, width * 12 / 20 - 40) << width;
   }
+}
+
+// The design outlines as text, one line per point.
+QStringList OutlineText(const TFrameCalculator& b) {
+  QStringList t;
+  for (const auto& p : *b.ElemPolys)
+    for (int i = 0; i < p->Count(); ++i)
+      t << QStringLiteral("%1 %2 %3").arg(p->GetType()).arg(p->GetQvPoint(i).X, 0, 'f', 1).arg(p->GetQvPoint(i).Y, 0, 'f', 1);
+  return t;
+}
+
+TEST_F(EditGridTest, AMovedPivotKeepsItsDistortedOutlinesThroughSaveAndLoad) {
+  const bool distort = GlobalSettings().DistortPolysOnMove;
+  GlobalSettings().DistortPolysOnMove = true;
+  TFrameCalculator& b = *w->Bike();
+  b.DistortPolysOnEdit = true;
+  // An outline of every element with a corner on the pivot and one far from it.
+  const TQvPoint pivot = b.OPoints()->Get3(piSHK1);
+  for (int type = 0; type < 4; ++type) {
+    auto poly = std::make_shared<TElemPoly>(type, 0);
+    poly->Add(pivot.X, pivot.Y);
+    poly->Add(pivot.X + 5, pivot.Y + 8);
+    poly->Add(pivot.X + 2000, pivot.Y + 2000);
+    b.ElemPolys->Add(poly);
+  }
+  w->UpdateAll(false);
+  Settle();
+  const QStringList before = OutlineText(*w->Bike());
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piSHK1, u, v));
+  auto* e = qobject_cast<TQvXYEdit*>(OpenEditor(kPointFieldBase + piSHK1));
+  ASSERT_NE(e, nullptr);
+  const int calcs = w->CalcCount();
+  e->XEditor()->setText(NumModeText(u + 20, nmDefault));
+  TypeAndEnter(e->YEditor(), NumModeText(v, nmDefault));
+  WaitForCalc(calcs);
+  const QStringList moved = OutlineText(*w->Bike());
+  EXPECT_NE(moved, before);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("outlines.qvk"));
+  ASSERT_TRUE(w->SaveAs(file));
+  TProjectWindow* again = TProjectWindow::OpenFile(file);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(OutlineText(*again->Bike()), moved);
+  GlobalSettings().DistortPolysOnMove = distort;
 }
 
 }  // namespace

@@ -480,3 +480,45 @@ TEST_F(ProjectWindowEditingTest, AFailedSaveKeepsTheOldFileAndTheWindowModified)
 }
 
 }  // namespace
+
+namespace {
+
+// The first two numbers of a text such as "12.3 ; -4.5 mm".
+std::pair<double, double> TwoNumbers(const QString& text) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("([-0-9.]+)\\D+([-0-9.]+)")).match(text);
+  return m.hasMatch() ? std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()}
+                      : std::pair{qQNaN(), qQNaN()};
+}
+
+TEST_F(ProjectWindowEditingTest, GridHintsAndValuesPanelMeasureFromTheSameReferencePoint) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  w->SetRearPos(0, false);
+  w->SetFrontPos(0, false);
+  for (TPointIndex ref : {piBB, piFW}) {
+    w->SetRefPointIndex(ref);
+    w->UpdateAll(false);
+    Settle(w);
+    w->DrawQuivertNow(false);
+    ASSERT_EQ(w->GetRefPointIndex(), ref);
+    const TPointsCollection& drawn = *w->LastDraw().DrawPointsRealCoord;
+    double u = 0, v = 0;
+    ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(ref, u, v));
+    EXPECT_NEAR(u, 0, 0.01);
+    EXPECT_NEAR(v, 0, 0.01);
+    ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piSHK1, u, v));
+    EXPECT_NEAR(u, drawn.Get3(piSHK1).X - drawn.Get3(ref).X, 0.5) << ref;
+    EXPECT_NEAR(v, drawn.Get3(piSHK1).Y - drawn.Get3(ref).Y, 0.5) << ref;
+    // The values panel's instant centre reads the same as the hint of the drawn centre.
+    const QString icName = GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode());
+    const qsizetype row = w->CurrValueNames().indexOf(icName);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(drawn.HasPoint(piIC));
+    const auto [x, y] = TwoNumbers(w->CurrValues().at(row));
+    EXPECT_NEAR(x, drawn.Get3(piIC).X - drawn.Get3(ref).X, 1.0) << w->CurrValues().at(row).toStdString();
+    EXPECT_NEAR(y, drawn.Get3(piIC).Y - drawn.Get3(ref).Y, 1.0) << w->CurrValues().at(row).toStdString();
+  }
+}
+
+}  // namespace
