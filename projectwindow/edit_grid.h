@@ -39,6 +39,8 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
 
   // The reference point the point frame is measured from; "RW" unless the window says otherwise.
   std::function<TPointIndex()> RefPointIndex = [] { return piRW; };
+  // The farthest a point row may lie from the reference point, millimetres (100 m).
+  static constexpr double kMaxPointCoord = 100000;
   // Point frame: origin and unit axes (ground direction and its normal).
   double GridX0 = 0, GridY0 = 0;
   Vect3 GridXV{1, 0, 0};

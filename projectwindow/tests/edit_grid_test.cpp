@@ -178,18 +178,18 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
   }
 }
 
-TEST_F(EditGridTest, OutOfLimitAndUnreadableInputKeepTheBikeUnchanged) {
+TEST_F(EditGridTest, UnreadableInputAndFarPointsKeepTheBikeUnchanged) {
   struct TBad {
     int ID;
     QString Text;
   };
-  const std::vector<TBad> bad = {{2, QStringLiteral("5")},
-                                 {2, QStringLiteral("2000")},
-                                 {55, QStringLiteral("abc")},
-                                 {62, QStringLiteral("75")},
-                                 {28, QStringLiteral("95")},
+  // Exponent form is read, so "1e9" is a point a thousand kilometres out, not 1.
+  const std::vector<TBad> bad = {{55, QStringLiteral("abc")},
                                  {505, QStringLiteral("1,2,3x")},
-                                 {kPointFieldBase + piSHK1, QStringLiteral("5 ; abc")}};
+                                 {kPointFieldBase + piSHK1, QStringLiteral("5 ; abc")},
+                                 {kPointFieldBase + piSHK1, QStringLiteral("1e9 ; 0")},
+                                 {kPointFieldBase + piL1FR, QStringLiteral("0 ; 99999999")},
+                                 {kPointFieldBase + piL1FR, QStringLiteral("-100001 ; 0")}};
   for (const TBad& c : bad) {
     SCOPED_TRACE(c.ID);
     errors.clear();
@@ -210,6 +210,34 @@ TEST_F(EditGridTest, OutOfLimitAndUnreadableInputKeepTheBikeUnchanged) {
     EXPECT_EQ(w->CalcCount(), calcs);
     EXPECT_EQ(w->UndoLevelCount(), levels);
     if (QWidget* e = Grid()->Editor()) Grid()->EditNow(-1, -1), Q_UNUSED(e);
+  }
+}
+
+TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreStoredAtTheLimitAndShownSo) {
+  struct TClamp {
+    int ID;
+    QString Text;
+    double Taken;
+    std::function<double(const TFrameCalculator&)> Stored;
+  };
+  const std::vector<TClamp> cases = {
+      {fldRearTravel, QStringLiteral("2000"), 1000, [](const TFrameCalculator& b) { return double(b.MaxRTravel); }},
+      {fldCrankLength, QStringLiteral("40"), 50, [](const TFrameCalculator& b) { return b.CrankLength; }},
+      {fldChainEyes, QStringLiteral("8"), 10, [](const TFrameCalculator& b) { return double(b.ChainEyes); }},
+      {fldRDCogs1, QStringLiteral("3"), 4, [](const TFrameCalculator& b) { return double(b.RDCogsUp); }},
+  };
+  for (const TClamp& c : cases) {
+    SCOPED_TRACE(c.Text.toStdString());
+    errors.clear();
+    const int calcs = w->CalcCount();
+    auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(c.ID));
+    ASSERT_NE(e, nullptr);
+    TypeAndEnter(e->Editor(), c.Text);
+    WaitForCalc(calcs);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_NEAR(c.Stored(*w->Bike()), c.Taken, 1e-9);
+    EXPECT_EQ(Grid()->Model().CellText(c.ID), NumModeText(c.Taken, GridNumMode(Grid()->Model().DataType(c.ID))));
+    if (QWidget* ed = Grid()->Editor()) Grid()->EditNow(-1, -1), Q_UNUSED(ed);
   }
 }
 
