@@ -430,14 +430,13 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
     RedrawAll(false);
     return;
   }
-  // A bike that failed to calculate keeps the last good picture; its error shows above it.
+  // A bike that failed to calculate is drawn as it now is (its design where no position solved),
+  // with its error above it: the old picture would contradict the grid.
   fShowsError = fBike->Error();
   fErrorLabel->setVisible(fShowsError);
-  if (fShowsError) {
+  if (fShowsError)
     fErrorLabel->setText(GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
                          QString::number(fBike->ErrorPos));
-    if (fDrawCounter > 0 && Dst == nullptr) return;
-  }
   fRedraw.FrameStarted();
   ++fDrawCounter;
   fDrawing = true;

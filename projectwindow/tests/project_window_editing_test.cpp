@@ -522,3 +522,27 @@ TEST_F(ProjectWindowEditingTest, GridHintsAndValuesPanelMeasureFromTheSameRefere
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, ABikeThatFailsAtTheFirstPositionIsDrawnAsDesignedWithItsError) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  const int calcs = w->CalcCount();
+  w->UpdateWithUndo(0, [w] { w->EditGrid()->SetPointFromGridCoords(piL1FR, 0, 0); }, false);
+  WaitUntil([&] { return w->CalcCount() > calcs; });
+  Settle(w);
+  ASSERT_TRUE(w->Bike()->Error());
+  w->DrawQuivertNow(false);
+  EXPECT_TRUE(w->BikeShowsError());
+  EXPECT_TRUE(w->findChild<QLabel*>("lbError")->isVisibleTo(w));
+  // The frame pivot is drawn where the grid puts it: on the reference point.
+  const TPointsCollection& drawn = *w->LastDraw().DrawPointsRealCoord;
+  ASSERT_TRUE(drawn.HasPoint(piL1FR));
+  const TPointIndex ref = w->GetRefPointIndex();
+  EXPECT_NEAR(drawn.Get3(piL1FR).X, drawn.Get3(ref).X, 0.5);
+  EXPECT_NEAR(drawn.Get3(piL1FR).Y, drawn.Get3(ref).Y, 0.5);
+  EXPECT_TRUE(w->LastDraw().Msg.join(' ').contains(GetLanguageHandler()->GetString("BikeErroneous")));
+}
+
+}  // namespace
