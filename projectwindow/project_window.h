@@ -122,8 +122,8 @@ class TProjectWindow : public TBaseForm,
   void StartAnimation();
   void StopAnimation() override;
   void CancelAnimation();
-  // The "Move!" button: down starts (offering the horizontal mode first), up stops and presses the
-  // tool that was down at the start again.
+  // The "Move!" button: down starts (offering the horizontal mode first, or the way back from it),
+  // up stops and presses the tool that was down at the start again.
   void bMotionClick(bool Down);
   // Plays recorded motion in mode amDataRealTimeBYB or amDataEachPosBYB.
   void PlayRecordedMotion(std::vector<TMotionSample> Samples, TAnimationMode Mode);
@@ -231,7 +231,7 @@ class TProjectWindow : public TBaseForm,
   void RebuildGraphsNow() override { UpdateGraphs(false); }
   void ShowCalcInfo(const QString& Text) override;
   void ResetTravel() override;
-  bool AbsVertical() const override { return true; }
+  bool AbsVertical() const override { return fView.Settings().GetAbsVertical(); }
   void SetBusy(bool Busy) override;
 
   // TBikeMouseHost
