@@ -57,6 +57,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
   CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
+  CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
   BuildForm();
   DoUpdateControls();
   CreateRenderer();
@@ -404,6 +405,8 @@ void TProjectWindow::UpdateCurrentValues() {
   in.RearPos = fView.RearPos();
   in.FrontPos = fView.FrontPos();
   in.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
+  in.HideDriveTrain = fView.Settings().GetOption(cbHideDriveTrain);
+  in.ChosenForceMode = fView.ForceMode();
   BikeValues = EffectiveBikeValues(BikeValues, fView.ForceMode());
   try {
     TPointsStackGuard points = fBike->UseResultScoped(fView.RearPos(), fView.FrontPos(), false);

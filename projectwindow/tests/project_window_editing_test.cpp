@@ -546,3 +546,31 @@ TEST_F(ProjectWindowEditingTest, ABikeThatFailsAtTheFirstPositionIsDrawnAsDesign
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, TheValuesPanelStartsInTheRememberedCornerAndFollowsTheDriveTrainOption) {
+  // Without a main window the panel starts top-right, clear of the error texts top-left.
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  w->DrawQuivertNow(false);
+  const int width = View(w)->width();
+  EXPECT_EQ(w->CurrValuesRect().right() + 1, width);
+  EXPECT_EQ(w->CurrValuesRect().top(), 0);
+  // The main window's remembered corner: bottom-left.
+  SetValuePanelCornerFunc([] { return int(cLeftBottom); });
+  TProjectWindow* w2 = OpenWithTool(bMove);
+  SetValuePanelCornerFunc(nullptr);
+  ASSERT_NE(w2, nullptr);
+  w2->DrawQuivertNow(false);
+  EXPECT_EQ(w2->CurrValuesRect().left(), 0);
+  EXPECT_EQ(w2->CurrValuesRect().bottom() + 1, View(w2)->height());
+  // Hiding the drivetrain hides the gear rows.
+  const QString gear = GetLanguageHandler()->GetString(QStringLiteral("GearRatio"));
+  ASSERT_TRUE(w->CurrValueNames().contains(gear));
+  w->View().Settings().SetOption(cbHideDriveTrain, true);
+  w->DrawQuivertNow(false);
+  EXPECT_FALSE(w->CurrValueNames().contains(gear));
+}
+
+}  // namespace
