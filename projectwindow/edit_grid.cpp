@@ -282,7 +282,9 @@ void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
       ew->SetButtons({ewbOK});
       break;
     case fbChange:
+      // Its only button: Enter presses it, as OK elsewhere.
       ew->SetButtons({ewbChange});
+      ew->SetDefaultButton(ewbChange);
       break;
     case fbOKChange:
       ew->SetButtons({ewbOK, ewbChange});

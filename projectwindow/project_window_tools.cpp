@@ -426,7 +426,10 @@ bool TProjectWindow::SaveAs(const QString& FileName) {
   }
   const QString old = fBike->FileName;
   fBike->FileName = name;
-  if (Save()) return true;
+  if (Save()) {
+    UpdateEditLists();  // the "File" row shows the new path
+    return true;
+  }
   fBike->FileName = old;
   return false;
 }
