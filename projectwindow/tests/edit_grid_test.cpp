@@ -119,6 +119,9 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
       {"dtDeg", 62, typeWB("-6"), [](TFrameCalculator& b) { return b.Steering.StemAngleDeg == -6; }},
       {"dtInteger", 224, typeWB("2"), [](TFrameCalculator& b) { return b.Shock.PiggyBack.Mirror == 2; }},
       {"dtPct", 28, typeWB("30"), [](TFrameCalculator& b) { return std::abs(b.RZeroPosRate - 0.3) < 1e-9; }},
+      // A row whose editor has only its Change button commits on Enter too.
+      {"HeadAngle", fldHeadAngle, typeWB("64"),
+       [](TFrameCalculator& b) { return std::abs(b.HeadAngleOriginal(false) - 64) < 0.05; }},
       {"dtString", 0, typeWB("Acme"),
        [](TFrameCalculator& b) { return b.BrandName == QLatin1String("Acme"); }},
       {"dtBoolean", 48,

@@ -25,6 +25,7 @@
 #include "foundation/pt_index.h"
 #include "foundation/str_values.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -430,8 +431,13 @@ TEST_F(ProjectWindowEditingTest, SaveAndSaveAsWriteAFileThatReadsBackToTheSameBi
   // Save As to a new name.
   const QString other = dir.filePath("other.qvk");
   w->AskFileName = [&](const QString&) { return other; };
+  const QString fileRow = w->EditGrid()->Model().CellText(fldFile);
   QTest::mouseClick(w->findChild<QToolButton*>("bSaveAs"), Qt::LeftButton);
   EXPECT_EQ(w->Bike()->FileName, other);
+  // The grid's "File" row names the new file.
+  EXPECT_NE(w->EditGrid()->Model().CellText(fldFile), fileRow);
+  EXPECT_TRUE(w->EditGrid()->Model().CellText(fldFile).contains(QStringLiteral("other"))) 
+      << w->EditGrid()->Model().CellText(fldFile).toStdString();
   TProjectLoadResult back2 = LoadProjectFile(other);
   ASSERT_NE(back2.Bike, nullptr);
   EXPECT_TRUE(same(*back2.Bike, *w->Bike()));
