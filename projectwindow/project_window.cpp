@@ -560,12 +560,34 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   if (fPanesSized) return;
   fPanesSized = true;
-  // The grid wants 600 pixels at 96 DPI (500 at least); on a narrow window the bike keeps the larger
-  // share and the splitters give the rest.
+  // The grid wants 600 pixels at 96 DPI (500 at least); on a narrow window the bike keeps at least
+  // half the width and the splitters give the rest.
   const int total = fSplitter->width();
   const int edit = std::min(std::max(ScaleToCurrentDPI(600), 500), total / 3);
   const int graphs = std::min(ScaleToCurrentDPI(300), total / 4);
   fSplitter->setSizes({graphs, std::max(total - graphs - edit, 0), edit});
+  KeepBikeShare();
+}
+
+void TProjectWindow::resizeEvent(QResizeEvent* e) {
+  TBaseForm::resizeEvent(e);
+  if (fPanesSized) KeepBikeShare();
+}
+
+void TProjectWindow::KeepBikeShare() {
+  QList<int> s = fSplitter->sizes();
+  if (s.size() != 3) return;
+  const int total = s[0] + s[1] + s[2];
+  const int want = (total + 1) / 2;
+  const int others = s[0] + s[2];
+  if (s[1] >= want || others <= 0) return;
+  // The graphs and the grid give up the missing width in proportion to their own.
+  const int need = want - s[1];
+  const int fromGraphs = need * s[0] / others;
+  s[0] -= fromGraphs;
+  s[2] -= need - fromGraphs;
+  s[1] = want;
+  fSplitter->setSizes(s);
 }
 
 void TProjectWindow::closeEvent(QCloseEvent* e) {

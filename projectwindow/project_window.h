@@ -217,6 +217,7 @@ class TProjectWindow : public TBaseForm,
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   // TUpdateHost
@@ -259,6 +260,8 @@ class TProjectWindow : public TBaseForm,
   TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
 
   void DetachGraphs();
+  // The bike view keeps at least half the splitter's width.
+  void KeepBikeShare();
   void BuildForm();
   QWidget* BuildToolBar(QWidget* Parent);
   void SetUpMouse();

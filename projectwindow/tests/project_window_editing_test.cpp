@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -577,6 +578,26 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelStartsInTheRememberedCornerAndFol
   w->View().Settings().SetOption(cbHideDriveTrain, true);
   w->DrawQuivertNow(false);
   EXPECT_FALSE(w->CurrValueNames().contains(gear));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, ANarrowWindowKeepsAtLeastHalfItsWidthForTheBike) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  auto* splitter = w->findChild<QSplitter*>("splitterLeft");
+  ASSERT_NE(splitter, nullptr);
+  for (const QSize size : {QSize(1024, 700), QSize(800, 600), QSize(1600, 1000), QSize(1024, 700)}) {
+    w->resize(size);
+    Settle(w);
+    const QList<int> s = splitter->sizes();
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_GE(2 * s[1], s[0] + s[1] + s[2] - 1) << size.width();
+    EXPECT_GT(s[2], 0) << size.width();  // the grid stays
+    EXPECT_GE(View(w)->width(), splitter->width() / 2 - 40) << size.width();
+  }
 }
 
 }  // namespace
