@@ -11,6 +11,7 @@
 
 #include "appframe/adv_grid_edit.h"
 #include "foundation/point_index.h"
+#include "foundation/pt_index.h"
 #include "geometry/vectors.h"
 #include "projectwindow/edit_field_table.h"
 

@@ -59,6 +59,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
   BuildForm();
+  SetIcons(true);
   DoUpdateControls();
   CreateRenderer();
   SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },

@@ -152,6 +152,10 @@ class TProjectWindow : public TBaseForm,
   void SetModeButton(TToolbarButton1 B);
   TToolbarButton1 ModeButton() const { return fView.Settings().ModeButton; }
   TBikeMouseTool& MouseTool() { return fTool; }
+  // Gives the buttons their icons from the icon archive; without Force only when the monitor DPI or
+  // the skin changed since the last time. A button whose icon the archive lacks keeps its text.
+  void SetIcons(bool Force);
+  void SkinChanged(const QString& SkinName, bool Active) override;
   // Requests a control refresh (at most one per 100 ms burst).
   void UpdateControls() override;
   void DoUpdateControls();
@@ -218,6 +222,7 @@ class TProjectWindow : public TBaseForm,
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
 
  private:
   // TUpdateHost
@@ -305,6 +310,8 @@ class TProjectWindow : public TBaseForm,
   bool fAnimating = false;
   bool fSettingBars = false;
   bool fModified = false;
+  int fIconLastDPI = 0;
+  QString fIconLastSkin;
   QString fBikeHint;
   std::unique_ptr<TPointsCollection> fDragGood;  // design points of the last good drag step
   std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines

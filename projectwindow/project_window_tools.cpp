@@ -13,6 +13,8 @@
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/picture_provider.h"
+#include "appframe/skin.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/drawing_gr32.h"
 #include "foundation/exceptions.h"
@@ -74,6 +76,35 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     DoUpdateControls();
   });
   return bar;
+}
+
+void TProjectWindow::SetIcons(bool Force) {
+  const int dpi = CurrentMonitorDPI();
+  const QString skin = IsSkinActive() ? GetActiveSkinName() : QString();
+  if (!Force && dpi == fIconLastDPI && skin == fIconLastSkin) return;
+  GetLogger()->Log(llInfo, QStringLiteral("PrjWnd SetIcons"), dpi);
+  fIconLastDPI = dpi;
+  fIconLastSkin = skin;
+  const int height = ScaleToCurrentMonitorDPI(28);
+  for (const TProjectCommand& c : ProjectCommands()) {
+    if (c.Icon == nullptr) continue;
+    const QImage picture = GetLibPicture(QString::fromLatin1(c.Icon));
+    if (picture.isNull()) continue;
+    const int side = c.IconEighths > 0 ? height * c.IconEighths / 8 : height * 4 / 6;
+    fCommands[c.Id]->setIcon(QIcon(QPixmap::fromImage(picture)));
+    if (auto* b = findChild<QToolButton*>(QString::fromLatin1(c.Name))) b->setIconSize(QSize(side, side));
+  }
+}
+
+void TProjectWindow::SkinChanged(const QString& SkinName, bool Active) {
+  TBaseForm::SkinChanged(SkinName, Active);
+  SetIcons(false);
+  UpdateControls();
+}
+
+void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
+  TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
+  SetIcons(false);
 }
 
 QAction* TProjectWindow::Command(TProjectCommandId Id) const {

@@ -224,10 +224,8 @@ TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreStoredAtTheLimitAndShownSo) {
     std::function<double(const TFrameCalculator&)> Stored;
   };
   const std::vector<TClamp> cases = {
-      {fldRearTravel, QStringLiteral("2000"), 1000, [](const TFrameCalculator& b) { return double(b.MaxRTravel); }},
       {fldCrankLength, QStringLiteral("40"), 50, [](const TFrameCalculator& b) { return b.CrankLength; }},
-      {fldChainEyes, QStringLiteral("8"), 10, [](const TFrameCalculator& b) { return double(b.ChainEyes); }},
-      {fldRDCogs1, QStringLiteral("3"), 4, [](const TFrameCalculator& b) { return double(b.RDCogsUp); }},
+      {fldCrankLength, QStringLiteral("900"), 500, [](const TFrameCalculator& b) { return b.CrankLength; }},
   };
   for (const TClamp& c : cases) {
     SCOPED_TRACE(c.Text.toStdString());

@@ -45,12 +45,25 @@ class ProjectWindowEditingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
   // The animation does not stop to offer the horizontal mode.
-  void SetUp() override { WriteMsgDlgAutoResult(QStringLiteral("AnimShowHorizontal"), mrNo); }
+  // The values panel sits top-left, clear of the points the tests click.
+  void SetUp() override {
+    WriteMsgDlgAutoResult(QStringLiteral("AnimShowHorizontal"), mrNo);
+    SetValuePanelCornerFunc([] { return int(cLeftTop); });
+  }
   void TearDown() override {
+    SetValuePanelCornerFunc(nullptr);
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
 
-  TProjectWindow* OpenShown(const QString& file) { return projectwindowtests::OpenShownWindow(file); }
+  // Without the force row the values panel stays clear of the pivots the tests click.
+  TProjectWindow* OpenShown(const QString& file) {
+    TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
+    if (!w) return nullptr;
+    w->View().SetForceMode(-1);
+    w->DrawQuivertNow(false);
+    Settle(w);
+    return w;
+  }
 
   // The four-bar sample with a tool of the bike view chosen.
   TProjectWindow* OpenWithTool(TToolbarButton1 tool) {
@@ -558,6 +571,7 @@ namespace {
 
 TEST_F(ProjectWindowEditingTest, TheValuesPanelStartsInTheRememberedCornerAndFollowsTheDriveTrainOption) {
   // Without a main window the panel starts top-right, clear of the error texts top-left.
+  SetValuePanelCornerFunc(nullptr);
   TProjectWindow* w = OpenWithTool(bMove);
   ASSERT_NE(w, nullptr);
   w->DrawQuivertNow(false);

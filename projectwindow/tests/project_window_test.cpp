@@ -19,6 +19,7 @@
 #include "bikepicture/tests/test_pictures.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
+#include "foundation/language_handler.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
@@ -265,17 +266,17 @@ TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
   EXPECT_TRUE(w->Bike()->Calculated);
 }
 
-TEST_F(ProjectWindowTest, ABikeThatFailsToCalculateKeepsTheLastGoodPicture) {
+TEST_F(ProjectWindowTest, ABikeWithAnErrorIsDrawnAgainWithItsError) {
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
-  const QImage good = w->BikePicture().copy();
   const int painted = w->DrawCounter();
   w->Bike()->SetError(true);
   w->DrawQuivert(false);
   Settle();
   EXPECT_TRUE(w->BikeShowsError());
-  EXPECT_EQ(w->DrawCounter(), painted);
-  EXPECT_EQ(w->BikePicture(), good);
+  // The picture shows the bike as it is now, not the last good one.
+  EXPECT_GT(w->DrawCounter(), painted);
+  EXPECT_TRUE(w->LastDraw().Msg.join(' ').contains(GetLanguageHandler()->GetString("BikeErroneous")));
   auto* err = w->findChild<QLabel*>("lbError");
   ASSERT_NE(err, nullptr);
   EXPECT_TRUE(err->isVisible());
