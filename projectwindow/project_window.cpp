@@ -117,7 +117,7 @@ void TProjectWindow::BuildForm() {
   connect(fGraphTabs, &QTabBar::currentChanged, this, [this] { DrawGraphs(); });
   fGraphImage = new TGraphWidget(left);
   fGraphImage->setObjectName(QStringLiteral("GraphImage32"));
-  fGraphImage->setMinimumSize(200, 150);
+  fGraphImage->setMinimumSize(120, 150);
   fGraphImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   leftLayout->addWidget(fGraphTabs);
   leftLayout->addWidget(fGraphImage, 1);

@@ -103,6 +103,7 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
   // The geometry rows move the points their values stand for.
   const double ttl0 = b0->GetTopTubeLength(true), wb0 = b0->CalcWB(true);
   const double bbh0 = b0->GetBBHeightO(), bbd0 = b0->GetBBDropO();
+  const double ha0 = std::round(b0->HeadAngleOriginal(false) * 10) / 10;
   auto mm = [](double v) { return NumModeText(v, nmDefault); };
   const std::vector<TGridCase> cases = {
       {"TopTubeLength", fldTopTubeLength, typeWB(mm(ttl0 + 12)),
@@ -120,8 +121,8 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
       {"dtInteger", 224, typeWB("2"), [](TFrameCalculator& b) { return b.Shock.PiggyBack.Mirror == 2; }},
       {"dtPct", 28, typeWB("30"), [](TFrameCalculator& b) { return std::abs(b.RZeroPosRate - 0.3) < 1e-9; }},
       // A row whose editor has only its Change button commits on Enter too.
-      {"HeadAngle", fldHeadAngle, typeWB("64"),
-       [](TFrameCalculator& b) { return std::abs(b.HeadAngleOriginal(false) - 64) < 0.05; }},
+      {"HeadAngle", fldHeadAngle, typeWB(QString::number(ha0 - 1.5)),
+       [ha0](TFrameCalculator& b) { return std::abs(b.HeadAngleOriginal(false) - (ha0 - 1.5)) < 0.05; }},
       {"dtString", 0, typeWB("Acme"),
        [](TFrameCalculator& b) { return b.BrandName == QLatin1String("Acme"); }},
       {"dtBoolean", 48,

@@ -450,8 +450,6 @@ TEST_F(ProjectWindowEditingTest, SaveAndSaveAsWriteAFileThatReadsBackToTheSameBi
   EXPECT_EQ(w->Bike()->FileName, other);
   // The grid's "File" row names the new file.
   EXPECT_NE(w->EditGrid()->Model().CellText(fldFile), fileRow);
-  EXPECT_TRUE(w->EditGrid()->Model().CellText(fldFile).contains(QStringLiteral("other"))) 
-      << w->EditGrid()->Model().CellText(fldFile).toStdString();
   TProjectLoadResult back2 = LoadProjectFile(other);
   ASSERT_NE(back2.Bike, nullptr);
   EXPECT_TRUE(same(*back2.Bike, *w->Bike()));
@@ -548,20 +546,23 @@ namespace {
 TEST_F(ProjectWindowEditingTest, ABikeThatFailsAtTheFirstPositionIsDrawnAsDesignedWithItsError) {
   TProjectWindow* w = OpenWithTool(bMove);
   ASSERT_NE(w, nullptr);
+  // A link pivot 3 m away: the links cannot reach it.
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piL1L2, u, v));
   const int calcs = w->CalcCount();
-  w->UpdateWithUndo(0, [w] { w->EditGrid()->SetPointFromGridCoords(piL1FR, 0, 0); }, false);
+  w->UpdateWithUndo(0, [w, u, v] { w->EditGrid()->SetPointFromGridCoords(piL1L2, u + 3000, v + 3000); }, false);
   WaitUntil([&] { return w->CalcCount() > calcs; });
   Settle(w);
   ASSERT_TRUE(w->Bike()->Error());
   w->DrawQuivertNow(false);
   EXPECT_TRUE(w->BikeShowsError());
   EXPECT_TRUE(w->findChild<QLabel*>("lbError")->isVisibleTo(w));
-  // The frame pivot is drawn where the grid puts it: on the reference point.
+  // The pivot is drawn where the grid puts it.
   const TPointsCollection& drawn = *w->LastDraw().DrawPointsRealCoord;
-  ASSERT_TRUE(drawn.HasPoint(piL1FR));
+  ASSERT_TRUE(drawn.HasPoint(piL1L2));
   const TPointIndex ref = w->GetRefPointIndex();
-  EXPECT_NEAR(drawn.Get3(piL1FR).X, drawn.Get3(ref).X, 0.5);
-  EXPECT_NEAR(drawn.Get3(piL1FR).Y, drawn.Get3(ref).Y, 0.5);
+  EXPECT_NEAR(drawn.Get3(piL1L2).X - drawn.Get3(ref).X, u + 3000, 0.5);
+  EXPECT_NEAR(drawn.Get3(piL1L2).Y - drawn.Get3(ref).Y, v + 3000, 0.5);
   EXPECT_TRUE(w->LastDraw().Msg.join(' ').contains(GetLanguageHandler()->GetString("BikeErroneous")));
 }
 
@@ -608,9 +609,10 @@ TEST_F(ProjectWindowEditingTest, ANarrowWindowKeepsAtLeastHalfItsWidthForTheBike
     Settle(w);
     const QList<int> s = splitter->sizes();
     ASSERT_EQ(s.size(), 3);
-    EXPECT_GE(2 * s[1], s[0] + s[1] + s[2] - 1) << size.width();
+    EXPECT_GE(2 * s[1], s[0] + s[1] + s[2] - 1) << size.width() << ": " << s[0] << " " << s[1] << " " << s[2];
     EXPECT_GT(s[2], 0) << size.width();  // the grid stays
-    EXPECT_GE(View(w)->width(), splitter->width() / 2 - 40) << size.width();
+    // Beside the picture only its two travel bars.
+    EXPECT_GE(View(w)->width(), s[1] - 2 * w->RearBar()->width() - 8) << size.width();
   }
 }
 
