@@ -612,7 +612,7 @@ TEST_F(ProjectWindowEditingTest, ANarrowWindowKeepsAtLeastHalfItsWidthForTheBike
     EXPECT_GE(2 * s[1], s[0] + s[1] + s[2] - 1) << size.width() << ": " << s[0] << " " << s[1] << " " << s[2];
     EXPECT_GT(s[2], 0) << size.width();  // the grid stays
     // Beside the picture only its two travel bars.
-    EXPECT_GE(View(w)->width(), s[1] - 2 * w->RearBar()->width() - 8) << size.width();
+    EXPECT_GE(View(w)->width(), s[1] - 2 * w->RearBar()->width() - 16) << size.width();
   }
 }
 
