@@ -9,11 +9,13 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWindow>
 #include <memory>
 
 #include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
+#include "appframe/picture_provider.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "bikepicture/tests/test_pictures.h"
@@ -280,6 +282,37 @@ TEST_F(ProjectWindowTest, ABikeWithAnErrorIsDrawnAgainWithItsError) {
   auto* err = w->findChild<QLabel*>("lbError");
   ASSERT_NE(err, nullptr);
   EXPECT_TRUE(err->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, EveryCommandButtonWithAnIconTakesItFromTheIconArchive) {
+  QStringList asked;
+  SetPictureProvider([&asked](const QString& name) {
+    asked << name;
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    return picture;
+  });
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  SetPictureProvider(nullptr);
+  ASSERT_NE(w, nullptr);
+  for (const TProjectCommand& c : ProjectCommands()) {
+    auto* b = w->findChild<QToolButton*>(QString::fromLatin1(c.Name));
+    ASSERT_NE(b, nullptr) << c.Name;
+    EXPECT_EQ(b->icon().isNull(), c.Icon == nullptr) << c.Name;
+    if (c.Icon) {
+      EXPECT_TRUE(asked.contains(QString::fromLatin1(c.Icon))) << c.Name;
+    }
+    // The caption stays as the tool tip.
+    EXPECT_FALSE(b->toolTip().isEmpty()) << c.Name;
+  }
+  // Without a new DPI or skin nothing is loaded again.
+  asked.clear();
+  w->SetIcons(false);
+  EXPECT_TRUE(asked.isEmpty());
 }
 
 }  // namespace
