@@ -8,9 +8,9 @@
 
 #include "bikemodel/frame_calculator.h"
 #include "foundation/language_handler.h"
-#include "foundation/str_values.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "foundation/str_values.h"
 #include "projectwindow/edit_grid.h"
 
 namespace {

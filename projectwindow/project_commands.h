@@ -36,7 +36,7 @@ struct TProjectCommand {
   const char* Icon;        // picture of the icon archive; null: the button shows its text
   // Icon side in eighths of the button height (0: the usual 4/6 of it).
   int IconEighths;
-  QKeySequence Shortcut;   // none yet
+  QKeySequence Shortcut;  // none yet
   bool Checkable;
   bool ToolGroup;  // one of the exclusive mouse tools
   void (*Handler)(TProjectWindow& W, bool Checked);

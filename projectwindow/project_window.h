@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "appframe/base_form.h"
-#include "foundation/elem_poly.h"
-#include "foundation/object_collection.h"
 #include "bikepicture/bike_draw_result.h"
 #include "bikepicture/bike_picture_handles.h"
 #include "bikepicture/bike_view_state.h"
 #include "bikepicture/current_values.h"
 #include "bikepicture/current_values_panel.h"
+#include "foundation/elem_poly.h"
+#include "foundation/object_collection.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/bike_mouse_tool.h"
 #include "projectwindow/bike_view.h"
@@ -313,7 +313,7 @@ class TProjectWindow : public TBaseForm,
   int fIconLastDPI = 0;
   QString fIconLastSkin;
   QString fBikeHint;
-  std::unique_ptr<TPointsCollection> fDragGood;  // design points of the last good drag step
+  std::unique_ptr<TPointsCollection> fDragGood;                  // design points of the last good drag step
   std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines
   QSplitter* fSplitter = nullptr;
   bool fPanesSized = false;

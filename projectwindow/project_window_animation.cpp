@@ -46,8 +46,9 @@ void TProjectWindow::bMotionClick(bool Down) {
   const bool horizontal = fView.Settings().GetOption(cbHorizontal);
   const QString key = horizontal ? QStringLiteral("AnimShowVertical") : QStringLiteral("AnimShowHorizontal");
   const QString question =
-      horizontal ? QStringLiteral("Horizontal mode is on. Switch back to vertical mode?")
-                 : QStringLiteral("The motion is easier to follow in horizontal mode. Switch to horizontal mode?");
+      horizontal
+          ? QStringLiteral("Horizontal mode is on. Switch back to vertical mode?")
+          : QStringLiteral("The motion is easier to follow in horizontal mode. Switch to horizontal mode?");
   if (MessageDlgHideAgain(GetLanguageHandler()->GetString(key, question), mtConfirmation,
                           MsgDlgButtons({mbYes, mbNo}), 0, key) == mrYes) {
     fView.Settings().SetOption(cbHorizontal, !horizontal);

@@ -238,7 +238,8 @@ TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreStoredAtTheLimitAndShownSo) {
     WaitForCalc(calcs);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
     EXPECT_NEAR(c.Stored(*w->Bike()), c.Taken, 1e-9);
-    EXPECT_EQ(Grid()->Model().CellText(c.ID), NumModeText(c.Taken, GridNumMode(Grid()->Model().DataType(c.ID))));
+    EXPECT_EQ(Grid()->Model().CellText(c.ID),
+              NumModeText(c.Taken, GridNumMode(Grid()->Model().DataType(c.ID))));
     if (QWidget* ed = Grid()->Editor()) Grid()->EditNow(-1, -1), Q_UNUSED(ed);
   }
 }
@@ -329,7 +330,10 @@ QStringList OutlineText(const TFrameCalculator& b) {
   QStringList t;
   for (const auto& p : *b.ElemPolys)
     for (int i = 0; i < p->Count(); ++i)
-      t << QStringLiteral("%1 %2 %3").arg(p->GetType()).arg(p->GetQvPoint(i).X, 0, 'f', 1).arg(p->GetQvPoint(i).Y, 0, 'f', 1);
+      t << QStringLiteral("%1 %2 %3")
+               .arg(p->GetType())
+               .arg(p->GetQvPoint(i).X, 0, 'f', 1)
+               .arg(p->GetQvPoint(i).Y, 0, 'f', 1);
   return t;
 }
 

@@ -550,7 +550,8 @@ TEST_F(ProjectWindowEditingTest, ABikeThatFailsAtTheFirstPositionIsDrawnAsDesign
   double u = 0, v = 0;
   ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piL1L2, u, v));
   const int calcs = w->CalcCount();
-  w->UpdateWithUndo(0, [w, u, v] { w->EditGrid()->SetPointFromGridCoords(piL1L2, u + 3000, v + 3000); }, false);
+  w->UpdateWithUndo(
+      0, [w, u, v] { w->EditGrid()->SetPointFromGridCoords(piL1L2, u + 3000, v + 3000); }, false);
   WaitUntil([&] { return w->CalcCount() > calcs; });
   Settle(w);
   ASSERT_TRUE(w->Bike()->Error());
