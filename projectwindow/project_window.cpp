@@ -1,6 +1,7 @@
 #include "projectwindow/project_window.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -98,6 +99,16 @@ void TProjectWindow::BuildForm() {
   topLayout->addWidget(BuildToolBar(top));
   fCoords = new QLabel(top);
   fCoords->setObjectName(QStringLiteral("lbCoords"));
+  auto* refLabel = new QLabel(
+      GetLanguageHandler()->GetString(QStringLiteral("RefPoint"), QStringLiteral("Reference:")), top);
+  refLabel->setObjectName(QStringLiteral("lbRefPoint"));
+  fRefPoint = new QComboBox(top);
+  fRefPoint->setObjectName(QStringLiteral("cRefPoint"));
+  fRefPoint->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
+  refLabel->setBuddy(fRefPoint);
+  topLayout->addWidget(refLabel);
+  topLayout->addWidget(fRefPoint);
   topLayout->addWidget(fCoords);
   topLayout->addWidget(fErrorLabel);
   topLayout->addStretch();

@@ -37,6 +37,7 @@
 #include "projectwindow/update_cycle.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QTimer;
 class TATScrollbar;
@@ -119,6 +120,10 @@ class TProjectWindow : public TBaseForm,
   // The reference point of shown coordinates; one the bike does not have reads as "RW".
   TPointIndex GetRefPointIndex();
   void SetRefPointIndex(TPointIndex Value);
+  // Rebuilds the reference-point list and selects the window's point.
+  void UpdateCombos();
+  // A point picked in the reference-point list.
+  void cRefPointChange(int Item);
   void StartAnimation();
   void StopAnimation() override;
   void CancelAnimation();
@@ -298,6 +303,7 @@ class TProjectWindow : public TBaseForm,
   TATScrollbar* fRearBar = nullptr;
   TATScrollbar* fFrontBar = nullptr;
   QLabel* fCoords = nullptr;
+  QComboBox* fRefPoint = nullptr;
   QTimer* fAnimTimer = nullptr;
   QTimer* fControlsTimer = nullptr;
   std::array<QAction*, kProjectCommandCount> fCommands{};

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/ref_point_list.h"
 #include "projectwindow/shock_curve_command.h"
 
 namespace {
@@ -140,6 +142,26 @@ void TProjectWindow::DoUpdateControls() {
     a->setVisible(i.Visible);
   }
   fCoords->setVisible(state.CoordsVisible);
+  UpdateCombos();
+}
+
+void TProjectWindow::UpdateCombos() {
+  if (!fRefPoint) return;
+  const QSignalBlocker block(fRefPoint);
+  fRefPoint->clear();
+  if (fBike) {
+    for (const TRefPointItem& i : RefPointItems(*fBike)) fRefPoint->addItem(i.Name, int(i.Index));
+    fRefPoint->setCurrentIndex(fRefPoint->findData(int(GetRefPointIndex())));
+  }
+}
+
+void TProjectWindow::cRefPointChange(int Item) {
+  if (Item < 0) return;
+  SetRefPointIndex(static_cast<TPointIndex>(fRefPoint->itemData(Item).toInt()));
+  // Grid rows, values and read-out all measure from the new point.
+  UpdateEditLists();
+  UpdateCurrentValues();
+  DrawQuivert(false);
 }
 
 void TProjectWindow::SetModeButton(TToolbarButton1 B) {
@@ -229,6 +251,12 @@ void TProjectWindow::ResetTravelPositions() {
 }
 
 void TProjectWindow::SetRefPointIndex(TPointIndex Value) {
+  // A negative value -k-1 names item k of the list.
+  if (Value < 0) {
+    const int k = -Value - 1;
+    Value =
+        fRefPoint && k < fRefPoint->count() ? static_cast<TPointIndex>(fRefPoint->itemData(k).toInt()) : piRW;
+  }
   fView.Settings().RefPointIndex = Value;
   if (Value < 0 || !fBike->OPoints() || !fBike->OPoints()->HasPoint(Value))
     fView.Settings().RefPointIndex = piRW;

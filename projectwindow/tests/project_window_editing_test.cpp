@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QComboBox>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -615,6 +616,34 @@ TEST_F(ProjectWindowEditingTest, ANarrowWindowKeepsAtLeastHalfItsWidthForTheBike
     // Beside the picture only its two travel bars.
     EXPECT_GE(View(w)->width(), s[1] - 2 * w->RearBar()->width() - 16) << size.width();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, PickingAReferencePointMovesTheOriginOfGridAndReadOut) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  auto* list = w->findChild<QComboBox*>("cRefPoint");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->count(), 3);
+  EXPECT_EQ(list->currentData().toInt(), int(w->GetRefPointIndex()));
+  const int fw = list->findData(int(piFW));
+  ASSERT_GE(fw, 0);
+  list->setCurrentIndex(fw);
+  emit list->activated(fw);
+  Settle(w);
+  EXPECT_EQ(w->GetRefPointIndex(), piFW);
+  double u = 1, v = 1;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piFW, u, v));
+  EXPECT_NEAR(u, 0, 0.01);
+  EXPECT_NEAR(v, 0, 0.01);
+  // A negative index names an item of the list; one beyond it falls back to the rear axle.
+  w->SetRefPointIndex(static_cast<TPointIndex>(-fw - 1));
+  EXPECT_EQ(w->GetRefPointIndex(), piFW);
+  w->SetRefPointIndex(static_cast<TPointIndex>(-list->count() - 1));
+  EXPECT_EQ(w->GetRefPointIndex(), piRW);
 }
 
 }  // namespace
