@@ -287,9 +287,9 @@ void TProjectWindow::AfterLoadProcessing(bool FromTemplate) {
 
 void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
   if (!ValidWindow()) return;
-  // The window-settings line (layout, view state) is restored here once its reader exists.
+  // The window-settings line (layout, view state) is restored and cleared here once its reader
+  // exists; until then it is kept, so that saving the session does not blank the stored layout.
   Q_UNUSED(FromTemplate);
-  LoadedWindowSettings.clear();
   if (fUndo) fUndo->Clear();
   UpdateName();
   UpdateAll(true);

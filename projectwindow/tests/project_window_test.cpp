@@ -316,3 +316,17 @@ TEST_F(ProjectWindowTest, EveryCommandButtonWithAnIconTakesItFromTheIconArchive)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, TheStoredWindowSettingsLineSurvivesLoadingForTheNextSessionSave) {
+  const QString line = QStringLiteral("I11=2;layout");
+  TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(0), line);
+  ASSERT_NE(w, nullptr);
+  w->show();
+  projectwindowtests::WaitUntil([w] { return w->CalcCount() > 0; });
+  Settle();
+  EXPECT_EQ(w->LoadedWindowSettings, line);
+}
+
+}  // namespace
