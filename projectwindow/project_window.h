@@ -270,6 +270,8 @@ class TProjectWindow : public TBaseForm,
   TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
 
   void DetachGraphs();
+  // A point-editing tool gives way to panning before the travel buttons move the bike.
+  void LeavePointEditing();
   // The bike view keeps at least half the splitter's width.
   void KeepBikeShare();
   void BuildForm();

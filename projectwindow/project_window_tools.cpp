@@ -216,18 +216,23 @@ void TProjectWindow::TravelBarChanged(bool Front) {
   DrawQuivert(false);
 }
 
+void TProjectWindow::LeavePointEditing() {
+  // The ruler and the compress tool stay: they measure the new position as well.
+  if (fView.Settings().IsEditMode()) SetModeButton(bPan);
+}
+
 void TProjectWindow::bTopRClick() {
-  SetModeButton(bPan);
+  LeavePointEditing();
   SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), fRearBar->Max() / kBarStepsPerMm));
 }
 
 void TProjectWindow::bBottomRClick() {
-  SetModeButton(bPan);
+  LeavePointEditing();
   SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), 0));
 }
 
 void TProjectWindow::bZeroPosClick(int Sender) {
-  SetModeButton(bPan);
+  LeavePointEditing();
   const bool held = fRedraw.NoDrawAllowed;
   fRedraw.NoDrawAllowed = true;
   auto both = [this](int Rear, int Front) {

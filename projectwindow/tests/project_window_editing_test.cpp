@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QComboBox>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -644,6 +644,28 @@ TEST_F(ProjectWindowEditingTest, PickingAReferencePointMovesTheOriginOfGridAndRe
   EXPECT_EQ(w->GetRefPointIndex(), piFW);
   w->SetRefPointIndex(static_cast<TPointIndex>(-list->count() - 1));
   EXPECT_EQ(w->GetRefPointIndex(), piRW);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, TravelButtonsLeaveOnlyPointEditingToolsForPanning) {
+  struct TCase {
+    TToolbarButton1 Tool;
+    TToolbarButton1 After;
+  };
+  for (const TCase c : {TCase{bMove, bPan}, TCase{bRuler, bRuler}, TCase{bTravel, bTravel}}) {
+    TProjectWindow* w = OpenWithTool(c.Tool);
+    ASSERT_NE(w, nullptr);
+    for (const char* button : {"bTopR", "bBottomR", "bZeroPos"}) {
+      w->SetModeButton(c.Tool);
+      QTest::mouseClick(w->findChild<QToolButton*>(button), Qt::LeftButton);
+      Settle(w);
+      EXPECT_EQ(w->ModeButton(), c.After) << button << " " << int(c.Tool);
+    }
+    delete w;
+  }
 }
 
 }  // namespace
