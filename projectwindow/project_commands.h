@@ -20,6 +20,8 @@ enum TProjectCommandId : std::uint8_t {
   pcTopR,
   pcBottomR,
   pcZeroPos,
+  pcRZeroPos,
+  pcFZeroPos,
   pcUndo,
   pcRedo,
   pcGridVisible,

@@ -116,6 +116,9 @@ class TProjectWindow : public TBaseForm,
   void bBottomRClick();
   // 1: both to full travel, 2: both to top-out, anything else: both to the sag positions.
   void bZeroPosClick(int Sender);
+  // One bar to its sag position.
+  void bRZeroPosClick();
+  void bFZeroPosClick();
   void ResetTravelPositions();
   // The reference point of shown coordinates; one the bike does not have reads as "RW".
   TPointIndex GetRefPointIndex();

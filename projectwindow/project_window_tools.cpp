@@ -231,6 +231,16 @@ void TProjectWindow::bBottomRClick() {
   SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), 0));
 }
 
+void TProjectWindow::bRZeroPosClick() {
+  LeavePointEditing();
+  SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), fBike->GetRZeroPosition()));
+}
+
+void TProjectWindow::bFZeroPosClick() {
+  LeavePointEditing();
+  SetBar(fFrontBar, TravelBarPosition(fFrontBar->Max(), fBike->GetFZeroPosition()));
+}
+
 void TProjectWindow::bZeroPosClick(int Sender) {
   LeavePointEditing();
   const bool held = fRedraw.NoDrawAllowed;

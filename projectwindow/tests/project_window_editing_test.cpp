@@ -56,11 +56,11 @@ class ProjectWindowEditingTest : public ::testing::Test {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
 
-  // Without the force row the values panel stays clear of the pivots the tests click.
+  // Folded, the values panel stays clear of the pivots the tests click.
   TProjectWindow* OpenShown(const QString& file) {
     TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
     if (!w) return nullptr;
-    w->View().SetForceMode(-1);
+    w->CurrValuesPanel.Expanded = false;
     w->DrawQuivertNow(false);
     Settle(w);
     return w;
@@ -357,6 +357,8 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
   ASSERT_NE(w, nullptr);
   TBikeViewHost* view = View(w);
+  w->CurrValuesPanel.Expanded = true;
+  w->DrawQuivertNow(false);
   const QRect open = w->CurrValuesRect();
   ASSERT_FALSE(open.isEmpty());
   ASSERT_EQ(w->CurrValuesPanel.Corner, cLeftTop);
@@ -666,6 +668,32 @@ TEST_F(ProjectWindowEditingTest, TravelButtonsLeaveOnlyPointEditingToolsForPanni
     }
     delete w;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, TheRearAndFrontSagButtonsMoveOnlyTheirOwnBar) {
+  TProjectWindow* w = OpenWithTool(bPan);
+  ASSERT_NE(w, nullptr);
+  w->Bike()->RZeroPosRate = 0.3;
+  w->Bike()->FZeroPosRate = 0.2;
+  w->UpdateAll(false);
+  Settle(w);
+  const int rearSag = w->Bike()->GetRZeroPosition(), frontSag = w->Bike()->GetFZeroPosition();
+  ASSERT_GT(rearSag, 0);
+  ASSERT_GT(frontSag, 0);
+  w->SetRearPos(0, false);
+  w->SetFrontPos(0, false);
+  QTest::mouseClick(w->findChild<QToolButton*>("bRZeroPos"), Qt::LeftButton);
+  Settle(w);
+  EXPECT_EQ(w->View().RearPos(), rearSag);
+  EXPECT_EQ(w->View().FrontPos(), 0);
+  QTest::mouseClick(w->findChild<QToolButton*>("bFZeroPos"), Qt::LeftButton);
+  Settle(w);
+  EXPECT_EQ(w->View().RearPos(), rearSag);
+  EXPECT_EQ(w->View().FrontPos(), frontSag);
 }
 
 }  // namespace
