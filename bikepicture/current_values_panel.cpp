@@ -27,7 +27,7 @@ TColor32 WithAlpha(TColor c, quint8 alpha) {
 QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
                          const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
   const auto s = Panel.Scale;
-  D.SetFont(Panel.FontName, Panel.FontSize, {});
+  D.SetFont(Panel.FontName, s(Panel.FontSize), {});
   int nameW = 0, valueW = 0, k = 0;
   if (Panel.Expanded) {
     for (qsizetype i = 0; i < Names.size(); ++i) {

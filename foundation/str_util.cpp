@@ -253,8 +253,17 @@ bool TryParseFloatTolerant(QStringView text, double& value) {
   QString s = TrimStr(text);
   if (s.isEmpty()) return false;
   const QString degree = DegreeSign();
+  const auto digit = [&s](qsizetype i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; };
+  bool exponent = false;
   for (qsizetype i = 0; i < s.size(); ++i) {
     if (!IsNumberCharWith(s[i], degree)) {
+      // "1e9" is a number in exponent form, not 1 and a trailing word.
+      const qsizetype sign = i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-') ? 1 : 0;
+      if (!exponent && (s[i] == u'e' || s[i] == u'E') && i > 0 && digit(i - 1) && digit(i + 1 + sign)) {
+        exponent = true;
+        i += sign;
+        continue;
+      }
       if (i == 0) return false;
       s.truncate(i);
       break;
@@ -271,7 +280,7 @@ bool TryParseFloatTolerant(QStringView text, double& value) {
   // locale could have put here; no process-wide setting is read or changed.
   s.replace(QLatin1Char(','), QLatin1Char('.'));
   double number = 0;
-  if (!ConvertNumber(CheckedNumber(s, false), number)) return false;
+  if (!ConvertNumber(CheckedNumber(s, exponent), number)) return false;
   value = number * factor;
   return true;
 }

@@ -175,6 +175,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   new THintHoldBack(this);
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
+  SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
   SetProjectDialogs(&fDialogs);
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
@@ -186,6 +187,7 @@ TMainForm1::~TMainForm1() {
   if (auto* im = GetIdleManager()) im->RemoveOnIdle(this, &TMainForm1::IdleProc);
   if (MainForm1 == this) {
     SetActiveProjectWindowFunc(nullptr);
+    SetValuePanelCornerFunc(nullptr);
     SetProjectDialogs(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);

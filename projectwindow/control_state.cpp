@@ -49,6 +49,8 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcTopR, true, false, true);
   set(pcBottomR, true, false, true);
   set(pcZeroPos, true, false, true);
+  set(pcRZeroPos, true, false, true);
+  set(pcFZeroPos, true, false, true);
   set(pcUndo, S.CanUndo && !S.Animating, false, true);
   set(pcRedo, S.CanRedo && !S.Animating, false, true);
   set(pcGridVisible, true, S.GridVisible, true);

@@ -155,7 +155,7 @@ struct TEditFieldRow {
   TFieldEditor Editor;
   const char* EditorName;  // object name of a feList editor
   TFieldButtons Buttons;
-  // Limits of a number: a typed value outside is refused with a message, the bike keeps its value.
+  // Limits of a number: a typed value outside is stored at the nearest limit.
   bool Limited;
   double Lo, Hi;
   // Null: always shown.

@@ -132,9 +132,9 @@ void TEditGrid::GridFillStarted() {
   b->CalcFrontShockPoints(0, false, true, nullptr);
   const TPointsCollection* c = b->Points();
   GridX0 = GridY0 = 0;
-  if (c && c->HasPoint(piRW)) {
-    GridX0 = c->Get3(piRW).X;
-    GridY0 = c->Get3(piRW).Y;
+  if (const TPointIndex ref = RefPointIndex(); c && c->HasPoint(ref)) {
+    GridX0 = c->Get3(ref).X;
+    GridY0 = c->Get3(ref).Y;
   }
   Vect3 dx, dy, p;
   b->GetFlatGround(dx, dy, p);
@@ -282,7 +282,9 @@ void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
       ew->SetButtons({ewbOK});
       break;
     case fbChange:
+      // Its only button: Enter presses it, as OK elsewhere.
       ew->SetButtons({ewbChange});
+      ew->SetDefaultButton(ewbChange);
       break;
     case fbOKChange:
       ew->SetButtons({ewbOK, ewbChange});

@@ -11,6 +11,7 @@
 
 #include "appframe/adv_grid_edit.h"
 #include "foundation/point_index.h"
+#include "foundation/pt_index.h"
 #include "geometry/vectors.h"
 #include "projectwindow/edit_field_table.h"
 
@@ -37,6 +38,10 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // Groups shown; all ten after creation.
   bool GroupShown[kEditGroupCount] = {true, true, true, true, true, true, true, true, true, true};
 
+  // The reference point the point frame is measured from; "RW" unless the window says otherwise.
+  std::function<TPointIndex()> RefPointIndex = [] { return piRW; };
+  // The farthest a point row may lie from the reference point, millimetres (100 m).
+  static constexpr double kMaxPointCoord = 100000;
   // Point frame: origin and unit axes (ground direction and its normal).
   double GridX0 = 0, GridY0 = 0;
   Vect3 GridXV{1, 0, 0};

@@ -1,6 +1,7 @@
 // The rows of the edit grid from the field table: which fields a group shows for the bike as it
-// is, their texts, the check of a committed value and its store. A value outside its limits is
-// refused with a message before anything changes, so the bike stays as it was.
+// is, their texts, the check of a committed value and its store. A number outside its limits is
+// stored at the nearest limit; an unreadable one or a point far beyond any bike is refused with a
+// message before anything changes, so the bike stays as it was.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "foundation/language_handler.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "foundation/str_values.h"
 #include "projectwindow/edit_grid.h"
 
 namespace {
@@ -77,10 +79,20 @@ TFieldValue TEditGrid::FieldValue(TFrameCalculator& b, int ID) {
 QString TEditGrid::GridCheckField(int ID, const TFieldValue& V) {
   TFrameCalculator* b = fBike();
   if (!b) return {};
+  if (ID >= kPointFieldBase) {
+    // No part of a bike lies that far out; such a point only makes the curves absurd.
+    if (std::isfinite(V.Value) && std::isfinite(V.Value2) && std::abs(V.Value) <= kMaxPointCoord &&
+        std::abs(V.Value2) <= kMaxPointCoord)
+      return {};
+    return GetLanguageHandler()
+        ->GetString(QStringLiteral("PointTooFarOut"),
+                    QStringLiteral("%1: a point must lie within %2 of the reference point."))
+        .arg(Model().Caption(ID), LengthToText(true, true, false, kMaxPointCoord));
+  }
   double lo = 0, hi = 0;
   if (!EditFieldLimits(ID, *b, lo, hi)) return {};
-  const double v = V.Value;
-  if (std::isfinite(v) && v >= lo - 1e-9 && v <= hi + 1e-9) return {};
+  // A number outside the limits is taken at the nearest limit when stored.
+  if (std::isfinite(V.Value)) return {};
   const TNumMode mode = GridNumMode(Model().DataType(ID));
   return GetLanguageHandler()
       ->GetString(QStringLiteral("ValueOutOfRange"),

@@ -1,6 +1,6 @@
 #pragma once
 // The project window's commands, declared once: id (also the object name of the action and its
-// button), caption key, shortcut, whether it stays pressed, whether it is one of the exclusive
+// button), caption key, icon, shortcut, whether it stays pressed, whether it is one of the exclusive
 // mouse tools, and the handler. Their states come from ComputeControlState, indexed by the id.
 
 #include <QKeySequence>
@@ -20,6 +20,8 @@ enum TProjectCommandId : std::uint8_t {
   pcTopR,
   pcBottomR,
   pcZeroPos,
+  pcRZeroPos,
+  pcFZeroPos,
   pcUndo,
   pcRedo,
   pcGridVisible,
@@ -34,7 +36,10 @@ struct TProjectCommand {
   TProjectCommandId Id;
   const char* Name;        // objectName of the action and its tool button
   const char* CaptionKey;  // translation key, also the English text
-  QKeySequence Shortcut;   // none yet
+  const char* Icon;        // picture of the icon archive; null: the button shows its text
+  // Icon side in eighths of the button height (0: the usual 4/6 of it).
+  int IconEighths;
+  QKeySequence Shortcut;  // none yet
   bool Checkable;
   bool ToolGroup;  // one of the exclusive mouse tools
   void (*Handler)(TProjectWindow& W, bool Checked);

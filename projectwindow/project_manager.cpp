@@ -47,6 +47,21 @@ bool IsActiveProjectWindow(const TProjectWindow* Wnd) {
 }
 
 namespace {
+std::function<int()>& CornerFunc() {
+  static std::function<int()> func;
+  return func;
+}
+}  // namespace
+
+void SetValuePanelCornerFunc(std::function<int()> Func) {
+  CornerFunc() = std::move(Func);
+}
+
+int LastValuePanelCorner() {
+  return CornerFunc() ? CornerFunc()() : 1;
+}
+
+namespace {
 std::function<void()>& FilesListHook() {
   static std::function<void()> hook;
   return hook;

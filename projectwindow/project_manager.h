@@ -76,6 +76,10 @@ void MoveProjectWindow(const TProjectWindow* Wnd, int Index);
 // tools) every window counts as active.
 void SetActiveProjectWindowFunc(std::function<TProjectWindow*()> Func);
 bool IsActiveProjectWindow(const TProjectWindow* Wnd);
+// The corner new windows put their current-values panel in ("LastValuePanelPos" of the main
+// window, a TCorner1); top-right without a main window.
+void SetValuePanelCornerFunc(std::function<int()> Func);
+int LastValuePanelCorner();
 // A project window's name or modified state changed: the holder of the list of open files (the main
 // window) rebuilds it. Without a hook nothing happens.
 void SetFilesListHook(std::function<void()> Hook);

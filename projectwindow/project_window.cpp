@@ -1,6 +1,7 @@
 #include "projectwindow/project_window.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -58,7 +59,9 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
   CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
+  CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
   BuildForm();
+  SetIcons(true);
   DoUpdateControls();
   CreateRenderer();
   SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },
@@ -97,6 +100,16 @@ void TProjectWindow::BuildForm() {
   topLayout->addWidget(BuildToolBar(top));
   fCoords = new QLabel(top);
   fCoords->setObjectName(QStringLiteral("lbCoords"));
+  auto* refLabel = new QLabel(
+      GetLanguageHandler()->GetString(QStringLiteral("RefPoint"), QStringLiteral("Reference:")), top);
+  refLabel->setObjectName(QStringLiteral("lbRefPoint"));
+  fRefPoint = new QComboBox(top);
+  fRefPoint->setObjectName(QStringLiteral("cRefPoint"));
+  fRefPoint->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
+  refLabel->setBuddy(fRefPoint);
+  topLayout->addWidget(refLabel);
+  topLayout->addWidget(fRefPoint);
   topLayout->addWidget(fCoords);
   topLayout->addWidget(fErrorLabel);
   topLayout->addStretch();
@@ -116,7 +129,7 @@ void TProjectWindow::BuildForm() {
   connect(fGraphTabs, &QTabBar::currentChanged, this, [this] { DrawGraphs(); });
   fGraphImage = new TGraphWidget(left);
   fGraphImage->setObjectName(QStringLiteral("GraphImage32"));
-  fGraphImage->setMinimumSize(200, 150);
+  fGraphImage->setMinimumSize(120, 150);
   fGraphImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   leftLayout->addWidget(fGraphTabs);
   leftLayout->addWidget(fGraphImage, 1);
@@ -148,6 +161,7 @@ void TProjectWindow::BuildForm() {
   auto* edit = new QWidget(fSplitter);
   edit->setObjectName(QStringLiteral("pnEdit"));
   fEditGrid = std::make_unique<TEditGrid>([this] { return fBike.get(); }, edit);
+  fEditGrid->RefPointIndex = [this] { return GetRefPointIndex(); };
   fEditGrid->OnCommitted = [this](int) {
     if (ValidWindow()) UpdateWithUndo(0, nullptr, true);
   };
@@ -275,9 +289,9 @@ void TProjectWindow::AfterLoadProcessing(bool FromTemplate) {
 
 void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
   if (!ValidWindow()) return;
-  // The window-settings line (layout, view state) is restored here once its reader exists.
+  // The window-settings line (layout, view state) is restored and cleared here once its reader
+  // exists; until then it is kept, so that saving the session does not blank the stored layout.
   Q_UNUSED(FromTemplate);
-  LoadedWindowSettings.clear();
   if (fUndo) fUndo->Clear();
   UpdateName();
   UpdateAll(true);
@@ -305,6 +319,14 @@ void TProjectWindow::NewUndoLevel(int Info) {
 
 void TProjectWindow::ProcessGrid() {
   fEditGrid->ProcessGrid();
+  EditGridGridProcessed();
+}
+
+void TProjectWindow::EditGridGridProcessed() {
+  // Outlines distorted by a moved pivot become the design; otherwise the next position drops them.
+  if (!GlobalSettings().DistortPolysOnMove || !fBike) return;
+  if (fView.RearPos() != 0) fBike->CalcPolygons(fView.RearPos(), 0);
+  fBike->SaveCurrentPolysAsZeroPos();
 }
 
 void TProjectWindow::UpdateEditGrid() {
@@ -397,10 +419,17 @@ void TProjectWindow::UpdateCurrentValues() {
   in.RearPos = fView.RearPos();
   in.FrontPos = fView.FrontPos();
   in.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
+  in.HideDriveTrain = fView.Settings().GetOption(cbHideDriveTrain);
+  in.ChosenForceMode = fView.ForceMode();
   BikeValues = EffectiveBikeValues(BikeValues, fView.ForceMode());
   try {
     TPointsStackGuard points = fBike->UseResultScoped(fView.RearPos(), fView.FrontPos(), false);
     fBike->AbsVertical = AbsVertical();
+    // Centres and points read from the same reference point and ground axes as the grid.
+    if (const TPointsCollection* c = fBike->Points(); c && c->HasPoint(GetRefPointIndex()))
+      in.GridOrigin = c->Get3(GetRefPointIndex());
+    in.GridXV = fEditGrid->GridXV;
+    in.GridYV = fEditGrid->GridYV;
     RefreshCurrentValues(*fBike, BikeValues, in, FCurrValueNames, FCurrValues);
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("currentvalues"));
@@ -418,14 +447,13 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
     RedrawAll(false);
     return;
   }
-  // A bike that failed to calculate keeps the last good picture; its error shows above it.
+  // A bike that failed to calculate is drawn as it now is (its design where no position solved),
+  // with its error above it: the old picture would contradict the grid.
   fShowsError = fBike->Error();
   fErrorLabel->setVisible(fShowsError);
-  if (fShowsError) {
+  if (fShowsError)
     fErrorLabel->setText(GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
                          QString::number(fBike->ErrorPos));
-    if (fDrawCounter > 0 && Dst == nullptr) return;
-  }
   if (Dst == nullptr && !fRenderer->FrameMayDraw(*fCanvas)) return;
   fRedraw.FrameStarted();
   ++fDrawCounter;
@@ -549,12 +577,34 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   if (fPanesSized) return;
   fPanesSized = true;
-  // The grid wants 600 pixels at 96 DPI (500 at least); on a narrow window the bike keeps the larger
-  // share and the splitters give the rest.
+  // The grid wants 600 pixels at 96 DPI (500 at least); on a narrow window the bike keeps at least
+  // half the width and the splitters give the rest.
   const int total = fSplitter->width();
   const int edit = std::min(std::max(ScaleToCurrentDPI(600), 500), total / 3);
   const int graphs = std::min(ScaleToCurrentDPI(300), total / 4);
   fSplitter->setSizes({graphs, std::max(total - graphs - edit, 0), edit});
+  KeepBikeShare();
+}
+
+void TProjectWindow::resizeEvent(QResizeEvent* e) {
+  TBaseForm::resizeEvent(e);
+  if (fPanesSized) KeepBikeShare();
+}
+
+void TProjectWindow::KeepBikeShare() {
+  QList<int> s = fSplitter->sizes();
+  if (s.size() != 3) return;
+  const int total = s[0] + s[1] + s[2];
+  const int want = (total + 1) / 2;
+  const int others = s[0] + s[2];
+  if (s[1] >= want || others <= 0) return;
+  // The graphs and the grid give up the missing width in proportion to their own.
+  const int need = want - s[1];
+  const int fromGraphs = need * s[0] / others;
+  s[0] -= fromGraphs;
+  s[2] -= need - fromGraphs;
+  s[1] = want;
+  fSplitter->setSizes(s);
 }
 
 void TProjectWindow::closeEvent(QCloseEvent* e) {

@@ -20,6 +20,8 @@
 #include "bikepicture/bike_view_state.h"
 #include "bikepicture/current_values.h"
 #include "bikepicture/current_values_panel.h"
+#include "foundation/elem_poly.h"
+#include "foundation/object_collection.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/bike_mouse_tool.h"
 #include "projectwindow/bike_view.h"
@@ -36,6 +38,7 @@
 #include "projectwindow/update_cycle.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QTimer;
 class TATScrollbar;
@@ -114,15 +117,22 @@ class TProjectWindow : public TBaseForm,
   void bBottomRClick();
   // 1: both to full travel, 2: both to top-out, anything else: both to the sag positions.
   void bZeroPosClick(int Sender);
+  // One bar to its sag position.
+  void bRZeroPosClick();
+  void bFZeroPosClick();
   void ResetTravelPositions();
   // The reference point of shown coordinates; one the bike does not have reads as "RW".
   TPointIndex GetRefPointIndex();
   void SetRefPointIndex(TPointIndex Value);
+  // Rebuilds the reference-point list and selects the window's point.
+  void UpdateCombos();
+  // A point picked in the reference-point list.
+  void cRefPointChange(int Item);
   void StartAnimation();
   void StopAnimation() override;
   void CancelAnimation();
-  // The "Move!" button: down starts (offering the horizontal mode first), up stops and presses the
-  // tool that was down at the start again.
+  // The "Move!" button: down starts (offering the horizontal mode first, or the way back from it),
+  // up stops and presses the tool that was down at the start again.
   void bMotionClick(bool Down);
   // Plays recorded motion in mode amDataRealTimeBYB or amDataEachPosBYB.
   void PlayRecordedMotion(std::vector<TMotionSample> Samples, TAnimationMode Mode);
@@ -151,6 +161,10 @@ class TProjectWindow : public TBaseForm,
   void SetModeButton(TToolbarButton1 B);
   TToolbarButton1 ModeButton() const { return fView.Settings().ModeButton; }
   TBikeMouseTool& MouseTool() { return fTool; }
+  // Gives the buttons their icons from the icon archive; without Force only when the monitor DPI or
+  // the skin changed since the last time. A button whose icon the archive lacks keeps its text.
+  void SetIcons(bool Force);
+  void SkinChanged(const QString& SkinName, bool Active) override;
   // Requests a control refresh (at most one per 100 ms burst).
   void UpdateControls() override;
   void DoUpdateControls();
@@ -216,12 +230,15 @@ class TProjectWindow : public TBaseForm,
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
 
  private:
   // TUpdateHost
   TFrameCalculator* CycleBike() override { return fBike.get(); }
   void NewUndoLevel(int Info) override;
   void ProcessGrid() override;
+  void EditGridGridProcessed();
   void UpdateEditGrid() override;
   void UpdateEditLists() override;
   void RequestBikeRedraw(bool ZoomExtents) override { DrawQuivert(ZoomExtents); }
@@ -229,7 +246,7 @@ class TProjectWindow : public TBaseForm,
   void RebuildGraphsNow() override { UpdateGraphs(false); }
   void ShowCalcInfo(const QString& Text) override;
   void ResetTravel() override;
-  bool AbsVertical() const override { return true; }
+  bool AbsVertical() const override { return fView.Settings().GetAbsVertical(); }
   void SetBusy(bool Busy) override;
 
   // TBikeMouseHost
@@ -257,6 +274,10 @@ class TProjectWindow : public TBaseForm,
   TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
 
   void DetachGraphs();
+  // A point-editing tool gives way to panning before the travel buttons move the bike.
+  void LeavePointEditing();
+  // The bike view keeps at least half the splitter's width.
+  void KeepBikeShare();
   void BuildForm();
   QWidget* BuildToolBar(QWidget* Parent);
   void SetUpMouse();
@@ -289,6 +310,7 @@ class TProjectWindow : public TBaseForm,
   TATScrollbar* fRearBar = nullptr;
   TATScrollbar* fFrontBar = nullptr;
   QLabel* fCoords = nullptr;
+  QComboBox* fRefPoint = nullptr;
   QTimer* fAnimTimer = nullptr;
   QTimer* fControlsTimer = nullptr;
   std::array<QAction*, kProjectCommandCount> fCommands{};
@@ -301,8 +323,11 @@ class TProjectWindow : public TBaseForm,
   bool fAnimating = false;
   bool fSettingBars = false;
   bool fModified = false;
+  int fIconLastDPI = 0;
+  QString fIconLastSkin;
   QString fBikeHint;
-  std::unique_ptr<TPointsCollection> fDragGood;  // design points of the last good drag step
+  std::unique_ptr<TPointsCollection> fDragGood;                  // design points of the last good drag step
+  std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines
   QSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
   QStringList FCurrValueNames;

@@ -42,15 +42,17 @@ void TProjectWindow::bMotionClick(bool Down) {
     fTmpBtnDown.reset();
     return;
   }
-  if (!fView.Settings().GetOption(cbHorizontal) &&
-      MessageDlgHideAgain(GetLanguageHandler()->GetString(
-                              QStringLiteral("AnimShowHorizontal"),
-                              QStringLiteral("The motion is easier to follow in horizontal mode. Switch to "
-                                             "horizontal mode?")),
-                          mtConfirmation, MsgDlgButtons({mbYes, mbNo}), 0,
-                          QStringLiteral("AnimShowHorizontal")) == mrYes) {
-    fView.Settings().SetOption(cbHorizontal, true);
-    DrawQuivert(false);
+  // Travel is measured along the mode's axes, so the curves and values are calculated anew.
+  const bool horizontal = fView.Settings().GetOption(cbHorizontal);
+  const QString key = horizontal ? QStringLiteral("AnimShowVertical") : QStringLiteral("AnimShowHorizontal");
+  const QString question =
+      horizontal
+          ? QStringLiteral("Horizontal mode is on. Switch back to vertical mode?")
+          : QStringLiteral("The motion is easier to follow in horizontal mode. Switch to horizontal mode?");
+  if (MessageDlgHideAgain(GetLanguageHandler()->GetString(key, question), mtConfirmation,
+                          MsgDlgButtons({mbYes, mbNo}), 0, key) == mrYes) {
+    fView.Settings().SetOption(cbHorizontal, !horizontal);
+    UpdateAll(false);
   }
   fTmpBtnDown = fView.Settings().ModeButton;
   StartAnimation();

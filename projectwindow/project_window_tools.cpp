@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,8 @@
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/picture_provider.h"
+#include "appframe/skin.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/drawing_gr32.h"
 #include "foundation/exceptions.h"
@@ -23,9 +26,19 @@
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/ref_point_list.h"
 #include "projectwindow/shock_curve_command.h"
 
-namespace {}  // namespace
+namespace {
+
+std::unique_ptr<TElemPolyCollection> CopyOutlines(const TElemPolyCollection& Src) {
+  auto copy = std::make_unique<TElemPolyCollection>(50, 0, true);
+  for (const auto& p : Src)
+    if (p) copy->Add(std::shared_ptr<TElemPoly>(TElemPoly::CreateFromPoly(*p)));
+  return copy;
+}
+
+}  // namespace
 
 QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   auto* bar = new QWidget(Parent);
@@ -67,6 +80,35 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   return bar;
 }
 
+void TProjectWindow::SetIcons(bool Force) {
+  const int dpi = CurrentMonitorDPI();
+  const QString skin = IsSkinActive() ? GetActiveSkinName() : QString();
+  if (!Force && dpi == fIconLastDPI && skin == fIconLastSkin) return;
+  GetLogger()->Log(llInfo, QStringLiteral("PrjWnd SetIcons"), dpi);
+  fIconLastDPI = dpi;
+  fIconLastSkin = skin;
+  const int height = ScaleToCurrentMonitorDPI(28);
+  for (const TProjectCommand& c : ProjectCommands()) {
+    if (c.Icon == nullptr) continue;
+    const QImage picture = GetLibPicture(QString::fromLatin1(c.Icon));
+    if (picture.isNull()) continue;
+    const int side = c.IconEighths > 0 ? height * c.IconEighths / 8 : height * 4 / 6;
+    fCommands[c.Id]->setIcon(QIcon(QPixmap::fromImage(picture)));
+    if (auto* b = findChild<QToolButton*>(QString::fromLatin1(c.Name))) b->setIconSize(QSize(side, side));
+  }
+}
+
+void TProjectWindow::SkinChanged(const QString& SkinName, bool Active) {
+  TBaseForm::SkinChanged(SkinName, Active);
+  SetIcons(false);
+  UpdateControls();
+}
+
+void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
+  TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
+  SetIcons(false);
+}
+
 QAction* TProjectWindow::Command(TProjectCommandId Id) const {
   return fCommands.at(Id);
 }
@@ -100,6 +142,26 @@ void TProjectWindow::DoUpdateControls() {
     a->setVisible(i.Visible);
   }
   fCoords->setVisible(state.CoordsVisible);
+  UpdateCombos();
+}
+
+void TProjectWindow::UpdateCombos() {
+  if (!fRefPoint) return;
+  const QSignalBlocker block(fRefPoint);
+  fRefPoint->clear();
+  if (fBike) {
+    for (const TRefPointItem& i : RefPointItems(*fBike)) fRefPoint->addItem(i.Name, int(i.Index));
+    fRefPoint->setCurrentIndex(fRefPoint->findData(int(GetRefPointIndex())));
+  }
+}
+
+void TProjectWindow::cRefPointChange(int Item) {
+  if (Item < 0) return;
+  SetRefPointIndex(static_cast<TPointIndex>(fRefPoint->itemData(Item).toInt()));
+  // Grid rows, values and read-out all measure from the new point.
+  UpdateEditLists();
+  UpdateCurrentValues();
+  DrawQuivert(false);
 }
 
 void TProjectWindow::SetModeButton(TToolbarButton1 B) {
@@ -154,18 +216,33 @@ void TProjectWindow::TravelBarChanged(bool Front) {
   DrawQuivert(false);
 }
 
+void TProjectWindow::LeavePointEditing() {
+  // The ruler and the compress tool stay: they measure the new position as well.
+  if (fView.Settings().IsEditMode()) SetModeButton(bPan);
+}
+
 void TProjectWindow::bTopRClick() {
-  SetModeButton(bPan);
+  LeavePointEditing();
   SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), fRearBar->Max() / kBarStepsPerMm));
 }
 
 void TProjectWindow::bBottomRClick() {
-  SetModeButton(bPan);
+  LeavePointEditing();
   SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), 0));
 }
 
+void TProjectWindow::bRZeroPosClick() {
+  LeavePointEditing();
+  SetBar(fRearBar, TravelBarPosition(fRearBar->Max(), fBike->GetRZeroPosition()));
+}
+
+void TProjectWindow::bFZeroPosClick() {
+  LeavePointEditing();
+  SetBar(fFrontBar, TravelBarPosition(fFrontBar->Max(), fBike->GetFZeroPosition()));
+}
+
 void TProjectWindow::bZeroPosClick(int Sender) {
-  SetModeButton(bPan);
+  LeavePointEditing();
   const bool held = fRedraw.NoDrawAllowed;
   fRedraw.NoDrawAllowed = true;
   auto both = [this](int Rear, int Front) {
@@ -189,6 +266,12 @@ void TProjectWindow::ResetTravelPositions() {
 }
 
 void TProjectWindow::SetRefPointIndex(TPointIndex Value) {
+  // A negative value -k-1 names item k of the list.
+  if (Value < 0) {
+    const int k = -Value - 1;
+    Value =
+        fRefPoint && k < fRefPoint->count() ? static_cast<TPointIndex>(fRefPoint->itemData(k).toInt()) : piRW;
+  }
   fView.Settings().RefPointIndex = Value;
   if (Value < 0 || !fBike->OPoints() || !fBike->OPoints()->HasPoint(Value))
     fView.Settings().RefPointIndex = piRW;
@@ -293,6 +376,7 @@ void TProjectWindow::BeginPointDrag(TPointIndex) {
   // The whole drag is one undo step.
   NewUndoLevel(0);
   fDragGood = fBike->OPoints()->Clone();
+  fDragGoodPolys = CopyOutlines(*fBike->ElemPolys);
 }
 
 bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
@@ -301,12 +385,15 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
   target.Y = World.y();
   DetachGraphs();
   fBike->ModifyOPoint(P, target);
+  // The outlines the move distorted are kept now: the next frame builds them anew from the design.
+  EditGridGridProcessed();
   fBike->CalcAll(0);
   if (fBike->Error() || !fBike->Calculated) {
     // Back to the last position that calculated.
     Why = GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
           QString::number(fBike->ErrorPos);
     fBike->OPoints()->Assign(fDragGood.get());
+    fBike->ElemPolys = CopyOutlines(*fDragGoodPolys);
     fBike->CalcAll(0);
     fErrorLabel->setText(Why);
     fErrorLabel->show();
@@ -314,6 +401,7 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
     return false;
   }
   fDragGood = fBike->OPoints()->Clone();
+  fDragGoodPolys = CopyOutlines(*fBike->ElemPolys);
   fErrorLabel->hide();
   UpdateCurrentValues();
   DrawQuivert(false);
@@ -323,6 +411,7 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
 
 void TProjectWindow::EndPointDrag(TPointIndex, bool) {
   fDragGood.reset();
+  fDragGoodPolys.reset();
   UpdateAll(false);
 }
 
@@ -411,7 +500,10 @@ bool TProjectWindow::SaveAs(const QString& FileName) {
   }
   const QString old = fBike->FileName;
   fBike->FileName = name;
-  if (Save()) return true;
+  if (Save()) {
+    UpdateEditLists();  // the "File" row shows the new path
+    return true;
+  }
   fBike->FileName = old;
   return false;
 }

@@ -17,11 +17,8 @@ void LogUpdate(const TFrameCalculator& b, const QString& what) {
 
 }  // namespace
 
-QString TUpdateCycle::CalcTimeText(int LinkMode, std::uint32_t CalculationTimeMs, float AvgIter) {
-  const double sec = CalculationTimeMs / 1000.0;
-  if (LinkMode >= 3 && LinkMode <= 6)
-    return Format(u"%.2f%d sec..", sec, static_cast<int>(std::nearbyint(AvgIter * 10.0)));
-  return Format(u"%.2f sec..", sec);
+QString TUpdateCycle::CalcTimeText(std::uint32_t CalculationTimeMs) {
+  return Format(u"%.2f sec..", CalculationTimeMs / 1000.0);
 }
 
 bool TUpdateCycle::LogThisUpdate(std::uint32_t CalcCounter) {
@@ -60,7 +57,7 @@ void TUpdateCycle::UpdateBike(bool onlypolys, bool draw) {
       b->CalcAll(0);
       ++fCalcCount;
     }
-    fHost.ShowCalcInfo(CalcTimeText(b->LinkMode(), b->CalculationTime, b->AvgIter));
+    fHost.ShowCalcInfo(CalcTimeText(b->CalculationTime));
     fHost.ResetTravel();
     fHost.EndEditSelection();
     if (draw) {

@@ -53,9 +53,8 @@ class TUpdateCycle {
   // Calculations run by this cycle.
   int CalcCount() const { return fCalcCount; }
 
-  // "1.23 sec.." or, for link modes 3 to 6, the seconds followed by ten times the average solver
-  // iterations.
-  static QString CalcTimeText(int LinkMode, std::uint32_t CalculationTimeMs, float AvgIter);
+  // "1.23 sec.." for every link mode: an iteration count glued to the seconds read as more digits.
+  static QString CalcTimeText(std::uint32_t CalculationTimeMs);
   // The update log is limited to the first ten calculations and every hundredth after them.
   static bool LogThisUpdate(std::uint32_t CalcCounter);
 

@@ -158,7 +158,10 @@ TEST(StrUtilNumbersTest, ParseFloatTolerant) {
       {u"50 %"_s, 50},
       {u"1.234,5"_s, 0, false},
       {u"word"_s, 0, false},
-      {u"1e3"_s, 1},
+      {u"1e3"_s, 1000},  // exponent form, never a silent 1
+      {u"2,5E-2mm"_s, 0.025},
+      {u"4e"_s, 4},
+      {u"1e400"_s, 0, false},
       {u"-3.25"_s, -3.25},
       {u"+3.25"_s, 3.25},
       {u""_s, 0, false},

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/elem_poly.h"
+#include "foundation/globals.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "projectwindow/project_manager.h"
@@ -100,6 +103,7 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
   // The geometry rows move the points their values stand for.
   const double ttl0 = b0->GetTopTubeLength(true), wb0 = b0->CalcWB(true);
   const double bbh0 = b0->GetBBHeightO(), bbd0 = b0->GetBBDropO();
+  const double ha0 = std::round(b0->HeadAngleOriginal(false) * 10) / 10;
   auto mm = [](double v) { return NumModeText(v, nmDefault); };
   const std::vector<TGridCase> cases = {
       {"TopTubeLength", fldTopTubeLength, typeWB(mm(ttl0 + 12)),
@@ -116,6 +120,9 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
       {"dtDeg", 62, typeWB("-6"), [](TFrameCalculator& b) { return b.Steering.StemAngleDeg == -6; }},
       {"dtInteger", 224, typeWB("2"), [](TFrameCalculator& b) { return b.Shock.PiggyBack.Mirror == 2; }},
       {"dtPct", 28, typeWB("30"), [](TFrameCalculator& b) { return std::abs(b.RZeroPosRate - 0.3) < 1e-9; }},
+      // A row whose editor has only its Change button commits on Enter too.
+      {"HeadAngle", fldHeadAngle, typeWB(QString::number(ha0 - 1.5)),
+       [ha0](TFrameCalculator& b) { return std::abs(b.HeadAngleOriginal(false) - (ha0 - 1.5)) < 0.05; }},
       {"dtString", 0, typeWB("Acme"),
        [](TFrameCalculator& b) { return b.BrandName == QLatin1String("Acme"); }},
       {"dtBoolean", 48,
@@ -175,18 +182,18 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
   }
 }
 
-TEST_F(EditGridTest, OutOfLimitAndUnreadableInputKeepTheBikeUnchanged) {
+TEST_F(EditGridTest, UnreadableInputAndFarPointsKeepTheBikeUnchanged) {
   struct TBad {
     int ID;
     QString Text;
   };
-  const std::vector<TBad> bad = {{2, QStringLiteral("5")},
-                                 {2, QStringLiteral("2000")},
-                                 {55, QStringLiteral("abc")},
-                                 {62, QStringLiteral("75")},
-                                 {28, QStringLiteral("95")},
+  // Exponent form is read, so "1e9" is a point a thousand kilometres out, not 1.
+  const std::vector<TBad> bad = {{55, QStringLiteral("abc")},
                                  {505, QStringLiteral("1,2,3x")},
-                                 {kPointFieldBase + piSHK1, QStringLiteral("5 ; abc")}};
+                                 {kPointFieldBase + piSHK1, QStringLiteral("5 ; abc")},
+                                 {kPointFieldBase + piSHK1, QStringLiteral("1e9 ; 0")},
+                                 {kPointFieldBase + piL1FR, QStringLiteral("0 ; 99999999")},
+                                 {kPointFieldBase + piL1FR, QStringLiteral("-100001 ; 0")}};
   for (const TBad& c : bad) {
     SCOPED_TRACE(c.ID);
     errors.clear();
@@ -207,6 +214,33 @@ TEST_F(EditGridTest, OutOfLimitAndUnreadableInputKeepTheBikeUnchanged) {
     EXPECT_EQ(w->CalcCount(), calcs);
     EXPECT_EQ(w->UndoLevelCount(), levels);
     if (QWidget* e = Grid()->Editor()) Grid()->EditNow(-1, -1), Q_UNUSED(e);
+  }
+}
+
+TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreStoredAtTheLimitAndShownSo) {
+  struct TClamp {
+    int ID;
+    QString Text;
+    double Taken;
+    std::function<double(const TFrameCalculator&)> Stored;
+  };
+  const std::vector<TClamp> cases = {
+      {fldCrankLength, QStringLiteral("40"), 50, [](const TFrameCalculator& b) { return b.CrankLength; }},
+      {fldCrankLength, QStringLiteral("900"), 500, [](const TFrameCalculator& b) { return b.CrankLength; }},
+  };
+  for (const TClamp& c : cases) {
+    SCOPED_TRACE(c.Text.toStdString());
+    errors.clear();
+    const int calcs = w->CalcCount();
+    auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(c.ID));
+    ASSERT_NE(e, nullptr);
+    TypeAndEnter(e->Editor(), c.Text);
+    WaitForCalc(calcs);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    EXPECT_NEAR(c.Stored(*w->Bike()), c.Taken, 1e-9);
+    EXPECT_EQ(Grid()->Model().CellText(c.ID),
+              NumModeText(c.Taken, GridNumMode(Grid()->Model().DataType(c.ID))));
+    if (QWidget* ed = Grid()->Editor()) Grid()->EditNow(-1, -1), Q_UNUSED(ed);
   }
 }
 
@@ -289,6 +323,54 @@ TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTh
     EXPECT_LE(caption + g->columnWidth(1), inner) << width;  // no sideways scrolling
     EXPECT_GE(caption, width * 12 / 20 - 40) << width;
   }
+}
+
+// The design outlines as text, one line per point.
+QStringList OutlineText(const TFrameCalculator& b) {
+  QStringList t;
+  for (const auto& p : *b.ElemPolys)
+    for (int i = 0; i < p->Count(); ++i)
+      t << QStringLiteral("%1 %2 %3")
+               .arg(p->GetType())
+               .arg(p->GetQvPoint(i).X, 0, 'f', 1)
+               .arg(p->GetQvPoint(i).Y, 0, 'f', 1);
+  return t;
+}
+
+TEST_F(EditGridTest, AMovedPivotKeepsItsDistortedOutlinesThroughSaveAndLoad) {
+  const bool distort = GlobalSettings().DistortPolysOnMove;
+  GlobalSettings().DistortPolysOnMove = true;
+  TFrameCalculator& b = *w->Bike();
+  b.DistortPolysOnEdit = true;
+  // An outline of every element with a corner on the pivot and one far from it.
+  const TQvPoint pivot = b.OPoints()->Get3(piSHK1);
+  for (int type = 0; type < 4; ++type) {
+    auto poly = std::make_shared<TElemPoly>(type, 0);
+    poly->Add(pivot.X, pivot.Y);
+    poly->Add(pivot.X + 5, pivot.Y + 8);
+    poly->Add(pivot.X + 2000, pivot.Y + 2000);
+    b.ElemPolys->Add(poly);
+  }
+  w->UpdateAll(false);
+  Settle();
+  const QStringList before = OutlineText(*w->Bike());
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piSHK1, u, v));
+  auto* e = qobject_cast<TQvXYEdit*>(OpenEditor(kPointFieldBase + piSHK1));
+  ASSERT_NE(e, nullptr);
+  const int calcs = w->CalcCount();
+  e->XEditor()->setText(NumModeText(u + 20, nmDefault));
+  TypeAndEnter(e->YEditor(), NumModeText(v, nmDefault));
+  WaitForCalc(calcs);
+  const QStringList moved = OutlineText(*w->Bike());
+  EXPECT_NE(moved, before);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("outlines.qvk"));
+  ASSERT_TRUE(w->SaveAs(file));
+  TProjectWindow* again = TProjectWindow::OpenFile(file);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(OutlineText(*again->Bike()), moved);
+  GlobalSettings().DistortPolysOnMove = distort;
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(ProjectWindowAnimationTest, TheMoveButtonAnimatesChangesSpeedAndReturnsTo
   EXPECT_EQ(w->ModeButton(), bPolygons);
 }
 
-TEST_F(ProjectWindowAnimationTest, TheMoveButtonOffersHorizontalModeUnlessItIsOn) {
+TEST_F(ProjectWindowAnimationTest, TheMoveButtonSwitchesHorizontalModeOnAndOffForCurvesAndDrawingAlike) {
   TProjectWindow* w = OpenShown();
   ASSERT_NE(w, nullptr);
   ASSERT_FALSE(w->View().Settings().GetOption(cbHorizontal));
@@ -110,17 +110,28 @@ TEST_F(ProjectWindowAnimationTest, TheMoveButtonOffersHorizontalModeUnlessItIsOn
   w->bMotionClick(true);
   EXPECT_FALSE(w->View().Settings().GetOption(cbHorizontal));
   w->bMotionClick(false);
+  EXPECT_TRUE(w->Bike()->AbsVertical);
   WriteMsgDlgAutoResult(kHorizontalKey, mrYes);
+  int calcs = w->CalcCount();
   w->bMotionClick(true);
   EXPECT_TRUE(w->View().Settings().GetOption(cbHorizontal));
   EXPECT_TRUE(w->AnimationRunning());
   w->bMotionClick(false);
-  // Already horizontal: nothing is asked.
+  // The travel is calculated along the ground from now on, not only drawn so.
+  EXPECT_GT(w->CalcCount(), calcs);
+  EXPECT_FALSE(w->Bike()->AbsVertical);
+  w->UpdateCurrentValues();
+  EXPECT_FALSE(w->Bike()->AbsVertical);
+  // Horizontal: the same button offers the way back.
   ClearMsgDlgAnswers();
-  testsupport::TModalDriver none({});
+  WriteMsgDlgAutoResult(QStringLiteral("AnimShowVertical"), mrYes);
+  calcs = w->CalcCount();
   w->bMotionClick(true);
+  EXPECT_FALSE(w->View().Settings().GetOption(cbHorizontal));
   EXPECT_TRUE(w->AnimationRunning());
   w->bMotionClick(false);
+  EXPECT_GT(w->CalcCount(), calcs);
+  EXPECT_TRUE(w->Bike()->AbsVertical);
 }
 
 TEST_F(ProjectWindowAnimationTest, RecordedMotionTurnsPercentagesIntoTravelAndItsControlsPauseSeekAndStop) {

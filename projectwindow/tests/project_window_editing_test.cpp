@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -25,6 +27,7 @@
 #include "foundation/pt_index.h"
 #include "foundation/str_values.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -43,12 +46,25 @@ class ProjectWindowEditingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
   // The animation does not stop to offer the horizontal mode.
-  void SetUp() override { WriteMsgDlgAutoResult(QStringLiteral("AnimShowHorizontal"), mrNo); }
+  // The values panel sits top-left, clear of the points the tests click.
+  void SetUp() override {
+    WriteMsgDlgAutoResult(QStringLiteral("AnimShowHorizontal"), mrNo);
+    SetValuePanelCornerFunc([] { return int(cLeftTop); });
+  }
   void TearDown() override {
+    SetValuePanelCornerFunc(nullptr);
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
 
-  TProjectWindow* OpenShown(const QString& file) { return projectwindowtests::OpenShownWindow(file); }
+  // Folded, the values panel stays clear of the pivots the tests click.
+  TProjectWindow* OpenShown(const QString& file) {
+    TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
+    if (!w) return nullptr;
+    w->CurrValuesPanel.Expanded = false;
+    w->DrawQuivertNow(false);
+    Settle(w);
+    return w;
+  }
 
   // The four-bar sample with a tool of the bike view chosen.
   TProjectWindow* OpenWithTool(TToolbarButton1 tool) {
@@ -341,6 +357,8 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
   ASSERT_NE(w, nullptr);
   TBikeViewHost* view = View(w);
+  w->CurrValuesPanel.Expanded = true;
+  w->DrawQuivertNow(false);
   const QRect open = w->CurrValuesRect();
   ASSERT_FALSE(open.isEmpty());
   ASSERT_EQ(w->CurrValuesPanel.Corner, cLeftTop);
@@ -430,8 +448,11 @@ TEST_F(ProjectWindowEditingTest, SaveAndSaveAsWriteAFileThatReadsBackToTheSameBi
   // Save As to a new name.
   const QString other = dir.filePath("other.qvk");
   w->AskFileName = [&](const QString&) { return other; };
+  const QString fileRow = w->EditGrid()->Model().CellText(fldFile);
   QTest::mouseClick(w->findChild<QToolButton*>("bSaveAs"), Qt::LeftButton);
   EXPECT_EQ(w->Bike()->FileName, other);
+  // The grid's "File" row names the new file.
+  EXPECT_NE(w->EditGrid()->Model().CellText(fldFile), fileRow);
   TProjectLoadResult back2 = LoadProjectFile(other);
   ASSERT_NE(back2.Bike, nullptr);
   EXPECT_TRUE(same(*back2.Bike, *w->Bike()));
@@ -477,6 +498,202 @@ TEST_F(ProjectWindowEditingTest, AFailedSaveKeepsTheOldFileAndTheWindowModified)
   EXPECT_TRUE(shown.contains("missing/new.qvk")) << shown.toStdString();
   EXPECT_TRUE(w->Modified());
   EXPECT_EQ(bytes(), old);
+}
+
+}  // namespace
+
+namespace {
+
+// The first two numbers of a text such as "12.3 ; -4.5 mm".
+std::pair<double, double> TwoNumbers(const QString& text) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("([-0-9.]+)\\D+([-0-9.]+)")).match(text);
+  return m.hasMatch() ? std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()}
+                      : std::pair{qQNaN(), qQNaN()};
+}
+
+TEST_F(ProjectWindowEditingTest, GridHintsAndValuesPanelMeasureFromTheSameReferencePoint) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  w->SetRearPos(0, false);
+  w->SetFrontPos(0, false);
+  for (TPointIndex ref : {piBB, piFW}) {
+    w->SetRefPointIndex(ref);
+    w->UpdateAll(false);
+    Settle(w);
+    w->DrawQuivertNow(false);
+    ASSERT_EQ(w->GetRefPointIndex(), ref);
+    const TPointsCollection& drawn = *w->LastDraw().DrawPointsRealCoord;
+    double u = 0, v = 0;
+    ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(ref, u, v));
+    EXPECT_NEAR(u, 0, 0.01);
+    EXPECT_NEAR(v, 0, 0.01);
+    ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piSHK1, u, v));
+    EXPECT_NEAR(u, drawn.Get3(piSHK1).X - drawn.Get3(ref).X, 0.5) << ref;
+    EXPECT_NEAR(v, drawn.Get3(piSHK1).Y - drawn.Get3(ref).Y, 0.5) << ref;
+    // The values panel's instant centre reads the same as the hint of the drawn centre.
+    const QString icName = GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode());
+    const qsizetype row = w->CurrValueNames().indexOf(icName);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(drawn.HasPoint(piIC));
+    const auto [x, y] = TwoNumbers(w->CurrValues().at(row));
+    EXPECT_NEAR(x, drawn.Get3(piIC).X - drawn.Get3(ref).X, 1.0) << w->CurrValues().at(row).toStdString();
+    EXPECT_NEAR(y, drawn.Get3(piIC).Y - drawn.Get3(ref).Y, 1.0) << w->CurrValues().at(row).toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, ABikeThatFailsAtTheFirstPositionIsDrawnAsDesignedWithItsError) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  // A link pivot 3 m away: the links cannot reach it.
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piL1L2, u, v));
+  const int calcs = w->CalcCount();
+  w->UpdateWithUndo(
+      0, [w, u, v] { w->EditGrid()->SetPointFromGridCoords(piL1L2, u + 3000, v + 3000); }, false);
+  WaitUntil([&] { return w->CalcCount() > calcs; });
+  Settle(w);
+  ASSERT_TRUE(w->Bike()->Error());
+  w->DrawQuivertNow(false);
+  EXPECT_TRUE(w->BikeShowsError());
+  EXPECT_TRUE(w->findChild<QLabel*>("lbError")->isVisibleTo(w));
+  // The pivot is drawn where the grid puts it.
+  const TPointsCollection& drawn = *w->LastDraw().DrawPointsRealCoord;
+  ASSERT_TRUE(drawn.HasPoint(piL1L2));
+  const TPointIndex ref = w->GetRefPointIndex();
+  EXPECT_NEAR(drawn.Get3(piL1L2).X - drawn.Get3(ref).X, u + 3000, 0.5);
+  EXPECT_NEAR(drawn.Get3(piL1L2).Y - drawn.Get3(ref).Y, v + 3000, 0.5);
+  EXPECT_TRUE(w->LastDraw().Msg.join(' ').contains(GetLanguageHandler()->GetString("BikeErroneous")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, TheValuesPanelStartsInTheRememberedCornerAndFollowsTheDriveTrainOption) {
+  // Without a main window the panel starts top-right, clear of the error texts top-left.
+  SetValuePanelCornerFunc(nullptr);
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  w->DrawQuivertNow(false);
+  const int width = View(w)->width();
+  EXPECT_EQ(w->CurrValuesRect().right() + 1, width);
+  EXPECT_EQ(w->CurrValuesRect().top(), 0);
+  // The main window's remembered corner: bottom-left.
+  SetValuePanelCornerFunc([] { return int(cLeftBottom); });
+  TProjectWindow* w2 = OpenWithTool(bMove);
+  SetValuePanelCornerFunc(nullptr);
+  ASSERT_NE(w2, nullptr);
+  w2->DrawQuivertNow(false);
+  EXPECT_EQ(w2->CurrValuesRect().left(), 0);
+  EXPECT_EQ(w2->CurrValuesRect().bottom() + 1, View(w2)->height());
+  // Hiding the drivetrain hides the gear rows.
+  const QString gear = GetLanguageHandler()->GetString(QStringLiteral("GearRatio"));
+  ASSERT_TRUE(w->CurrValueNames().contains(gear));
+  w->View().Settings().SetOption(cbHideDriveTrain, true);
+  w->DrawQuivertNow(false);
+  EXPECT_FALSE(w->CurrValueNames().contains(gear));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, ANarrowWindowKeepsAtLeastHalfItsWidthForTheBike) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  auto* splitter = w->findChild<QSplitter*>("splitterLeft");
+  ASSERT_NE(splitter, nullptr);
+  for (const QSize size : {QSize(1024, 700), QSize(800, 600), QSize(1600, 1000), QSize(1024, 700)}) {
+    w->resize(size);
+    Settle(w);
+    const QList<int> s = splitter->sizes();
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_GE(2 * s[1], s[0] + s[1] + s[2] - 1) << size.width() << ": " << s[0] << " " << s[1] << " " << s[2];
+    EXPECT_GT(s[2], 0) << size.width();  // the grid stays
+    // Beside the picture only its two travel bars.
+    EXPECT_GE(View(w)->width(), s[1] - 2 * w->RearBar()->width() - 16) << size.width();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, PickingAReferencePointMovesTheOriginOfGridAndReadOut) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  auto* list = w->findChild<QComboBox*>("cRefPoint");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->count(), 3);
+  EXPECT_EQ(list->currentData().toInt(), int(w->GetRefPointIndex()));
+  const int fw = list->findData(int(piFW));
+  ASSERT_GE(fw, 0);
+  list->setCurrentIndex(fw);
+  emit list->activated(fw);
+  Settle(w);
+  EXPECT_EQ(w->GetRefPointIndex(), piFW);
+  double u = 1, v = 1;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piFW, u, v));
+  EXPECT_NEAR(u, 0, 0.01);
+  EXPECT_NEAR(v, 0, 0.01);
+  // A negative index names an item of the list; one beyond it falls back to the rear axle.
+  w->SetRefPointIndex(static_cast<TPointIndex>(-fw - 1));
+  EXPECT_EQ(w->GetRefPointIndex(), piFW);
+  w->SetRefPointIndex(static_cast<TPointIndex>(-list->count() - 1));
+  EXPECT_EQ(w->GetRefPointIndex(), piRW);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, TravelButtonsLeaveOnlyPointEditingToolsForPanning) {
+  struct TCase {
+    TToolbarButton1 Tool;
+    TToolbarButton1 After;
+  };
+  for (const TCase c : {TCase{bMove, bPan}, TCase{bRuler, bRuler}, TCase{bTravel, bTravel}}) {
+    TProjectWindow* w = OpenWithTool(c.Tool);
+    ASSERT_NE(w, nullptr);
+    for (const char* button : {"bTopR", "bBottomR", "bZeroPos"}) {
+      w->SetModeButton(c.Tool);
+      QTest::mouseClick(w->findChild<QToolButton*>(button), Qt::LeftButton);
+      Settle(w);
+      EXPECT_EQ(w->ModeButton(), c.After) << button << " " << int(c.Tool);
+    }
+    delete w;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditingTest, TheRearAndFrontSagButtonsMoveOnlyTheirOwnBar) {
+  TProjectWindow* w = OpenWithTool(bPan);
+  ASSERT_NE(w, nullptr);
+  w->Bike()->RZeroPosRate = 0.3;
+  w->Bike()->FZeroPosRate = 0.2;
+  w->UpdateAll(false);
+  Settle(w);
+  const int rearSag = w->Bike()->GetRZeroPosition(), frontSag = w->Bike()->GetFZeroPosition();
+  ASSERT_GT(rearSag, 0);
+  ASSERT_GT(frontSag, 0);
+  w->SetRearPos(0, false);
+  w->SetFrontPos(0, false);
+  QTest::mouseClick(w->findChild<QToolButton*>("bRZeroPos"), Qt::LeftButton);
+  Settle(w);
+  EXPECT_EQ(w->View().RearPos(), rearSag);
+  EXPECT_EQ(w->View().FrontPos(), 0);
+  QTest::mouseClick(w->findChild<QToolButton*>("bFZeroPos"), Qt::LeftButton);
+  Settle(w);
+  EXPECT_EQ(w->View().RearPos(), rearSag);
+  EXPECT_EQ(w->View().FrontPos(), frontSag);
 }
 
 }  // namespace

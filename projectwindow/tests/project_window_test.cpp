@@ -9,16 +9,19 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWindow>
 #include <memory>
 
 #include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
+#include "appframe/picture_provider.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "bikepicture/tests/test_pictures.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
+#include "foundation/language_handler.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
@@ -265,20 +268,65 @@ TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
   EXPECT_TRUE(w->Bike()->Calculated);
 }
 
-TEST_F(ProjectWindowTest, ABikeThatFailsToCalculateKeepsTheLastGoodPicture) {
+TEST_F(ProjectWindowTest, ABikeWithAnErrorIsDrawnAgainWithItsError) {
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
-  const QImage good = w->BikePicture().copy();
   const int painted = w->DrawCounter();
   w->Bike()->SetError(true);
   w->DrawQuivert(false);
   Settle();
   EXPECT_TRUE(w->BikeShowsError());
-  EXPECT_EQ(w->DrawCounter(), painted);
-  EXPECT_EQ(w->BikePicture(), good);
+  // The picture shows the bike as it is now, not the last good one.
+  EXPECT_GT(w->DrawCounter(), painted);
+  EXPECT_TRUE(w->LastDraw().Msg.join(' ').contains(GetLanguageHandler()->GetString("BikeErroneous")));
   auto* err = w->findChild<QLabel*>("lbError");
   ASSERT_NE(err, nullptr);
   EXPECT_TRUE(err->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, EveryCommandButtonWithAnIconTakesItFromTheIconArchive) {
+  QStringList asked;
+  SetPictureProvider([&asked](const QString& name) {
+    asked << name;
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    return picture;
+  });
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  SetPictureProvider(nullptr);
+  ASSERT_NE(w, nullptr);
+  for (const TProjectCommand& c : ProjectCommands()) {
+    auto* b = w->findChild<QToolButton*>(QString::fromLatin1(c.Name));
+    ASSERT_NE(b, nullptr) << c.Name;
+    EXPECT_EQ(b->icon().isNull(), c.Icon == nullptr) << c.Name;
+    if (c.Icon) {
+      EXPECT_TRUE(asked.contains(QString::fromLatin1(c.Icon))) << c.Name;
+    }
+    // The caption stays as the tool tip.
+    EXPECT_FALSE(b->toolTip().isEmpty()) << c.Name;
+  }
+  // Without a new DPI or skin nothing is loaded again.
+  asked.clear();
+  w->SetIcons(false);
+  EXPECT_TRUE(asked.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, TheStoredWindowSettingsLineSurvivesLoadingForTheNextSessionSave) {
+  const QString line = QStringLiteral("I11=2;layout");
+  TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(0), line);
+  ASSERT_NE(w, nullptr);
+  w->show();
+  projectwindowtests::WaitUntil([w] { return w->CalcCount() > 0; });
+  Settle();
+  EXPECT_EQ(w->LoadedWindowSettings, line);
 }
 
 }  // namespace

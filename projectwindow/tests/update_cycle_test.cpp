@@ -85,16 +85,10 @@ TEST_F(UpdateCycleTest, AnExceptionMarksTheBikeFailedAndStillRedraws) {
   EXPECT_TRUE(host.log.contains("draw"));
 }
 
-TEST(CalcTimeTextTest, LinkModesThreeToSixShowTheIterations) {
-  struct TCase {
-    int mode;
-    quint32 ms;
-    float iter;
-    const char* text;
-  };
-  for (const TCase& c : {TCase{0, 1234, 2.3f, "1.23 sec.."}, TCase{3, 1234, 2.34f, "1.2323 sec.."},
-                         TCase{6, 50, 1.0f, "0.0510 sec.."}, TCase{7, 50, 1.0f, "0.05 sec.."}})
-    EXPECT_EQ(TUpdateCycle::CalcTimeText(c.mode, c.ms, c.iter), QString::fromLatin1(c.text)) << c.mode;
+TEST(CalcTimeTextTest, OneFormatOfSecondsWithTwoDecimals) {
+  for (const auto& [ms, text] : {std::pair{1234u, "1.23 sec.."}, std::pair{50u, "0.05 sec.."},
+                                 std::pair{11u, "0.01 sec.."}, std::pair{0u, "0.00 sec.."}})
+    EXPECT_EQ(TUpdateCycle::CalcTimeText(ms), QString::fromLatin1(text)) << ms;
 }
 
 TEST(CalcTimeTextTest, UpdatesAreLoggedForTheFirstTenAndEveryHundredth) {
