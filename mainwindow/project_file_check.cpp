@@ -33,6 +33,12 @@ int EncodedVersion(const QByteArray& head) {
 }  // namespace
 
 QString ProjectFileProblem(const QString& FileName) {
+  const QFileInfo info(FileName);
+  // A folder, device or pipe is no bike; opening a pipe would wait for a writer.
+  if (info.exists() && !info.isFile()) return Text("NotABikeFile", "This is not a bike file of Quivert.");
+  if (info.size() > TFrameCalculator::kMaxProjectFileSize)
+    return Format(Text("FileTooLarge", "The file is %d MB large; bike files are at most %d MB."),
+                  int(info.size() >> 20), int(TFrameCalculator::kMaxProjectFileSize >> 20));
   QFile f(FileName);
   if (!f.open(QIODevice::ReadOnly)) return {};  // the reader reports what it cannot open
   const QByteArray head = f.read(kLookAt);

@@ -2,6 +2,7 @@
 // the program settings in the store.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -274,6 +275,11 @@ TEST(ProjectFileCheck, PlainFailuresAreToldAndPossibleBikesLeftToTheReader) {
   };
   QByteArray binary(3000, 'x');
   binary[100] = '\0';
+  // A pipe would block a reader; a file bigger than any bike costs no disk while it is sparse.
+  const QString fifo = dir.filePath("pipe.qvk");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString huge = write("huge.qvk", "QUIVERT DATA FILE\r\n");
+  ASSERT_TRUE(QFile::resize(huge, qint64(65) << 20));
   struct TCase {
     QString file;
     const char* says;  // empty: no problem seen
@@ -287,6 +293,9 @@ TEST(ProjectFileCheck, PlainFailuresAreToldAndPossibleBikesLeftToTheReader) {
       {write("old.qvk", "My bike\nVersion 3\nsome values\n"), ""},
       {write("utf16.qvk", QByteArray("\xFF\xFE<\0?\0x\0", 8)), ""},
       {dir.filePath("missing.qvk"), ""},
+      {dir.path(), "not a bike file"},
+      {fifo, "not a bike file"},
+      {huge, "bike files are at most 64 MB"},
   };
   for (const TCase& c : cases) {
     const QString problem = ProjectFileProblem(c.file);
