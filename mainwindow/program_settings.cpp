@@ -5,6 +5,7 @@
 #include <map>
 
 #include "appframe/multi_mon_form.h"
+#include "bikemodel/frame_calculator.h"
 #include "foundation/display_limits.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
@@ -85,6 +86,9 @@ TMainSettings ReadProgramSettings(const TRegistryIniFile& ini) {
     s.RDAngle = std::clamp(ini.ReadFloat(S, "RDAngle", s.RDAngle), -10.0, 45.0);
   if (ini.ValueExists(S, "RDXOffs0"))
     s.RDXOffs0 = std::clamp(ini.ReadFloat(S, "RDXOffs0", s.RDXOffs0), 0.0, 100.0);
+  // New bikes and lines without a derailleur take these.
+  TFrameCalculator::DefaultRDChainSlope = s.RDAngle;
+  TFrameCalculator::DefaultRDCogsXOffs = s.RDXOffs0;
   s.MaxCurves = std::clamp(ini.ReadInteger(S, "MaxCurves", 6), 2, 4);
   if (ini.ValueExists(S, "DrawingFont")) {
     QFont font;

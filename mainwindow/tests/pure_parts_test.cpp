@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bikemodel/frame_calculator.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
@@ -191,8 +192,15 @@ TEST_F(ProgramSettingsTest, DerailleurDefaultsCurveLimitAndDrawingFont) {
     s = ReadProgramSettings(ini);
     EXPECT_EQ(s.RDAngle, c.wantAngle);
     EXPECT_EQ(s.RDXOffs0, c.wantOffset);
+    EXPECT_EQ(TFrameCalculator::DefaultRDChainSlope, c.wantAngle);  // what new bikes take
+    EXPECT_EQ(TFrameCalculator::DefaultRDCogsXOffs, c.wantOffset);
     EXPECT_EQ(s.MaxCurves, c.wantCurves);
   }
+  ini.DeleteValue("Settings", "RDAngle");
+  ini.DeleteValue("Settings", "RDXOffs0");
+  ReadProgramSettings(ini);
+  EXPECT_EQ(TFrameCalculator::DefaultRDChainSlope, 15.0);
+  EXPECT_EQ(TFrameCalculator::DefaultRDCogsXOffs, 25.0);
   QFont font("Some Drawing Font", 13);
   GlobalSettings().DrawingFont = font;
   TRegistryIniFile fresh("Software\\Quivert2013", dir.filePath("fresh.ini"));
