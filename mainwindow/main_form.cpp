@@ -54,6 +54,7 @@
 #include "mainwindow/language_start.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/project_file_check.h"
+#include "platform/user_file.h"
 #include "mainwindow/skin_container.h"
 #include "mainwindow/window_bounds.h"
 #include "platform/channel/launcher_comm.h"
@@ -1008,6 +1009,8 @@ void TMainForm1::reject() {
 void TMainForm1::WriteStateFile() {
   const QString path = qEnvironmentVariable("QUIVERT_STATE_FILE");
   if (path.isEmpty() || GetTicks() - fLastStateWrite < 250) return;
+  // Written only as a regular file of its own: never through a link into another file.
+  if (ClassifyUserFileNoLink(path) == TUserFileKind::Refused) return;
   fLastStateWrite = GetTicks();
   QJsonObject o;
   o["status"] = LauncherComm().GetLaunchStatus();
