@@ -13,7 +13,18 @@ QString LoadErrorText(const QString& FileName) {
       GetLanguageHandler()->GetString(QStringLiteral("LoadError"), QStringLiteral("Error loading %s"));
   const QString text =
       fmt.contains(QLatin1String("%s")) ? Format(fmt, FileName) : fmt + QLatin1Char(' ') + FileName;
-  return text + QStringLiteral("\r\r(file version too new?)");
+  // Files that are empty, no text or of a newer version are told apart before reading; what is left
+  // is a file the reader could not follow, so no version is guessed.
+  return text + QStringLiteral("\r\r") +
+         GetLanguageHandler()->GetString(
+             QStringLiteral("LoadErrorDamaged"),
+             QStringLiteral("The file is damaged or cut short, or it is not a bike file."));
+}
+
+QString MissingFileText(const QString& FileName) {
+  return Format(GetLanguageHandler()->GetString(QStringLiteral("FileNotFoundParam"),
+                                                QStringLiteral("File not found: %s")),
+                FileName);
 }
 
 QString UnicodeLoadWarningText(const QString& FileName) {

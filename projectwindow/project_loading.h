@@ -22,5 +22,7 @@ TProjectLoadResult LoadProjectFile(const QString& FileName);
 TProjectLoadResult LoadProjectText(const QStringList& Text, const QString& NewFileName);
 // The "LoadError" message for a file name.
 QString LoadErrorText(const QString& FileName);
+// The message for a file that is not there.
+QString MissingFileText(const QString& FileName);
 // The warning about lost characters; with a file name it names the file first.
 QString UnicodeLoadWarningText(const QString& FileName);

@@ -209,7 +209,7 @@ bool TProjectWindow::ValidWindow() const {
 TProjectWindow* TProjectWindow::OpenFile(const QString& FileName, const QString& WindowSettings,
                                          QWidget* parent) {
   TProjectLoadResult r = LoadProjectFile(FileName);
-  if (r.Missing) r.Error = LoadErrorText(FileName);
+  if (r.Missing) r.Error = MissingFileText(FileName);
   if (!ReportLoad(r, FileName)) return nullptr;
   auto* w = new TProjectWindow(parent);
   w->LoadedWindowSettings = WindowSettings;
@@ -258,7 +258,7 @@ bool TProjectWindow::Reload() {
   const QString name = fBike->FileName;
   Loading = true;
   TProjectLoadResult r = LoadProjectFile(name);
-  if (r.Missing) r.Error = LoadErrorText(name);
+  if (r.Missing) r.Error = MissingFileText(name);
   const bool ok = ReportLoad(r, name);
   if (ok) {
     TakeBike(std::move(r.Bike));

@@ -243,6 +243,8 @@ TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
       << shown[0].toStdString();
   EXPECT_TRUE(shown[1].contains("damaged.qvk")) << shown[1].toStdString();
   EXPECT_TRUE(shown[1].contains("Error loading")) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].contains("damaged or cut short") && !shown[1].contains("too new"))
+      << shown[1].toStdString();
   QFile after(path);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), bytes);
