@@ -87,15 +87,24 @@ class TDrawingGR32 : public TDrawing {
     double ScaleY = 0;
   };
   TImageLevelChoice ChooseImageLevel(unsigned img, float w, float h) const;
-  // A registered picture and its successive half-size copies (level 0 is the picture).
+  // A registered picture and its successive half-size copies (level 0 is the picture); levels the
+  // budget dropped give nil.
   const QImage* ImageLevel(unsigned img, int level) const;
   int ImageLevelCount(unsigned img) const;
+  // Pixels of the registered pictures and their copies together. The copies give way (the largest
+  // first) so that this stays within the budget a project's pictures are read with, as long as
+  // the pictures alone do.
+  static constexpr qint64 kPicturePixelBudget = 64 * 1024 * 1024;
+  qint64 HeldImagePixels() const { return fHeldImagePixels; }
 
  private:
   struct TImageSlot {
     std::unique_ptr<QImage> Bitmap;
-    std::vector<QImage> MipMaps;
+    std::vector<QImage> MipMaps;  // MipMaps[0] is level FirstMipLevel
+    int FirstMipLevel = 1;
   };
+  // Drops the largest copies until the pictures and their copies fit the budget again.
+  void HoldImageBudget();
 
   using TPaintCommand = std::function<void(QPainter&)>;
   // The kinds of recorded commands, first in their keys.
@@ -153,4 +162,5 @@ class TDrawingGR32 : public TDrawing {
   Qt::PenCapStyle fEndStyle32 = Qt::SquareCap;
   bool fLWG1 = false;
   std::array<TImageSlot, kImageSlots> fImages;
+  qint64 fHeldImagePixels = 0;
 };

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kMipMapAbove = 64;
 
+qint64 Pixels(const QImage& B) {
+  return qint64(B.width()) * B.height();
+}
+
 }  // namespace
 
 unsigned TDrawingGR32::AddImage(const QImage& B) {
@@ -22,6 +26,8 @@ unsigned TDrawingGR32::AddImage(const QImage& B) {
     // each would double what a project's pictures take beyond their budget.
     const bool share = B.format() == QImage::Format_ARGB32 || B.format() == TBitmap32Ex::kFormat;
     slot.Bitmap = std::make_unique<QImage>(share ? B : B.convertToFormat(TBitmap32Ex::kFormat));
+    slot.FirstMipLevel = 1;
+    fHeldImagePixels += Pixels(*slot.Bitmap);
     const QImage* last = slot.Bitmap.get();
     // A side that would halve to nothing ends the chain.
     while ((last->width() > kMipMapAbove || last->height() > kMipMapAbove) && last->width() >= 2 &&
@@ -29,7 +35,9 @@ unsigned TDrawingGR32::AddImage(const QImage& B) {
       slot.MipMaps.push_back(last->scaled(last->width() / 2, last->height() / 2, Qt::IgnoreAspectRatio,
                                           Qt::SmoothTransformation));
       last = &slot.MipMaps.back();
+      fHeldImagePixels += Pixels(*last);
     }
+    HoldImageBudget();
     return i + 1;
   }
   return 0;
@@ -46,8 +54,25 @@ unsigned TDrawingGR32::AddImage(const QString& filename) {
 void TDrawingGR32::DeleteImage(unsigned img) {
   if (img < 1 || img > kImageSlots) return;
   TImageSlot& slot = fImages[img - 1];
+  if (slot.Bitmap) fHeldImagePixels -= Pixels(*slot.Bitmap);
+  for (const QImage& copy : slot.MipMaps) fHeldImagePixels -= Pixels(copy);
   slot.Bitmap.reset();
   slot.MipMaps.clear();
+  slot.FirstMipLevel = 1;
+}
+
+void TDrawingGR32::HoldImageBudget() {
+  while (fHeldImagePixels > kPicturePixelBudget) {
+    TImageSlot* largest = nullptr;
+    for (TImageSlot& slot : fImages)
+      if (!slot.MipMaps.empty() &&
+          (largest == nullptr || Pixels(slot.MipMaps.front()) > Pixels(largest->MipMaps.front())))
+        largest = &slot;
+    if (largest == nullptr) return;  // the pictures alone are over it: nothing left to give way
+    fHeldImagePixels -= Pixels(largest->MipMaps.front());
+    largest->MipMaps.erase(largest->MipMaps.begin());
+    ++largest->FirstMipLevel;
+  }
 }
 
 const QImage* TDrawingGR32::ImageLevel(unsigned img, int level) const {
@@ -55,12 +80,14 @@ const QImage* TDrawingGR32::ImageLevel(unsigned img, int level) const {
   const TImageSlot& slot = fImages[img - 1];
   if (!slot.Bitmap) return nullptr;
   if (level == 0) return slot.Bitmap.get();
-  return std::size_t(level) <= slot.MipMaps.size() ? &slot.MipMaps[std::size_t(level) - 1] : nullptr;
+  const int i = level - slot.FirstMipLevel;
+  return i >= 0 && std::size_t(i) < slot.MipMaps.size() ? &slot.MipMaps[std::size_t(i)] : nullptr;
 }
 
 int TDrawingGR32::ImageLevelCount(unsigned img) const {
   if (ImageLevel(img, 0) == nullptr) return 0;
-  return 1 + int(fImages[img - 1].MipMaps.size());
+  const TImageSlot& slot = fImages[img - 1];
+  return slot.MipMaps.empty() ? 1 : slot.FirstMipLevel + int(slot.MipMaps.size());
 }
 
 TDrawingGR32::TImageLevelChoice TDrawingGR32::ChooseImageLevel(unsigned img, float w, float h) const {
@@ -69,13 +96,20 @@ TDrawingGR32::TImageLevelChoice TDrawingGR32::ChooseImageLevel(unsigned img, flo
   if (c.Picture == nullptr) return c;
   c.ScaleX = double(w) / c.Picture->width();
   c.ScaleY = double(h) / c.Picture->height();
-  while (std::fabs(c.ScaleX) < 0.5 && std::fabs(c.ScaleY) < 0.5) {
-    const QImage* half = ImageLevel(img, c.Level + 1);
-    if (half == nullptr) break;
-    c.Picture = half;
-    ++c.Level;
-    c.ScaleX *= 2;
-    c.ScaleY *= 2;
+  // The smallest copy still at least as large as the drawing; a level the budget dropped is
+  // passed over to the next larger one that is there.
+  const int levels = ImageLevelCount(img);
+  double sx = c.ScaleX;
+  double sy = c.ScaleY;
+  for (int level = 1; level < levels && std::fabs(sx) < 0.5 && std::fabs(sy) < 0.5; ++level) {
+    sx *= 2;
+    sy *= 2;
+    if (const QImage* copy = ImageLevel(img, level)) {
+      c.Picture = copy;
+      c.Level = level;
+      c.ScaleX = sx;
+      c.ScaleY = sy;
+    }
   }
   return c;
 }

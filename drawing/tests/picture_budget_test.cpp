@@ -1,6 +1,7 @@
 // A project's pictures are registered with the raster canvas without a second full-size copy: the
 // canvas shares the pixels of 32-bit pictures with the project, so that the pictures stay within
-// the budget the project read allowed them (four of 3840 x 3840 once took 2.4 times of it).
+// the budget the project read allowed them (four of 3840 x 3840 once took 2.4 times of it), and their
+// half-size copies give way when pictures and copies together would go beyond it.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,36 @@ TEST(PictureBudget, TheCanvasSharesAProjectsPicturesPixels) {
   rgb.fill(Qt::blue);
   const unsigned id = canvas.AddImage(rgb);
   EXPECT_EQ(canvas.ImageLevel(id, 0)->format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+// Four pictures of the largest size the project read allows: their half-size copies give way so that
+// pictures and copies together stay within the budget, and small drawings still use a smaller copy.
+TEST(PictureBudget, CopiesGiveWayToHoldTheBudget) {
+  QImage target;
+  TDrawingGR32 canvas(&target);
+  QImage picture(3840, 3840, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(QColor(90, 30, 160));
+  unsigned ids[4];
+  for (unsigned& id : ids) {
+    id = canvas.AddImage(picture.copy());  // each a picture of its own, as read from a file
+    ASSERT_NE(id, 0u);
+    EXPECT_LE(canvas.HeldImagePixels(), TDrawingGR32::kPicturePixelBudget);
+  }
+  for (const unsigned id : ids) {
+    const auto quarter = canvas.ChooseImageLevel(id, 900, 900);
+    EXPECT_EQ(quarter.Level, 2);
+    EXPECT_EQ(quarter.Picture->size(), QSize(960, 960));
+    EXPECT_NEAR(quarter.ScaleX, 900.0 / 960, 1e-9);
+    // Between half and quarter size the dropped half copy is passed over for the picture itself.
+    const auto third = canvas.ChooseImageLevel(id, 1280, 1280);
+    EXPECT_EQ(third.Level, 0);
+    EXPECT_NEAR(third.ScaleX, 1.0 / 3, 1e-9);
+  }
+  // Freed room is given back to later pictures' copies.
+  for (const unsigned id : ids) canvas.DeleteImage(id);
+  EXPECT_EQ(canvas.HeldImagePixels(), 0);
+  const unsigned again = canvas.AddImage(picture);
+  EXPECT_EQ(canvas.ChooseImageLevel(again, 1280, 1280).Level, 1);
 }
 
 // A shared straight-alpha picture draws as its premultiplied copy did.
