@@ -37,10 +37,9 @@ struct TCatalogues {
         "11 13 15 17 19 21 24 28 32 37 46",    "10 12 14 16 18 21 24 28 32 36 40 45",
         "10 12 14 16 18 21 24 28 32 36 42 50", "11 13 15 17 19 21 24 28 32 36 42 50",
         "10 12 14 16 18 21 24 28 33 39 45 51"};
-    static const char* const kChainrings[] = {"44 32 22", "44 33 22", "42 32 22", "46 36 26",
-                                              "44 30",    "42 28",    "39 26",    "36 24",
-                                              "38 24",    "36 22",    "34 22",    "40",
-                                              "38",       "36",       "34",       "32"};
+    static const char* const kChainrings[] = {
+        "44 32 22", "44 33 22", "42 32 22", "46 36 26", "44 30", "42 28", "39 26", "36 24",
+        "38 24",    "36 22",    "34 22",    "40",       "38",    "36",    "34",    "32"};
     for (const char* c : kCassettes) Rear << RearCogPresetText(QString::fromLatin1(c));
     for (const char* c : kChainrings) Front << FrontCogPresetText(QString::fromLatin1(c));
   }

@@ -110,7 +110,8 @@ TCogStrip::TCogStrip(QWidget* Parent) : QWidget(Parent) {
     });
     connect(c, &TCogQuickList::ClosedUp, this, [this, rear] {
       // The chosen set is applied once the list has closed, outside its own event.
-      if (fGroupSelect && fGroupRear == rear) QTimer::singleShot(0, this, [this, rear] { LeavePresetMode(rear); });
+      if (fGroupSelect && fGroupRear == rear)
+        QTimer::singleShot(0, this, [this, rear] { LeavePresetMode(rear); });
     });
     return c;
   };
@@ -135,7 +136,8 @@ TCogStrip::TCogStrip(QWidget* Parent) : QWidget(Parent) {
     if (on && GearChanged) GearChanged();
   });
   AskList = [](bool Rear, int& Selected, QString& Text, int Current) {
-    return AskCogList(Rear ? QStringLiteral("RearCogs") : QStringLiteral("FrontCogs"), Selected, Text, Current);
+    return AskCogList(Rear ? QStringLiteral("RearCogs") : QStringLiteral("FrontCogs"), Selected, Text,
+                      Current);
   };
   ShowError = [](const QString& m) { ShowErrorDlg(m); };
 }

@@ -74,13 +74,15 @@ TEditorActions::TEditorActions(THost Host, QObject* Parent) : QObject(Parent), f
   DriveTrainParams = [](TTemplateParams& P) {
     TProjectDialogs* d = GetProjectDialogs();
     if (!d) {
-      ShowErrorDlg(Tr(QStringLiteral("DriveSetup")) + QStringLiteral(": ") + Tr(QStringLiteral("NotAvailable")));
+      ShowErrorDlg(Tr(QStringLiteral("DriveSetup")) + QStringLiteral(": ") +
+                   Tr(QStringLiteral("NotAvailable")));
       return false;
     }
     return d->ShowParametersForm(P, TParamGroups{TParamGroup::pgDriveTrain});
   };
   AskList = [](bool Rear, int& Selected, QString& Text, int Current) {
-    return AskCogList(Rear ? QStringLiteral("RearCogs") : QStringLiteral("FrontCogs"), Selected, Text, Current);
+    return AskCogList(Rear ? QStringLiteral("RearCogs") : QStringLiteral("FrontCogs"), Selected, Text,
+                      Current);
   };
   ShowError = [](const QString& m) { ShowErrorDlg(m); };
 }
@@ -155,7 +157,8 @@ void TEditorActions::Committed(int ID) {
   switch (EditorActionOf(ID)) {
     case eaRearTravel: {
       // A travel typed in frees the stroke, so the stroke follows the travel.
-      fHost.UpdateWithUndo(0, [b] { b->FixShockStroke = false; }, true);
+      fHost.UpdateWithUndo(
+          0, [b] { b->FixShockStroke = false; }, true);
       try {
         Inform(CaptionAndLength(QStringLiteral("Stroke"), b->GetShockStroke()),
                QStringLiteral("Software\\Quivert2013\\MsgBoxes\\MsgTravelChanged"));
@@ -231,7 +234,8 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
       return;
     case eaShockLength:
       if (ShockLengthTaken(v, b->Shock.Length))
-        fHost.UpdateWithUndo(0, [b, v] { b->ChangeShockLength(v, true, TSuspensionKind(0)); }, false);
+        fHost.UpdateWithUndo(
+            0, [b, v] { b->ChangeShockLength(v, true, TSuspensionKind(0)); }, false);
       return;
     case eaStroke:
       if (const std::optional<int> s = StrokeToStore(v)) {
@@ -255,11 +259,14 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
       Commit(Editor);
       return;
     case eaA2C:
-      if (Button == ewbChange) fHost.UpdateWithUndo(0, [b, v] { b->ChangeForkAxleToCrown(v); }, false);
+      if (Button == ewbChange)
+        fHost.UpdateWithUndo(
+            0, [b, v] { b->ChangeForkAxleToCrown(v); }, false);
       return;
     case eaOffsetAtAxle:
       if (Button == ewbChange)
-        fHost.UpdateWithUndo(0, [b, v] { b->ChangeForkOffsetAtAxle(v); }, false);
+        fHost.UpdateWithUndo(
+            0, [b, v] { b->ChangeForkOffsetAtAxle(v); }, false);
       else
         Commit(Editor);
       return;
@@ -300,9 +307,8 @@ void TEditorActions::XYEdit1ButtonPressed(int ID, TXYButton Button, TXYField Act
   if (!b || !g || !Editor || Button != xyCalc || (e != piSHK1 && e != piSHK2) || !b->OPoints()) return;
   const TPointIndex f = e == piSHK1 ? piSHK2 : piSHK1;
   const bool yField = ActiveField == Yfield;
-  Inform(FormatTr(QStringLiteral("ShockXYCalcMsg"),
-                  {yField ? QStringLiteral("X") : QStringLiteral("Y"),
-                   LengthToText(true, true, false, b->GetShockLength())}),
+  Inform(FormatTr(QStringLiteral("ShockXYCalcMsg"), {yField ? QStringLiteral("X") : QStringLiteral("Y"),
+                                                     LengthToText(true, true, false, b->GetShockLength())}),
          QStringLiteral("ShockXYCalcMsg"));
   const TPointsCollection& o = *b->OPoints();
   if (!o.HasPoint(e) || !o.HasPoint(f)) return;

@@ -11,13 +11,20 @@
 namespace {
 
 constexpr TEditorActionRow kActions[] = {
-    {fldRearTravel, eaRearTravel},       {fldHeadAngle, eaHeadAngle},
-    {fldGearBoxRatio, eaGearBoxRatio},   {fldRearSag, eaSag},
-    {fldFrontSag, eaSag},                {fldTopTubeLength, eaTopTubeLength},
-    {fldWheelbase, eaWheelbase},         {fldBBDrop, eaBBDrop},
-    {fldBBHeight, eaBBHeight},           {fldShockLength, eaShockLength},
-    {fldStroke, eaStroke},               {fldPiggyBackMirror, eaPiggyBackMirror},
-    {fldShockYokeEnd, eaShockYokeEnd},   {fldA2C, eaA2C},
+    {fldRearTravel, eaRearTravel},
+    {fldHeadAngle, eaHeadAngle},
+    {fldGearBoxRatio, eaGearBoxRatio},
+    {fldRearSag, eaSag},
+    {fldFrontSag, eaSag},
+    {fldTopTubeLength, eaTopTubeLength},
+    {fldWheelbase, eaWheelbase},
+    {fldBBDrop, eaBBDrop},
+    {fldBBHeight, eaBBHeight},
+    {fldShockLength, eaShockLength},
+    {fldStroke, eaStroke},
+    {fldPiggyBackMirror, eaPiggyBackMirror},
+    {fldShockYokeEnd, eaShockYokeEnd},
+    {fldA2C, eaA2C},
     {fldOffsetAtAxle, eaOffsetAtAxle},
 };
 

@@ -15,7 +15,9 @@ void TProjectWindow::SetUpEditorActions() {
   host.UpdateAll = [this] { UpdateAll(false); };
   host.UpdateEditLists = [this] { UpdateEditLists(); };
   host.SagPositions = [this] { bZeroPosClick(0); };
-  host.AddDelayedAction = [this](const QString& n, TProcref p, int d) { AddDelayedAction(n, std::move(p), d); };
+  host.AddDelayedAction = [this](const QString& n, TProcref p, int d) {
+    AddDelayedAction(n, std::move(p), d);
+  };
   host.AddIdleTask = [this](const QString& n, TProcref p, int w) { AddIdleTask(n, std::move(p), false, w); };
   host.MainSize = [this] { return window()->size(); };
   fEditorActions = std::make_unique<TEditorActions>(std::move(host));
