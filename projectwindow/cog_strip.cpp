@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -67,6 +68,14 @@ class TCogPresetDelegate : public QStyledItemDelegate {
  private:
   bool fRear;
 };
+
+// Whether the list deletes a delegate it lets go differs between Qt versions; an old one still
+// alive afterwards goes here.
+void SwapDelegate(QComboBox* c, QAbstractItemDelegate* d) {
+  QPointer<QAbstractItemDelegate> old(c->itemDelegate());
+  c->setItemDelegate(d);
+  if (old && old != d && old->parent() == c) old->deleteLater();
+}
 
 QStringList NumberItems(int From, int To) {
   QStringList r;
@@ -184,7 +193,7 @@ void TCogStrip::EnterPresetMode(bool Rear, bool Open) {
     c->addItem(Tr(QStringLiteral("Custom")));
     c->setCurrentIndex(-1);  // closing without a choice applies nothing
   }
-  c->setItemDelegate(new TCogPresetDelegate(Rear, c));
+  SwapDelegate(c, new TCogPresetDelegate(Rear, c));
   c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + 160);
   c->setFocus();
   if (Open) c->showPopup();
@@ -194,7 +203,7 @@ void TCogStrip::LeavePresetMode(bool Rear) {
   TCogQuickList* c = QuickList(Rear);
   const QString entry = c->currentIndex() >= 0 ? c->currentText() : QString();
   fGroupSelect = false;
-  c->setItemDelegate(new QStyledItemDelegate(c));
+  SwapDelegate(c, new QStyledItemDelegate(c));
   if (!entry.trimmed().isEmpty()) ApplyPreset(Rear, entry);
   FillQuickList(Rear);
 }

@@ -207,7 +207,16 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
   TFrameCalculator* b = fHost.Bike();
   if (!b || !Editor) return;
   const double v = Editor->Value();
-  switch (EditorActionOf(ID)) {
+  const TEditorAction action = EditorActionOf(ID);
+  // The row shows its value rounded: a button pressed on the text as shown would move the bike
+  // by the rounding, so an untouched text changes nothing.
+  const bool geometric = action == eaHeadAngle || action == eaTopTubeLength || action == eaWheelbase ||
+                         action == eaBBDrop || action == eaBBHeight || action == eaShockLength ||
+                         action == eaA2C || (action == eaOffsetAtAxle && Button == ewbChange);
+  if (TEditGrid* g = fHost.Grid();
+      geometric && g && Editor->Text().trimmed() == g->Model().CellText(ID).trimmed())
+    return;
+  switch (action) {
     case eaHeadAngle:
       fHost.NewUndoLevel(0);
       b->SetHeadAngle(v, false, true);
@@ -358,8 +367,13 @@ void TEditorActions::WheelSizeChosen(int ID, QPointer<QComboBox> Combo) {
   if (t.isEmpty()) return;
   double size = 0, width = 0;
   ParseWheelSize(t, size, width, false);
+  // The list also reports its text when the editor loses the focus: the same size is no change.
+  const bool rear = ID == fldRearSize;
+  if (std::abs((rear ? b->RWSize1 : b->FWSize1) - size) <= kNoChange &&
+      std::abs((rear ? b->RWSize2 : b->FWSize2) - width) <= kNoChange)
+    return;
   fHost.NewUndoLevel(0);
-  if (ID == fldRearSize) {
+  if (rear) {
     b->RWSize1 = size;
     b->RWSize2 = width;
   } else {

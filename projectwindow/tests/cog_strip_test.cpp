@@ -42,7 +42,10 @@ class CogStripTest : public ::testing::Test {
   static TProjectWindow* Open(int sample) {
     TProjectWindow* p =
         projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(sample));
-    if (p) p->Bike()->SetupDriveTrain(QStringLiteral("32"), QStringLiteral("11 13 15 17 19 21"), 32, 17);
+    if (!p) return nullptr;
+    p->Bike()->SetupDriveTrain(QStringLiteral("32"), QStringLiteral("11 13 15 17 19 21"), 32, 17);
+    p->UpdateAll(false);
+    Settle(p);
     return p;
   }
   TCogStrip& Strip() { return *w->CogStrip(); }

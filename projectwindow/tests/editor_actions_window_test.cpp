@@ -14,6 +14,7 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "foundation/qv_const.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/editor_action_runner.h"
 #include "projectwindow/editor_actions.h"
@@ -30,7 +31,10 @@ using projectwindowtests::WaitUntil;
 
 class EditorActionsWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  static void SetUpTestSuite() {
+    projectwindowtests::InitBikeModel();
+    if (TyreSizes.isEmpty()) InitQvConst();
+  }
   void SetUp() override {
     w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(2));
     ASSERT_NE(w, nullptr);
@@ -66,8 +70,7 @@ class EditorActionsWindowTest : public ::testing::Test {
     ASSERT_NE(e, nullptr) << id;
     ASSERT_TRUE(e->HasButton(button)) << id;
     const int levels = w->UndoLevelCount();
-    QPointer<TEditWithButtons> ed(e);
-    e->SetText(text);
+    if (!text.isNull()) e->SetText(text);
     e->Button(button)->click();
     Settle();
     const TEditorAction a = EditorActionOf(id);
@@ -96,7 +99,9 @@ TEST_F(EditorActionsWindowTest, TopTubeLengthGrowsTheBikeInOneStepAndAnEqualOneD
   const QStringList before = BikeText(B());
   const int levels = w->UndoLevelCount();
   const double ttl = B().GetTopTubeLength(true);
-  Press(fldTopTubeLength, Num(ttl), ewbOK);
+  // OK on the length as shown (rounded) and on the exact length.
+  Press(fldTopTubeLength, QString(), ewbOK);
+  Press(fldTopTubeLength, QString::number(ttl, 'f', 12), ewbOK);
   EXPECT_EQ(w->UndoLevelCount(), levels);
   EXPECT_EQ(Difference(before, BikeText(B())), "");
 
@@ -208,7 +213,9 @@ TEST_F(EditorActionsWindowTest, CustomWheelSizeAsksForTheSizeAndATypedOneIsTaken
   EXPECT_DOUBLE_EQ(B().RWSize1, 24);
   EXPECT_DOUBLE_EQ(B().RWSize2, 2.5);
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  // Leaving the editor reports the same size again: no second step.
   AfterUpdate(fldRearSize);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
   w->Undo();
   Settle();
   EXPECT_EQ(Difference(before, BikeText(B())), "");
@@ -292,15 +299,15 @@ TEST_F(EditorActionsWindowTest, TheGearRatioPageGivesTheClickedRatio) {
     shown = html;
     EXPECT_GE(r.width(), 1000);
     EXPECT_GE(r.height(), 500);
-    return QStringLiteral("http://ratio/2.500");
+    return QStringLiteral("http://ratio/1.500");
   };
   auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(fldGearBoxRatio));
   ASSERT_NE(e, nullptr);
   ASSERT_TRUE(e->HasButton(ewbChange));
   e->Button(ewbChange)->click();
-  WaitUntil([this] { return std::abs(B().GearBoxRatio - 2.5) < 1e-9; });
-  EXPECT_NEAR(B().GearBoxRatio, 2.5, 1e-9);
-  EXPECT_TRUE(shown.contains(QStringLiteral("http://ratio/2.500")));
+  WaitUntil([this] { return std::abs(B().GearBoxRatio - 1.5) < 1e-9; });
+  EXPECT_NEAR(B().GearBoxRatio, 1.5, 1e-9);
+  EXPECT_TRUE(shown.contains(QStringLiteral("http://ratio/1.500")));
   EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
 }
 
@@ -309,9 +316,13 @@ TEST_F(EditorActionsWindowTest, TheGeometryButtonRowRunsTheGeometryCommand) {
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->objectName(), QStringLiteral("btnGridCustom"));
   EXPECT_TRUE(button->text().endsWith(QStringLiteral("...")));
+  const QStringList before = BikeText(B());
   button->click();
-  ASSERT_EQ(errors.size(), 1);  // no geometry command in this window yet
-  EXPECT_TRUE(errors.first().contains(QStringLiteral("not available")));
+  // No geometry command in this window yet: it says so and changes nothing.
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+  w->EditorActions()->btnGridCustomClick(fldBrand);
+  EXPECT_EQ(errors.size(), 1);  // another row: nothing
 }
 
 TEST_F(EditorActionsWindowTest, AQueuedActionOfAClosingWindowDoesNothing) {
