@@ -56,7 +56,9 @@ class TCogPresetDelegate : public QStyledItemDelegate {
       };
       box(parts.at(0), fRear ? QStringLiteral(" 99 ") : QStringLiteral(" 9 "), QColor(0xB0, 0xB0, 0xB0));
       if (fRear && parts.size() >= 3) box(parts.at(1), QStringLiteral(" 33-33 "), QColor(0xE0, 0xE0, 0xE0));
-      p->setFont(option.font);
+      QFont normal = option.font;
+      normal.setBold(false);
+      p->setFont(normal);
       p->setPen(selected ? pal.highlightedText().color() : pal.buttonText().color());
       p->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, QLatin1Char(' ') + parts.last().trimmed());
     } else {
@@ -204,6 +206,7 @@ void TCogStrip::LeavePresetMode(bool Rear) {
   const QString entry = c->currentIndex() >= 0 ? c->currentText() : QString();
   fGroupSelect = false;
   SwapDelegate(c, new QStyledItemDelegate(c));
+  c->view()->setMinimumWidth(0);
   if (!entry.trimmed().isEmpty()) ApplyPreset(Rear, entry);
   FillQuickList(Rear);
 }
