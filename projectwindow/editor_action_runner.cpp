@@ -191,9 +191,14 @@ void TEditorActions::Commit(TEditWithButtons* Editor) {
   if (it != fCommits.end() && it->second) it->second(ewbOK);
 }
 
+void TEditorActions::EndEdit() {
+  if (TEditGrid* g = fHost.Grid(); g && g->Grid()->Editor()) g->Grid()->EditNow(-1, -1);
+}
+
 void TEditorActions::DirectChange(double d, bool BB) {
   TFrameCalculator* b = fHost.Bike();
   if (!b || std::abs(d) <= kNoChange) return;
+  EndEdit();
   fHost.NewUndoLevel(0);
   if (BB)
     RaiseDesignBB(*b, d);
@@ -218,6 +223,7 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
     return;
   switch (action) {
     case eaHeadAngle:
+      EndEdit();
       fHost.NewUndoLevel(0);
       b->SetHeadAngle(v, false, true);
       fHost.UpdateAll();
@@ -248,6 +254,7 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
       return;
     case eaStroke:
       if (const std::optional<int> s = StrokeToStore(v)) {
+        EndEdit();
         fHost.UpdateWithUndo(
             0,
             [b, s] {
@@ -332,6 +339,7 @@ void TEditorActions::XYEdit1ButtonPressed(int ID, TXYButton Button, TXYField Act
     Inform(Tr(QStringLiteral("NoSolutionForThis")), QStringLiteral("ShockXYCalcNoSolution"));
     return;
   }
+  EndEdit();
   fHost.NewUndoLevel(0);
   {
     auto guard = b->UseOPointsScoped();

@@ -70,6 +70,8 @@ class TEditorActions : public QObject {
   void GearBoxHelp(int ID, TEditWithButtons* Editor);
   // Presses the delegate's own commit of the editor (the grid checks and stores the text).
   void Commit(TEditWithButtons* Editor);
+  // Ends the grid's edit without storing it: the row shows the bike's new value once refilled.
+  void EndEdit();
   // Grows wheel base, top tube and reach by d, or moves the bottom bracket up by d, as one step.
   void DirectChange(double d, bool BB);
 

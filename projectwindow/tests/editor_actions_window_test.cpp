@@ -17,7 +17,6 @@
 #include "foundation/qv_const.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/editor_action_runner.h"
-#include "projectwindow/editor_actions.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/bike_text.h"
@@ -36,11 +35,9 @@ class EditorActionsWindowTest : public ::testing::Test {
     if (TyreSizes.isEmpty()) InitQvConst();
   }
   void SetUp() override {
-    w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(2));
+    w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(2));
     ASSERT_NE(w, nullptr);
-    w->resize(1200, 700);
-    w->show();
-    WaitUntil([this] { return w->CalcCount() > 0 && w->Bike()->Calculated; });
+    w->resize(1200, 700);  // room for the grid's editors and their buttons
     Settle();
     w->EditGrid()->OnError = [this](const QString& m) { errors << m; };
     TEditorActions* a = w->EditorActions();
@@ -63,8 +60,6 @@ class EditorActionsWindowTest : public ::testing::Test {
     return Grid()->Editor();
   }
   // Types Text into the editor of the row and presses one of its buttons; waits for its action.
-  // An action that changed the bike while its editor was open gets the editor back once the grid
-  // is refilled; that is waited for and the editor closed, so the next step starts clean.
   void Press(int id, const QString& text, TEditButton button) {
     auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(id));
     ASSERT_NE(e, nullptr) << id;
@@ -73,14 +68,14 @@ class EditorActionsWindowTest : public ::testing::Test {
     if (!text.isNull()) e->SetText(text);
     e->Button(button)->click();
     Settle();
-    const TEditorAction a = EditorActionOf(id);
-    const bool committed = a == eaCommit || a == eaRearTravel || a == eaSag || a == eaPiggyBackMirror ||
-                           a == eaShockYokeEnd || (a == eaGearBoxRatio && button == ewbOK) ||
-                           (a == eaOffsetAtAxle && button != ewbChange);
-    if (w->UndoLevelCount() != levels && !committed) AfterUpdate(id);
+    // A change ends the edit: the row shows the bike's value.
+    if (w->UndoLevelCount() != levels) {
+      EXPECT_EQ(Grid()->Editor(), nullptr);
+    }
     CloseEditor();
   }
-  // Waits for the editor the refilled grid gives back to row Id, then closes it.
+  // The lists keep their editor through the change: waits for the one the refilled grid gives back
+  // to row Id, then closes it.
   void AfterUpdate(int id) {
     WaitUntil([this, id] { return Grid()->Editor() && Grid()->CurrentID() == id; }, 2000);
     CloseEditor();
@@ -283,7 +278,8 @@ TEST_F(EditorActionsWindowTest, ShockEyeCalculationKeepsTheShockLengthOrSaysTher
   xy->SetYValue(v + 4);
   xy->OnButtonPressed(xyCalc, Yfield);
   WaitUntil([this, levels] { return w->UndoLevelCount() == levels + 1; });
-  AfterUpdate(id);
+  Settle();
+  EXPECT_EQ(Grid()->Editor(), nullptr);
   double u2 = 0, v2 = 0;
   ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piSHK1, u2, v2));
   EXPECT_NEAR(v2, v + 4, 1e-6);
