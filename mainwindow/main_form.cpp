@@ -59,6 +59,7 @@
 #include "mainwindow/window_bounds.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
+#include "projectwindow/cog_sync.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 
@@ -178,6 +179,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
   SetProjectDialogs(&fDialogs);
+  SetSyncCogsHook([this](int RC, int FC) { SetCogs(RC, FC); });
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
 }
@@ -190,6 +192,7 @@ TMainForm1::~TMainForm1() {
     SetActiveProjectWindowFunc(nullptr);
     SetValuePanelCornerFunc(nullptr);
     SetProjectDialogs(nullptr);
+    SetSyncCogsHook(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;
@@ -847,10 +850,7 @@ void TMainForm1::UpdateSyncTravel() {
 void TMainForm1::SetCogs(int RC, int FC) {
   GlobalSettings().FCogs = FC;
   GlobalSettings().RCogs = RC;
-  ForEachPrjChild([RC, FC](TProjectWindow* w) {
-    TFrameCalculator* b = w->Bike();
-    if (b && b->SetCogs(RC, FC)) w->DrawQuivert(false);
-  });
+  ApplySyncedCogs(RC, FC);
 }
 
 void TMainForm1::keyPressEvent(QKeyEvent* e) {

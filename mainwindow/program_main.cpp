@@ -25,6 +25,7 @@
 #include "platform/channel/wm_handler.h"
 #include "platform/single_instance_lock.h"
 #include "projectwindow/animation_controls.h"
+#include "projectwindow/cog_selection.h"
 #include "projectwindow/project_manager.h"
 
 namespace {
@@ -69,6 +70,7 @@ int RunQuivert(int argc, char** argv) {
   RegisterAppFrameUnits();
   RegisterProjectManagerUnit();
   RegisterAnimationControlsUnit();
+  RegisterCogPresetsUnit();
   RegisterMainWindowUnits();
 
   Status(2);

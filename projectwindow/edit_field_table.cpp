@@ -68,16 +68,6 @@ bool Protected(const B& b) {
   return b.Protection != plNone;
 }
 
-// The design point "BB" moved up by r; the outlines follow when the bike distorts them on edits.
-void RaiseBB(B& b, double r) {
-  if (std::abs(r) <= 1e-9 || !b.OPoints() || !b.OPoints()->HasPoint(piBB)) return;
-  auto guard = b.UseOPointsScoped();
-  TQvPoint p = b.OPoints()->Get3(piBB);
-  p.Y += r;
-  b.ModifyOPoint(piBB, p);
-  if (b.DistortPolysOnEdit) b.SaveCurrentPolysAsZeroPos();
-}
-
 // The link modes whose shock sits on a link of its own.
 bool ShockLinkShown(const B& b) {
   const int lm = b.LinkMode();
@@ -196,10 +186,10 @@ const TEditFieldRow kRows[] = {
      fsStored, nullptr},
     {fldBBHeight, egGeometry, "BBHeight", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0, 0, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.GetBBHeightO()); },
-     [](B& b, const V& v) { RaiseBB(b, v.Value - b.GetBBHeightO()); }, fsStored, nullptr},
+     [](B& b, const V& v) { RaiseDesignBB(b, v.Value - b.GetBBHeightO()); }, fsStored, nullptr},
     {fldBBDrop, egGeometry, "BBDrop", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0, 0, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.GetBBDropO()); },
-     [](B& b, const V& v) { RaiseBB(b, b.GetBBDropO() - v.Value); }, fsStored, nullptr},
+     [](B& b, const V& v) { RaiseDesignBB(b, b.GetBBDropO() - v.Value); }, fsStored, nullptr},
     {fldSeatTubeAngle, egGeometry, "SeatTubeAngle", dtDeg, flProtected, feNumber, nullptr, fbOK, false, 0, 0,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.SeatTubeAngleO()); },
      [](B& b, const V& v) { b.SetSeatTubeAngle(v.Value, true); }, fsStored, nullptr},
@@ -209,7 +199,7 @@ const TEditFieldRow kRows[] = {
     {fldSeatTubeOffset, egGeometry, "SeatTubeOffset", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0,
      0, nullptr, nullptr, [](const G&, B& b) { return Num(b.SeatTubeOffset(true)); },
      [](B& b, const V& v) { b.SetSeatTubeOffset(v.Value, true); }, fsStored, nullptr},
-    {fldAllGeometry, egGeometry, "All_Geometry", dtCustom, flNever, feNone, nullptr, fbOK, false, 0, 0,
+    {fldAllGeometry, egGeometry, "All_Geometry", dtCustom, flNever, feButton, nullptr, fbOK, false, 0, 0,
      [](const B& b) { return !Protected(b); }, nullptr,
      [](const G&, B&) {
        return Text(QStringLiteral("   ") + GetLanguageHandler()->GetSentence(QStringLiteral("All_Geometry")) +
@@ -493,6 +483,15 @@ const TEditFieldRow kRows[] = {
 };
 
 }  // namespace
+
+void RaiseDesignBB(TFrameCalculator& b, double r) {
+  if (std::abs(r) <= 1e-9 || !b.OPoints() || !b.OPoints()->HasPoint(piBB)) return;
+  auto guard = b.UseOPointsScoped();
+  TQvPoint p = b.OPoints()->Get3(piBB);
+  p.Y += r;
+  b.ModifyOPoint(piBB, p);
+  if (b.DistortPolysOnEdit) b.SaveCurrentPolysAsZeroPos();
+}
 
 std::span<const TEditFieldRow> EditFieldTable() {
   return kRows;

@@ -135,6 +135,7 @@ enum TFieldEditor {
   feList,       // a drop-down list named by the row
   feFrameSize,  // "cbFrameSize", a list with free text
   feWheelSize,  // "cbWheelSize", a list with free text
+  feButton,     // "btnGridCustom", the button row
 };
 
 // The buttons of a numeric or text editor.
@@ -174,6 +175,9 @@ struct TEditFieldRow {
 std::span<const TEditFieldRow> EditFieldTable();
 // The row of a field id; null for point rows and unknown ids.
 const TEditFieldRow* FindEditField(int Id);
+
+// The design point "BB" moved up by r; the outlines follow when the bike distorts them on edits.
+void RaiseDesignBB(TFrameCalculator& b, double r);
 
 // The limits of a number row for the bike as it is: (lo, hi); false for rows without.
 bool EditFieldLimits(int Id, TFrameCalculator& b, double& lo, double& hi);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include "foundation/language_handler.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "foundation/qv_const.h"
 #include "foundation/str_util.h"
+#include "projectwindow/editor_actions.h"
 
 namespace {
 
@@ -226,7 +229,13 @@ QWidget* TEditGrid::GridGetEditor(int ID, QWidget* Parent) {
       auto* c = new THintedComboBox(Parent);
       c->setObjectName(QStringLiteral("cbWheelSize"));
       c->setEditable(true);
+      c->setInsertPolicy(QComboBox::NoInsert);
       return c;
+    }
+    case feButton: {
+      auto* button = new QPushButton(Parent);
+      button->setObjectName(QStringLiteral("btnGridCustom"));
+      return button;
     }
     case feList: {
       // The year list is short enough for the row's width.
@@ -239,6 +248,11 @@ QWidget* TEditGrid::GridGetEditor(int ID, QWidget* Parent) {
 }
 
 void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
+  PrepareEditor(ID, Editor);
+  if (OnEditorReady) OnEditorReady(ID, Editor);
+}
+
+void TEditGrid::PrepareEditor(int ID, QWidget* Editor) {
   TFrameCalculator* b = fBike();
   if (auto* xy = qobject_cast<TQvXYEdit*>(Editor)) {
     const TPointIndex n = ID - kPointFieldBase;
@@ -267,8 +281,15 @@ void TEditGrid::GridPrepareEdit(int ID, QWidget* Editor) {
   }
   if (auto* cb = qobject_cast<QComboBox*>(Editor); cb && r->Editor == feWheelSize) {
     const QString text = Model().CellText(ID);
-    cb->addItem(text);
+    const QSignalBlocker block(cb);
+    cb->clear();
+    cb->addItems(WheelSizeItems(TyreSizes));
+    cb->setCurrentIndex(-1);
     cb->setEditText(text);
+    return;
+  }
+  if (auto* button = qobject_cast<QPushButton*>(Editor); button && b) {
+    button->setText(r->Get(*this, *b).StringValue.trimmed());
     return;
   }
   auto* ew = qobject_cast<TEditWithButtons*>(Editor);

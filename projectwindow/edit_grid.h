@@ -54,6 +54,8 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // A committed row (the window stores it with an undo step) and a refused one (its message).
   std::function<void(int ID)> OnCommitted;
   std::function<void(const QString& Message)> OnError;
+  // An editor was set up for row ID; the window's editor actions take over its buttons here.
+  std::function<void(int ID, QWidget* Editor)> OnEditorReady;
 
   // The lists of the drop-down editors.
   QStringList ShockAttachItems() const { return fShockAttach; }
@@ -77,6 +79,7 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
  private:
   // Rows of one group from the field table, evaluated against the bike as it is now.
   void AddGroupFields(TEditGroup g, TFrameCalculator& b);
+  void PrepareEditor(int ID, QWidget* Editor);
   void AddPointFields(TFrameCalculator& b);
   TFieldValue FieldValue(TFrameCalculator& b, int ID);
   void StoreField(TFrameCalculator& b, int ID, const TFieldValue& V);

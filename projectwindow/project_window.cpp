@@ -24,6 +24,7 @@
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/edit_grid.h"
+#include "projectwindow/editor_action_runner.h"
 #include "projectwindow/mouse_mode_overlay.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
@@ -111,6 +112,7 @@ void TProjectWindow::BuildForm() {
   topLayout->addWidget(refLabel);
   topLayout->addWidget(fRefPoint);
   topLayout->addWidget(fCoords);
+  topLayout->addWidget(BuildCogStrip(top));
   topLayout->addWidget(fErrorLabel);
   topLayout->addStretch();
   topLayout->addWidget(fInfo);
@@ -162,8 +164,9 @@ void TProjectWindow::BuildForm() {
   edit->setObjectName(QStringLiteral("pnEdit"));
   fEditGrid = std::make_unique<TEditGrid>([this] { return fBike.get(); }, edit);
   fEditGrid->RefPointIndex = [this] { return GetRefPointIndex(); };
-  fEditGrid->OnCommitted = [this](int) {
-    if (ValidWindow()) UpdateWithUndo(0, nullptr, true);
+  SetUpEditorActions();
+  fEditGrid->OnCommitted = [this](int ID) {
+    if (ValidWindow()) fEditorActions->Committed(ID);
   };
   fEditGrid->OnError = [](const QString& Message) { ShowErrorDlg(Message); };
   auto* editLayout = new QVBoxLayout(edit);

@@ -45,6 +45,8 @@ class TATScrollbar;
 class QSplitter;
 class QTabBar;
 class TBikeViewHost;
+class TCogStrip;
+class TEditorActions;
 class TDrawing;
 class TDrawingGR32;
 class TEditGrid;
@@ -92,6 +94,13 @@ class TProjectWindow : public TBaseForm,
   void Undo();
   void Redo();
   TEditGrid* EditGrid() const { return fEditGrid.get(); }
+  TEditorActions* EditorActions() const { return fEditorActions.get(); }
+
+  // ---- gears
+  TCogStrip* CogStrip() const { return fCogStrip; }
+  // After a gear change: hands the gear on when synchronised, refreshes the chain results and
+  // redraws. The main window calls it for each window whose gear it set.
+  void CogsChanged();
 
   // Redraw requests: coalesced bike frame ("QvDraw") and graphs ("GDraw", 50 ms).
   void DrawQuivert(bool ZoomExtents) { fRedraw.Request(ZoomExtents); }
@@ -176,7 +185,9 @@ class TProjectWindow : public TBaseForm,
   // written, the user told why, and the window stays modified.
   bool Save();
   bool SaveAs(const QString& FileName = QString());
-  bool Modified() const { return fModified; }
+  bool Modified() const { return fModified || ParamsModified; }
+  // A change that takes no undo step (the gear of the gear strip).
+  bool ParamsModified = false;
   // Writes the project file; the bike model's writer unless replaced (tests inject failures).
   std::function<void(TFrameCalculator& Bike, const QString& FileName)> WriteProject;
   // Asked for a file name by Save without one and by Save As; empty cancels.
@@ -274,6 +285,10 @@ class TProjectWindow : public TBaseForm,
   TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
 
   void DetachGraphs();
+  void SetUpEditorActions();
+  QWidget* BuildCogStrip(QWidget* Parent);
+  // The chain-dependent curves for the selected gear, without a whole calculation.
+  void UpdateChainResults();
   // A point-editing tool gives way to panning before the travel buttons move the bike.
   void LeavePointEditing();
   // The bike view keeps at least half the splitter's width.
@@ -295,6 +310,8 @@ class TProjectWindow : public TBaseForm,
   std::unique_ptr<TFrameCalculator> fBike;
   std::unique_ptr<TProjectUndoHook> fUndo;
   std::unique_ptr<TEditGrid> fEditGrid;
+  std::unique_ptr<TEditorActions> fEditorActions;
+  TCogStrip* fCogStrip = nullptr;
   TUpdateCycle fCycle;
   TRedrawRequests fRedraw;
   std::unique_ptr<TDrawing> fCanvas;

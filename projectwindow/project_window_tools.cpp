@@ -25,6 +25,7 @@
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/cog_strip.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
 #include "projectwindow/shock_curve_command.h"
@@ -143,6 +144,7 @@ void TProjectWindow::DoUpdateControls() {
   }
   fCoords->setVisible(state.CoordsVisible);
   UpdateCombos();
+  if (fCogStrip) fCogStrip->UpdateFromBike();
 }
 
 void TProjectWindow::UpdateCombos() {
@@ -486,6 +488,7 @@ bool TProjectWindow::Save() {
     return false;
   }
   fModified = false;
+  ParamsModified = false;
   UpdateName();
   return true;
 }

@@ -32,7 +32,8 @@ TEST(EditFieldTable, EveryRowThatTakesInputIsStored) {
     ASSERT_NE(r.Get, nullptr);
     // A row without a setter says why; an editable one can only leave its store to its editor.
     EXPECT_EQ(r.Set != nullptr, r.NoStore == fsStored);
-    EXPECT_TRUE(!TakesInput(r) || r.Set || r.NoStore == fsEditorAction);
+    EXPECT_TRUE(!TakesInput(r) || r.Set || r.NoStore == fsEditorAction ||
+                (r.NoStore == fsButton && r.Editor == feButton));
     EXPECT_TRUE(r.Editor != feList || r.EditorName);
     EXPECT_TRUE(!r.Limited || r.Lo < r.Hi);
   }

@@ -1,0 +1,46 @@
+// The project window's gear strip and what follows a change of gear.
+
+#include <exception>
+
+#include "bikemodel/frame_calculator.h"
+#include "foundation/globals.h"
+#include "foundation/logger.h"
+#include "projectwindow/cog_strip.h"
+#include "projectwindow/cog_sync.h"
+#include "projectwindow/project_window.h"
+
+QWidget* TProjectWindow::BuildCogStrip(QWidget* Parent) {
+  fCogStrip = new TCogStrip(Parent);
+  fCogStrip->Bike = [this] { return fBike.get(); };
+  fCogStrip->NewUndoLevel = [this] { NewUndoLevel(0); };
+  fCogStrip->GearChanged = [this] {
+    ParamsModified = true;
+    CogsChanged();
+  };
+  return fCogStrip;
+}
+
+void TProjectWindow::CogsChanged() {
+  if (!fBike) return;
+  if (IsActive() && GlobalSettings().SyncCogs) HandCogsToMain(fBike->RCogs, fBike->FCogs);
+  if (fCogStrip) fCogStrip->UpdateFromBike();
+  UpdateControls();
+  UpdateChainResults();
+  DrawQuivert(false);
+  DrawGraphs();
+}
+
+void TProjectWindow::UpdateChainResults() {
+  if (!fBike || !fBike->Calculated || fBike->Error() || UpdatingBike()) return;
+  DetachGraphs();
+  try {
+    fBike->AbsVertical = AbsVertical();
+    fBike->UpdateChainResults(-1, false);
+    fBike->CreateDisplayResults();
+  } catch (const std::exception& e) {
+    // The whole calculation puts every curve right again.
+    GetLogger()->Log(e, QStringLiteral("UpdateChainResults"));
+    UpdateBike(false, false);
+  }
+  UpdateGraphs(false);
+}

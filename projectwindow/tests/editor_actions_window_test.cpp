@@ -1,0 +1,336 @@
+// The edit grid's editor actions in an open window: each change the bike by one undo step that
+// Undo takes back to the same project text, and each leaves the bike alone where its rule says so.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "appframe/edit_with_buttons.h"
+#include "appframe/qv_xy_edit.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "foundation/points_collection.h"
+#include "foundation/pt_index.h"
+#include "foundation/qv_const.h"
+#include "projectwindow/edit_grid.h"
+#include "projectwindow/editor_action_runner.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/bike_text.h"
+#include "projectwindow/tests/shown_window.h"
+
+namespace {
+
+using projectwindowtests::BikeText;
+using projectwindowtests::Difference;
+using projectwindowtests::WaitUntil;
+
+class EditorActionsWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    projectwindowtests::InitBikeModel();
+    if (TyreSizes.isEmpty()) InitQvConst();
+  }
+  void SetUp() override {
+    w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(2));
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 700);  // room for the grid's editors and their buttons
+    Settle();
+    w->EditGrid()->OnError = [this](const QString& m) { errors << m; };
+    TEditorActions* a = w->EditorActions();
+    a->Inform = [this](const QString&, const QString& key) { infos << key; };
+    a->ShowError = [this](const QString& m) { errors << m; };
+  }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+
+  TFrameCalculator& B() { return *w->Bike(); }
+  TAdvGridEdit* Grid() { return w->EditGrid()->Grid(); }
+  void Settle() {
+    projectwindowtests::Settle(w);
+    WaitUntil([this] { return w->DelayedInfo().isEmpty() && w->Settled(); });
+  }
+  QWidget* OpenEditor(int id) {
+    Grid()->EditIDNow(id);
+    Settle();
+    return Grid()->Editor();
+  }
+  // Types Text into the editor of the row and presses one of its buttons; waits for its action.
+  void Press(int id, const QString& text, TEditButton button) {
+    auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(id));
+    ASSERT_NE(e, nullptr) << id;
+    ASSERT_TRUE(e->HasButton(button)) << id;
+    const int levels = w->UndoLevelCount();
+    if (!text.isNull()) e->SetText(text);
+    e->Button(button)->click();
+    Settle();
+    // A change ends the edit: the row shows the bike's value.
+    if (w->UndoLevelCount() != levels) {
+      EXPECT_EQ(Grid()->Editor(), nullptr);
+    }
+    CloseEditor();
+  }
+  // The lists keep their editor through the change: waits for the one the refilled grid gives back
+  // to row Id, then closes it.
+  void AfterUpdate(int id) {
+    WaitUntil([this, id] { return Grid()->Editor() && Grid()->CurrentID() == id; }, 2000);
+    CloseEditor();
+  }
+  void CloseEditor() {
+    if (Grid()->Editor()) Grid()->EditNow(-1, -1);
+    Settle();
+  }
+  QString Num(double v) { return QString::number(v, 'f', 3); }
+
+  TProjectWindow* w = nullptr;
+  QStringList errors, infos;
+};
+
+TEST_F(EditorActionsWindowTest, TopTubeLengthGrowsTheBikeInOneStepAndAnEqualOneDoesNothing) {
+  const QStringList before = BikeText(B());
+  const int levels = w->UndoLevelCount();
+  const double ttl = B().GetTopTubeLength(true);
+  // OK on the length as shown (rounded) and on the exact length.
+  Press(fldTopTubeLength, QString(), ewbOK);
+  Press(fldTopTubeLength, QString::number(ttl, 'f', 12), ewbOK);
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+
+  Press(fldTopTubeLength, Num(ttl + 10), ewbOK);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  EXPECT_NEAR(B().GetTopTubeLength(true), ttl + 10, 0.01);
+  CloseEditor();
+  w->Undo();
+  Settle();
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+}
+
+TEST_F(EditorActionsWindowTest, BBHeightMovesTheBottomBracketAndUndoGivesItBack) {
+  const QStringList before = BikeText(B());
+  const double h = B().GetBBHeightO();
+  Press(fldBBHeight, Num(h + 7), ewbOK);
+  EXPECT_NEAR(B().GetBBHeightO(), h + 7, 0.01);
+  CloseEditor();
+  w->Undo();
+  Settle();
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+}
+
+TEST_F(EditorActionsWindowTest, ShockLengthAndStrokeKeepToTheirLimits) {
+  const int levels = w->UndoLevelCount();
+  const double len = B().Shock.Length;
+  Press(fldShockLength, QStringLiteral("0.5"), ewbChange);
+  Press(fldShockLength, Num(len + 0.0004), ewbChange);
+  Press(fldStroke, QStringLiteral("5"), ewbChange);
+  Press(fldStroke, QStringLiteral("500"), ewbChange);
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+  EXPECT_TRUE(infos.isEmpty()) << infos.join(' ').toStdString();
+
+  Press(fldStroke, QStringLiteral("300"), ewbChange);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  EXPECT_EQ(B().Shock.MaxStroke, 200);
+  EXPECT_TRUE(infos.contains(QStringLiteral("Software\\Quivert2013\\MsgBoxes\\MsgStrokeChanged")));
+
+  const QStringList before = BikeText(B());
+  Press(fldShockLength, Num(len + 5), ewbChange);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 2);
+  EXPECT_GT(std::abs(B().Shock.Length - len), 1);
+  CloseEditor();
+  w->Undo();
+  Settle();
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+}
+
+TEST_F(EditorActionsWindowTest, PiggybackMirrorWrapsAndTheYokeEndSteps) {
+  Press(fldPiggyBackMirror, QStringLiteral("3"), ewbUpDownUP);
+  EXPECT_EQ(B().Shock.PiggyBack.Mirror, 0);
+  CloseEditor();
+  Press(fldPiggyBackMirror, QStringLiteral("0"), ewbUpDownDOWN);
+  EXPECT_EQ(B().Shock.PiggyBack.Mirror, 3);
+  CloseEditor();
+  ASSERT_FALSE(B().Shock.PullShock);
+  Press(fldShockYokeEnd, QStringLiteral("2"), ewbUpDownUP);
+  EXPECT_EQ(B().Shock.Yoke.EndAttach + 1, 1);
+  CloseEditor();
+  const int levels = w->UndoLevelCount();
+  Press(fldShockYokeEnd, QStringLiteral("1"), ewbOK);
+  EXPECT_EQ(B().Shock.Yoke.EndAttach + 1, 1);
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+}
+
+TEST_F(EditorActionsWindowTest, OutOfRangeValuesAreClampedAndATypedTravelTellsTheStroke) {
+  B().FixShockStroke = true;
+  Press(fldRearTravel, QStringLiteral("2000"), ewbOK);
+  EXPECT_EQ(B().MaxRTravel, 1000);
+  EXPECT_FALSE(B().FixShockStroke);
+  EXPECT_TRUE(infos.contains(QStringLiteral("Software\\Quivert2013\\MsgBoxes\\MsgTravelChanged")));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+  CloseEditor();
+
+  B().RDType = rdRD;
+  w->UpdateAll(false);
+  Settle();
+  Press(fldChainEyes, QStringLiteral("8"), ewbOK);
+  EXPECT_EQ(B().ChainEyes, 10);
+  CloseEditor();
+  // The cog list offers 4 and up; a value typed into the row below it is taken at 4.
+  const int row = Grid()->Model().RowOfID(fldRDCogs1);
+  ASSERT_GE(row, 0);
+  Grid()->Model().setData(Grid()->Model().index(row, 1), QStringLiteral("3"), Qt::EditRole);
+  WaitUntil([this] { return B().RDCogsUp == 4; });
+  EXPECT_EQ(B().RDCogsUp, 4);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+}
+
+TEST_F(EditorActionsWindowTest, CustomWheelSizeAsksForTheSizeAndATypedOneIsTaken) {
+  auto* cb = qobject_cast<QComboBox*>(OpenEditor(fldRearSize));
+  ASSERT_NE(cb, nullptr);
+  ASSERT_GT(cb->count(), 2);
+  EXPECT_EQ(cb->itemText(cb->count() - 1), QStringLiteral("Custom"));
+  const double s1 = B().RWSize1, s2 = B().RWSize2;
+  const int levels = w->UndoLevelCount();
+  cb->setCurrentIndex(cb->count() - 1);
+  emit cb->activated(cb->count() - 1);
+  WaitUntil([this] { return infos.contains(QStringLiteral("customwheelsize")); });
+  EXPECT_TRUE(cb->currentText().isEmpty());
+  EXPECT_EQ(B().RWSize1, s1);
+  EXPECT_EQ(B().RWSize2, s2);
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+
+  const QStringList before = BikeText(B());
+  cb->setEditText(QStringLiteral("24x2.5"));
+  emit cb->activated(-1);
+  WaitUntil([this] { return B().RWSize1 == 24; });
+  EXPECT_DOUBLE_EQ(B().RWSize1, 24);
+  EXPECT_DOUBLE_EQ(B().RWSize2, 2.5);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  // Leaving the editor reports the same size again: no second step.
+  AfterUpdate(fldRearSize);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  w->Undo();
+  Settle();
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+}
+
+TEST_F(EditorActionsWindowTest, DrivetrainPresetsStartFromTheBikeOrFromCountsStillToChoose) {
+  QList<TTemplateDrivetrain> asked;
+  bool accept = false;
+  w->EditorActions()->DriveTrainParams = [&](TTemplateParams& P) {
+    asked << P.Drivetrain;
+    if (!accept) return false;
+    P.Drivetrain.FCogsDef = QStringLiteral("34");
+    P.Drivetrain.RCogsDef = QStringLiteral("11 13 15 17 19 21 24 28 32 36 42");
+    P.Drivetrain.RCogs = 24;
+    return true;
+  };
+  B().SetupDriveTrain(QStringLiteral("32"), QStringLiteral("11 13 15 17 19 21 24 28 32"), 32, 19);
+  w->UpdateAll(false);
+  Settle();
+  const QStringList items = TEditGrid::DriveSetupItems();
+  auto* cb = qobject_cast<QComboBox*>(OpenEditor(fldDriveSetup));
+  ASSERT_NE(cb, nullptr);
+  const int levels = w->UndoLevelCount();
+  const int own = int(items.indexOf(B().GetGearingString()));
+  ASSERT_GT(own, 0) << B().GetGearingString().toStdString();
+  emit cb->activated(own);
+  WaitUntil([&] { return asked.size() == 1; });
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].FCogsDef, B().FCogDef);
+  EXPECT_EQ(asked[0].RCogsDef, B().RCogDef);
+  EXPECT_EQ(w->UndoLevelCount(), levels);  // cancelled
+
+  const QStringList before = BikeText(B());
+  accept = true;
+  emit cb->activated(int(items.indexOf(QStringLiteral("2 x 10"))));
+  WaitUntil([&] { return asked.size() == 2 && w->UndoLevelCount() == levels + 1; });
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked[1].FCogsDef, QStringLiteral("x2"));
+  EXPECT_EQ(asked[1].RCogsDef, QStringLiteral("x10"));
+  EXPECT_EQ(B().FCogDef, QStringLiteral("34"));
+  EXPECT_EQ(B().RCogs, 24);
+  AfterUpdate(fldDriveSetup);
+  w->Undo();
+  Settle();
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+}
+
+TEST_F(EditorActionsWindowTest, ShockEyeCalculationKeepsTheShockLengthOrSaysThereIsNoSolution) {
+  const int id = kPointFieldBase + piSHK1;
+  auto* xy = qobject_cast<TQvXYEdit*>(OpenEditor(id));
+  ASSERT_NE(xy, nullptr);
+  ASSERT_TRUE(xy->OnButtonPressed);
+  const QStringList before = BikeText(B());
+  const int levels = w->UndoLevelCount();
+  xy->SetYValue(50000);
+  xy->OnButtonPressed(xyCalc, Yfield);
+  WaitUntil([this] { return infos.contains(QStringLiteral("ShockXYCalcNoSolution")); });
+  EXPECT_TRUE(infos.contains(QStringLiteral("ShockXYCalcMsg")));
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+
+  const double length = B().GetShockLength();
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piSHK1, u, v));
+  xy->SetYValue(v + 4);
+  xy->OnButtonPressed(xyCalc, Yfield);
+  WaitUntil([this, levels] { return w->UndoLevelCount() == levels + 1; });
+  Settle();
+  EXPECT_EQ(Grid()->Editor(), nullptr);
+  double u2 = 0, v2 = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piSHK1, u2, v2));
+  EXPECT_NEAR(v2, v + 4, 1e-6);
+  EXPECT_NEAR(B().GetShockLength(), length, 1e-6);
+}
+
+TEST_F(EditorActionsWindowTest, TheGearRatioPageGivesTheClickedRatio) {
+  B().SetChainGuideType(ctGearBox);
+  w->UpdateAll(false);
+  Settle();
+  QString shown;
+  w->EditorActions()->ShowHtml = [&](const QString& html, const QString&, const QRect& r) {
+    shown = html;
+    EXPECT_GE(r.width(), 1000);
+    EXPECT_GE(r.height(), 500);
+    return QStringLiteral("http://ratio/1.500");
+  };
+  auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(fldGearBoxRatio));
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(e->HasButton(ewbChange));
+  e->Button(ewbChange)->click();
+  WaitUntil([this] { return std::abs(B().GearBoxRatio - 1.5) < 1e-9; });
+  EXPECT_NEAR(B().GearBoxRatio, 1.5, 1e-9);
+  EXPECT_TRUE(shown.contains(QStringLiteral("http://ratio/1.500")));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+}
+
+TEST_F(EditorActionsWindowTest, TheGeometryButtonRowRunsTheGeometryCommand) {
+  auto* button = qobject_cast<QPushButton*>(OpenEditor(fldAllGeometry));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->objectName(), QStringLiteral("btnGridCustom"));
+  EXPECT_TRUE(button->text().endsWith(QStringLiteral("...")));
+  const QStringList before = BikeText(B());
+  button->click();
+  // No geometry command in this window yet: it says so and changes nothing.
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+  w->EditorActions()->btnGridCustomClick(fldBrand);
+  EXPECT_EQ(errors.size(), 1);  // another row: nothing
+}
+
+TEST_F(EditorActionsWindowTest, AQueuedActionOfAClosingWindowDoesNothing) {
+  auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(fldTopTubeLength));
+  ASSERT_NE(e, nullptr);
+  const int levels = w->UndoLevelCount();
+  e->SetText(Num(B().GetTopTubeLength(true) + 20));
+  w->EditorActions()->EditWB1Click(fldTopTubeLength, ewbOK, e);
+  w->Closing = true;
+  WaitUntil([this] { return w->DelayedInfo().isEmpty(); });
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+  w->Closing = false;
+}
+
+}  // namespace
