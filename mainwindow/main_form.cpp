@@ -1,5 +1,7 @@
 #include "mainwindow/main_form.h"
+
 #include "mainwindow/main_form_online.h"
+#include "mainwindow/main_project_host.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/recent_files.h"
 
@@ -178,6 +180,8 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
   SetProjectDialogs(&fDialogs);
+  fProjectHost = std::make_unique<TMainProjectHost>(*this);
+  SetProjectWindowHost(fProjectHost.get());
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
 }
@@ -190,6 +194,7 @@ TMainForm1::~TMainForm1() {
     SetActiveProjectWindowFunc(nullptr);
     SetValuePanelCornerFunc(nullptr);
     SetProjectDialogs(nullptr);
+    SetProjectWindowHost(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;

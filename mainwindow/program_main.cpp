@@ -26,6 +26,7 @@
 #include "platform/single_instance_lock.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/project_shortcuts.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int RunQuivert(int argc, char** argv) {
   RegisterDrawingUnits();
   RegisterAppFrameUnits();
   RegisterProjectManagerUnit();
+  RegisterProjectWindowUnit();
   RegisterAnimationControlsUnit();
   RegisterMainWindowUnits();
 

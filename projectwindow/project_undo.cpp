@@ -21,7 +21,9 @@ void TProjectUndo::Restore(const QStringList& Data, int Info) {
   if (!bike || Data.isEmpty()) return;
   // The file the project belongs to is not part of its text.
   const QString fileName = bike->FileName;
-  if (!bike->LoadFromStringList(Data, false, false, true)) {
+  // An outlines-only step loads the outlines back without the after-load processing.
+  const bool whole = Info == 0;
+  if (!bike->LoadFromStringList(Data, false, whole, whole)) {
     GetLogger()->Log(llError, QStringLiteral("Undo: the kept project state could not be read"));
     return;
   }

@@ -25,6 +25,7 @@
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
 #include "projectwindow/shock_curve_command.h"
@@ -48,20 +49,32 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   layout->setSpacing(1);
   auto* tools = new QActionGroup(this);
   tools->setExclusive(true);
+  fEditButtons = new QWidget(Parent);
+  fEditButtons->setObjectName(QStringLiteral("pnEditButtons"));
+  auto* editLayout = new QHBoxLayout(fEditButtons);
+  editLayout->setContentsMargins(0, 0, 0, 0);
+  editLayout->setSpacing(1);
   for (const TProjectCommand& c : ProjectCommands()) {
     const QString name = QString::fromLatin1(c.Name);
     auto* a = new QAction(GetLanguageHandler()->GetString(name, QString::fromLatin1(c.CaptionKey)), this);
     a->setObjectName(name);
     a->setCheckable(c.Checkable);
-    a->setShortcut(c.Shortcut);
+    // The window's key handler runs the keys; the hint and menus only name them.
+    if (c.KeyCommand) {
+      const QString key = QString::fromLatin1(c.KeyCommand);
+      a->setToolTip(WithShortcut(ProjectShortcuts(), a->text(), key));
+      if (const QString k = ShortcutText(ProjectShortcuts(), key); !k.isEmpty())
+        a->setText(a->text() + QLatin1Char('\t') + k);
+    }
     connect(a, &QAction::triggered, this, [this, h = c.Handler](bool checked) { h(*this, checked); });
     if (c.ToolGroup) tools->addAction(a);
-    auto* b = new QToolButton(bar);
+    auto* b = new QToolButton(c.EditPanel ? fEditButtons : bar);
     b->setObjectName(name);
     b->setDefaultAction(a);
-    layout->addWidget(b);
+    (c.EditPanel ? editLayout : layout)->addWidget(b);
     fCommands[c.Id] = a;
   }
+  editLayout->addStretch();
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimTimerTimer(false); });
@@ -129,6 +142,9 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
   s.GridVisible = fView.Settings().GridVisible;
   s.Loaded = fBike->Loaded;
   s.CustomShockCurve = fBike->Shock.ShockType == stCustom;
+  s.EditPanelVisible = EditPanelVisible();
+  s.HasPolys = fBike->ElemPolys && fBike->ElemPolys->Count() > 0;
+  s.DistortPolys = GlobalSettings().DistortPolysOnMove;
   return s;
 }
 
@@ -485,7 +501,7 @@ bool TProjectWindow::Save() {
     ShowErrorDlg(msg);
     return false;
   }
-  fModified = false;
+  ClearModified();
   UpdateName();
   return true;
 }
