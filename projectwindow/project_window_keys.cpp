@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabBar>
 #include <functional>
 #include <utility>
@@ -75,6 +76,18 @@ bool TProjectWindow::KeyEvent(QWidget* Receiver, QKeyEvent* Key, bool Override) 
   const QKeyCombination k = NormalizedKey(Key->key(), Key->modifiers());
   const TKeyDispatch d = DispatchKey(ProjectShortcuts(), k, GridEditing(),
                                      [this](const QString& c) { return CommandEnabled(c); });
+  if (d.Route == TKeyRoute::None && GridEditing() && ProjectShortcuts().Find(k).startsWith(QLatin1Char('*'))) {
+    // The key belongs to the cell editor; the grid around it must not act on it either.
+    if (Override) return false;
+    QWidget* editor = fEditGrid->Grid()->Editor();
+    if (Receiver != editor && !editor->isAncestorOf(Receiver)) return true;
+    auto* line = qobject_cast<QLineEdit*>(Receiver);
+    if (line && k.key() == Qt::Key_Home) {
+      line->home(k.keyboardModifiers().testFlag(Qt::ShiftModifier));
+      return true;
+    }
+    return false;
+  }
   switch (d.Route) {
     case TKeyRoute::None:
       break;

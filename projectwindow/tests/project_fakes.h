@@ -2,15 +2,45 @@
 // Stand-ins for the main window's side of a project window and for its dialogs, recording what
 // the window asked of them.
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <functional>
+#include <string>
 
+#include "bikemodel/frame_calculator.h"
 #include "foundation/globals.h"
 #include "projectwindow/project_dialogs.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/project_window_host.h"
 
 namespace projectwindowtests {
+
+// A project text as one string without the time it was written at and without the worked-out
+// points (instant centre, reach point), which every calculation writes anew from the design.
+inline std::string WithoutWriteTime(const QStringList& Text) {
+  static const QRegularExpression stamp(QStringLiteral(" FileDateTime=\"[^\"]*\""));
+  QStringList lines;
+  for (const QString& l : Text) {
+    const QString name = l.section(QLatin1Char(' '), 0, 0);
+    if (l.contains(QStringLiteral(" \"\" ")) && TFrameCalculator::IsNoEditPoint(name)) continue;
+    lines << l;
+  }
+  return lines.join(QLatin1Char('\n')).remove(stamp).toStdString();
+}
+
+// The first line where two texts differ, for a failure message.
+inline std::string FirstDifference(const std::string& A, const std::string& B) {
+  const QStringList a = QString::fromStdString(A).split(QLatin1Char('\n'));
+  const QStringList b = QString::fromStdString(B).split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (a.value(i) != b.value(i))
+      return QStringLiteral("line %1: \"%2\" against \"%3\"").arg(i + 1).arg(a.value(i), b.value(i)).toStdString();
+  return "no difference";
+}
+
+inline std::string ProjectText(TFrameCalculator& Bike) {
+  return WithoutWriteTime(*Bike.SaveToStringList(smLocalFile));
+}
 
 class TFakeHost : public TProjectWindowHost {
  public:

@@ -65,30 +65,21 @@ class ProjectWindowCommandsTest : public ::testing::Test {
   void TearDown() override {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
-  QStringList Text() const { return *w->Bike()->SaveToStringList(smLocalFile); }
+  // The project text as one string, so that a difference prints readably; the time of writing is
+  // no part of the project.
+  std::string Text() const { return projectwindowtests::ProjectText(*w->Bike()); }
   void UndoNow() {
     w->DoUpdateControls();
     w->Undo();
     Settle(w);
   }
-  void AddOutlines() {
-    for (int type : {0, 1}) {
-      auto p = std::make_shared<TElemPoly>(type, TElemPoly::NewElemPolyTag());
-      for (auto [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 50.0}}) p->AddAt(p->Count(), x + type, y);
-      w->Bike()->ElemPolys->Add(p);
-    }
-    w->UpdateAll(false);
-    Settle(w);
-    w->ClearModified();
-  }
-
   QTemporaryDir dir;
   QString file;
   TProjectWindow* w = nullptr;
 };
 
 TEST_F(ProjectWindowCommandsTest, ScaleDoublesTheDesignAndOneUndoGivesItBack) {
-  const QStringList before = Text();
+  const std::string before = Text();
   TFrameCalculator& b = *w->Bike();
   const TQvPoint bb = b.OPoints()->Get3(piBB), rw = b.OPoints()->Get3(piRW);
   const double htl = b.HeadTubeLength, a2c = b.ForkAxleToCrown, crank = b.CrankLength;
@@ -99,19 +90,20 @@ TEST_F(ProjectWindowCommandsTest, ScaleDoublesTheDesignAndOneUndoGivesItBack) {
   }
   Settle(w);
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
-  EXPECT_NEAR(b.OPoints()->Get3(piBB).X, 2 * bb.X, 1e-3);
-  EXPECT_NEAR(b.OPoints()->Get3(piRW).Y, 2 * rw.Y, 1e-3);
+  // The wheels keep their size, so the recalculated bike sits a little differently on the ground.
+  EXPECT_NEAR(b.OPoints()->Get3(piBB).X, 2 * bb.X, 1.0);
+  EXPECT_NEAR(b.OPoints()->Get3(piRW).Y, 2 * rw.Y, 1.0);
   EXPECT_NEAR(b.HeadTubeLength, 2 * htl, 1e-3);
   EXPECT_NEAR(b.ForkAxleToCrown, 2 * a2c, 1e-3);
   EXPECT_DOUBLE_EQ(b.CrankLength, crank);
   EXPECT_TRUE(w->GetModified());
   UndoNow();
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   EXPECT_FALSE(w->GetModified());
 }
 
 TEST_F(ProjectWindowCommandsTest, TheScalePromptRefusesFactorsOutsideItsRange) {
-  const QStringList before = Text();
+  const std::string before = Text();
   QString shown;
   {
     TModalDriver driver({Answer(QStringLiteral("11")), Result(0, &shown), Answer(QStringLiteral("0.05")),
@@ -119,25 +111,34 @@ TEST_F(ProjectWindowCommandsTest, TheScalePromptRefusesFactorsOutsideItsRange) {
     w->bScaleClick();
   }
   EXPECT_FALSE(shown.isEmpty());
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   EXPECT_FALSE(w->GetModified());
 }
 
 TEST_F(ProjectWindowCommandsTest, DeletingRearOutlinesKeepsTheFrameAndUndoesWithoutRecalculation) {
-  AddOutlines();
-  const QStringList before = Text();
+  // The sample has frame and element outlines.
+  const TElemPolyCollection& polys = *w->Bike()->ElemPolys;
+  auto frames = [&polys] {
+    int n = 0;
+    for (int i = 0; i < polys.Count(); ++i) n += polys.At(i)->GetType() == 0;
+    return n;
+  };
+  const int all = polys.Count(), frame = frames();
+  ASSERT_GT(frame, 0);
+  ASSERT_GT(all, frame);
+  const std::string before = Text();
   {
     TModalDriver driver({Result(100)});
     w->bDelPolysClick();
   }
   Settle(w);
-  ASSERT_EQ(w->Bike()->ElemPolys->Count(), 1);
-  EXPECT_EQ(w->Bike()->ElemPolys->At(0)->GetType(), 0);
+  EXPECT_EQ(w->Bike()->ElemPolys->Count(), frame);
+  EXPECT_EQ(frames(), frame);
   const int calcs = w->CalcCount();
   UndoNow();
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   EXPECT_EQ(w->CalcCount(), calcs);  // outlines only
-  EXPECT_EQ(w->Bike()->ElemPolys->Count(), 2);
+  EXPECT_EQ(w->Bike()->ElemPolys->Count(), all);
 
   {
     TModalDriver driver({Result(101)});
@@ -145,7 +146,7 @@ TEST_F(ProjectWindowCommandsTest, DeletingRearOutlinesKeepsTheFrameAndUndoesWith
   }
   EXPECT_EQ(w->Bike()->ElemPolys->Count(), 0);
   UndoNow();
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   // Cancel changes nothing.
   const int levels = w->UndoLevelCount();
   {
@@ -153,34 +154,34 @@ TEST_F(ProjectWindowCommandsTest, DeletingRearOutlinesKeepsTheFrameAndUndoesWith
     w->bDelPolysClick();
   }
   EXPECT_EQ(w->UndoLevelCount(), levels);
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
 }
 
 TEST_F(ProjectWindowCommandsTest, RestoreReadsTheFileAgainAskingOnlyWhenModified) {
-  const QStringList before = Text();
+  const std::string before = Text();
   {
     TModalDriver none({});
     w->bRestoreClick();  // not modified: no question
   }
   ASSERT_TRUE(WaitUntil([this] { return w->Bike()->Calculated; }));
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
 
   w->UpdateWithUndo(0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
   Settle(w);
-  const QStringList changed = Text();
+  const std::string changed = Text();
   QString asked;
   {
     TModalDriver driver({Result(mrCancel, &asked)});
     w->bRestoreClick();
   }
   EXPECT_TRUE(asked.contains(GetLanguageHandler()->GetString(QStringLiteral("DiscardChanges"))));
-  EXPECT_EQ(Text(), changed);
+  EXPECT_EQ(Text(), changed) << projectwindowtests::FirstDifference(Text(), changed);
   {
     TModalDriver driver({Result(mrYes)});
     w->bRestoreClick();
   }
   ASSERT_TRUE(WaitUntil([this] { return w->Bike()->Calculated && Settle(w); }));
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   EXPECT_FALSE(w->GetModified());
 }
 
@@ -188,14 +189,14 @@ TEST_F(ProjectWindowCommandsTest, RestoreOfABikeNeverSavedSaysSoAndKeepsIt) {
   w->Bike()->FileName.clear();
   w->UpdateWithUndo(0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
   Settle(w);
-  const QStringList changed = Text();
+  const std::string changed = Text();
   QString shown;
   {
     TModalDriver driver({Result(0, &shown)});
     w->bRestoreClick();
   }
   EXPECT_TRUE(shown.contains("Bike is not saved yet.")) << shown.toStdString();
-  EXPECT_EQ(Text(), changed);
+  EXPECT_EQ(Text(), changed) << projectwindowtests::FirstDifference(Text(), changed);
 }
 
 TEST_F(ProjectWindowCommandsTest, DuplicateHandsTheTextAndLayoutToANewWindow) {
@@ -203,7 +204,7 @@ TEST_F(ProjectWindowCommandsTest, DuplicateHandsTheTextAndLayoutToANewWindow) {
   w->LoadedWindowSettings = QStringLiteral("layout line");
   w->bDuplicateClick();
   ASSERT_EQ(host.Calls, QStringList({"LoadStringList"}));
-  EXPECT_EQ(host.Loaded, Text());
+  EXPECT_EQ(projectwindowtests::WithoutWriteTime(host.Loaded), Text());
   EXPECT_EQ(w->Bike()->WndSettings, QStringLiteral("layout line"));
   host.MayOpen = false;
   w->bDuplicateClick();
@@ -212,13 +213,13 @@ TEST_F(ProjectWindowCommandsTest, DuplicateHandsTheTextAndLayoutToANewWindow) {
 
 TEST_F(ProjectWindowCommandsTest, GeometryIsOneUndoStepAndCancelChangesNothing) {
   projectwindowtests::TFakeDialogs dialogs;
-  const QStringList before = Text();
+  const std::string before = Text();
   const int levels = w->UndoLevelCount();
   w->bGeometryClick(0);
   EXPECT_EQ(dialogs.ParameterCalls, 1);
   EXPECT_FALSE(dialogs.LastAllowed.Contains(TParamGroup::pgTravel));
   EXPECT_TRUE(dialogs.LastAllowed.Contains(TParamGroup::pgGeo));
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   EXPECT_EQ(w->UndoLevelCount(), levels);
 
   dialogs.Parameters = [](TFrameCalculator& F, TTemplateParams&) {
@@ -231,17 +232,17 @@ TEST_F(ProjectWindowCommandsTest, GeometryIsOneUndoStepAndCancelChangesNothing) 
   EXPECT_TRUE(dialogs.LastAllowed.Contains(TParamGroup::pgTravel));
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
   UndoNow();
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
 }
 
 TEST_F(ProjectWindowCommandsTest, ApplyIsOneUndoStepAndSavingClearsTheModifiedState) {
-  const QStringList before = Text();
+  const std::string before = Text();
   const int levels = w->UndoLevelCount();
   w->bApplyClick();
   Settle(w);
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
   UndoNow();
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   w->UpdateWithUndo(0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
   Settle(w);
   EXPECT_TRUE(w->Modified());

@@ -62,7 +62,9 @@ class ProjectWindowKeysTest : public ::testing::Test {
     QObject::connect(a, &QAction::triggered, [count] { ++*count; });
     return count;
   }
-  QStringList Text() const { return *w->Bike()->SaveToStringList(smLocalFile); }
+  // The project text as one string, so that a difference prints readably; the time of writing is
+  // no part of the project.
+  std::string Text() const { return projectwindowtests::ProjectText(*w->Bike()); }
   void ChangeForkLength() {
     w->UpdateWithUndo(0, [this] { w->Bike()->ForkAxleToCrown += 7; }, false);
     Settle(w);
@@ -74,13 +76,15 @@ class ProjectWindowKeysTest : public ::testing::Test {
 };
 
 TEST_F(ProjectWindowKeysTest, TravelKeysMoveTheBikeUnlessAGridEditorHasThem) {
+  w->Bike()->SetRZeroPosRate(0.3);
+  w->UpdateAll(false);
+  Settle(w);
   Press(Qt::Key_PageUp, kCtrl);
   EXPECT_EQ(w->View().RearPos(), w->RearBar()->Max() / kBarStepsPerMm);
   Press(Qt::Key_PageDown, kCtrl);
   EXPECT_EQ(w->View().RearPos(), 0);
   Press(Qt::Key_Home, kCtrl);
   EXPECT_EQ(w->View().RearPos(), w->Bike()->GetRZeroPosition());
-  ASSERT_GT(w->View().RearPos(), 0);
 
   Press(Qt::Key_PageDown, kCtrl);
   w->EditGrid()->Grid()->EditIDNow(fldBrand);
@@ -93,6 +97,11 @@ TEST_F(ProjectWindowKeysTest, TravelKeysMoveTheBikeUnlessAGridEditorHasThem) {
   // The caret goes home in the editor and the bike stays; F5 still recalculates.
   Press(Qt::Key_Home, kCtrl, line);
   EXPECT_EQ(line->cursorPosition(), 0);
+  EXPECT_TRUE(w->GridEditing());
+  EXPECT_EQ(w->View().RearPos(), 0);
+  // Ctrl+PgUp means nothing to the editor, and the grid does not take it either.
+  Press(Qt::Key_PageUp, kCtrl, line);
+  EXPECT_TRUE(w->GridEditing());
   EXPECT_EQ(w->View().RearPos(), 0);
   const int calcs = w->CalcCount();
   Press(Qt::Key_F5, Qt::NoModifier, line);
@@ -100,23 +109,23 @@ TEST_F(ProjectWindowKeysTest, TravelKeysMoveTheBikeUnlessAGridEditorHasThem) {
 }
 
 TEST_F(ProjectWindowKeysTest, UndoAndRedoRunFromBothKeysOnlyWhileTheirButtonsAreEnabled) {
-  const QStringList before = Text();
+  const std::string before = Text();
   const double a2c = w->Bike()->ForkAxleToCrown;
   // Nothing to undo: the key changes nothing.
   Press(Qt::Key_Z, kCtrl);
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   for (auto [undoKey, undoMods, redoKey, redoMods] :
        {std::tuple{Qt::Key_Z, Qt::KeyboardModifiers(kCtrl), Qt::Key_Y, Qt::KeyboardModifiers(kCtrl)},
         std::tuple{Qt::Key_Backspace, Qt::KeyboardModifiers(kAlt), Qt::Key_Backspace, kAlt | kShift}}) {
     ChangeForkLength();
-    const QStringList changed = Text();
+    const std::string changed = Text();
     Press(undoKey, undoMods);
-    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
     EXPECT_DOUBLE_EQ(w->Bike()->ForkAxleToCrown, a2c);
     Press(redoKey, redoMods);
-    EXPECT_EQ(Text(), changed);
+    EXPECT_EQ(Text(), changed) << projectwindowtests::FirstDifference(Text(), changed);
     Press(undoKey, undoMods);
-    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   }
 }
 
@@ -216,10 +225,10 @@ TEST_F(ProjectWindowKeysTest, SaveDistortAndSagKeys) {
 }
 
 TEST_F(ProjectWindowKeysTest, EscapeStopsTheAnimationAndDeleteOutsideTheToolsDoesNothing) {
-  const QStringList before = Text();
+  const std::string before = Text();
   const int levels = w->UndoLevelCount();
   Press(Qt::Key_Delete);
-  EXPECT_EQ(Text(), before);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   EXPECT_EQ(w->UndoLevelCount(), levels);
   w->StartAnimation();
   ASSERT_TRUE(w->AnimationRunning());
@@ -230,7 +239,7 @@ TEST_F(ProjectWindowKeysTest, EscapeStopsTheAnimationAndDeleteOutsideTheToolsDoe
 TEST_F(ProjectWindowKeysTest, DuplicateAndCloseKeys) {
   projectwindowtests::TFakeHost host;
   Press(Qt::Key_D, kCtrl);
-  EXPECT_EQ(host.Loaded, Text());
+  EXPECT_EQ(projectwindowtests::WithoutWriteTime(host.Loaded), Text());
   EXPECT_FALSE(host.LoadedFromTemplate);
   // Close is posted: the save question comes after the key is done.
   QTest::keyClick(w, Qt::Key_W, kCtrl);
@@ -244,7 +253,7 @@ TEST_F(ProjectWindowKeysTest, CloseAndDuplicateWithoutMainWindow) {
   TProjectWindow* copy = GetProjectWindow(1);
   ASSERT_NE(copy, w);
   ASSERT_TRUE(WaitUntil([copy] { return copy->Bike()->Calculated; }));
-  EXPECT_EQ(*copy->Bike()->SaveToStringList(smLocalFile), Text());
+  EXPECT_EQ(projectwindowtests::ProjectText(*copy->Bike()), Text());
   QTest::keyClick(copy, Qt::Key_W, kCtrl);
   EXPECT_TRUE(WaitUntil([] { return ProjectWindowCount() == 1; }));
 }
