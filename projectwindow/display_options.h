@@ -18,7 +18,7 @@ struct TOptionState {
 void SetOptionRule(TOptionState& S, TDisplayOption N, bool On);
 
 struct TOptionClick {
-  bool Handled = false;     // the item was enabled and toggled
+  bool Handled = false;      // the item was enabled and toggled
   bool FrontToZero = false;  // the wheels were hidden: the front travel goes back to 0
 };
 

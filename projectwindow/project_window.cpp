@@ -65,7 +65,8 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   SetIcons(true);
   DoUpdateControls();
   CreateRenderer();
-  SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); }, [this](int Info) { OnUndoRedo(Info); }));
+  SetUndoHook(
+      std::make_unique<TProjectUndo>([this] { return fBike.get(); }, [this](int Info) { OnUndoRedo(Info); }));
   RegisterProjectWindow(this);
   qApp->installEventFilter(this);
 }

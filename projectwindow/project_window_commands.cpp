@@ -128,7 +128,8 @@ void TProjectWindow::StoreCurrentWithUndo(const QString& s, double v) {
 
 void TProjectWindow::bScaleClick() {
   double f = 1;
-  if (!InputQueryFloat(Tr(QStringLiteral("EnterScaleFactor")), Tr(QStringLiteral("ScaleFactor2")), f, 0.1, 10))
+  if (!InputQueryFloat(Tr(QStringLiteral("EnterScaleFactor")), Tr(QStringLiteral("ScaleFactor2")), f, 0.1,
+                       10))
     return;
   SetModeButton(bPan);
   NewUndoLevel(0);
@@ -179,8 +180,8 @@ void TProjectWindow::bGeometryClick(int Sender) {
 }
 
 void TProjectWindow::bDelPolysClick() {
-  const int r = MessageDlg2Ex(Tr(QStringLiteral("DelFramePolys")), MsgDlgTypes({mtConfirmation}), MsgDlgButtons({}), 0, 0,
-                              false, nullptr, QStringLiteral("Rear,All,Cancel"));
+  const int r = MessageDlg2Ex(Tr(QStringLiteral("DelFramePolys")), MsgDlgTypes({mtConfirmation}),
+                              MsgDlgButtons({}), 0, 0, false, nullptr, QStringLiteral("Rear,All,Cancel"));
   if (r != 100 && r != 101) return;
   NewUndoLevel(1);
   DetachGraphs();

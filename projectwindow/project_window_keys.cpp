@@ -14,8 +14,8 @@
 #include "appframe/text_window.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
-#include "foundation/qv_const.h"
 #include "foundation/length_text.h"
+#include "foundation/qv_const.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/polygon_keys.h"
 #include "projectwindow/project_shortcuts.h"
@@ -26,8 +26,8 @@ namespace {
 
 // Commands other tools of the window own: run through their actions when those exist.
 constexpr std::pair<const char*, const char*> kNamedActions[] = {
-    {"ZoomIn", "bZoomIn"},     {"ZoomOut", "bZoomOut"},       {"ZoomExtents", "bZoomExtents"},
-    {"ZoomRear", "bZoomRear"}, {"Elements", "sbElements"},    {"Polygons", "sbPolygons"},
+    {"ZoomIn", "bZoomIn"},     {"ZoomOut", "bZoomOut"},    {"ZoomExtents", "bZoomExtents"},
+    {"ZoomRear", "bZoomRear"}, {"Elements", "sbElements"}, {"Polygons", "sbPolygons"},
     {"Images", "sbImages"},
 };
 
@@ -66,7 +66,8 @@ bool TProjectWindow::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type t = Event->type();
   if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
     auto* w = qobject_cast<QWidget*>(Watched);
-    if (w && (w == this || isAncestorOf(w)) && KeyEvent(w, static_cast<QKeyEvent*>(Event), t != QEvent::KeyPress))
+    if (w && (w == this || isAncestorOf(w)) &&
+        KeyEvent(w, static_cast<QKeyEvent*>(Event), t != QEvent::KeyPress))
       return true;
   }
   return TBaseForm::eventFilter(Watched, Event);
@@ -76,7 +77,8 @@ bool TProjectWindow::KeyEvent(QWidget* Receiver, QKeyEvent* Key, bool Override) 
   const QKeyCombination k = NormalizedKey(Key->key(), Key->modifiers());
   const TKeyDispatch d = DispatchKey(ProjectShortcuts(), k, GridEditing(),
                                      [this](const QString& c) { return CommandEnabled(c); });
-  if (d.Route == TKeyRoute::None && GridEditing() && ProjectShortcuts().Find(k).startsWith(QLatin1Char('*'))) {
+  if (d.Route == TKeyRoute::None && GridEditing() &&
+      ProjectShortcuts().Find(k).startsWith(QLatin1Char('*'))) {
     // The key belongs to the cell editor; the grid around it must not act on it either.
     if (Override) return false;
     QWidget* editor = fEditGrid->Grid()->Editor();
@@ -113,7 +115,8 @@ bool TProjectWindow::KeyEvent(QWidget* Receiver, QKeyEvent* Key, bool Override) 
   // Developer keys: how the curvature centres are found.
   if (k == QKeyCombination(Qt::ControlModifier, Qt::Key_F7)) {
     CCUseAxlePath = !CCUseAxlePath;
-    QString msg = QStringLiteral("CC USEAXLEPATH ") + (CCUseAxlePath ? QStringLiteral("1") : QStringLiteral("0"));
+    QString msg =
+        QStringLiteral("CC USEAXLEPATH ") + (CCUseAxlePath ? QStringLiteral("1") : QStringLiteral("0"));
     if (CCUseAxlePath) msg += QLatin1Char(' ') + LengthToStr(false, true, CCCalcDensity);
     ShowInfoDlg(msg);
     UpdateAll(false);

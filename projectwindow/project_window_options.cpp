@@ -25,25 +25,19 @@ struct TOptionText {
 
 // Captions and hints of the option list, in the order of the options.
 constexpr TOptionText kOptionTexts[kDisplayOptionCount] = {
-    {"HorizMode", "HorizontalModeLong"},
-    {"ShowFrameGeo", nullptr},
-    {"ShowAPP", nullptr},
-    {"ShowICCC", "ShowICLong"},
-    {"ShowCPs", nullptr},
-    {"ShowTrail", "ShowTrailLong"},
-    {nullptr, "ShowASARLong"},
-    {"ShowPdKb", "ShowPKBLong"},
-    {"Steering_,_ _Cockpit", nullptr},
-    {"HideFrontSuspension", nullptr},
-    {"HideWheels", nullptr},
-    {"HideDrivetrain", nullptr},
+    {"HorizMode", "HorizontalModeLong"}, {"ShowFrameGeo", nullptr},   {"ShowAPP", nullptr},
+    {"ShowICCC", "ShowICLong"},          {"ShowCPs", nullptr},        {"ShowTrail", "ShowTrailLong"},
+    {nullptr, "ShowASARLong"},           {"ShowPdKb", "ShowPKBLong"}, {"Steering_,_ _Cockpit", nullptr},
+    {"HideFrontSuspension", nullptr},    {"HideWheels", nullptr},     {"HideDrivetrain", nullptr},
 };
 
 QString OptionCaption(int n) {
   const TLanguageHandler* l = GetLanguageHandler();
-  if (n == cbAntiSquat)
-    return l->GetString(QStringLiteral("AntiSquat")) + QStringLiteral(" , ") + l->GetString(QStringLiteral("AntiRise"));
-  return l->GetSentence(QString::fromLatin1(kOptionTexts[n].Key));
+  const QString s = n == cbAntiSquat ? l->GetString(QStringLiteral("AntiSquat")) + QStringLiteral(" , ") +
+                                           l->GetString(QStringLiteral("AntiRise"))
+                                     : l->GetSentence(QString::fromLatin1(kOptionTexts[n].Key));
+  // The words are joined with blanks: no blank before a comma, one after it.
+  return s.simplified().replace(QStringLiteral(" ,"), QStringLiteral(","));
 }
 
 }  // namespace
@@ -65,15 +59,19 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
       f.setBold(true);
       item->setFont(f);
     }
-    if (kOptionTexts[n].Hint) item->setToolTip(GetLanguageHandler()->GetString(QString::fromLatin1(kOptionTexts[n].Hint)));
+    if (kOptionTexts[n].Hint)
+      item->setToolTip(GetLanguageHandler()->GetString(QString::fromLatin1(kOptionTexts[n].Hint)));
   }
   fOptions->setPalette([p = fOptions->palette()]() mutable {
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     return p;
   }());
-  fOptions->setFixedHeight(fOptions->sizeHintForRow(0) * kDisplayOptionCount + 2 * fOptions->frameWidth() + 2);
-  connect(fOptions, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
-  connect(fOptions, &QListWidget::itemActivated, this, [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
+  fOptions->setFixedHeight(fOptions->sizeHintForRow(0) * kDisplayOptionCount + 2 * fOptions->frameWidth() +
+                           2);
+  connect(fOptions, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
+  connect(fOptions, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
   layout->addWidget(fOptions);
 
   // Forces are chosen by the forces graph; the list only shows what it chose.
@@ -187,7 +185,8 @@ void TProjectWindow::sbMoveModeClick() {
                  {"mnMoveConstraint", "ConstraintMove", true},
                  {"mnSetLinkLength", "SetLinkLength", false}};
     for (int i = 0; i < 3; ++i) {
-      QAction* a = fMoveModeMenu->addAction(GetLanguageHandler()->GetString(QString::fromLatin1(items[i].Key)));
+      QAction* a =
+          fMoveModeMenu->addAction(GetLanguageHandler()->GetString(QString::fromLatin1(items[i].Key)));
       a->setObjectName(QString::fromLatin1(items[i].Name));
       a->setCheckable(items[i].Check);
       connect(a, &QAction::triggered, this, [this, i] { mnMoveModeClick(i); });

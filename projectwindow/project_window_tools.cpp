@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -51,30 +52,33 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   tools->setExclusive(true);
   fEditButtons = new QWidget(Parent);
   fEditButtons->setObjectName(QStringLiteral("pnEditButtons"));
-  auto* editLayout = new QHBoxLayout(fEditButtons);
+  // Three buttons a row: the edit panel may get narrow.
+  auto* editLayout = new QGridLayout(fEditButtons);
   editLayout->setContentsMargins(0, 0, 0, 0);
   editLayout->setSpacing(1);
+  int editButtons = 0;
   for (const TProjectCommand& c : ProjectCommands()) {
     const QString name = QString::fromLatin1(c.Name);
     auto* a = new QAction(GetLanguageHandler()->GetString(name, QString::fromLatin1(c.CaptionKey)), this);
     a->setObjectName(name);
     a->setCheckable(c.Checkable);
-    // The window's key handler runs the keys; the hint and menus only name them.
-    if (c.KeyCommand) {
-      const QString key = QString::fromLatin1(c.KeyCommand);
-      a->setToolTip(WithShortcut(ProjectShortcuts(), a->text(), key));
-      if (const QString k = ShortcutText(ProjectShortcuts(), key); !k.isEmpty())
-        a->setText(a->text() + QLatin1Char('\t') + k);
-    }
+    // The window's key handler runs the keys; the hint only names them.
+    if (c.KeyCommand)
+      a->setToolTip(WithShortcut(ProjectShortcuts(), a->text(), QString::fromLatin1(c.KeyCommand)));
     connect(a, &QAction::triggered, this, [this, h = c.Handler](bool checked) { h(*this, checked); });
     if (c.ToolGroup) tools->addAction(a);
     auto* b = new QToolButton(c.EditPanel ? fEditButtons : bar);
     b->setObjectName(name);
     b->setDefaultAction(a);
-    (c.EditPanel ? editLayout : layout)->addWidget(b);
+    if (c.EditPanel) {
+      b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+      editLayout->addWidget(b, editButtons / 3, editButtons % 3);
+      ++editButtons;
+    } else {
+      layout->addWidget(b);
+    }
     fCommands[c.Id] = a;
   }
-  editLayout->addStretch();
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimTimerTimer(false); });

@@ -22,7 +22,8 @@ void BM_UndoRedoStep(benchmark::State& state) {
     state.SkipWithError("the four-bar sample does not open");
     return;
   }
-  w->UpdateWithUndo(0, [&w] { w->Bike()->ForkAxleToCrown += 10; }, false);
+  w->UpdateWithUndo(
+      0, [&w] { w->Bike()->ForkAxleToCrown += 10; }, false);
   projectwindowtests::Settle(w.get());
   bool undo = true;
   for (auto _ : state) {

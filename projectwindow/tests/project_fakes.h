@@ -34,7 +34,10 @@ inline std::string FirstDifference(const std::string& A, const std::string& B) {
   const QStringList b = QString::fromStdString(B).split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
     if (a.value(i) != b.value(i))
-      return QStringLiteral("line %1: \"%2\" against \"%3\"").arg(i + 1).arg(a.value(i), b.value(i)).toStdString();
+      return QStringLiteral("line %1: \"%2\" against \"%3\"")
+          .arg(i + 1)
+          .arg(a.value(i), b.value(i))
+          .toStdString();
   return "no difference";
 }
 

@@ -22,8 +22,8 @@ QKeyCombination K(Qt::KeyboardModifiers m, Qt::Key k) {
 }
 
 const Qt::KeyboardModifiers kNone;
-constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier, kAlt = Qt::AltModifier,
-                               kNum = Qt::KeypadModifier;
+constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier,
+                               kAlt = Qt::AltModifier, kNum = Qt::KeypadModifier;
 
 TEST(ProjectShortcutsTest, EveryKeyOfTheTableNamesItsCommand) {
   const TShortcutTable t = Table();
@@ -31,23 +31,40 @@ TEST(ProjectShortcutsTest, EveryKeyOfTheTableNamesItsCommand) {
     QKeyCombination Key;
     const char* Value;
   } cases[] = {
-      {K(kCtrl, Qt::Key_O), "!Open"},           {K(kCtrl | kShift, Qt::Key_O), "!Open_Alt"},
-      {K(kCtrl, Qt::Key_N), "!New"},            {K(kAlt, Qt::Key_P), "!Settings"},
-      {K(kNone, Qt::Key_F5), "Refresh"},        {K(kCtrl, Qt::Key_Home), "*SagPosition"},
-      {K(kCtrl, Qt::Key_PageUp), "*BottomPosition"}, {K(kCtrl, Qt::Key_PageDown), "*TopPosition"},
-      {K(kNone, Qt::Key_F2), "ToggleCurrentValues"}, {K(kNone, Qt::Key_F3), "ToggleEdit"},
-      {K(kCtrl, Qt::Key_Left), "*PreviousGraph"}, {K(kCtrl, Qt::Key_Right), "*NextGraph"},
-      {K(kNone, Qt::Key_Delete), "*Delete"},    {K(kNone, Qt::Key_Escape), "Cancel"},
-      {K(kAlt, Qt::Key_Backspace), "Undo"},     {K(kCtrl, Qt::Key_Z), "Undo"},
-      {K(kAlt | kShift, Qt::Key_Backspace), "Redo"}, {K(kCtrl, Qt::Key_Y), "Redo"},
-      {K(kCtrl, Qt::Key_W), "Close"},           {K(kCtrl, Qt::Key_D), "*Duplicate"},
-      {K(kAlt, Qt::Key_D), "ToggleDistort"},    {K(kCtrl, Qt::Key_S), "Save"},
-      {K(kCtrl | kShift, Qt::Key_S), "SaveAs"}, {K(kCtrl | kNum, Qt::Key_Plus), "ZoomIn"},
-      {K(kCtrl | kNum, Qt::Key_Minus), "ZoomOut"}, {K(kCtrl, Qt::Key_E), "ZoomExtents"},
-      {K(kCtrl | kShift, Qt::Key_E), "ZoomRear"}, {K(kCtrl, Qt::Key_1), "Pan"},
-      {K(kCtrl, Qt::Key_2), "TravelMM"},        {K(kCtrl, Qt::Key_3), "Move"},
-      {K(kCtrl, Qt::Key_4), "Measure"},         {K(kCtrl, Qt::Key_5), "Elements"},
-      {K(kCtrl, Qt::Key_6), "Polygons"},        {K(kCtrl, Qt::Key_7), "Images"},
+      {K(kCtrl, Qt::Key_O), "!Open"},
+      {K(kCtrl | kShift, Qt::Key_O), "!Open_Alt"},
+      {K(kCtrl, Qt::Key_N), "!New"},
+      {K(kAlt, Qt::Key_P), "!Settings"},
+      {K(kNone, Qt::Key_F5), "Refresh"},
+      {K(kCtrl, Qt::Key_Home), "*SagPosition"},
+      {K(kCtrl, Qt::Key_PageUp), "*BottomPosition"},
+      {K(kCtrl, Qt::Key_PageDown), "*TopPosition"},
+      {K(kNone, Qt::Key_F2), "ToggleCurrentValues"},
+      {K(kNone, Qt::Key_F3), "ToggleEdit"},
+      {K(kCtrl, Qt::Key_Left), "*PreviousGraph"},
+      {K(kCtrl, Qt::Key_Right), "*NextGraph"},
+      {K(kNone, Qt::Key_Delete), "*Delete"},
+      {K(kNone, Qt::Key_Escape), "Cancel"},
+      {K(kAlt, Qt::Key_Backspace), "Undo"},
+      {K(kCtrl, Qt::Key_Z), "Undo"},
+      {K(kAlt | kShift, Qt::Key_Backspace), "Redo"},
+      {K(kCtrl, Qt::Key_Y), "Redo"},
+      {K(kCtrl, Qt::Key_W), "Close"},
+      {K(kCtrl, Qt::Key_D), "*Duplicate"},
+      {K(kAlt, Qt::Key_D), "ToggleDistort"},
+      {K(kCtrl, Qt::Key_S), "Save"},
+      {K(kCtrl | kShift, Qt::Key_S), "SaveAs"},
+      {K(kCtrl | kNum, Qt::Key_Plus), "ZoomIn"},
+      {K(kCtrl | kNum, Qt::Key_Minus), "ZoomOut"},
+      {K(kCtrl, Qt::Key_E), "ZoomExtents"},
+      {K(kCtrl | kShift, Qt::Key_E), "ZoomRear"},
+      {K(kCtrl, Qt::Key_1), "Pan"},
+      {K(kCtrl, Qt::Key_2), "TravelMM"},
+      {K(kCtrl, Qt::Key_3), "Move"},
+      {K(kCtrl, Qt::Key_4), "Measure"},
+      {K(kCtrl, Qt::Key_5), "Elements"},
+      {K(kCtrl, Qt::Key_6), "Polygons"},
+      {K(kCtrl, Qt::Key_7), "Images"},
       {K(kAlt, Qt::Key_S), "SagCalculation"},
   };
   for (const auto& c : cases) EXPECT_EQ(t.Find(c.Key), QString::fromLatin1(c.Value)) << c.Value;
@@ -120,7 +137,8 @@ TEST(ProjectShortcutsTest, KeyTextsComeFromTheTable) {
             text(K(kAlt, Qt::Key_Backspace)) + ", " + text(K(kCtrl, Qt::Key_Z)));
   EXPECT_EQ(ShortcutText(t, QStringLiteral("SagPosition")), text(K(kCtrl, Qt::Key_Home)));
   EXPECT_TRUE(ShortcutText(t, QStringLiteral("Apply")).isEmpty());
-  EXPECT_EQ(WithShortcut(t, QStringLiteral("Save"), QStringLiteral("Save")), "Save (" + text(K(kCtrl, Qt::Key_S)) + ")");
+  EXPECT_EQ(WithShortcut(t, QStringLiteral("Save"), QStringLiteral("Save")),
+            "Save (" + text(K(kCtrl, Qt::Key_S)) + ")");
   EXPECT_EQ(WithShortcut(t, QStringLiteral("Apply"), QStringLiteral("Apply")), QStringLiteral("Apply"));
 }
 
@@ -129,7 +147,8 @@ TEST(ProjectShortcutsTest, TheListNamesEveryKeySorted) {
   EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("ToggleCurrentValues")),
             QStringLiteral("Toggle Current Values"));
   EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("!Open")), QStringLiteral("! Open"));
-  EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("*SagPosition")), QStringLiteral("Sag Position"));
+  EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("*SagPosition")),
+            QStringLiteral("Sag Position"));
   const TShortcutTable t = Table();
   const QStringList lines = ShortcutListLines(t, untranslated);
   ASSERT_EQ(lines.size(), qsizetype(t.Entries().size()));

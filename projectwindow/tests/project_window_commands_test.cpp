@@ -166,7 +166,8 @@ TEST_F(ProjectWindowCommandsTest, RestoreReadsTheFileAgainAskingOnlyWhenModified
   ASSERT_TRUE(WaitUntil([this] { return w->Bike()->Calculated; }));
   EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
 
-  w->UpdateWithUndo(0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
+  w->UpdateWithUndo(
+      0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
   Settle(w);
   const std::string changed = Text();
   QString asked;
@@ -187,7 +188,8 @@ TEST_F(ProjectWindowCommandsTest, RestoreReadsTheFileAgainAskingOnlyWhenModified
 
 TEST_F(ProjectWindowCommandsTest, RestoreOfABikeNeverSavedSaysSoAndKeepsIt) {
   w->Bike()->FileName.clear();
-  w->UpdateWithUndo(0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
+  w->UpdateWithUndo(
+      0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
   Settle(w);
   const std::string changed = Text();
   QString shown;
@@ -243,7 +245,8 @@ TEST_F(ProjectWindowCommandsTest, ApplyIsOneUndoStepAndSavingClearsTheModifiedSt
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
   UndoNow();
   EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
-  w->UpdateWithUndo(0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
+  w->UpdateWithUndo(
+      0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
   Settle(w);
   EXPECT_TRUE(w->Modified());
   ASSERT_TRUE(w->Save());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -29,7 +30,8 @@ using projectwindowtests::Settle;
 using projectwindowtests::WaitUntil;
 
 constexpr int kFourBar = 3;
-constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier, kAlt = Qt::AltModifier;
+constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier,
+                               kAlt = Qt::AltModifier;
 
 class ProjectWindowKeysTest : public ::testing::Test {
  protected:
@@ -66,7 +68,8 @@ class ProjectWindowKeysTest : public ::testing::Test {
   // no part of the project.
   std::string Text() const { return projectwindowtests::ProjectText(*w->Bike()); }
   void ChangeForkLength() {
-    w->UpdateWithUndo(0, [this] { w->Bike()->ForkAxleToCrown += 7; }, false);
+    w->UpdateWithUndo(
+        0, [this] { w->Bike()->ForkAxleToCrown += 7; }, false);
     Settle(w);
     w->DoUpdateControls();
   }
@@ -90,7 +93,8 @@ TEST_F(ProjectWindowKeysTest, TravelKeysMoveTheBikeUnlessAGridEditorHasThem) {
   w->EditGrid()->Grid()->EditIDNow(fldBrand);
   ASSERT_TRUE(WaitUntil([this] { return w->GridEditing(); }));
   QWidget* editor = w->EditGrid()->Grid()->Editor();
-  auto* line = qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>();
+  auto* line =
+      qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
   line->setText(QStringLiteral("Brand name"));
   line->setCursorPosition(5);
@@ -127,6 +131,15 @@ TEST_F(ProjectWindowKeysTest, UndoAndRedoRunFromBothKeysOnlyWhileTheirButtonsAre
     Press(undoKey, undoMods);
     EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   }
+}
+
+TEST_F(ProjectWindowKeysTest, HintsNameTheKeysOfTheTable) {
+  const QString ctrlZ = QKeySequence(kCtrl | Qt::Key_Z).toString(QKeySequence::NativeText);
+  EXPECT_TRUE(w->Command(pcUndo)->toolTip().contains(ctrlZ)) << w->Command(pcUndo)->toolTip().toStdString();
+  EXPECT_TRUE(w->Command(pcDuplicate)
+                  ->toolTip()
+                  .contains(QKeySequence(kCtrl | Qt::Key_D).toString(QKeySequence::NativeText)));
+  EXPECT_EQ(w->Command(pcApply)->toolTip(), w->Command(pcApply)->text());  // no key
 }
 
 TEST_F(ProjectWindowKeysTest, PanelAndGraphKeysSwitchWhatTheyName) {
