@@ -1,5 +1,7 @@
 #include "mainwindow/main_form.h"
+
 #include "mainwindow/main_form_online.h"
+#include "mainwindow/main_project_host.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/recent_files.h"
 
@@ -180,6 +182,8 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
   SetProjectDialogs(&fDialogs);
   SetSyncCogsHook([this](int RC, int FC) { SetCogs(RC, FC); });
+  fProjectHost = std::make_unique<TMainProjectHost>(*this);
+  SetProjectWindowHost(fProjectHost.get());
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
 }
@@ -193,6 +197,7 @@ TMainForm1::~TMainForm1() {
     SetValuePanelCornerFunc(nullptr);
     SetProjectDialogs(nullptr);
     SetSyncCogsHook(nullptr);
+    SetProjectWindowHost(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;

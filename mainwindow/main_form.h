@@ -24,6 +24,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class TProjectWindow;
+class TMainProjectHost;
 class TStartupProgressBar;
 class TMainFormOnline;
 
@@ -120,6 +121,7 @@ class TMainForm1 : public TBaseForm {
   void reject() override;
 
  private:
+  friend class TMainProjectHost;
   void BuildForm();
   // Work for the idle manager that does nothing once this window is gone or the program closes.
   TProcref Guarded(std::function<void()> Work);
@@ -149,6 +151,7 @@ class TMainForm1 : public TBaseForm {
   QStringList fArgs;
   TMainSettings fSettings;
   TAppDialogs fDialogs;  // the forms the project windows reach
+  std::unique_ptr<TMainProjectHost> fProjectHost;  // the project windows' upward calls
   QStringList fRecentFiles;
   TMainFormOnline* fOnline = nullptr;  // version check, web downloads, drops
   std::vector<TReloadItem> FilesToReload;

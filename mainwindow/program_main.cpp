@@ -27,6 +27,7 @@
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/cog_selection.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/project_shortcuts.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int RunQuivert(int argc, char** argv) {
   RegisterDrawingUnits();
   RegisterAppFrameUnits();
   RegisterProjectManagerUnit();
+  RegisterProjectWindowUnit();
   RegisterAnimationControlsUnit();
   RegisterCogPresetsUnit();
   RegisterMainWindowUnits();

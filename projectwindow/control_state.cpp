@@ -59,6 +59,18 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   // The other shock types compute their curve: an edited one would be thrown away.
   set(pcShockEdit, S.Loaded && S.CustomShockCurve, false, true);
   set(pcExport, S.Loaded, false, true);
+  set(pcSag, S.Loaded && open, false, true);
+  set(pcMoveMode, S.Loaded && open && !S.Animating, false, true);
+  set(pcEdit, true, S.EditPanelVisible, true);
+  set(pcClose, true, false, true);
+  set(pcApply, S.Loaded && open, false, true);
+  set(pcRestore, S.Loaded, false, true);
+  set(pcDuplicate, S.Loaded, false, true);
+  set(pcScale, S.Loaded && open, false, true);
+  set(pcSetLinkLength, S.Loaded && open, false, true);
+  set(pcGeometry, S.Loaded && open, false, true);
+  set(pcDelPolys, S.Loaded && open && S.HasPolys, false, true);
+  set(pcDistortPolys, S.Loaded && open, S.DistortPolys, true);
   r.CoordsVisible = showValues;
   return r;
 }

@@ -17,6 +17,9 @@ struct TControlSnapshot {
   bool GridVisible = true;
   bool Loaded = false;
   bool CustomShockCurve = false;  // the shock's force comes from the user's curve
+  bool EditPanelVisible = true;
+  bool HasPolys = false;      // the bike has element outlines
+  bool DistortPolys = false;  // dragging a pivot distorts the outlines
 };
 
 struct TControlItem {

@@ -29,6 +29,18 @@ enum TProjectCommandId : std::uint8_t {
   pcSaveAs,
   pcShockEdit,
   pcExport,
+  pcSag,
+  pcMoveMode,
+  pcEdit,
+  pcClose,
+  pcApply,
+  pcRestore,
+  pcDuplicate,
+  pcScale,
+  pcSetLinkLength,
+  pcGeometry,
+  pcDelPolys,
+  pcDistortPolys,
   kProjectCommandCount
 };
 
@@ -43,6 +55,10 @@ struct TProjectCommand {
   bool Checkable;
   bool ToolGroup;  // one of the exclusive mouse tools
   void (*Handler)(TProjectWindow& W, bool Checked);
+  // The key command whose keys the hint shows; null: none.
+  const char* KeyCommand = nullptr;
+  // The button sits on the edit panel instead of the tool bar.
+  bool EditPanel = false;
 };
 
 const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands();

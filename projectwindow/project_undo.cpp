@@ -19,9 +19,20 @@ QStringList TProjectUndo::Snapshot(int) {
 void TProjectUndo::Restore(const QStringList& Data, int Info) {
   TFrameCalculator* bike = fBike();
   if (!bike || Data.isEmpty()) return;
+  if (Info == 1) {
+    // Outlines only: the rest of the bike stays as it is, to the last digit of its points.
+    TFrameCalculator kept;
+    if (!kept.LoadFromStringList(Data, false, false, true) || !kept.ElemPolys) {
+      GetLogger()->Log(llError, QStringLiteral("Undo: the kept outlines could not be read"));
+      return;
+    }
+    std::swap(bike->ElemPolys, kept.ElemPolys);
+    if (fRestored) fRestored(Info);
+    return;
+  }
   // The file the project belongs to is not part of its text.
   const QString fileName = bike->FileName;
-  if (!bike->LoadFromStringList(Data, false, false, true)) {
+  if (!bike->LoadFromStringList(Data, false, true, true)) {
     GetLogger()->Log(llError, QStringLiteral("Undo: the kept project state could not be read"));
     return;
   }

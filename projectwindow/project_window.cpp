@@ -1,5 +1,6 @@
 #include "projectwindow/project_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -65,19 +66,10 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   SetIcons(true);
   DoUpdateControls();
   CreateRenderer();
-  SetUndoHook(std::make_unique<TProjectUndo>([this] { return fBike.get(); },
-                                             [this](int Info) {
-                                               DetachGraphs();
-                                               if (Info == 0) {
-                                                 UpdateAll(false);
-                                               } else {
-                                                 fBike->CalcPolygons();
-                                                 UpdateEditGrid();
-                                                 UpdateEditLists();
-                                                 DrawQuivert(false);
-                                               }
-                                             }));
+  SetUndoHook(
+      std::make_unique<TProjectUndo>([this] { return fBike.get(); }, [this](int Info) { OnUndoRedo(Info); }));
   RegisterProjectWindow(this);
+  qApp->installEventFilter(this);
 }
 
 TProjectWindow::~TProjectWindow() {
@@ -133,6 +125,7 @@ void TProjectWindow::BuildForm() {
   fGraphImage->setObjectName(QStringLiteral("GraphImage32"));
   fGraphImage->setMinimumSize(120, 150);
   fGraphImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  leftLayout->addWidget(BuildOptionsPanel(left));
   leftLayout->addWidget(fGraphTabs);
   leftLayout->addWidget(fGraphImage, 1);
 
@@ -171,6 +164,9 @@ void TProjectWindow::BuildForm() {
   fEditGrid->OnError = [](const QString& Message) { ShowErrorDlg(Message); };
   auto* editLayout = new QVBoxLayout(edit);
   editLayout->setContentsMargins(0, 0, 0, 0);
+  fEditPanel = edit;
+  fEditButtons->setParent(edit);
+  editLayout->addWidget(fEditButtons);
   editLayout->addWidget(fEditGrid->JumpTabs());
   editLayout->addWidget(fEditGrid->Grid(), 1);
   fSplitter->setStretchFactor(1, 1);
@@ -340,14 +336,6 @@ void TProjectWindow::UpdateEditLists() {
   fEditGrid->UpdateEditLists();
 }
 
-void TProjectWindow::Undo() {
-  if (fUndo && !UpdatingBike()) fUndo->Undo();
-}
-
-void TProjectWindow::Redo() {
-  if (fUndo && !UpdatingBike()) fUndo->Redo();
-}
-
 void TProjectWindow::ShowCalcInfo(const QString& Text) {
   fInfo->setText(Text);
 }
@@ -493,8 +481,9 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       DrawBike(d, view, zoom, result, &fPictureHandles);
       fView.FrameDrawn(view, std::move(result));
       DrawMouseModeOverlay(d, view.VP, fTool);
-      FCurrValuesRect = PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
-                                           view.VP.DrawWidth, view.VP.DrawHeight);
+      FCurrValuesRect = fValuesVisible ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+                                                            view.VP.DrawWidth, view.VP.DrawHeight)
+                                       : QRect();
       d.EndDrawing();
       fBikeHost->update();
     }

@@ -40,6 +40,8 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QMenu;
 class QTimer;
 class TATScrollbar;
 class QSplitter;
@@ -185,15 +187,71 @@ class TProjectWindow : public TBaseForm,
   // written, the user told why, and the window stays modified.
   bool Save();
   bool SaveAs(const QString& FileName = QString());
-  bool Modified() const { return fModified || ParamsModified; }
-  // A change that takes no undo step (the gear of the gear strip).
-  bool ParamsModified = false;
+  bool Modified() const { return GetModified(); }
   // Writes the project file; the bike model's writer unless replaced (tests inject failures).
   std::function<void(TFrameCalculator& Bike, const QString& FileName)> WriteProject;
   // Asked for a file name by Save without one and by Save As; empty cancels.
   std::function<QString(const QString& Current)> AskFileName;
   // The hint of the last mouse step on the bike view.
   QString BikeHint() const { return fBikeHint; }
+
+  // ---- keys and window commands
+  // Runs a command of the key table in this window; an unknown name does nothing.
+  void HandleCommand(const QString& Command);
+  // Runs "Open", "Open_Alt", "New" or "Settings" on the main window; other names do nothing.
+  static void HandleGlobalCommand(const QString& Command);
+  // An arrow key no command took; true: the key is used up.
+  bool HandleMoveKey(int Key, Qt::KeyboardModifiers Shift);
+  // The list of keys, for the program settings.
+  static void ShowShortcutsList();
+  // A cell editor of the edit grid is open.
+  bool GridEditing() const;
+  // The button, tool or action of a key command may run now.
+  bool CommandEnabled(const QString& Name) const;
+  void ToggleCurrentValues();
+  void ToggleEdit();
+  bool CurrentValuesVisible() const { return fValuesVisible; }
+  bool EditPanelVisible() const;
+
+  // ---- display options and force display
+  bool GetOption(TDisplayOption N) const;
+  // Sets the option and the current values it lists; neither recalculates nor redraws.
+  void SetOption(TDisplayOption N, bool On);
+  bool IsOptionEnabled(TDisplayOption N) const;
+  void SetOptionEnabled(TDisplayOption N, bool Enabled);
+  // A click on an item of the option list (-1: the values follow the options, from code).
+  void clOptionsClick(int Item);
+  int GetForceDisplayMode() const;
+  void SetForceDisplayMode(int Mode);
+  // The sag calculator over this bike.
+  void bSagClick();
+  // The move-mode menu: 0 free, 1 constrained, 2 set link length.
+  void mnMoveModeClick(int Item);
+  void sbMoveModeClick();
+  TMoveMode MoveMode = mmFree;
+
+  // ---- project commands
+  void bApplyClick();
+  void bRestoreClick();
+  void bDuplicateClick();
+  void bScaleClick();
+  // Sender 1: called from code, the travel values may be edited too.
+  void bGeometryClick(int Sender = 0);
+  void bDelPolysClick();
+  void cbDistortPolysClick(bool Checked);
+  // Sender 1 (from code) does nothing; otherwise a close is posted.
+  void sbMaximizeCloseClick(int Sender = 0);
+  void bSetLinkLengthClick();
+  // Stores v into the grid field being edited, shown as s, with one undo step.
+  void StoreCurrentWithUndo(const QString& s, double v);
+  // Refresh after a change of the outlines only.
+  void UpdatePolys();
+  // Changed since loading or saving: parameters, defaults taken on loading, or something to undo.
+  bool GetModified() const;
+  void ClearModified();
+  bool ParamsModified = false;
+  bool ModifiedByDefault = false;
+  bool PolyEdited = false;
 
   // Deferred work checks this first: the window is not closing, the program is not closing, and the
   // window is still registered.
@@ -239,6 +297,8 @@ class TProjectWindow : public TBaseForm,
   float LastFPS() const { return fLastFPS; }
 
  protected:
+  // The key table sees every key of the window before its controls do.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -289,6 +349,12 @@ class TProjectWindow : public TBaseForm,
   QWidget* BuildCogStrip(QWidget* Parent);
   // The chain-dependent curves for the selected gear, without a whole calculation.
   void UpdateChainResults();
+  // Loads an undo snapshot back (0 whole project, 1 outlines only).
+  void OnUndoRedo(int Info);
+  QWidget* BuildOptionsPanel(QWidget* Parent);
+  void SyncOptionList();
+  bool KeyEvent(QWidget* Receiver, QKeyEvent* Key, bool Override);
+  bool TriggerNamed(const char* Name) const;
   // A point-editing tool gives way to panning before the travel buttons move the bike.
   void LeavePointEditing();
   // The bike view keeps at least half the splitter's width.
@@ -358,4 +424,12 @@ class TProjectWindow : public TBaseForm,
   int fGraphDrawCount = 0;
   int fUndoLevelCount = 0;
   float fLastFPS = 0.0f;
+  QListWidget* fOptions = nullptr;
+  QComboBox* fForceMode = nullptr;
+  QWidget* fForcePanel = nullptr;
+  QWidget* fEditPanel = nullptr;
+  QWidget* fEditButtons = nullptr;
+  QMenu* fMoveModeMenu = nullptr;
+  TDisplayOptions fOptionsDisabled;
+  bool fValuesVisible = true;
 };

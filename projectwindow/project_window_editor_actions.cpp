@@ -20,6 +20,7 @@ void TProjectWindow::SetUpEditorActions() {
   };
   host.AddIdleTask = [this](const QString& n, TProcref p, int w) { AddIdleTask(n, std::move(p), false, w); };
   host.MainSize = [this] { return window()->size(); };
+  host.Geometry = [this] { bGeometryClick(0); };
   fEditorActions = std::make_unique<TEditorActions>(std::move(host));
   fEditGrid->OnEditorReady = [this](int ID, QWidget* Editor) { fEditorActions->EditorReady(ID, Editor); };
 }

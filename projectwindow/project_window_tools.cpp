@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/cog_strip.h"
+#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
 #include "projectwindow/shock_curve_command.h"
@@ -49,18 +51,33 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   layout->setSpacing(1);
   auto* tools = new QActionGroup(this);
   tools->setExclusive(true);
+  fEditButtons = new QWidget(Parent);
+  fEditButtons->setObjectName(QStringLiteral("pnEditButtons"));
+  // Three buttons a row: the edit panel may get narrow.
+  auto* editLayout = new QGridLayout(fEditButtons);
+  editLayout->setContentsMargins(0, 0, 0, 0);
+  editLayout->setSpacing(1);
+  int editButtons = 0;
   for (const TProjectCommand& c : ProjectCommands()) {
     const QString name = QString::fromLatin1(c.Name);
     auto* a = new QAction(GetLanguageHandler()->GetString(name, QString::fromLatin1(c.CaptionKey)), this);
     a->setObjectName(name);
     a->setCheckable(c.Checkable);
-    a->setShortcut(c.Shortcut);
+    // The window's key handler runs the keys; the hint only names them.
+    if (c.KeyCommand)
+      a->setToolTip(WithShortcut(ProjectShortcuts(), a->text(), QString::fromLatin1(c.KeyCommand)));
     connect(a, &QAction::triggered, this, [this, h = c.Handler](bool checked) { h(*this, checked); });
     if (c.ToolGroup) tools->addAction(a);
-    auto* b = new QToolButton(bar);
+    auto* b = new QToolButton(c.EditPanel ? fEditButtons : bar);
     b->setObjectName(name);
     b->setDefaultAction(a);
-    layout->addWidget(b);
+    if (c.EditPanel) {
+      b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+      editLayout->addWidget(b, editButtons / 3, editButtons % 3);
+      ++editButtons;
+    } else {
+      layout->addWidget(b);
+    }
     fCommands[c.Id] = a;
   }
   fAnimTimer = new QTimer(this);
@@ -130,6 +147,9 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
   s.GridVisible = fView.Settings().GridVisible;
   s.Loaded = fBike->Loaded;
   s.CustomShockCurve = fBike->Shock.ShockType == stCustom;
+  s.EditPanelVisible = EditPanelVisible();
+  s.HasPolys = fBike->ElemPolys && fBike->ElemPolys->Count() > 0;
+  s.DistortPolys = GlobalSettings().DistortPolysOnMove;
   return s;
 }
 
@@ -487,8 +507,7 @@ bool TProjectWindow::Save() {
     ShowErrorDlg(msg);
     return false;
   }
-  fModified = false;
-  ParamsModified = false;
+  ClearModified();
   UpdateName();
   return true;
 }

@@ -20,6 +20,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/bike_text.h"
+#include "projectwindow/tests/project_fakes.h"
 #include "projectwindow/tests/shown_window.h"
 
 namespace {
@@ -313,12 +314,13 @@ TEST_F(EditorActionsWindowTest, TheGeometryButtonRowRunsTheGeometryCommand) {
   EXPECT_EQ(button->objectName(), QStringLiteral("btnGridCustom"));
   EXPECT_TRUE(button->text().endsWith(QStringLiteral("...")));
   const QStringList before = BikeText(B());
+  projectwindowtests::TFakeDialogs dialogs;  // the parameters form, cancelled
   button->click();
-  // No geometry command in this window yet: it says so and changes nothing.
-  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(dialogs.ParameterCalls, 1);
   EXPECT_EQ(Difference(before, BikeText(B())), "");
   w->EditorActions()->btnGridCustomClick(fldBrand);
-  EXPECT_EQ(errors.size(), 1);  // another row: nothing
+  EXPECT_EQ(dialogs.ParameterCalls, 1);  // another row: nothing
+  EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(EditorActionsWindowTest, AQueuedActionOfAClosingWindowDoesNothing) {

@@ -1,0 +1,218 @@
+// The project window's display options, force display, sag calculator and move-mode menu.
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "foundation/language_handler.h"
+#include "projectwindow/display_options.h"
+#include "projectwindow/edit_grid.h"
+#include "projectwindow/project_dialogs.h"
+#include "projectwindow/project_window.h"
+
+namespace {
+
+struct TOptionText {
+  const char* Key;
+  const char* Hint;  // null: no hint
+};
+
+// Captions and hints of the option list, in the order of the options.
+constexpr TOptionText kOptionTexts[kDisplayOptionCount] = {
+    {"HorizMode", "HorizontalModeLong"}, {"ShowFrameGeo", nullptr},   {"ShowAPP", nullptr},
+    {"ShowICCC", "ShowICLong"},          {"ShowCPs", nullptr},        {"ShowTrail", "ShowTrailLong"},
+    {nullptr, "ShowASARLong"},           {"ShowPdKb", "ShowPKBLong"}, {"Steering_,_ _Cockpit", nullptr},
+    {"HideFrontSuspension", nullptr},    {"HideWheels", nullptr},     {"HideDrivetrain", nullptr},
+};
+
+QString OptionCaption(int n) {
+  const TLanguageHandler* l = GetLanguageHandler();
+  const QString s = n == cbAntiSquat ? l->GetString(QStringLiteral("AntiSquat")) + QStringLiteral(" , ") +
+                                           l->GetString(QStringLiteral("AntiRise"))
+                                     : l->GetSentence(QString::fromLatin1(kOptionTexts[n].Key));
+  // The words are joined with blanks: no blank before a comma, one after it.
+  return s.simplified().replace(QStringLiteral(" ,"), QStringLiteral(","));
+}
+
+}  // namespace
+
+QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
+  auto* panel = new QWidget(Parent);
+  panel->setObjectName(QStringLiteral("pnOptsTop"));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  fOptions = new QListWidget(panel);
+  fOptions->setObjectName(QStringLiteral("clOptions"));
+  fOptions->setSelectionMode(QAbstractItemView::SingleSelection);
+  for (int n = 0; n < kDisplayOptionCount; ++n) {
+    auto* item = new QListWidgetItem(OptionCaption(n), fOptions);
+    // The window toggles the check itself, so that a click anywhere on the item counts.
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (n == 0) {
+      QFont f = item->font();
+      f.setBold(true);
+      item->setFont(f);
+    }
+    if (kOptionTexts[n].Hint)
+      item->setToolTip(GetLanguageHandler()->GetString(QString::fromLatin1(kOptionTexts[n].Hint)));
+  }
+  fOptions->setPalette([p = fOptions->palette()]() mutable {
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    return p;
+  }());
+  fOptions->setFixedHeight(fOptions->sizeHintForRow(0) * kDisplayOptionCount + 2 * fOptions->frameWidth() +
+                           2);
+  connect(fOptions, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
+  connect(fOptions, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
+  layout->addWidget(fOptions);
+
+  // Forces are chosen by the forces graph; the list only shows what it chose.
+  fForcePanel = new QWidget(panel);
+  fForcePanel->setObjectName(QStringLiteral("pnForce"));
+  auto* forceLayout = new QHBoxLayout(fForcePanel);
+  forceLayout->setContentsMargins(0, 0, 0, 0);
+  auto* forceLabel = new QLabel(GetLanguageHandler()->GetString(QStringLiteral("Forces")), fForcePanel);
+  forceLabel->setObjectName(QStringLiteral("lbForce"));
+  fForceMode = new QComboBox(fForcePanel);
+  fForceMode->setObjectName(QStringLiteral("cbForceMode"));
+  for (const char* k : {"None", "Vertical (Angled)", "Axle Path Tangent", "Squat"})
+    fForceMode->addItem(GetLanguageHandler()->GetString(QString::fromLatin1(k), QString::fromLatin1(k)));
+  forceLayout->addWidget(forceLabel);
+  forceLayout->addWidget(fForceMode, 1);
+  layout->addWidget(fForcePanel);
+  SetForceDisplayMode(-1);
+  fForceMode->setEnabled(false);
+  fForcePanel->hide();
+  SyncOptionList();
+  return panel;
+}
+
+void TProjectWindow::SyncOptionList() {
+  if (!fOptions) return;
+  for (int n = 0; n < kDisplayOptionCount; ++n) {
+    QListWidgetItem* item = fOptions->item(n);
+    const auto o = static_cast<TDisplayOption>(n);
+    item->setCheckState(fView.Settings().GetOption(o) ? Qt::Checked : Qt::Unchecked);
+    item->setFlags(fOptionsDisabled.Contains(o) ? Qt::ItemFlags() : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  }
+}
+
+bool TProjectWindow::GetOption(TDisplayOption N) const {
+  if (!fOptions || N >= kDisplayOptionCount) return false;
+  const QListWidgetItem* item = fOptions->item(N);
+  return item && item->checkState() == Qt::Checked;
+}
+
+void TProjectWindow::SetOption(TDisplayOption N, bool On) {
+  if (N >= kDisplayOptionCount) return;
+  TOptionState s{fView.Settings().Options, fOptionsDisabled, BikeValues};
+  SetOptionRule(s, N, On);
+  fView.Settings().Options = s.Checked;
+  BikeValues = s.Values;
+  SyncOptionList();
+}
+
+bool TProjectWindow::IsOptionEnabled(TDisplayOption N) const {
+  return N < kDisplayOptionCount && !fOptionsDisabled.Contains(N);
+}
+
+void TProjectWindow::SetOptionEnabled(TDisplayOption N, bool Enabled) {
+  if (N >= kDisplayOptionCount) return;
+  if (Enabled)
+    fOptionsDisabled.Exclude(N);
+  else
+    fOptionsDisabled.Include(N);
+  SyncOptionList();
+}
+
+void TProjectWindow::clOptionsClick(int Item) {
+  TOptionState s{fView.Settings().Options, fOptionsDisabled, BikeValues};
+  const TOptionClick r = OptionClickRule(s, Item);
+  if (Item >= 0 && !r.Handled) return;
+  fView.Settings().Options = s.Checked;
+  BikeValues = s.Values;
+  SyncOptionList();
+  if (r.FrontToZero) SetFrontPos(0, false);
+  // Horizontal mode changes the travel the curves are measured along.
+  if (Item == cbHorizontal && fBike && fBike->Loaded) {
+    UpdateAll(false);
+    return;
+  }
+  UpdateCurrentValues();
+  RedrawAll(false);
+}
+
+int TProjectWindow::GetForceDisplayMode() const {
+  const int i = fForceMode ? fForceMode->currentIndex() : -1;
+  return i >= 1 && i <= 3 ? i - 1 : -1;
+}
+
+void TProjectWindow::SetForceDisplayMode(int Mode) {
+  if (fForceMode) fForceMode->setCurrentIndex(Mode < 0 || Mode > 2 ? 0 : Mode + 1);
+  fView.SetForceMode(GetForceDisplayMode());
+}
+
+void TProjectWindow::bSagClick() {
+  CancelAnimation();
+  TProjectDialogs* d = GetProjectDialogs();
+  if (!d) {
+    ShowInfoDlg(GetLanguageHandler()->GetString(QStringLiteral("NotAvailable")));
+    return;
+  }
+  const bool ok = d->ShowSagCalculator(*this);
+  if (!ValidWindow()) return;
+  UpdateAll(false);
+  if (ok) bZeroPosClick(0);
+}
+
+void TProjectWindow::sbMoveModeClick() {
+  if (!fMoveModeMenu) {
+    fMoveModeMenu = new QMenu(this);
+    fMoveModeMenu->setObjectName(QStringLiteral("pmMoveMode"));
+    const struct {
+      const char* Name;
+      const char* Key;
+      bool Check;
+    } items[] = {{"mnMoveFree", "FreeMove", true},
+                 {"mnMoveConstraint", "ConstraintMove", true},
+                 {"mnSetLinkLength", "SetLinkLength", false}};
+    for (int i = 0; i < 3; ++i) {
+      QAction* a =
+          fMoveModeMenu->addAction(GetLanguageHandler()->GetString(QString::fromLatin1(items[i].Key)));
+      a->setObjectName(QString::fromLatin1(items[i].Name));
+      a->setCheckable(items[i].Check);
+      connect(a, &QAction::triggered, this, [this, i] { mnMoveModeClick(i); });
+    }
+    connect(fMoveModeMenu, &QMenu::aboutToShow, this, [this] {
+      const QList<QAction*> a = fMoveModeMenu->actions();
+      a[0]->setChecked(MoveMode == mmFree);
+      a[1]->setChecked(MoveMode == mmConstrainted);
+    });
+  }
+  auto* b = findChild<QToolButton*>(QStringLiteral("sbMoveMode"));
+  fMoveModeMenu->popup(b ? b->mapToGlobal(QPoint(0, b->height())) : QCursor::pos());
+}
+
+void TProjectWindow::mnMoveModeClick(int Item) {
+  if (Item == 0 || Item == 1) {
+    MoveMode = Item == 0 ? mmFree : mmConstrainted;
+    if (Command(pcMove)->isEnabled()) SetModeButton(bMove);
+  } else if (Item == 2) {
+    bSetLinkLengthClick();
+  }
+  UpdateControls();
+}
+
+void TProjectWindow::bSetLinkLengthClick() {
+  // Link lengths are typed in the edit grid: its panel opens at the pivots that set them.
+  if (!EditPanelVisible()) ToggleEdit();
+  fEditGrid->Grid()->EditGroup(egPoints);
+}

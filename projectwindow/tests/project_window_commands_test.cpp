@@ -1,0 +1,334 @@
+// The whole-project commands of a shown project window: each change is one undo step that gives the
+// project text back byte for byte; restore, duplicate, scale, geometry, delete polygons, options.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "appframe/input_query.h"
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "foundation/elem_poly.h"
+#include "foundation/language_handler.h"
+#include "projectwindow/edit_grid.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/project_fakes.h"
+#include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_driver.h"
+
+namespace {
+
+using projectwindowtests::Settle;
+using projectwindowtests::WaitUntil;
+using testsupport::ClickLater;
+using testsupport::LabelTexts;
+using testsupport::TModalDriver;
+
+constexpr int kFourBar = 3;
+
+// Types Answer into the number query and confirms it.
+TModalDriver::TStep Answer(const QString& Text) {
+  return [Text](QWidget* q) {
+    auto* f = qobject_cast<TFormInputQuery*>(q);
+    ASSERT_NE(f, nullptr) << testsupport::DescribeWindow(q);
+    f->Edit1->setText(Text);
+    ClickLater(f, QStringLiteral("bOk"));
+  };
+}
+
+TModalDriver::TStep Result(int R, QString* Shown = nullptr) {
+  return [R, Shown](QWidget* box) {
+    if (Shown) *Shown += LabelTexts(box);
+    qobject_cast<QDialog*>(box)->done(R);
+  };
+}
+
+class ProjectWindowCommandsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    file = dir.filePath(QStringLiteral("four-bar.qvk"));
+    ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(kFourBar), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    w = projectwindowtests::OpenShownWindow(file);
+    ASSERT_NE(w, nullptr);
+  }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+  // The project text as one string, so that a difference prints readably; the time of writing is
+  // no part of the project.
+  std::string Text() const { return projectwindowtests::ProjectText(*w->Bike()); }
+  void UndoNow() {
+    w->DoUpdateControls();
+    w->Undo();
+    Settle(w);
+  }
+  QTemporaryDir dir;
+  QString file;
+  TProjectWindow* w = nullptr;
+};
+
+TEST_F(ProjectWindowCommandsTest, ScaleDoublesTheDesignAndOneUndoGivesItBack) {
+  const std::string before = Text();
+  TFrameCalculator& b = *w->Bike();
+  const TQvPoint bb = b.OPoints()->Get3(piBB), rw = b.OPoints()->Get3(piRW);
+  const double htl = b.HeadTubeLength, a2c = b.ForkAxleToCrown, crank = b.CrankLength;
+  const int levels = w->UndoLevelCount();
+  {
+    TModalDriver driver({Answer(QStringLiteral("2"))});
+    w->bScaleClick();
+  }
+  Settle(w);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  // The wheels keep their size, so the recalculated bike sits a little differently on the ground.
+  EXPECT_NEAR(b.OPoints()->Get3(piBB).X, 2 * bb.X, 1.0);
+  EXPECT_NEAR(b.OPoints()->Get3(piRW).Y, 2 * rw.Y, 1.0);
+  EXPECT_NEAR(b.HeadTubeLength, 2 * htl, 1e-3);
+  EXPECT_NEAR(b.ForkAxleToCrown, 2 * a2c, 1e-3);
+  EXPECT_DOUBLE_EQ(b.CrankLength, crank);
+  EXPECT_TRUE(w->GetModified());
+  UndoNow();
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+  EXPECT_FALSE(w->GetModified());
+}
+
+TEST_F(ProjectWindowCommandsTest, TheScalePromptRefusesFactorsOutsideItsRange) {
+  const std::string before = Text();
+  QString shown;
+  {
+    TModalDriver driver({Answer(QStringLiteral("11")), Result(0, &shown), Answer(QStringLiteral("0.05")),
+                         Result(0, &shown), [](QWidget* q) { ClickLater(q, QStringLiteral("bCancel")); }});
+    w->bScaleClick();
+  }
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+  EXPECT_FALSE(w->GetModified());
+}
+
+TEST_F(ProjectWindowCommandsTest, DeletingRearOutlinesKeepsTheFrameAndUndoesWithoutRecalculation) {
+  // The sample has frame and element outlines.
+  const TElemPolyCollection& polys = *w->Bike()->ElemPolys;
+  auto frames = [&polys] {
+    int n = 0;
+    for (int i = 0; i < polys.Count(); ++i) n += polys.At(i)->GetType() == 0;
+    return n;
+  };
+  const int all = polys.Count(), frame = frames();
+  ASSERT_GT(frame, 0);
+  ASSERT_GT(all, frame);
+  const std::string before = Text();
+  {
+    TModalDriver driver({Result(100)});
+    w->bDelPolysClick();
+  }
+  Settle(w);
+  EXPECT_EQ(w->Bike()->ElemPolys->Count(), frame);
+  EXPECT_EQ(frames(), frame);
+  const int calcs = w->CalcCount();
+  UndoNow();
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+  EXPECT_EQ(w->CalcCount(), calcs);  // outlines only
+  EXPECT_EQ(w->Bike()->ElemPolys->Count(), all);
+
+  {
+    TModalDriver driver({Result(101)});
+    w->bDelPolysClick();
+  }
+  EXPECT_EQ(w->Bike()->ElemPolys->Count(), 0);
+  UndoNow();
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+  // Cancel changes nothing.
+  const int levels = w->UndoLevelCount();
+  {
+    TModalDriver driver({Result(102)});
+    w->bDelPolysClick();
+  }
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+}
+
+TEST_F(ProjectWindowCommandsTest, RestoreReadsTheFileAgainAskingOnlyWhenModified) {
+  const std::string before = Text();
+  {
+    TModalDriver none({});
+    w->bRestoreClick();  // not modified: no question
+  }
+  ASSERT_TRUE(WaitUntil([this] { return w->Bike()->Calculated; }));
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+
+  w->UpdateWithUndo(
+      0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
+  Settle(w);
+  const std::string changed = Text();
+  QString asked;
+  {
+    TModalDriver driver({Result(mrCancel, &asked)});
+    w->bRestoreClick();
+  }
+  EXPECT_TRUE(asked.contains(GetLanguageHandler()->GetString(QStringLiteral("DiscardChanges"))));
+  EXPECT_EQ(Text(), changed) << projectwindowtests::FirstDifference(Text(), changed);
+  {
+    TModalDriver driver({Result(mrYes)});
+    w->bRestoreClick();
+  }
+  ASSERT_TRUE(WaitUntil([this] { return w->Bike()->Calculated && Settle(w); }));
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+  EXPECT_FALSE(w->GetModified());
+}
+
+TEST_F(ProjectWindowCommandsTest, RestoreOfABikeNeverSavedSaysSoAndKeepsIt) {
+  w->Bike()->FileName.clear();
+  w->UpdateWithUndo(
+      0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
+  Settle(w);
+  const std::string changed = Text();
+  QString shown;
+  {
+    TModalDriver driver({Result(0, &shown)});
+    w->bRestoreClick();
+  }
+  EXPECT_TRUE(shown.contains("Bike is not saved yet.")) << shown.toStdString();
+  EXPECT_EQ(Text(), changed) << projectwindowtests::FirstDifference(Text(), changed);
+}
+
+TEST_F(ProjectWindowCommandsTest, DuplicateHandsTheTextAndLayoutToANewWindow) {
+  projectwindowtests::TFakeHost host;
+  w->LoadedWindowSettings = QStringLiteral("layout line");
+  w->bDuplicateClick();
+  ASSERT_EQ(host.Calls, QStringList({"LoadStringList"}));
+  EXPECT_EQ(projectwindowtests::WithoutWriteTime(host.Loaded), Text());
+  EXPECT_EQ(w->Bike()->WndSettings, QStringLiteral("layout line"));
+  host.MayOpen = false;
+  w->bDuplicateClick();
+  EXPECT_EQ(host.Calls.size(), 1);
+}
+
+TEST_F(ProjectWindowCommandsTest, GeometryIsOneUndoStepAndCancelChangesNothing) {
+  projectwindowtests::TFakeDialogs dialogs;
+  const std::string before = Text();
+  const int levels = w->UndoLevelCount();
+  w->bGeometryClick(0);
+  EXPECT_EQ(dialogs.ParameterCalls, 1);
+  EXPECT_FALSE(dialogs.LastAllowed.Contains(TParamGroup::pgTravel));
+  EXPECT_TRUE(dialogs.LastAllowed.Contains(TParamGroup::pgGeo));
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+
+  dialogs.Parameters = [](TFrameCalculator& F, TTemplateParams&) {
+    // The dialog edits the design it was shown, which the window then applies.
+    F.Points()->Modify(piBB, F.Points()->Get3(piBB).X + 20, F.Points()->Get3(piBB).Y);
+    return true;
+  };
+  w->bGeometryClick(1);
+  Settle(w);
+  EXPECT_TRUE(dialogs.LastAllowed.Contains(TParamGroup::pgTravel));
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  UndoNow();
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+}
+
+TEST_F(ProjectWindowCommandsTest, ApplyIsOneUndoStepAndSavingClearsTheModifiedState) {
+  const std::string before = Text();
+  const int levels = w->UndoLevelCount();
+  w->bApplyClick();
+  Settle(w);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  UndoNow();
+  EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+  w->UpdateWithUndo(
+      0, [this] { w->Bike()->ForkAxleToCrown += 5; }, false);
+  Settle(w);
+  EXPECT_TRUE(w->Modified());
+  ASSERT_TRUE(w->Save());
+  EXPECT_FALSE(w->Modified());
+  w->ParamsModified = true;
+  EXPECT_TRUE(w->Modified());
+  w->ClearModified();
+  EXPECT_FALSE(w->Modified());
+}
+
+TEST_F(ProjectWindowCommandsTest, TheOptionListFollowsClicksAndItsRules) {
+  auto* list = w->findChild<QListWidget*>(QStringLiteral("clOptions"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), kDisplayOptionCount);
+  for (int n = 0; n < kDisplayOptionCount; ++n) {
+    const auto o = TDisplayOption(n);
+    EXPECT_EQ(w->GetOption(o), o == cbFrameGeometry || o == cbCPs || o == cbIC) << n;
+  }
+  EXPECT_TRUE(list->item(0)->font().bold());
+  auto click = [list](int n) {
+    list->scrollToItem(list->item(n));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(n)).center());
+  };
+  click(cbHideWheel);
+  EXPECT_TRUE(w->GetOption(cbHideWheel));
+  EXPECT_FALSE(w->GetOption(cbCPs));
+  click(cbCPs);
+  EXPECT_FALSE(w->GetOption(cbHideWheel));
+  EXPECT_TRUE(w->GetOption(cbCPs));
+  // A disabled option ignores the click.
+  w->SetOptionEnabled(cbTrail, false);
+  EXPECT_FALSE(w->IsOptionEnabled(cbTrail));
+  click(cbTrail);
+  EXPECT_FALSE(w->GetOption(cbTrail));
+  // Horizontal mode reaches the drawing and the curves.
+  const int calcs = w->CalcCount();
+  click(cbHorizontal);
+  EXPECT_TRUE(w->GetOption(cbHorizontal));
+  EXPECT_FALSE(w->View().Settings().GetAbsVertical());
+  EXPECT_GT(w->CalcCount(), calcs);
+  click(cbHorizontal);
+  EXPECT_TRUE(w->View().Settings().GetAbsVertical());
+  // Anti-squat lists its value and the instant centre.
+  w->SetOption(cbIC, false);
+  w->SetOption(cbAntiSquat, true);
+  EXPECT_TRUE(w->GetOption(cbIC));
+  EXPECT_TRUE(w->BikeValues.Contains(bvAntiSquat));
+  EXPECT_TRUE(w->BikeValues.Contains(bvCCICPos));
+  EXPECT_FALSE(w->GetOption(TDisplayOption(kDisplayOptionCount)));
+}
+
+TEST_F(ProjectWindowCommandsTest, TheForceListMapsModesBothWays) {
+  auto* combo = w->findChild<QComboBox*>(QStringLiteral("cbForceMode"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(w->GetForceDisplayMode(), -1);
+  EXPECT_FALSE(combo->isEnabled());
+  for (int mode : {0, 1, 2, -1}) {
+    w->SetForceDisplayMode(mode);
+    EXPECT_EQ(combo->currentIndex(), mode + 1);
+    EXPECT_EQ(w->GetForceDisplayMode(), mode);
+    EXPECT_EQ(w->View().ForceMode(), mode);
+  }
+  w->SetForceDisplayMode(-5);
+  EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+TEST_F(ProjectWindowCommandsTest, TheMoveModeMenuChoosesTheDragAndOpensTheGridForLinkLengths) {
+  w->sbMoveModeClick();
+  auto* menu = w->findChild<QMenu*>(QStringLiteral("pmMoveMode"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+  auto* free = menu->findChild<QAction*>(QStringLiteral("mnMoveFree"));
+  EXPECT_TRUE(free->isChecked());
+  menu->findChild<QAction*>(QStringLiteral("mnMoveConstraint"))->trigger();
+  menu->hide();
+  EXPECT_EQ(w->MoveMode, mmConstrainted);
+  EXPECT_EQ(w->ModeButton(), bMove);
+  w->ToggleEdit();
+  ASSERT_FALSE(w->EditPanelVisible());
+  w->mnMoveModeClick(2);
+  EXPECT_TRUE(w->EditPanelVisible());
+  EXPECT_GE(w->EditGrid()->Grid()->CurrentID(), kPointFieldBase);
+}
+
+}  // namespace
