@@ -59,8 +59,11 @@ struct TGraphMouseReply {
 
 class TGraphDraw {
  public:
-  // With more curves than this (own and guests), the ggTwo curves are left out of the drawing.
+  // With more curves than the limit (own and guests), the ggTwo curves are left out of the drawing.
+  // The limit is program-wide: kCurveCountLimit until the program sets its "MaxCurves" value.
   static constexpr int kCurveCountLimit = 6;
+  static void SetCurveCountLimit(int Limit);
+  static int CurveCountLimit();
 
   // Axes exchanged (aChangeXY): X runs upward and Y to the right.
   TGraphDraw(QString aContentID, QString aName, QString aProjectName, QString aXAxle, bool aChangeXY,

@@ -59,6 +59,10 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   // The other shock types compute their curve: an edited one would be thrown away.
   set(pcShockEdit, S.Loaded && S.CustomShockCurve, false, true);
   set(pcExport, S.Loaded, false, true);
+  set(pcEdit, true, S.EditVisible, true);
+  set(pcElemColors, open && S.Loaded, false, true);
+  set(pcSyncRear, true, S.SyncRear, true);
+  set(pcSyncFront, true, S.SyncFront, true);
   r.CoordsVisible = showValues;
   return r;
 }

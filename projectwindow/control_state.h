@@ -17,6 +17,9 @@ struct TControlSnapshot {
   bool GridVisible = true;
   bool Loaded = false;
   bool CustomShockCurve = false;  // the shock's force comes from the user's curve
+  bool EditVisible = true;        // the edit panel is open
+  bool SyncRear = false;          // travel shared with the other windows
+  bool SyncFront = false;
 };
 
 struct TControlItem {

@@ -29,6 +29,10 @@ enum TProjectCommandId : std::uint8_t {
   pcSaveAs,
   pcShockEdit,
   pcExport,
+  pcEdit,
+  pcElemColors,
+  pcSyncRear,
+  pcSyncFront,
   kProjectCommandCount
 };
 

@@ -23,6 +23,8 @@
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/compare_list.h"
+#include "projectwindow/limited_splitter.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/mouse_mode_overlay.h"
 #include "projectwindow/project_loading.h"
@@ -115,10 +117,17 @@ void TProjectWindow::BuildForm() {
   topLayout->addStretch();
   topLayout->addWidget(fInfo);
 
-  fSplitter = new QSplitter(Qt::Horizontal, this);
+  fSplitter = new TLimitedSplitter(Qt::Horizontal, this);
   fSplitter->setObjectName(QStringLiteral("splitterLeft"));
+  fSplitter->CanResize = [this](int Handle, int NewSize) { return SplitterCanResize(Handle, NewSize); };
+  fSplitter->Moved = [this](int Handle) { SplitterMoved(Handle); };
 
-  auto* left = new QWidget(fSplitter);
+  // The left column: the graphs above, the comparison and the point paths below.
+  fLeftMid = new TLimitedSplitter(Qt::Vertical, fSplitter);
+  fLeftMid->setObjectName(QStringLiteral("splitterLeftMid"));
+  fLeftMid->CanResize = [this](int, int NewSize) { return SplitterCanResize(0, NewSize); };
+  fLeftMid->Moved = [this](int) { DrawGraphs(); };
+  auto* left = new QWidget(fLeftMid);
   left->setObjectName(QStringLiteral("pnLeft"));
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +142,10 @@ void TProjectWindow::BuildForm() {
   fGraphImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   leftLayout->addWidget(fGraphTabs);
   leftLayout->addWidget(fGraphImage, 1);
+  BuildGraphSelect();
+  BuildComparePanel(fLeftMid);
+  fLeftMid->setStretchFactor(0, 3);
+  fLeftMid->setStretchFactor(1, 1);
 
   auto* mid = new QWidget(fSplitter);
   mid->setObjectName(QStringLiteral("pnMid"));
@@ -490,8 +503,9 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       DrawBike(d, view, zoom, result, &fPictureHandles);
       fView.FrameDrawn(view, std::move(result));
       DrawMouseModeOverlay(d, view.VP, fTool);
-      FCurrValuesRect = PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
-                                           view.VP.DrawWidth, view.VP.DrawHeight);
+      FCurrValuesRect = fCurrValuesVisible ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+                                                                view.VP.DrawWidth, view.VP.DrawHeight)
+                                           : QRect();
       d.EndDrawing();
       fBikeHost->update();
     }
@@ -507,13 +521,15 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
 }
 
 TBikeViewState TProjectWindow::ViewState() {
-  return fView.FrameState(CurrentMonitorDPI());
+  TBikeViewState v = fView.FrameState(CurrentMonitorDPI());
+  v.CalculateCurrentForces = [this](TFrameCalculator&) { CalculateCurrentForces(); };
+  return v;
 }
 
 void TProjectWindow::DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
                               TBikePictureHandles* Pictures) {
   try {
-    Result = DrawQuivertC(D, *fBike, View, ZoomExtents, true, {}, Pictures);
+    Result = DrawQuivertC(D, *fBike, View, ZoomExtents, true, GhostBikes(), Pictures);
   } catch (...) {
     // The tables of a broken pass would point at nothing the picture shows.
     Result = TBikeDrawResult();
@@ -559,7 +575,16 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
     args.RearPos = fView.RearPos();
     args.GraphOptions = GlobalSettings().GraphOptions;
     TGraphDraw* plot = fGraphs.Choose(*fBike, args);
-    if (plot) plot->FontDPI = CurrentMonitorDPI();
+    fGraphSelectVisible = false;
+    if (args.Kind == 0 && fBike->MaxForceCases() > 1 && !args.Exporting)
+      ShowGraphSelect(GraphVariants.ForceGraphMode,
+                      {QString::number(fBike->ForceDeg), GetLanguageHandler()->GetString(QStringLiteral("Tangential"))});
+    if (plot) {
+      plot->FontDPI = CurrentMonitorDPI();
+      const TGraphKindChoice choice = SelectedGraph();
+      if (choice.Valid) AddCompareCurves(*plot, args.Kind, choice.CompareIDs);
+    }
+    ShowGraphSelectControls();
     if (BM != nullptr) {
       BM->fill(Qt::white);
       if (plot) plot->Draw(*BM, fView.Settings().Exporting);
@@ -584,6 +609,8 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   const int graphs = std::min(ScaleToCurrentDPI(300), total / 4);
   fSplitter->setSizes({graphs, std::max(total - graphs - edit, 0), edit});
   KeepBikeShare();
+  fSplitter->Remember();
+  fEditWidth = fSplitter->sizes().value(2);
 }
 
 void TProjectWindow::resizeEvent(QResizeEvent* e) {

@@ -5,6 +5,7 @@
 // the update cycle, the redraw coalescing, the graph content and the current-value rows are small
 // objects of their own.
 
+#include <QColor>
 #include <QImage>
 #include <QStringList>
 #include <array>
@@ -40,6 +41,12 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QMenu;
+class QToolButton;
+class TCompareList;
+class TLimitedSplitter;
+struct TGhostBike;
 class QTimer;
 class TATScrollbar;
 class QSplitter;
@@ -220,6 +227,67 @@ class TProjectWindow : public TBaseForm,
   TGraphDraw* CurrentGraph() const { return fGraphs.Current(); }
   TGraphWidget* GraphControl() const { return fGraphImage; }
 
+  // ---- comparison, graph selector, element colours, travel synchronisation, panels
+  // Brings the comparison list in line with the other open project windows.
+  void UpdateOtherFramesList();
+  TCompareList* CompareList() const { return fCompare; }
+  // The "Compare..." button; ByUser: a click (not the first show or a stored layout).
+  void sbShowOtherCurvesClick(bool Down, bool ByUser);
+  void sbGhostBikesClick(bool Down);
+  void sbBWGhostClick(bool Down);
+  // A click on the comparison list (already applied to the list).
+  void clFramesClick();
+  // The other bikes ticked for comparison with their ghost switched on.
+  std::vector<TGhostBike> GhostBikes();
+  // Adds the curves IDs of the compared windows' plots of Slot to Plot.
+  void AddCompareCurves(TGraphDraw& Plot, int Kind, const QStringList& IDs);
+  // The graph selector: shown with its captions, stepped up (+1) or down (-1), or only laid out (0).
+  void ShowGraphSelect(int Position, const QStringList& Captions);
+  void sbGraphSelectUpClick(int Direction);
+  int GraphSelectPosition() const { return fGraphSelectPosition; }
+  bool GraphSelectVisible() const { return fGraphSelectVisible; }
+  // The element colour menu of the "Colors" button, rebuilt on every opening.
+  QMenu* pmElemColorsPopup();
+  void pmElemColorsClick(int Code);
+  void ElemColorsButtonClick();
+  // Codes of the menu's command items.
+  enum : int { kColorGrayscale = -10, kColorApplyDefault = -11, kColorSaveDefault = -12, kColorReset = -13 };
+  // Asked for an element's new colour; an invalid colour is a cancelled dialog.
+  std::function<QColor(const QColor& Current)> ChooseElemColor;
+  // Shows or hides the current-values panel.
+  void ToggleCurrentValues();
+  bool CurrValuesVisible() const { return fCurrValuesVisible; }
+  // Splitter limits; Handle 1 is the left splitter, 2 the right one, 0 the one in the left column.
+  bool SplitterCanResize(int Handle, int NewSize);
+  TLimitedSplitter* MainSplitter() const;
+  // After every change of a travel position: shared travel and the scroll-bar hints.
+  void TravelPosChanged();
+  void UpdateTravelScrollHints();
+  void sbSyncFrontClick(bool Down);
+  void sbSyncRearClick(bool Down);
+  // Set while another window's drawing moves this window's travel for its ghost.
+  bool TravelPosChangeGhost = false;
+  // The "Edit..." button: opens or closes the edit panel.
+  void ToggleEdit();
+  bool EditVisible() const;
+  // The point-path list: ticked points draw their travel paths.
+  QListWidget* PathsList() const { return fPaths; }
+  void clPathsClick(int Row);
+  void UpdatePathsList();
+  // Refills the list from the bike's points.
+  void FillPathsList();
+
+  // ---- update cycle: the narrower refreshes
+  // Stores v into the grid field being edited (its cell shows s), with an undo step.
+  void StoreCurrentWithUndo(const QString& s, double v);
+  // After an outline-only change; edited outlines become the design first.
+  void UpdatePolys();
+  bool PolyEdited = false;
+  void UpdateForces();
+  void UpdateChainResults();
+  // The force solve at the current rear travel for the force display.
+  void CalculateCurrentForces();
+
   // Counters for the views' work since creation.
   int CalcCount() const { return fCycle.CalcCount(); }
   int DrawCounter() const { return fDrawCounter; }
@@ -274,6 +342,12 @@ class TProjectWindow : public TBaseForm,
   TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
 
   void DetachGraphs();
+  // The comparison panel, the point-path list and the graph selector (project_window_compare.cpp).
+  QWidget* BuildComparePanel(QWidget* Parent);
+  void BuildGraphSelect();
+  void ShowGraphSelectControls();
+  void SplitterMoved(int Handle);
+  void ValuesCornerMaybeMoved();
   // A point-editing tool gives way to panning before the travel buttons move the bike.
   void LeavePointEditing();
   // The bike view keeps at least half the splitter's width.
@@ -328,7 +402,7 @@ class TProjectWindow : public TBaseForm,
   QString fBikeHint;
   std::unique_ptr<TPointsCollection> fDragGood;                  // design points of the last good drag step
   std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines
-  QSplitter* fSplitter = nullptr;
+  TLimitedSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
   QStringList FCurrValueNames;
   QStringList FCurrValues;
@@ -341,4 +415,22 @@ class TProjectWindow : public TBaseForm,
   int fGraphDrawCount = 0;
   int fUndoLevelCount = 0;
   float fLastFPS = 0.0f;
+  TCompareList* fCompare = nullptr;
+  QWidget* fCompareBox = nullptr;
+  QToolButton* fShowOther = nullptr;
+  QToolButton* fGhostButton = nullptr;
+  QToolButton* fBWButton = nullptr;
+  QListWidget* fPaths = nullptr;
+  QLabel* fGraphSelectLabel = nullptr;
+  QToolButton* fGraphSelectUp = nullptr;
+  QToolButton* fGraphSelectDown = nullptr;
+  QStringList fGraphSelectCaps;
+  int fGraphSelectPosition = 0;
+  int fGraphSelectMax = 0;
+  bool fGraphSelectVisible = false;
+  QMenu* fElemColorsMenu = nullptr;
+  TLimitedSplitter* fLeftMid = nullptr;
+  bool fCurrValuesVisible = true;
+  int fEditWidth = 0;
+  int fStoredCorner = -1;
 };

@@ -129,6 +129,9 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
   s.GridVisible = fView.Settings().GridVisible;
   s.Loaded = fBike->Loaded;
   s.CustomShockCurve = fBike->Shock.ShockType == stCustom;
+  s.EditVisible = EditVisible();
+  s.SyncRear = GlobalSettings().SyncRearTravel;
+  s.SyncFront = GlobalSettings().SyncFrontTravel;
   return s;
 }
 
@@ -143,10 +146,19 @@ void TProjectWindow::DoUpdateControls() {
   }
   fCoords->setVisible(state.CoordsVisible);
   UpdateCombos();
+  UpdateOtherFramesList();
+  // Qt's tab bar has no second row: "multi-line" keeps every tab in sight (captions shortened to
+  // fit), otherwise the tabs keep their captions and the bar scrolls.
+  fGraphTabs->setUsesScrollButtons(!GlobalSettings().MultiLineTabs);
+  fGraphTabs->setElideMode(GlobalSettings().MultiLineTabs ? Qt::ElideRight : Qt::ElideNone);
+  fGhostButton->setChecked(fView.Settings().ShowGhostBikes);
+  fBWButton->setChecked(fView.Settings().BWGhost);
+  UpdateTravelScrollHints();
 }
 
 void TProjectWindow::UpdateCombos() {
   if (!fRefPoint) return;
+  FillPathsList();
   const QSignalBlocker block(fRefPoint);
   fRefPoint->clear();
   if (fBike) {
@@ -214,6 +226,7 @@ void TProjectWindow::TravelBarChanged(bool Front) {
   if (fAnimating) return;  // the tick draws once itself
   UpdateCurrentValues();
   DrawQuivert(false);
+  TravelPosChanged();
 }
 
 void TProjectWindow::LeavePointEditing() {
@@ -346,6 +359,7 @@ void TProjectWindow::Apply(const TToolReply& R, QPoint At) {
   fView.Settings().WheelMoving = fTool.WheelMoving();
   fView.Settings().FWMoving = fTool.FWMoving();
   if (R.Redraw) DrawQuivert(false);
+  ValuesCornerMaybeMoved();
 }
 
 std::vector<TPointIndex> TProjectWindow::PointsAt(QPoint Screen, bool EditOnly, TPointIndex Except,
