@@ -154,7 +154,7 @@ void TProjectWindow::sbShowOtherCurvesClick(bool Down, bool ByUser) {
   }
   UpdateOtherFramesList();
   if (ByUser && fCompare->count() == 0)
-    ShowInfoDlg(Tr("OpenMoreBikesToCompare", "Open more bikes to compare them with this one."), 0, false,
+    ShowInfoDlg(Tr("OpenMoreBikesToCompare", "Open another bike to compare it with this one."), 0, false,
                 nullptr, QStringLiteral("comparemsg1"));
 }
 

@@ -147,9 +147,10 @@ void TProjectWindow::DoUpdateControls() {
   fCoords->setVisible(state.CoordsVisible);
   UpdateCombos();
   UpdateOtherFramesList();
-  // Qt's tab bar has no second row: "multi-line" keeps every tab in sight (captions shortened to
-  // fit), otherwise the tabs keep their captions and the bar scrolls.
-  fGraphTabs->setUsesScrollButtons(!GlobalSettings().MultiLineTabs);
+  // Qt's tab bar has no second row: "multi-line" shortens the captions so that more tabs are in
+  // sight at once, otherwise the tabs keep their whole captions; either way the bar scrolls rather
+  // than widen the graph column.
+  fGraphTabs->setUsesScrollButtons(true);
   fGraphTabs->setElideMode(GlobalSettings().MultiLineTabs ? Qt::ElideRight : Qt::ElideNone);
   fGhostButton->setChecked(fView.Settings().ShowGhostBikes);
   fBWButton->setChecked(fView.Settings().BWGhost);

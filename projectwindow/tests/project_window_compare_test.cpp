@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -192,15 +194,21 @@ TEST_F(ProjectWindowCompareTest, CompareWithNoOtherBikeSaysSoOnce) {
   a = Open(kFourBar);
   ASSERT_NE(a, nullptr);
   QString shown;
+  bool canHide = false;
   {
-    TModalDriver driver({[&shown](QWidget* box) {
+    TModalDriver driver({[&shown, &canHide](QWidget* box) {
       shown = testsupport::LabelTexts(box);
-      box->close();
+      auto* hide = box->findChild<QCheckBox*>(QStringLiteral("VerifyCheckBox"));
+      canHide = hide && hide->isVisible();
+      const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+      if (!buttons.isEmpty()) QMetaObject::invokeMethod(buttons.first(), &QAbstractButton::click, Qt::QueuedConnection);
     }});
     a->findChild<QToolButton*>(QStringLiteral("sbShowOtherCurves"))->click();
     WaitUntil([&driver] { return driver.Done(); });
   }
   EXPECT_TRUE(shown.contains(QStringLiteral("Open another bike"))) << shown.toStdString();
+  EXPECT_TRUE(canHide);  // the user may stop it for good
+  EXPECT_TRUE(a->CompareList()->isVisible());
 }
 
 TEST_F(ProjectWindowCompareTest, TheColourMenuStoresNearWhiteDarkerAndColoursBothShockParts) {
