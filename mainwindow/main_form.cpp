@@ -61,8 +61,8 @@
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
 #include "projectwindow/project_manager.h"
-#include "projectwindow/window_links.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/window_links.h"
 
 TMainForm1* MainForm1 = nullptr;
 
@@ -180,7 +180,8 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
-  SetValuePanelCornerStoreHook([this](int Corner) { fSettings.LastValuePanelPos = std::clamp(Corner, 0, 3); });
+  SetValuePanelCornerStoreHook(
+      [this](int Corner) { fSettings.LastValuePanelPos = std::clamp(Corner, 0, 3); });
   SetSyncTravelHook([this] { UpdateSyncTravel(); });
   SetProjectDialogs(&fDialogs);
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });

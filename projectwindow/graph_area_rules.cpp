@@ -87,8 +87,8 @@ TTravelHints TravelScrollHints(const TTravelHintInput& In) {
   const int frontPct = static_cast<int>(std::lround(TravelFraction(In.FrontPos, In.MaxFTravel) * 100));
   const double vertical = std::sin(In.HeadAngleDeg * M_PI / 180.0) * In.FrontPos;
   h.Rear += QLatin1Char('\r') + Format(u"%d%%\r%s", rearPct, LengthToText(true, true, false, In.RearPos));
-  h.Front += QLatin1Char('\r') + Format(u"%d%%\r%s\r%s", frontPct, LengthToText(true, true, false, In.FrontPos),
-                                        LengthToText(true, true, false, vertical) + QLatin1Char(' ') +
-                                            Tr("Vertical"));
+  h.Front += QLatin1Char('\r') +
+             Format(u"%d%%\r%s\r%s", frontPct, LengthToText(true, true, false, In.FrontPos),
+                    LengthToText(true, true, false, vertical) + QLatin1Char(' ') + Tr("Vertical"));
   return h;
 }

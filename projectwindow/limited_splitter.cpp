@@ -1,6 +1,7 @@
 #include "projectwindow/limited_splitter.h"
 
-TLimitedSplitter::TLimitedSplitter(Qt::Orientation Orientation, QWidget* Parent) : QSplitter(Orientation, Parent) {
+TLimitedSplitter::TLimitedSplitter(Qt::Orientation Orientation, QWidget* Parent)
+    : QSplitter(Orientation, Parent) {
   connect(this, &QSplitter::splitterMoved, this, [this](int, int Handle) { HandleMoved(Handle); });
 }
 

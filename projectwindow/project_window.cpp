@@ -24,8 +24,8 @@
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
-#include "projectwindow/limited_splitter.h"
 #include "projectwindow/edit_grid.h"
+#include "projectwindow/limited_splitter.h"
 #include "projectwindow/mouse_mode_overlay.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
@@ -503,9 +503,10 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       DrawBike(d, view, zoom, result, &fPictureHandles);
       fView.FrameDrawn(view, std::move(result));
       DrawMouseModeOverlay(d, view.VP, fTool);
-      FCurrValuesRect = fCurrValuesVisible ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
-                                                                view.VP.DrawWidth, view.VP.DrawHeight)
-                                           : QRect();
+      FCurrValuesRect = fCurrValuesVisible
+                            ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+                                                 view.VP.DrawWidth, view.VP.DrawHeight)
+                            : QRect();
       d.EndDrawing();
       fBikeHost->update();
     }
@@ -577,8 +578,9 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
     TGraphDraw* plot = fGraphs.Choose(*fBike, args);
     fGraphSelectVisible = false;
     if (args.Kind == 0 && fBike->MaxForceCases() > 1 && !args.Exporting)
-      ShowGraphSelect(GraphVariants.ForceGraphMode,
-                      {QString::number(fBike->ForceDeg), GetLanguageHandler()->GetString(QStringLiteral("Tangential"))});
+      ShowGraphSelect(
+          GraphVariants.ForceGraphMode,
+          {QString::number(fBike->ForceDeg), GetLanguageHandler()->GetString(QStringLiteral("Tangential"))});
     if (plot) {
       plot->FontDPI = CurrentMonitorDPI();
       const TGraphKindChoice choice = SelectedGraph();

@@ -311,7 +311,8 @@ void TProjectWindow::pmElemColorsClick(int Code) {
       fBike->ResetDrawColors();
       // The program's defaults may differ from the built-in ones the bike falls back on.
       for (int t = 0; t <= 6; ++t) fBike->SetElemColor(t, DefaultElemColors.C1[static_cast<size_t>(t)]);
-      for (int t = 100; t <= 113; ++t) fBike->SetElemColor(t, DefaultElemColors.C2[static_cast<size_t>(t - 100)]);
+      for (int t = 100; t <= 113; ++t)
+        fBike->SetElemColor(t, DefaultElemColors.C2[static_cast<size_t>(t - 100)]);
       break;
     case kColorSaveDefault:
       DefaultElemColors = fBike->GetDrawColors();
@@ -567,7 +568,8 @@ void TProjectWindow::CalculateCurrentForces() {
   Vect3 dir;
   switch (fView.ForceMode()) {
     case 0: {
-      const double deg = b->ForceDeg + (fView.Settings().GetOption(cbHorizontal) ? b->GetFlatGroundAngleDeg() : 0.0);
+      const double deg =
+          b->ForceDeg + (fView.Settings().GetOption(cbHorizontal) ? b->GetFlatGroundAngleDeg() : 0.0);
       const double rad = deg * M_PI / 180.0;
       dir = Vect3{std::cos(rad), std::sin(rad), 0};
       break;

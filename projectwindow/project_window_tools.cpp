@@ -147,11 +147,11 @@ void TProjectWindow::DoUpdateControls() {
   fCoords->setVisible(state.CoordsVisible);
   UpdateCombos();
   UpdateOtherFramesList();
-  // Qt's tab bar has no second row: "multi-line" shortens the captions so that more tabs are in
-  // sight at once, otherwise the tabs keep their whole captions; either way the bar scrolls rather
-  // than widen the graph column.
+  // Qt's tab bar has no second row: with "multi-line" tabs every caption stays whole and the bar
+  // scrolls; on one line the captions are shortened so that more tabs fit. The bar never widens
+  // the graph column.
   fGraphTabs->setUsesScrollButtons(true);
-  fGraphTabs->setElideMode(GlobalSettings().MultiLineTabs ? Qt::ElideRight : Qt::ElideNone);
+  fGraphTabs->setElideMode(GlobalSettings().MultiLineTabs ? Qt::ElideNone : Qt::ElideRight);
   fGhostButton->setChecked(fView.Settings().ShowGhostBikes);
   fBWButton->setChecked(fView.Settings().BWGhost);
   UpdateTravelScrollHints();

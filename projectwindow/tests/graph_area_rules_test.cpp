@@ -13,7 +13,8 @@ TEST(GraphAreaRulesTest, TheSelectorStaysWithinItsEnds) {
   struct Case {
     int pos, max, dir, want;
   };
-  for (const Case& c : {Case{0, 2, -1, 0}, Case{2, 2, 1, 2}, Case{0, 2, 1, 1}, Case{2, 2, -1, 1}, Case{1, 2, 0, 1}}) {
+  for (const Case& c :
+       {Case{0, 2, -1, 0}, Case{2, 2, 1, 2}, Case{0, 2, 1, 1}, Case{2, 2, -1, 1}, Case{1, 2, 0, 1}}) {
     SCOPED_TRACE(testing::Message() << c.pos << " " << c.dir);
     EXPECT_EQ(GraphSelectStep(c.pos, c.max, c.dir), c.want);
   }

@@ -5,9 +5,10 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -65,7 +66,8 @@ class ProjectWindowCompareTest : public ::testing::Test {
   }
 
   static TProjectWindow* Open(int sample) {
-    TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(sample));
+    TProjectWindow* w =
+        projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(sample));
     if (w) Settle(w);
     return w;
   }
@@ -201,7 +203,8 @@ TEST_F(ProjectWindowCompareTest, CompareWithNoOtherBikeSaysSoOnce) {
       auto* hide = box->findChild<QCheckBox*>(QStringLiteral("VerifyCheckBox"));
       canHide = hide && hide->isVisible();
       const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
-      if (!buttons.isEmpty()) QMetaObject::invokeMethod(buttons.first(), &QAbstractButton::click, Qt::QueuedConnection);
+      if (!buttons.isEmpty())
+        QMetaObject::invokeMethod(buttons.first(), &QAbstractButton::click, Qt::QueuedConnection);
     }});
     a->findChild<QToolButton*>(QStringLiteral("sbShowOtherCurves"))->click();
     WaitUntil([&driver] { return driver.Done(); });
@@ -280,7 +283,8 @@ TEST_F(ProjectWindowCompareTest, SharedRearTravelMovesTheOtherWindowToTheSameFra
   EXPECT_GT(b->View().RearPos(), 0);
   // The hint of the bar gives the share of the travel.
   const int pct = int(std::lround(100.0 * half / a->Bike()->MaxRTravel));
-  EXPECT_TRUE(a->RearBar()->toolTip().contains(QString::number(pct) + '%')) << a->RearBar()->toolTip().toStdString();
+  EXPECT_TRUE(a->RearBar()->toolTip().contains(QString::number(pct) + '%'))
+      << a->RearBar()->toolTip().toStdString();
   // Without sharing the other window stays.
   a->findChild<QToolButton*>(QStringLiteral("sbSyncRear"))->click();
   const int other = b->View().RearPos();
@@ -311,6 +315,15 @@ TEST_F(ProjectWindowCompareTest, PanelsOpenAndCloseAndThePanelCornerIsRemembered
   a->ToggleEdit();
   EXPECT_NEAR(a->MainSplitter()->sizes().value(2), edit, 2);
   EXPECT_TRUE(a->Command(pcEdit)->isChecked());
+  // Multi-line tabs keep whole captions; on one line they are shortened. Never wider than the column.
+  QTabBar* tabs = a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  GlobalSettings().MultiLineTabs = false;
+  a->DoUpdateControls();
+  EXPECT_EQ(tabs->elideMode(), Qt::ElideRight);
+  GlobalSettings().MultiLineTabs = true;
+  a->DoUpdateControls();
+  EXPECT_EQ(tabs->elideMode(), Qt::ElideNone);
+  EXPECT_TRUE(tabs->usesScrollButtons());
   // The corner the panel is dragged to is handed on for the next window.
   int stored = -1;
   SetValuePanelCornerStoreHook([&stored](int c) { stored = c; });
@@ -319,8 +332,8 @@ TEST_F(ProjectWindowCompareTest, PanelsOpenAndCloseAndThePanelCornerIsRemembered
   const QPoint to(view->width() - 20, view->height() - 20);
   QTest::mousePress(view, Qt::LeftButton, {}, panel.center());
   for (QPoint p : {panel.center() + QPoint(10, 10), to}) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(p), view->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), view->mapToGlobal(QPointF(p)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
   }
   QTest::mouseRelease(view, Qt::LeftButton, {}, to);
