@@ -48,9 +48,13 @@ TGraphDraw::TGraphDraw(QString aContentID, QString aName, QString aProjectName, 
       fChangeXY(aChangeXY) {}
 
 TGraphDraw::~TGraphDraw() {
+  WithdrawFromHosts();
+  for (TGraphDraw* owner : fGuestOwners) owner->fHosts.erase(this);
+}
+
+void TGraphDraw::WithdrawFromHosts() {
   const std::set<TGraphDraw*> hosts = fHosts;
   for (TGraphDraw* host : hosts) host->RemoveGraph(this);
-  for (TGraphDraw* owner : fGuestOwners) owner->fHosts.erase(this);
 }
 
 TGraphItem& TGraphDraw::AddGroup(const QString& GroupID, const QString& /*Name*/, const QString& BikeName,

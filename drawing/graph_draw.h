@@ -83,6 +83,8 @@ class TGraphDraw {
   // Removes the curves owned by Graph; none removes every curve.
   void RemoveGraph(const TGraphDraw* Graph);
   void RemoveGuests();
+  // Takes this plot's curves out of every plot that shows them as guests (before their tables go).
+  void WithdrawFromHosts();
   void RemoveWatermark();
   TGraphDraw& SetOption(TGraphDrawOption O, bool b);
   // Read at the next drawing: "a b" or "a-b", each a number or a percentage of the X range.

@@ -387,6 +387,7 @@ void TProjectWindow::DetachGraphs() {
   fGraphImage->SetGraph(nullptr);
   fGraphs.Clear();
   fGraphContent = {};
+  fComparersStale = true;
 }
 
 void TProjectWindow::SetBusy(bool Busy) {
@@ -592,6 +593,10 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
       if (plot) plot->Draw(*BM, fView.Settings().Exporting);
     } else {
       fGraphImage->SetGraph(plot);
+      if (fComparersStale) {
+        fComparersStale = false;
+        RedrawComparers();
+      }
     }
     ++fGraphDrawCount;
   } catch (const std::exception& e) {

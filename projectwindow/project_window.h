@@ -346,6 +346,8 @@ class TProjectWindow : public TBaseForm,
   QWidget* BuildComparePanel(QWidget* Parent);
   void BuildGraphSelect();
   void ShowGraphSelectControls();
+  // The windows comparing with this one draw their graphs again, with its new curves.
+  void RedrawComparers();
   void SplitterMoved(int Handle);
   void ValuesCornerMaybeMoved();
   // A point-editing tool gives way to panning before the travel buttons move the bike.
@@ -433,4 +435,5 @@ class TProjectWindow : public TBaseForm,
   bool fCurrValuesVisible = true;
   int fEditWidth = 0;
   int fStoredCorner = -1;
+  bool fComparersStale = false;  // windows comparing with this one lost its curves
 };

@@ -206,6 +206,15 @@ void TProjectWindow::AddCompareCurves(TGraphDraw& Plot, int Kind, const QStringL
   }
 }
 
+void TProjectWindow::RedrawComparers() {
+  for (int i = 0; i < ProjectWindowCount(); ++i) {
+    TProjectWindow* w = GetProjectWindow(i);
+    if (w && w != this && !w->Closing && w->CompareList() &&
+        w->CompareList()->Ticked().contains(windowTitle()))
+      w->DrawGraphs();
+  }
+}
+
 // ---- graph selector
 
 void TProjectWindow::ShowGraphSelect(int Position, const QStringList& Captions) {

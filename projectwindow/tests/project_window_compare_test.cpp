@@ -149,6 +149,23 @@ TEST_F(ProjectWindowCompareTest, TheTickedBikesCurvesJoinEveryGraphAndLeaveWithT
     EXPECT_EQ(a->CurrentGraph()->Item(i).Owner, a->CurrentGraph());
 }
 
+TEST_F(ProjectWindowCompareTest, ARecalculatedComparedBikeTakesItsOldCurvesAwayAndBringsTheNewOnes) {
+  OpenTwo();
+  TickOther();
+  a->UpdateGraphs(false);
+  TGraphDraw* plot = a->CurrentGraph();
+  const int compared = plot->ValuesCount();
+  // The other bike changes: its old tables go, and nothing of them may stay in this window's plot.
+  b->UpdateWithUndo(0, [this] { b->Bike()->MaxRTravel -= 10; }, false);
+  EXPECT_LT(plot->ValuesCount(), compared);
+  for (int i = 0; i < plot->ValuesCount(); ++i) EXPECT_EQ(plot->Item(i).Owner, plot);
+  // Once the other window has its graphs again, this one shows them again.
+  Settle(b);
+  Settle(a);
+  ASSERT_NE(a->CurrentGraph(), nullptr);
+  EXPECT_EQ(a->CurrentGraph()->ValuesCount(), compared);
+}
+
 TEST_F(ProjectWindowCompareTest, AClosedComparedBikeLeavesTheGraphsAndTheList) {
   OpenTwo();
   TickOther();
