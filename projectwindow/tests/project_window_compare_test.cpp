@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/graph_widget.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"
@@ -264,6 +266,30 @@ TEST_F(ProjectWindowCompareTest, TheColourMenuStoresNearWhiteDarkerAndColoursBot
   EXPECT_EQ(a->Bike()->GetElemColor(0), TFrameCalculator::GetDefaultElemColor(0));
   a->Undo();
   EXPECT_EQ(a->Bike()->GetElemColor(0), 0xE5E5E5);
+}
+
+TEST_F(ProjectWindowCompareTest, TheGraphSelectorPicksTheVariantOfTheSelectedGraph) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->setCurrentIndex(1);
+  a->UpdateGraphs(false);
+  a->ShowGraphSelect(0, {"Travel", "Axle path", "Both"});
+  QLabel* label = a->findChild<QLabel*>(QStringLiteral("lbGraphSelect"));
+  QToolButton* up = a->findChild<QToolButton*>(QStringLiteral("sbGraphSelectUp"));
+  ASSERT_TRUE(WaitUntil([&] { return label->isVisible() && label->text() == "Travel"; }));
+  // At the lower right of the graph, the label left of the arrows.
+  EXPECT_EQ(up->geometry().right(), a->GraphControl()->width() - 1);
+  EXPECT_LT(label->geometry().right(), up->geometry().left());
+  a->findChild<QToolButton*>(QStringLiteral("sbGraphSelectDown"))->click();
+  EXPECT_EQ(a->GraphSelectPosition(), 0);
+  a->ShowGraphSelect(1, {"Travel", "Axle path", "Both"});
+  up->click();
+  EXPECT_EQ(a->GraphSelectPosition(), 2);
+  EXPECT_EQ(a->GraphVariants.LevRDiagNo, 2);
+  EXPECT_EQ(a->SelectedGraph().Slot, gsLevRatio2);
+  a->ShowGraphSelect(2, {"Travel", "Axle path", "Both"});
+  a->sbGraphSelectUpClick(1);
+  EXPECT_EQ(a->GraphSelectPosition(), 2);
 }
 
 TEST_F(ProjectWindowCompareTest, SplittersRefuseTooNarrowPanes) {
