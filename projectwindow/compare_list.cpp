@@ -72,9 +72,25 @@ TCompareList::TCompareList(QWidget* Parent) : QListWidget(Parent) {
   setObjectName(QStringLiteral("clFrames"));
   setItemDelegate(new TCompareListDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) { ItemChanged(it); });
+}
+
+void TCompareList::ItemChanged(QListWidgetItem* Item) {
+  if (fApplying) return;
+  const int row = this->row(Item);
+  const bool on = IsTicked(row);
+  if (on) {
+    fApplying = true;
+    for (int i = 0; i < count(); ++i)
+      if (i != row) SetTicked(i, false);
+    fApplying = false;
+  }
+  viewport()->update();
+  if (OnClick) OnClick(on ? ckTicked : ckUnticked);
 }
 
 void TCompareList::Sync(const QStringList& Others) {
+  fApplying = true;
   for (int i = count() - 1; i >= 0; --i)
     if (!Others.contains(item(i)->text())) delete takeItem(i);
   for (const QString& caption : Others) {
@@ -84,6 +100,7 @@ void TCompareList::Sync(const QStringList& Others) {
     it->setCheckState(Qt::Unchecked);
     it->setData(kGhostOffRole, 0);
   }
+  fApplying = false;
 }
 
 bool TCompareList::IsTicked(int Row) const {
@@ -125,12 +142,22 @@ QStringList TCompareList::Ticked() const {
 }
 
 void TCompareList::UntickAll() {
+  fApplying = true;
   for (int i = 0; i < count(); ++i) SetTicked(i, false);
+  fApplying = false;
 }
 
 TCompareList::TClick TCompareList::ClickItem(int Row, int X) {
   QListWidgetItem* it = item(Row);
   if (it == nullptr) return ckNone;
+  fApplying = true;
+  const TClick click = ApplyClick(Row, X);
+  fApplying = false;
+  return click;
+}
+
+TCompareList::TClick TCompareList::ApplyClick(int Row, int X) {
+  QListWidgetItem* it = item(Row);
   setCurrentRow(Row);
   // The glyph's frame: left edge inclusive, right edge exclusive.
   if (ShowGhosts && IsTicked(Row) && X >= 1 && X < 1 + GlyphFrameWidth()) {
@@ -157,4 +184,16 @@ void TCompareList::mousePressEvent(QMouseEvent* e) {
   const TClick click = ClickItem(index.row(), e->position().toPoint().x());
   if (OnClick) OnClick(click);
   e->accept();
+}
+
+void TCompareList::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid()) {
+    e->accept();
+    return;
+  }
+  QListWidget::mouseReleaseEvent(e);
+}
+
+void TCompareList::mouseDoubleClickEvent(QMouseEvent* e) {
+  mousePressEvent(e);
 }

@@ -44,11 +44,18 @@ class TCompareList : public QListWidget {
   std::function<void(TClick)> OnClick;
 
  protected:
+  // A press toggles; the release does not toggle again, and a quick second press counts.
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   friend class TCompareListDelegate;
+  // A tick set from the keyboard: the same rule as a click.
+  void ItemChanged(QListWidgetItem* Item);
+  TClick ApplyClick(int Row, int X);
   QRect fGhostRect;
+  bool fApplying = false;  // the list itself changes ticks
 };
 
 // The ghost colour table: aqua, red, lime, blue, fuchsia (blue in the high byte).

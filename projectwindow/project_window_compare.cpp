@@ -480,11 +480,11 @@ void TProjectWindow::UpdateTravelScrollHints() {
     in.MaxRTravel = fBike->MaxRTravel;
     in.MaxFTravel = fBike->MaxFTravel;
     try {
-      const bool own = fBike->Points() == nullptr;
-      if (own) {
-        TPointsStackGuard points = fBike->UseResultScoped(in.RearPos, in.FrontPos, false);
+      // The current point set, or the one of the travel positions for the moment.
+      if (fBike->Points() != nullptr) {
         in.HeadAngleDeg = fBike->GetCurrentHeadAngleDeg(true, true);
       } else {
+        TPointsStackGuard points = fBike->UseResultScoped(in.RearPos, in.FrontPos, false);
         in.HeadAngleDeg = fBike->GetCurrentHeadAngleDeg(true, true);
       }
     } catch (const std::exception& e) {

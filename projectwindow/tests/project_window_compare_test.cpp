@@ -122,6 +122,18 @@ TEST(CompareListTest, OneProjectIsComparedAtATimeAndEntriesKeepTheirTicks) {
   EXPECT_EQ(list.ClickItem(0, 3), TCompareList::ckGhostToggled);
   EXPECT_TRUE(list.GhostOn(0));
   EXPECT_EQ(list.GhostColor(0), GhostColorEntry(0));
+  // A mouse click on the check box ticks once.
+  list.resize(300, 200);
+  list.ShowGhosts = false;
+  const QRect r = list.visualItemRect(list.item(2));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+  EXPECT_EQ(list.Ticked(), QStringList{"D"});
+  // A tick from the keyboard follows the same rule and is reported like a click.
+  int reported = 0;
+  list.OnClick = [&reported](TCompareList::TClick c) { reported += c == TCompareList::ckTicked; };
+  list.item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(list.Ticked(), QStringList{"C"});
+  EXPECT_EQ(reported, 1);
 }
 
 TEST_F(ProjectWindowCompareTest, TheTickedBikesCurvesJoinEveryGraphAndLeaveWithTheCompareButton) {
