@@ -697,6 +697,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   bool GetElemColorGrayScale() const;
   // The effective colour of every element type; grey scale already applied.
   TAEColor GetDrawColors() const;
+  // The project's own colour table and grey-scale switch, as another bike holds them.
+  void CopyElemColorsFrom(const TFrameCalculator& Other) { fElemColors = Other.fElemColors; }
 
   // Hz at a rear travel position (mm); 0 without results, mass or a rising spring force.
   double GetNatFreq(double travel) const;

@@ -1,6 +1,7 @@
 #include "drawing/graph_draw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -47,9 +48,13 @@ TGraphDraw::TGraphDraw(QString aContentID, QString aName, QString aProjectName, 
       fChangeXY(aChangeXY) {}
 
 TGraphDraw::~TGraphDraw() {
+  WithdrawFromHosts();
+  for (TGraphDraw* owner : fGuestOwners) owner->fHosts.erase(this);
+}
+
+void TGraphDraw::WithdrawFromHosts() {
   const std::set<TGraphDraw*> hosts = fHosts;
   for (TGraphDraw* host : hosts) host->RemoveGraph(this);
-  for (TGraphDraw* owner : fGuestOwners) owner->fHosts.erase(this);
 }
 
 TGraphItem& TGraphDraw::AddGroup(const QString& GroupID, const QString& /*Name*/, const QString& BikeName,
@@ -318,6 +323,18 @@ bool TGraphDraw::IsEditableGroup(TGraphGroup g) const {
   return Options.Contains(g == ggOne ? goEnableMovePointY1 : goEnableMovePointY2);
 }
 
+namespace {
+std::atomic<int> gCurveCountLimit{TGraphDraw::kCurveCountLimit};
+}  // namespace
+
+void TGraphDraw::SetCurveCountLimit(int Limit) {
+  gCurveCountLimit = std::max(1, Limit);
+}
+
+int TGraphDraw::CurveCountLimit() {
+  return gCurveCountLimit;
+}
+
 void TGraphDraw::Draw(QImage& BM, bool Exporting) {
   // Sorting moves curves; a snapped point stays with its curve.
   const TGraphItem* snapped =
@@ -329,7 +346,7 @@ void TGraphDraw::Draw(QImage& BM, bool Exporting) {
     fSnapIndex = static_cast<int>(at - fData.begin());
   }
   fDrawnGroups = {ggOne, ggTwo};
-  if (ValuesCount() > kCurveCountLimit) fDrawnGroups.Exclude(ggTwo);
+  if (ValuesCount() > CurveCountLimit()) fDrawnGroups.Exclude(ggTwo);
   fImageWidth = BM.width();
   fImageHeight = BM.height();
   TGraphPainter(*this, BM, Exporting, fDrawnGroups).Run();

@@ -59,8 +59,11 @@ struct TGraphMouseReply {
 
 class TGraphDraw {
  public:
-  // With more curves than this (own and guests), the ggTwo curves are left out of the drawing.
+  // With more curves than the limit (own and guests), the ggTwo curves are left out of the drawing.
+  // The limit is program-wide: kCurveCountLimit until the program sets its "MaxCurves" value.
   static constexpr int kCurveCountLimit = 6;
+  static void SetCurveCountLimit(int Limit);
+  static int CurveCountLimit();
 
   // Axes exchanged (aChangeXY): X runs upward and Y to the right.
   TGraphDraw(QString aContentID, QString aName, QString aProjectName, QString aXAxle, bool aChangeXY,
@@ -80,6 +83,8 @@ class TGraphDraw {
   // Removes the curves owned by Graph; none removes every curve.
   void RemoveGraph(const TGraphDraw* Graph);
   void RemoveGuests();
+  // Takes this plot's curves out of every plot that shows them as guests (before their tables go).
+  void WithdrawFromHosts();
   void RemoveWatermark();
   TGraphDraw& SetOption(TGraphDrawOption O, bool b);
   // Read at the next drawing: "a b" or "a-b", each a number or a percentage of the X range.

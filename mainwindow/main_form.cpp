@@ -42,6 +42,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
+#include "drawing/graph_draw.h"
 #include "foundation/base_object.h"
 #include "foundation/crash_report_setup.h"
 #include "foundation/crash_reporter.h"
@@ -64,6 +65,7 @@
 #include "projectwindow/cog_sync.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/window_links.h"
 
 TMainForm1* MainForm1 = nullptr;
 
@@ -138,6 +140,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
     LanguageNames = languages.Names;
     Log("load settings...");
     fSettings = ReadProgramSettings(SettingsIni());
+    TGraphDraw::SetCurveCountLimit(fSettings.MaxCurves);
     ApplyRenderStartupTry(SettingsIni());
     if (fSettings.Monitor > 0) SetMonitorIndex(fSettings.Monitor);
     Log("load settings OK");
@@ -180,6 +183,9 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
+  SetValuePanelCornerStoreHook(
+      [this](int Corner) { fSettings.LastValuePanelPos = std::clamp(Corner, 0, 3); });
+  SetSyncTravelHook([this] { UpdateSyncTravel(); });
   SetProjectDialogs(&fDialogs);
   SetSyncCogsHook([this](int RC, int FC) { SetCogs(RC, FC); });
   fProjectHost = std::make_unique<TMainProjectHost>(*this);
@@ -195,6 +201,8 @@ TMainForm1::~TMainForm1() {
   if (MainForm1 == this) {
     SetActiveProjectWindowFunc(nullptr);
     SetValuePanelCornerFunc(nullptr);
+    SetValuePanelCornerStoreHook(nullptr);
+    SetSyncTravelHook(nullptr);
     SetProjectDialogs(nullptr);
     SetSyncCogsHook(nullptr);
     SetProjectWindowHost(nullptr);
@@ -903,6 +911,8 @@ void TMainForm1::UpdateList(bool bSaveSettings) {
       tabcFiles->setTabData(i, QVariant::fromValue(reinterpret_cast<quintptr>(tabs[i].second)));
       tabcFiles->setTabToolTip(i, QFileInfo(tabs[i].second->Bike()->FileName).fileName());
     }
+    // Every window's comparison list follows the captions just set.
+    for (int i = 0; i < ProjectWindowCount(); ++i) GetProjectWindow(i)->UpdateOtherFramesList();
     if (!select && ProjectWindowCount() > 0) select = GetProjectWindow(0);
     UpdatingList = false;
     // The window already in front keeps what has the focus inside it.
@@ -936,6 +946,7 @@ void TMainForm1::SaveSettings(bool WithFiles) {
   TRegistryIniFile& ini = SettingsIni();
   fSettings.Skin = StoredSkinValue();
   fSettings.Monitor = GetMonitorIndex();
+  TGraphDraw::SetCurveCountLimit(fSettings.MaxCurves);
   WriteProgramSettings(ini, fSettings);
   if (WithFiles) {
     WriteRecentFiles(ini, fRecentFiles);

@@ -61,7 +61,6 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcExport, S.Loaded, false, true);
   set(pcSag, S.Loaded && open, false, true);
   set(pcMoveMode, S.Loaded && open && !S.Animating, false, true);
-  set(pcEdit, true, S.EditPanelVisible, true);
   set(pcClose, true, false, true);
   set(pcApply, S.Loaded && open, false, true);
   set(pcRestore, S.Loaded, false, true);
@@ -71,6 +70,10 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcGeometry, S.Loaded && open, false, true);
   set(pcDelPolys, S.Loaded && open && S.HasPolys, false, true);
   set(pcDistortPolys, S.Loaded && open, S.DistortPolys, true);
+  set(pcEdit, true, S.EditVisible, true);
+  set(pcElemColors, open && S.Loaded, false, true);
+  set(pcSyncRear, true, S.SyncRear, true);
+  set(pcSyncFront, true, S.SyncFront, true);
   r.CoordsVisible = showValues;
   return r;
 }

@@ -20,7 +20,7 @@ TGraphKindChoice GraphForKind(int Kind, const TGraphVariants& V, bool CanAntiSqu
       break;
     case 1:
       c.Slot = Pick(gsLevRatio0, V.LevRDiagNo, 3);
-      c.CompareIDs = {QStringLiteral("LEVRATIO")};
+      c.CompareIDs = {QStringLiteral("LEVRAT")};  // the id the leverage curves carry
       break;
     case 2:
       c.Slot = gsChain;

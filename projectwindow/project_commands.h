@@ -41,6 +41,9 @@ enum TProjectCommandId : std::uint8_t {
   pcGeometry,
   pcDelPolys,
   pcDistortPolys,
+  pcElemColors,
+  pcSyncRear,
+  pcSyncFront,
   kProjectCommandCount
 };
 

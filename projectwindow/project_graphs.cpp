@@ -79,7 +79,11 @@ void TProjectGraphs::Apply(const TGraphContentSet& Content, const QString& Proje
 
 void TProjectGraphs::Clear() {
   fCurrent = nullptr;
-  for (auto& p : fPlots) p->RemoveGraph(nullptr);
+  for (auto& p : fPlots) {
+    // Other windows comparing with this one show these curves too.
+    p->WithdrawFromHosts();
+    p->RemoveGraph(nullptr);
+  }
 }
 
 void TProjectGraphs::SetBrandWatermark(TGraphDraw& Plot, bool Large) {

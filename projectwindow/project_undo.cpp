@@ -20,13 +20,15 @@ void TProjectUndo::Restore(const QStringList& Data, int Info) {
   TFrameCalculator* bike = fBike();
   if (!bike || Data.isEmpty()) return;
   if (Info == 1) {
-    // Outlines only: the rest of the bike stays as it is, to the last digit of its points.
+    // Outlines and element colours only: the rest of the bike stays as it is, to the last digit
+    // of its points.
     TFrameCalculator kept;
     if (!kept.LoadFromStringList(Data, false, false, true) || !kept.ElemPolys) {
       GetLogger()->Log(llError, QStringLiteral("Undo: the kept outlines could not be read"));
       return;
     }
     std::swap(bike->ElemPolys, kept.ElemPolys);
+    bike->CopyElemColorsFrom(kept);
     if (fRestored) fRestored(Info);
     return;
   }

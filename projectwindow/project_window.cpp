@@ -24,8 +24,10 @@
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/compare_list.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/editor_action_runner.h"
+#include "projectwindow/limited_splitter.h"
 #include "projectwindow/mouse_mode_overlay.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
@@ -109,10 +111,17 @@ void TProjectWindow::BuildForm() {
   topLayout->addStretch();
   topLayout->addWidget(fInfo);
 
-  fSplitter = new QSplitter(Qt::Horizontal, this);
+  fSplitter = new TLimitedSplitter(Qt::Horizontal, this);
   fSplitter->setObjectName(QStringLiteral("splitterLeft"));
+  fSplitter->CanResize = [this](int Handle, int NewSize) { return SplitterCanResize(Handle, NewSize); };
+  fSplitter->Moved = [this](int Handle) { SplitterMoved(Handle); };
 
-  auto* left = new QWidget(fSplitter);
+  // The left column: the graphs above, the comparison and the point paths below.
+  fLeftMid = new TLimitedSplitter(Qt::Vertical, fSplitter);
+  fLeftMid->setObjectName(QStringLiteral("splitterLeftMid"));
+  fLeftMid->CanResize = [this](int, int NewSize) { return SplitterCanResize(0, NewSize); };
+  fLeftMid->Moved = [this](int) { DrawGraphs(); };
+  auto* left = new QWidget(fLeftMid);
   left->setObjectName(QStringLiteral("pnLeft"));
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +137,10 @@ void TProjectWindow::BuildForm() {
   leftLayout->addWidget(BuildOptionsPanel(left));
   leftLayout->addWidget(fGraphTabs);
   leftLayout->addWidget(fGraphImage, 1);
+  BuildGraphSelect();
+  BuildComparePanel(fLeftMid);
+  fLeftMid->setStretchFactor(0, 3);
+  fLeftMid->setStretchFactor(1, 1);
 
   auto* mid = new QWidget(fSplitter);
   mid->setObjectName(QStringLiteral("pnMid"));
@@ -164,7 +177,6 @@ void TProjectWindow::BuildForm() {
   fEditGrid->OnError = [](const QString& Message) { ShowErrorDlg(Message); };
   auto* editLayout = new QVBoxLayout(edit);
   editLayout->setContentsMargins(0, 0, 0, 0);
-  fEditPanel = edit;
   fEditButtons->setParent(edit);
   editLayout->addWidget(fEditButtons);
   editLayout->addWidget(fEditGrid->JumpTabs());
@@ -365,6 +377,7 @@ void TProjectWindow::DetachGraphs() {
   fGraphImage->SetGraph(nullptr);
   fGraphs.Clear();
   fGraphContent = {};
+  fComparersStale = true;
 }
 
 void TProjectWindow::SetBusy(bool Busy) {
@@ -481,9 +494,13 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       DrawBike(d, view, zoom, result, &fPictureHandles);
       fView.FrameDrawn(view, std::move(result));
       DrawMouseModeOverlay(d, view.VP, fTool);
-      FCurrValuesRect = fValuesVisible ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+      FCurrValuesRect = fCurrValuesVisible ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
                                                             view.VP.DrawWidth, view.VP.DrawHeight)
                                        : QRect();
+      FCurrValuesRect = fCurrValuesVisible
+                            ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+                                                 view.VP.DrawWidth, view.VP.DrawHeight)
+                            : QRect();
       d.EndDrawing();
       fBikeHost->update();
     }
@@ -499,13 +516,15 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
 }
 
 TBikeViewState TProjectWindow::ViewState() {
-  return fView.FrameState(CurrentMonitorDPI());
+  TBikeViewState v = fView.FrameState(CurrentMonitorDPI());
+  v.CalculateCurrentForces = [this](TFrameCalculator&) { CalculateCurrentForces(); };
+  return v;
 }
 
 void TProjectWindow::DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
                               TBikePictureHandles* Pictures) {
   try {
-    Result = DrawQuivertC(D, *fBike, View, ZoomExtents, true, {}, Pictures);
+    Result = DrawQuivertC(D, *fBike, View, ZoomExtents, true, GhostBikes(), Pictures);
   } catch (...) {
     // The tables of a broken pass would point at nothing the picture shows.
     Result = TBikeDrawResult();
@@ -551,12 +570,26 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
     args.RearPos = fView.RearPos();
     args.GraphOptions = GlobalSettings().GraphOptions;
     TGraphDraw* plot = fGraphs.Choose(*fBike, args);
-    if (plot) plot->FontDPI = CurrentMonitorDPI();
+    fGraphSelectVisible = false;
+    if (args.Kind == 0 && fBike->MaxForceCases() > 1 && !args.Exporting)
+      ShowGraphSelect(
+          GraphVariants.ForceGraphMode,
+          {QString::number(fBike->ForceDeg), GetLanguageHandler()->GetString(QStringLiteral("Tangential"))});
+    if (plot) {
+      plot->FontDPI = CurrentMonitorDPI();
+      const TGraphKindChoice choice = SelectedGraph();
+      if (choice.Valid) AddCompareCurves(*plot, args.Kind, choice.CompareIDs);
+    }
+    ShowGraphSelectControls();
     if (BM != nullptr) {
       BM->fill(Qt::white);
       if (plot) plot->Draw(*BM, fView.Settings().Exporting);
     } else {
       fGraphImage->SetGraph(plot);
+      if (fComparersStale) {
+        fComparersStale = false;
+        RedrawComparers();
+      }
     }
     ++fGraphDrawCount;
   } catch (const std::exception& e) {
@@ -576,6 +609,8 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   const int graphs = std::min(ScaleToCurrentDPI(300), total / 4);
   fSplitter->setSizes({graphs, std::max(total - graphs - edit, 0), edit});
   KeepBikeShare();
+  fSplitter->Remember();
+  fEditWidth = fSplitter->sizes().value(2);
 }
 
 void TProjectWindow::resizeEvent(QResizeEvent* e) {

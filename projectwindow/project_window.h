@@ -5,6 +5,7 @@
 // the update cycle, the redraw coalescing, the graph content and the current-value rows are small
 // objects of their own.
 
+#include <QColor>
 #include <QImage>
 #include <QStringList>
 #include <array>
@@ -42,6 +43,10 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QToolButton;
+class TCompareList;
+class TLimitedSplitter;
+struct TGhostBike;
 class QTimer;
 class TATScrollbar;
 class QSplitter;
@@ -208,10 +213,6 @@ class TProjectWindow : public TBaseForm,
   bool GridEditing() const;
   // The button, tool or action of a key command may run now.
   bool CommandEnabled(const QString& Name) const;
-  void ToggleCurrentValues();
-  void ToggleEdit();
-  bool CurrentValuesVisible() const { return fValuesVisible; }
-  bool EditPanelVisible() const;
 
   // ---- display options and force display
   bool GetOption(TDisplayOption N) const;
@@ -242,16 +243,11 @@ class TProjectWindow : public TBaseForm,
   // Sender 1 (from code) does nothing; otherwise a close is posted.
   void sbMaximizeCloseClick(int Sender = 0);
   void bSetLinkLengthClick();
-  // Stores v into the grid field being edited, shown as s, with one undo step.
-  void StoreCurrentWithUndo(const QString& s, double v);
-  // Refresh after a change of the outlines only.
-  void UpdatePolys();
   // Changed since loading or saving: parameters, defaults taken on loading, or something to undo.
   bool GetModified() const;
   void ClearModified();
   bool ParamsModified = false;
   bool ModifiedByDefault = false;
-  bool PolyEdited = false;
 
   // Deferred work checks this first: the window is not closing, the program is not closing, and the
   // window is still registered.
@@ -288,6 +284,67 @@ class TProjectWindow : public TBaseForm,
   TProjectGraphs& Graphs() { return fGraphs; }
   TGraphDraw* CurrentGraph() const { return fGraphs.Current(); }
   TGraphWidget* GraphControl() const { return fGraphImage; }
+
+  // ---- comparison, graph selector, element colours, travel synchronisation, panels
+  // Brings the comparison list in line with the other open project windows.
+  void UpdateOtherFramesList();
+  TCompareList* CompareList() const { return fCompare; }
+  // The "Compare..." button; ByUser: a click (not the first show or a stored layout).
+  void sbShowOtherCurvesClick(bool Down, bool ByUser);
+  void sbGhostBikesClick(bool Down);
+  void sbBWGhostClick(bool Down);
+  // A click on the comparison list (already applied to the list).
+  void clFramesClick();
+  // The other bikes ticked for comparison with their ghost switched on.
+  std::vector<TGhostBike> GhostBikes();
+  // Adds the curves IDs of the compared windows' plots of Slot to Plot.
+  void AddCompareCurves(TGraphDraw& Plot, int Kind, const QStringList& IDs);
+  // The graph selector: shown with its captions, stepped up (+1) or down (-1), or only laid out (0).
+  void ShowGraphSelect(int Position, const QStringList& Captions);
+  void sbGraphSelectUpClick(int Direction);
+  int GraphSelectPosition() const { return fGraphSelectPosition; }
+  bool GraphSelectVisible() const { return fGraphSelectVisible; }
+  // The element colour menu of the "Colors" button, rebuilt on every opening.
+  QMenu* pmElemColorsPopup();
+  void pmElemColorsClick(int Code);
+  void ElemColorsButtonClick();
+  // Codes of the menu's command items.
+  enum : int { kColorGrayscale = -10, kColorApplyDefault = -11, kColorSaveDefault = -12, kColorReset = -13 };
+  // Asked for an element's new colour; an invalid colour is a cancelled dialog.
+  std::function<QColor(const QColor& Current)> ChooseElemColor;
+  // Shows or hides the current-values panel.
+  void ToggleCurrentValues();
+  bool CurrValuesVisible() const { return fCurrValuesVisible; }
+  // Splitter limits; Handle 1 is the left splitter, 2 the right one, 0 the one in the left column.
+  bool SplitterCanResize(int Handle, int NewSize);
+  TLimitedSplitter* MainSplitter() const;
+  // After every change of a travel position: shared travel and the scroll-bar hints.
+  void TravelPosChanged();
+  void UpdateTravelScrollHints();
+  void sbSyncFrontClick(bool Down);
+  void sbSyncRearClick(bool Down);
+  // Set while another window's drawing moves this window's travel for its ghost.
+  bool TravelPosChangeGhost = false;
+  // The "Edit..." button: opens or closes the edit panel.
+  void ToggleEdit();
+  bool EditVisible() const;
+  // The point-path list: ticked points draw their travel paths.
+  QListWidget* PathsList() const { return fPaths; }
+  void clPathsClick(int Row);
+  void UpdatePathsList();
+  // Refills the list from the bike's points.
+  void FillPathsList();
+
+  // ---- update cycle: the narrower refreshes
+  // Stores v into the grid field being edited (its cell shows s), with an undo step.
+  void StoreCurrentWithUndo(const QString& s, double v);
+  // After an outline-only change; edited outlines become the design first.
+  void UpdatePolys();
+  bool PolyEdited = false;
+  void UpdateForces();
+  void UpdateChainResults();
+  // The force solve at the current rear travel for the force display.
+  void CalculateCurrentForces();
 
   // Counters for the views' work since creation.
   int CalcCount() const { return fCycle.CalcCount(); }
@@ -347,14 +404,20 @@ class TProjectWindow : public TBaseForm,
   void DetachGraphs();
   void SetUpEditorActions();
   QWidget* BuildCogStrip(QWidget* Parent);
-  // The chain-dependent curves for the selected gear, without a whole calculation.
-  void UpdateChainResults();
   // Loads an undo snapshot back (0 whole project, 1 outlines only).
   void OnUndoRedo(int Info);
   QWidget* BuildOptionsPanel(QWidget* Parent);
   void SyncOptionList();
   bool KeyEvent(QWidget* Receiver, QKeyEvent* Key, bool Override);
   bool TriggerNamed(const char* Name) const;
+  // The comparison panel, the point-path list and the graph selector (project_window_compare.cpp).
+  QWidget* BuildComparePanel(QWidget* Parent);
+  void BuildGraphSelect();
+  void ShowGraphSelectControls();
+  // The windows comparing with this one draw their graphs again, with its new curves.
+  void RedrawComparers();
+  void SplitterMoved(int Handle);
+  void ValuesCornerMaybeMoved();
   // A point-editing tool gives way to panning before the travel buttons move the bike.
   void LeavePointEditing();
   // The bike view keeps at least half the splitter's width.
@@ -411,7 +474,7 @@ class TProjectWindow : public TBaseForm,
   QString fBikeHint;
   std::unique_ptr<TPointsCollection> fDragGood;                  // design points of the last good drag step
   std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines
-  QSplitter* fSplitter = nullptr;
+  TLimitedSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
   QStringList FCurrValueNames;
   QStringList FCurrValues;
@@ -427,9 +490,26 @@ class TProjectWindow : public TBaseForm,
   QListWidget* fOptions = nullptr;
   QComboBox* fForceMode = nullptr;
   QWidget* fForcePanel = nullptr;
-  QWidget* fEditPanel = nullptr;
   QWidget* fEditButtons = nullptr;
   QMenu* fMoveModeMenu = nullptr;
   TDisplayOptions fOptionsDisabled;
-  bool fValuesVisible = true;
+  TCompareList* fCompare = nullptr;
+  QWidget* fCompareBox = nullptr;
+  QToolButton* fShowOther = nullptr;
+  QToolButton* fGhostButton = nullptr;
+  QToolButton* fBWButton = nullptr;
+  QListWidget* fPaths = nullptr;
+  QLabel* fGraphSelectLabel = nullptr;
+  QToolButton* fGraphSelectUp = nullptr;
+  QToolButton* fGraphSelectDown = nullptr;
+  QStringList fGraphSelectCaps;
+  int fGraphSelectPosition = 0;
+  int fGraphSelectMax = 0;
+  bool fGraphSelectVisible = false;
+  QMenu* fElemColorsMenu = nullptr;
+  TLimitedSplitter* fLeftMid = nullptr;
+  bool fCurrValuesVisible = true;
+  int fEditWidth = 0;
+  int fStoredCorner = -1;
+  bool fComparersStale = false;  // windows comparing with this one lost its curves
 };

@@ -90,14 +90,6 @@ void TProjectWindow::OnUndoRedo(int Info) {
   UpdateControls();
 }
 
-void TProjectWindow::UpdatePolys() {
-  if (PolyEdited) {
-    fBike->SaveCurrentPolysAsZeroPos();
-    PolyEdited = false;
-  }
-  UpdateBike(true, true);
-}
-
 bool TProjectWindow::GetModified() const {
   return ParamsModified || ModifiedByDefault || (fUndo ? fUndo->Undoable() : fModified);
 }
@@ -108,21 +100,6 @@ void TProjectWindow::ClearModified() {
   ModifiedByDefault = false;
   ParamsModified = false;
   UpdateFilesList();
-  UpdateControls();
-}
-
-void TProjectWindow::StoreCurrentWithUndo(const QString& s, double v) {
-  const int id = fEditGrid->Grid()->CurrentID();
-  if (id < 0) return;
-  if (QWidget* e = fEditGrid->Grid()->Editor()) e->setProperty("text", s);
-  NewUndoLevel(0);
-  TFieldValue value;
-  value.Value = v;
-  value.StringValue = s;
-  fEditGrid->GridStoreField(id, value);
-  UpdateEditGrid();
-  UpdateEditLists();
-  RedrawAll(false);
   UpdateControls();
 }
 

@@ -29,18 +29,3 @@ void TProjectWindow::CogsChanged() {
   DrawQuivert(false);
   DrawGraphs();
 }
-
-void TProjectWindow::UpdateChainResults() {
-  if (!fBike || !fBike->Calculated || fBike->Error() || UpdatingBike()) return;
-  DetachGraphs();
-  try {
-    fBike->AbsVertical = AbsVertical();
-    fBike->UpdateChainResults(-1, false);
-    fBike->CreateDisplayResults();
-  } catch (const std::exception& e) {
-    // The whole calculation puts every curve right again.
-    GetLogger()->Log(e, QStringLiteral("UpdateChainResults"));
-    UpdateBike(false, false);
-  }
-  UpdateGraphs(false);
-}

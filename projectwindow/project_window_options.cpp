@@ -213,6 +213,6 @@ void TProjectWindow::mnMoveModeClick(int Item) {
 
 void TProjectWindow::bSetLinkLengthClick() {
   // Link lengths are typed in the edit grid: its panel opens at the pivots that set them.
-  if (!EditPanelVisible()) ToggleEdit();
+  if (!EditVisible()) ToggleEdit();
   fEditGrid->Grid()->EditGroup(egPoints);
 }

@@ -147,9 +147,11 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
   s.GridVisible = fView.Settings().GridVisible;
   s.Loaded = fBike->Loaded;
   s.CustomShockCurve = fBike->Shock.ShockType == stCustom;
-  s.EditPanelVisible = EditPanelVisible();
   s.HasPolys = fBike->ElemPolys && fBike->ElemPolys->Count() > 0;
   s.DistortPolys = GlobalSettings().DistortPolysOnMove;
+  s.EditVisible = EditVisible();
+  s.SyncRear = GlobalSettings().SyncRearTravel;
+  s.SyncFront = GlobalSettings().SyncFrontTravel;
   return s;
 }
 
@@ -165,10 +167,20 @@ void TProjectWindow::DoUpdateControls() {
   fCoords->setVisible(state.CoordsVisible);
   UpdateCombos();
   if (fCogStrip) fCogStrip->UpdateFromBike();
+  UpdateOtherFramesList();
+  // Qt's tab bar has no second row: with "multi-line" tabs every caption stays whole and the bar
+  // scrolls; on one line the captions are shortened so that more tabs fit. The bar never widens
+  // the graph column.
+  fGraphTabs->setUsesScrollButtons(true);
+  fGraphTabs->setElideMode(GlobalSettings().MultiLineTabs ? Qt::ElideNone : Qt::ElideRight);
+  fGhostButton->setChecked(fView.Settings().ShowGhostBikes);
+  fBWButton->setChecked(fView.Settings().BWGhost);
+  UpdateTravelScrollHints();
 }
 
 void TProjectWindow::UpdateCombos() {
   if (!fRefPoint) return;
+  FillPathsList();
   const QSignalBlocker block(fRefPoint);
   fRefPoint->clear();
   if (fBike) {
@@ -236,6 +248,7 @@ void TProjectWindow::TravelBarChanged(bool Front) {
   if (fAnimating) return;  // the tick draws once itself
   UpdateCurrentValues();
   DrawQuivert(false);
+  TravelPosChanged();
 }
 
 void TProjectWindow::LeavePointEditing() {
@@ -368,6 +381,7 @@ void TProjectWindow::Apply(const TToolReply& R, QPoint At) {
   fView.Settings().WheelMoving = fTool.WheelMoving();
   fView.Settings().FWMoving = fTool.FWMoving();
   if (R.Redraw) DrawQuivert(false);
+  ValuesCornerMaybeMoved();
 }
 
 std::vector<TPointIndex> TProjectWindow::PointsAt(QPoint Screen, bool EditOnly, TPointIndex Except,

@@ -114,6 +114,22 @@ TEST_F(GraphDrawTest, MoreThanSixCurvesLeaveTheSecondGroupOut) {
   EXPECT_EQ(g.YStep(ggTwo), 0);
 }
 
+TEST_F(GraphDrawTest, TheProgramsCurveLimitReplacesSix) {
+  // "MaxCurves" 4: a bike compared with another, each with a force and its gradient, still fits.
+  TGraphDraw::SetCurveCountLimit(4);
+  TGraphDraw g("c", "Limited", "p", "Travel", false, {});
+  g.AddGroup("f", "", "A", "Force", "N", Style(), &force, ggTwo);
+  for (int i = 0; i < 3; ++i) g.AddGroup("lev", "", "A", "Leverage", "", Style(), &leverage, ggOne);
+  QImage image = Picture(600, 400);
+  g.Draw(image, false);
+  EXPECT_TRUE(g.HasYLimit(ggTwo));
+  g.AddGroup("lev", "", "A", "Leverage", "", Style(), &leverage, ggOne);
+  g.Draw(image, false);
+  EXPECT_FALSE(g.HasYLimit(ggTwo));
+  TGraphDraw::SetCurveCountLimit(TGraphDraw::kCurveCountLimit);
+  EXPECT_EQ(TGraphDraw::CurveCountLimit(), 6);
+}
+
 TEST_F(GraphDrawTest, GuestColoursRepeatAfterEight) {
   EXPECT_EQ(TGraphDraw::GetGuestColor(9), 0x000080);  // maroon
   EXPECT_EQ(TGraphDraw::GetGuestColor(0), 0xFF00FF);

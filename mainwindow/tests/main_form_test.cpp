@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "appframe/at_scrollbar.h"
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
 #include "appframe/skin.h"
@@ -33,6 +34,7 @@
 #include "mainwindow/program_settings.h"
 #include "mainwindow/skin_container.h"
 #include "projectwindow/edit_grid.h"
+#include "projectwindow/compare_list.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "testsupport/modal_driver.h"
@@ -201,6 +203,25 @@ TEST_F(MainFormTest, SynchronisedTravelAndGearsActOnEveryWindow) {
   form->ForEachPrjChild([&](TProjectWindow* w) {
     EXPECT_EQ(std::make_pair(w->Bike()->RCogs, w->Bike()->FCogs), expected[i++]);
   });
+}
+
+TEST_F(MainFormTest, ATravelChangeWithSharedRearTravelMovesTheOtherWindowAndTheListsNameEachOther) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 3));
+  TProjectWindow* first = GetProjectWindow(0);
+  TProjectWindow* second = GetProjectWindow(1);
+  // The main window's list update fills each window's comparison list with the other one.
+  ASSERT_TRUE(WaitUntil([&] {
+    return first->CompareList()->count() == 1 && second->CompareList()->count() == 1;
+  }));
+  EXPECT_EQ(first->CompareList()->item(0)->text(), second->windowTitle());
+  const bool shared = GlobalSettings().SyncRearTravel;
+  GlobalSettings().SyncRearTravel = true;
+  const int half = first->Bike()->MaxRTravel / 2;
+  first->RearBar()->SetPosition(first->RearBar()->Max() - 10 * half);
+  GlobalSettings().SyncRearTravel = shared;
+  EXPECT_EQ(first->View().RearPos(), half);
+  EXPECT_EQ(second->View().RearPos(),
+            int(std::nearbyint(second->Bike()->MaxRTravel * double(half) / first->Bike()->MaxRTravel)));
 }
 
 TEST_F(MainFormTest, WindowsAreFoundByCaptionAndTheClientRoomLeavesTheToolBar) {

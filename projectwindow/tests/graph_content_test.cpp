@@ -120,7 +120,7 @@ TEST(GraphKindTest, KindsPickThePlotAndTheComparedCurves) {
   ar1.ARDiagNo = 1;
   const TCase cases[] = {
       {0, {}, true, gsForces0, {"FY", "FY_GRAD"}},
-      {1, lev2, true, gsLevRatio2, {"LEVRATIO"}},
+      {1, lev2, true, gsLevRatio2, {"LEVRAT"}},
       {2, {}, true, gsChain, {"CHAIN", "BBRW"}},
       {3, {}, true, gsAP, {"AP"}},
       {3, ap1, true, gsAP, {"AP", "APF"}},

@@ -325,9 +325,9 @@ TEST_F(ProjectWindowCommandsTest, TheMoveModeMenuChoosesTheDragAndOpensTheGridFo
   EXPECT_EQ(w->MoveMode, mmConstrainted);
   EXPECT_EQ(w->ModeButton(), bMove);
   w->ToggleEdit();
-  ASSERT_FALSE(w->EditPanelVisible());
+  ASSERT_FALSE(w->EditVisible());
   w->mnMoveModeClick(2);
-  EXPECT_TRUE(w->EditPanelVisible());
+  EXPECT_TRUE(w->EditVisible());
   EXPECT_GE(w->EditGrid()->Grid()->CurrentID(), kPointFieldBase);
 }
 

@@ -143,18 +143,18 @@ TEST_F(ProjectWindowKeysTest, HintsNameTheKeysOfTheTable) {
 }
 
 TEST_F(ProjectWindowKeysTest, PanelAndGraphKeysSwitchWhatTheyName) {
-  EXPECT_TRUE(w->CurrentValuesVisible());
+  EXPECT_TRUE(w->CurrValuesVisible());
   Press(Qt::Key_F2);
-  EXPECT_FALSE(w->CurrentValuesVisible());
+  EXPECT_FALSE(w->CurrValuesVisible());
   Press(Qt::Key_F2);
-  EXPECT_TRUE(w->CurrentValuesVisible());
+  EXPECT_TRUE(w->CurrValuesVisible());
 
-  EXPECT_TRUE(w->EditPanelVisible());
+  EXPECT_TRUE(w->EditVisible());
   Press(Qt::Key_F3);
-  EXPECT_FALSE(w->EditPanelVisible());
+  EXPECT_FALSE(w->EditVisible());
   EXPECT_FALSE(w->Command(pcEdit)->isChecked());
   Press(Qt::Key_F3);
-  EXPECT_TRUE(w->EditPanelVisible());
+  EXPECT_TRUE(w->EditVisible());
   EXPECT_TRUE(w->Command(pcEdit)->isChecked());
 
   auto* tabs = w->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));

@@ -1,0 +1,458 @@
+// Two project windows side by side: comparison list, compare curves, ghost bikes, the element
+// colour menu, splitter limits, shared travel and the narrower refreshes of the update cycle.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+
+#include "appframe/at_scrollbar.h"
+#include "appframe/graph_widget.h"
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/bike_drawing.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "foundation/globals.h"
+#include "foundation/qv_const.h"
+#include "projectwindow/bike_view_host.h"
+#include "projectwindow/compare_list.h"
+#include "projectwindow/edit_grid.h"
+#include "projectwindow/limited_splitter.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/shown_window.h"
+#include "projectwindow/window_links.h"
+#include "testsupport/modal_driver.h"
+
+namespace {
+
+using projectwindowtests::Settle;
+using projectwindowtests::WaitUntil;
+using testsupport::TModalDriver;
+
+constexpr int kFourBar = 3;
+constexpr int kOther = 0;
+
+// Pixels of Picture that are not white.
+int Inked(const QImage& Picture) {
+  int n = 0;
+  for (int y = 0; y < Picture.height(); ++y)
+    for (int x = 0; x < Picture.width(); ++x)
+      if ((Picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+  return n;
+}
+
+class ProjectWindowCompareTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override {
+    SetValuePanelCornerFunc([] { return int(cLeftTop); });
+    fSaved = GlobalSettings();
+  }
+  void TearDown() override {
+    SetSyncTravelHook(nullptr);
+    SetValuePanelCornerStoreHook(nullptr);
+    SetValuePanelCornerFunc(nullptr);
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    GlobalSettings().SyncRearTravel = fSaved.SyncRearTravel;
+    GlobalSettings().SyncFrontTravel = fSaved.SyncFrontTravel;
+    DefaultElemColors = StdElemColors;
+  }
+
+  static TProjectWindow* Open(int sample) {
+    TProjectWindow* w =
+        projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(sample));
+    if (w) Settle(w);
+    return w;
+  }
+  // Two bikes open, each listing the other.
+  void OpenTwo() {
+    a = Open(kFourBar);
+    b = Open(kOther);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(a->windowTitle(), b->windowTitle());
+    a->UpdateOtherFramesList();
+    b->UpdateOtherFramesList();
+  }
+  // Ticks the other bike in a's list as a click beside the ghost glyph would.
+  void TickOther() {
+    QToolButton* compare = a->findChild<QToolButton*>(QStringLiteral("sbShowOtherCurves"));
+    ASSERT_NE(compare, nullptr);
+    compare->click();
+    ASSERT_TRUE(compare->isChecked());
+    ASSERT_EQ(a->CompareList()->count(), 1);
+    EXPECT_EQ(a->CompareList()->ClickItem(0, 200), TCompareList::ckTicked);
+    a->clFramesClick();
+    Settle(a);
+  }
+
+  TGlobals fSaved;
+  TProjectWindow* a = nullptr;
+  TProjectWindow* b = nullptr;
+};
+
+TEST(CompareListTest, OneProjectIsComparedAtATimeAndEntriesKeepTheirTicks) {
+  TCompareList list(nullptr);
+  list.Sync({"A", "B", "C"});
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_EQ(list.ClickItem(0, 200), TCompareList::ckTicked);
+  EXPECT_EQ(list.ClickItem(1, 200), TCompareList::ckTicked);
+  EXPECT_EQ(list.Ticked(), QStringList{"B"});
+  list.Sync({"D", "C", "B"});  // A closed, D opened
+  EXPECT_EQ(list.count(), 3);
+  EXPECT_EQ(list.item(0)->text(), "B");
+  EXPECT_EQ(list.Ticked(), QStringList{"B"});
+  EXPECT_EQ(list.item(2)->text(), "D");
+  // The ghost glyph only answers while ghosts are shown, and keeps the tick.
+  EXPECT_EQ(list.ClickItem(0, 3), TCompareList::ckUnticked);
+  list.ClickItem(0, 200);
+  list.ShowGhosts = true;
+  EXPECT_EQ(list.ClickItem(0, 3), TCompareList::ckGhostToggled);
+  EXPECT_FALSE(list.GhostOn(0));
+  EXPECT_TRUE(list.IsTicked(0));
+  EXPECT_EQ(list.ClickItem(0, 3), TCompareList::ckGhostToggled);
+  EXPECT_TRUE(list.GhostOn(0));
+  EXPECT_EQ(list.GhostColor(0), GhostColorEntry(0));
+  // A mouse click on the check box ticks once.
+  list.resize(300, 200);
+  list.ShowGhosts = false;
+  const QRect r = list.visualItemRect(list.item(2));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+  EXPECT_EQ(list.Ticked(), QStringList{"D"});
+  // A tick from the keyboard follows the same rule and is reported like a click.
+  int reported = 0;
+  list.OnClick = [&reported](TCompareList::TClick c) { reported += c == TCompareList::ckTicked; };
+  list.item(1)->setCheckState(Qt::Checked);
+  EXPECT_EQ(list.Ticked(), QStringList{"C"});
+  EXPECT_EQ(reported, 1);
+}
+
+TEST_F(ProjectWindowCompareTest, TheTickedBikesCurvesJoinEveryGraphAndLeaveWithTheCompareButton) {
+  OpenTwo();
+  TGraphDraw* plot = a->CurrentGraph();
+  ASSERT_NE(plot, nullptr);
+  const int own = plot->ValuesCount();
+  TickOther();
+  a->UpdateGraphs(false);
+  plot = a->CurrentGraph();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_GT(plot->ValuesCount(), own);
+  bool guest = false;
+  for (int i = 0; i < plot->ValuesCount(); ++i) guest = guest || plot->Item(i).Owner != plot;
+  EXPECT_TRUE(guest);
+  // Another tab shows the other bike's curve of that graph too.
+  QTabBar* tabs = a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  tabs->setCurrentIndex(1);
+  a->UpdateGraphs(false);
+  ASSERT_NE(a->CurrentGraph(), nullptr);
+  EXPECT_GE(a->CurrentGraph()->ValuesCount(), 2);
+  // Releasing the compare button unticks and takes the guests away.
+  a->findChild<QToolButton*>(QStringLiteral("sbShowOtherCurves"))->click();
+  EXPECT_TRUE(a->CompareList()->Ticked().isEmpty());
+  a->UpdateGraphs(false);
+  for (int i = 0; i < a->CurrentGraph()->ValuesCount(); ++i)
+    EXPECT_EQ(a->CurrentGraph()->Item(i).Owner, a->CurrentGraph());
+}
+
+TEST_F(ProjectWindowCompareTest, ARecalculatedComparedBikeTakesItsOldCurvesAwayAndBringsTheNewOnes) {
+  OpenTwo();
+  TickOther();
+  a->UpdateGraphs(false);
+  TGraphDraw* plot = a->CurrentGraph();
+  const int compared = plot->ValuesCount();
+  // The other bike changes: its old tables go, and nothing of them may stay in this window's plot.
+  b->UpdateWithUndo(0, [this] { b->Bike()->MaxRTravel -= 10; }, false);
+  EXPECT_LT(plot->ValuesCount(), compared);
+  for (int i = 0; i < plot->ValuesCount(); ++i) EXPECT_EQ(plot->Item(i).Owner, plot);
+  // Once the other window has its graphs again, this one shows them again.
+  Settle(b);
+  Settle(a);
+  ASSERT_NE(a->CurrentGraph(), nullptr);
+  EXPECT_EQ(a->CurrentGraph()->ValuesCount(), compared);
+}
+
+TEST_F(ProjectWindowCompareTest, AClosedComparedBikeLeavesTheGraphsAndTheList) {
+  OpenTwo();
+  TickOther();
+  a->UpdateGraphs(false);
+  const int compared = a->CurrentGraph()->ValuesCount();
+  delete b;
+  b = nullptr;
+  EXPECT_LT(a->CurrentGraph()->ValuesCount(), compared);  // the guests went with their plot
+  a->UpdateGraphs(false);
+  a->UpdateOtherFramesList();
+  EXPECT_EQ(a->CompareList()->count(), 0);
+  for (int i = 0; i < a->CurrentGraph()->ValuesCount(); ++i)
+    EXPECT_EQ(a->CurrentGraph()->Item(i).Owner, a->CurrentGraph());
+}
+
+TEST_F(ProjectWindowCompareTest, GhostsOfTheTickedBikeAreDrawnBehindUntilSwitchedOff) {
+  OpenTwo();
+  TickOther();
+  a->DrawQuivertNow(false);
+  const int plain = Inked(a->BikePicture());
+  EXPECT_TRUE(a->GhostBikes().empty());  // ghosts are off until their button
+  QToolButton* ghosts = a->findChild<QToolButton*>(QStringLiteral("sbGhostBikes"));
+  ASSERT_NE(ghosts, nullptr);
+  ghosts->click();
+  ASSERT_EQ(a->GhostBikes().size(), 1u);
+  EXPECT_EQ(a->GhostBikes().front().Bike, b->Bike());
+  a->DrawQuivertNow(false);
+  const int withGhost = Inked(a->BikePicture());
+  EXPECT_GT(withGhost, plain + 500);
+  a->BikePicture().save(QStringLiteral("compare_ghost.png"));
+  // Black and white: still a picture, in greys.
+  a->findChild<QToolButton*>(QStringLiteral("sbBWGhost"))->click();
+  a->DrawQuivertNow(false);
+  EXPECT_GT(Inked(a->BikePicture()), 500);
+  a->findChild<QToolButton*>(QStringLiteral("sbBWGhost"))->click();
+  // A click on the entry's ghost glyph switches that ghost off, the tick stays.
+  EXPECT_EQ(a->CompareList()->ClickItem(0, 3), TCompareList::ckGhostToggled);
+  EXPECT_TRUE(a->GhostBikes().empty());
+  EXPECT_EQ(a->CompareList()->Ticked().size(), 1);
+  a->DrawQuivertNow(false);
+  EXPECT_LT(Inked(a->BikePicture()), withGhost);
+}
+
+TEST_F(ProjectWindowCompareTest, CompareWithNoOtherBikeSaysSoOnce) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  QString shown;
+  bool canHide = false;
+  {
+    TModalDriver driver({[&shown, &canHide](QWidget* box) {
+      shown = testsupport::LabelTexts(box);
+      auto* hide = box->findChild<QCheckBox*>(QStringLiteral("VerifyCheckBox"));
+      canHide = hide && hide->isVisible();
+      const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+      if (!buttons.isEmpty())
+        QMetaObject::invokeMethod(buttons.first(), &QAbstractButton::click, Qt::QueuedConnection);
+    }});
+    a->findChild<QToolButton*>(QStringLiteral("sbShowOtherCurves"))->click();
+    WaitUntil([&driver] { return driver.Done(); });
+  }
+  EXPECT_TRUE(shown.contains(QStringLiteral("Open another bike"))) << shown.toStdString();
+  EXPECT_TRUE(canHide);  // the user may stop it for good
+  EXPECT_TRUE(a->CompareList()->isVisible());
+}
+
+TEST_F(ProjectWindowCompareTest, TheColourMenuStoresNearWhiteDarkerAndColoursBothShockParts) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  QMenu* menu = a->pmElemColorsPopup();
+  QList<QAction*> items;
+  for (QAction* i : menu->actions())
+    if (!i->isSeparator()) items << i;
+  ASSERT_EQ(items.size(), a->Bike()->ElemCount() + 7 + 4);
+  EXPECT_EQ(items.first()->icon().availableSizes().value(0), QSize(16, 16) * a->CurrentMonitorDPI() / 96);
+  const int undo0 = a->UndoLevelCount();
+  // Cancelled: nothing changes.
+  a->ChooseElemColor = [](const QColor&) { return QColor(); };
+  a->pmElemColorsClick(0);
+  EXPECT_EQ(a->UndoLevelCount(), undo0);
+  a->ChooseElemColor = [](const QColor&) { return QColor(Qt::white); };
+  a->pmElemColorsClick(0);
+  EXPECT_EQ(a->Bike()->GetElemColor(0), 0xE5E5E5);
+  EXPECT_EQ(a->UndoLevelCount(), undo0 + 1);
+  a->ChooseElemColor = [](const QColor&) { return QColor(0, 0, 255); };
+  a->pmElemColorsClick(108);
+  for (int part : {108, 109, 110}) EXPECT_EQ(a->Bike()->GetElemColor(part), 0xFF0000) << part;
+  // Grey scale, and the defaults saved, applied and reset.
+  a->pmElemColorsClick(TProjectWindow::kColorGrayscale);
+  EXPECT_TRUE(a->Bike()->GetElemColorGrayScale());
+  EXPECT_TRUE(a->pmElemColorsPopup()->findChild<QAction*>(QStringLiteral("mnElemColor-10"))->isChecked());
+  a->pmElemColorsClick(TProjectWindow::kColorGrayscale);
+  a->pmElemColorsClick(TProjectWindow::kColorSaveDefault);
+  EXPECT_EQ(DefaultElemColors.C2[8], 0xFF0000);
+  a->pmElemColorsClick(TProjectWindow::kColorReset);
+  EXPECT_EQ(DefaultElemColors, StdElemColors);
+  EXPECT_EQ(a->Bike()->GetElemColor(0), TFrameCalculator::GetDefaultElemColor(0));
+  a->Undo();
+  EXPECT_EQ(a->Bike()->GetElemColor(0), 0xE5E5E5);
+}
+
+TEST_F(ProjectWindowCompareTest, TheGraphSelectorPicksTheVariantOfTheSelectedGraph) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->setCurrentIndex(1);
+  a->UpdateGraphs(false);
+  a->ShowGraphSelect(0, {"Travel", "Axle path", "Both"});
+  QLabel* label = a->findChild<QLabel*>(QStringLiteral("lbGraphSelect"));
+  QToolButton* up = a->findChild<QToolButton*>(QStringLiteral("sbGraphSelectUp"));
+  ASSERT_TRUE(WaitUntil([&] { return label->isVisible() && label->text() == "Travel"; }));
+  // At the lower right of the graph, the label left of the arrows.
+  EXPECT_EQ(up->geometry().right(), a->GraphControl()->width() - 1);
+  EXPECT_LT(label->geometry().right(), up->geometry().left());
+  a->findChild<QToolButton*>(QStringLiteral("sbGraphSelectDown"))->click();
+  EXPECT_EQ(a->GraphSelectPosition(), 0);
+  a->ShowGraphSelect(1, {"Travel", "Axle path", "Both"});
+  up->click();
+  EXPECT_EQ(a->GraphSelectPosition(), 2);
+  EXPECT_EQ(a->GraphVariants.LevRDiagNo, 2);
+  EXPECT_EQ(a->SelectedGraph().Slot, gsLevRatio2);
+  a->ShowGraphSelect(2, {"Travel", "Axle path", "Both"});
+  a->sbGraphSelectUpClick(1);
+  EXPECT_EQ(a->GraphSelectPosition(), 2);
+}
+
+TEST_F(ProjectWindowCompareTest, SplittersRefuseTooNarrowPanes) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  TLimitedSplitter* s = a->MainSplitter();
+  const QList<int> before = s->sizes();
+  s->DragHandle(1, a->width() / 10);
+  EXPECT_EQ(s->sizes(), before);
+  s->DragHandle(1, a->width() / 2);
+  EXPECT_NEAR(s->sizes().value(0), a->width() / 2, s->handleWidth() + 2);
+  EXPECT_TRUE(a->SplitterCanResize(1, a->width() / 2));
+  EXPECT_FALSE(a->SplitterCanResize(2, a->width() * 9 / 10));
+}
+
+TEST_F(ProjectWindowCompareTest, SharedRearTravelMovesTheOtherWindowToTheSameFraction) {
+  OpenTwo();
+  // What the main window does for every window.
+  SetSyncTravelHook([] {
+    for (int i = 0; i < ProjectWindowCount(); ++i) {
+      TProjectWindow* w = GetProjectWindow(i);
+      w->SetRearPos(int(std::nearbyint(w->Bike()->MaxRTravel * GlobalSettings().SyncRearPct)), false);
+      w->SetFrontPos(int(std::nearbyint(w->Bike()->MaxFTravel * GlobalSettings().SyncFrontPct)), false);
+    }
+  });
+  a->findChild<QToolButton*>(QStringLiteral("sbSyncRear"))->click();
+  EXPECT_TRUE(GlobalSettings().SyncRearTravel);
+  const int half = int(a->Bike()->MaxRTravel) / 2;
+  a->RearBar()->SetPosition(a->RearBar()->Max() - 10 * half);
+  Settle(a);
+  EXPECT_EQ(a->View().RearPos(), half);
+  EXPECT_NEAR(GlobalSettings().SyncRearPct, double(half) / a->Bike()->MaxRTravel, 1e-9);
+  EXPECT_EQ(b->View().RearPos(), int(std::nearbyint(b->Bike()->MaxRTravel * GlobalSettings().SyncRearPct)));
+  EXPECT_GT(b->View().RearPos(), 0);
+  // The hint of the bar gives the share of the travel.
+  const int pct = int(std::lround(100.0 * half / a->Bike()->MaxRTravel));
+  EXPECT_TRUE(a->RearBar()->toolTip().contains(QString::number(pct) + '%'))
+      << a->RearBar()->toolTip().toStdString();
+  // Without sharing the other window stays.
+  a->findChild<QToolButton*>(QStringLiteral("sbSyncRear"))->click();
+  const int other = b->View().RearPos();
+  a->RearBar()->SetPosition(a->RearBar()->Max());
+  Settle(a);
+  EXPECT_EQ(a->View().RearPos(), 0);
+  EXPECT_EQ(b->View().RearPos(), other);
+}
+
+TEST_F(ProjectWindowCompareTest, PanelsOpenAndCloseAndThePanelCornerIsRemembered) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  // The values panel.
+  a->DrawQuivertNow(false);
+  EXPECT_FALSE(a->CurrValuesRect().isEmpty());
+  a->ToggleCurrentValues();
+  a->DrawQuivertNow(false);
+  EXPECT_TRUE(a->CurrValuesRect().isEmpty());
+  a->ToggleCurrentValues();
+  a->DrawQuivertNow(false);
+  EXPECT_FALSE(a->CurrValuesRect().isEmpty());
+  // The edit panel closes and opens at its width again.
+  const int edit = a->MainSplitter()->sizes().value(2);
+  ASSERT_GT(edit, 0);
+  a->findChild<QToolButton*>(QStringLiteral("bEdit"))->click();
+  EXPECT_EQ(a->MainSplitter()->sizes().value(2), 0);
+  EXPECT_FALSE(a->Command(pcEdit)->isChecked());
+  a->ToggleEdit();
+  EXPECT_NEAR(a->MainSplitter()->sizes().value(2), edit, 2);
+  EXPECT_TRUE(a->Command(pcEdit)->isChecked());
+  // Multi-line tabs keep whole captions; on one line they are shortened. Never wider than the column.
+  QTabBar* tabs = a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  GlobalSettings().MultiLineTabs = false;
+  a->DoUpdateControls();
+  EXPECT_EQ(tabs->elideMode(), Qt::ElideRight);
+  GlobalSettings().MultiLineTabs = true;
+  a->DoUpdateControls();
+  EXPECT_EQ(tabs->elideMode(), Qt::ElideNone);
+  EXPECT_TRUE(tabs->usesScrollButtons());
+  // The corner the panel is dragged to is handed on for the next window.
+  int stored = -1;
+  SetValuePanelCornerStoreHook([&stored](int c) { stored = c; });
+  TBikeViewHost* view = a->findChild<TBikeViewHost*>();
+  const QRect panel = a->CurrValuesRect();
+  const QPoint to(view->width() - 20, view->height() - 20);
+  QTest::mousePress(view, Qt::LeftButton, {}, panel.center());
+  for (QPoint p : {panel.center() + QPoint(10, 10), to}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), view->mapToGlobal(QPointF(p)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+  }
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  Settle(a);
+  EXPECT_EQ(stored, int(cRightBottom));
+}
+
+TEST_F(ProjectWindowCompareTest, TickedPointsDrawTheirPaths) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  QListWidget* paths = a->PathsList();
+  ASSERT_GT(paths->count(), 3);
+  a->DrawQuivertNow(false);
+  const int before = Inked(a->BikePicture());
+  a->clPathsClick(0);
+  EXPECT_TRUE(a->View().Settings().PathsVisible);
+  ASSERT_EQ(a->View().Settings().Paths.size(), 1u);
+  a->DoUpdateControls();  // the list is kept with its tick
+  EXPECT_EQ(paths->item(0)->checkState(), Qt::Checked);
+  a->DrawQuivertNow(false);
+  EXPECT_GT(Inked(a->BikePicture()), before);
+  a->clPathsClick(0);
+  EXPECT_FALSE(a->View().Settings().PathsVisible);
+}
+
+TEST_F(ProjectWindowCompareTest, TheNarrowRefreshesKeepTheGraphsAndTheStoredValueHasOneUndoStep) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  const int calcs = a->CalcCount();
+  a->UpdateForces();
+  a->UpdateChainResults();
+  a->PolyEdited = true;
+  a->UpdatePolys();
+  EXPECT_FALSE(a->PolyEdited);
+  EXPECT_EQ(a->CalcCount(), calcs);  // none of them runs the whole calculation
+  EXPECT_TRUE(a->Bike()->AbsVertical);
+  Settle(a);
+  a->UpdateGraphs(false);
+  ASSERT_NE(a->CurrentGraph(), nullptr);
+  EXPECT_GT(a->CurrentGraph()->ValuesCount(), 0);
+  // The force display computes the forces at the current position.
+  a->View().SetForceMode(0);
+  a->SetRearPos(20, false);
+  {
+    TPointsStackGuard points = a->Bike()->UseResultScoped(20, 0, false);
+    a->CalculateCurrentForces();
+  }
+  a->View().SetForceMode(1);
+  a->SetRearPos(0, false);
+  {
+    TPointsStackGuard points = a->Bike()->UseResultScoped(0, 0, false);
+    a->CalculateCurrentForces();  // no set before position 0: nothing to do
+  }
+  // A value stored into the field being edited.
+  TEditGrid* grid = a->EditGrid();
+  grid->Grid()->EditIDNow(fldRearTravel);
+  ASSERT_EQ(grid->Grid()->CurrentID(), int(fldRearTravel));
+  const int undo0 = a->UndoLevelCount();
+  const int travel0 = a->Bike()->MaxRTravel;
+  a->StoreCurrentWithUndo(QStringLiteral("123"), 123);
+  EXPECT_EQ(a->UndoLevelCount(), undo0 + 1);
+  EXPECT_NE(a->Bike()->MaxRTravel, travel0);
+  a->Undo();
+  EXPECT_EQ(a->Bike()->MaxRTravel, travel0);
+}
+
+}  // namespace
