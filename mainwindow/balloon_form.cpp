@@ -173,7 +173,6 @@ void TBallonForm1::ShowStep() {
   TLanguageHandler* lh = GetLanguageHandler();
   cbGoogleTrans->setEnabled(lh->HasString(QStringLiteral("GCode"), false) && lh->LangID() != TourLang());
   LastLang = lh->LangID();
-  const int shownN = N;
   for (;;) {
     bPrev->setEnabled(N > 0);
     const auto& recs = TourRecords();
@@ -196,6 +195,7 @@ void TBallonForm1::ShowStep() {
       if (!c) continue;
       // Steps skipped on the way count, so Back and Next move between shown steps.
       N = index;
+      fShownN = index;
       CurrControl = c;
       lbFormTitle->setText(TourText(Key, nullptr, QString()));
       lbTitle->setText(TourText(st.TitleKey, lbTitle, st.TitleDefault));
@@ -215,9 +215,9 @@ void TBallonForm1::ShowStep() {
       PlaceBalloon();
       return;
     }
-    if (reached) {
+    if (reached && PendingKeys.isEmpty()) {
       // Only hidden steps ahead: the balloon stays as it is.
-      N = shownN;
+      N = fShownN;
       bPrev->setEnabled(N > 0);
       return;
     }
@@ -280,6 +280,7 @@ void TBallonForm1::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   fFinished = false;
   gStartQueued = false;
+  fShownN = 0;
   cbGoogleTrans->setText(Tr(QStringLiteral("GoogleTranslate"), QStringLiteral("Google Translate")));
   TLanguageHandler* lh = GetLanguageHandler();
   const bool canTranslate = lh->HasString(QStringLiteral("GCode"), false) && lh->LangID() != TourLang();
@@ -292,6 +293,10 @@ void TBallonForm1::showEvent(QShowEvent* e) {
 void TBallonForm1::hideEvent(QHideEvent* e) {
   Timer1->stop();
   TBaseForm::hideEvent(e);
+}
+
+void TBallonForm1::reject() {
+  close();
 }
 
 void TBallonForm1::closeEvent(QCloseEvent* e) {
@@ -309,7 +314,8 @@ void TBallonForm1::closeEvent(QCloseEvent* e) {
   TRegistry reg;
   reg.WriteBool(kTourRegKey, QStringLiteral("always"), cbShowThis->isChecked());
   reg.WriteBool(kTourRegKey, QStringLiteral("usegoogletranslate"), cbGoogleTrans->isChecked());
-  TBaseForm::closeEvent(e);
+  // Not the dialog's own close handling, which would come back through reject().
+  e->accept();
 }
 
 TBallonForm1* GetBalloonForm() {

@@ -55,6 +55,8 @@ class TBallonForm1 : public TBaseForm {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  // Escape closes the balloon like its Close button.
+  void reject() override;
 
  private:
   void DrawOutline();
@@ -64,6 +66,7 @@ class TBallonForm1 : public TBaseForm {
 
   QFrame* fPanel;
   TBalloonSides fSides;
+  int fShownN = 0;  // the step now shown
   bool fInStep = false;
   bool fFinished = false;
 };

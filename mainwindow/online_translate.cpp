@@ -7,15 +7,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUrl>
+#include <memory>
 
 #include "foundation/ansi_text.h"
+#include "foundation/file_text.h"
 #include "foundation/folders.h"
 #include "foundation/logger.h"
 #include "foundation/md5.h"
 #include "foundation/settings_store.h"
+#include "foundation/str_util.h"
 #include "foundation/unit_init.h"
 #include "mainwindow/http_get.h"
 
@@ -132,16 +134,7 @@ void LoadTranslationCache(TTranslationCache& Cache, const QString& FileName) {
   }
   if (!f.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = f.read(kMaxTranslationCacheSize);
-  QString text;
-  if (bytes.startsWith("\xFF\xFE"))
-    text = QStringDecoder(QStringDecoder::Utf16LE).decode(QByteArrayView(bytes).mid(2));
-  else if (bytes.startsWith("\xFE\xFF"))
-    text = QStringDecoder(QStringDecoder::Utf16BE).decode(QByteArrayView(bytes).mid(2));
-  else
-    text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  Cache.LoadFromStringList(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+  Cache.LoadFromStringList(UnifyLineBreaks(TextFromFileBytes(bytes)).split(QLatin1Char('\r'), Qt::SkipEmptyParts));
 }
 
 bool SaveTranslationCache(const TTranslationCache& Cache, const QString& FileName) {

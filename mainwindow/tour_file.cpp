@@ -2,12 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
+#include "foundation/file_text.h"
 #include "foundation/folders.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/md5.h"
+#include "foundation/str_util.h"
 #include "foundation/unit_init.h"
 #include "mainwindow/balloon_form.h"
 #include "mainwindow/online_translate.h"
@@ -38,16 +39,7 @@ QStringList ReadLines(const QString& FileName) {
   QFile f(FileName);
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = f.read(kMaxTourFileSize);
-  QString text;
-  if (bytes.startsWith("\xFF\xFE"))
-    text = QStringDecoder(QStringDecoder::Utf16LE).decode(QByteArrayView(bytes).mid(2));
-  else if (bytes.startsWith("\xFE\xFF"))
-    text = QStringDecoder(QStringDecoder::Utf16BE).decode(QByteArrayView(bytes).mid(2));
-  else
-    text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = text.split(QLatin1Char('\n'));
+  QStringList lines = UnifyLineBreaks(TextFromFileBytes(bytes)).split(QLatin1Char('\r'));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
 }

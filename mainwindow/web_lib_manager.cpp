@@ -1,5 +1,6 @@
 #include "mainwindow/web_lib_manager.h"
 
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 

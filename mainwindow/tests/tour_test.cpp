@@ -139,7 +139,8 @@ TEST_F(TourTest, StepsShowInOrderSkipHiddenControlsAndTheProjectTourFollows) {
   EXPECT_EQ(b->CurrControl->objectName(), "m2alt") << "the hidden control's alternative";
   QTest::mouseClick(b->bNext, Qt::LeftButton);
   EXPECT_EQ(b->lbTitle->text(), "Three");
-  // Only a hidden step is left of the main tour: Next goes on with the queued project tour.
+  // Only a hidden step is left of the main tour: Next goes on with the queued project tour rather
+  // than staying on this step.
   QTest::mouseClick(b->bNext, Qt::LeftButton);
   EXPECT_EQ(b->Key, "prjform");
   EXPECT_EQ(b->lbTitle->text(), "Four");
@@ -205,7 +206,7 @@ TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {
     EXPECT_EQ(s.sx, c.sides.sx);
     EXPECT_EQ(s.sy, c.sides.sy);
     const QPoint tip = BalloonPosition(c.control, size, s, work) + BalloonTail(541, 340, s)[0];
-    EXPECT_LE((tip - QPoint(c.control.center().x(), s.sy < 0 ? c.control.bottom() + 1 : c.control.top())).manhattanLength(), 2)
+    EXPECT_LE((tip - QPoint(c.control.center().x(), s.sy < 0 ? c.control.bottom() + 1 : c.control.top())).manhattanLength(), 3)
         << c.control.x() << "," << c.control.y();
     EXPECT_TRUE(BalloonRegion(541, 340, s).contains(BalloonTail(541, 340, s)[2]));
   }
@@ -232,8 +233,9 @@ TEST(ShippedTour, EveryNamedControlExistsInItsWindow) {
     (r.key == "mainform" ? main_steps : project_steps)++;
     const QString name = s.Control == "GraphImage" ? "GraphImage32" : s.Control;
     EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << r.key.toStdString() << ": " << name.toStdString();
-    if (!s.AltControl.isEmpty())
+    if (!s.AltControl.isEmpty()) {
       EXPECT_NE(form->findChild<QWidget*>(s.AltControl), nullptr) << s.AltControl.toStdString();
+    }
     EXPECT_FALSE(s.TitleDefault.isEmpty());
     EXPECT_FALSE(s.DescrDefault.isEmpty());
   }

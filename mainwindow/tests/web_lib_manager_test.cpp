@@ -32,7 +32,7 @@ class WebLibManagerTest : public ::testing::Test {
   void SetUp() override {
     SettingsIni().WriteString("Authorize", "name", "Ann");
     SettingsIni().WriteString("Authorize", "email", "ann@example.org");
-    lib.ShowInfo = [this](const QString& m) { told << m; };
+    lib.ShowInfo = [this](const QString& text) { told << text; };
     m.Confirm = [this](const QString& q) {
       asked << q;
       return true;

@@ -109,7 +109,7 @@ class WebLibraryPageTest : public ::testing::Test {
   void SetUp() override {
     SettingsIni().WriteString("Authorize", "name", "Ann");
     SettingsIni().WriteString("Authorize", "email", "ann@example.org");
-    lib.ShowInfo = [](const QString& m) { ADD_FAILURE() << "told: " << m.toStdString(); };
+    lib.ShowInfo = [](const QString& text) { ADD_FAILURE() << "told: " << text.toStdString(); };
     m.Inform = [this](const QString& t) { told << t; };
     m.Confirm = [this](const QString& q) {
       asked << q;
