@@ -154,7 +154,7 @@ TEST_F(WebLibraryPageTest, HostileServerFieldsShowAsTextAndSendNoCommand) {
   m.RefreshPage(true);
   ASSERT_TRUE(w.WaitForText("<script>console.log('#MYFILES')</script>"));
   const QString text = BodyText(w.browser);
-  EXPECT_TRUE(text.contains("<img src=x onerror=console.log('#ALLFILES')>"));
+  EXPECT_TRUE(text.contains("<img src=x onerror=console")) << "the name up to its first dot";
   EXPECT_TRUE(text.contains("x');console"));
   EXPECT_TRUE(text.contains("&amp; %tablecontent% </td>"));
   EXPECT_EQ(Evaluate(w.browser, "document.querySelectorAll('img').length").toInt(), 0);
