@@ -85,7 +85,8 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
   cbShowThis = new QCheckBox(Tr(QStringLiteral("ShowTips"), QStringLiteral("Show Tips")), fPanel);
   cbShowThis->setObjectName(QStringLiteral("cbShowThis"));
   cbShowThis->setChecked(true);
-  cbGoogleTrans = new QCheckBox(Tr(QStringLiteral("GoogleTranslate"), QStringLiteral("Google Translate")), fPanel);
+  cbGoogleTrans =
+      new QCheckBox(Tr(QStringLiteral("GoogleTranslate"), QStringLiteral("Google Translate")), fPanel);
   cbGoogleTrans->setObjectName(QStringLiteral("cbGoogleTrans"));
   bPrev = new QPushButton(fPanel);
   bPrev->setObjectName(QStringLiteral("bPrev"));
@@ -184,7 +185,8 @@ void TBallonForm1::ShowStep() {
       if (index < N) continue;
       reached = true;
       const TTourStep st = ParseTourStep(recs[i].content);
-      const QString name = st.Control == QLatin1String("GraphImage") ? QStringLiteral("GraphImage32") : st.Control;
+      const QString name =
+          st.Control == QLatin1String("GraphImage") ? QStringLiteral("GraphImage32") : st.Control;
       Form = TourForm(Key, Form);
       if (!Form || !Form->isVisible()) {
         Finished();

@@ -37,7 +37,8 @@ QRegion BalloonRegion(int W, int H, const TBalloonSides& s) {
   return QRegion(body.united(tail).toFillPolygon().toPolygon());
 }
 
-QPoint BalloonPosition(const QRect& Control, const QSize& Balloon, const TBalloonSides& s, const QRect& WorkArea) {
+QPoint BalloonPosition(const QRect& Control, const QSize& Balloon, const TBalloonSides& s,
+                       const QRect& WorkArea) {
   int left = Control.center().x() - (s.sx > 0 ? Balloon.width() : 0);
   int top = s.sy < 0 ? Control.bottom() + 1 : Control.top() - Balloon.height();
   top = std::max(top, WorkArea.top());

@@ -20,4 +20,5 @@ QPolygon BalloonTail(int W, int H, const TBalloonSides& s);
 // The inset rounded rectangle joined with the tail.
 QRegion BalloonRegion(int W, int H, const TBalloonSides& s);
 // Top-left corner on the screen, kept inside the work area.
-QPoint BalloonPosition(const QRect& Control, const QSize& Balloon, const TBalloonSides& s, const QRect& WorkArea);
+QPoint BalloonPosition(const QRect& Control, const QSize& Balloon, const TBalloonSides& s,
+                       const QRect& WorkArea);

@@ -1,9 +1,9 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_form_online.h"
 #include "mainwindow/main_form_tour.h"
-#include "mainwindow/tour_file.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/recent_files.h"
+#include "mainwindow/tour_file.h"
 
 #include <QAction>
 #include <QApplication>

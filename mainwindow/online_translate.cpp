@@ -35,7 +35,8 @@ QString gError;
 std::unique_ptr<TTranslationCache> gCache;
 
 QString Escape(const QString& v) {
-  if (!v.contains(QLatin1Char('\r')) && !v.contains(QLatin1Char('\n')) && !v.startsWith(kEscapeMark)) return v;
+  if (!v.contains(QLatin1Char('\r')) && !v.contains(QLatin1Char('\n')) && !v.startsWith(kEscapeMark))
+    return v;
   QString r = kEscapeMark;
   r.reserve(v.size() + 8);
   for (const QChar c : v) {
@@ -134,7 +135,8 @@ void LoadTranslationCache(TTranslationCache& Cache, const QString& FileName) {
   }
   if (!f.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = f.read(kMaxTranslationCacheSize);
-  Cache.LoadFromStringList(UnifyLineBreaks(TextFromFileBytes(bytes)).split(QLatin1Char('\r'), Qt::SkipEmptyParts));
+  Cache.LoadFromStringList(
+      UnifyLineBreaks(TextFromFileBytes(bytes)).split(QLatin1Char('\r'), Qt::SkipEmptyParts));
 }
 
 bool SaveTranslationCache(const TTranslationCache& Cache, const QString& FileName) {
@@ -168,9 +170,9 @@ QString UrlEncodeText(const QString& s) {
 QString HtmlDecodeText(const QString& s) {
   if (!s.contains(QLatin1Char('&'))) return s;
   static const QHash<QString, QString> named = {
-      {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-      {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-      {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QString(QChar(0xA0))},
+      {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("lt"), QStringLiteral("<")},
+      {QStringLiteral("gt"), QStringLiteral(">")},   {QStringLiteral("quot"), QStringLiteral("\"")},
+      {QStringLiteral("apos"), QStringLiteral("'")}, {QStringLiteral("nbsp"), QString(QChar(0xA0))},
   };
   QString r;
   r.reserve(s.size());

@@ -63,7 +63,9 @@ QString WebLibSortKey(const TWebLibRec& r, TWebLibField f) {
 }
 
 TWebLibManager::TWebLibManager(TWebLibrary& Library, QObject* parent) : QObject(parent), fLibrary(Library) {
-  Confirm = [](const QString& q) { return MessageDlg2(q, mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes; };
+  Confirm = [](const QString& q) {
+    return MessageDlg2(q, mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes;
+  };
   Inform = [](const QString& t) { ShowInfoDlg(t, 1000, true); };
 }
 
@@ -78,7 +80,7 @@ int TWebLibManager::Refresh(std::function<void()> OnEnd, bool MyFiles) {
 }
 
 void TWebLibManager::CustomSearch(std::function<void()> OnEnd, int TravelMin, int TravelMax, int MinPrecision,
-                                 bool MyFiles) {
+                                  bool MyFiles) {
   MyFilesMode = MyFiles;
   fOnEnd = std::move(OnEnd);
   fLibrary.SearchLibrary(TravelMin, TravelMax, MinPrecision, MyFiles, this,
@@ -132,7 +134,8 @@ void TWebLibManager::ParseResult(const QString& Reply) {
   }
 }
 
-void TWebLibManager::ResQuery(TWebLibField aOrder1, TWebLibField aOrder2, bool Ascending, int Count, int Start) {
+void TWebLibManager::ResQuery(TWebLibField aOrder1, TWebLibField aOrder2, bool Ascending, int Count,
+                              int Start) {
   const int n = static_cast<int>(Data.size());
   std::vector<QString> keys(n);
   for (int i = 0; i < n; ++i) keys[i] = WebLibSortKey(Data[i], aOrder1) + WebLibSortKey(Data[i], aOrder2);
@@ -158,7 +161,8 @@ QString TWebLibManager::TableRows() {
   ResQuery(Order1, Order2, !OrderDesc, 0, 0);
   if (Error()) {
     QString e = LoadWebPageTemplate(QStringLiteral("error.html"));
-    e.replace(QStringLiteral("%url%"), QStringLiteral("#\" onclick=\"console.log('#REFRESH');return false;\""));
+    e.replace(QStringLiteral("%url%"),
+              QStringLiteral("#\" onclick=\"console.log('#REFRESH');return false;\""));
     e.replace(QStringLiteral("%action%"), HtmlEscape(Tr(QStringLiteral("retry"))));
     return QStringLiteral("<tr><td colspan=\"6\">") + e + QStringLiteral("</td></tr>");
   }
@@ -180,7 +184,7 @@ QString TWebLibManager::TableRows() {
                               QStringLiteral("<div class=\"delbutton\">X</div>"), del);
     rows += QStringLiteral("</td><td>");
     rows += HtmlEscape(QStringLiteral("%1 / %2").arg(LengthToStr(true, false, r.RTravel),
-                                                    LengthToStr(true, true, r.FTravel)));
+                                                     LengthToStr(true, true, r.FTravel)));
     rows += QStringLiteral("</td><td>");
     rows += HtmlEscape(locale.toString(r.Date.date(), QLocale::ShortFormat));
     rows += QStringLiteral("</td><td>");
@@ -199,18 +203,23 @@ QString TWebLibManager::BuildPage() {
   const QString rows = TableRows();
   const QString items = Tr(QStringLiteral("items"));
   const QString count = QString::number(Error() ? 0 : ResIdx.size());
-  const QString itemText = items.contains(QLatin1String("%d")) ? QString(items).replace(QLatin1String("%d"), count)
-                                                                : count + QLatin1Char(' ') + items;
+  const QString itemText = items.contains(QLatin1String("%d"))
+                               ? QString(items).replace(QLatin1String("%d"), count)
+                               : count + QLatin1Char(' ') + items;
   const QString myFiles = HtmlEscape(Tr(QStringLiteral("MyFiles"), QStringLiteral("My Files")));
-  const QString allFiles = HtmlEscape(Tr(QStringLiteral("All")) + QLatin1Char(' ') + Tr(QStringLiteral("Files")));
+  const QString allFiles =
+      HtmlEscape(Tr(QStringLiteral("All")) + QLatin1Char(' ') + Tr(QStringLiteral("Files")));
   QString options;
   for (int m = 0; m < kLinkModeCount; ++m)
     options += QStringLiteral("<option value=\"%1\">%2</option>").arg(m).arg(HtmlEscape(GetLinkModeName(m)));
   const std::pair<QString, QString> fields[] = {
-      {QStringLiteral("%weblibrary%"), HtmlEscape(Tr(QStringLiteral("weblibrary"), QStringLiteral("Web library")))},
+      {QStringLiteral("%weblibrary%"),
+       HtmlEscape(Tr(QStringLiteral("weblibrary"), QStringLiteral("Web library")))},
       {QStringLiteral("%itemcount%"), HtmlEscape(itemText)},
-      {QStringLiteral("%myfiles%"), MyFilesMode ? QStringLiteral("<strong>") + myFiles + QStringLiteral("</strong>") : myFiles},
-      {QStringLiteral("%allfiles%"), MyFilesMode ? allFiles : QStringLiteral("<strong>") + allFiles + QStringLiteral("</strong>")},
+      {QStringLiteral("%myfiles%"),
+       MyFilesMode ? QStringLiteral("<strong>") + myFiles + QStringLiteral("</strong>") : myFiles},
+      {QStringLiteral("%allfiles%"),
+       MyFilesMode ? allFiles : QStringLiteral("<strong>") + allFiles + QStringLiteral("</strong>")},
       {QStringLiteral("%filename%"), Header(QStringLiteral("File"), lfFileName)},
       {QStringLiteral("%travel%"), Header(QStringLiteral("Travel"), lfRTravel)},
       {QStringLiteral("%author%"), Header(QStringLiteral("Author"), lfAuthor)},
@@ -253,8 +262,9 @@ void TWebLibManager::RefreshPage(bool FullReload) {
 
 void TWebLibManager::Overlay(bool Show) {
   if (fBrowser)
-    fBrowser->ExecuteJavascript(QStringLiteral("document.getElementById( \"overlay\" ).style.display = \"%1\";")
-                                    .arg(Show ? QStringLiteral("block") : QStringLiteral("none")));
+    fBrowser->ExecuteJavascript(
+        QStringLiteral("document.getElementById( \"overlay\" ).style.display = \"%1\";")
+            .arg(Show ? QStringLiteral("block") : QStringLiteral("none")));
 }
 
 bool TWebLibManager::OnConsoleMessage(const QString& Message) {
@@ -270,8 +280,8 @@ bool TWebLibManager::OnConsoleMessage(const QString& Message) {
     RefreshPage(true);
   } else if (Message.startsWith(QLatin1String("sort:"))) {
     static const QHash<QString, TWebLibField> fields = {
-        {QStringLiteral("filename"), lfFileName}, {QStringLiteral("travel"), lfRTravel},
-        {QStringLiteral("date"), lfDate},         {QStringLiteral("author"), lfAuthor},
+        {QStringLiteral("filename"), lfFileName},   {QStringLiteral("travel"), lfRTravel},
+        {QStringLiteral("date"), lfDate},           {QStringLiteral("author"), lfAuthor},
         {QStringLiteral("precision"), lfPrecision}, {QStringLiteral("linkmode"), lfLinkMode}};
     Order2 = Order1;
     Order1 = fields.value(Message.mid(5), Order1);
@@ -301,8 +311,8 @@ bool TWebLibManager::OnConsoleMessage(const QString& Message) {
     qint64 id = 0;
     if (colon < 0 || !ParseID(rest.left(colon), id)) return false;
     const QString name = rest.mid(colon + 1);
-    if (!Confirm(Tr(QStringLiteral("Delete")) + QStringLiteral(" \"") + PlainServerText(name, 200) + QLatin1Char('"') +
-                 Tr(QStringLiteral("QuestionSign"))))
+    if (!Confirm(Tr(QStringLiteral("Delete")) + QStringLiteral(" \"") + PlainServerText(name, 200) +
+                 QLatin1Char('"') + Tr(QStringLiteral("QuestionSign"))))
       return true;
     Overlay(true);
     if (fLibrary.ApproveLibraryFile(false, QString::number(id))) {

@@ -13,7 +13,17 @@
 
 class TWebLibrary;
 
-enum TWebLibField { lfNone, lfDate, lfFileName, lfRTravel, lfFrontTravel, lfPrecision, lfProtection, lfLinkMode, lfAuthor };
+enum TWebLibField {
+  lfNone,
+  lfDate,
+  lfFileName,
+  lfRTravel,
+  lfFrontTravel,
+  lfPrecision,
+  lfProtection,
+  lfLinkMode,
+  lfAuthor
+};
 
 struct TWebLibRec {
   qint64 ID = 0;
@@ -39,7 +49,8 @@ class TWebLibManager : public QObject {
 
   // Asks for the user's own files or all files; OnEnd runs once when the reply is in.
   int Refresh(std::function<void()> OnEnd, bool MyFiles);
-  void CustomSearch(std::function<void()> OnEnd, int TravelMin, int TravelMax, int MinPrecision, bool MyFiles);
+  void CustomSearch(std::function<void()> OnEnd, int TravelMin, int TravelMax, int MinPrecision,
+                    bool MyFiles);
   void RefreshPage(bool FullReload);
   // Remembers the browser and shows the page in it.
   void ShowInBrowser(TWebLibBrowser* F);

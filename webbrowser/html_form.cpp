@@ -60,7 +60,8 @@ QDialog* CreateHTMLForm(const QString& UrlOrContent, const THTMLFormOptions& o) 
   QString caption;
   if (!o.Controls && !o.ButtonCaptions.trimmed().isEmpty()) {
     for (const QString& s : o.ButtonCaptions.split(QLatin1Char(','))) items << s.trimmed();
-    if (!items.isEmpty() && items.first().startsWith(QLatin1Char('*'))) caption = items.takeFirst().mid(1, 99);
+    if (!items.isEmpty() && items.first().startsWith(QLatin1Char('*')))
+      caption = items.takeFirst().mid(1, 99);
     if (o.ControlsAlign != caTop && o.ControlsAlign != caBottom)
       throw std::invalid_argument("ShowHTMLForm ControlsAlign invalid.");
   }

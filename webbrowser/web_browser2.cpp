@@ -23,7 +23,8 @@ class TWebPage2 : public QWebEnginePage {
     if (fOwner->OnConsoleMsg) fOwner->OnConsoleMsg(fOwner, message, source, line, result);
   }
   void javaScriptAlert(const QUrl& origin, const QString& msg) override {
-    if (!Dialog(origin, JSDIALOGTYPE_ALERT, msg, QString(), nullptr)) QWebEnginePage::javaScriptAlert(origin, msg);
+    if (!Dialog(origin, JSDIALOGTYPE_ALERT, msg, QString(), nullptr))
+      QWebEnginePage::javaScriptAlert(origin, msg);
   }
   bool javaScriptConfirm(const QUrl& origin, const QString& msg) override {
     bool result = false;

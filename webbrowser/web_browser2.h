@@ -18,15 +18,14 @@ class TWebBrowser2 : public QWebEngineView {
  public:
   using TStartLoadEvent = std::function<void(TWebBrowser2* Sender, const QString& url)>;
   using TEndLoadEvent = std::function<void(TWebBrowser2* Sender, const QString& url, int httpStatusCode)>;
-  using TErrorLoadEvent =
-      std::function<void(TWebBrowser2* Sender, int errorCode, const QString& errorText, const QString& failedUrl)>;
+  using TErrorLoadEvent = std::function<void(TWebBrowser2* Sender, int errorCode, const QString& errorText,
+                                             const QString& failedUrl)>;
   using TChangeAddressEvent = std::function<void(TWebBrowser2* Sender, const QString& url)>;
-  using TConsoleMsgEvent =
-      std::function<void(TWebBrowser2* Sender, const QString& message, const QString& source, int line, bool& Result)>;
-  using TJavaScriptDialogEvent =
-      std::function<void(TWebBrowser2* Sender, const QString& originUrl, TJsDialogType dialogType,
-                         const QString& messageText, const QString& defaultPromptText, bool& suppressMessage,
-                         bool& Result)>;
+  using TConsoleMsgEvent = std::function<void(TWebBrowser2* Sender, const QString& message,
+                                              const QString& source, int line, bool& Result)>;
+  using TJavaScriptDialogEvent = std::function<void(
+      TWebBrowser2* Sender, const QString& originUrl, TJsDialogType dialogType, const QString& messageText,
+      const QString& defaultPromptText, bool& suppressMessage, bool& Result)>;
 
   // The page a new browser shows first.
   static inline const QString kBlankPage = QStringLiteral("about:blank");

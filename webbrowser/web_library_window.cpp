@@ -47,7 +47,8 @@ void ShowWebLibraryWindow(QWidget*) {
   o.Height = 80;
   o.MinWidth = 640;
   o.MinHeight = 400;
-  o.ButtonCaptions = QStringLiteral("*") + MsgDlgLangStr(QStringLiteral("weblibrary"), QStringLiteral("Web library")) +
+  o.ButtonCaptions = QStringLiteral("*") +
+                     MsgDlgLangStr(QStringLiteral("weblibrary"), QStringLiteral("Web library")) +
                      QStringLiteral(",Refresh[refresh],Close[cancel]");
   o.OnButtonClick = [&m](QDialog* form, int tag) {
     if (tag == 0)

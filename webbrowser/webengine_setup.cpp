@@ -26,8 +26,10 @@ void PrepareWebEngine() {
       QStringLiteral("WebEngine"),
       [] {
         if (gDisabled)
-          GetLogger()->Log(llWarning,
-                           QStringLiteral("running as root: the web browser's sandbox is off (QTWEBENGINE_DISABLE_SANDBOX=1)"));
+          GetLogger()->Log(
+              llWarning,
+              QStringLiteral(
+                  "running as root: the web browser's sandbox is off (QTWEBENGINE_DISABLE_SANDBOX=1)"));
       },
       QStringLiteral("Log"));
 }

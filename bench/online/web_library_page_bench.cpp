@@ -15,23 +15,25 @@ namespace {
 QString LibraryReply(int Files) {
   QString r = kSearchMarker + QLatin1Char('\n');
   for (int i = 0; i < Files; ++i)
-    r += QStringLiteral("%1 \"file %2.qvk\" \"Name\" 2020 2023-%3-%4 10:%5:00 \"Rider %6\" %7 %8 %9 0 %10 -\n")
-             .arg(i + 1)
-             .arg((i * 7919) % 1000)
-             .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-             .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-             .arg(i % 60, 2, 10, QLatin1Char('0'))
-             .arg(i % 53)
-             .arg(100 + i % 70)
-             .arg(120 + i % 50)
-             .arg(i % 7)
-             .arg(i % 18);
+    r +=
+        QStringLiteral("%1 \"file %2.qvk\" \"Name\" 2020 2023-%3-%4 10:%5:00 \"Rider %6\" %7 %8 %9 0 %10 -\n")
+            .arg(i + 1)
+            .arg((i * 7919) % 1000)
+            .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+            .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+            .arg(i % 60, 2, 10, QLatin1Char('0'))
+            .arg(i % 53)
+            .arg(100 + i % 70)
+            .arg(120 + i % 50)
+            .arg(i % 7)
+            .arg(i % 18);
   return r;
 }
 
 void BM_WebLibraryPageBuiltAndSorted(benchmark::State& state) {
   projectwindowtests::InitBikeModel();
-  if (!BitmapLibOpen()) OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), BitmapLibPassword());
+  if (!BitmapLibOpen())
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), BitmapLibPassword());
   TWebLibrary lib;
   TWebLibManager m(lib);
   const QString reply = LibraryReply(1000);

@@ -156,8 +156,9 @@ TEST_F(TourTest, StepsShowInOrderSkipHiddenControlsAndTheProjectTourFollows) {
 }
 
 TEST_F(TourTest, NextBeforeOnlyHiddenStepsKeepsTheBalloonAndBackStillWorks) {
-  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second"
-                                   "\nmainform|m3|-|TkC|TkC|Hidden|Never\n");
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second"
+            "\nmainform|m3|-|TkC|TkC|Hidden|Never\n");
   LoadTourFile();
   TFormWithButtons main({"m1", "m2", "m3"}, {"m3"});
   StartTour("mainform", &main.form);
@@ -206,7 +207,9 @@ TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {
     EXPECT_EQ(s.sx, c.sides.sx);
     EXPECT_EQ(s.sy, c.sides.sy);
     const QPoint tip = BalloonPosition(c.control, size, s, work) + BalloonTail(541, 340, s)[0];
-    EXPECT_LE((tip - QPoint(c.control.center().x(), s.sy < 0 ? c.control.bottom() + 1 : c.control.top())).manhattanLength(), 3)
+    EXPECT_LE((tip - QPoint(c.control.center().x(), s.sy < 0 ? c.control.bottom() + 1 : c.control.top()))
+                  .manhattanLength(),
+              3)
         << c.control.x() << "," << c.control.y();
     EXPECT_TRUE(BalloonRegion(541, 340, s).contains(BalloonTail(541, 340, s)[2]));
   }
@@ -222,8 +225,8 @@ TEST(ShippedTour, EveryNamedControlExistsInItsWindow) {
   SettingsIni().WriteInteger("Settings", "RenderMode", 0);
   TMainForm1 main;
   const QDir& samples = projectwindowtests::SampleBikeDir();
-  std::unique_ptr<TProjectWindow> project(
-      TProjectWindow::OpenFile(samples.filePath(samples.entryList({"*.qvk"}, QDir::Files, QDir::Name).first())));
+  std::unique_ptr<TProjectWindow> project(TProjectWindow::OpenFile(
+      samples.filePath(samples.entryList({"*.qvk"}, QDir::Files, QDir::Name).first())));
   ASSERT_NE(project, nullptr);
   int main_steps = 0, project_steps = 0;
   for (const TBalloonRecord& r : records) {

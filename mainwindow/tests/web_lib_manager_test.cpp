@@ -27,7 +27,8 @@ class WebLibManagerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     projectwindowtests::InitBikeModel();
-    if (!BitmapLibOpen()) OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), BitmapLibPassword());
+    if (!BitmapLibOpen())
+      OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), BitmapLibPassword());
   }
   void SetUp() override {
     SettingsIni().WriteString("Authorize", "name", "Ann");
@@ -59,15 +60,17 @@ TEST(WebLibPage, ServerTextIsEscapedForHtmlAndForTheScriptString) {
   EXPECT_EQ(HtmlEscape("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
   EXPECT_EQ(JsStringEscape("ab9');\u00e9"), "ab9\\u0027\\u0029\\u003b\\u00e9");
   const QString link = MakeConsoleLink("delwebitem:5:x');alert(1)//", "X", "Delete \"it\"");
-  EXPECT_EQ(link, "<a href=\"#\" onclick=\"console.log(&#39;delwebitem\\u003a5\\u003ax\\u0027\\u0029\\u003balert"
-                  "\\u00281\\u0029\\u002f\\u002f&#39;);return false;\" title=\"Delete &quot;it&quot;\">X</a>");
+  EXPECT_EQ(link,
+            "<a href=\"#\" onclick=\"console.log(&#39;delwebitem\\u003a5\\u003ax\\u0027\\u0029\\u003balert"
+            "\\u00281\\u0029\\u002f\\u002f&#39;);return false;\" title=\"Delete &quot;it&quot;\">X</a>");
   struct Case {
     int n;
     const char* html;
   };
-  for (const Case& c : {Case{6, "&#9733;&#9733;&#9733;&#9733;&#9733;"},
-                        Case{5, "&#9733;&#9733;&#9733;&#9733;<span style=\"font-size:67%;\">&#9733;</span>"},
-                        Case{2, "&#9733;&#9733;&#9734;&#9734;&#9734;"}, Case{0, "&#9734;&#9734;&#9734;&#9734;&#9734;"}})
+  for (const Case& c :
+       {Case{6, "&#9733;&#9733;&#9733;&#9733;&#9733;"},
+        Case{5, "&#9733;&#9733;&#9733;&#9733;<span style=\"font-size:67%;\">&#9733;</span>"},
+        Case{2, "&#9733;&#9733;&#9734;&#9734;&#9734;"}, Case{0, "&#9734;&#9734;&#9734;&#9734;&#9734;"}})
     EXPECT_EQ(GetPrecisionHTML(c.n), c.html) << c.n;
 }
 

@@ -45,7 +45,9 @@ struct TBrowserWindow {
   int loads = 0;
   TBrowserWindow() {
     browser.resize(1000, 700);
-    browser.OnConsoleMsg = [this](TWebBrowser2*, const QString& m, const QString&, int, bool&) { console << m; };
+    browser.OnConsoleMsg = [this](TWebBrowser2*, const QString& m, const QString&, int, bool&) {
+      console << m;
+    };
     browser.OnEndLoad = [this](TWebBrowser2*, const QString&, int) { ++loads; };
     browser.show();
   }
@@ -59,7 +61,8 @@ TEST(WebBrowser2, TextLoadedRightAfterCreationShowsAndScriptsRun) {
   EXPECT_EQ(w.browser.url().toString(), TWebBrowser2::kBlankPage);
   w.browser.LoadHTMLString("<html><body><p id=\"p\">Hello bike</p></body></html>");
   ASSERT_TRUE(w.WaitForText("Hello bike"));
-  w.browser.ExecuteJavascript("console.log('from script'); document.getElementById('p').textContent = 'Changed';");
+  w.browser.ExecuteJavascript(
+      "console.log('from script'); document.getElementById('p').textContent = 'Changed';");
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.console.contains("from script"); }, kPageWaitMs));
   EXPECT_TRUE(w.WaitForText("Changed"));
 }
@@ -104,7 +107,8 @@ class WebLibraryPageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     projectwindowtests::InitBikeModel();
-    if (!BitmapLibOpen()) OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), BitmapLibPassword());
+    if (!BitmapLibOpen())
+      OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), BitmapLibPassword());
   }
   void SetUp() override {
     SettingsIni().WriteString("Authorize", "name", "Ann");
@@ -177,7 +181,11 @@ TEST_F(WebLibraryPageTest, AHeaderClickSortsAndAUsersFileIsWithdrawn) {
   ASSERT_TRUE(w.WaitForText("middle"));
   EXPECT_EQ(FirstColumn(), QStringList({"late", "middle", "early"}));
   Evaluate(w.browser, "Array.from(document.querySelectorAll('th a'))[0].click(); 1");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return FirstColumn() == QStringList({"early", "late", "middle"}); }, kPageWaitMs))
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return FirstColumn() == QStringList({"early", "late", "middle"});
+      },
+      kPageWaitMs))
       << FirstColumn().join(",").toStdString();
   EXPECT_TRUE(w.console.contains("sort:filename"));
   EXPECT_EQ(server.Requests().size(), 1u);
