@@ -13,6 +13,7 @@
 
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "mainwindow/online_translate.h"
@@ -278,8 +279,24 @@ void TBallonForm1::DrawOutline() {
   Image1->setPixmap(QPixmap::fromImage(img));
 }
 
+void TBallonForm1::SetIcons() {
+  const std::pair<QPushButton*, const char*> icons[] = {{bPrev, "back"}, {bNext, "forward"}, {bClose, "cancel"}};
+  for (const auto& [button, name] : icons) {
+    std::unique_ptr<TBitmapEx> bitmap;
+    try {
+      bitmap = GetLibIcon(QString::fromLatin1(name), 0, 0, -1, false);
+    } catch (const std::exception& ex) {
+      GetLogger()->Log(ex, QStringLiteral("Balloon icons"));
+    }
+    if (!bitmap) continue;
+    const TButtonGlyph glyph = MakeButtonGlyph(*bitmap, 16, false, -1, true);
+    button->setIcon(QIcon(QPixmap::fromImage(glyph.Normal)));
+  }
+}
+
 void TBallonForm1::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
+  SetIcons();
   fFinished = false;
   gStartQueued = false;
   fShownN = 0;

@@ -60,6 +60,8 @@ class TBallonForm1 : public TBaseForm {
 
  private:
   void DrawOutline();
+  // "back", "forward" and "cancel" of the icon archive on the three buttons.
+  void SetIcons();
   void Finished();
   // The window the tour key explains now.
   QWidget* TourForm(const QString& aKey, QWidget* Given) const;

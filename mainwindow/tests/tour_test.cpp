@@ -134,6 +134,16 @@ TEST_F(TourTest, StepsShowInOrderSkipHiddenControlsAndTheProjectTourFollows) {
   EXPECT_EQ(b->CurrControl->objectName(), "m1");
   EXPECT_FALSE(b->bPrev->isEnabled());
   EXPECT_EQ(b->lbFormTitle->text(), "Main window");
+  // The outline: grey frame, the tail in lime, the panel inside.
+  const QImage shot = b->grab().toImage();
+  shot.save(QStringLiteral(QUIVERT_PICTURE_DIR "/balloon.png"));
+  int lime = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixelColor(x, y) == QColor(0, 255, 0) && (y < 16 || y >= shot.height() - 16)) ++lime;
+  EXPECT_GT(lime, 20) << "the tail in the strip above or below the panel";
+  EXPECT_EQ(shot.pixelColor(b->width() / 2, 17), QColor(96, 96, 96));
+  EXPECT_NE(shot.pixelColor(b->width() / 2, b->height() / 2), QColor(96, 96, 96));
   QTest::mouseClick(b->bNext, Qt::LeftButton);
   EXPECT_EQ(b->lbTitle->text(), "Two");
   EXPECT_EQ(b->CurrControl->objectName(), "m2alt") << "the hidden control's alternative";
