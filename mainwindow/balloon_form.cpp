@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
@@ -250,14 +251,22 @@ void TBallonForm1::PlaceBalloon() {
     return;
   }
   const QRect r(CurrControl->mapToGlobal(QPoint(0, 0)), CurrControl->size());
-  if (r == PrevControlRect) return;
+  if (r == PrevControlRect && !fNeedShape) return;
   PrevControlRect = r;
   QScreen* screen = CurrControl->screen();
   const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1600, 1000);
-  fSides = BalloonSides(r, size(), work);
-  setMask(BalloonRegion(width(), height(), fSides));
-  DrawOutline();
+  const TBalloonSides sides = BalloonSides(r, size(), work);
+  if (sides.sx != fSides.sx || sides.sy != fSides.sy || fNeedShape) {
+    fSides = sides;
+    // The shape reaches the display only once the window is there; until then it is set again.
+    fNeedShape = !(windowHandle() && windowHandle()->isExposed());
+    clearMask();
+    setMask(BalloonRegion(width(), height(), fSides));
+    DrawOutline();
+  }
   move(BalloonPosition(r, size(), fSides, work));
+  // A shaped window moved on a display without a compositor needs its content again.
+  update();
 }
 
 void TBallonForm1::DrawOutline() {
@@ -280,7 +289,8 @@ void TBallonForm1::DrawOutline() {
 }
 
 void TBallonForm1::SetIcons() {
-  const std::pair<QPushButton*, const char*> icons[] = {{bPrev, "back"}, {bNext, "forward"}, {bClose, "cancel"}};
+  const std::pair<QPushButton*, const char*> icons[] = {
+      {bPrev, "back"}, {bNext, "forward"}, {bClose, "cancel"}};
   for (const auto& [button, name] : icons) {
     std::unique_ptr<TBitmapEx> bitmap;
     try {
@@ -300,6 +310,7 @@ void TBallonForm1::showEvent(QShowEvent* e) {
   fFinished = false;
   gStartQueued = false;
   fShownN = 0;
+  fNeedShape = true;
   cbGoogleTrans->setText(Tr(QStringLiteral("GoogleTranslate"), QStringLiteral("Google Translate")));
   TLanguageHandler* lh = GetLanguageHandler();
   const bool canTranslate = lh->HasString(QStringLiteral("GCode"), false) && lh->LangID() != TourLang();

@@ -69,6 +69,7 @@ class TBallonForm1 : public TBaseForm {
   QFrame* fPanel;
   TBalloonSides fSides;
   int fShownN = 0;  // the step now shown
+  bool fNeedShape = true;
   bool fInStep = false;
   bool fFinished = false;
 };
