@@ -7,6 +7,8 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/settings_store.h"
+#include "mainwindow/main_commands.h"
+#include "mainwindow/main_form_tour.h"
 #include "mainwindow/tests/web_lib_fixture.h"
 #include "mainwindow/web_lib_page.h"
 #include "mainwindow/web_library.h"
@@ -148,6 +150,33 @@ TEST_F(WebLibManagerTest, AFailedSearchShowsTheRetryRow) {
   const QString page = m.BuildPage();
   EXPECT_TRUE(page.contains("console.log('#REFRESH');return false;"));
   EXPECT_TRUE(page.contains(">Retry</a>"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebLibraryEntry, ShowsOnlyWithAServerAndAWindowToShowItIn) {
+  TMainSnapshot s;
+  EXPECT_FALSE(MainCommandStates(s).Visible[mcWebLibrary]);
+  EXPECT_FALSE(MainCommandStates(s).Enabled[mcWebLibrary]);
+  EXPECT_TRUE(MainCommandStates(s).Visible[mcShowTips]);
+  s.HasLibraryWindow = true;
+  EXPECT_TRUE(MainCommandStates(s).Visible[mcWebLibrary]);
+  EXPECT_TRUE(MainCommandStates(s).Enabled[mcWebLibrary]);
+
+  int shown = 0;
+  SetWebLibraryWindowFunc([&](QWidget*) { ++shown; });
+  SetLibraryServerAddress("");
+  EXPECT_FALSE(WebLibraryWindowAvailable());
+  MainFormWebLibrary(nullptr);
+  SetLibraryServerAddress("https://lib.example/");
+  EXPECT_TRUE(WebLibraryWindowAvailable());
+  MainFormWebLibrary(nullptr);
+  EXPECT_EQ(shown, 1);
+  SetWebLibraryWindowFunc(nullptr);
+  EXPECT_FALSE(WebLibraryWindowAvailable());
+  SettingsIni().EraseSection("WebLibrary");
 }
 
 }  // namespace
