@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -10,14 +11,20 @@
 #include "appframe/idle_manager.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/folders.h"
+#include "foundation/language_handler.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/balloon_form.h"
 #include "mainwindow/balloon_shape.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/online_translate.h"
 #include "mainwindow/tour_file.h"
 #include "platform/registry.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
+#include "testsupport/loopback_http_server.h"
+
+using namespace std::chrono_literals;
+using testsupport::TLoopbackHttpServer;
 
 namespace {
 
@@ -200,6 +207,43 @@ TEST_F(TourTest, TheSwitchesAreKeptAndAUserWhoTurnedToursOffGetsNone) {
   LoadTourFile();
   AutoStartTour("mainform", &main.form);
   EXPECT_FALSE(IsTourRunning());
+}
+
+TEST_F(TourTest, AMissingTextIsTranslatedOnlineOnceAndThenComesFromTheCache) {
+  TLoopbackHttpServer server(10, 30s);
+  server.Script(
+      "/language/translate/v2",
+      {200, R"({"data":{"translations":[{"translatedText":"Schritt &amp; Text"}]}})", "application/json"});
+  SettingsIni().WriteString("Translate", "BaseAddress", server.BaseAddress());
+  TranslationCache().Clear();
+  // A language of its own without the tour's texts, translated into German by the service.
+  QDir().mkpath(GetAppDataFolder() + "lng");
+  QFile lang(GetAppDataFolder() + "lng/lang.tst");
+  ASSERT_TRUE(lang.open(QIODevice::WriteOnly));
+  lang.write("\xEF\xBB\xBF; Quivert test translation file\n[Language]\n__Language=Test\nGCode=de\n");
+  lang.close();
+  ASSERT_TRUE(InitLanguage("tst"));
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1", "m2"});
+  StartTour("mainform", &main.form);
+  TBallonForm1* b = GetBalloonForm();
+  const bool shown = QTest::qWaitFor([&] { return b->isVisible(); }, 10000);
+  InitLanguage("eng");
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(b->cbGoogleTrans->isEnabled());
+  EXPECT_EQ(b->lbTitle->text(), "Schritt & Text");
+  EXPECT_EQ(server.Requests().size(), 3u) << "window title, title and description";
+  b->LastLang = "tst";
+  ASSERT_TRUE(InitLanguage("tst"));
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  QTest::mouseClick(b->bPrev, Qt::LeftButton);
+  InitLanguage("eng");
+  EXPECT_EQ(b->lbTitle->text(), "Schritt & Text");
+  EXPECT_EQ(server.Requests().size(), 5u) << "only the second step's two texts were new";
+  SettingsIni().EraseSection("Translate");
+  TranslationCache().Clear();
+  QFile::remove(lang.fileName());
 }
 
 TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {
