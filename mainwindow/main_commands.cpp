@@ -12,6 +12,8 @@ const std::array<TMainCommand, kMainCommandCount>& MainCommands() {
       {mcPrevTab, "PrevTab", "PrevTab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false, false},
       {mcHelp, "mnHelp1", "Help", QKeySequence(Qt::Key_F1), false, true},
       {mcExit, "sbExit1", "Exit", QKeySequence(), false, true},
+      {mcShowTips, "mnShowTips1", "ShowTips", QKeySequence(), false, true},
+      {mcWebLibrary, "mnWebLibrary1", "weblibrary", QKeySequence(), false, true},
   }};
   return table;
 }
@@ -19,6 +21,9 @@ const std::array<TMainCommand, kMainCommandCount>& MainCommands() {
 TMainCommandStates MainCommandStates(const TMainSnapshot& s) {
   TMainCommandStates r;
   r.Enabled.fill(!s.Closing);
+  r.Visible.fill(true);
+  r.Visible[mcWebLibrary] = s.HasLibraryWindow;
+  r.Enabled[mcWebLibrary] = !s.Closing && s.HasLibraryWindow;
   if (s.Closing) return r;
   const bool any = s.ProjectCount > 0;
   // New and Open stay enabled at the window limit: their warning tells why nothing opens.

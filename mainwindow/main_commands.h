@@ -17,6 +17,8 @@ enum TMainCommandId : std::uint8_t {
   mcPrevTab,
   mcHelp,
   mcExit,
+  mcShowTips,
+  mcWebLibrary,
   kMainCommandCount
 };
 
@@ -36,10 +38,12 @@ struct TMainSnapshot {
   int MaxProjects = 2;
   bool HasRecentFiles = false;
   bool Closing = false;
+  bool HasLibraryWindow = false;  // a library server is set and the program can show its page
 };
 
 struct TMainCommandStates {
   std::array<bool, kMainCommandCount> Enabled{};
+  std::array<bool, kMainCommandCount> Visible{};
 };
 
 TMainCommandStates MainCommandStates(const TMainSnapshot& s);

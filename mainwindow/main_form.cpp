@@ -2,8 +2,10 @@
 
 #include "mainwindow/main_form_online.h"
 #include "mainwindow/main_project_host.h"
+#include "mainwindow/main_form_tour.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/recent_files.h"
+#include "mainwindow/tour_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,6 +149,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
     ActivateStoredSkin(fSettings.Skin);
     ApplySkinColors();
     fRecentFiles = ReadRecentFiles(SettingsIni());
+    LoadTourFile();
     QString docs;
     try {
       docs = GetDocumentsFolder();
@@ -323,6 +326,12 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
     case mcExit:
       close();
       break;
+    case mcShowTips:
+      MainFormShowTips(this);
+      break;
+    case mcWebLibrary:
+      MainFormWebLibrary(this);
+      break;
     case kMainCommandCount:
       break;
   }
@@ -334,8 +343,12 @@ void TMainForm1::UpdateCommands() {
   s.MaxProjects = kMaxProjectWindows;
   s.HasRecentFiles = !fRecentFiles.isEmpty();
   s.Closing = AppClosing;
+  s.HasLibraryWindow = WebLibraryWindowAvailable();
   const TMainCommandStates st = MainCommandStates(s);
-  for (int i = 0; i < kMainCommandCount; ++i) fActions[i]->setEnabled(st.Enabled[i]);
+  for (int i = 0; i < kMainCommandCount; ++i) {
+    fActions[i]->setEnabled(st.Enabled[i]);
+    fActions[i]->setVisible(st.Visible[i]);
+  }
 }
 
 TProcref TMainForm1::Guarded(std::function<void()> Work) {
@@ -507,6 +520,7 @@ void TMainForm1::RunPhase() {
     default:
       PollHandOver();
       fOnline->IdlePass();
+      MainFormTourIdle(this);
       break;
   }
 }

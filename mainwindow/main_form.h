@@ -96,6 +96,7 @@ class TMainForm1 : public TBaseForm {
   // Applies the enabled states of the commands.
   void UpdateCommands();
   QAction* Command(TMainCommandId Id) const { return fActions[Id]; }
+  TMainFormOnline* Online() const { return fOnline; }
 
   // The window's caption and the tool bar's hints and icons.
   void LoadMainCaptions();

@@ -17,10 +17,12 @@
 #include "foundation/unit_init.h"
 #include "mainwindow/language_start.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/online_translate.h"
 #include "mainwindow/program_end.h"
 #include "mainwindow/program_instance.h"
 #include "mainwindow/program_settings.h"
 #include "mainwindow/startup_messages.h"
+#include "mainwindow/tour_file.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/wm_handler.h"
 #include "platform/single_instance_lock.h"
@@ -42,6 +44,8 @@ void Status(int n) {
 }  // namespace
 
 void RegisterMainWindowUnits() {
+  RegisterBalloonsUnit();
+  RegisterTranslateUnit();
   RegisterUnitInit(QStringLiteral("Main"), TProcref([] {
                      Log("mainw init start");
                      Log("mainw init end");

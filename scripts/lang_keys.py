@@ -18,7 +18,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 LANG_FILE = ROOT / "data" / "lng" / "lang.eng"
 CODE_DIRS = ["foundation", "geometry", "bikemodel", "drawing", "appframe", "projectwindow", "dialogs",
-             "mainwindow", "launcher"]
+             "mainwindow", "webbrowser", "launcher"]
 
 # Calls whose first literal argument is a translation key. Short helper names (Tr, T, S) are the
 # file-local wrappers around the language handler.

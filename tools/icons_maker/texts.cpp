@@ -41,24 +41,24 @@ function send(cmd) { document.getElementById('overlay').style.display = 'block';
 <div class="filters">
 <a href="#" onclick="return send('#ALLFILES');">%allfiles%</a>
 <a href="#" onclick="return send('#MYFILES');">%myfiles%</a>
-<select onchange="send('#PREC:' + this.value);">
+<select onchange="send('filter:precision:' + this.value);">
 <option value="-1">%all%</option>
 <option value="0">%prec0%</option><option value="1">%prec1%</option><option value="2">%prec2%</option>
 <option value="3">%prec3%</option><option value="4">%prec4%</option><option value="5">%prec5%</option>
 </select>
-<select onchange="send('#TYPE:' + this.value);">
+<select onchange="send('filter:linkmode:' + this.value);">
 <option value="-1">%all%</option>
 %linkmodeoptions%
 </select>
 </div>
 <table>
 <tr>
-<th><a href="#" onclick="return send('#ORDER:0');">%filename%</a></th>
-<th><a href="#" onclick="return send('#ORDER:1');">%travel%</a></th>
-<th><a href="#" onclick="return send('#ORDER:2');">%date%</a></th>
-<th><a href="#" onclick="return send('#ORDER:3');">%author%</a></th>
-<th><a href="#" onclick="return send('#ORDER:4');">%precision%</a></th>
-<th><a href="#" onclick="return send('#ORDER:5');">%type%</a></th>
+<th><a href="#" onclick="return send('sort:filename');">%filename%</a></th>
+<th><a href="#" onclick="return send('sort:travel');">%travel%</a></th>
+<th><a href="#" onclick="return send('sort:date');">%date%</a></th>
+<th><a href="#" onclick="return send('sort:author');">%author%</a></th>
+<th><a href="#" onclick="return send('sort:precision');">%precision%</a></th>
+<th><a href="#" onclick="return send('sort:linkmode');">%type%</a></th>
 </tr>
 %tablecontent%
 </table>

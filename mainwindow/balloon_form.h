@@ -1,0 +1,88 @@
+#pragma once
+// The guided tour's balloon: a small frameless stay-on-top window whose tail points at one control
+// of the window the tour explains, with the step's texts, Back, Next and Close. One window serves
+// every tour; a tour asked for while another shows waits behind it. All texts are plain text.
+
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include "appframe/base_form.h"
+#include "mainwindow/balloon_shape.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class TBallonForm1 : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TBallonForm1(QWidget* parent = nullptr);
+
+  QPointer<QWidget> Form;
+  QString Key;
+  QString LastLang;
+  int N = 0;
+  QList<QPair<QString, QPointer<QWidget>>> PendingKeys;
+  QPointer<QWidget> CurrControl;
+  QRect PrevControlRect;
+
+  void ShowStep();
+  void PlaceBalloon();
+  // The text of a tour key: the language's own, an online translation of the English text, or
+  // the English text or default.
+  QString TourText(const QString& TextKey, QLabel* Label, const QString& Default);
+  void AddPending(const QString& aKey, QWidget* aForm);
+  TBalloonSides Sides() const { return fSides; }
+
+  QLabel* lbFormTitle;
+  QLabel* lbTitle;
+  QLabel* lbDescr;
+  QLabel* Image1;
+  QCheckBox* cbShowThis;
+  QCheckBox* cbGoogleTrans;
+  QPushButton* bPrev;
+  QPushButton* bNext;
+  QPushButton* bClose;
+  QTimer* Timer1;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  // Escape closes the balloon like its Close button.
+  void reject() override;
+
+ private:
+  void DrawOutline();
+  // "back", "forward" and "cancel" of the icon archive on the three buttons.
+  void SetIcons();
+  void Finished();
+  // The window the tour key explains now.
+  QWidget* TourForm(const QString& aKey, QWidget* Given) const;
+
+  QFrame* fPanel;
+  TBalloonSides fSides;
+  int fShownN = 0;  // the step now shown
+  bool fNeedShape = true;
+  bool fInStep = false;
+  bool fFinished = false;
+};
+
+// The balloon window, made on first use.
+TBallonForm1* GetBalloonForm();
+// Starts the tour of a window (key "mainform" or "prjform"); while another key shows it waits.
+void StartTour(const QString& Key, QWidget* Form);
+// Starts it only when the user and the settings allow and it did not start in this run yet.
+void AutoStartTour(const QString& Key, QWidget* Form);
+// Tests: the wait before a started tour shows (1000 ms).
+void SetTourStartDelay(int Ms);
+// How the tour finds a project window's current window; the main window sets it.
+void SetTourActiveProjectWindowFunc(QWidget* (*Func)());
+// Deletes the balloon window (program end, tests).
+void DestroyBalloonForm();

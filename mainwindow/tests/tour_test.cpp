@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "appframe/idle_manager.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "foundation/folders.h"
+#include "foundation/language_handler.h"
+#include "foundation/settings_store.h"
+#include "mainwindow/balloon_form.h"
+#include "mainwindow/balloon_shape.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/online_translate.h"
+#include "mainwindow/tour_file.h"
+#include "platform/registry.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "testsupport/loopback_http_server.h"
+
+using namespace std::chrono_literals;
+using testsupport::TLoopbackHttpServer;
+
+namespace {
+
+// Writes the user's copy of the tour file, newer than the program's, so the tour reads it.
+void WriteTour(const QByteArray& text) {
+  const QString path = GetAppDataFolder() + "tourdequivert.dat";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+  f.close();
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
+}
+
+class TourTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTourState();
+    ResetTourProgramState();
+    SetTourStartDelay(0);
+  }
+  void TearDown() override {
+    DestroyBalloonForm();
+    QFile::remove(GetAppDataFolder() + "tourdequivert.dat");
+    ResetTourState();
+    ResetTourProgramState();
+    SetTourStartDelay(1000);
+  }
+};
+
+// A window with named buttons; the ones listed in hidden are hidden.
+struct TFormWithButtons {
+  QWidget form;
+  explicit TFormWithButtons(const QStringList& names, const QStringList& hidden = {}) {
+    auto* v = new QVBoxLayout(&form);
+    for (const QString& n : names) {
+      auto* b = new QPushButton(n, &form);
+      b->setObjectName(n);
+      v->addWidget(b);
+      if (hidden.contains(n)) b->hide();
+    }
+    form.resize(300, 300);
+    form.show();
+  }
+};
+
+TEST_F(TourTest, StepLinesSplitIntoFieldsAndOnlyTheExactHeaderCounts) {
+  const TTourStep s = ParseTourStep("sbNew||-|TitleK||DescrK|New bike|Starts a bike | with a bar ");
+  EXPECT_EQ(s.Control, "sbNew");
+  EXPECT_TRUE(s.AltControl.isEmpty());
+  EXPECT_EQ(s.TitleKey, "TitleK");
+  EXPECT_EQ(s.DescrKey, "DescrK");
+  EXPECT_EQ(s.TitleDefault, "New bike");
+  EXPECT_EQ(s.DescrDefault, "Starts a bike | with a bar");
+
+  std::vector<TBalloonRecord> r{{"old", "x"}};
+  EXPECT_FALSE(ParseTourLines({"*** Tour de Quivert file **", "mainform|a|-|t|d|T|D"}, r));
+  EXPECT_FALSE(ParseTourLines({kTourHeader}, r));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_TRUE(ParseTourLines({kTourHeader, " mainform ||a|-|t|d|T|D", "prjform|b|c|t|d|T|D"}, r));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].key, "mainform");
+  EXPECT_EQ(r[0].content, "a|-|t|d|T|D");
+}
+
+TEST_F(TourTest, LoadingKeepsAGuardAndTellsANewTourOnce) {
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|a|-|t|d|T|D\n");
+  LoadTourFile();
+  EXPECT_EQ(TourRecords().size(), 1u);
+  EXPECT_FALSE(NewTourAvailable()) << "the first load has no version to compare with";
+  TRegistry reg;
+  EXPECT_FALSE(reg.ReadBool(kTourRegKey, "disabled", true));
+  EXPECT_EQ(reg.ReadString(kTourRegKey, "version", "").size(), 32);
+
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|a|-|t|d|T|D\nmainform|b|-|t|d|T|D\n");
+  LoadTourFile();
+  EXPECT_EQ(TourRecords().size(), 2u);
+  EXPECT_TRUE(NewTourAvailable());
+  EXPECT_FALSE(NewTourAvailable());
+
+  // A file of the size limit is not read; the steps loaded before stay.
+  QByteArray big = kTourHeader.toUtf8() + "\nmainform|c|-|t|d|T|D\n";
+  big += QByteArray(kMaxTourFileSize - big.size() - 1, ' ') + "\n";
+  ASSERT_EQ(big.size(), kMaxTourFileSize);
+  WriteTour(big);
+  LoadTourFile();
+  EXPECT_EQ(TourRecords().size(), 2u);
+
+  // A load that never ended leaves the guard up: tours stay off.
+  reg.WriteBool(kTourRegKey, "disabled", true);
+  LoadTourFile();
+  EXPECT_FALSE(ToursEnabled());
+  EXPECT_FALSE(HasTourRecords());
+  TFormWithButtons f({"a"});
+  StartTour("mainform", &f.form);
+  EXPECT_FALSE(IsTourRunning());
+}
+
+TEST_F(TourTest, StepsShowInOrderSkipHiddenControlsAndTheProjectTourFollows) {
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|m1|-|TkA|TkA|One|First"
+            "\nprjform|p1|-|TkC|TkC|Four|Project first"
+            "\nmainform|m2|m2alt|TkB|TkB|Two|Second"
+            "\nmainform|m3|-|TkD|TkD|Three|Third"
+            "\nmainform|m4|-|TkE|TkE|Hidden|Never shown\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1", "m2", "m2alt", "m3", "m4"}, {"m2", "m4"});
+  TFormWithButtons project({"p1"});
+  StartTour("mainform", &main.form);
+  StartTour("prjform", &project.form);
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  EXPECT_EQ(b->lbTitle->text(), "One");
+  EXPECT_EQ(b->CurrControl->objectName(), "m1");
+  EXPECT_FALSE(b->bPrev->isEnabled());
+  EXPECT_EQ(b->lbFormTitle->text(), "Main window");
+  // The outline: grey frame, the tail in lime, the panel inside.
+  const QImage shot = b->grab().toImage();
+  shot.save(QStringLiteral(QUIVERT_PICTURE_DIR "/balloon.png"));
+  int lime = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixelColor(x, y) == QColor(0, 255, 0) && (y < 16 || y >= shot.height() - 16)) ++lime;
+  EXPECT_GT(lime, 20) << "the tail in the strip above or below the panel";
+  EXPECT_EQ(shot.pixelColor(b->width() / 2, 17), QColor(96, 96, 96));
+  EXPECT_NE(shot.pixelColor(b->width() / 2, b->height() / 2), QColor(96, 96, 96));
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  EXPECT_EQ(b->lbTitle->text(), "Two");
+  EXPECT_EQ(b->CurrControl->objectName(), "m2alt") << "the hidden control's alternative";
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  EXPECT_EQ(b->lbTitle->text(), "Three");
+  // Only a hidden step is left of the main tour: Next goes on with the queued project tour rather
+  // than staying on this step.
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  EXPECT_EQ(b->Key, "prjform");
+  EXPECT_EQ(b->lbTitle->text(), "Four");
+  EXPECT_EQ(b->CurrControl, project.form.findChild<QWidget*>("p1"));
+  EXPECT_FALSE(b->bNext->isEnabled());
+  QTest::mouseClick(b->bClose, Qt::LeftButton);
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_TRUE(TourWasClosed());
+  EXPECT_FALSE(IsTourRunning());
+  // Once shown in this run, a tour does not start by itself again.
+  AutoStartTour("mainform", &main.form);
+  EXPECT_FALSE(IsTourRunning());
+}
+
+TEST_F(TourTest, NextBeforeOnlyHiddenStepsKeepsTheBalloonAndBackStillWorks) {
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second"
+            "\nmainform|m3|-|TkC|TkC|Hidden|Never\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1", "m2", "m3"}, {"m3"});
+  StartTour("mainform", &main.form);
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_EQ(b->lbTitle->text(), "Two");
+  QTest::mouseClick(b->bPrev, Qt::LeftButton);
+  EXPECT_EQ(b->lbTitle->text(), "One");
+  // The window it explains closes: the balloon follows at the next check.
+  main.form.hide();
+  b->PlaceBalloon();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !b->isVisible(); }, 5000));
+}
+
+TEST_F(TourTest, TheSwitchesAreKeptAndAUserWhoTurnedToursOffGetsNone) {
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1"});
+  AutoStartTour("mainform", &main.form);
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  b->cbShowThis->setChecked(false);
+  b->close();
+  EXPECT_FALSE(TRegistry().ReadBool(kTourRegKey, "always", true));
+  ResetTourProgramState();
+  LoadTourFile();
+  AutoStartTour("mainform", &main.form);
+  EXPECT_FALSE(IsTourRunning());
+}
+
+TEST_F(TourTest, AMissingTextIsTranslatedOnlineOnceAndThenComesFromTheCache) {
+  TLoopbackHttpServer server(10, 30s);
+  server.Script(
+      "/language/translate/v2",
+      {200, R"({"data":{"translations":[{"translatedText":"Schritt &amp; Text"}]}})", "application/json"});
+  SettingsIni().WriteString("Translate", "BaseAddress", server.BaseAddress());
+  TranslationCache().Clear();
+  // A language of its own without the tour's texts, translated into German by the service.
+  QDir().mkpath(GetAppDataFolder() + "lng");
+  QFile lang(GetAppDataFolder() + "lng/lang.tst");
+  ASSERT_TRUE(lang.open(QIODevice::WriteOnly));
+  lang.write("\xEF\xBB\xBF; Quivert test translation file\n[Language]\n__Language=Test\nGCode=de\n");
+  lang.close();
+  ASSERT_TRUE(InitLanguage("tst"));
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1", "m2"});
+  StartTour("mainform", &main.form);
+  TBallonForm1* b = GetBalloonForm();
+  const bool shown = QTest::qWaitFor([&] { return b->isVisible(); }, 10000);
+  InitLanguage("eng");
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(b->cbGoogleTrans->isEnabled());
+  EXPECT_EQ(b->lbTitle->text(), "Schritt & Text");
+  EXPECT_EQ(server.Requests().size(), 3u) << "window title, title and description";
+  b->LastLang = "tst";
+  ASSERT_TRUE(InitLanguage("tst"));
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  QTest::mouseClick(b->bPrev, Qt::LeftButton);
+  InitLanguage("eng");
+  EXPECT_EQ(b->lbTitle->text(), "Schritt & Text");
+  EXPECT_EQ(server.Requests().size(), 5u) << "only the second step's two texts were new";
+  SettingsIni().EraseSection("Translate");
+  TranslationCache().Clear();
+  QFile::remove(lang.fileName());
+}
+
+TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {
+  const TBalloonSides topLeft{-1, -1};
+  EXPECT_EQ(BalloonTail(541, 340, topLeft), QPolygon({{0, 0}, {0, 32}, {16, 32}, {16, 16}}));
+  const QRect work(0, 0, 1600, 1000);
+  const QSize size(541, 340);
+  struct Case {
+    QRect control;
+    TBalloonSides sides;
+  };
+  for (const Case& c : {Case{{10, 10, 40, 20}, {-1, -1}}, Case{{1500, 10, 40, 20}, {1, -1}},
+                        Case{{10, 900, 40, 20}, {-1, 1}}, Case{{1500, 900, 40, 20}, {1, 1}}}) {
+    const TBalloonSides s = BalloonSides(c.control, size, work);
+    EXPECT_EQ(s.sx, c.sides.sx);
+    EXPECT_EQ(s.sy, c.sides.sy);
+    const QPoint tip = BalloonPosition(c.control, size, s, work) + BalloonTail(541, 340, s)[0];
+    EXPECT_LE((tip - QPoint(c.control.center().x(), s.sy < 0 ? c.control.bottom() + 1 : c.control.top()))
+                  .manhattanLength(),
+              3)
+        << c.control.x() << "," << c.control.y();
+    EXPECT_TRUE(BalloonRegion(541, 340, s).contains(BalloonTail(541, 340, s)[2]));
+  }
+}
+
+// Every control the shipped tour names exists in its window, so no step points at nothing.
+TEST(ShippedTour, EveryNamedControlExistsInItsWindow) {
+  projectwindowtests::InitBikeModel();
+  QFile f(QStringLiteral(QUIVERT_SOURCE_DIR) + "/data/tourdequivert.dat");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  std::vector<TBalloonRecord> records;
+  ASSERT_TRUE(ParseTourLines(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts), records));
+  SettingsIni().WriteInteger("Settings", "RenderMode", 0);
+  TMainForm1 main;
+  const QDir& samples = projectwindowtests::SampleBikeDir();
+  std::unique_ptr<TProjectWindow> project(TProjectWindow::OpenFile(
+      samples.filePath(samples.entryList({"*.qvk"}, QDir::Files, QDir::Name).first())));
+  ASSERT_NE(project, nullptr);
+  int main_steps = 0, project_steps = 0;
+  for (const TBalloonRecord& r : records) {
+    const TTourStep s = ParseTourStep(r.content);
+    QWidget* form = r.key == "mainform" ? static_cast<QWidget*>(&main) : project.get();
+    ASSERT_TRUE(r.key == "mainform" || r.key == "prjform") << r.key.toStdString();
+    (r.key == "mainform" ? main_steps : project_steps)++;
+    const QString name = s.Control == "GraphImage" ? "GraphImage32" : s.Control;
+    EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << r.key.toStdString() << ": " << name.toStdString();
+    if (!s.AltControl.isEmpty()) {
+      EXPECT_NE(form->findChild<QWidget*>(s.AltControl), nullptr) << s.AltControl.toStdString();
+    }
+    EXPECT_FALSE(s.TitleDefault.isEmpty());
+    EXPECT_FALSE(s.DescrDefault.isEmpty());
+  }
+  EXPECT_GE(main_steps, 3);
+  EXPECT_GE(project_steps, 3);
+}
+
+}  // namespace
