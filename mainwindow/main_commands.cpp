@@ -6,11 +6,13 @@ const std::array<TMainCommand, kMainCommandCount>& MainCommands() {
       {mcOpen, "sbOpen", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), true, false},
       {mcOpenRecent, "sbOpenRecent", "OpenedFiles", QKeySequence(), true, false},
       {mcMenu, "sbMenu", "Menu", QKeySequence(), true, false},
+      {mcSettings, "mnSettings", "Settings", QKeySequence(Qt::ALT | Qt::Key_P), false, true},
       {mcCloseTab, "Close1", "Close", QKeySequence(), false, false},
       {mcCloseAll, "mnCloseAll1", "CloseAll", QKeySequence(), false, true},
       {mcNextTab, "NextTab", "NextTab", QKeySequence(Qt::CTRL | Qt::Key_Tab), false, false},
       {mcPrevTab, "PrevTab", "PrevTab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false, false},
       {mcHelp, "mnHelp1", "Help", QKeySequence(Qt::Key_F1), false, true},
+      {mcAbout, "mnAbout1", "About", QKeySequence(), false, true},
       {mcExit, "sbExit1", "Exit", QKeySequence(), false, true},
   }};
   return table;

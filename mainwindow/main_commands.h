@@ -11,11 +11,13 @@ enum TMainCommandId : std::uint8_t {
   mcOpen,
   mcOpenRecent,
   mcMenu,
+  mcSettings,
   mcCloseTab,
   mcCloseAll,
   mcNextTab,
   mcPrevTab,
   mcHelp,
+  mcAbout,
   mcExit,
   kMainCommandCount
 };

@@ -33,6 +33,7 @@
 
 #include "appframe/control_utils.h"
 #include "appframe/hint_hold_back.h"
+#include "appframe/hint_timing_style.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/skin.h"
@@ -54,11 +55,13 @@
 #include "mainwindow/language_start.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/project_file_check.h"
-#include "platform/user_file.h"
+#include "mainwindow/proxy_settings.h"
 #include "mainwindow/skin_container.h"
 #include "mainwindow/window_bounds.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
+#include "platform/secret_store.h"
+#include "platform/user_file.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 
@@ -136,6 +139,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
     Log("load settings...");
     fSettings = ReadProgramSettings(SettingsIni());
     ApplyRenderStartupTry(SettingsIni());
+    LoadProxySettings(SettingsIni(), GetSecretStore());
     if (fSettings.Monitor > 0) SetMonitorIndex(fSettings.Monitor);
     Log("load settings OK");
     ActivateStoredSkin(fSettings.Skin);
@@ -174,6 +178,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   }
   SetFilesListHook([this] { NeedUpdateList(false); });
   new THintHoldBack(this);
+  InstallHintTiming();
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
@@ -287,6 +292,13 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
       break;
     case mcMenu:
       pmMenu1->exec(QCursor::pos());
+      break;
+    case mcSettings:
+      if (TProjectWindow* w = ActivePrjChild()) w->StopAnimation();
+      AddDelayedAction(QStringLiteral("settings"), Guarded([this] { ExecSettings(); }), 0);
+      break;
+    case mcAbout:
+      AboutBox()->exec();
       break;
     case mcCloseTab:
       if (TProjectWindow* w = ActivePrjChild(); w && ProjectMayClose(w)) w->close();
@@ -678,6 +690,8 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
   TProjectWindow* w = OpenAndPlace([&] { return TProjectWindow::OpenFile(fn, WindowSettings); },
                                    QStringLiteral("MainForm DoLoad"));
   LoadingProject = false;
+  for (const QString& line : FilesToReloadCopy)
+    if (w && line.contains(fn)) w->AutoLoaded = true;
   return w;
 }
 
@@ -800,10 +814,18 @@ void TMainForm1::ActivateWindow(TProjectWindow* W) {
       tabcFiles->setCurrentIndex(i);
       UpdatingList = was;
     }
-  if (FLastActiveChild == W) return;
+  if (FLastActiveChild == W && !W->FirstActivate) return;
   FLastActiveChild = W;
+  W->ActivateCalled = false;
   W->raise();
   W->setFocus();
+  // A child window gets no activation of its own from the desktop: it is brought up to date here.
+  QPointer<TProjectWindow> target(W);
+  GetIdleManager()->AddSingleTask(Guarded([target] {
+                                    if (target && IsProjectWindow(target) && !target->ActivateCalled)
+                                      target->FormActivate();
+                                  }),
+                                  false, QStringLiteral("checkactivate"), 500, true);
 }
 
 void TMainForm1::tabcFilesChange(int Index) {

@@ -26,6 +26,8 @@ class QToolButton;
 class TProjectWindow;
 class TStartupProgressBar;
 class TMainFormOnline;
+class TSettingsForm;
+class TAboutBox;
 
 class TMainForm1 : public TBaseForm {
   Q_OBJECT
@@ -106,6 +108,16 @@ class TMainForm1 : public TBaseForm {
   static QString GetHelpFileName(const QString& ProgramFolder, const QString& LangExt);
   void bHelpClick();
 
+  // The program settings dialog and the About box, made on first use.
+  TSettingsForm* SettingsForm();
+  TAboutBox* AboutBox();
+  // Shows the settings dialog; OK saves the settings, the restart result restarts the program.
+  void ExecSettings();
+  // Saves, closes every window when all agree, and starts the program anew after this one ended.
+  void TryRestartProgram();
+  // The project window's list of shortcuts, offered by the settings dialog while set.
+  std::function<void()> ShowShortcutsList;
+
   // Where the test hook writes the window's state ("QUIVERT_STATE_FILE"); empty when off.
   void WriteStateFile();
 
@@ -151,6 +163,8 @@ class TMainForm1 : public TBaseForm {
   TAppDialogs fDialogs;  // the forms the project windows reach
   QStringList fRecentFiles;
   TMainFormOnline* fOnline = nullptr;  // version check, web downloads, drops
+  TSettingsForm* fSettingsForm = nullptr;
+  TAboutBox* fAboutBox = nullptr;
   std::vector<TReloadItem> FilesToReload;
   QStringList FilesToReloadCopy;
   bool fReloadListMade = false;

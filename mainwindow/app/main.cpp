@@ -1,7 +1,10 @@
 // The program quivert.
 
 #include "mainwindow/program_main.h"
+#include "mainwindow/restart_request.h"
 
 int main(int argc, char** argv) {
-  return RunQuivert(argc, argv);
+  const int rc = RunQuivert(argc, argv);
+  StartRequestedRestart();
+  return rc;
 }
