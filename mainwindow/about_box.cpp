@@ -1,5 +1,6 @@
 #include "mainwindow/about_box.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "appframe/link_label2.h"
 #include "appframe/message_dialogs.h"

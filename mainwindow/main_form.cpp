@@ -298,7 +298,7 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
       AddDelayedAction(QStringLiteral("settings"), Guarded([this] { ExecSettings(); }), 0);
       break;
     case mcAbout:
-      AboutBox()->exec();
+      bAboutClick();
       break;
     case mcCloseTab:
       if (TProjectWindow* w = ActivePrjChild(); w && ProjectMayClose(w)) w->close();

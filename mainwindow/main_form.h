@@ -111,6 +111,8 @@ class TMainForm1 : public TBaseForm {
   // The program settings dialog and the About box, made on first use.
   TSettingsForm* SettingsForm();
   TAboutBox* AboutBox();
+  // Shows the About box.
+  void bAboutClick();
   // Shows the settings dialog; OK saves the settings, the restart result restarts the program.
   void ExecSettings();
   // Saves, closes every window when all agree, and starts the program anew after this one ended.

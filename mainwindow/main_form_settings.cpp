@@ -25,6 +25,10 @@ TAboutBox* TMainForm1::AboutBox() {
   return fAboutBox;
 }
 
+void TMainForm1::bAboutClick() {
+  AboutBox()->exec();
+}
+
 void TMainForm1::ExecSettings() {
   if (TProjectWindow* w = ActivePrjChild()) w->StopAnimation();
   const int result = SettingsForm()->exec();

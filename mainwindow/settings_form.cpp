@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,10 +20,10 @@
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/msg_dlg_answers.h"
-#include "appframe/shell_open.h"
 #include "appframe/skin.h"
 #include "drawing/drawing_gle.h"
 #include "drawing/gl_engine.h"
+#include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
@@ -243,7 +244,7 @@ void TSettingsForm::BuildForm() {
 
   auto* cbLang = findChild<QComboBox*>("cbLang");
   connect(cbLang, &QComboBox::activated, this, &TSettingsForm::LanguageChanged);
-  connect(findChild<QComboBox*>("cbSkins"), &QComboBox::activated, this, &TSettingsForm::SkinChanged);
+  connect(findChild<QComboBox*>("cbSkins"), &QComboBox::activated, this, &TSettingsForm::SkinPicked);
   connect(findChild<QComboBox*>("cbUnit"), &QComboBox::activated, this, [this] { UnitChanged(); });
   for (const char* name : {"cbRenderMode", "cbGLQuality"})
     connect(findChild<QComboBox*>(name), &QComboBox::activated, this, [this] { UpdateEnabled(); });
@@ -447,7 +448,7 @@ void TSettingsForm::LanguageChanged(int Entry) {
   FillControls();
 }
 
-void TSettingsForm::SkinChanged(int Entry) {
+void TSettingsForm::SkinPicked(int Entry) {
   if (fFilling || Entry < 0) return;
   const QStringList& names = TSkinContainerForm::InternalSkinNames();
   SetSkin(Entry > 0, Entry > 0 && Entry <= names.size() ? names[Entry - 1] : QString());

@@ -49,7 +49,7 @@ class TSettingsForm : public TBaseForm {
   void FillLists();
   void UpdateEnabled();
   void LanguageChanged(int Entry);
-  void SkinChanged(int Entry);
+  void SkinPicked(int Entry);
   void UnitChanged();
   void ProxyTicked();
   void FontClicked();

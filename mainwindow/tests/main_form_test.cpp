@@ -537,6 +537,8 @@ TEST_F(MainFormTest, SettingsComeFromAltPAndTheMenuAndAboutFromTheMenu) {
       EXPECT_TRUE(modal->findChild<QWidget*>("sbShowShortcuts")->isHidden());
       QTest::keyClick(modal, Qt::Key_Escape);
     }});
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(GetProjectWindow(0), Qt::Key_P, Qt::AltModifier);
     ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
   }

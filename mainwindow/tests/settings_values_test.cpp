@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/code_text.h"
 #include "foundation/globals.h"
 #include "foundation/logger.h"
-#include "foundation/str_util.h"
 #include "mainwindow/font_value.h"
 #include "mainwindow/http_get.h"
 #include "mainwindow/program_settings.h"
@@ -27,7 +27,7 @@ class SettingsValuesTest : public ::testing::Test {
   }
   QByteArray FileContent() {
     ini.Sync();
-    QFile f(ini.FileName());
+    QFile f(dir.filePath("r.ini"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 
