@@ -814,7 +814,7 @@ void TMainForm1::ActivateWindow(TProjectWindow* W) {
       tabcFiles->setCurrentIndex(i);
       UpdatingList = was;
     }
-  if (FLastActiveChild == W && !W->FirstActivate) return;
+  if (FLastActiveChild == W) return;
   FLastActiveChild = W;
   W->ActivateCalled = false;
   W->raise();

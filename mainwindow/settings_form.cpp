@@ -493,7 +493,7 @@ void TSettingsForm::FontClicked() {
 
 void TSettingsForm::ClearAnswersClicked() {
   ClearMsgDlgAnswers();
-  ShowInfoDlg(Tr("OK", "OK"), 1000);
+  ShowInfoDlg(Tr("OK", "OK"), 1000, true);
 }
 
 void TSettingsForm::SelectBackupDir() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "appframe/idle_manager.h"
 #include "appframe/link_label2.h"
 #include "foundation/settings_store.h"
 #include "platform/registry_ini_file.h"
@@ -60,6 +61,8 @@ TEST(AboutBoxTest, LinksComeFromTheSettingsTextsArePlainAndComponentsAreListed) 
   box.show();
   EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), "changed");
   ini.EraseSection("Links");
+  // The forms' deferred log lines are written before the next test queues its own work.
+  QTRY_VERIFY(GetIdleManager()->SingleTaskNames().isEmpty());
 }
 
 }  // namespace

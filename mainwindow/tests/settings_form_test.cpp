@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include "mainwindow/program_settings.h"
 #include "platform/registry_ini_file.h"
 #include "platform/tests/fake_secret_backend.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
 
 namespace {
@@ -61,7 +63,6 @@ struct TSavedSettings {
 class SettingsFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GetLogger()->AttachToStrings(&log);
     TGlobals& g = GlobalSettings();
     g.RenderMode = g.RenderModeSetting = rmGR32;
     g.PerpStep = 20;
@@ -69,10 +70,7 @@ class SettingsFormTest : public ::testing::Test {
     SetMetricType(mtMM);
     THTTPGet::SetProxySettings({});
   }
-  void TearDown() override {
-    GetLogger()->DetachStrings();
-    InitLanguage(QStringLiteral("eng"));
-  }
+  void TearDown() override { InitLanguage(QStringLiteral("eng")); }
   template <typename T = QWidget>
   T* W(const char* name) {
     T* w = form.findChild<T*>(QString::fromLatin1(name));
@@ -101,7 +99,7 @@ class SettingsFormTest : public ::testing::Test {
 
   TSavedSettings saved;
   TFakeKeyring keyring;
-  QStringList log;
+  testsupport::TLogCapture log;
   int maxCurves = 4;
   TSettingsForm form{{"ENG", "TST"}, {"English", "Testish"}, &maxCurves};
 };
@@ -135,7 +133,7 @@ TEST_F(SettingsFormTest, CloseStoresEveryControlAndEscStoresNothing) {
 
   // Shown again, everything is read anew; Close stores the changes.
   Show();
-  EXPECT_EQ(W<TInchEdit>("InchEdit1")->text(), "20");
+  EXPECT_EQ(W<TInchEdit>("InchEdit1")->Value(), 20);
   for (const TTick& t : ticks) W<QCheckBox>(t.Control)->click();
   W<TInchEdit>("InchEdit1")->setText("55");
   W<TInchEdit>("InchEdit2")->setText("400");
@@ -213,11 +211,12 @@ TEST_F(SettingsFormTest, ARendererChangeAsksForARestart) {
 
 TEST_F(SettingsFormTest, TheLanguageActsAtOnceAndMayBringItsFont) {
   // A second language beside the program, as a translation would ship.
-  const QString path = GetProgramFolder() + "lng/lang.tst";
+  QString path;
+  ResolveDataFile("lng/lang.tst", true, false, path, false);
   for (const char* font : std::initializer_list<const char*>{"Test Sans", nullptr}) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("; Quivert test translation file\n[Language]\n__Language=Testish\n");
+    f.write("\xEF\xBB\xBF; Quivert test translation file\n[Language]\n__Language=Testish\n");
     if (font) f.write(QByteArray("__Font=") + font + "\n");
     f.write("[Common]\nSettings=Einstellungen\n");
     f.close();
@@ -269,7 +268,7 @@ TEST_F(SettingsFormTest, TheProxyPasswordGoesToTheKeyringOnly) {
   EXPECT_TRUE(content.contains("HTTPProxy")) << content.constData();
   for (const QString& written : {password, StrToHexW(password), StrToHexW(password).toLower()})
     EXPECT_FALSE(content.contains(written.toUtf8())) << "settings file holds the password";
-  for (const QString& line : log) EXPECT_FALSE(line.contains(password)) << line.toStdString();
+  EXPECT_FALSE(log.Text().contains(password)) << log.Text().toStdString();
   EXPECT_FALSE(GlobalSettings().HTTPProxySettings.contains(StrToHexW(password)));
 
   // Shown again, the field holds the keyring's password, hidden.
@@ -291,7 +290,7 @@ TEST_F(SettingsFormTest, WithoutAKeyringThePasswordLastsForTheRunAndTheDialogSay
   EXPECT_TRUE(keyring.State->Secrets.isEmpty());
   EXPECT_EQ(GetSecretStore().Get("HTTPProxy"), "only-for-now");
   EXPECT_FALSE(GlobalSettings().HTTPProxySettings.contains(StrToHexW(u"only-for-now")));
-  for (const QString& line : log) EXPECT_FALSE(line.contains("only-for-now")) << line.toStdString();
+  EXPECT_FALSE(log.Text().contains("only-for-now"));
 }
 
 TEST_F(SettingsFormTest, FontFolderShortcutsAndRememberedAnswers) {
@@ -330,12 +329,15 @@ TEST_F(SettingsFormTest, FontFolderShortcutsAndRememberedAnswers) {
   const QString key = kMsgBoxesKey + "\\TestQuestion";
   WriteMsgDlgAutoResult(key, 6);
   ASSERT_EQ(ReadMsgDlgAutoResult(key), 6);
-  {
-    // The "OK" box closes by itself.
-    TModalDriver driver({}, 5000, TModalDriver::kLetOthersShow);
-    W<QPushButton>("sbClearMsgDlgAns")->click();
-  }
+  const auto messageUp = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "Information") return true;
+    return false;
+  };
+  W<QPushButton>("sbClearMsgDlgAns")->click();
   EXPECT_NE(ReadMsgDlgAutoResult(key), 6);
+  EXPECT_TRUE(messageUp()) << "the \"OK\" box";
+  QTRY_VERIFY_WITH_TIMEOUT(!messageUp(), 5000);  // it closes by itself
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Chosen Face") << "the font acts at once";
 }

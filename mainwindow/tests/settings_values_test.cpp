@@ -14,14 +14,13 @@
 #include "mainwindow/proxy_settings.h"
 #include "platform/registry_ini_file.h"
 #include "platform/tests/fake_secret_backend.h"
+#include "testsupport/log_capture.h"
 
 namespace {
 
 class SettingsValuesTest : public ::testing::Test {
  protected:
-  void SetUp() override { GetLogger()->AttachToStrings(&log); }
   void TearDown() override {
-    GetLogger()->DetachStrings();
     THTTPGet::SetProxySettings(proxy0);
     GlobalSettings() = globals0;
   }
@@ -35,7 +34,7 @@ class SettingsValuesTest : public ::testing::Test {
   THTTPProxy proxy0 = THTTPGet::ProxySettings();
   QTemporaryDir dir;
   TRegistryIniFile ini{"Software\\Quivert2013", dir.filePath("r.ini")};
-  QStringList log;
+  testsupport::TLogCapture log;
 };
 
 TEST_F(SettingsValuesTest, FontValueKeepsItsLayoutAndCutsAtACharacterBoundary) {
@@ -48,7 +47,7 @@ TEST_F(SettingsValuesTest, FontValueKeepsItsLayoutAndCutsAtACharacterBoundary) {
       {QString(300, u'x'), 255},                                      // cut to 255 characters
       {QString(128, QChar(0x00E9)), 254},                             // two-byte letters: never half a letter
       {QString(60, QChar(0x4E2D)) + "ab", 180 + 2},                   // three-byte letters fit
-      {QString(63, u'a') + QString(64, QChar(0x20AC)), 63 + 63 * 3},  // 255 would split a euro sign
+      {QString(62, u'a') + QString(65, QChar(0x20AC)), 62 + 64 * 3},  // 255 would split a euro sign
   };
   for (const TCase& c : cases) {
     QFont f;
@@ -109,7 +108,8 @@ TEST_F(SettingsValuesTest, AnOlderProxyPasswordMovesToTheKeyringAndLeavesTheFile
     EXPECT_EQ(THTTPGet::ProxySettings().Password, password) << "the client still has it for this run";
     EXPECT_EQ(keyring.State->Secrets.value(kProxyPasswordKey), available ? password : QString());
     EXPECT_EQ(GetSecretStore().Get(kProxyPasswordKey), password);
-    for (const QString& line : log) EXPECT_FALSE(line.contains(password)) << line.toStdString();
+    EXPECT_TRUE(log.Text().contains("Proxy password")) << "the move is logged, without the password";
+    EXPECT_FALSE(log.Text().contains(password)) << log.Text().toStdString();
   }
 }
 
