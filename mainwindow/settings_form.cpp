@@ -21,6 +21,8 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/msg_dlg_answers.h"
 #include "appframe/skin.h"
+#include "drawing/bitmap_ex.h"
+#include "drawing/bitmap_lib.h"
 #include "drawing/drawing_gle.h"
 #include "drawing/gl_engine.h"
 #include "foundation/folders.h"
@@ -289,10 +291,28 @@ void TSettingsForm::showEvent(QShowEvent* e) {
   } else {
     resize(fW0 * dpi / 96, fH0 * dpi / 96);
   }
+  LoadIcons();
+  CenterOnScreen();
   fCheckUpdate0 = GlobalSettings().CheckForNewVersion;
   fQuality0 = GlobalSettings().RenderQuality;
   FillControls();
   fProxyPassword0 = findChild<QLineEdit*>("eProxyPswd")->text();
+}
+
+void TSettingsForm::LoadIcons() {
+  const auto icon = [](const char* Name, int Height) {
+    std::unique_ptr<TBitmapEx> b;
+    try {
+      b = GetLibIcon(QString::fromLatin1(Name), 0, Height, 0, false);
+    } catch (const std::exception&) {
+      return QPixmap();  // a damaged icon archive leaves the place empty
+    }
+    return b ? QPixmap::fromImage(b->Image()) : QPixmap();
+  };
+  const int h = findChild<QComboBox*>("cbFontSizeGraph")->sizeHint().height();
+  findChild<QLabel*>("imGraph")->setPixmap(icon("graph", h));
+  findChild<QLabel*>("imBike")->setPixmap(icon("bikesmall", h));
+  findChild<QToolButton*>("sbShowBackupDir")->setIcon(QIcon(icon("open", h - 6)));
 }
 
 void TSettingsForm::LoadTexts() {

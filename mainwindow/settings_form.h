@@ -46,6 +46,7 @@ class TSettingsForm : public TBaseForm {
  private:
   void BuildForm();
   void LoadTexts();
+  void LoadIcons();
   void FillLists();
   void UpdateEnabled();
   void LanguageChanged(int Entry);
