@@ -264,12 +264,12 @@ void TMainForm1::BuildForm() {
 
 void TMainForm1::BuildCommands() {
   for (const TMainCommand& c : MainCommands()) {
-    auto* a = new QAction(Tr(QString::fromLatin1(c.CaptionKey)), this);
+    auto* a = new QAction(this);
     a->setObjectName(QString::fromLatin1(c.Name));
+    SetCommandText(a, c);
     if (!c.Shortcut.isEmpty()) {
       a->setShortcut(c.Shortcut);
       a->setShortcutContext(Qt::WindowShortcut);
-      a->setToolTip(a->text() + QStringLiteral(" (") + c.Shortcut.toString(QKeySequence::NativeText) + ')');
       addAction(a);
     }
     connect(a, &QAction::triggered, this, [this, id = c.Id] { RunCommand(id); });
@@ -343,8 +343,16 @@ TProcref TMainForm1::Guarded(std::function<void()> Work) {
 
 // ---- captions, icons and help
 
+void TMainForm1::SetCommandText(QAction* a, const TMainCommand& c) {
+  a->setText(Tr(QString::fromLatin1(c.CaptionKey)));
+  if (!c.Shortcut.isEmpty())
+    a->setToolTip(a->text() + QStringLiteral(" (") + c.Shortcut.toString(QKeySequence::NativeText) + ')');
+}
+
 void TMainForm1::LoadMainCaptions() {
   setWindowTitle(QStringLiteral("Quivert %1 ").arg(QStringLiteral("Ombrel")) + Tr(QStringLiteral("Version")));
+  // The commands follow the language, which the settings may have changed.
+  for (const TMainCommand& c : MainCommands()) SetCommandText(fActions[c.Id], c);
   LoadIcons();
 }
 
@@ -358,7 +366,8 @@ void TMainForm1::LoadIcons() {
   static constexpr TGlyph kGlyphs[] = {{mcNew, "newbike", gkButton},   {mcOpen, "open", gkButton},
                                        {mcMenu, "menu", gkButton},     {mcOpenRecent, "downblack", gkArrow},
                                        {mcCloseTab, "cancel", gkMenu}, {mcCloseAll, "closeall", gkMenu},
-                                       {mcHelp, "help", gkMenu}};
+                                       {mcHelp, "help", gkMenu},       {mcSettings, "options", gkMenu},
+                                       {mcAbout, "about", gkMenu}};
   const int h = pnTBH->height() - 4;
   const int menuSize = std::max(ScaleToCurrentMonitorDPI(16) - 2, 16);
   for (const TGlyph& g : kGlyphs) {

@@ -138,6 +138,8 @@ class TMainForm1 : public TBaseForm {
   // Work for the idle manager that does nothing once this window is gone or the program closes.
   TProcref Guarded(std::function<void()> Work);
   void BuildCommands();
+  // The translated caption of a command's action, and its hint with the shortcut.
+  static void SetCommandText(QAction* a, const TMainCommand& c);
   void RunCommand(TMainCommandId Id);
   void IdleProc(QObject* Sender, bool& Done);
   void RunPhase();

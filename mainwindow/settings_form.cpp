@@ -178,7 +178,9 @@ void TSettingsForm::BuildForm() {
   };
   line("lbLang", List(this, "cbLang"));
   line("lbSkins", List(this, "cbSkins"));
-  line("lbRenderMode", List(this, "cbRenderMode"), List(this, "cbGLQuality"));
+  QComboBox* renderMode = List(this, "cbRenderMode");
+  renderMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  line("lbRenderMode", renderMode, List(this, "cbGLQuality"));
   auto* fontRow = new QWidget(this);
   auto* fh = new QHBoxLayout(fontRow);
   fh->setContentsMargins(0, 0, 0, 0);
