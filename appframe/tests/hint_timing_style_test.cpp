@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProxyStyle>
 
 namespace {
 
@@ -13,7 +14,9 @@ TEST(HintTimingStyleTest, HintsWakeUpAfterFiftyMillisecondsAndTheLookStays) {
   QStyle* style = QApplication::style();
   EXPECT_EQ(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 50);
   EXPECT_EQ(style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay), fallAsleep);
-  EXPECT_EQ(style->name(), name);
+  auto* proxy = qobject_cast<QProxyStyle*>(style);
+  ASSERT_TRUE(proxy);
+  EXPECT_EQ(proxy->baseStyle()->name(), name) << "the same look underneath";
   InstallHintTiming();
   EXPECT_EQ(QApplication::style(), style) << "installed once";
 }
