@@ -1,7 +1,5 @@
 // The main window's settings and About commands and the restart the settings may ask for.
 
-#include <QApplication>
-
 #include "foundation/globals.h"
 #include "foundation/logger.h"
 #include "mainwindow/about_box.h"
@@ -48,7 +46,7 @@ void TMainForm1::TryRestartProgram() {
   if (!FormCloseQuery()) return;
   GetLogger()->Log(QStringLiteral("Restarting the program"));
   RequestRestart();
+  // The closed main window ends the event loop; the new start follows the end of this one.
   fClosed = true;
   close();
-  QApplication::quit();
 }

@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -37,6 +39,7 @@
 #include "foundation/settings_store.h"
 #include "geometry/display_units.h"
 #include "mainwindow/program_settings.h"
+#include "mainwindow/restart_request.h"
 #include "mainwindow/skin_container.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
@@ -563,6 +566,57 @@ TEST_F(MainFormTest, SettingsComeFromAltPAndTheMenuAndAboutFromTheMenu) {
     form->Command(mcAbout)->trigger();
     ASSERT_TRUE(WaitUntil([&] { return driver.Done(); }));
   }
+}
+
+// Clicks the button of a message window whose caption is Caption.
+void ClickCaption(QWidget* modal, const QString& Caption) {
+  for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+    if (b->text().remove(u'&') == Caption) return b->click();
+  ADD_FAILURE() << "no button " << Caption.toStdString() << " in " << testsupport::DescribeWindow(modal);
+}
+
+TEST_F(MainFormTest, ARestartFromTheSettingsHappensOnlyWhenEveryWindowMayClose) {
+  Start({"/NOSPLASH"});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+  TProjectWindow* w = GetProjectWindow(0);
+  w->UpdateWithUndo(
+      0, [] {}, false);  // one change
+  ASSERT_TRUE(w->Modified());
+  const auto restartSteps = [&](int SaveAnswer) {
+    return std::deque<testsupport::TModalDriver::TStep>{
+        [](QWidget* settings) {
+          auto* mode = settings->findChild<QComboBox*>("cbRenderMode");
+          mode->setCurrentIndex(1);  // OpenGL instead of the raster back-end
+          emit mode->activated(1);
+          // Clicked once this step has returned: the question it brings is the driver's next step.
+          QTimer::singleShot(0, settings->findChild<QPushButton*>("bOK"), &QPushButton::click);
+        },
+        [](QWidget* question) { ClickCaption(question, "Restart"); },
+        [SaveAnswer](QWidget* save) { static_cast<QDialog*>(save)->done(SaveAnswer); }};
+  };
+  {
+    // Cancel at the unsaved changes: nothing closes, no new start.
+    testsupport::TModalDriver driver(restartSteps(mrCancel));
+    form->Command(mcSettings)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  }
+  EXPECT_FALSE(RestartRequested());
+  EXPECT_EQ(ProjectWindowCount(), 1);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(AppClosing);
+  {
+    // No: the changes are dropped, every window closes, the program starts anew after its end.
+    testsupport::TModalDriver driver(restartSteps(mrNo));
+    form->Command(mcSettings)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  }
+  EXPECT_TRUE(RestartRequested());
+  EXPECT_EQ(ProjectWindowCount(), 0);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(SettingsIni().ReadInteger("Settings", "RenderMode", -1), int(rmOGL))
+      << "saved for the next start";
 }
 
 }  // namespace
