@@ -179,8 +179,12 @@ void TSettingsForm::BuildForm() {
   line("lbLang", List(this, "cbLang"));
   line("lbSkins", List(this, "cbSkins"));
   QComboBox* renderMode = List(this, "cbRenderMode");
-  renderMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  line("lbRenderMode", renderMode, List(this, "cbGLQuality"));
+  renderMode->setMinimumContentsLength(30);  // the whole "Hardware accelerated (OpenGL)"
+  renderMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  QComboBox* quality = List(this, "cbGLQuality");
+  quality->setMinimumContentsLength(16);
+  quality->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  line("lbRenderMode", renderMode, quality);
   auto* fontRow = new QWidget(this);
   auto* fh = new QHBoxLayout(fontRow);
   fh->setContentsMargins(0, 0, 0, 0);
