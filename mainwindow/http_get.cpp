@@ -23,16 +23,8 @@ namespace {
 
 std::atomic<bool> gDisabled{false};
 
-struct TProxySettings {
-  bool Enabled = false;
-  QString Server;
-  int Port = 0;
-  QString User;
-  QString Password;
-};
-
-TProxySettings& Proxy() {
-  static TProxySettings p;
+THTTPProxy& Proxy() {
+  static THTTPProxy p;
   return p;
 }
 
@@ -185,7 +177,7 @@ void THTTPGet::Launch(bool ToFile) {
     fFile = std::move(file);
   }
 
-  const TProxySettings& p = Proxy();
+  const THTTPProxy& p = Proxy();
   if (p.Enabled)
     fManager->setProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, p.Server, static_cast<quint16>(p.Port), p.User, p.Password));
@@ -328,16 +320,16 @@ void THTTPGet::Abort() {
 }
 
 QString THTTPGet::SettingsToStr() {
-  const TProxySettings& p = Proxy();
-  return QStringLiteral("P:%1;PS:%2;PP:%3;PU:%4;PPSW:%5")
+  const THTTPProxy& p = Proxy();
+  return QStringLiteral("P:%1;PS:%2;PP:%3;PU:%4;PPSW:")
       .arg(p.Enabled ? 1 : 0)
       .arg(StrToHexW(p.Server))
       .arg(p.Port)
-      .arg(StrToHexW(p.User), StrToHexW(p.Password));
+      .arg(StrToHexW(p.User));
 }
 
 void THTTPGet::SetSettings(const QString& s) {
-  TProxySettings& p = Proxy();
+  THTTPProxy& p = Proxy();
   QString rest = s.trimmed();
   while (!rest.isEmpty()) {
     QString item = CutTokenTrim(rest, u";", false);
@@ -353,4 +345,12 @@ void THTTPGet::SetSettings(const QString& s) {
     else if (key == QLatin1String("PPSW"))
       p.Password = HexToStrW(item);
   }
+}
+
+THTTPProxy THTTPGet::ProxySettings() {
+  return Proxy();
+}
+
+void THTTPGet::SetProxySettings(const THTTPProxy& p) {
+  Proxy() = p;
 }

@@ -18,6 +18,15 @@ class QNetworkReply;
 
 inline constexpr qint64 kMiB = 1024 * 1024;
 
+// The process-wide HTTP proxy of every request.
+struct THTTPProxy {
+  bool Enabled = false;
+  QString Server;
+  int Port = 0;
+  QString User;
+  QString Password;
+};
+
 class THTTPGet : public QObject {
   Q_OBJECT
 
@@ -64,9 +73,13 @@ class THTTPGet : public QObject {
   void GetFile();
   void Abort();
 
-  // The process-wide proxy settings as one text, "P:%d;PS:%s;PP:%d;PU:%s;PPSW:%s".
+  // The process-wide proxy settings as one text, "P:%d;PS:%s;PP:%d;PU:%s;PPSW:". The password
+  // item stays empty: the password is kept in the keyring. SetSettings still reads one from an
+  // older text.
   static QString SettingsToStr();
   static void SetSettings(const QString& s);
+  static THTTPProxy ProxySettings();
+  static void SetProxySettings(const THTTPProxy& p);
 
  private:
   // Clears the last result; with "/NOHTTP" reports the refusal and returns true.

@@ -37,6 +37,7 @@
 
 #include "appframe/control_utils.h"
 #include "appframe/hint_hold_back.h"
+#include "appframe/hint_timing_style.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/skin.h"
@@ -59,6 +60,8 @@
 #include "mainwindow/language_start.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/project_file_check.h"
+#include "mainwindow/proxy_settings.h"
+#include "platform/secret_store.h"
 #include "platform/user_file.h"
 #include "mainwindow/skin_container.h"
 #include "mainwindow/window_bounds.h"
@@ -144,6 +147,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
     fSettings = ReadProgramSettings(SettingsIni());
     TGraphDraw::SetCurveCountLimit(fSettings.MaxCurves);
     ApplyRenderStartupTry(SettingsIni());
+    LoadProxySettings(SettingsIni(), GetSecretStore());
     if (fSettings.Monitor > 0) SetMonitorIndex(fSettings.Monitor);
     Log("load settings OK");
     ActivateStoredSkin(fSettings.Skin);
@@ -183,6 +187,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   }
   SetFilesListHook([this] { NeedUpdateList(false); });
   new THintHoldBack(this);
+  InstallHintTiming();
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
@@ -278,12 +283,12 @@ void TMainForm1::BuildForm() {
 
 void TMainForm1::BuildCommands() {
   for (const TMainCommand& c : MainCommands()) {
-    auto* a = new QAction(Tr(QString::fromLatin1(c.CaptionKey)), this);
+    auto* a = new QAction(this);
     a->setObjectName(QString::fromLatin1(c.Name));
+    SetCommandText(a, c);
     if (!c.Shortcut.isEmpty()) {
       a->setShortcut(c.Shortcut);
       a->setShortcutContext(Qt::WindowShortcut);
-      a->setToolTip(a->text() + QStringLiteral(" (") + c.Shortcut.toString(QKeySequence::NativeText) + ')');
       addAction(a);
     }
     connect(a, &QAction::triggered, this, [this, id = c.Id] { RunCommand(id); });
@@ -306,6 +311,13 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
       break;
     case mcMenu:
       pmMenu1->exec(QCursor::pos());
+      break;
+    case mcSettings:
+      if (TProjectWindow* w = ActivePrjChild()) w->StopAnimation();
+      AddDelayedAction(QStringLiteral("settings"), Guarded([this] { ExecSettings(); }), 0);
+      break;
+    case mcAbout:
+      bAboutClick();
       break;
     case mcCloseTab:
       if (TProjectWindow* w = ActivePrjChild(); w && ProjectMayClose(w)) w->close();
@@ -360,8 +372,16 @@ TProcref TMainForm1::Guarded(std::function<void()> Work) {
 
 // ---- captions, icons and help
 
+void TMainForm1::SetCommandText(QAction* a, const TMainCommand& c) {
+  a->setText(Tr(QString::fromLatin1(c.CaptionKey)));
+  if (!c.Shortcut.isEmpty())
+    a->setToolTip(a->text() + QStringLiteral(" (") + c.Shortcut.toString(QKeySequence::NativeText) + ')');
+}
+
 void TMainForm1::LoadMainCaptions() {
   setWindowTitle(QStringLiteral("Quivert %1 ").arg(QStringLiteral("Ombrel")) + Tr(QStringLiteral("Version")));
+  // The commands follow the language, which the settings may have changed.
+  for (const TMainCommand& c : MainCommands()) SetCommandText(fActions[c.Id], c);
   LoadIcons();
 }
 
@@ -375,7 +395,8 @@ void TMainForm1::LoadIcons() {
   static constexpr TGlyph kGlyphs[] = {{mcNew, "newbike", gkButton},   {mcOpen, "open", gkButton},
                                        {mcMenu, "menu", gkButton},     {mcOpenRecent, "downblack", gkArrow},
                                        {mcCloseTab, "cancel", gkMenu}, {mcCloseAll, "closeall", gkMenu},
-                                       {mcHelp, "help", gkMenu}};
+                                       {mcHelp, "help", gkMenu},       {mcSettings, "options", gkMenu},
+                                       {mcAbout, "about", gkMenu}};
   const int h = pnTBH->height() - 4;
   const int menuSize = std::max(ScaleToCurrentMonitorDPI(16) - 2, 16);
   for (const TGlyph& g : kGlyphs) {
@@ -708,6 +729,8 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
   TProjectWindow* w = OpenAndPlace([&] { return TProjectWindow::OpenFile(fn, WindowSettings); },
                                    QStringLiteral("MainForm DoLoad"));
   LoadingProject = false;
+  for (const QString& line : FilesToReloadCopy)
+    if (w && line.contains(fn)) w->AutoLoaded = true;
   return w;
 }
 
@@ -832,8 +855,16 @@ void TMainForm1::ActivateWindow(TProjectWindow* W) {
     }
   if (FLastActiveChild == W) return;
   FLastActiveChild = W;
+  W->ActivateCalled = false;
   W->raise();
   W->setFocus();
+  // A child window gets no activation of its own from the desktop: it is brought up to date here.
+  QPointer<TProjectWindow> target(W);
+  GetIdleManager()->AddSingleTask(Guarded([target] {
+                                    if (target && IsProjectWindow(target) && !target->ActivateCalled)
+                                      target->FormActivate();
+                                  }),
+                                  false, QStringLiteral("checkactivate"), 500, true);
 }
 
 void TMainForm1::tabcFilesChange(int Index) {

@@ -27,6 +27,8 @@ class TProjectWindow;
 class TMainProjectHost;
 class TStartupProgressBar;
 class TMainFormOnline;
+class TSettingsForm;
+class TAboutBox;
 
 class TMainForm1 : public TBaseForm {
   Q_OBJECT
@@ -108,6 +110,18 @@ class TMainForm1 : public TBaseForm {
   static QString GetHelpFileName(const QString& ProgramFolder, const QString& LangExt);
   void bHelpClick();
 
+  // The program settings dialog and the About box, made on first use.
+  TSettingsForm* SettingsForm();
+  TAboutBox* AboutBox();
+  // Shows the About box.
+  void bAboutClick();
+  // Shows the settings dialog; OK saves the settings, the restart result restarts the program.
+  void ExecSettings();
+  // Saves, closes every window when all agree, and starts the program anew after this one ended.
+  void TryRestartProgram();
+  // The project window's list of shortcuts, offered by the settings dialog while set.
+  std::function<void()> ShowShortcutsList;
+
   // Where the test hook writes the window's state ("QUIVERT_STATE_FILE"); empty when off.
   void WriteStateFile();
 
@@ -127,6 +141,8 @@ class TMainForm1 : public TBaseForm {
   // Work for the idle manager that does nothing once this window is gone or the program closes.
   TProcref Guarded(std::function<void()> Work);
   void BuildCommands();
+  // The translated caption of a command's action, and its hint with the shortcut.
+  static void SetCommandText(QAction* a, const TMainCommand& c);
   void RunCommand(TMainCommandId Id);
   void IdleProc(QObject* Sender, bool& Done);
   void RunPhase();
@@ -155,6 +171,8 @@ class TMainForm1 : public TBaseForm {
   std::unique_ptr<TMainProjectHost> fProjectHost;  // the project windows' upward calls
   QStringList fRecentFiles;
   TMainFormOnline* fOnline = nullptr;  // version check, web downloads, drops
+  TSettingsForm* fSettingsForm = nullptr;
+  TAboutBox* fAboutBox = nullptr;
   std::vector<TReloadItem> FilesToReload;
   QStringList FilesToReloadCopy;
   bool fReloadListMade = false;

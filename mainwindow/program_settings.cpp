@@ -6,11 +6,14 @@
 
 #include "appframe/multi_mon_form.h"
 #include "bikemodel/frame_calculator.h"
+#include "drawing/drawing_skia.h"
 #include "foundation/display_limits.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
+#include "foundation/logger.h"
 #include "geometry/display_units.h"
+#include "mainwindow/font_value.h"
 #include "platform/registry_ini_file.h"
 
 namespace {
@@ -90,9 +93,11 @@ TMainSettings ReadProgramSettings(const TRegistryIniFile& ini) {
   TFrameCalculator::DefaultRDChainSlope = s.RDAngle;
   TFrameCalculator::DefaultRDCogsXOffs = s.RDXOffs0;
   s.MaxCurves = std::clamp(ini.ReadInteger(S, "MaxCurves", 6), 2, 4);
-  if (ini.ValueExists(S, "DrawingFont")) {
+  if (!FontFromValueBytes(ini.ReadBinaryStream(S, "DrawingFont"), g.DrawingFont) &&
+      ini.ValueExists(S, "DrawingFont")) {
+    // An older build kept the font as Qt's font text.
     QFont font;
-    if (font.fromString(ini.ReadString(S, "DrawingFont", QString()))) g.DrawingFont = font;
+    if (font.fromString(ini.ReadString(S, "DrawingFont", QString()))) g.DrawingFont.setFamily(font.family());
   }
   return s;
 }
@@ -142,18 +147,29 @@ void WriteProgramSettings(TRegistryIniFile& ini, const TMainSettings& s) {
   ini.WriteInteger(S, "RenderMode", g.RenderModeSetting);
   ini.WriteBool(S, "GLFailedLastTime", g.GLFailedLastTime);
   ini.WriteBool(S, "GLShaderDisabled", g.GLShaderDisabled);
+  ini.WriteInteger(S, "RenderSKIAVersion", TDrawingSKIA::Version());
   ini.WriteInteger(S, "RenderQuality", g.RenderQuality);
   ini.WriteInteger(S, "BackupsPerFile", g.NumBackupPerFile);
-  ini.WriteString(S, "DrawingFont", g.DrawingFont.toString());
+  WriteFontValue(ini, S, "DrawingFont", g.DrawingFont);
   ini.WriteString(S, "Skin", s.Skin);
 }
 
 void ApplyRenderStartupTry(TRegistryIniFile& ini) {
-  if (ini.ReadInteger(kSettings, "GL_VERSION_FORCE_TRY", 0) >= 1) return;
-  GlobalSettings().RenderMode = rmOGL;
-  GlobalSettings().RenderModeSetting = rmOGL;
-  ini.WriteInteger(kSettings, "GL_VERSION_FORCE_TRY", 1);
-  ini.Sync();
+  TGlobals& g = GlobalSettings();
+  if (ini.ReadInteger(kSettings, "GL_VERSION_FORCE_TRY", 0) < 1) {
+    g.RenderMode = rmOGL;
+    g.RenderModeSetting = rmOGL;
+    ini.WriteInteger(kSettings, "GL_VERSION_FORCE_TRY", 1);
+    ini.Sync();
+  }
+  // A stored software renderer moves to Skia once, when Skia first comes with the program.
+  if (g.RenderMode == rmGR32 && ini.ReadInteger(kSettings, "RenderSKIAVersion", 0) < 1) {
+    GetLogger()->Log(QStringLiteral("Trying SKIA over software renderer."));
+    ini.WriteInteger(kSettings, "RenderSKIAVersion", TDrawingSKIA::Version());
+    ini.Sync();
+    g.RenderMode = rmSKIA;
+    g.RenderModeSetting = rmSKIA;
+  }
 }
 
 QStringList ReadRecentFiles(const TRegistryIniFile& ini) {

@@ -27,7 +27,8 @@ struct TMainSettings {
 };
 
 // "GL_VERSION_FORCE_TRY": a first start (or one after an older program) tries OpenGL once and marks
-// the try at once, so that a start that dies in the driver does not try again.
+// the try at once, so that a start that dies in the driver does not try again. "RenderSKIAVersion":
+// a stored software renderer is moved to Skia once, and the move is marked at once.
 void ApplyRenderStartupTry(TRegistryIniFile& ini);
 
 // Reads section "Settings" into TGlobals, the unit settings and the result.

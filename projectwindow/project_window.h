@@ -115,6 +115,12 @@ class TProjectWindow : public TBaseForm,
   // No bike redraw, graph redraw or control refresh is waiting.
   bool Settled() const;
   void RedrawAll(bool ZoomExtents);
+  // The window became the active one: its controls and picture are brought up to date.
+  void FormActivate();
+  bool FirstActivate = true;
+  bool ActivateCalled = false;
+  // Reopened by the main window at program start.
+  bool AutoLoaded = false;
   // One frame now, onto the window's control or into Dst (at Dst's size, without the panel).
   void DrawQuivertNow(bool ZoomExtents, QImage* Dst = nullptr);
   // Rebuilds the graph content and draws the selected graph now, into BM at its size, or onto the

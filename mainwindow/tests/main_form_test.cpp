@@ -4,7 +4,10 @@
 
 #include <deque>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,9 +16,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -31,7 +38,9 @@
 #include "foundation/language_handler.h"
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
+#include "geometry/display_units.h"
 #include "mainwindow/program_settings.h"
+#include "mainwindow/restart_request.h"
 #include "mainwindow/skin_container.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/compare_list.h"
@@ -81,6 +90,7 @@ class MainFormTest : public ::testing::Test {
     // Offscreen windows have no OpenGL; they draw on the raster back-end.
     ini.WriteInteger("Settings", "RenderMode", 0);
     ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
+    ini.WriteInteger("Settings", "RenderSKIAVersion", 1);
     // Not a first run: no sample bike is opened by itself.
     ini.WriteString("Settings", "OpenDir", samples.path() + "/");
     ini.WriteBool("Settings", "ReloadOpenedFiles", true);
@@ -126,6 +136,10 @@ TEST_F(MainFormTest, ReopensTheLastSessionsProjectsInTheirOrder) {
   ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 2; }));
   ASSERT_TRUE(WaitUntil(
       [&] { return form->ActivePrjChild() && form->ActivePrjChild()->Bike()->FileName == files[0]; }));
+  EXPECT_TRUE(GetProjectWindow(0)->AutoLoaded && GetProjectWindow(1)->AutoLoaded);
+  // The window made active is brought up to date once it has had its chance to report activation.
+  ASSERT_TRUE(WaitUntil([&] { return !form->ActivePrjChild()->FirstActivate; }));
+  EXPECT_TRUE(form->ActivePrjChild()->ActivateCalled);
   // Closing the program keeps the list for the next start.
   form->close();
   const auto items = ReadFilesToReload(SettingsIni(), 2);
@@ -523,6 +537,109 @@ TEST_F(MainFormTest, AFileOfTheLastSessionOnTheCommandLineIsNotOpenedTwice) {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(ProjectWindowCount(), 2);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainFormTest, SettingsComeFromAltPAndTheMenuAndAboutFromTheMenu) {
+  Start({"/NOSPLASH"});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+  EXPECT_FALSE(GetProjectWindow(0)->AutoLoaded) << "a dropped file was not reopened by the start";
+  QAction* settings = form->Command(mcSettings);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->objectName(), "mnSettings");
+  EXPECT_EQ(settings->shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
+  QMenu* menu = form->findChild<QMenu*>("pmMenu1");
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->actions().contains(settings));
+  EXPECT_TRUE(menu->actions().contains(form->Command(mcAbout)));
+  const int mass0 = SettingsIni().ReadInteger("Settings", "MassUnit", 0);
+  {
+    // Alt+P from the project window; Esc stores nothing.
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      EXPECT_EQ(modal->objectName(), "SettingsForm");
+      EXPECT_FALSE(modal->findChild<QWidget*>("sbShowShortcuts")->isHidden());
+      QTest::keyClick(modal, Qt::Key_Escape);
+    }});
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(GetProjectWindow(0), Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  }
+  {
+    // From the menu; Close saves.
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      auto* mass = modal->findChild<QComboBox*>("cbMassUnit");
+      mass->setCurrentIndex(1 - mass0);
+      QTest::mouseClick(modal->findChild<QPushButton*>("bOK"), Qt::LeftButton);
+    }});
+    settings->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  }
+  EXPECT_EQ(SettingsIni().ReadInteger("Settings", "MassUnit", -1), 1 - mass0);
+  SetWeightUnit(static_cast<std::uint8_t>(mass0));
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      EXPECT_EQ(modal->objectName(), "AboutBox");
+      EXPECT_TRUE(modal->findChild<QLabel*>("SpecVersion")->text().contains("DPI"));
+      static_cast<QDialog*>(modal)->accept();
+    }});
+    form->Command(mcAbout)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done(); }));
+  }
+}
+
+// Clicks the button of a message window whose caption is Caption.
+void ClickCaption(QWidget* modal, const QString& Caption) {
+  for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+    if (b->text().remove(u'&') == Caption) return b->click();
+  ADD_FAILURE() << "no button " << Caption.toStdString() << " in " << testsupport::DescribeWindow(modal);
+}
+
+TEST_F(MainFormTest, ARestartFromTheSettingsHappensOnlyWhenEveryWindowMayClose) {
+  Start({"/NOSPLASH"});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+  TProjectWindow* w = GetProjectWindow(0);
+  // The after-load processing starts the window's undo anew: the change comes after it.
+  ASSERT_TRUE(WaitUntil([&] { return w->CalcCount() > 0 && w->Settled(); }));
+  w->UpdateWithUndo(
+      0, [] {}, false);  // one change
+  ASSERT_TRUE(w->Modified());
+  const auto restartSteps = [&](int SaveAnswer) {
+    return std::deque<testsupport::TModalDriver::TStep>{
+        [](QWidget* settings) {
+          auto* mode = settings->findChild<QComboBox*>("cbRenderMode");
+          mode->setCurrentIndex(1);  // OpenGL instead of the raster back-end
+          emit mode->activated(1);
+          // Clicked once this step has returned: the question it brings is the driver's next step.
+          QTimer::singleShot(0, settings->findChild<QPushButton*>("bOK"), &QPushButton::click);
+        },
+        [](QWidget* question) { ClickCaption(question, "Restart"); },
+        [SaveAnswer](QWidget* save) { static_cast<QDialog*>(save)->done(SaveAnswer); }};
+  };
+  {
+    // Cancel at the unsaved changes: nothing closes, no new start.
+    testsupport::TModalDriver driver(restartSteps(mrCancel));
+    form->Command(mcSettings)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  }
+  EXPECT_FALSE(RestartRequested());
+  EXPECT_EQ(ProjectWindowCount(), 1);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(AppClosing);
+  {
+    // No: the changes are dropped, every window closes, the program starts anew after its end.
+    testsupport::TModalDriver driver(restartSteps(mrNo));
+    form->Command(mcSettings)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  }
+  EXPECT_TRUE(RestartRequested());
+  EXPECT_EQ(ProjectWindowCount(), 0);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(SettingsIni().ReadInteger("Settings", "RenderMode", -1), int(rmOGL))
+      << "saved for the next start";
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ TEST_F(ProgramSettingsTest, DerailleurDefaultsCurveLimitAndDrawingFont) {
   EXPECT_EQ(TFrameCalculator::DefaultRDChainSlope, 15.0);
   EXPECT_EQ(TFrameCalculator::DefaultRDCogsXOffs, 25.0);
   QFont font("Some Drawing Font", 13);
+  font.setItalic(true);
   GlobalSettings().DrawingFont = font;
   TRegistryIniFile fresh("Software\\Quivert2013", dir.filePath("fresh.ini"));
   WriteProgramSettings(fresh, s);
@@ -211,7 +212,8 @@ TEST_F(ProgramSettingsTest, DerailleurDefaultsCurveLimitAndDrawingFont) {
   GlobalSettings().DrawingFont = QFont();
   ReadProgramSettings(ini);
   EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Some Drawing Font");
-  EXPECT_EQ(GlobalSettings().DrawingFont.pointSize(), 13);
+  EXPECT_TRUE(GlobalSettings().DrawingFont.italic());  // name and style; the size is the program's
+  EXPECT_EQ(ini.ReadBinaryStream("Settings", "DrawingFont").size(), 257);
 }
 
 TEST_F(ProgramSettingsTest, OpenGLIsTriedOnceAndTheTryIsMarkedAtOnce) {
@@ -219,7 +221,17 @@ TEST_F(ProgramSettingsTest, OpenGLIsTriedOnceAndTheTryIsMarkedAtOnce) {
   ApplyRenderStartupTry(ini);
   EXPECT_EQ(GlobalSettings().RenderMode, rmOGL);
   EXPECT_EQ(ini.ReadInteger("Settings", "GL_VERSION_FORCE_TRY", 0), 1);
-  GlobalSettings().RenderMode = rmGR32;  // the user's choice afterwards stays
+  GlobalSettings().RenderMode = rmOGL;  // the user's choice afterwards stays
+  ApplyRenderStartupTry(ini);
+  EXPECT_EQ(GlobalSettings().RenderMode, rmOGL);
+  EXPECT_FALSE(ini.ValueExists("Settings", "RenderSKIAVersion")) << "read only for the software renderer";
+  // The software renderer moves to Skia once, marked at once; afterwards it stays.
+  GlobalSettings().RenderMode = rmGR32;
+  ApplyRenderStartupTry(ini);
+  EXPECT_EQ(GlobalSettings().RenderMode, rmSKIA);
+  EXPECT_EQ(GlobalSettings().RenderModeSetting, rmSKIA);
+  EXPECT_EQ(ini.ReadInteger("Settings", "RenderSKIAVersion", 0), 1);
+  GlobalSettings().RenderMode = rmGR32;
   ApplyRenderStartupTry(ini);
   EXPECT_EQ(GlobalSettings().RenderMode, rmGR32);
 }

@@ -1,0 +1,48 @@
+#pragma once
+// The About box: product name and edition, build date, the display's DPI and the OpenGL version of
+// the running program, the author and credit texts with their links, and on request the software
+// components used. The texts are filled at the first showing and kept. Every text is plain text.
+// The link addresses are settings (section "Links"); a link whose address is empty is hidden.
+
+#include <QDate>
+#include <QPixmap>
+#include <QString>
+#include <vector>
+
+#include "appframe/base_form.h"
+
+class QLabel;
+class TLinkLabel2;
+
+// The link settings: value name and default address.
+struct TAboutLink {
+  const char* Control;  // object name of the link label
+  const char* Value;    // value name in section "Links"
+  const char* Default;
+};
+const std::vector<TAboutLink>& AboutLinks();
+
+// The build and display lines: "\n(<date>)\n<dpi>DPI[/T]\nOpenGL <first line of the version>)".
+QString AboutSpecText(const QDate& Built, int DPI, bool SkinActive, const QString& GLVersion);
+
+class TAboutBox : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  explicit TAboutBox(QWidget* parent = nullptr);
+
+  // Shows the components list (the click on the components link).
+  void ShowComponents();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  // The components link and the logo take clicks.
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void FirstShowing();
+
+  bool FirstShow = true;
+  QLabel* SpecVersion = nullptr;
+  TLinkLabel2* LinkLabel4 = nullptr;
+};

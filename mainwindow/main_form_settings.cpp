@@ -1,0 +1,56 @@
+// The main window's settings and About commands and the restart the settings may ask for.
+
+#include "foundation/globals.h"
+#include "foundation/logger.h"
+#include "mainwindow/about_box.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_form_online.h"
+#include "mainwindow/restart_request.h"
+#include "mainwindow/settings_form.h"
+#include "mainwindow/tour_file.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+
+TSettingsForm* TMainForm1::SettingsForm() {
+  if (!fSettingsForm) {
+    fSettingsForm = new TSettingsForm(LanguageCodes, LanguageNames, &fSettings.MaxCurves, this);
+    std::function<void()> shortcuts = ShowShortcutsList;
+    if (!shortcuts) shortcuts = [] { TProjectWindow::ShowShortcutsList(); };
+    fSettingsForm->SetShowShortcuts(shortcuts);
+  }
+  return fSettingsForm;
+}
+
+TAboutBox* TMainForm1::AboutBox() {
+  if (!fAboutBox) fAboutBox = new TAboutBox(this);
+  return fAboutBox;
+}
+
+void TMainForm1::bAboutClick() {
+  AboutBox()->exec();
+}
+
+void TMainForm1::ExecSettings() {
+  if (TProjectWindow* w = ActivePrjChild()) w->StopAnimation();
+  const int result = SettingsForm()->exec();
+  // Language, skin, unit and proxy tick acted at once, also when the dialog was cancelled.
+  LoadMainCaptions();
+  if (result == QDialog::Accepted) {
+    SaveSettings(true);
+    LoadTourFile();  // the tour texts of the chosen language
+    if (fSettingsForm->CheckUpdateSwitchedOn()) fOnline->StartCheckSoftwareUpdate();
+    ForEachPrjChild([](TProjectWindow* w) { w->UpdateAll(false); });
+  } else if (result == TSettingsForm::kRestartResult) {
+    TryRestartProgram();
+  }
+}
+
+void TMainForm1::TryRestartProgram() {
+  SaveSettings(true);
+  if (!FormCloseQuery()) return;
+  GetLogger()->Log(QStringLiteral("Restarting the program"));
+  RequestRestart();
+  // The closed main window ends the event loop; the new start follows the end of this one.
+  fClosed = true;
+  close();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The program settings dialog: language, skin, drawing back-end, fonts and scales, sizes and units,
+// behaviour switches, the HTTP proxy and the backup folder. It edits the program-wide settings in
+// place; which control shows which setting is the table of settings_table.h. Language, skin, length
+// unit, proxy tick, font and the cleared message answers act at once and stay when the dialog is
+// cancelled; everything else is stored by Close only. Esc stores nothing.
+
+#include <QFont>
+#include <functional>
+
+#include "appframe/base_form.h"
+#include "mainwindow/settings_table.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class TSettingsForm : public TBaseForm {
+  Q_OBJECT
+
+ public:
+  // Modal result of Close when the user asked to restart at once.
+  static constexpr int kRestartResult = 14;
+
+  // Codes and Names: the languages found at start, in the same order. MaxCurves: the main window's.
+  TSettingsForm(const QStringList& Codes, const QStringList& Names, int* MaxCurves,
+                QWidget* parent = nullptr);
+
+  // The project window's list of shortcuts; the button is hidden while none is set.
+  void SetShowShortcuts(std::function<void()> Show);
+  // The update check was switched on in this showing (the caller starts a check).
+  bool CheckUpdateSwitchedOn() const;
+  // The font dialog; replaceable so that tests need not drive the platform's dialog.
+  std::function<bool(QFont& Font)> ChooseFont;
+  // The folder dialog of the backup folder (Start: the current folder); empty when cancelled.
+  std::function<QString(const QString& Start)> ChooseFolder;
+
+  // Fills every control from its setting (also after a language, unit, proxy or renderer change).
+  void FillControls();
+  // Stores every control that Close stores into its setting.
+  void StoreControls();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void BuildForm();
+  void LoadTexts();
+  void LoadIcons();
+  void FillLists();
+  void UpdateEnabled();
+  void LanguageChanged(int Entry);
+  void SkinPicked(int Entry);
+  void UnitChanged();
+  void ProxyTicked();
+  void FontClicked();
+  void ClearAnswersClicked();
+  void SelectBackupDir();
+  void ShowBackupDir();
+  void CloseClicked();
+  void Clamp(QWidget* Edit, int Min, int Max);
+
+  TSettingsTarget fTarget;
+  QStringList fLanguageNames;
+  int fW0 = 0, fH0 = 0;  // size at the first showing, at 96 DPI
+  bool fCheckUpdate0 = false;
+  int fQuality0 = 0;  // multisampling when shown
+  bool fFilling = false;
+  QString fProxyPassword0;
+  std::function<void()> fShowShortcuts;
+  QLabel* fProxyNote = nullptr;
+};

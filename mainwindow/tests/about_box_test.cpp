@@ -1,0 +1,68 @@
+#include "mainwindow/about_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "appframe/idle_manager.h"
+#include "appframe/link_label2.h"
+#include "foundation/settings_store.h"
+#include "platform/registry_ini_file.h"
+#include "testsupport/modal_driver.h"
+
+namespace {
+
+TEST(AboutBoxTest, BuildAndDisplayLines) {
+  const QDate built(2024, 5, 17);
+  const QString plain = AboutSpecText(built, 96, false, QString());
+  EXPECT_TRUE(plain.startsWith("\n(")) << plain.toStdString();
+  EXPECT_TRUE(plain.contains("\n96DPI\n")) << plain.toStdString();
+  EXPECT_TRUE(plain.endsWith("\nOpenGL )")) << "no OpenGL frame yet: an empty version";
+  const QString skinned = AboutSpecText(built, 144, true, "4.5 (Compatibility Profile) Mesa\nsecond line");
+  EXPECT_TRUE(skinned.contains("\n144DPI/T\n")) << skinned.toStdString();
+  EXPECT_TRUE(skinned.endsWith("\nOpenGL 4.5 (Compatibility Profile) Mesa)")) << skinned.toStdString();
+}
+
+TEST(AboutBoxTest, LinksComeFromTheSettingsTextsArePlainAndComponentsAreListed) {
+  TRegistryIniFile& ini = SettingsIni();
+  ini.WriteString("Links", "HomePage", "https://home.example/");
+  ini.WriteString("Links", "CollaborationPage", "");
+  TAboutBox box;
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  EXPECT_EQ(box.windowTitle(), "About");
+  auto* home = box.findChild<TLinkLabel2*>("LinkLabel6");
+  ASSERT_TRUE(home);
+  EXPECT_EQ(home->Link, "https://home.example/");
+  EXPECT_TRUE(home->isVisible());
+  EXPECT_TRUE(box.findChild<TLinkLabel2*>("LinkLabel2")->isHidden()) << "an empty address hides its link";
+  EXPECT_TRUE(box.findChild<TLinkLabel2*>("LinkLabel1")->Link.startsWith("mailto:")) << "the default stays";
+  for (QLabel* l : box.findChildren<QLabel*>())
+    EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+  EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), "Ombrel");
+  EXPECT_TRUE(box.findChild<QLabel*>("SpecVersion")->text().contains("DPI"));
+
+  QString list;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      list = testsupport::DescribeWindow(modal).c_str();
+      static_cast<QDialog*>(modal)->done(0);
+    }});
+    QTest::mouseClick(box.findChild<QLabel*>("SWCompsLabel"), Qt::LeftButton);
+  }
+  for (const char* name : {"Software components used:", "Qt", "libzip", "zlib", "libjpeg", "pugixml",
+                           "OpenSSL", "Mesa GLU", "FFmpeg", "Qt WebEngine", "QtKeychain", "LGPL"})
+    EXPECT_TRUE(list.contains(name)) << name << " in " << list.toStdString();
+
+  // A second showing keeps the texts of the first.
+  box.hide();
+  box.findChild<QLabel*>("Label1")->setText("changed");
+  box.show();
+  EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), "changed");
+  ini.EraseSection("Links");
+  // The forms' deferred log lines are written before the next test queues its own work.
+  QTRY_VERIFY(GetIdleManager()->SingleTaskNames().isEmpty());
+}
+
+}  // namespace
