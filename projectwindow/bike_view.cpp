@@ -27,6 +27,7 @@ void TBikeView::FrameDrawn(const TBikeViewState& View, TBikeDrawResult Result) {
   fVP = View.VP;
   fSettings.ZoomRearOnly = View.ZoomRearOnly;
   fSettings.PolyFillMode = View.PolyFillMode;
+  fZoomMax = Result.ZoomMax;
   fLastDraw = std::move(Result);
 }
 

@@ -29,6 +29,10 @@ inline int TravelBarPosition(int BarMax, int Mm) {
 inline int TravelBarMillimetres(int BarMax, int Position) {
   return (BarMax - Position + kBarStepsPerMm / 2) / kBarStepsPerMm;
 }
+// The rear bar counts whole millimetres that are reached.
+inline int TravelBarMillimetresDown(int BarMax, int Position) {
+  return (BarMax - Position) / kBarStepsPerMm;
+}
 
 class TBikeView {
  public:
@@ -36,6 +40,8 @@ class TBikeView {
 
   const TViewport2D& Viewport() const { return fVP; }
   void SetViewport(const TViewport2D& VP) { fVP = VP; }
+  // The largest zoom the last frame allowed (less for a bike whose values are hidden).
+  double ZoomMax() const { return fZoomMax; }
   // Display switches, tool, mouse mode and the other settings the bike drawing reads.
   TBikeViewState& Settings() { return fSettings; }
   const TBikeViewState& Settings() const { return fSettings; }
@@ -81,6 +87,7 @@ class TBikeView {
   int fRearPos = 0;
   int fFrontPos = 0;
   int fForceMode = 0;
+  double fZoomMax = 10.0;
   TBikeDrawResult fLastDraw;
   QPointF fPanCentre;
 };

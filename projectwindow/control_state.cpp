@@ -59,6 +59,13 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   // The other shock types compute their curve: an edited one would be thrown away.
   set(pcShockEdit, S.Loaded && S.CustomShockCurve, false, true);
   set(pcExport, S.Loaded, false, true);
+  set(pcZoomIn, S.Loaded, false, true);
+  set(pcZoomOut, S.Loaded, false, true);
+  set(pcZoomExtents, S.Loaded, false, true);
+  set(pcZoomRear, S.Loaded, false, true);
+  set(pcFillMode, S.Loaded, false, true);
+  set(pcTopF, true, false, true);
+  set(pcBottomF, true, false, true);
   r.CoordsVisible = showValues;
   return r;
 }

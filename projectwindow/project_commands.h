@@ -29,6 +29,13 @@ enum TProjectCommandId : std::uint8_t {
   pcSaveAs,
   pcShockEdit,
   pcExport,
+  pcZoomIn,
+  pcZoomOut,
+  pcZoomExtents,
+  pcZoomRear,
+  pcFillMode,
+  pcTopF,
+  pcBottomF,
   kProjectCommandCount
 };
 

@@ -1,0 +1,14 @@
+#include "projectwindow/project_window_host.h"
+
+namespace {
+TProjectWindowHost* gHost = nullptr;
+}  // namespace
+
+TProjectWindowHost& ProjectWindowHost() {
+  static TProjectWindowHost none;
+  return gHost ? *gHost : none;
+}
+
+void SetProjectWindowHost(TProjectWindowHost* Host) {
+  gHost = Host;
+}
