@@ -160,9 +160,10 @@ void TProjectWindow::MouseModeClick(QObject* Sender) {
     SetModeButton(b);
     if (fView.Settings().IsEditMode()) {
       StopAnimation();
+      // Points are edited at top-out.
       if (!fCancelingEdit) {
-        bBottomFClick();
-        bBottomRClick();
+        SetBar(fFrontBar, fFrontBar->Max());
+        SetBar(fRearBar, fRearBar->Max());
       }
       if (b == bPolygons) {
         if (auto* select = findChild<QAction*>(QStringLiteral("sbSelectPoly"))) select->trigger();

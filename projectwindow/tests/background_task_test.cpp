@@ -143,22 +143,17 @@ TEST(BackgroundTaskTest, TwoWindowsNeverRunAStepInTheSamePassAndAFailureClearsTh
   TBackgroundTask tb(b.Host());
   tb.Start();
   b.Now += 600;
-  a.ThrowOnTour = true;
-  TBackgroundTask ta(a.Host());
-  a.Host();
-  ta.Start();
-  a.Now += 600;
-  // A's step starts B's pass from inside (as a nested event loop would).
-  a.Queued = nullptr;
+  // A's step runs B's pass from inside (as a nested event loop would), then fails.
   TBackgroundTask::THost h = a.Host();
   h.StartTour = [&] {
     tb.Run();
     throw std::runtime_error("tour");
   };
-  TBackgroundTask nested(h);
-  nested.Start();
-  Passes(nested, 1);  // phase 0 -> 1
-  EXPECT_THROW(nested.Run(), std::runtime_error);
+  TBackgroundTask ta(h);
+  ta.Start();
+  a.Now += 600;
+  ta.Run();  // phase 0 -> 1
+  EXPECT_THROW(ta.Run(), std::runtime_error);
   EXPECT_EQ(tb.Phase(), 0);  // B did nothing while A ran
   EXPECT_FALSE(TBackgroundTask::Running());
   tb.Run();
