@@ -178,6 +178,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
   SetProjectDialogs(&fDialogs);
+  SetProjectWindowHost(&fHost);
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
 }
@@ -190,6 +191,7 @@ TMainForm1::~TMainForm1() {
     SetActiveProjectWindowFunc(nullptr);
     SetValuePanelCornerFunc(nullptr);
     SetProjectDialogs(nullptr);
+    SetProjectWindowHost(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;
@@ -330,6 +332,11 @@ TProcref TMainForm1::Guarded(std::function<void()> Work) {
 }
 
 // ---- captions, icons and help
+
+void TMainForm1::LanguageChanged() {
+  LoadMainCaptions();
+  ForEachPrjChild([](TProjectWindow* w) { w->LoadCaptions(); });
+}
 
 void TMainForm1::LoadMainCaptions() {
   setWindowTitle(QStringLiteral("Quivert %1 ").arg(QStringLiteral("Ombrel")) + Tr(QStringLiteral("Version")));
@@ -686,7 +693,11 @@ TProjectWindow* TMainForm1::OpenAndPlace(const std::function<TProjectWindow*()>&
   TProjectWindow* w = nullptr;
   try {
     w = Open();
-    if (w) PlaceProjectWindow(w);
+    if (w) {
+      w->AutoLoaded = ReloadCount > 0;
+      PlaceProjectWindow(w);
+      w->OnShow1();
+    }
   } catch (const std::exception& e) {
     GetLogger()->Log(e, Context);
     delete w;  // no half-made window stays
@@ -730,6 +741,7 @@ void TMainForm1::AfterProgramStartup() {
       MoveProjectWindow(w, i);
   }
   FilesToReloadCopy.clear();
+  ForEachPrjChild([](TProjectWindow* w) { w->AfterProgramStartup(); });
   UpdateList(false);
   if (!ActiveWndToSet.isEmpty()) {
     Log("Activating window " + ActiveWndToSet);
@@ -937,7 +949,9 @@ void TMainForm1::SaveSettings(bool WithFiles) {
     std::vector<TOpenFileEntry> open;
     for (int i = 0; i < ProjectWindowCount(); ++i) {
       TProjectWindow* w = GetProjectWindow(i);
-      open.push_back({w->geometry(), w->Bike() ? w->Bike()->FileName : QString(), w->LoadedWindowSettings});
+      // A window still loading keeps the line it was given.
+      const QString ws = w->LoadedWindowSettings.isEmpty() ? w->SaveWndSettings() : w->LoadedWindowSettings;
+      open.push_back({w->geometry(), w->Bike() ? w->Bike()->FileName : QString(), ws});
     }
     TProjectWindow* active = ActivePrjChild();
     WriteOpenFiles(ini, open, LoadingProject,

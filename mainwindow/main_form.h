@@ -15,6 +15,7 @@
 #include "dialogs/app_dialogs.h"
 #include "foundation/procref.h"
 #include "mainwindow/main_commands.h"
+#include "mainwindow/main_window_host.h"
 #include "mainwindow/program_settings.h"
 
 class QAction;
@@ -98,6 +99,8 @@ class TMainForm1 : public TBaseForm {
 
   // The window's caption and the tool bar's hints and icons.
   void LoadMainCaptions();
+  // After a language change: the main window's texts and every project window's.
+  void LanguageChanged();
   void LoadIcons();
   // Icons follow the skin's button face.
   void SkinChanged(const QString& SkinName, bool Active) override;
@@ -149,6 +152,7 @@ class TMainForm1 : public TBaseForm {
   QStringList fArgs;
   TMainSettings fSettings;
   TAppDialogs fDialogs;  // the forms the project windows reach
+  TMainWindowHost fHost{*this};
   QStringList fRecentFiles;
   TMainFormOnline* fOnline = nullptr;  // version check, web downloads, drops
   std::vector<TReloadItem> FilesToReload;
