@@ -11,5 +11,6 @@ bool TMainWindowHost::StartingUp() const {
 
 bool TMainWindowHost::TryRestartProgram() {
   if (!fMain.close()) return false;
-  return QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+  return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                 QCoreApplication::arguments().mid(1));
 }

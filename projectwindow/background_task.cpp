@@ -1,7 +1,7 @@
 #include "projectwindow/background_task.h"
 
-#include "foundation/language_handler.h"
 #include "foundation/format.h"
+#include "foundation/language_handler.h"
 
 namespace {
 
@@ -94,7 +94,8 @@ void TBackgroundTask::MessagesAfterLoading() {
   const QString comment = fHost.BikeComment();
   if (comment.isEmpty()) return;
   BikeCommentShow = false;
-  fHost.ScheduleInfo(QLatin1Char('"') + fHost.BikeName() + QStringLiteral("\"\r\r") +
-                         Format(Tr(QStringLiteral("AuthorComment"), QStringLiteral("Author's comment:\r%s")), comment),
-                     QStringLiteral("ShowCommentOnLoad"));
+  fHost.ScheduleInfo(
+      QLatin1Char('"') + fHost.BikeName() + QStringLiteral("\"\r\r") +
+          Format(Tr(QStringLiteral("AuthorComment"), QStringLiteral("Author's comment:\r%s")), comment),
+      QStringLiteral("ShowCommentOnLoad"));
 }

@@ -55,9 +55,17 @@ const std::vector<THintRow>& HintRows() {
 }
 
 // The display options in list order.
-constexpr const char* kOptionKeys[] = {"HorizMode", "ShowFrameGeo", "ShowAPP", "ShowICCC",
-                                       "ShowCPs",   "ShowTrail",    nullptr,   "ShowPdKb",
-                                       "Steering_,_ _Cockpit", "HideFrontSuspension", "HideWheels",
+constexpr const char* kOptionKeys[] = {"HorizMode",
+                                       "ShowFrameGeo",
+                                       "ShowAPP",
+                                       "ShowICCC",
+                                       "ShowCPs",
+                                       "ShowTrail",
+                                       nullptr,
+                                       "ShowPdKb",
+                                       "Steering_,_ _Cockpit",
+                                       "HideFrontSuspension",
+                                       "HideWheels",
                                        "HideDrivetrain"};
 
 QString Tr(const QString& Key) {

@@ -2,8 +2,8 @@
 // parts (graph, splitters) that the after-load processing applies once the window is updated.
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QAction>
+#include <QComboBox>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTabBar>
@@ -24,9 +24,9 @@ struct TGraphId {
   const char* Id;
 };
 
-constexpr TGraphId kGraphIds[] = {{0, "FRC"},      {1, "LEVRAT"},   {2, "CHNEXT"},  {3, "AXLPTH"},
-                                  {4, "AXPRAN"},   {5, "PDLKBK"},   {-1, "SHCOMPR"}, {-2, "SHKFRC"},
-                                  {-3, "ANTSQU"},  {-4, "CHNICO"},  {-5, "ANTRIS"}};
+constexpr TGraphId kGraphIds[] = {{0, "FRC"},     {1, "LEVRAT"},  {2, "CHNEXT"},   {3, "AXLPTH"},
+                                  {4, "AXPRAN"},  {5, "PDLKBK"},  {-1, "SHCOMPR"}, {-2, "SHKFRC"},
+                                  {-3, "ANTSQU"}, {-4, "CHNICO"}, {-5, "ANTRIS"}};
 
 QString GraphIdOfKind(int Kind) {
   for (const TGraphId& g : kGraphIds)

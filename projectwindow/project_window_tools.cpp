@@ -207,7 +207,7 @@ void TProjectWindow::TravelBarChanged(bool Front) {
   if (fSettingBars) return;
   TATScrollbar* bar = Front ? fFrontBar : fRearBar;
   fView.SetTravel(Front, Front ? TravelBarMillimetres(bar->Max(), bar->Position())
-                                : TravelBarMillimetresDown(bar->Max(), bar->Position()));
+                               : TravelBarMillimetresDown(bar->Max(), bar->Position()));
   // Points are edited at the design position only.
   if ((fView.RearPos() != DesignRearPos() || fView.FrontPos() != DesignFrontPos()) &&
       fView.Settings().IsEditMode() && !fAnimating && !AnimationRunning())

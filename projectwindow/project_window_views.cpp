@@ -29,10 +29,9 @@ struct TModeButtonName {
   TToolbarButton1 Button;
 };
 
-constexpr TModeButtonName kModeButtons[] = {{"sbPan", bPan},           {"sbTravel", bTravel},
-                                            {"sbMove", bMove},         {"sbRuler", bRuler},
-                                            {"sbElements", bElements}, {"sbPolygons", bPolygons},
-                                            {"sbImages", bImages}};
+constexpr TModeButtonName kModeButtons[] = {
+    {"sbPan", bPan},           {"sbTravel", bTravel},     {"sbMove", bMove},    {"sbRuler", bRuler},
+    {"sbElements", bElements}, {"sbPolygons", bPolygons}, {"sbImages", bImages}};
 
 bool ModeButtonOf(const QObject* Sender, TToolbarButton1& B) {
   if (Sender == nullptr) return false;

@@ -10,7 +10,8 @@ void AskForSoftwareRenderer(int& GLError, bool& GLErrorIgnore, const TRendererQu
   if (GLErrorIgnore || GLError != 3 || !Q.Ask) return;
   const QString text = GetLanguageHandler()->GetString(
       QStringLiteral("AskForSoftwareRenderer"),
-      QStringLiteral("Some errors happened while drawing in OpenGL mode.\rPlease choose from the following options."));
+      QStringLiteral(
+          "Some errors happened while drawing in OpenGL mode.\rPlease choose from the following options."));
   bool offerReport = true;
   // A closed dialog asks again: the errors stay until the user picks a way. A dialog that keeps
   // coming back without a choice (it cannot show) ends the asking; the next error asks anew.

@@ -5,9 +5,18 @@
 
 namespace {
 
-constexpr std::array<const char*, kDisplayOptionCount> kOptionNames = {
-    "cbHorizontal", "cbFrameGeometry", "cbAxlePerp", "cbIC",    "cbCPs",        "cbTrail", "cbAntiSquat",
-    "cbPdKb",       "cbSteeringSaddle", "cbHideFrontSuspension", "cbHideWheel", "cbHideDriveTrain"};
+constexpr std::array<const char*, kDisplayOptionCount> kOptionNames = {"cbHorizontal",
+                                                                       "cbFrameGeometry",
+                                                                       "cbAxlePerp",
+                                                                       "cbIC",
+                                                                       "cbCPs",
+                                                                       "cbTrail",
+                                                                       "cbAntiSquat",
+                                                                       "cbPdKb",
+                                                                       "cbSteeringSaddle",
+                                                                       "cbHideFrontSuspension",
+                                                                       "cbHideWheel",
+                                                                       "cbHideDriveTrain"};
 
 QString Flag(bool b) {
   return b ? QStringLiteral("1") : QStringLiteral("0");

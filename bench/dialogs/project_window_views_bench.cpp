@@ -22,7 +22,8 @@ std::unique_ptr<TProjectWindow> ShownFourBar() {
   GlobalSettings().RenderMode = rmGR32;
   GlobalSettings().RenderModeSetting = rmGR32;
   auto bike = FourBarBike();
-  std::unique_ptr<TProjectWindow> w(TProjectWindow::OpenText(*bike->SaveToStringList(smLocalFile), QString()));
+  std::unique_ptr<TProjectWindow> w(
+      TProjectWindow::OpenText(*bike->SaveToStringList(smLocalFile), QString()));
   if (!w) return nullptr;
   w->resize(1000, 650);
   w->show();

@@ -261,7 +261,8 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   ASSERT_TRUE(InitLanguage("tst"));
   w->LoadCaptions();
   EXPECT_EQ(w->Command(pcZoomIn)->text(), "Gross");
-  EXPECT_TRUE(w->Command(pcZoomIn)->toolTip().startsWith("Naeher (")) << w->Command(pcZoomIn)->toolTip().toStdString();
+  EXPECT_TRUE(w->Command(pcZoomIn)->toolTip().startsWith("Naeher ("))
+      << w->Command(pcZoomIn)->toolTip().toStdString();
   EXPECT_EQ(tabs->tabText(1), "Hebel");
   EXPECT_EQ(tabs->currentIndex(), 3);
   EXPECT_EQ(w->findChild<QComboBox*>("cbForceMode")->itemText(1), "Senkrecht");

@@ -160,8 +160,10 @@ TEST_P(HideMaskTest, NegativeMasksPickSwitchesAndOlderPositiveValuesSwitchAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HideMaskTest,
-                         ::testing::Values(THideCase{"1", true, true, true}, THideCase{"-5", true, false, true},
-                                           THideCase{"-3", true, true, false}, THideCase{"0", false, false, false},
+                         ::testing::Values(THideCase{"1", true, true, true},
+                                           THideCase{"-5", true, false, true},
+                                           THideCase{"-3", true, true, false},
+                                           THideCase{"0", false, false, false},
                                            THideCase{"x", false, false, false}));
 
 TEST(WindowSettingsLineTest, OutOfRangeCornerAndFillModeTakeTheirDefaults) {
@@ -194,7 +196,8 @@ TEST(WindowSettingsLineTest, AnEmptyOptionListSwitchesEveryOptionOff) {
 TEST(WindowSettingsLineTest, ASemicolonInsideTheLineEndsIt) {
   TWndSettingsValue v = Busy();
   ASSERT_TRUE(ReadWndSettingsLine(
-      "0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 P:RW C:[\"/a;b.qvk\"] G:LEVRAT S:[0.1 0 0 0 0];Window settings", v, 0));
+      "0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 P:RW C:[\"/a;b.qvk\"] G:LEVRAT S:[0.1 0 0 0 0];Window settings", v,
+      0));
   EXPECT_EQ(v.RefPoint, "RW");
   EXPECT_EQ(v.FramesCmp, "\"/a");
   EXPECT_EQ(v.ActiveGraph, "CHNEXT");
@@ -203,9 +206,10 @@ TEST(WindowSettingsLineTest, ASemicolonInsideTheLineEndsIt) {
 
 TEST(WindowSettingsLineTest, ABracketInAComparedNameEndsTheReading) {
   TWndSettingsValue v = Busy();
-  ASSERT_TRUE(ReadWndSettingsLine(
-      "0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 P:RW D:[RW] C:[\"/a]b.qvk\"] G:LEVRAT S:[0.1 0 0 0 0] O:[IMGKA=1] X:[]", v,
-      0));
+  ASSERT_TRUE(
+      ReadWndSettingsLine("0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 P:RW D:[RW] C:[\"/a]b.qvk\"] G:LEVRAT S:[0.1 0 0 "
+                          "0 0] O:[IMGKA=1] X:[]",
+                          v, 0));
   EXPECT_EQ(v.RefPoint, "RW");
   EXPECT_EQ(v.Paths, (QStringList{"RW"}));
   EXPECT_EQ(v.ActiveGraph, "CHNEXT");
@@ -216,18 +220,24 @@ TEST(WindowSettingsLineTest, ABracketInAComparedNameEndsTheReading) {
 
 TEST(WindowSettingsLineTest, FieldsInAnyOrderAndRepeatedFieldsApplyAgain) {
   TWndSettingsValue v;
-  ASSERT_TRUE(ReadWndSettingsLine("0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 G:FRC D:[RW] P:SHK1 D:[FW,IC] G:CHNEXT/3", v, 0));
+  ASSERT_TRUE(
+      ReadWndSettingsLine("0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 G:FRC D:[RW] P:SHK1 D:[FW,IC] G:CHNEXT/3", v, 0));
   EXPECT_EQ(v.RefPoint, "SHK1");
   EXPECT_EQ(v.Paths, (QStringList{"FW", "IC"}));
   EXPECT_EQ(v.ActiveGraph, "CHNEXT/3");
 }
 
 TEST(WindowSettingsLineTest, ImageAspectReadsTolerantly) {
-  for (const auto& [text, expected] : std::vector<std::pair<const char*, bool>>{
-           {"IMGKA=1", true}, {"IMGKA=yes", true}, {"IMGKA=3", true}, {"IMGKA=0", false}, {"IMGKA", false}, {"", false}}) {
+  for (const auto& [text, expected] : std::vector<std::pair<const char*, bool>>{{"IMGKA=1", true},
+                                                                                {"IMGKA=yes", true},
+                                                                                {"IMGKA=3", true},
+                                                                                {"IMGKA=0", false},
+                                                                                {"IMGKA", false},
+                                                                                {"", false}}) {
     TWndSettingsValue v;
     v.ImagesKeepAspect = !expected;
-    ASSERT_TRUE(ReadWndSettingsLine(QStringLiteral("0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 O:[%1]").arg(text), v, 0));
+    ASSERT_TRUE(
+        ReadWndSettingsLine(QStringLiteral("0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 O:[%1]").arg(text), v, 0));
     EXPECT_EQ(v.ImagesKeepAspect, expected) << text;
   }
 }
