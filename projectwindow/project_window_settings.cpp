@@ -96,10 +96,10 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
   if (fForceMode) fForceMode->setCurrentIndex(fView.ForceMode() + 1);
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(v.CurrValuesCorner, 0, 3));
+  // The switch takes the line's state and its handler runs, as a click would do it.
   if (QAction* a = CompareAction(*this)) {
-    a->setChecked(v.CompareDown);
+    a->setChecked(!v.CompareDown);
     a->trigger();
-    a->setChecked(v.CompareDown);
   }
   s.GridVisible = v.GridVisible;
   s.PolyFillMode = v.PolyFillMode;
