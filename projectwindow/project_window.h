@@ -242,8 +242,6 @@ class TProjectWindow : public TBaseForm,
   TBackgroundTask& BgTask() { return *fBgTask; }
   // The question after OpenGL errors; the renderer guard holds the error state.
   void AskForSoftwareRenderer();
-  // The question's dialog; the message service unless replaced (tests).
-  std::function<int(const QString& Text, const QString& Buttons)> AskRendererQuestion;
 
   TFrameCalculator* Bike() const { return fBike.get(); }
   // The viewport, travel positions, view settings, force mode and the last frame's tables.

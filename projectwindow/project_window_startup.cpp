@@ -100,10 +100,11 @@ void TProjectWindow::ResizeGrid() {
 
 void TProjectWindow::AskForSoftwareRenderer() {
   TRendererQuestion q;
-  q.Ask = AskRendererQuestion ? AskRendererQuestion : [](const QString& Text, const QString& Buttons) {
-    const int r = MessageDlg2(Text, mtWarning, {}, 0, 0, false, nullptr, Buttons);
-    return r >= 100 ? r - 100 : -1;
-  };
+  q.Ask =
+      RendererQuestionDialog() ? RendererQuestionDialog() : [](const QString& Text, const QString& Buttons) {
+        const int r = MessageDlg2(Text, mtWarning, {}, 0, 0, false, nullptr, Buttons);
+        return r >= 100 ? r - 100 : -1;
+      };
   q.UseSoftwareAndRestart = [] {
     GlobalSettings().RenderModeSetting = rmGR32;
     SaveRendererSettings();

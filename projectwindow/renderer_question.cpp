@@ -4,7 +4,20 @@
 
 namespace {
 constexpr int kMaxUnanswered = 20;
+
+TRendererQuestionDialog& Dialog() {
+  static TRendererQuestionDialog d;
+  return d;
+}
 }  // namespace
+
+void SetRendererQuestionDialog(TRendererQuestionDialog D) {
+  Dialog() = std::move(D);
+}
+
+const TRendererQuestionDialog& RendererQuestionDialog() {
+  return Dialog();
+}
 
 void AskForSoftwareRenderer(int& GLError, bool& GLErrorIgnore, const TRendererQuestion& Q) {
   if (GLErrorIgnore || GLError != 3 || !Q.Ask) return;

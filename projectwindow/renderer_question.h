@@ -14,5 +14,10 @@ struct TRendererQuestion {
   std::function<void()> SendReport;
 };
 
+// The dialog the project windows ask with; none: the message service. For tests.
+using TRendererQuestionDialog = std::function<int(const QString& Text, const QString& Buttons)>;
+void SetRendererQuestionDialog(TRendererQuestionDialog Dialog);
+const TRendererQuestionDialog& RendererQuestionDialog();
+
 // Asks while GLError is 3 and the window does not ignore its errors; GLError is 4 while asking.
 void AskForSoftwareRenderer(int& GLError, bool& GLErrorIgnore, const TRendererQuestion& Q);
