@@ -287,7 +287,8 @@ TEST_F(ProjectWindowViewsTest, TheBackgroundTaskOffersFramePolygonsOnceAndShowsT
   ASSERT_TRUE(WaitUntil([w] { return w->BgTask().Phase() == 5; }));
   EXPECT_FALSE(w->BgTask().BikeCommentShow);
   EXPECT_FALSE(w->BgTask().AutoCreateFrameShow);
-  ClearMsgDlgAnswers();
+  // The remembered answer stays: the queued comment answers itself whenever its turn comes.
+  EXPECT_TRUE(WaitUntil([] { return QueuedMessageCount() == 0; }));
 }
 
 }  // namespace
