@@ -68,6 +68,8 @@ TEmulatedForm::TEmulatedForm(QWidget* parent) : QDialog(parent) {
   fInstruction = new QLabel(upper);
   fInstruction->setObjectName(QStringLiteral("Instruction"));
   fInstruction->setWordWrap(true);
+  // Messages carry texts from files (names, comments): markup in them stays text.
+  fInstruction->setTextFormat(Qt::PlainText);
   QFont big = fInstruction->font();
   big.setPointSize(12);
   fInstruction->setFont(big);

@@ -38,6 +38,18 @@ void GroundAxes(TFrameCalculator& Bike, bool Design, Vect3& X, Vect3& Y) {
 void FitToBike(TFrameCalculator& Bike, TViewport2D& VP, const TViewSetUpArgs& Args, bool& ZoomRearOnly) {
   double xm = 0, ym = 0, xx = 0, yx = 0;
   Bike.GetBounds(xm, ym, xx, yx, Args.FitWheels, ZoomRearOnly);
+  // The bounds widen for the tyres sideways only; in a wide, low view the tyres would leave the
+  // picture at the bottom, so the whole circles are fitted.
+  if (Args.FitWheels && Bike.OPoints() != nullptr) {
+    const auto fitWheel = [&](TPointIndex Axle, double R) {
+      if (!Bike.OPoints()->HasPoint(Axle)) return;
+      const TQvPoint a = Bike.OPoints()->Get3(Axle);
+      ym = std::min(ym, a.Y - R);
+      yx = std::max(yx, a.Y + R);
+    };
+    fitWheel(piRW, Bike.GetRWheelOuterRadius());
+    if (!ZoomRearOnly) fitWheel(piFW, Bike.GetFWheelOuterRadius());
+  }
   ZoomRearOnly = false;
   for (const TPointIndex p : Args.Sw.Paths) {
     if (p < 0 || p >= static_cast<int>(Bike.PtBounds.size())) continue;

@@ -378,6 +378,11 @@ void TMainForm1::SetCommandText(QAction* a, const TMainCommand& c) {
     a->setToolTip(a->text() + QStringLiteral(" (") + c.Shortcut.toString(QKeySequence::NativeText) + ')');
 }
 
+void TMainForm1::LanguageChanged() {
+  LoadMainCaptions();
+  ForEachPrjChild([](TProjectWindow* w) { w->LoadCaptions(); });
+}
+
 void TMainForm1::LoadMainCaptions() {
   setWindowTitle(QStringLiteral("Quivert %1 ").arg(QStringLiteral("Ombrel")) + Tr(QStringLiteral("Version")));
   // The commands follow the language, which the settings may have changed.
@@ -739,7 +744,11 @@ TProjectWindow* TMainForm1::OpenAndPlace(const std::function<TProjectWindow*()>&
   TProjectWindow* w = nullptr;
   try {
     w = Open();
-    if (w) PlaceProjectWindow(w);
+    if (w) {
+      w->AutoLoaded = ReloadCount > 0;
+      PlaceProjectWindow(w);
+      w->OnShow1();
+    }
   } catch (const std::exception& e) {
     GetLogger()->Log(e, Context);
     delete w;  // no half-made window stays
@@ -783,6 +792,7 @@ void TMainForm1::AfterProgramStartup() {
       MoveProjectWindow(w, i);
   }
   FilesToReloadCopy.clear();
+  ForEachPrjChild([](TProjectWindow* w) { w->AfterProgramStartup(); });
   UpdateList(false);
   if (!ActiveWndToSet.isEmpty()) {
     Log("Activating window " + ActiveWndToSet);
@@ -998,7 +1008,9 @@ void TMainForm1::SaveSettings(bool WithFiles) {
     std::vector<TOpenFileEntry> open;
     for (int i = 0; i < ProjectWindowCount(); ++i) {
       TProjectWindow* w = GetProjectWindow(i);
-      open.push_back({w->geometry(), w->Bike() ? w->Bike()->FileName : QString(), w->LoadedWindowSettings});
+      // A window still loading keeps the line it was given.
+      const QString ws = w->LoadedWindowSettings.isEmpty() ? w->SaveWndSettings() : w->LoadedWindowSettings;
+      open.push_back({w->geometry(), w->Bike() ? w->Bike()->FileName : QString(), ws});
     }
     TProjectWindow* active = ActivePrjChild();
     WriteOpenFiles(ini, open, LoadingProject,

@@ -102,6 +102,8 @@ class TMainForm1 : public TBaseForm {
 
   // The window's caption and the tool bar's hints and icons.
   void LoadMainCaptions();
+  // After a language change: the main window's texts and every project window's.
+  void LanguageChanged();
   void LoadIcons();
   // Icons follow the skin's button face.
   void SkinChanged(const QString& SkinName, bool Active) override;

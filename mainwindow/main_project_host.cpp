@@ -5,6 +5,8 @@
 #include "appframe/message_dialogs.h"
 #include "foundation/language_handler.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_form_tour.h"
+#include "mainwindow/restart_request.h"
 #include "projectwindow/project_window.h"
 
 void TMainProjectHost::Open() {
@@ -35,4 +37,17 @@ void TMainProjectHost::LoadStringList(const QStringList& SL, bool FromTemplate) 
 void TMainProjectHost::CloseProject(TProjectWindow& W) {
   if (fForm.ProjectMayClose(&W)) W.close();
   fForm.NeedUpdateList(true);
+}
+
+bool TMainProjectHost::StartingUp() const {
+  return fForm.StartingUp;
+}
+
+void TMainProjectHost::AutoStartTour(const QString& Key, QWidget* Window) {
+  if (Key == QLatin1String("prjform")) AutoStartProjectTour(Window);
+}
+
+bool TMainProjectHost::TryRestartProgram() {
+  fForm.TryRestartProgram();
+  return RestartRequested();
 }

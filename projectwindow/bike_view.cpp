@@ -27,6 +27,7 @@ void TBikeView::FrameDrawn(const TBikeViewState& View, TBikeDrawResult Result) {
   fVP = View.VP;
   fSettings.ZoomRearOnly = View.ZoomRearOnly;
   fSettings.PolyFillMode = View.PolyFillMode;
+  fZoomMax = Result.ZoomMax;
   fLastDraw = std::move(Result);
 }
 
@@ -96,6 +97,7 @@ QString TBikeView::DimLineHint(QPoint Screen) const {
 }
 
 void TBikeView::PanBy(QPoint Offset) {
+  fFitted = false;
   if (Offset.isNull()) {
     fPanCentre = {fVP.xc, fVP.yc};
     return;

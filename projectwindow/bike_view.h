@@ -29,13 +29,26 @@ inline int TravelBarPosition(int BarMax, int Mm) {
 inline int TravelBarMillimetres(int BarMax, int Position) {
   return (BarMax - Position + kBarStepsPerMm / 2) / kBarStepsPerMm;
 }
+// The rear bar counts whole millimetres that are reached.
+inline int TravelBarMillimetresDown(int BarMax, int Position) {
+  return (BarMax - Position) / kBarStepsPerMm;
+}
 
 class TBikeView {
  public:
   TBikeView();
 
   const TViewport2D& Viewport() const { return fVP; }
-  void SetViewport(const TViewport2D& VP) { fVP = VP; }
+  void SetViewport(const TViewport2D& VP) {
+    fVP = VP;
+    fFitted = false;
+  }
+  // The last whole-bike fit still stands: nobody zoomed, scrolled or panned since. A view that
+  // changes its size then fits the bike again instead of cutting it off.
+  bool Fitted() const { return fFitted; }
+  void SetFitted() { fFitted = true; }
+  // The largest zoom the last frame allowed (less for a bike whose values are hidden).
+  double ZoomMax() const { return fZoomMax; }
   // Display switches, tool, mouse mode and the other settings the bike drawing reads.
   TBikeViewState& Settings() { return fSettings; }
   const TBikeViewState& Settings() const { return fSettings; }
@@ -77,10 +90,12 @@ class TBikeView {
 
  private:
   TViewport2D fVP;
+  bool fFitted = false;
   TBikeViewState fSettings;
   int fRearPos = 0;
   int fFrontPos = 0;
   int fForceMode = 0;
+  double fZoomMax = 10.0;
   TBikeDrawResult fLastDraw;
   QPointF fPanCentre;
 };

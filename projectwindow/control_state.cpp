@@ -74,6 +74,13 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcElemColors, open && S.Loaded, false, true);
   set(pcSyncRear, true, S.SyncRear, true);
   set(pcSyncFront, true, S.SyncFront, true);
+  set(pcZoomIn, S.Loaded, false, true);
+  set(pcZoomOut, S.Loaded, false, true);
+  set(pcZoomExtents, S.Loaded, false, true);
+  set(pcZoomRear, S.Loaded, false, true);
+  set(pcFillMode, S.Loaded, false, true);
+  set(pcTopF, true, false, true);
+  set(pcBottomF, true, false, true);
   r.CoordsVisible = showValues;
   return r;
 }

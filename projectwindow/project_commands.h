@@ -44,6 +44,13 @@ enum TProjectCommandId : std::uint8_t {
   pcElemColors,
   pcSyncRear,
   pcSyncFront,
+  pcZoomIn,
+  pcZoomOut,
+  pcZoomExtents,
+  pcZoomRear,
+  pcFillMode,
+  pcTopF,
+  pcBottomF,
   kProjectCommandCount
 };
 

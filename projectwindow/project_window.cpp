@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/graph_widget.h"
+#include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"
@@ -65,9 +67,11 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
   BuildForm();
+  SetUpBackgroundTask();
   SetIcons(true);
   DoUpdateControls();
   CreateRenderer();
+  LoadCaptions();
   SetUndoHook(
       std::make_unique<TProjectUndo>([this] { return fBike.get(); }, [this](int Info) { OnUndoRedo(Info); }));
   RegisterProjectWindow(this);
@@ -75,6 +79,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
 }
 
 TProjectWindow::~TProjectWindow() {
+  GetIdleManager()->RemoveOnIdle(this, &TProjectWindow::BgProc);
   UnregisterProjectWindow(this);
   ReleaseAnimationControls(this);
   fGraphImage->SetGraph(nullptr);
@@ -105,6 +110,7 @@ void TProjectWindow::BuildForm() {
   refLabel->setBuddy(fRefPoint);
   topLayout->addWidget(refLabel);
   topLayout->addWidget(fRefPoint);
+  topLayout->addWidget(BuildViewTools(top));
   topLayout->addWidget(fCoords);
   topLayout->addWidget(BuildCogStrip(top));
   topLayout->addWidget(fErrorLabel);
@@ -148,7 +154,7 @@ void TProjectWindow::BuildForm() {
   midLayout->setContentsMargins(0, 0, 0, 0);
   fBikeHost = new TBikeViewHost(mid);
   fBikeHost->setMinimumSize(200, 150);
-  fBikeHost->OnResized = [this] { DrawQuivert(false); };
+  fBikeHost->OnResized = [this] { DrawQuivert(fView.Fitted()); };
   fRearBar = new TATScrollbar(mid);
   fRearBar->setObjectName(QStringLiteral("sbRear"));
   fFrontBar = new TATScrollbar(mid);
@@ -156,12 +162,31 @@ void TProjectWindow::BuildForm() {
   for (TATScrollbar* bar : {fRearBar, fFrontBar}) {
     bar->SetKind(sbVertical);
     bar->setFixedWidth(18);
-    bar->ExactJump = true;
+    bar->ExactJump = GlobalSettings().ScrollBarExactJump;
     bar->StepSize = kBarStepsPerMm;  // one millimetre a step
     bar->SetMax(0);
     bar->OnChange = [this, bar] { TravelBarChanged(bar == fFrontBar); };
   }
-  midLayout->addWidget(fBikeHost, 1);
+  fSBH = new TATScrollbar(mid);
+  fSBH->setObjectName(QStringLiteral("SBH"));
+  fSBV = new TATScrollbar(mid);
+  fSBV->setObjectName(QStringLiteral("SBV"));
+  fSBV->SetKind(sbVertical);
+  for (TATScrollbar* bar : {fSBH, fSBV}) {
+    bar->SetMax(1000);
+    bar->SetPageSize(100);
+    bar->SetPosition(500);
+    bar->ExactJump = GlobalSettings().ScrollBarExactJump;
+    bar->OnChange = [this] { SBHChange(); };
+  }
+  fSBH->setFixedHeight(16);
+  fSBV->setFixedWidth(16);
+  auto* view = new QGridLayout();
+  view->setSpacing(0);
+  view->addWidget(fBikeHost, 0, 0);
+  view->addWidget(fSBV, 0, 1);
+  view->addWidget(fSBH, 1, 0);
+  midLayout->addLayout(view, 1);
   midLayout->addWidget(fRearBar);
   midLayout->addWidget(fFrontBar);
 
@@ -207,6 +232,9 @@ void TProjectWindow::CreateRenderer() {
     AddDelayedAction(n, p, d);
   };
   host.ShowWarning = [](const QString& Text) { ShowWarningDlg(Text); };
+  host.AskForSoftwareRenderer = [this] {
+    if (ValidWindow()) AskForSoftwareRenderer();
+  };
   fRenderer = std::make_unique<TRendererGuard>(host, MakeRendererParts());
   host.TakeCanvas(fRenderer->CreateRenderer());
 }
@@ -300,14 +328,30 @@ void TProjectWindow::AfterLoadProcessing(bool FromTemplate) {
 
 void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
   if (!ValidWindow()) return;
-  // The window-settings line (layout, view state) is restored and cleared here once its reader
-  // exists; until then it is kept, so that saving the session does not blank the stored layout.
-  Q_UNUSED(FromTemplate);
+  fBgTask->AutoCreateFrameShow = true;
+  fBgTask->BikeCommentShow = !AutoLoaded && !fBike->Comment.isEmpty();
+  if (std::find(fView.Settings().Paths.begin(), fView.Settings().Paths.end(), piRW) ==
+      fView.Settings().Paths.end())
+    fView.Settings().Paths.push_back(piRW);
+  if (!FromTemplate) {
+    if (!LoadedWindowSettings.isEmpty()) {
+      try {
+        ProcessWndSettings(LoadedWindowSettings);
+      } catch (const std::exception& e) {
+        GetLogger()->Log(e, QStringLiteral("wndsettings"));
+        ProcessWndSettings(fBike->WndSettings);
+      }
+      LoadedWindowSettings.clear();
+    } else {
+      ProcessWndSettings(fBike->WndSettings);
+    }
+  }
   if (fUndo) fUndo->Clear();
   UpdateName();
   UpdateAll(true);
   fView.SetRearPos(0);
   fView.SetFrontPos(0);
+  ApplyLoadedLayout();
   fRedraw.NoDrawAllowed = false;
   RedrawAll(true);
 }
@@ -363,9 +407,12 @@ void TProjectWindow::ResetTravel() {
   fRearBar->SetMax(TravelBarMax(fBike->CalcRTravel));
   fRearBar->SetPageSize(fRearBar->Max() / 10);
   fRearBar->SetPosition(TravelBarPosition(fRearBar->Max(), 0));
+  fRearBar->ExactJump = GlobalSettings().ScrollBarExactJump;
   fFrontBar->SetMax(TravelBarMax(fBike->MaxFTravel));
   fFrontBar->SetPageSize(fFrontBar->Max() / 10);
   fFrontBar->SetPosition(TravelBarPosition(fFrontBar->Max(), 0));
+  fFrontBar->ExactJump = GlobalSettings().ScrollBarExactJump;
+  fSBH->ExactJump = fSBV->ExactJump = GlobalSettings().ScrollBarExactJump;
   fSettingBars = false;
   fView.SetRearPos(0);
   fView.SetFrontPos(0);
@@ -493,10 +540,9 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       TBikeDrawResult result;
       DrawBike(d, view, zoom, result, &fPictureHandles);
       fView.FrameDrawn(view, std::move(result));
+      if (zoom) fView.SetFitted();
+      UpdateScrollers();
       DrawMouseModeOverlay(d, view.VP, fTool);
-      FCurrValuesRect = fCurrValuesVisible ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
-                                                            view.VP.DrawWidth, view.VP.DrawHeight)
-                                       : QRect();
       FCurrValuesRect = fCurrValuesVisible
                             ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
                                                  view.VP.DrawWidth, view.VP.DrawHeight)
@@ -635,6 +681,7 @@ void TProjectWindow::KeepBikeShare() {
 }
 
 void TProjectWindow::closeEvent(QCloseEvent* e) {
+  GetIdleManager()->RemoveOnIdle(this, &TProjectWindow::BgProc);
   CancelAnimation();
   Closing = true;
   UnregisterProjectWindow(this);

@@ -24,6 +24,7 @@
 #include "foundation/elem_poly.h"
 #include "foundation/object_collection.h"
 #include "projectwindow/animation_controls.h"
+#include "projectwindow/background_task.h"
 #include "projectwindow/bike_mouse_tool.h"
 #include "projectwindow/bike_view.h"
 #include "projectwindow/control_state.h"
@@ -39,6 +40,7 @@
 #include "projectwindow/update_cycle.h"
 
 class QAction;
+class QSlider;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -260,6 +262,55 @@ class TProjectWindow : public TBaseForm,
   bool ValidWindow() const;
   void UpdateName() override;
 
+  // ---- view tools
+  void bZoomInClick();
+  void bZoomOutClick();
+  // Zoom to the whole bike, or with RearOnly to its rear suspension.
+  void bZoomExtentsClick(bool RearOnly);
+  void sbFillModeClick();
+  // The view scroll bars moved: the view follows.
+  void SBHChange();
+  // The view scroll bars follow the view.
+  void UpdateScrollers();
+  // Presses the mouse-mode button Sender (by its object name); nil leaves any editing mode.
+  // Ignored while a mouse-mode change runs.
+  void MouseModeClick(QObject* Sender);
+  bool InMouseModeSet() const { return fInMouseModeSet; }
+  // Leaves an editing mode for panning, unless an edit is being cancelled already.
+  void CancelEditMode();
+  void bTopFClick();
+  void bBottomFClick();
+  void tbMoveRateChange();
+  void GetMoveRates(double& Rear, double& Front) const;
+  // Item of the force selector: 0 none, 1 angled, 2 tangent, 3 squat.
+  void cbForceModeClick(int Item);
+  // The reference point in the current, the design and the last drawn point set.
+  void GetRefPoint(double& X, double& Y);
+  void GetORefPoint(double& X, double& Y);
+  void GetDrawnRefPoint(double& X, double& Y);
+  // A wheel turn at a point of the bike view.
+  void BikeImageMouseWheel(QPoint MousePos, int WheelDelta);
+
+  // ---- window-settings line
+  QString SaveWndSettings() const;
+  void ProcessWndSettings(const QString& Line);
+  QString LoadedActiveGraph;
+  QString LoadedSplitterPos;
+  QString LoadedFramesCmp;
+
+  // ---- captions, first show and background task
+  // Every text of the window in the current language; the graph tab stays.
+  void LoadCaptions();
+  // First-show set-up, run by the main window right after it made the window.
+  void OnShow1();
+  void AfterProgramStartup();
+  // Lays out the grid's columns and puts an open editor back in place.
+  void ResizeGrid();
+  bool GridResized = false;
+  TBackgroundTask& BgTask() { return *fBgTask; }
+  // The question after OpenGL errors; the renderer guard holds the error state.
+  void AskForSoftwareRenderer();
+
   TFrameCalculator* Bike() const { return fBike.get(); }
   // The viewport, travel positions, view settings, force mode and the last frame's tables.
   TBikeView& View() { return fView; }
@@ -442,7 +493,21 @@ class TProjectWindow : public TBaseForm,
   void DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
                 TBikePictureHandles* Pictures);
 
+  QWidget* BuildViewTools(QWidget* Parent);
+  void SetUpBackgroundTask();
+  void BgProc(QObject* Sender, bool& Done);
+  void ApplyLoadedLayout();
+  void SetScrollerPositions();
+
   std::unique_ptr<TFrameCalculator> fBike;
+  std::unique_ptr<TBackgroundTask> fBgTask;
+  TATScrollbar* fSBH = nullptr;
+  TATScrollbar* fSBV = nullptr;
+  QSlider* fMoveRate = nullptr;
+  QComboBox* fForceMode = nullptr;
+  bool fInMouseModeSet = false;
+  bool fCancelingEdit = false;
+  bool fSettingScrollers = false;
   std::unique_ptr<TProjectUndoHook> fUndo;
   std::unique_ptr<TEditGrid> fEditGrid;
   std::unique_ptr<TEditorActions> fEditorActions;
@@ -494,7 +559,6 @@ class TProjectWindow : public TBaseForm,
   int fUndoLevelCount = 0;
   float fLastFPS = 0.0f;
   QListWidget* fOptions = nullptr;
-  QComboBox* fForceMode = nullptr;
   QWidget* fForcePanel = nullptr;
   QWidget* fEditButtons = nullptr;
   QMenu* fMoveModeMenu = nullptr;

@@ -1,16 +1,18 @@
 #include "projectwindow/project_window_host.h"
 
 namespace {
-TProjectWindowHost*& HostRef() {
-  static TProjectWindowHost* host = nullptr;
-  return host;
-}
+TProjectWindowHost* gHost = nullptr;
 }  // namespace
 
 TProjectWindowHost* GetProjectWindowHost() {
-  return HostRef();
+  return gHost;
+}
+
+TProjectWindowHost& ProjectWindowHost() {
+  static TProjectWindowHost none;
+  return gHost ? *gHost : none;
 }
 
 void SetProjectWindowHost(TProjectWindowHost* Host) {
-  HostRef() = Host;
+  gHost = Host;
 }

@@ -85,6 +85,7 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
   fForceMode->setObjectName(QStringLiteral("cbForceMode"));
   for (const char* k : {"None", "Vertical (Angled)", "Axle Path Tangent", "Squat"})
     fForceMode->addItem(GetLanguageHandler()->GetString(QString::fromLatin1(k), QString::fromLatin1(k)));
+  connect(fForceMode, &QComboBox::activated, this, [this](int i) { cbForceModeClick(i); });
   forceLayout->addWidget(forceLabel);
   forceLayout->addWidget(fForceMode, 1);
   layout->addWidget(fForcePanel);

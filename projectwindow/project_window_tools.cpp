@@ -240,7 +240,8 @@ bool TProjectWindow::SetFrontPos(int i, bool Redraw) {
 void TProjectWindow::TravelBarChanged(bool Front) {
   if (fSettingBars) return;
   TATScrollbar* bar = Front ? fFrontBar : fRearBar;
-  fView.SetTravel(Front, TravelBarMillimetres(bar->Max(), bar->Position()));
+  fView.SetTravel(Front, Front ? TravelBarMillimetres(bar->Max(), bar->Position())
+                               : TravelBarMillimetresDown(bar->Max(), bar->Position()));
   // Points are edited at the design position only.
   if ((fView.RearPos() != DesignRearPos() || fView.FrontPos() != DesignFrontPos()) &&
       fView.Settings().IsEditMode() && !fAnimating && !AnimationRunning())
@@ -347,7 +348,11 @@ void TProjectWindow::SetUpMouse() {
         // A window behind the active one ignores the mouse passing over it.
         if (CanDraw() && IsActive()) Apply(fTool.Move(event(m)), {m.X, m.Y});
       },
-      nullptr,
+      [this](const TDrawingMouse& m) {
+        if (!CanDraw()) return false;
+        BikeImageMouseWheel({m.X, m.Y}, m.WheelDelta);
+        return true;
+      },
       [this] {
         fTool.DoubleClick();
         // Finishing a new outline and the picture properties hang on this; these tools need nothing.
@@ -509,6 +514,8 @@ QSize TProjectWindow::ViewSize() {
 
 bool TProjectWindow::Save() {
   if (fBike->FileName.isEmpty()) return SaveAs();
+  // The file brings the window's layout back with it.
+  fBike->WndSettings = SaveWndSettings();
   try {
     if (WriteProject)
       WriteProject(*fBike, fBike->FileName);

@@ -229,8 +229,10 @@ void TRendererGuard::AskForSoftwareRenderer() {
       QStringLiteral("AskForSoftwareRenderer"),
       [this] {
         if (GLErrorIgnore || GLError != 3) return;
-        // The question itself comes with the settings views; until then the user finds the
-        // raster drawing in place and the reason in the log.
+        if (fHost.AskForSoftwareRenderer) {
+          fHost.AskForSoftwareRenderer();
+          return;
+        }
         GetLogger()->Log(llError, QStringLiteral("AskForSoftwareRenderer: OpenGL drawing failed, drawing "
                                                  "with the raster back-end"));
       },

@@ -37,6 +37,8 @@ class TRendererGuard {
     std::function<void()> Redraw;
     std::function<void(const QString& Name, std::function<void()> Proc, int DelayMs)> AddDelayedAction;
     std::function<void(const QString& Text)> ShowWarning;
+    // The question that offers software drawing; without it the failure is only logged.
+    std::function<void()> AskForSoftwareRenderer;
   };
 
   TRendererGuard(THost Host, std::unique_ptr<TRendererParts> Parts);

@@ -183,6 +183,18 @@ TEST_F(MessageDialogsTest, MessageWindowKeysAndCustomButtons) {
       4096);
 }
 
+// A message quoting a file's text (a bike name, an author's comment) shows its markup as text.
+TEST_F(MessageDialogsTest, MarkupInAMessageStaysText) {
+  Qt::TextFormat format = Qt::AutoText;
+  TModalDriver driver({[&](QWidget* modal) {
+    if (auto* label = modal->findChild<QLabel*>(QStringLiteral("Instruction"))) format = label->textFormat();
+    qobject_cast<QDialog*>(modal)->done(mrOk);
+  }});
+  ShowInfoDlg(QStringLiteral("\"<b>Bike</b>\"\r\r<a href=\"http://x\">look</a><img src=\"/etc/x.png\">"));
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST_F(MessageDialogsTest, NewMessageClosesTheOneThatDidNotBlock) {
   ShowInfoDlg(QStringLiteral("first"), 0, true);
   QPointer<TEmulatedForm> first = GetCurrentTaskDialog()->EmulatedFormObject();

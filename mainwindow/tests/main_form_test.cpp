@@ -148,6 +148,34 @@ TEST_F(MainFormTest, ReopensTheLastSessionsProjectsInTheirOrder) {
   EXPECT_TRUE(items[1].Text.endsWith(files[0]));
 }
 
+// A window's view comes back with the next session: its graph tab, fill mode and options, written
+// when the program closes and read when it reopens the file.
+TEST_F(MainFormTest, AReopenedProjectKeepsItsWindowSettingsOverARestart) {
+  ASSERT_GE(files.size(), 1);
+  WriteOpenFiles(SettingsIni(), {{QRect(), files[0], ""}}, false, files[0]);
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 1; }));
+  TProjectWindow* w = GetProjectWindow(0);
+  ASSERT_TRUE(WaitUntil([&] { return w->DrawCounter() > 0; }));
+  w->findChild<QTabBar*>("TabControlGraphs")->setCurrentIndex(3);
+  w->View().Settings().PolyFillMode = fmNone;
+  w->View().Settings().SetOption(cbTrail, true);
+  form->close();
+  form.reset();
+  for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  AppClosing = false;
+  GetIdleManager()->Clear();
+  GetIdleManager()->Resume();
+
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 1; }));
+  TProjectWindow* again = GetProjectWindow(0);
+  ASSERT_TRUE(WaitUntil([&] { return again->DrawCounter() > 0 && again->LoadedWindowSettings.isEmpty(); }));
+  EXPECT_EQ(again->findChild<QTabBar*>("TabControlGraphs")->currentIndex(), 3);
+  EXPECT_EQ(again->View().Settings().PolyFillMode, fmNone);
+  EXPECT_TRUE(again->View().Settings().GetOption(cbTrail));
+}
+
 TEST_F(MainFormTest, DamagedFileOnTheCommandLineIsReportedAndTheProgramGoesOn) {
   QTemporaryDir dir;
   const QString broken = dir.filePath("broken.qvk");

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -170,7 +170,8 @@ TEST_F(ProjectWindowCompareTest, ARecalculatedComparedBikeTakesItsOldCurvesAwayA
   TGraphDraw* plot = a->CurrentGraph();
   const int compared = plot->ValuesCount();
   // The other bike changes: its old tables go, and nothing of them may stay in this window's plot.
-  b->UpdateWithUndo(0, [this] { b->Bike()->MaxRTravel -= 10; }, false);
+  b->UpdateWithUndo(
+      0, [this] { b->Bike()->MaxRTravel -= 10; }, false);
   EXPECT_LT(plot->ValuesCount(), compared);
   for (int i = 0; i < plot->ValuesCount(); ++i) EXPECT_EQ(plot->Item(i).Owner, plot);
   // Once the other window has its graphs again, this one shows them again.
@@ -401,6 +402,10 @@ TEST_F(ProjectWindowCompareTest, TickedPointsDrawTheirPaths) {
   ASSERT_NE(a, nullptr);
   QListWidget* paths = a->PathsList();
   ASSERT_GT(paths->count(), 3);
+  // Start from no paths at all (a new window shows the rear wheel's).
+  for (int i = 0; i < paths->count(); ++i)
+    if (paths->item(i)->checkState() == Qt::Checked) a->clPathsClick(i);
+  EXPECT_FALSE(a->View().Settings().PathsVisible);
   a->DrawQuivertNow(false);
   const int before = Inked(a->BikePicture());
   a->clPathsClick(0);

@@ -103,10 +103,12 @@ TEST_F(ProjectWindowEditingTest, TheTravelBarMovesTheBikeAndItsValues) {
                     QPoint(bar->width() / 2, bar->ScrollArea().top() + bar->ScrollArea().height() / 4));
   Settle(w);
   EXPECT_GT(w->View().RearPos(), 0);
-  // 12.3 and 12.6 mm below full travel's top-out end.
+  // 12.3 and 12.6 mm below full travel's top-out end: the rear counts the millimetres reached.
   bar->SetPosition(bar->Max() - 123);
   EXPECT_EQ(w->View().RearPos(), 12);
   bar->SetPosition(bar->Max() - 126);
+  EXPECT_EQ(w->View().RearPos(), 12);
+  bar->SetPosition(bar->Max() - 130);
   EXPECT_EQ(w->View().RearPos(), 13);
   EXPECT_GT(w->DrawCounter(), frames);
   EXPECT_NE(w->CurrValues(), topValues);
@@ -615,8 +617,9 @@ TEST_F(ProjectWindowEditingTest, ANarrowWindowKeepsAtLeastHalfItsWidthForTheBike
     ASSERT_EQ(s.size(), 3);
     EXPECT_GE(2 * s[1], s[0] + s[1] + s[2] - 1) << size.width() << ": " << s[0] << " " << s[1] << " " << s[2];
     EXPECT_GT(s[2], 0) << size.width();  // the grid stays
-    // Beside the picture only its two travel bars.
-    EXPECT_GE(View(w)->width(), s[1] - 2 * w->RearBar()->width() - 16) << size.width();
+    // Beside the picture only its two travel bars and its own vertical scroll bar.
+    const int sbv = w->findChild<QWidget*>("SBV")->width();
+    EXPECT_GE(View(w)->width(), s[1] - 2 * w->RearBar()->width() - sbv - 16) << size.width();
   }
 }
 

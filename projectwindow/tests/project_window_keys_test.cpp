@@ -55,9 +55,13 @@ class ProjectWindowKeysTest : public ::testing::Test {
     w->DoUpdateControls();
   }
   // An action of a tool another part of the window brings, counting its runs.
+  // Counts the runs of the window's action Name, made here when the window has none.
   int* Named(const char* Name, bool Enabled = true) {
-    auto* a = new QAction(w);
-    a->setObjectName(QString::fromLatin1(Name));
+    auto* a = w->findChild<QAction*>(QString::fromLatin1(Name));
+    if (a == nullptr) {
+      a = new QAction(w);
+      a->setObjectName(QString::fromLatin1(Name));
+    }
     a->setEnabled(Enabled);
     auto* count = new int(0);
     counters.emplace_back(count);
@@ -195,8 +199,6 @@ TEST_F(ProjectWindowKeysTest, ModeKeysPressTheirToolsAndMoveOnlyWhenAllowed) {
 }
 
 TEST_F(ProjectWindowKeysTest, ZoomKeysRunTheViewActionsWhenThereAreAny) {
-  // Without the view's actions the keys do nothing.
-  Press(Qt::Key_Plus, kCtrl | Qt::KeypadModifier);
   int* in = Named("bZoomIn");
   int* out = Named("bZoomOut");
   int* extents = Named("bZoomExtents");

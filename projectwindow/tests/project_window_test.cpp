@@ -95,7 +95,9 @@ TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
     for (const QPoint at :
          {tyreBelow(piRW, w->Bike()->GetRWheelOuterRadius(), w->Bike()->GetRWheelInnerRadius()),
           tyreBelow(piFW, w->Bike()->GetFWheelOuterRadius(), w->Bike()->GetFWheelInnerRadius())}) {
-      ASSERT_TRUE(pic.rect().contains(at)) << at.x() << "," << at.y();
+      ASSERT_TRUE(pic.rect().contains(at))
+          << at.x() << "," << at.y() << " in " << pic.width() << "x" << pic.height() << " host "
+          << w->BikeImageControl()->width() << "x" << w->BikeImageControl()->height();
       EXPECT_NE(QColor(pic.pixel(at)), QColor(Qt::white)) << at.x() << "," << at.y();
     }
     // The current values panel is drawn over the bike.
@@ -322,13 +324,20 @@ TEST_F(ProjectWindowTest, EveryCommandButtonWithAnIconTakesItFromTheIconArchive)
 namespace {
 
 TEST_F(ProjectWindowTest, TheStoredWindowSettingsLineSurvivesLoadingForTheNextSessionSave) {
-  const QString line = QStringLiteral("I11=2;layout");
+  // The session's line is applied once; what the next session save writes keeps its layout.
+  const QString line = QStringLiteral(
+      "0 1 0 1 -3 -1 0 1 1 0 2 0 1 0 1 0 P:RW D:[RW,SHK1] C:[] G:LEVRAT "
+      "S:[0 0 0 0 0] O:[IMGKA=1] X:[cbHorizontal|cbIC|cbHideWheel];Window settings");
   TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(0), line);
   ASSERT_NE(w, nullptr);
   w->show();
   projectwindowtests::WaitUntil([w] { return w->CalcCount() > 0; });
   Settle();
-  EXPECT_EQ(w->LoadedWindowSettings, line);
+  EXPECT_TRUE(w->LoadedWindowSettings.isEmpty());
+  const QString saved = w->SaveWndSettings();
+  EXPECT_TRUE(saved.startsWith("0 1 0 1 -1 -1 0 0 0 0 2 0 1 0 1 0 P:RW D:[RW,SHK1] C:[] G:LEVRAT S:["))
+      << saved.toStdString();
+  EXPECT_TRUE(saved.endsWith("O:[IMGKA=1] X:[cbHorizontal|cbIC|cbHideWheel];Window settings"))
+      << saved.toStdString();
 }
-
 }  // namespace

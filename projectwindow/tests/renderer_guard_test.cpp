@@ -3,6 +3,7 @@
 // window whose OpenGL set-up failed still draws its bike.
 
 #include "projectwindow/renderer_factory.h"
+#include "projectwindow/renderer_question.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,12 @@ int DarkSamples(const QImage& p) {
 
 TEST_F(RendererGuard, WindowWhoseOpenGLSetUpOrFrameFailsStillDrawsItsBike) {
   projectwindowtests::InitBikeModel();
+  // The question after the failure: "Ignore".
+  int asked = 0;
+  SetRendererQuestionDialog([&asked](const QString&, const QString&) {
+    ++asked;
+    return 1;
+  });
   for (const bool failingFrames : {false, true}) {
     SCOPED_TRACE(failingFrames);
     SetRendererPartsFactory([this, failingFrames] {
@@ -222,8 +229,14 @@ TEST_F(RendererGuard, WindowWhoseOpenGLSetUpOrFrameFailsStillDrawsItsBike) {
     // The stored choice stays OpenGL, and no crash is left on record for the next start.
     EXPECT_EQ(GlobalSettings().RenderModeSetting, rmOGL);
     EXPECT_FALSE(store.FailedLastTime);
+    // Asked once; after "Ignore" a further failure asks nothing.
+    EXPECT_TRUE(projectwindowtests::WaitUntil([&asked] { return asked == 1; }));
+    asked = 0;
+    w->AskForSoftwareRenderer();
+    EXPECT_EQ(asked, 0);
     delete w;
   }
+  SetRendererQuestionDialog(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+// The project window's window-settings line: filling and applying its value, and the layout
+// parts (graph, splitters) that the after-load processing applies once the window is updated.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabBar>
+#include <cmath>
+
+#include "bikemodel/frame_calculator.h"
+#include "foundation/points_collection.h"
+#include "foundation/pt_index.h"
+#include "projectwindow/project_images.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/limited_splitter.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/window_settings_line.h"
+
+namespace {
+
+struct TGraphId {
+  int Kind;
+  const char* Id;
+};
+
+constexpr TGraphId kGraphIds[] = {{0, "FRC"},     {1, "LEVRAT"},  {2, "CHNEXT"},   {3, "AXLPTH"},
+                                  {4, "AXPRAN"},  {5, "PDLKBK"},  {-1, "SHCOMPR"}, {-2, "SHKFRC"},
+                                  {-3, "ANTSQU"}, {-4, "CHNICO"}, {-5, "ANTRIS"}};
+
+QString GraphIdOfKind(int Kind) {
+  for (const TGraphId& g : kGraphIds)
+    if (g.Kind == Kind) return QString::fromLatin1(g.Id);
+  return QString();
+}
+
+// The compare switch of the graph area, when the window has one.
+QAction* CompareAction(const QObject& W) {
+  return W.findChild<QAction*>(QStringLiteral("sbShowOtherCurves"));
+}
+
+// Left edge of handle i of the splitter, in the window's coordinates.
+int HandleX(const QWidget& W, QSplitter& S, int i) {
+  QSplitterHandle* h = S.handle(i);
+  return h ? h->mapTo(&W, QPoint(0, 0)).x() : 0;
+}
+
+}  // namespace
+
+QString TProjectWindow::SaveWndSettings() const {
+  TWndSettingsValue v;
+  const TBikeViewState& s = fView.Settings();
+  v.Options = s.Options;
+  v.ForceMode = fView.ForceMode();
+  v.CurrValuesCorner = int(CurrValuesPanel.Corner);
+  if (const QAction* a = CompareAction(*this)) v.CompareDown = a->isChecked();
+  v.GridVisible = s.GridVisible;
+  v.PolyFillMode = s.PolyFillMode;
+  v.RefPoint = TPointsCollection::PointIndexToShortName(s.RefPointIndex);
+  for (TPointIndex p : s.Paths) v.Paths << TPointsCollection::PointIndexToShortName(p);
+  v.ShowGhostBikes = s.ShowGhostBikes;
+  v.BWGhost = s.BWGhost;
+  v.ActiveGraph = GraphIdOfKind(SelectedGraphKind());
+  if (const auto* images = findChild<TProjectImages*>()) v.ImagesKeepAspect = images->ImagesKeepAspect;
+  const int w = width(), h = height();
+  const double wd = std::max(w, 100);
+  if (fSplitter->count() == 3) {
+    v.Splitters[0] = HandleX(*this, *fSplitter, 1) / wd;
+    v.Splitters[4] = (w - HandleX(*this, *fSplitter, 2)) / wd;
+  } else {
+    v.Splitters[0] = (w / 4) / wd;
+    v.Splitters[4] = (3 * w / 4) / wd;
+  }
+  // No splitter inside the left panel: a quarter of the height, nothing for a window of no height.
+  v.Splitters[2] = h > 0 ? double(h / 4) / h : 0.0;
+  return WriteWndSettingsLine(v);
+}
+
+void TProjectWindow::ProcessWndSettings(const QString& Line) {
+  TWndSettingsValue v;
+  TBikeViewState& s = fView.Settings();
+  v.Options = s.Options;
+  v.ForceMode = fView.ForceMode();
+  v.CurrValuesCorner = int(CurrValuesPanel.Corner);
+  v.GridVisible = s.GridVisible;
+  v.PolyFillMode = s.PolyFillMode;
+  for (TPointIndex p : s.Paths) v.Paths << TPointsCollection::PointIndexToShortName(p);
+  v.FramesCmp = LoadedFramesCmp;
+  v.ActiveGraph = LoadedActiveGraph;
+  v.SplitterPos = LoadedSplitterPos;
+  TProjectImages& images = TProjectImages::Of(*this);
+  v.ImagesKeepAspect = images.ImagesKeepAspect;
+  if (!ReadWndSettingsLine(Line, v, LastValuePanelCorner())) return;
+
+  s.Options = v.Options;
+  fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
+  if (fForceMode) fForceMode->setCurrentIndex(fView.ForceMode() + 1);
+  CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(v.CurrValuesCorner, 0, 3));
+  // The switch takes the line's state and its handler runs, as a click would do it.
+  if (QAction* a = CompareAction(*this)) {
+    a->setChecked(!v.CompareDown);
+    a->trigger();
+  }
+  s.GridVisible = v.GridVisible;
+  s.PolyFillMode = v.PolyFillMode;
+  // A point the line names that the program does not know leaves the bottom bracket.
+  const TPointIndex ref = TPointsCollection::TranslateShortStringName(v.RefPoint);
+  SetRefPointIndex(ref >= 0 ? ref : piBB);
+  s.Paths.clear();
+  for (const QString& n : v.Paths)
+    if (const TPointIndex p = TPointsCollection::TranslateShortStringName(n); p >= 0) s.Paths.push_back(p);
+  LoadedFramesCmp = v.FramesCmp;
+  LoadedActiveGraph = v.ActiveGraph;
+  LoadedSplitterPos = v.SplitterPos;
+  images.ImagesKeepAspect = v.ImagesKeepAspect;
+}
+
+void TProjectWindow::ApplyLoadedLayout() {
+  if (!LoadedActiveGraph.isEmpty()) {
+    const QString id = LoadedActiveGraph.section(QLatin1Char('/'), 0, 0).trimmed();
+    const std::vector<TGraphTab>& tabs = GraphTabs();
+    for (size_t i = 0; i < tabs.size(); ++i)
+      if (!id.isEmpty() && GraphIdOfKind(tabs[i].Kind) == id) fGraphTabs->setCurrentIndex(int(i));
+    DrawGraphs();
+  }
+  LoadedActiveGraph.clear();
+  const QStringList f = LoadedSplitterPos.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  LoadedSplitterPos.clear();
+  if (fSplitter->count() != 3) return;
+  const auto value = [&f](int i) {
+    const double d = i < f.size() ? f[i].toDouble() : 0.0;
+    return std::isfinite(d) && std::abs(d) > 1e-9 ? std::clamp(d, 0.0, 1.0) : 0.0;
+  };
+  const int w = width();
+  const int x0 = fSplitter->mapTo(this, QPoint(0, 0)).x();
+  QList<int> sizes = fSplitter->sizes();
+  const int total = sizes[0] + sizes[1] + sizes[2];
+  if (const double l = value(0); l > 0) sizes[0] = std::max(0, int(std::lround(l * w)) - x0);
+  if (const double r = value(4); r > 0)
+    sizes[2] = std::max(0, int(std::ceil(r * w)) - fSplitter->handleWidth() - (w - x0 - fSplitter->width()));
+  // The bike view takes what the graphs and the grid leave.
+  sizes[1] = std::max(0, total - sizes[0] - sizes[2]);
+  fSplitter->setSizes(sizes);
+}

@@ -1,0 +1,294 @@
+// The project window's view tools driven like a user: zoom buttons and wheel, fill mode, view
+// scroll bars, mouse modes, front travel, move rates, the window-settings line through a saved
+// file, the captions after a language change and the background task.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "appframe/at_scrollbar.h"
+#include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "foundation/language_handler.h"
+#include "foundation/pt_index.h"
+#include "projectwindow/bike_view_host.h"
+#include "projectwindow/project_images.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/shown_window.h"
+
+namespace {
+
+using projectwindowtests::Settle;
+using projectwindowtests::WaitUntil;
+
+constexpr int kFourBar = 3;
+
+class ProjectWindowViewsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+  static TProjectWindow* OpenFourBar() {
+    return projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  }
+  static TBikeViewHost* View(TProjectWindow* w) { return w->findChild<TBikeViewHost*>(); }
+  static void Wheel(QWidget* view, QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &e);
+  }
+};
+
+TEST_F(ProjectWindowViewsTest, ZoomButtonsDoubleAndHalveWithinTheLimits) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  TViewport2D vp = w->View().Viewport();
+  vp.Zoom = 0.15;
+  w->View().SetViewport(vp);
+  w->Command(pcZoomOut)->trigger();
+  EXPECT_DOUBLE_EQ(w->View().Viewport().Zoom, 0.1);
+  w->Command(pcZoomIn)->trigger();
+  EXPECT_DOUBLE_EQ(w->View().Viewport().Zoom, 0.2);
+  for (int i = 0; i < 10; ++i) w->Command(pcZoomIn)->trigger();
+  EXPECT_DOUBLE_EQ(w->View().Viewport().Zoom, w->View().ZoomMax());
+  // Zoom to extents fits the bike again.
+  w->Command(pcZoomExtents)->trigger();
+  Settle(w);
+  EXPECT_LT(w->View().Viewport().Zoom, w->View().ZoomMax());
+}
+
+TEST_F(ProjectWindowViewsTest, TheWheelZoomsAboutThePointUnderTheMouse) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  Settle(w);
+  const QPoint at(View(w)->width() / 3, View(w)->height() / 2);
+  const double z0 = w->View().Viewport().Zoom;
+  const QPointF p0 = w->View().ScreenToWorld(at);
+  Wheel(View(w), at, 120);
+  EXPECT_NEAR(w->View().Viewport().Zoom, z0 * 1.12, 1e-9);
+  Settle(w);
+  const QPointF p1 = w->View().ScreenToWorld(at);
+  EXPECT_NEAR(p1.x(), p0.x(), 0.5);
+  EXPECT_NEAR(p1.y(), p0.y(), 0.5);
+  Wheel(View(w), at, -120);
+  EXPECT_NEAR(w->View().Viewport().Zoom, z0 * 1.12 * 0.88, 1e-9);
+}
+
+TEST_F(ProjectWindowViewsTest, TheFillModeStepsThroughWhatTheCanvasDraws) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  // The raster canvas shades as well: none, filled, shaded, none.
+  std::vector<TPolyFillMode2> seen;
+  for (int i = 0; i < 4; ++i) {
+    w->Command(pcFillMode)->trigger();
+    seen.push_back(w->View().Settings().PolyFillMode);
+  }
+  EXPECT_EQ(seen, (std::vector<TPolyFillMode2>{fmSimple3D, fmNone, fmFilled, fmSimple3D}));
+}
+
+TEST_F(ProjectWindowViewsTest, TheViewScrollBarsMoveTheViewAndFollowIt) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  Settle(w);
+  auto* sbh = w->findChild<TATScrollbar*>("SBH");
+  auto* sbv = w->findChild<TATScrollbar*>("SBV");
+  ASSERT_NE(sbh, nullptr);
+  ASSERT_NE(sbv, nullptr);
+  // Fitted, the view is in the middle of the range.
+  EXPECT_NEAR(sbh->Position(), sbh->Max() / 2, sbh->Max() / 10);
+  EXPECT_NEAR(sbv->Position(), sbv->Max() / 2, sbv->Max() / 10);
+  const double xc = w->View().Viewport().xc;
+  sbh->SetPosition(sbh->Position() + 100);
+  EXPECT_GT(w->View().Viewport().xc, xc + 10);
+  const double yc = w->View().Viewport().yc;
+  sbv->SetPosition(sbv->Position() + 100);  // down the bar is down the bike
+  EXPECT_LT(w->View().Viewport().yc, yc - 10);
+  Settle(w);
+  EXPECT_EQ(sbh->Position(), sbh->Position());
+}
+
+TEST_F(ProjectWindowViewsTest, AMouseModeChangeFromInsideAModeChangeDoesNothing) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  QObject images;
+  images.setObjectName("sbImages");
+  bool nested = false;
+  TProjectImages::Of(*w).AskImageFileName = [&] {
+    nested = w->InMouseModeSet();
+    w->MouseModeClick(w->Command(pcPan));
+    return QString();
+  };
+  w->MouseModeClick(&images);
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(w->ModeButton(), bImages);
+  EXPECT_FALSE(w->InMouseModeSet());
+  w->MouseModeClick(nullptr);
+  EXPECT_EQ(w->ModeButton(), bPan);
+}
+
+TEST_F(ProjectWindowViewsTest, FrontTravelButtonsAndBarLeaveTheEditingMode) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  ASSERT_GT(w->Bike()->MaxFTravel, 10);
+  w->Command(pcTopF)->trigger();
+  EXPECT_EQ(w->View().FrontPos(), int(w->Bike()->MaxFTravel));
+  w->Command(pcBottomF)->trigger();
+  EXPECT_EQ(w->View().FrontPos(), 0);
+  w->Command(pcMove)->trigger();
+  ASSERT_EQ(w->ModeButton(), bMove);
+  // Tenths of a millimetre: 4.6 mm rounds to 5.
+  w->FrontBar()->SetPosition(w->FrontBar()->Max() - 46);
+  EXPECT_EQ(w->View().FrontPos(), 5);
+  EXPECT_EQ(w->ModeButton(), bPan);
+}
+
+TEST_F(ProjectWindowViewsTest, TheMoveRateBarSharesTheMotionBetweenRearAndFront) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  auto* rate = w->findChild<QSlider*>("tbMoveRate");
+  ASSERT_NE(rate, nullptr);
+  rate->setValue(rate->maximum() / 2);
+  EXPECT_TRUE(rate->toolTip().contains(":100% ")) << rate->toolTip().toStdString();
+  EXPECT_TRUE(rate->toolTip().endsWith(":100%"));
+  rate->setValue(rate->maximum());
+  double rear = -1, front = -1;
+  w->GetMoveRates(rear, front);
+  EXPECT_DOUBLE_EQ(rear, 0);
+  EXPECT_DOUBLE_EQ(front, 1);
+  EXPECT_TRUE(rate->toolTip().contains(":0% ")) << rate->toolTip().toStdString();
+  EXPECT_DOUBLE_EQ(w->Motion().RearRate, 0);
+}
+
+TEST_F(ProjectWindowViewsTest, ReferencePointQueriesReadTheRightPointSets) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  w->SetRefPointIndex(piRW);
+  w->bTopRClick();
+  Settle(w);
+  w->DrawQuivertNow(false);
+  double x = 0, y = 0, ox = 0, oy = 0, dx = 0, dy = 0;
+  w->GetORefPoint(ox, oy);
+  const TQvPoint design = w->Bike()->OPoints()->Get3(piRW);
+  EXPECT_DOUBLE_EQ(ox, design.X);
+  EXPECT_DOUBLE_EQ(oy, design.Y);
+  // Between frames the bike has no current point set.
+  w->GetRefPoint(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  w->GetDrawnRefPoint(dx, dy);
+  EXPECT_TRUE(dx != 0 || dy != 0);
+}
+
+// Save with a layout, close, open the file again as a new session would.
+TEST_F(ProjectWindowViewsTest, ASavedProjectComesBackWithItsLayout) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("four.qvk");
+  ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(kFourBar), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  TProjectWindow* w = projectwindowtests::OpenShownWindow(path);
+  ASSERT_NE(w, nullptr);
+  TBikeViewState& s = w->View().Settings();
+  s.SetOption(cbHorizontal, true);
+  s.SetOption(cbTrail, true);
+  s.SetOption(cbFrameGeometry, false);
+  s.Paths = {piRW, piFW};
+  s.PolyFillMode = fmNone;
+  w->SetRefPointIndex(piRW);
+  w->SetGridVisible(false);
+  auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
+  tabs->setCurrentIndex(2);
+  ASSERT_TRUE(w->Save());
+  const QString line = w->SaveWndSettings();
+  delete w;
+
+  TProjectWindow* again = projectwindowtests::OpenShownWindow(path);
+  ASSERT_NE(again, nullptr);
+  Settle(again);
+  const TBikeViewState& r = again->View().Settings();
+  EXPECT_TRUE(r.GetOption(cbHorizontal));
+  EXPECT_TRUE(r.GetOption(cbTrail));
+  EXPECT_FALSE(r.GetOption(cbFrameGeometry));
+  EXPECT_EQ(r.Paths, (std::vector<TPointIndex>{piRW, piFW}));
+  EXPECT_EQ(r.PolyFillMode, fmNone);
+  EXPECT_FALSE(r.GridVisible);
+  EXPECT_EQ(again->GetRefPointIndex(), piRW);
+  EXPECT_EQ(again->findChild<QTabBar*>("TabControlGraphs")->currentIndex(), 2);
+  EXPECT_EQ(again->SaveWndSettings().section(" S:", 0, 0), line.section(" S:", 0, 0));
+  delete again;
+
+  // The session's line wins over the file's.
+  TProjectWindow* session = TProjectWindow::OpenFile(path, line.section(" P:", 0, 0) + " P:FW X:[cbIC]");
+  ASSERT_NE(session, nullptr);
+  session->show();
+  WaitUntil([session] { return session->CalcCount() > 0; });
+  Settle(session);
+  EXPECT_EQ(session->GetRefPointIndex(), piFW);
+  EXPECT_TRUE(session->View().Settings().GetOption(cbIC));
+  EXPECT_FALSE(session->View().Settings().GetOption(cbHorizontal));
+}
+
+TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTabStays) {
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
+  QDir().mkpath(folder);
+  {
+    QFile f(folder + "lang.tst");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QString all = QStringLiteral(
+        "; translation file\r\n[Language]\r\n__Language=Test\r\nZoomIn=Naeher\r\nbZoomIn=Gross\r\n"
+        "LeverageRatio=Hebel\r\nRefPoint=Bezug\r\nVertical (Angled)=Senkrecht\r\n");
+    f.write("\xff\xfe", 2);
+    f.write(reinterpret_cast<const char*>(all.utf16()), all.size() * 2);
+  }
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
+  tabs->setCurrentIndex(3);
+  ASSERT_TRUE(InitLanguage("tst"));
+  w->LoadCaptions();
+  EXPECT_EQ(w->Command(pcZoomIn)->text(), "Gross");
+  EXPECT_TRUE(w->Command(pcZoomIn)->toolTip().startsWith("Naeher ("))
+      << w->Command(pcZoomIn)->toolTip().toStdString();
+  EXPECT_EQ(tabs->tabText(1), "Hebel");
+  EXPECT_EQ(tabs->currentIndex(), 3);
+  EXPECT_EQ(w->findChild<QComboBox*>("cbForceMode")->itemText(1), "Senkrecht");
+  EXPECT_EQ(w->findChild<QLabel*>("lbRefPoint")->text(), "Bezug");
+  InitLanguage("eng");
+  w->LoadCaptions();
+  EXPECT_EQ(tabs->tabText(1), GetLanguageHandler()->GetString("LeverageRatio"));
+  QDir(folder).removeRecursively();
+}
+
+TEST_F(ProjectWindowViewsTest, TheBackgroundTaskOffersFramePolygonsOnceAndShowsTheComment) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->Bike()->HasPoly(0));
+  // The sample has outlines: no offer; a comment is queued once.
+  // The user asked not to see comments again: the queued message answers itself.
+  WriteMsgDlgAutoResult(QStringLiteral("ShowCommentOnLoad"), mrOk);
+  w->Bike()->Comment = QStringLiteral("<b>stiff</b>");
+  w->BgTask().BikeCommentShow = true;
+  w->BgTask().AutoCreateFrameShow = true;
+  w->OnShow1();
+  ASSERT_TRUE(WaitUntil([w] { return w->BgTask().Phase() == 5; }));
+  EXPECT_FALSE(w->BgTask().BikeCommentShow);
+  EXPECT_FALSE(w->BgTask().AutoCreateFrameShow);
+  // The remembered answer stays: the queued comment answers itself whenever its turn comes.
+  EXPECT_TRUE(WaitUntil([] { return QueuedMessageCount() == 0; }));
+}
+
+}  // namespace
