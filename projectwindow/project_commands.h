@@ -29,6 +29,9 @@ enum TProjectCommandId : std::uint8_t {
   pcSaveAs,
   pcShockEdit,
   pcExport,
+  pcElements,
+  pcPolygons,
+  pcImages,
   kProjectCommandCount
 };
 

@@ -29,6 +29,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_undo.h"
 #include "projectwindow/renderer_factory.h"
+#include "projectwindow/shape_editing.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
+  fShapes = new TShapeEditing(*this);
   BuildForm();
   SetIcons(true);
   DoUpdateControls();
@@ -490,6 +492,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       DrawBike(d, view, zoom, result, &fPictureHandles);
       fView.FrameDrawn(view, std::move(result));
       DrawMouseModeOverlay(d, view.VP, fTool);
+      fShapes->DrawOverlay(d, view.VP);
       FCurrValuesRect = PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
                                            view.VP.DrawWidth, view.VP.DrawHeight);
       d.EndDrawing();

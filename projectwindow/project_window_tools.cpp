@@ -27,6 +27,7 @@
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
+#include "projectwindow/shape_editing.h"
 #include "projectwindow/shock_curve_command.h"
 
 namespace {
@@ -62,6 +63,7 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     layout->addWidget(b);
     fCommands[c.Id] = a;
   }
+  fShapes->BuildPanels(layout);
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimTimerTimer(false); });
@@ -142,6 +144,7 @@ void TProjectWindow::DoUpdateControls() {
     a->setVisible(i.Visible);
   }
   fCoords->setVisible(state.CoordsVisible);
+  fShapes->UpdateControls();
   UpdateCombos();
 }
 
@@ -168,8 +171,9 @@ void TProjectWindow::SetModeButton(TToolbarButton1 B) {
   if (fTool.Mode() != mmNone) Apply(fTool.Cancel(), {});
   fView.Settings().ModeButton = B;
   fTool.Tool = B;
+  fShapes->ModeChanged(B);
   DoUpdateControls();
-  fBikeHost->setCursor(fTool.ToolCursor());
+  fBikeHost->setCursor(fShapes->Active() ? fShapes->Tool().ToolCursor() : fTool.ToolCursor());
   DrawQuivert(false);
 }
 
@@ -301,26 +305,36 @@ void TProjectWindow::SetUpMouse() {
   fCanvas->SetupMouseEvents(
       [this, event](const TDrawingMouse& m) {
         if (!CanDraw() || AnimationRunning()) return;
+        if (fShapes->Active()) return fShapes->Press(event(m));
         fTool.CommonMouseTravel = GlobalSettings().CommonMouseTravel;
         Apply(fTool.Press(event(m)), {m.X, m.Y});
       },
       [this, event](const TDrawingMouse& m) {
-        Apply(fTool.Release(event(m)), {m.X, m.Y});
+        if (fShapes->Active())
+          fShapes->Release(event(m));
+        else
+          Apply(fTool.Release(event(m)), {m.X, m.Y});
         UpdateControls();
       },
       [this, event](const TDrawingMouse& m) {
         // A window behind the active one ignores the mouse passing over it.
-        if (CanDraw() && IsActive()) Apply(fTool.Move(event(m)), {m.X, m.Y});
+        if (!CanDraw() || !IsActive()) return;
+        if (fShapes->Active())
+          fShapes->Move(event(m));
+        else
+          Apply(fTool.Move(event(m)), {m.X, m.Y});
       },
       nullptr,
       [this] {
-        fTool.DoubleClick();
-        // Finishing a new outline and the picture properties hang on this; these tools need nothing.
-        AddDelayedAction(
-            QStringLiteral("ImageDblClick"), [this] { (void)ValidWindow(); }, 100);
+        // Finishing a new outline and the picture properties hang on this; the other tools need nothing.
+        if (fShapes->Active())
+          fShapes->DoubleClick();
+        else
+          fTool.DoubleClick();
       },
       [this](TDrawingKey& k) {
         if (k.Key == Qt::Key_Escape) {
+          if (fShapes->Active()) fShapes->Cancel();
           Apply(fTool.Cancel(), {});
           CancelAnimation();
           k.Key = 0;
