@@ -133,7 +133,15 @@ const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
        true,
        true,
        [](W& w, bool) { w.SetModeButton(bPolygons); }},
-      {pcImages, "sbImages", "Images", "bgimage", 0, {}, true, true, [](W& w, bool) { w.SetModeButton(bImages); }},
+      {pcImages,
+       "sbImages",
+       "Images",
+       "bgimage",
+       0,
+       {},
+       true,
+       true,
+       [](W& w, bool) { w.SetModeButton(bImages); }},
   }};
   return kCommands;
 }

@@ -12,6 +12,7 @@
 #include "drawing/drawing.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/viewport_2d.h"
 #include "geometry/display_units.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_window.h"
@@ -220,10 +221,10 @@ void TShapeEditing::UpdateControls() {
     if (model) model->item(i)->setData(on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     if (on) names << fElements->itemText(i);
   }
-  fElements->setPlaceholderText(names.size() == 1 ? names.first()
-                                : names.isEmpty()
-                                    ? QString()
-                                    : QStringLiteral("%1 %2").arg(names.size()).arg(Tr("elements", "elements")));
+  fElements->setPlaceholderText(
+      names.size() == 1 ? names.first()
+      : names.isEmpty() ? QString()
+                        : QStringLiteral("%1 %2").arg(names.size()).arg(Tr("elements", "elements")));
   const QSignalBlocker block(fElements);
   fElements->setCurrentIndex(-1);
   fDistort->setChecked(GlobalSettings().DistortPolysOnMove);

@@ -1,7 +1,7 @@
 #include "projectwindow/shape_mouse_tool.h"
 
-#include <QLineF>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -209,7 +209,8 @@ TShapeReply TShapeMouseTool::PressImages(const TToolEvent& E) {
     }
   }
   if (fMoveIndex >= 0) {
-    fMode = fMoveIndex == 0 || fMoveIndex == 6 ? mmImageMove : (fMoveIndex == 5 ? mmImageRotate : mmImageScale);
+    fMode =
+        fMoveIndex == 0 || fMoveIndex == 6 ? mmImageMove : (fMoveIndex == 5 ? mmImageRotate : mmImageScale);
     fArmed = true;
   }
   fHost.ShapeView().MouseMode = fMode;

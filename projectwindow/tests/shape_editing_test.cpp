@@ -163,7 +163,7 @@ TEST_F(ShapeEditingTest, TheToolButtonsShowTheirStrips) {
   EXPECT_TRUE(polys->isVisible());
   EXPECT_TRUE(StripButton("sbSelectPoly")->isChecked());
   // A protected bike cannot be edited with them.
-  Bike().Protection = plNoEdit;
+  Bike().Protection = plReadOnly;
   fWnd->DoUpdateControls();
   EXPECT_FALSE(fWnd->Command(pcPolygons)->isEnabled());
   EXPECT_FALSE(fWnd->Command(pcElements)->isEnabled());
@@ -184,7 +184,8 @@ TEST_F(ShapeEditingTest, EveryStripButtonIsOneUndoStepThatGivesTheTextBack) {
          EXPECT_TRUE(Design(fFrameTag)->OpenEnd());
          EXPECT_EQ(StripButton("sbPolyClosed")->text(), "/");
        }},
-      {"smooth", [&] { StripButton("sbPolySmooth")->click(); }, [&] { EXPECT_TRUE(Design(fFrameTag)->Smooth); }},
+      {"smooth", [&] { StripButton("sbPolySmooth")->click(); },
+       [&] { EXPECT_TRUE(Design(fFrameTag)->Smooth); }},
       {"type",
        [&] {
          auto* types = fWnd->findChild<QComboBox*>("cbPolyType");
@@ -239,7 +240,7 @@ TEST_F(ShapeEditingTest, CopyAndPasteFanOutAndWithoutSelectionCopyTellsWhy) {
   EXPECT_TRUE(message.contains("No polygon selected")) << message.toStdString();
   EXPECT_FALSE(StripButton("bPastePoly")->isEnabled());
   SelectOutline(fLinkTag);
-  const TElemPoly original = *Design(fLinkTag);
+  const auto original = TElemPoly::CreateFromPoly(*Design(fLinkTag));
   StripButton("bCopyPoly")->click();
   Settle(fWnd);
   EXPECT_TRUE(StripButton("bPastePoly")->isEnabled());
@@ -252,9 +253,9 @@ TEST_F(ShapeEditingTest, CopyAndPasteFanOutAndWithoutSelectionCopyTellsWhy) {
     ASSERT_EQ(Bike().ElemPolys->Count(), 2 + k);
     const TElemPoly& pasted = *Bike().ElemPolys->At(1 + k);
     EXPECT_EQ(pasted.GetType(), 1);
-    EXPECT_NE(pasted.Tag, original.Tag);
-    EXPECT_NEAR(pasted.X(0), original.X(0) + 50 * k, 1e-3);
-    EXPECT_NEAR(pasted.Y(0), original.Y(0) - 50 * k, 1e-3);
+    EXPECT_NE(pasted.Tag, original->Tag);
+    EXPECT_NEAR(pasted.X(0), original->X(0) + 50 * k, 1e-3);
+    EXPECT_NEAR(pasted.Y(0), original->Y(0) - 50 * k, 1e-3);
   }
   Undo();
   Undo();
@@ -268,20 +269,21 @@ TEST_F(ShapeEditingTest, PointAndOutlineDragsMoveByTheMouseInOneUndoStep) {
     QPoint From;
     bool WholeOutline;
   };
-  const std::vector<TCase> cases = {{"point", ScreenOfPoint(fFrameTag, 2), false},
-                                    {"outline", (ScreenOfPoint(fFrameTag, 0) + ScreenOfPoint(fFrameTag, 1)) / 2, true}};
+  const std::vector<TCase> cases = {
+      {"point", ScreenOfPoint(fFrameTag, 2), false},
+      {"outline", (ScreenOfPoint(fFrameTag, 0) + ScreenOfPoint(fFrameTag, 1)) / 2, true}};
   for (const TCase& c : cases) {
-    const TElemPoly before = *Design(fFrameTag);
+    const auto before = TElemPoly::CreateFromPoly(*Design(fFrameTag));
     const QStringList text = Text(Bike());
     const int levels = fWnd->UndoLevelCount();
     Drag(c.From, c.From + QPoint(30, -20));
     const TElemPoly& after = *Design(fFrameTag);
     const QPointF d = fWnd->View().ScreenToWorld(QPointF(c.From + QPoint(30, -20))) -
                       fWnd->View().ScreenToWorld(QPointF(c.From));
-    EXPECT_NEAR(after.X(2) - before.X(2), d.x(), 1e-3) << c.Name;
-    EXPECT_NEAR(after.Y(2) - before.Y(2), d.y(), 1e-3) << c.Name;
+    EXPECT_NEAR(after.X(2) - before->X(2), d.x(), 1e-3) << c.Name;
+    EXPECT_NEAR(after.Y(2) - before->Y(2), d.y(), 1e-3) << c.Name;
     EXPECT_NEAR(std::hypot(d.x(), d.y()), std::hypot(30, 20) / zoom, 1e-3);
-    EXPECT_NEAR(after.X(0) - before.X(0), c.WholeOutline ? d.x() : 0, 1e-3) << c.Name;
+    EXPECT_NEAR(after.X(0) - before->X(0), c.WholeOutline ? d.x() : 0, 1e-3) << c.Name;
     EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1) << c.Name;
     Undo();
     EXPECT_EQ(Text(Bike()), text) << c.Name;
@@ -297,7 +299,7 @@ TEST_F(ShapeEditingTest, PointAndOutlineDragsMoveByTheMouseInOneUndoStep) {
 TEST_F(ShapeEditingTest, RotationTurnsByHalfTheMouseAngleAboutThePress) {
   SelectOutline(fFrameTag);
   StripButton("sbRotatePoly")->click();
-  const TElemPoly before = *Design(fFrameTag);
+  const auto before = TElemPoly::CreateFromPoly(*Design(fFrameTag));
   const QStringList text = Text(Bike());
   const QPoint centre = (ScreenOfPoint(fFrameTag, 0) + ScreenOfPoint(fFrameTag, 2)) / 2;
   const QPointF pivot = fWnd->View().ScreenToWorld(QPointF(centre));
@@ -311,7 +313,7 @@ TEST_F(ShapeEditingTest, RotationTurnsByHalfTheMouseAngleAboutThePress) {
   Settle(fWnd);
   EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1);
   const TElemPoly& after = *Design(fFrameTag);
-  const double a0 = std::atan2(before.Y(0) - pivot.y(), before.X(0) - pivot.x());
+  const double a0 = std::atan2(before->Y(0) - pivot.y(), before->X(0) - pivot.x());
   const double a1 = std::atan2(after.Y(0) - pivot.y(), after.X(0) - pivot.x());
   double turn = (a1 - a0) * 180 / M_PI;
   if (turn < -180) turn += 360;
@@ -425,7 +427,7 @@ TEST_F(ShapeEditingTest, ElementsAreSelectedByClicksAndMovedByDrags) {
   const TQvPoint moved = Bike().OPoints()->Get3(fLinkPivot);
   EXPECT_NEAR(moved.X - pivot.X, SnapLength(d.x()), 0.2);
   EXPECT_NEAR(moved.Y - pivot.Y, SnapLength(d.y()), 0.2);
-  EXPECT_NEAR(Bike().OPoints()->Get3(piBB).X, bb.X, 1e-9);  // the frame stays
+  EXPECT_NEAR(Bike().OPoints()->Get3(piBB).X, bb.X, 1e-9);                 // the frame stays
   EXPECT_NEAR(Design(fLinkTag)->X(0) - outlineX, SnapLength(d.x()), 0.2);  // the outline goes along
   Undo();
   EXPECT_EQ(Text(Bike()), text);
@@ -509,7 +511,7 @@ TEST_F(ShapeEditingTest, DeleteAndCancelKeys) {
 TEST_F(ShapeEditingTest, TheRealMouseDragsAnOutlinePoint) {
   auto* view = fWnd->findChild<TBikeViewHost*>();
   ASSERT_NE(view, nullptr);
-  const TElemPoly before = *Design(fFrameTag);
+  const auto before = TElemPoly::CreateFromPoly(*Design(fFrameTag));
   const QPoint from = ScreenOfPoint(fFrameTag, 1);
   QTest::mousePress(view, Qt::LeftButton, {}, from);
   for (int k = 1; k <= 4; ++k) {
@@ -520,9 +522,9 @@ TEST_F(ShapeEditingTest, TheRealMouseDragsAnOutlinePoint) {
   }
   QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(20, 20));
   Settle(fWnd);
-  EXPECT_GT(Design(fFrameTag)->X(1), before.X(1));
-  EXPECT_LT(Design(fFrameTag)->Y(1), before.Y(1));
-  EXPECT_NEAR(Design(fFrameTag)->X(0), before.X(0), 1e-6);
+  EXPECT_GT(Design(fFrameTag)->X(1), before->X(1));
+  EXPECT_LT(Design(fFrameTag)->Y(1), before->Y(1));
+  EXPECT_NEAR(Design(fFrameTag)->X(0), before->X(0), 1e-6);
 }
 
 }  // namespace
