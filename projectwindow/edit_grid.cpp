@@ -19,6 +19,7 @@
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "foundation/str_util.h"
+#include "projectwindow/wheel_size_hint.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ QWidget* TEditGrid::GridGetEditor(int ID, QWidget* Parent) {
       auto* c = new THintedComboBox(Parent);
       c->setObjectName(QStringLiteral("cbWheelSize"));
       c->setEditable(true);
+      AttachWheelSizeHints(c);
       return c;
     }
     case feList: {

@@ -13,6 +13,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
+#include "foundation/length_text.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
