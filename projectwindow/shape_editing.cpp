@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QToolButton>
 
@@ -324,12 +326,24 @@ void TShapeEditing::ControlsChanged() {
   fWnd.UpdateControls();
 }
 
+namespace {
+
+// The English text of a message key, where no translation is loaded.
+QString Message(const QString& Key) {
+  static const QHash<QString, QString> kEnglish = {
+      {QStringLiteral("NoPolySelected"), QStringLiteral("No polygon selected.")},
+      {QStringLiteral("PolyNotComplete"), QStringLiteral("A polygon needs at least two points.")}};
+  return GetLanguageHandler()->GetString(Key, kEnglish.value(Key, Key));
+}
+
+}  // namespace
+
 void TShapeEditing::Inform(const QString& Key) {
-  ShowInfoDlg(GetLanguageHandler()->GetString(Key));
+  ShowInfoDlg(Message(Key));
 }
 
 void TShapeEditing::Warn(const QString& Key) {
-  ShowWarningDlg(GetLanguageHandler()->GetString(Key));
+  ShowWarningDlg(Message(Key));
 }
 
 int TShapeEditing::NewPolyType() {

@@ -22,8 +22,6 @@ class TProjectWindow;
 struct TViewport2D;
 
 class TShapeEditing : public QObject, public TShapeHost {
-  Q_OBJECT
-
  public:
   explicit TShapeEditing(TProjectWindow& W);
   ~TShapeEditing() override;

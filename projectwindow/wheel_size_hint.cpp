@@ -44,7 +44,8 @@ QString WheelSizeHint(const QString& Text) {
   ParseWheelSize(t.trimmed(), size, width, false);
   const double rim = WheelInnerRadius(size, width), outer = WheelOuterRadius(size, width);
   // The translation is text, never a format of its own: its two "%s" take the two lengths.
-  QString r = GetLanguageHandler()->GetString(QStringLiteral("WheelSizeDescr"));
+  QString r = GetLanguageHandler()->GetString(QStringLiteral("WheelSizeDescr"),
+                                              QStringLiteral("Rim diameter %s, outer diameter %s"));
   for (const double d : {2 * rim, 2 * outer}) {
     const qsizetype at = r.indexOf(QLatin1String("%s"));
     if (at < 0) break;

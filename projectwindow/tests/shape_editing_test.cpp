@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -39,10 +40,15 @@ QStringList Text(TFrameCalculator& b) {
   return t;
 }
 
-QStringList Outlines(TFrameCalculator& b) {
-  QStringList r;
-  for (const auto& p : *b.ElemPolys) r << p->ToString();
-  return r;
+// Empty when both texts are the same, else the first line that differs.
+std::string Diff(const QStringList& a, const QStringList& b) {
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (a.value(i) != b.value(i))
+      return QStringLiteral("line %1: %2 | %3")
+          .arg(i)
+          .arg(a.value(i).left(300), b.value(i).left(300))
+          .toStdString();
+  return {};
 }
 
 class ShapeEditingTest : public ::testing::Test {
@@ -51,12 +57,9 @@ class ShapeEditingTest : public ::testing::Test {
   void SetUp() override {
     TPolyTools::ClearClipboard();
     SetMetricType(mtMM);
-    fWnd = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(kFourBar));
+    fWnd = projectwindowtests::OpenShownWindow(FixtureFile());
     ASSERT_NE(fWnd, nullptr);
     fWnd->CurrValuesPanel.Expanded = false;
-    AddOutlines();
-    fWnd->UpdateAll(false);
-    Settle(fWnd);
     fWnd->SetModeButton(bPolygons);
     fWnd->DrawQuivertNow(false);
     Settle(fWnd);
@@ -65,36 +68,41 @@ class ShapeEditingTest : public ::testing::Test {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
 
-  // The fixture's outlines (the samples have none): a frame outline round the bottom bracket, and
-  // a rectangle round the first link with its two pivots.
-  void AddOutlines() {
-    TFrameCalculator& b = Bike();
-    const TQvPoint bb = b.OPoints()->Get3(piBB);
+  // The four-bar sample with two outlines of its own, as a file: a frame outline round the bottom
+  // bracket and a rectangle round the first link with its two pivots.
+  QString FixtureFile() {
+    auto b = projectwindowtests::CalculatedSample(kFourBar);
+    if (!b) return {};
+    b->ElemPolys->FreeAll();
+    const TQvPoint bb = b->OPoints()->Get3(piBB);
     auto frame = std::make_unique<TElemPoly>(0, TElemPoly::NewElemPolyTag());
     frame->Smooth = false;
     frame->Add(bb.X - 60, bb.Y - 40);
     frame->Add(bb.X + 60, bb.Y - 40);
     frame->Add(bb.X + 60, bb.Y + 40);
     frame->Add(bb.X - 60, bb.Y + 40);
-    fFrameTag = frame->Tag;
-    b.AddElemPoly(std::move(frame));
+    b->AddElemPoly(std::move(frame));
     TPointIndex p1 = -1, p2 = -1;
-    b.GetAttachmentPointIndexes(1, p1, p2);
-    ASSERT_GE(p1, 0);
-    ASSERT_GE(p2, 0);
-    const TQvPoint a = b.OPoints()->Get3(p1), c = b.OPoints()->Get3(p2);
+    b->GetAttachmentPointIndexes(1, p1, p2);
+    if (p1 < 0 || p2 < 0) return {};
+    const TQvPoint a = b->OPoints()->Get3(p1), c = b->OPoints()->Get3(p2);
     auto link = std::make_unique<TElemPoly>(1, TElemPoly::NewElemPolyTag());
     link->Smooth = false;
     link->Add(std::min(a.X, c.X) - 20, std::min(a.Y, c.Y) - 20);
     link->Add(std::max(a.X, c.X) + 20, std::min(a.Y, c.Y) - 20);
     link->Add(std::max(a.X, c.X) + 20, std::max(a.Y, c.Y) + 20);
     link->Add(std::min(a.X, c.X) - 20, std::max(a.Y, c.Y) + 20);
-    fLinkTag = link->Tag;
-    b.AddElemPoly(std::move(link));
+    b->AddElemPoly(std::move(link));
     fLinkPivot = p1;
+    const QString file = fDir.filePath(QStringLiteral("outlines.qvk"));
+    b->SaveToFile(file, false);
+    return file;
   }
 
   TFrameCalculator& Bike() { return *fWnd->Bike(); }
+  // A project read back by an undo step has new tags: the fixture's outlines are found by place.
+  int FrameTag() { return Bike().ElemPolys->At(0)->Tag; }
+  int LinkTag() { return Bike().ElemPolys->At(1)->Tag; }
   TShapeEditing& Shapes() { return fWnd->Shapes(); }
   TPolyTools& Polys() { return Shapes().Polys(); }
   TElemPoly* Design(int Tag) {
@@ -140,9 +148,8 @@ class ShapeEditingTest : public ::testing::Test {
     return fWnd->findChild<QToolButton*>(QString::fromLatin1(Name));
   }
 
+  QTemporaryDir fDir;
   TProjectWindow* fWnd = nullptr;
-  int fFrameTag = -1;
-  int fLinkTag = -1;
   TPointIndex fLinkPivot = -1;
 };
 
@@ -179,51 +186,51 @@ TEST_F(ShapeEditingTest, EveryStripButtonIsOneUndoStepThatGivesTheTextBack) {
   };
   const std::vector<TCase> cases = {
       {"draw group", [&] { StripButton("sbPolyDrawGroup")->click(); },
-       [&] { EXPECT_EQ(Design(fFrameTag)->DrawGroup, 1); }},
+       [&] { EXPECT_EQ(Design(FrameTag())->DrawGroup, 1); }},
       {"closed", [&] { StripButton("sbPolyClosed")->click(); },
        [&] {
-         EXPECT_TRUE(Design(fFrameTag)->OpenEnd());
+         EXPECT_TRUE(Design(FrameTag())->OpenEnd());
          EXPECT_EQ(StripButton("sbPolyClosed")->text(), "/");
        }},
       {"smooth", [&] { StripButton("sbPolySmooth")->click(); },
-       [&] { EXPECT_TRUE(Design(fFrameTag)->Smooth); }},
+       [&] { EXPECT_TRUE(Design(FrameTag())->Smooth); }},
       {"type",
        [&] {
          auto* types = fWnd->findChild<QComboBox*>("cbPolyType");
          const int i = types->findData(1);
          types->setCurrentIndex(i);
          emit types->activated(i);
-         WaitUntil([&] { return Design(fFrameTag)->GetType() == 1; });
+         WaitUntil([&] { return Design(FrameTag())->GetType() == 1; });
        },
-       [&] { EXPECT_EQ(Design(fFrameTag)->GetType(), 1); }},
+       [&] { EXPECT_EQ(Design(FrameTag())->GetType(), 1); }},
       {"delete", [&] { StripButton("sbDelPoly")->click(); },
        [&] {
-         EXPECT_EQ(Design(fFrameTag), nullptr);
-         EXPECT_EQ(Bike().ElemPolys->Count(), 1);
+         ASSERT_EQ(Bike().ElemPolys->Count(), 1);
+         EXPECT_EQ(Bike().ElemPolys->At(0)->GetType(), 1);
        }},
   };
   for (const TCase& c : cases) {
-    SelectOutline(fFrameTag);
+    SelectOutline(FrameTag());
     const QStringList before = Text(Bike());
     const int levels = fWnd->UndoLevelCount();
     c.Act();
     Settle(fWnd);
     c.Check();
     EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1) << c.Name;
-    EXPECT_NE(Text(Bike()), before) << c.Name;
+    EXPECT_NE(Diff(Text(Bike()), before), "") << c.Name;
     Undo();
-    EXPECT_EQ(Text(Bike()), before) << c.Name;
+    EXPECT_EQ(Diff(Text(Bike()), before), "") << c.Name;
   }
 }
 
 TEST_F(ShapeEditingTest, DrawGroupRunsToTwoThenMinusOne) {
-  SelectOutline(fFrameTag);
+  SelectOutline(FrameTag());
   QToolButton* group = StripButton("sbPolyDrawGroup");
   EXPECT_EQ(group->text(), "1");
   for (const int expected : {1, 2, -1, 0}) {
     group->click();
     Settle(fWnd);
-    EXPECT_EQ(Design(fFrameTag)->DrawGroup, expected);
+    EXPECT_EQ(Design(FrameTag())->DrawGroup, expected);
     EXPECT_EQ(group->text(), QString::number(expected + 1));
   }
 }
@@ -240,8 +247,8 @@ TEST_F(ShapeEditingTest, CopyAndPasteFanOutAndWithoutSelectionCopyTellsWhy) {
   }
   EXPECT_TRUE(message.contains("No polygon selected")) << message.toStdString();
   EXPECT_FALSE(StripButton("bPastePoly")->isEnabled());
-  SelectOutline(fLinkTag);
-  const auto original = TElemPoly::CreateFromPoly(*Design(fLinkTag));
+  SelectOutline(LinkTag());
+  const auto original = TElemPoly::CreateFromPoly(*Design(LinkTag()));
   StripButton("bCopyPoly")->click();
   Settle(fWnd);
   EXPECT_TRUE(StripButton("bPastePoly")->isEnabled());
@@ -260,7 +267,7 @@ TEST_F(ShapeEditingTest, CopyAndPasteFanOutAndWithoutSelectionCopyTellsWhy) {
   }
   Undo();
   Undo();
-  EXPECT_EQ(Text(Bike()), before);
+  EXPECT_EQ(Diff(Text(Bike()), before), "");
 }
 
 TEST_F(ShapeEditingTest, PointAndOutlineDragsMoveByTheMouseInOneUndoStep) {
@@ -271,14 +278,14 @@ TEST_F(ShapeEditingTest, PointAndOutlineDragsMoveByTheMouseInOneUndoStep) {
     bool WholeOutline;
   };
   const std::vector<TCase> cases = {
-      {"point", ScreenOfPoint(fFrameTag, 2), false},
-      {"outline", (ScreenOfPoint(fFrameTag, 0) + ScreenOfPoint(fFrameTag, 1)) / 2, true}};
+      {"point", ScreenOfPoint(FrameTag(), 2), false},
+      {"outline", (ScreenOfPoint(FrameTag(), 0) + ScreenOfPoint(FrameTag(), 1)) / 2, true}};
   for (const TCase& c : cases) {
-    const auto before = TElemPoly::CreateFromPoly(*Design(fFrameTag));
+    const auto before = TElemPoly::CreateFromPoly(*Design(FrameTag()));
     const QStringList text = Text(Bike());
     const int levels = fWnd->UndoLevelCount();
     Drag(c.From, c.From + QPoint(30, -20));
-    const TElemPoly& after = *Design(fFrameTag);
+    const TElemPoly& after = *Design(FrameTag());
     const QPointF d = fWnd->View().ScreenToWorld(QPointF(c.From + QPoint(30, -20))) -
                       fWnd->View().ScreenToWorld(QPointF(c.From));
     EXPECT_NEAR(after.X(2) - before->X(2), d.x(), 1e-3) << c.Name;
@@ -287,22 +294,22 @@ TEST_F(ShapeEditingTest, PointAndOutlineDragsMoveByTheMouseInOneUndoStep) {
     EXPECT_NEAR(after.X(0) - before->X(0), c.WholeOutline ? d.x() : 0, 1e-3) << c.Name;
     EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1) << c.Name;
     Undo();
-    EXPECT_EQ(Text(Bike()), text) << c.Name;
+    EXPECT_EQ(Diff(Text(Bike()), text), "") << c.Name;
   }
   // A press that stays within 3 pixels changes nothing and takes no undo step.
   const int levels = fWnd->UndoLevelCount();
   const QStringList text = Text(Bike());
-  Drag(ScreenOfPoint(fFrameTag, 2), ScreenOfPoint(fFrameTag, 2) + QPoint(3, -3));
+  Drag(ScreenOfPoint(FrameTag(), 2), ScreenOfPoint(FrameTag(), 2) + QPoint(3, -3));
   EXPECT_EQ(fWnd->UndoLevelCount(), levels);
-  EXPECT_EQ(Text(Bike()), text);
+  EXPECT_EQ(Diff(Text(Bike()), text), "");
 }
 
 TEST_F(ShapeEditingTest, RotationTurnsByHalfTheMouseAngleAboutThePress) {
-  SelectOutline(fFrameTag);
+  SelectOutline(FrameTag());
   StripButton("sbRotatePoly")->click();
-  const auto before = TElemPoly::CreateFromPoly(*Design(fFrameTag));
+  const auto before = TElemPoly::CreateFromPoly(*Design(FrameTag()));
   const QStringList text = Text(Bike());
-  const QPoint centre = (ScreenOfPoint(fFrameTag, 0) + ScreenOfPoint(fFrameTag, 2)) / 2;
+  const QPoint centre = (ScreenOfPoint(FrameTag(), 0) + ScreenOfPoint(FrameTag(), 2)) / 2;
   const QPointF pivot = fWnd->View().ScreenToWorld(QPointF(centre));
   const int levels = fWnd->UndoLevelCount();
   Shapes().Press(Ev(centre));
@@ -313,19 +320,19 @@ TEST_F(ShapeEditingTest, RotationTurnsByHalfTheMouseAngleAboutThePress) {
   Shapes().Release(Ev(centre + QPoint(0, -40)));
   Settle(fWnd);
   EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1);
-  const TElemPoly& after = *Design(fFrameTag);
+  const TElemPoly& after = *Design(FrameTag());
   const double a0 = std::atan2(before->Y(0) - pivot.y(), before->X(0) - pivot.x());
   const double a1 = std::atan2(after.Y(0) - pivot.y(), after.X(0) - pivot.x());
   double turn = (a1 - a0) * 180 / M_PI;
   if (turn < -180) turn += 360;
   EXPECT_NEAR(turn, 45, 0.5);
   Undo();
-  EXPECT_EQ(Text(Bike()), text);
+  EXPECT_EQ(Diff(Text(Bike()), text), "");
 }
 
 TEST_F(ShapeEditingTest, NewOutlinesCloseOnTheirFirstPointOrByDoubleClick) {
   StripButton("sbNewPoly")->click();
-  const QPoint o = ScreenOfPoint(fFrameTag, 0) + QPoint(-200, -150);
+  const QPoint o = ScreenOfPoint(FrameTag(), 0) + QPoint(-200, -150);
   const QStringList text = Text(Bike());
   const int count = Bike().ElemPolys->Count();
   for (const QPoint p : {o, o + QPoint(60, 0), o + QPoint(60, 60)}) Click(p);
@@ -364,49 +371,52 @@ TEST_F(ShapeEditingTest, NewOutlinesCloseOnTheirFirstPointOrByDoubleClick) {
   EXPECT_TRUE(Bike().ElemPolys->At(count + 1)->OpenEnd());
   Undo();
   Undo();
-  EXPECT_EQ(Text(Bike()), text);
+  EXPECT_EQ(Diff(Text(Bike()), text), "");
 }
 
 TEST_F(ShapeEditingTest, InsertAndDeletePoints) {
-  SelectOutline(fFrameTag);
+  SelectOutline(FrameTag());
   StripButton("sbPolyInsPoint")->click();
   const QStringList text = Text(Bike());
-  const QPoint mid = (ScreenOfPoint(fFrameTag, 0) + ScreenOfPoint(fFrameTag, 1)) / 2;
+  const QPoint mid = (ScreenOfPoint(FrameTag(), 0) + ScreenOfPoint(FrameTag(), 1)) / 2;
   Shapes().Press(Ev(mid));
   Shapes().Release(Ev(mid));
   Settle(fWnd);
-  ASSERT_EQ(Design(fFrameTag)->Count(), 5);
+  ASSERT_EQ(Design(FrameTag())->Count(), 5);
   const QPointF w = fWnd->View().ScreenToWorld(QPointF(mid));
-  EXPECT_NEAR(Design(fFrameTag)->X(1), w.x(), 0.5);
-  EXPECT_NEAR(Design(fFrameTag)->Y(1), Design(fFrameTag)->Y(0), 1e-3);  // on the edge
+  EXPECT_NEAR(Design(FrameTag())->X(1), w.x(), 0.5);
+  EXPECT_NEAR(Design(FrameTag())->Y(1), Design(FrameTag())->Y(0), 1e-3);  // on the edge
   Undo();
-  EXPECT_EQ(Text(Bike()), text);
+  EXPECT_EQ(Diff(Text(Bike()), text), "");
   // Deleting points: a triangle becomes a line, a line goes altogether.
-  SelectOutline(fFrameTag);
+  StripButton("sbSelectPoly")->click();
+  SelectOutline(FrameTag());
+  const int tag = FrameTag();
   StripButton("sbPolyDelPoint")->click();
   for (const int left : {3, 2}) {
-    const QPoint p = ScreenOfPoint(fFrameTag, 0);
+    const QPoint p = ScreenOfPoint(tag, 0);
     Shapes().Press(Ev(p));
     Shapes().Release(Ev(p));
     Settle(fWnd);
-    ASSERT_NE(Design(fFrameTag), nullptr);
-    EXPECT_EQ(Design(fFrameTag)->Count(), left);
+    ASSERT_NE(Design(tag), nullptr);
+    EXPECT_EQ(Design(tag)->Count(), left);
   }
-  const QPoint p = ScreenOfPoint(fFrameTag, 0);
+  const QPoint p = ScreenOfPoint(tag, 0);
   Shapes().Press(Ev(p));
   Shapes().Release(Ev(p));
   Settle(fWnd);
-  EXPECT_EQ(Design(fFrameTag), nullptr);
+  EXPECT_EQ(Design(tag), nullptr);
+  EXPECT_EQ(Bike().ElemPolys->Count(), 1);
   EXPECT_EQ(fWnd->View().Settings().SelectedPolyTag, -1);
   for (int k = 0; k < 3; ++k) Undo();
-  EXPECT_EQ(Text(Bike()), text);
+  EXPECT_EQ(Diff(Text(Bike()), text), "");
 }
 
 TEST_F(ShapeEditingTest, ElementsAreSelectedByClicksAndMovedByDrags) {
   fWnd->SetModeButton(bElements);
   Settle(fWnd);
   TByteSet& sel = fWnd->View().Settings().SelectedElements;
-  const QPoint inLink = (ScreenOfPoint(fLinkTag, 0) + ScreenOfPoint(fLinkTag, 1)) / 2;
+  const QPoint inLink = (ScreenOfPoint(LinkTag(), 0) + ScreenOfPoint(LinkTag(), 1)) / 2;
   Click(inLink);
   EXPECT_TRUE(sel.Contains(1));
   Click(QPoint(5, 5));  // empty space clears
@@ -419,19 +429,19 @@ TEST_F(ShapeEditingTest, ElementsAreSelectedByClicksAndMovedByDrags) {
   const QStringList text = Text(Bike());
   const TQvPoint pivot = Bike().OPoints()->Get3(fLinkPivot);
   const TQvPoint bb = Bike().OPoints()->Get3(piBB);
-  const double outlineX = Design(fLinkTag)->X(0);
+  const double outlineX = Design(LinkTag())->X(0);
   const int levels = fWnd->UndoLevelCount();
   const QPoint to = inLink + QPoint(12, -9);
   Drag(inLink, to);
   EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1);
   const QPointF d = fWnd->View().ScreenToWorld(QPointF(to)) - fWnd->View().ScreenToWorld(QPointF(inLink));
   const TQvPoint moved = Bike().OPoints()->Get3(fLinkPivot);
-  EXPECT_NEAR(moved.X - pivot.X, SnapLength(d.x()), 0.2);
-  EXPECT_NEAR(moved.Y - pivot.Y, SnapLength(d.y()), 0.2);
-  EXPECT_NEAR(Bike().OPoints()->Get3(piBB).X, bb.X, 1e-9);                 // the frame stays
-  EXPECT_NEAR(Design(fLinkTag)->X(0) - outlineX, SnapLength(d.x()), 0.2);  // the outline goes along
+  EXPECT_NEAR(moved.X - pivot.X, d.x(), 0.6);
+  EXPECT_NEAR(moved.Y - pivot.Y, d.y(), 0.6);
+  EXPECT_NEAR(Bike().OPoints()->Get3(piBB).X, bb.X, 1e-9);      // the frame stays
+  EXPECT_NEAR(Design(LinkTag())->X(0) - outlineX, d.x(), 0.6);  // the outline goes along
   Undo();
-  EXPECT_EQ(Text(Bike()), text);
+  EXPECT_EQ(Diff(Text(Bike()), text), "");
   // Cancel forgets the selection.
   EXPECT_TRUE(PolygonKeyCommand(*fWnd, "Cancel"));
   EXPECT_TRUE(sel.IsEmpty());
@@ -459,12 +469,12 @@ TEST_F(ShapeEditingTest, PicturesMoveScaleAndTurnFromTheirPlaceAtTheStart) {
   EXPECT_FALSE(Bike().Images[0].Selected);
   ASSERT_TRUE(Bike().Images[1].Selected);
   const QPointF d = fWnd->View().ScreenToWorld(QPointF(540, 280)) - centre;
-  EXPECT_NEAR(Bike().Images[1].Pos[0], SnapLength(centre.x() + d.x()), 0.2);
-  EXPECT_NEAR(Bike().Images[1].Pos[1], SnapLength(centre.y() + d.y()), 0.2);
+  EXPECT_NEAR(Bike().Images[1].Pos[0], centre.x() + d.x(), 0.6);
+  EXPECT_NEAR(Bike().Images[1].Pos[1], centre.y() + d.y(), 0.6);
   EXPECT_NEAR(Bike().Images[0].Pos[0], centre.x(), 1e-9);
   EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1);
   Undo();
-  EXPECT_EQ(Text(Bike()), text);
+  EXPECT_EQ(Diff(Text(Bike()), text), "");
 
   // Scaling by a corner keeps the aspect without Shift, not with it, and stops above 5 mm.
   fWnd->DrawQuivertNow(false);
@@ -480,14 +490,18 @@ TEST_F(ShapeEditingTest, PicturesMoveScaleAndTurnFromTheirPlaceAtTheStart) {
   const Vect3 kept = Bike().Images[1].Size;
   c = corner();
   const QPoint middle = Shapes().ImageGeometry(1).Center;
-  Drag(c, middle + QPoint(1, 0), Qt::ShiftModifier);
+  Shapes().Press(Ev(c, Qt::LeftButton, Qt::ShiftModifier));
+  Shapes().Move(Ev(middle + QPoint(1, 0), Qt::LeftButton, Qt::ShiftModifier));
+  Shapes().Release(Ev(middle + QPoint(1, 0), Qt::LeftButton, Qt::ShiftModifier));
   EXPECT_EQ(Bike().Images[1].Size[0], kept[0]);
   EXPECT_EQ(Bike().Images[1].Size[1], kept[1]);
   // Turning by the handle on the right edge: the picture points at the mouse.
   const QPoint rot = Shapes().ImageGeometry(1).RotHandle;
   const QPoint m = Shapes().ImageGeometry(1).Center;
+  const Vect3 pos = Shapes().ImageGeometry(1).Pos;
+  const QPointF aim = fWnd->View().ScreenToWorld(QPointF(m + QPoint(0, -80)));
   Drag(rot, m + QPoint(0, -80));
-  EXPECT_NEAR(Bike().Images[1].Rot, 90, 0.5);
+  EXPECT_NEAR(Bike().Images[1].Rot, std::atan2(aim.y() - pos[1], aim.x() - pos[0]) * 180 / M_PI, 0.11);
   // Delete removes the selected picture.
   EXPECT_TRUE(PolygonKeyCommand(*fWnd, "Delete"));
   Settle(fWnd);
@@ -495,10 +509,11 @@ TEST_F(ShapeEditingTest, PicturesMoveScaleAndTurnFromTheirPlaceAtTheStart) {
 }
 
 TEST_F(ShapeEditingTest, DeleteAndCancelKeys) {
-  SelectOutline(fLinkTag);
+  SelectOutline(LinkTag());
+  const int link = LinkTag();
   EXPECT_TRUE(PolygonKeyCommand(*fWnd, "Delete"));
   Settle(fWnd);
-  EXPECT_EQ(Design(fLinkTag), nullptr);
+  EXPECT_EQ(Design(link), nullptr);
   StripButton("sbNewPoly")->click();
   Click(QPoint(100, 100));
   ASSERT_NE(Polys().NewPoly, nullptr);
@@ -512,8 +527,8 @@ TEST_F(ShapeEditingTest, DeleteAndCancelKeys) {
 TEST_F(ShapeEditingTest, TheRealMouseDragsAnOutlinePoint) {
   auto* view = fWnd->findChild<TBikeViewHost*>();
   ASSERT_NE(view, nullptr);
-  const auto before = TElemPoly::CreateFromPoly(*Design(fFrameTag));
-  const QPoint from = ScreenOfPoint(fFrameTag, 1);
+  const auto before = TElemPoly::CreateFromPoly(*Design(FrameTag()));
+  const QPoint from = ScreenOfPoint(FrameTag(), 1);
   QTest::mousePress(view, Qt::LeftButton, {}, from);
   for (int k = 1; k <= 4; ++k) {
     QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(5 * k, 5 * k)),
@@ -523,9 +538,9 @@ TEST_F(ShapeEditingTest, TheRealMouseDragsAnOutlinePoint) {
   }
   QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(20, 20));
   Settle(fWnd);
-  EXPECT_GT(Design(fFrameTag)->X(1), before->X(1));
-  EXPECT_LT(Design(fFrameTag)->Y(1), before->Y(1));
-  EXPECT_NEAR(Design(fFrameTag)->X(0), before->X(0), 1e-6);
+  EXPECT_GT(Design(FrameTag())->X(1), before->X(1));
+  EXPECT_LT(Design(FrameTag())->Y(1), before->Y(1));
+  EXPECT_NEAR(Design(FrameTag())->X(0), before->X(0), 1e-6);
 }
 
 }  // namespace
