@@ -178,6 +178,7 @@ void TProjectWindow::BuildForm() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(top);
+  fShapes->BuildPanels(layout);
   layout->addWidget(fSplitter, 1);
   resize(1000, 650);
 }

@@ -63,7 +63,6 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     layout->addWidget(b);
     fCommands[c.Id] = a;
   }
-  fShapes->BuildPanels(layout);
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimTimerTimer(false); });

@@ -42,8 +42,13 @@ QToolButton* TShapeEditing::Button(QWidget* Parent, const char* Name, const QStr
   return b;
 }
 
-void TShapeEditing::BuildPanels(QHBoxLayout* Bar) {
-  fPolyPanel = new QWidget(Bar->parentWidget());
+void TShapeEditing::BuildPanels(QBoxLayout* Form) {
+  // One row below the tool bar, shown while one of the strips is.
+  fRow = new QWidget(Form->parentWidget());
+  fRow->setObjectName(QStringLiteral("pnShapeTools"));
+  auto* Bar = new QHBoxLayout(fRow);
+  Bar->setContentsMargins(2, 0, 2, 2);
+  fPolyPanel = new QWidget(fRow);
   fPolyPanel->setObjectName(QStringLiteral("pPolyEdit"));
   auto* pl = new QHBoxLayout(fPolyPanel);
   pl->setContentsMargins(4, 0, 0, 0);
@@ -84,7 +89,7 @@ void TShapeEditing::BuildPanels(QHBoxLayout* Bar) {
   fPolyPanel->hide();
   Bar->addWidget(fPolyPanel);
 
-  fElemPanel = new QWidget(Bar->parentWidget());
+  fElemPanel = new QWidget(fRow);
   fElemPanel->setObjectName(QStringLiteral("pElements"));
   auto* el = new QHBoxLayout(fElemPanel);
   el->setContentsMargins(4, 0, 0, 0);
@@ -108,6 +113,9 @@ void TShapeEditing::BuildPanels(QHBoxLayout* Bar) {
   el->addWidget(fDistort);
   fElemPanel->hide();
   Bar->addWidget(fElemPanel);
+  Bar->addStretch();
+  fRow->hide();
+  Form->addWidget(fRow);
 }
 
 void TShapeEditing::FillElementLists() {
@@ -189,6 +197,7 @@ void TShapeEditing::UpdateControls() {
   const TToolbarButton1 mode = fWnd.View().Settings().ModeButton;
   fPolyPanel->setVisible(mode == bPolygons);
   fElemPanel->setVisible(mode == bElements);
+  fRow->setVisible(mode == bPolygons || mode == bElements);
   FillElementLists();
   const TElemPoly* p = fPolys.GetSelectedPoly();
   auto button = [this](const char* Name) {

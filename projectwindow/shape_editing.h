@@ -1,6 +1,6 @@
 #pragma once
 // The polygons, elements and images tools of a project window: their tool strips (the polygon
-// strip and the element strip beside the mouse tools), the mouse editing of outlines, elements and
+// strip and the element strip below the tool bar), the mouse editing of outlines, elements and
 // pictures on the bike view, and the outline being drawn over the frame. One object per window.
 
 #include <QObject>
@@ -14,7 +14,7 @@
 class QAbstractButton;
 class QComboBox;
 class QCheckBox;
-class QHBoxLayout;
+class QBoxLayout;
 class QToolButton;
 class QWidget;
 class TDrawing;
@@ -28,8 +28,8 @@ class TShapeEditing : public QObject, public TShapeHost {
 
   TPolyTools& Polys() { return fPolys; }
   TShapeMouseTool& Tool() { return fTool; }
-  // The tool strips, added to the window's tool bar.
-  void BuildPanels(QHBoxLayout* Bar);
+  // The tool strips, in a row of the window's form below its tool bar.
+  void BuildPanels(QBoxLayout* Form);
   // A mouse tool was chosen: no selection, no outline being drawn, no picture selected.
   void ModeChanged(TToolbarButton1 B);
   // The mouse goes to this object while one of its tools is down.
@@ -80,6 +80,7 @@ class TShapeEditing : public QObject, public TShapeHost {
   TProjectWindow& fWnd;
   TPolyTools fPolys{*this};
   TShapeMouseTool fTool{*this, fPolys};
+  QPointer<QWidget> fRow;
   QPointer<QWidget> fPolyPanel;
   QPointer<QWidget> fElemPanel;
   QPointer<QComboBox> fPolyType;

@@ -464,6 +464,8 @@ void TShapeMouseTool::DblClickAction() {
 
 TShapeReply TShapeMouseTool::Cancel() {
   TShapeReply r;
+  // A press held back for a double click belongs to the action that is left.
+  fAfterDblClick = false;
   if (fMode == mmPolyNew || fPolys.NewPoly) fPolys.CancelNewPolygon();
   // A drag in progress ends where it is; its undo step takes it back.
   if (fPolys.PolyEdited) fPolys.UpdatePolys();

@@ -374,6 +374,19 @@ TEST_F(ShapeEditingTest, NewOutlinesCloseOnTheirFirstPointOrByDoubleClick) {
   EXPECT_EQ(Diff(Text(Bike()), text), "");
 }
 
+TEST_F(ShapeEditingTest, AnotherActionTakesThePressAfterAnOutlineIsClosed) {
+  StripButton("sbNewPoly")->click();
+  const QPoint o = ScreenOfPoint(FrameTag(), 0) + QPoint(-200, -150);
+  for (const QPoint p : {o, o + QPoint(60, 0), o + QPoint(60, 60), o + QPoint(1, 0)}) Click(p);
+  const int count = Bike().ElemPolys->Count();
+  ASSERT_TRUE(WaitUntil([&] { return Polys().NewPoly == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return Bike().ElemPolys->Count() == count + 1; }));
+  StripButton("sbSelectPoly")->click();
+  Drag(o + QPoint(60, 60), o + QPoint(90, 80));
+  const TElemPoly& made = *Bike().ElemPolys->At(count);
+  EXPECT_EQ(Screen({made.X(2), made.Y(2)}).toPoint(), o + QPoint(90, 80));
+}
+
 TEST_F(ShapeEditingTest, InsertAndDeletePoints) {
   SelectOutline(FrameTag());
   StripButton("sbPolyInsPoint")->click();
