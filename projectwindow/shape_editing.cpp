@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -367,6 +368,8 @@ bool TShapeEditing::DistortConnected() {
 void TShapeEditing::TransformElements(double dx, double dy, double RotDeg, QPointF Centre) {
   TFrameCalculator& b = ShapeBike();
   fWnd.DetachGraphs();
+  const std::unique_ptr<TPointsCollection> goodPoints = b.OPoints()->Clone();
+  std::unique_ptr<TElemPolyCollection> goodPolys;
   {
     const TPointsStackGuard moved = b.UseOPointsCopyScoped(true);
     b.TransformElements(dx, dy, RotDeg, Centre.x(), Centre.y(), ShapeView().SelectedElements, true,
@@ -374,9 +377,24 @@ void TShapeEditing::TransformElements(double dx, double dy, double RotDeg, QPoin
     // The fork follows the moved head tube at front travel 0.
     b.CalcFrontShockPoints();
     b.SaveCurrentAsOPoints();
-    b.SaveCurrentPolysAsZeroPos();
+    if (b.CurrentPolys->Count() > 0) {
+      goodPolys = std::move(b.ElemPolys);
+      b.SaveCurrentPolysAsZeroPos();
+    }
   }
   b.CalcAll(0);
+  if (b.Error() || !b.Calculated) {
+    // The step goes back: the elements stay where the bike could last be calculated.
+    const QString why = Tr("BikeErroneous", "The linkage could not be solved at wheel travel (mm)") +
+                        QLatin1Char(' ') + QString::number(b.ErrorPos);
+    b.OPoints()->Assign(goodPoints.get());
+    if (goodPolys) b.ElemPolys = std::move(goodPolys);
+    b.CalcAll(0);
+    fWnd.fErrorLabel->setText(why);
+    fWnd.fErrorLabel->show();
+  } else {
+    fWnd.fErrorLabel->hide();
+  }
   {
     const TPointsStackGuard design = b.UseOPointsScoped();
     b.CalcPolygons();

@@ -433,10 +433,7 @@ TShapeReply TShapeMouseTool::Release(const TToolEvent& E) {
       r.Redraw = true;
       break;
   }
-  const int index = fMoveIndex;
   Reset();
-  // The picture handle stays known for the next press without a move in between.
-  if (Tool == bImages) fMoveIndex = index;
   return r;
 }
 
