@@ -365,7 +365,7 @@ bool TShapeEditing::DistortConnected() {
   return GlobalSettings().DistortPolysOnMove;
 }
 
-void TShapeEditing::TransformElements(double dx, double dy, double RotDeg, QPointF Centre) {
+QString TShapeEditing::TransformElements(double dx, double dy, double RotDeg, QPointF Centre) {
   TFrameCalculator& b = ShapeBike();
   fWnd.DetachGraphs();
   const std::unique_ptr<TPointsCollection> goodPoints = b.OPoints()->Clone();
@@ -383,10 +383,11 @@ void TShapeEditing::TransformElements(double dx, double dy, double RotDeg, QPoin
     }
   }
   b.CalcAll(0);
+  QString why;
   if (b.Error() || !b.Calculated) {
     // The step goes back: the elements stay where the bike could last be calculated.
-    const QString why = Tr("BikeErroneous", "The linkage could not be solved at wheel travel (mm)") +
-                        QLatin1Char(' ') + QString::number(b.ErrorPos);
+    why = Tr("BikeErroneous", "The linkage could not be solved at wheel travel (mm)") + QLatin1Char(' ') +
+          QString::number(b.ErrorPos);
     b.OPoints()->Assign(goodPoints.get());
     if (goodPolys) b.ElemPolys = std::move(goodPolys);
     b.CalcAll(0);
@@ -401,6 +402,7 @@ void TShapeEditing::TransformElements(double dx, double dy, double RotDeg, QPoin
   }
   fWnd.UpdateCurrentValues();
   Redraw();
+  return why;
 }
 
 void TShapeEditing::ElementsCommitted() {

@@ -64,7 +64,7 @@ class TShapeEditing : public QObject, public TShapeHost {
   void Warn(const QString& Key) override;
   int NewPolyType() override;
   bool DistortConnected() override;
-  void TransformElements(double dx, double dy, double RotDeg, QPointF Centre) override;
+  QString TransformElements(double dx, double dy, double RotDeg, QPointF Centre) override;
   void ElementsCommitted() override;
   double Snap(double Length) override;
   bool ImagesDisplayed() override;

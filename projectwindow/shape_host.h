@@ -37,8 +37,9 @@ class TShapeHost {
   // Connected outlines follow the moved points of an element.
   virtual bool DistortConnected() { return true; }
   // One step of an element drag: the selected elements and their outlines turn by RotDeg about
-  // Centre and move by (dx, dy) in the design; the bike is recalculated and drawn.
-  virtual void TransformElements(double dx, double dy, double RotDeg, QPointF Centre) = 0;
+  // Centre and move by (dx, dy) in the design; the bike is recalculated and drawn. A step the bike
+  // cannot be calculated after is taken back: the result is why, empty when the step was taken.
+  virtual QString TransformElements(double dx, double dy, double RotDeg, QPointF Centre) = 0;
   // The drag ended: everything that shows the design follows.
   virtual void ElementsCommitted() = 0;
   virtual double Snap(double Length) { return Length; }

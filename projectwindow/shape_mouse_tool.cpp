@@ -319,8 +319,8 @@ TShapeReply TShapeMouseTool::Move(const TToolEvent& E) {
       const double dy = fHost.Snap(E.World.y() - fLast.y());
       // The elements stay under the mouse: what the rounding left over is moved by the next step.
       fLast += QPointF(dx, dy);
-      if (dx != 0 || dy != 0) fHost.TransformElements(dx, dy, 0, fPress);
-      r.Hint = MoveHintText(E.World - fPress);
+      const QString refused = dx != 0 || dy != 0 ? fHost.TransformElements(dx, dy, 0, fPress) : QString();
+      r.Hint = refused.isEmpty() ? MoveHintText(E.World - fPress) : refused;
       return r;
     }
     case mmElemRotate: {
@@ -328,7 +328,9 @@ TShapeReply TShapeMouseTool::Move(const TToolEvent& E) {
       if (fArmed && Armed(E, kRotateDeadZone)) return r;
       fDragged = true;
       if (!RotateStep(E, 0, turn, r.Hint)) return r;
-      fHost.TransformElements(0, 0, std::round(turn * 10) / 10, fPress);
+      if (const QString refused = fHost.TransformElements(0, 0, std::round(turn * 10) / 10, fPress);
+          !refused.isEmpty())
+        r.Hint = refused;
       return r;
     }
     case mmImageMove:

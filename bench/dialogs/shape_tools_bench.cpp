@@ -13,6 +13,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/draw_test_bikes.h"
 #include "foundation/elem_poly.h"
+#include "foundation/globals.h"
 #include "foundation/pt_index.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/shape_editing.h"
@@ -22,12 +23,16 @@ namespace {
 // A window with the four-bar fixture, calculated and ready to draw.
 std::unique_ptr<TProjectWindow> OpenFourBar() {
   UseFixturePointNames();
+  // Offscreen there is no OpenGL: the window draws on the raster back-end.
+  GlobalSettings().RenderMode = rmGR32;
+  GlobalSettings().RenderModeSetting = rmGR32;
   auto w = std::make_unique<TProjectWindow>();
   w->resize(1000, 650);
+  w->show();
   w->LoadStringList(*FourBarBike()->SaveToStringList(smLocalFile), false, QStringLiteral("bench.qvk"));
   QElapsedTimer clock;
   clock.start();
-  while (!(w->Bike()->Calculated && w->Settled()) && clock.elapsed() < 10000)
+  while (!(w->Bike()->Calculated && w->Settled() && w->DrawCounter() > 0) && clock.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return w;
 }
@@ -62,14 +67,14 @@ void BM_ElementMoveStep(benchmark::State& state) {
   auto w = OpenFourBar();
   w->SetModeButton(bElements);
   w->View().Settings().SelectedElements.Include(1);
-  QImage frame(1000, 650, QImage::Format_ARGB32);
   double dx = 0.5;
+  const int frames = w->DrawCounter();
   for (auto _ : state) {
     dx = -dx;  // back and forth, so that the bike stays what it was
-    w->Shapes().TransformElements(dx, 0, 0, {});
-    w->DrawQuivertNow(false, &frame);
+    if (!w->Shapes().TransformElements(dx, 0, 0, {}).isEmpty()) state.SkipWithError("the step was refused");
+    w->DrawQuivertNow(false);
   }
-  if (!w->Bike()->Calculated) state.SkipWithError("the bike did not calculate");
+  if (w->DrawCounter() == frames) state.SkipWithError("no frame was drawn");
 }
 BENCHMARK(BM_ElementMoveStep)->Unit(benchmark::kMillisecond);
 

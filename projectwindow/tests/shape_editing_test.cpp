@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -464,20 +463,16 @@ TEST_F(ShapeEditingTest, ElementsAreSelectedByClicksAndMovedByDrags) {
 TEST_F(ShapeEditingTest, AnElementStepTheBikeCannotTakeGoesBack) {
   fWnd->SetModeButton(bElements);
   fWnd->View().Settings().SelectedElements.Include(1);
-  QLabel* error = fWnd->findChild<QLabel*>("lbError");
   // Far up the link still closes (with less travel); from there far back it does not.
-  Shapes().TransformElements(0, 3000, 0, {});
-  ASSERT_TRUE(error->isHidden());
+  EXPECT_EQ(Shapes().TransformElements(0, 3000, 0, {}), "");
   const QStringList text = Text(Bike());
-  Shapes().TransformElements(-3000, 0, 0, {});
+  EXPECT_TRUE(Shapes().TransformElements(-3000, 0, 0, {}).contains("could not be solved"));
   EXPECT_TRUE(Bike().Calculated);
   EXPECT_FALSE(Bike().Error());
   EXPECT_EQ(Diff(Text(Bike()), text), "");
-  EXPECT_FALSE(error->isHidden());
-  // A step it can take clears the message.
-  Shapes().TransformElements(0, -1, 0, {});
+  // A step it can take is taken.
+  EXPECT_EQ(Shapes().TransformElements(0, -1, 0, {}), "");
   EXPECT_NE(Diff(Text(Bike()), text), "");
-  EXPECT_TRUE(error->isHidden());
 }
 
 TEST_F(ShapeEditingTest, PicturesMoveScaleAndTurnFromTheirPlaceAtTheStart) {
