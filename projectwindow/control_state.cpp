@@ -23,6 +23,15 @@ bool ToolCommand(TToolbarButton1 B, TProjectCommandId& Id) {
     case bRuler:
       Id = pcRuler;
       return true;
+    case bElements:
+      Id = pcElements;
+      return true;
+    case bPolygons:
+      Id = pcPolygons;
+      return true;
+    case bImages:
+      Id = pcImages;
+      return true;
     default:
       return false;
   }
@@ -43,6 +52,10 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   tool(pcTravel, bTravel, true, true);
   tool(pcMove, bMove, open && !S.Animating, true);
   tool(pcRuler, bRuler, showValues, showValues);
+  // The shape tools change the design as dragging points does.
+  tool(pcElements, bElements, open && !S.Animating, true);
+  tool(pcPolygons, bPolygons, open && !S.Animating, true);
+  tool(pcImages, bImages, open && !S.Animating, true);
   set(pcMotion, S.Loaded, S.Animating, true);
   set(pcAnimFaster, true, false, true);
   set(pcAnimSlower, true, false, true);

@@ -22,6 +22,7 @@
 #include "foundation/qv_const.h"
 #include "foundation/str_util.h"
 #include "projectwindow/editor_actions.h"
+#include "projectwindow/wheel_size_hint.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ QWidget* TEditGrid::GridGetEditor(int ID, QWidget* Parent) {
       c->setObjectName(QStringLiteral("cbWheelSize"));
       c->setEditable(true);
       c->setInsertPolicy(QComboBox::NoInsert);
+      AttachWheelSizeHints(c);
       return c;
     }
     case feButton: {

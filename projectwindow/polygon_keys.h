@@ -1,9 +1,11 @@
 #pragma once
-// The keys of the polygon, element and picture tools ("Delete", "Cancel"); the window's key handler
-// hands them over. True when the tools used the key.
+// The keys of the window's key table that the polygons, elements and images tools answer.
 
 #include <QString>
 
 class TProjectWindow;
 
+// "Delete": the selected outline in the polygons tool, the selected pictures in the images tool.
+// "Cancel": the outline being drawn is dropped, and the elements tool forgets its selection.
+// True when the key was handled.
 bool PolygonKeyCommand(TProjectWindow& W, const QString& Command);

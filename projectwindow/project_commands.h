@@ -51,6 +51,9 @@ enum TProjectCommandId : std::uint8_t {
   pcFillMode,
   pcTopF,
   pcBottomF,
+  pcElements,
+  pcPolygons,
+  pcImages,
   kProjectCommandCount
 };
 

@@ -35,6 +35,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_undo.h"
 #include "projectwindow/renderer_factory.h"
+#include "projectwindow/shape_editing.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
+  fShapes = new TShapeEditing(*this);
   BuildForm();
   SetUpBackgroundTask();
   SetIcons(true);
@@ -212,6 +214,7 @@ void TProjectWindow::BuildForm() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(top);
+  fShapes->BuildPanels(layout);
   layout->addWidget(fSplitter, 1);
   resize(1000, 650);
 }
@@ -543,6 +546,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       if (zoom) fView.SetFitted();
       UpdateScrollers();
       DrawMouseModeOverlay(d, view.VP, fTool);
+      fShapes->DrawOverlay(d, view.VP);
       FCurrValuesRect = fCurrValuesVisible
                             ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
                                                  view.VP.DrawWidth, view.VP.DrawHeight)

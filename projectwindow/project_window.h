@@ -61,6 +61,7 @@ class TDrawingGR32;
 class TEditGrid;
 class TFrameCalculator;
 class TGraphWidget;
+class TShapeEditing;
 
 class TProjectWindow : public TBaseForm,
                        private TUpdateHost,
@@ -185,6 +186,8 @@ class TProjectWindow : public TBaseForm,
   void SetModeButton(TToolbarButton1 B);
   TToolbarButton1 ModeButton() const { return fView.Settings().ModeButton; }
   TBikeMouseTool& MouseTool() { return fTool; }
+  // The polygons, elements and images tools.
+  TShapeEditing& Shapes() { return *fShapes; }
   // Gives the buttons their icons from the icon archive; without Force only when the monitor DPI or
   // the skin changed since the last time. A button whose icon the archive lacks keeps its text.
   void SetIcons(bool Force);
@@ -419,6 +422,8 @@ class TProjectWindow : public TBaseForm,
   void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
 
  private:
+  friend class TShapeEditing;
+
   // TUpdateHost
   TFrameCalculator* CycleBike() override { return fBike.get(); }
   void NewUndoLevel(int Info) override;
@@ -532,6 +537,7 @@ class TProjectWindow : public TBaseForm,
   QTimer* fControlsTimer = nullptr;
   std::array<QAction*, kProjectCommandCount> fCommands{};
   TBikeMouseTool fTool{*this};
+  TShapeEditing* fShapes = nullptr;  // a child of the window
   TMotionAnimation fMotion;
   TMotionPlayback fPlayback;
   std::optional<TToolbarButton1> fTmpBtnDown;  // the tool to press again after the animation

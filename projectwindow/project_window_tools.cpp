@@ -30,6 +30,7 @@
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
+#include "projectwindow/shape_editing.h"
 #include "projectwindow/shock_curve_command.h"
 
 namespace {
@@ -165,6 +166,7 @@ void TProjectWindow::DoUpdateControls() {
     a->setVisible(i.Visible);
   }
   fCoords->setVisible(state.CoordsVisible);
+  fShapes->UpdateControls();
   UpdateCombos();
   if (fCogStrip) fCogStrip->UpdateFromBike();
   UpdateOtherFramesList();
@@ -202,8 +204,9 @@ void TProjectWindow::SetModeButton(TToolbarButton1 B) {
   if (fTool.Mode() != mmNone) Apply(fTool.Cancel(), {});
   fView.Settings().ModeButton = B;
   fTool.Tool = B;
+  fShapes->ModeChanged(B);
   DoUpdateControls();
-  fBikeHost->setCursor(fTool.ToolCursor());
+  fBikeHost->setCursor(fShapes->Active() ? fShapes->Tool().ToolCursor() : fTool.ToolCursor());
   DrawQuivert(false);
 }
 
@@ -337,16 +340,24 @@ void TProjectWindow::SetUpMouse() {
   fCanvas->SetupMouseEvents(
       [this, event](const TDrawingMouse& m) {
         if (!CanDraw() || AnimationRunning()) return;
+        if (fShapes->Active()) return fShapes->Press(event(m));
         fTool.CommonMouseTravel = GlobalSettings().CommonMouseTravel;
         Apply(fTool.Press(event(m)), {m.X, m.Y});
       },
       [this, event](const TDrawingMouse& m) {
-        Apply(fTool.Release(event(m)), {m.X, m.Y});
+        if (fShapes->Active())
+          fShapes->Release(event(m));
+        else
+          Apply(fTool.Release(event(m)), {m.X, m.Y});
         UpdateControls();
       },
       [this, event](const TDrawingMouse& m) {
         // A window behind the active one ignores the mouse passing over it.
-        if (CanDraw() && IsActive()) Apply(fTool.Move(event(m)), {m.X, m.Y});
+        if (!CanDraw() || !IsActive()) return;
+        if (fShapes->Active())
+          fShapes->Move(event(m));
+        else
+          Apply(fTool.Move(event(m)), {m.X, m.Y});
       },
       [this](const TDrawingMouse& m) {
         if (!CanDraw()) return false;
@@ -354,13 +365,15 @@ void TProjectWindow::SetUpMouse() {
         return true;
       },
       [this] {
-        fTool.DoubleClick();
-        // Finishing a new outline and the picture properties hang on this; these tools need nothing.
-        AddDelayedAction(
-            QStringLiteral("ImageDblClick"), [this] { (void)ValidWindow(); }, 100);
+        // Finishing a new outline and the picture properties hang on this; the other tools need nothing.
+        if (fShapes->Active())
+          fShapes->DoubleClick();
+        else
+          fTool.DoubleClick();
       },
       [this](TDrawingKey& k) {
         if (k.Key == Qt::Key_Escape) {
+          if (fShapes->Active()) fShapes->Cancel();
           Apply(fTool.Cancel(), {});
           CancelAnimation();
           k.Key = 0;

@@ -23,6 +23,9 @@ TEST_P(ControlStateTest, ProtectionAndAnimationDecideTheEditingTools) {
   s.Animating = c.Animating;
   const TControlState r = ComputeControlState(s);
   EXPECT_EQ(r.Get(pcMove).Enabled, c.MoveEnabled);
+  // The shape tools change the design as dragging points does.
+  for (const TProjectCommandId shape : {pcElements, pcPolygons, pcImages})
+    EXPECT_EQ(r.Get(shape).Enabled, c.MoveEnabled) << int(shape);
   EXPECT_EQ(r.Get(pcRuler).Enabled, c.RulerEnabled);
   EXPECT_EQ(r.Get(pcRuler).Visible, c.RulerVisible);
   EXPECT_EQ(r.CoordsVisible, c.CoordsVisible);

@@ -175,7 +175,7 @@ TEST_F(ProjectWindowKeysTest, PanelAndGraphKeysSwitchWhatTheyName) {
 TEST_F(ProjectWindowKeysTest, ModeKeysPressTheirToolsAndMoveOnlyWhenAllowed) {
   int* elements = Named("sbElements");
   int* polygons = Named("sbPolygons");
-  int* images = Named("sbImages", false);
+  int* images = Named("sbImages");
   Press(Qt::Key_2, kCtrl);
   EXPECT_EQ(w->ModeButton(), bTravel);
   Press(Qt::Key_4, kCtrl);
@@ -186,12 +186,15 @@ TEST_F(ProjectWindowKeysTest, ModeKeysPressTheirToolsAndMoveOnlyWhenAllowed) {
   EXPECT_EQ(w->ModeButton(), bPan);
   Press(Qt::Key_5, kCtrl);
   Press(Qt::Key_6, kCtrl);
+  // Without pictures the pictures mode would ask for one: here it is disabled.
+  w->findChild<QAction*>("sbImages")->setEnabled(false);
   Press(Qt::Key_7, kCtrl);
   EXPECT_EQ(*elements, 1);
   EXPECT_EQ(*polygons, 1);
   EXPECT_EQ(*images, 0);  // disabled
 
   // A read-only bike keeps its points where they are.
+  Press(Qt::Key_1, kCtrl);
   w->Bike()->Protection = plReadOnly;
   w->DoUpdateControls();
   Press(Qt::Key_3, kCtrl);
