@@ -178,6 +178,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });
   SetProjectDialogs(&fDialogs);
+  SetExportDialogs(&fExportDialogs);
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
 }
@@ -190,6 +191,7 @@ TMainForm1::~TMainForm1() {
     SetActiveProjectWindowFunc(nullptr);
     SetValuePanelCornerFunc(nullptr);
     SetProjectDialogs(nullptr);
+    SetExportDialogs(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;

@@ -13,6 +13,7 @@
 
 #include "appframe/base_form.h"
 #include "dialogs/app_dialogs.h"
+#include "dialogs/data_export_form.h"
 #include "foundation/procref.h"
 #include "mainwindow/main_commands.h"
 #include "mainwindow/program_settings.h"
@@ -149,6 +150,7 @@ class TMainForm1 : public TBaseForm {
   QStringList fArgs;
   TMainSettings fSettings;
   TAppDialogs fDialogs;  // the forms the project windows reach
+  TAppExportDialogs fExportDialogs;
   QStringList fRecentFiles;
   TMainFormOnline* fOnline = nullptr;  // version check, web downloads, drops
   std::vector<TReloadItem> FilesToReload;

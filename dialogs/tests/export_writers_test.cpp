@@ -1,0 +1,293 @@
+#include "dialogs/export_writers.h"
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <cmath>
+#include <vector>
+
+#include "bikemodel/csv_in_out.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "dialogs/movie_maker.h"
+#include "drawing/bitmap_lib.h"
+#include "foundation/points_collection.h"
+#include "foundation/pt_index.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/shown_window.h"
+
+namespace {
+
+// The box of pixels that are not near white.
+QRect DrawnBox(const QImage& img) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c(img.pixel(x, y));
+      if (c.red() + c.green() + c.blue() < 3 * 200) box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
+struct TDxfLines : DL_CreationAdapter {
+  std::vector<DL_LineData> Lines;
+  std::vector<DL_CircleData> Circles;
+  std::vector<std::string> Layers;
+  void addLine(const DL_LineData& d) override { Lines.push_back(d); }
+  void addCircle(const DL_CircleData& d) override { Circles.push_back(d); }
+  void addLayer(const DL_LayerData& d) override { Layers.push_back(d.name); }
+};
+
+class ExportWritersTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    projectwindowtests::InitBikeModel();
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  }
+  static void TearDownTestSuite() { CloseBitmapLib(); }
+  void SetUp() override {
+    w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Bike()->Calculated);
+  }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  }
+  TExportRun Run() {
+    TExportRun r(*w, dir.path());
+    r.OnError = [this](const QString& m) { errors << m; };
+    r.AskReplace = [this](const QStringList& existing) {
+      ++questions;
+      asked = existing;
+      return replace;
+    };
+    return r;
+  }
+  int FullTravel() const { return w->Bike()->LastResultPosition(); }
+
+  QTemporaryDir dir;
+  TProjectWindow* w = nullptr;
+  QStringList errors;
+  QStringList asked;
+  int questions = 0;
+  bool replace = true;
+};
+
+TEST(ExportPositions, FramesAndMovie) {
+  EXPECT_EQ(ExportTravelPositions(10, 25), (QList<int>{0, 10, 20, 25}));
+  EXPECT_EQ(ExportTravelPositions(10, 20), (QList<int>{0, 10, 20}));
+  EXPECT_EQ(ExportTravelPositions(0, 2), (QList<int>{0, 1, 2}));
+  EXPECT_EQ(MovieTravelPositions(3, true), (QList<int>{0, 1, 2, 3, 2, 1, 0}));
+  EXPECT_EQ(MovieTravelPositions(3, false), (QList<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ExportWritersTest, TablesReadBackWithTheChosenStepAndDecimalSign) {
+  struct Case {
+    TCSVType Type;
+    QChar Dec;
+  };
+  for (const Case& c : {Case{ctCSV, u','}, Case{ctTXT, u'.'}}) {
+    TCSVExportSettings s;
+    s.Step = 20;
+    s.Content.Include(ccLevRatio);
+    s.Content.Include(ccGeometry);
+    s.DecimalSign = c.Dec;
+    s.FileType = c.Type;
+    s.ColWidth = 10;
+    TExportRun run = Run();
+    ASSERT_TRUE(run.DataTables(s)) << errors.join(u'\n').toStdString();
+    const QString ext = c.Type == ctCSV ? QStringLiteral(".csv") : QStringLiteral(".txt");
+    const QString file = run.Target(QStringLiteral("_LeverageRatio") + ext);
+    ASSERT_TRUE(run.Written().contains(file)) << run.Written().join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(run.Target(QStringLiteral("_Geometry") + ext)));
+    auto table = TCSVInOutCSVFile::CreateRead(file);
+    const QList<int> rows = ExportTravelPositions(20, FullTravel());
+    ASSERT_EQ(table->RowCount(), rows.size() + 1);
+    const TRealCollection& lr = *w->Bike()->Res[LevRatio];
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QString travel = table->GetS(int(i) + 1, 0, false), value = table->GetS(int(i) + 1, 1, false);
+      if (c.Dec == u',') {
+        EXPECT_TRUE(value.contains(u',')) << value.toStdString();
+        travel.replace(u',', u'.');
+        value.replace(u',', u'.');
+      }
+      EXPECT_NEAR(travel.toDouble(), rows[i], 1e-3);
+      EXPECT_NEAR(value.toDouble(), lr.At(rows[i]), 2e-3) << rows[i];
+    }
+  }
+}
+
+TEST_F(ExportWritersTest, CurvePicturesHaveTheSizeAndTheBikesName) {
+  TExportRun run = Run();
+  ASSERT_TRUE(run.CurvePictures(QSize(640, 480), QStringLiteral("png")));
+  ASSERT_GE(run.Written().size(), 5);
+  for (const QString& f : run.Written()) {
+    const QImage img(f);
+    EXPECT_EQ(img.size(), QSize(640, 480)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(f).fileName().startsWith(run.BaseName() + u'_'));
+    EXPECT_GT(DrawnBox(img).width(), 300) << f.toStdString();
+  }
+  EXPECT_TRUE(run.Written().contains(run.Target(QStringLiteral("_LEVRAT.png"))));
+}
+
+TEST_F(ExportWritersTest, FramePicturesStandStillAndLeaveTheWindowAlone) {
+  const TViewport2D vp = w->View().Viewport();
+  const int rear = w->View().RearPos();
+  TExportPageOptions o;
+  o.Step = 50;
+  o.FrameSize = QSize(800, 600);
+  o.ImageExt = QStringLiteral("jpg");
+  TExportRun run = Run();
+  ASSERT_TRUE(run.FramePictures(o)) << errors.join(u'\n').toStdString();
+  const QList<int> positions = ExportTravelPositions(50, FullTravel());
+  ASSERT_EQ(run.Written().size(), positions.size());
+  QRect first;
+  for (int x : positions) {
+    const QString f = run.Target(QStringLiteral("_frame_%1.jpg").arg(x));
+    const QImage img(f);
+    ASSERT_EQ(img.size(), QSize(800, 600)) << f.toStdString();
+    const QRect box = DrawnBox(img);
+    // The fitted bike fills the frame and its front wheel stays where it was.
+    EXPECT_GT(box.width(), 500);
+    if (first.isNull()) first = box;
+    EXPECT_NEAR(box.right(), first.right(), 40);
+  }
+  EXPECT_EQ(w->View().Viewport().Zoom, vp.Zoom);
+  EXPECT_EQ(w->View().RearPos(), rear);
+
+  // A second run asks once before replacing; No keeps every file as it was.
+  const QDateTime stamp = QFileInfo(run.Written().first()).lastModified();
+  replace = false;
+  TExportRun again = Run();
+  EXPECT_FALSE(again.FramePictures(o));
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(asked.size(), positions.size());
+  EXPECT_TRUE(again.Written().isEmpty());
+  EXPECT_EQ(QFileInfo(run.Written().first()).lastModified(), stamp);
+}
+
+TEST_F(ExportWritersTest, AFixedScaleDrawsMillimetresAsPixels) {
+  TExportPageOptions o;
+  o.Step = 1000;
+  o.ZoomIndex = 3;
+  o.Scale = 0.5;
+  o.FrameSize = QSize(1200, 900);
+  o.ShowValues = false;
+  o.ShowTitle = false;
+  o.HideWaterMark = true;
+  o.HideGrid = true;
+  TExportFrameDrawer drawer(*w, o, o.FrameSize);
+  const QImage img = drawer.Draw(0);
+  const TFrameCalculator& b = *w->Bike();
+  const TPointsCollection& p = *b.GetResultPoints(0);
+  const double wheelBase = std::abs(p.PointRef(piFW).X - p.PointRef(piRW).X);
+  // The wheels are drawn: the drawn width is the wheel base plus a wheel diameter, at half a pixel
+  // per millimetre.
+  const QRect box = DrawnBox(img);
+  EXPECT_GT(box.width(), wheelBase * 0.5);
+  EXPECT_LT(box.width(), wheelBase * 0.5 + 800 * 0.5);
+}
+
+TEST_F(ExportWritersTest, DxfHoldsTheFramesLinesInMillimetres) {
+  TExportPageOptions o;
+  o.Frames = false;  // only the window's travel position
+  TExportRun run = Run();
+  ASSERT_TRUE(run.Drawings(o, false)) << errors.join(u'\n').toStdString();
+  ASSERT_EQ(run.Written().size(), 1);
+  TDxfLines content;
+  DL_Dxf reader;
+  ASSERT_TRUE(reader.in(QFile::encodeName(run.Written().first()).toStdString(), &content));
+  ASSERT_GT(content.Lines.size(), 10u);
+  ASSERT_GT(content.Circles.size(), 1u);
+  // The rear axle's circles sit at its design position (millimetres, y up, origin of the bike).
+  const TFrameCalculator& b = *w->Bike();
+  const TQvPoint rw = b.GetResultPoints(w->View().RearPos())->PointRef(piRW);
+  const TQvPoint fw = b.GetResultPoints(w->View().RearPos())->PointRef(piFW);
+  bool rear = false, front = false;
+  for (const DL_CircleData& c : content.Circles) {
+    if (std::hypot(c.cx - rw.X, c.cy - rw.Y) < 3) rear = true;
+    if (std::hypot(c.cx - fw.X, c.cy - fw.Y) < 3) front = true;
+  }
+  EXPECT_TRUE(rear);
+  EXPECT_TRUE(front);
+}
+
+TEST_F(ExportWritersTest, SvgParsesAndRendersTheBike) {
+  TExportPageOptions o;
+  o.Step = 100;
+  TExportRun run = Run();
+  ASSERT_TRUE(run.Drawings(o, true)) << errors.join(u'\n').toStdString();
+  ASSERT_EQ(run.Written().size(), ExportTravelPositions(100, FullTravel()).size());
+  QSvgRenderer svg(run.Written().first());
+  ASSERT_TRUE(svg.isValid());
+  QImage img(600, 450, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  svg.render(&p);
+  p.end();
+  EXPECT_GT(DrawnBox(img).width(), 200);
+}
+
+TEST_F(ExportWritersTest, ProtectedBikesRefuseTablesAndDrawings) {
+  w->Bike()->Protection = plHideValues;
+  TCSVExportSettings s;
+  s.Step = 10;
+  s.Content.Include(ccLevRatio);
+  s.ColWidth = 10;
+  TExportRun run = Run();
+  EXPECT_FALSE(run.DataTables(s));
+  EXPECT_FALSE(run.Drawings(TExportPageOptions(), false));
+  EXPECT_FALSE(run.Drawings(TExportPageOptions(), true));
+  EXPECT_EQ(errors.size(), 3);
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  w->Bike()->Protection = plNone;
+}
+
+TEST_F(ExportWritersTest, NamesStayInTheFolder) {
+  w->Bike()->BrandName = QStringLiteral("../..");
+  w->Bike()->ModelName = QStringLiteral("a/b:c");
+  TExportRun run = Run();
+  EXPECT_EQ(QFileInfo(run.Target(QStringLiteral("_x.csv"))).absolutePath(), QDir(dir.path()).absolutePath());
+  EXPECT_FALSE(run.BaseName().contains(u'/'));
+  EXPECT_FALSE(run.BaseName().startsWith(u'.'));
+}
+
+TEST_F(ExportWritersTest, MovieHasTheFramesAndSize) {
+  if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty()) GTEST_SKIP() << "no ffprobe";
+  TMovieMaker mm(nullptr, QString(), QStringLiteral("Software\\QuivertTest\\ExportMovie"), QString());
+  mm.SetSaveSettingsToRegistry(false);
+  mm.SetFormat(ftMP4, 0);
+  mm.OnErrorMessage = [this](const QString& m) { errors << m; };
+  TExportPageOptions o;
+  o.FrameSize = QSize(642, 481);
+  o.Rebound = false;
+  o.AnimSpeed = 2;
+  TExportRun run = Run();
+  ASSERT_TRUE(run.Movie(o, mm)) << errors.join(u'\n').toStdString() << mm.ConverterLog().toStdString();
+  const QString movie = run.Target(QStringLiteral(".mp4"));
+  ASSERT_TRUE(run.Written().contains(movie));
+  QProcess p;
+  p.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                      "stream=width,height,nb_read_frames,r_frame_rate", "-of", "default=nw=1",
+                                      movie});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(out.contains(QStringLiteral("width=644"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("height=482"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("nb_read_frames=%1").arg(FullTravel() + 1))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("r_frame_rate=10/1"))) << out.toStdString();
+}
+
+}  // namespace
