@@ -9,11 +9,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -157,7 +158,8 @@ QWidget* TDataExportForm::BuildImagesPage() {
   sbAnimSpeed = Named(new QScrollBar(Qt::Horizontal, page), "sbAnimSpeed");
   cbImageFormat = Named(new QComboBox(page), "cbImageFormat");
   cbImageFormat->addItems({QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("BMP")});
-  cbHideWaterMark = Named(new QCheckBox(Tr("HideWaterMark", "Hide watermark message"), page), "cbHideWaterMark");
+  cbHideWaterMark =
+      Named(new QCheckBox(Tr("HideWaterMark", "Hide watermark message"), page), "cbHideWaterMark");
 
   auto* left = new QVBoxLayout;
   left->addWidget(bCurves);
@@ -199,8 +201,8 @@ QWidget* TDataExportForm::BuildCSVPage() {
   every->addStretch();
   v->addLayout(every);
   clWhat = Named(new QListWidget(page), "clWhat");
-  for (const char* c : {"Frame geometry", "Forces (Vertical)", "Shock compression", "Leverage ratio", "Axle path",
-                        "Chain growth", "Pedal-kickback", "Anti-squat", "Anti-rise"}) {
+  for (const char* c : {"Frame geometry", "Forces (Vertical)", "Shock compression", "Leverage ratio",
+                        "Axle path", "Chain growth", "Pedal-kickback", "Anti-squat", "Anti-rise"}) {
     auto* item = new QListWidgetItem(QString::fromLatin1(c), clWhat);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
@@ -264,20 +266,23 @@ void TDataExportForm::LoadSettings() {
   cbFRSame->setChecked(ini.ReadBool(kSection, QStringLiteral("FRSameChecked"), true));
   cbRebound->setChecked(ini.ReadBool(kSection, QStringLiteral("ReboundChecked"), true));
   eStep->setText(ini.ReadString(kSection, QStringLiteral("StepText"), QStringLiteral("10")));
-  cbImageFormat->setCurrentIndex(
-      ValidIndex(ini.ReadInteger(kSection, QStringLiteral("ImageFormatItemIndex"), 0), cbImageFormat->count(), 0));
+  cbImageFormat->setCurrentIndex(ValidIndex(
+      ini.ReadInteger(kSection, QStringLiteral("ImageFormatItemIndex"), 0), cbImageFormat->count(), 0));
   // The zoom list is refilled on every showing; the entry is selected there.
   cbZoom->setProperty("stored", ini.ReadInteger(kSection, QStringLiteral("ZoomItemIndex"), 0));
   rgRes1->SetItemIndex(ValidIndex(ini.ReadInteger(kSection, QStringLiteral("Res1ItemIndex"), -1),
                                   int(rgRes1->Items().size()), int(rgRes1->Items().size()) / 2));
   rgRes2->setProperty("stored", ini.ReadInteger(kSection, QStringLiteral("Res2ItemIndex"), -1));
-  sbAnimSpeed->setValue(ini.ReadInteger(kSection, QStringLiteral("AnimSpeedPosition"), sbAnimSpeed->maximum()));
+  sbAnimSpeed->setValue(
+      ini.ReadInteger(kSection, QStringLiteral("AnimSpeedPosition"), sbAnimSpeed->maximum()));
 }
 
 bool TDataExportForm::LoadLegacySettings() {
   TRegistry reg;
   if (!reg.KeyExists(kLegacyKey)) return false;
-  const auto text = [&](const char* name) { return reg.ReadString(kLegacyKey, QString::fromLatin1(name), QString()); };
+  const auto text = [&](const char* name) {
+    return reg.ReadString(kLegacyKey, QString::fromLatin1(name), QString());
+  };
   const auto boolean = [&](const char* name, QCheckBox* box) {
     const QString t = text(name);
     if (!t.isEmpty()) box->setChecked(t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == "1");
@@ -434,14 +439,15 @@ void TDataExportForm::FillFrameSizes() {
   const QVariant stored = rgRes2->property("stored");
   const int keep = stored.isValid() ? stored.toInt() : rgRes2->ItemIndex();
   rgRes2->setProperty("stored", QVariant());
-  const QStringList items =
-      FrameSizeItems(cbZoom->currentIndex(), cbZoom->currentText(), GetMetricType() == mtInch, w, h, Protected());
+  const QStringList items = FrameSizeItems(cbZoom->currentIndex(), cbZoom->currentText(),
+                                           GetMetricType() == mtInch, w, h, Protected());
   rgRes2->SetItems(items);
   rgRes2->SetItemIndex(ValidIndex(keep, int(items.size()), int(items.size()) / 2));
 }
 
 void TDataExportForm::SetEnableds() {
-  const bool J = rbJPEG->isChecked(), M = rbMovie->isChecked(), D = rbDXF->isChecked(), S = rbSVG->isChecked();
+  const bool J = rbJPEG->isChecked(), M = rbMovie->isChecked(), D = rbDXF->isChecked(),
+             S = rbSVG->isChecked();
   cbRebound->setEnabled(M);
   cbFRSame->setEnabled(true);
   Label3->setVisible(M);
@@ -493,8 +499,9 @@ TExportPageOptions TDataExportForm::PageOptions() const {
 
 void TDataExportForm::bChDirClick() {
   const QString start = ExportFolder();
-  const QString dir = ChooseFolder ? ChooseFolder(start)
-                                   : QFileDialog::getExistingDirectory(this, Tr("SavePath", "Save to:"), start);
+  const QString dir = ChooseFolder
+                          ? ChooseFolder(start)
+                          : QFileDialog::getExistingDirectory(this, Tr("SavePath", "Save to:"), start);
   if (dir.isEmpty()) return;
   const QString withSlash = dir.endsWith(u'/') ? dir : dir + u'/';
   if (!CSVConfigOnlyMode) GlobalSettings().ExportDir = withSlash;
@@ -539,8 +546,13 @@ void TDataExportForm::RunExport() {
       } else if (rbDXF->isChecked() || rbSVG->isChecked()) {
         run.Drawings(o, rbSVG->isChecked());
       } else {
-        if (o.Curves) run.CurvePictures(o.CurveSize, o.ImageExt);
-        if (o.Frames) run.FramePictures(o);
+        QStringList targets;
+        if (o.Curves) targets << run.CurveTargets(o.ImageExt);
+        if (o.Frames) targets << run.FrameTargets(o, o.ImageExt);
+        if (run.AskBefore(targets)) {
+          if (o.Curves) run.CurvePictures(o.CurveSize, o.ImageExt);
+          if (o.Frames) run.FramePictures(o);
+        }
       }
     }
   } catch (const std::exception& e) {
@@ -565,17 +577,16 @@ TDataExportForm* TAppExportDialogs::Form() {
 
 void TAppExportDialogs::ShowExport(TProjectWindow& Wnd, TDataExportFormat Format) {
   QPointer<TProjectWindow> w(&Wnd);
-  GetIdleManager()->AddSingleTask(
-      TProcref([this, w, Format] {
-        if (!w || !w->ValidWindow() || !w->Bike()) return;
-        TDataExportForm* f = Form();
-        f->SaveFormat = Format;
-        f->PrjW = w;
-        f->Bike = w->Bike();
-        f->exec();
-        f->PrjW = nullptr;
-        f->Bike = nullptr;
-        if (w) w->RedrawAll(false);
-      }),
-      true, QStringLiteral("export"), 0, true);
+  GetIdleManager()->AddSingleTask(TProcref([this, w, Format] {
+                                    if (!w || !w->ValidWindow() || !w->Bike()) return;
+                                    TDataExportForm* f = Form();
+                                    f->SaveFormat = Format;
+                                    f->PrjW = w;
+                                    f->Bike = w->Bike();
+                                    f->exec();
+                                    f->PrjW = nullptr;
+                                    f->Bike = nullptr;
+                                    if (w) w->RedrawAll(false);
+                                  }),
+                                  true, QStringLiteral("export"), 0, true);
 }

@@ -13,12 +13,14 @@
 #include "bikepicture/bike_drawing.h"
 #include "bikepicture/current_values.h"
 #include "bikepicture/current_values_panel.h"
+#include "dialogs/export_sizes.h"
 #include "dialogs/movie_maker.h"
 #include "drawing/drawing_gr32.h"
 #include "drawing/dxf_writer.h"
 #include "drawing/recording_drawing.h"
 #include "drawing/svg_writer.h"
 #include "foundation/format.h"
+#include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/write_failure.h"
@@ -139,7 +141,8 @@ void TExportFrameDrawer::Decorate(TDrawing& D, int RearPos) {
       TPointsStackGuard points = fBike.UseResultScoped(RearPos, fView.FrontPos, false);
       if (const TPointsCollection* c = fBike.Points(); c && c->HasPoint(fView.RefPointIndex))
         in.GridOrigin = c->Get3(fView.RefPointIndex);
-      RefreshCurrentValues(fBike, EffectiveBikeValues(fW.BikeValues, fW.View().ForceMode()), in, names, values);
+      RefreshCurrentValues(fBike, EffectiveBikeValues(fW.BikeValues, fW.View().ForceMode()), in, names,
+                           values);
     } catch (const std::exception& e) {
       GetLogger()->Log(e, QStringLiteral("exportvalues"));
     }
@@ -147,13 +150,13 @@ void TExportFrameDrawer::Decorate(TDrawing& D, int RearPos) {
   }
   const int font = std::max(10, h / 40);
   if (fO.ShowTitle) {
-    D.SetFont(QStringLiteral("Arial"), font, fsBold);
+    D.SetFont(GlobalSettings().DrawingFont.family(), font, fsBold);
     D.SetColorSolid(0x000000);
     const QString title = fBike.GetName();
     D.Text(float(w - D.TextWidth(title)) / 2, float(font) / 2, title);
   }
   if (!fO.HideWaterMark) {
-    D.SetFont(QStringLiteral("Arial"), std::max(8, font * 2 / 3), TFontStyles());
+    D.SetFont(GlobalSettings().DrawingFont.family(), std::max(8, font * 2 / 3), TFontStyles());
     D.SetColorSolid(0x808080);
     const QString mark = Tr("ExportWaterMark", "Made with Quivert");
     D.Text(float(w - D.TextWidth(mark) - 6), float(h - D.TextHeight(mark) - 4), mark);
@@ -191,7 +194,7 @@ QString TExportRun::BaseName() const {
 }
 
 QString TExportRun::Target(const QString& Suffix) const {
-  return fFolder + u'/' + BaseName() + CleanFileName(Suffix);
+  return fFolder + u'/' + BaseName() + Suffix;
 }
 
 void TExportRun::Fail(const QString& Message) {
@@ -203,6 +206,7 @@ void TExportRun::Fail(const QString& Message) {
 }
 
 bool TExportRun::MayReplace(const QStringList& Files) {
+  if (fReplaceAllowed) return true;
   QStringList existing;
   for (const QString& f : Files)
     if (QFileInfo::exists(f)) existing << QFileInfo(f).fileName();
@@ -210,8 +214,8 @@ bool TExportRun::MayReplace(const QStringList& Files) {
   if (AskReplace) return AskReplace(existing);
   QStringList shown = existing.mid(0, 10);
   if (existing.size() > 10) shown << QStringLiteral("...");
-  return MessageDlg2(Tr("ExportReplaceFiles", "These files exist already. Replace them?") + QStringLiteral("\r\r") +
-                         shown.join(u'\r'),
+  return MessageDlg2(Tr("ExportReplaceFiles", "These files exist already. Replace them?") +
+                         QStringLiteral("\r\r") + shown.join(u'\r'),
                      mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes;
 }
 
@@ -267,26 +271,28 @@ bool TExportRun::DataTables(const TCSVExportSettings& S) {
     if (!S.Content.Contains(TCSVExportContent(c))) continue;
     // A content without values (forces not calculated) has no table.
     if (!bike->ExportCSVData(TCSVExportContent(c), S.Step, Target(QString()), ref, S, forceMode, fWritten))
-      GetLogger()->Log(llInfo, QStringLiteral("Export: no table for ") + QString::fromLatin1(CSVContentNames[size_t(c)]));
+      GetLogger()->Log(
+          llInfo, QStringLiteral("Export: no table for ") + QString::fromLatin1(CSVContentNames[size_t(c)]));
   }
   return !fWritten.isEmpty();
 }
 
-bool TExportRun::CurvePictures(QSize Size, const QString& Ext) {
-  TFrameCalculator* bike = fW.Bike();
-  if (!bike || !bike->Calculated) return false;
-  // A plot set of its own: the window's plots and the graph it shows stay as they are.
-  TProjectGraphs graphs;
+namespace {
+
+struct TPlotJob {
+  TGraphShowArgs Args;
+  TGraphSlot Slot;
+};
+
+TGraphContentSet CurveContent(TFrameCalculator& Bike) {
   TGraphContentOptions o;
   o.Gradients = GlobalSettings().GraphShowGradients;
   o.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
-  const TGraphContentSet content = BuildGraphContent(*bike, o);
-  graphs.Apply(content, bike->GetName());
-  struct TPlotJob {
-    TGraphShowArgs Args;
-    TGraphSlot Slot;
-  };
-  // Every graph the tabs can show, each variant once.
+  return BuildGraphContent(Bike, o);
+}
+
+// Every graph the tabs can show with curves, each variant once.
+std::vector<TPlotJob> CurveJobs(TFrameCalculator& Bike, const TGraphContentSet& Content, int Width) {
   std::vector<TPlotJob> jobs;
   std::set<int> seen;
   for (const TGraphTab& tab : GraphTabs()) {
@@ -295,25 +301,63 @@ bool TExportRun::CurvePictures(QSize Size, const QString& Ext) {
       a.Kind = tab.Kind;
       a.Variants = {v, v, v, v, v, v, v};
       a.Exporting = true;
-      a.TargetWidth = Size.width();
+      a.TargetWidth = Width;
       a.GraphOptions = GlobalSettings().GraphOptions;
-      const TGraphKindChoice choice = GraphForKind(tab.Kind, a.Variants, bike->CanCalcAntiSquat(true));
-      if (!choice.Valid || !content[size_t(choice.Slot)] || content[size_t(choice.Slot)]->Curves.empty() ||
+      const TGraphKindChoice choice = GraphForKind(tab.Kind, a.Variants, Bike.CanCalcAntiSquat(true));
+      if (!choice.Valid || !Content[size_t(choice.Slot)] || Content[size_t(choice.Slot)]->Curves.empty() ||
           !seen.insert(choice.Slot).second)
         continue;
       jobs.push_back({a, choice.Slot});
     }
   }
-  const auto suffix = [&](TGraphSlot s) {
-    // Variants of one graph share its content id; the later ones are numbered.
-    const QString id = GraphSlotInfo(s).ContentID;
-    int n = 1;
-    for (int k = 0; k < int(s); ++k)
-      if (GraphSlotInfo(TGraphSlot(k)).ContentID == id) ++n;
-    return u'_' + (n > 1 ? id + QString::number(n) : id) + u'.' + Ext;
-  };
+  return jobs;
+}
+
+QString CurveSuffix(TGraphSlot Slot, const QString& Ext) {
+  // Variants of one graph share its content id; the later ones are numbered.
+  const QString id = GraphSlotInfo(Slot).ContentID;
+  int n = 1;
+  for (int k = 0; k < int(Slot); ++k)
+    if (GraphSlotInfo(TGraphSlot(k)).ContentID == id) ++n;
+  return u'_' + (n > 1 ? id + QString::number(n) : id) + u'.' + Ext;
+}
+
+}  // namespace
+
+bool TExportRun::AskBefore(const QStringList& Files) {
+  if (!MayReplace(Files)) return false;
+  fReplaceAllowed = true;
+  return true;
+}
+
+QStringList TExportRun::CurveTargets(const QString& Ext) {
   QStringList targets;
-  for (const TPlotJob& j : jobs) targets << Target(suffix(j.Slot));
+  TFrameCalculator* bike = fW.Bike();
+  if (!bike || !bike->Calculated) return targets;
+  for (const TPlotJob& j : CurveJobs(*bike, CurveContent(*bike), 0))
+    targets << Target(CurveSuffix(j.Slot, Ext));
+  return targets;
+}
+
+QStringList TExportRun::FrameTargets(const TExportPageOptions& O, const QString& Ext) {
+  QStringList targets;
+  TFrameCalculator* bike = fW.Bike();
+  if (!bike) return targets;
+  for (int x : ExportTravelPositions(O.Step, FullTravel(*bike)))
+    targets << Target(QStringLiteral("_frame_%1.").arg(x) + Ext);
+  return targets;
+}
+
+bool TExportRun::CurvePictures(QSize Size, const QString& Ext) {
+  TFrameCalculator* bike = fW.Bike();
+  if (!bike || !bike->Calculated) return false;
+  // A plot set of its own: the window's plots and the graph it shows stay as they are.
+  TProjectGraphs graphs;
+  const TGraphContentSet content = CurveContent(*bike);
+  graphs.Apply(content, bike->GetName());
+  const std::vector<TPlotJob> jobs = CurveJobs(*bike, content, Size.width());
+  QStringList targets;
+  for (const TPlotJob& j : jobs) targets << Target(CurveSuffix(j.Slot, Ext));
   if (targets.isEmpty() || !MayReplace(targets)) return false;
   for (const TPlotJob& j : jobs) {
     TGraphDraw* plot = graphs.Choose(*bike, j.Args);
@@ -322,7 +366,7 @@ bool TExportRun::CurvePictures(QSize Size, const QString& Ext) {
     QImage img(Size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     plot->Draw(img, true);
-    if (!SaveImage(Target(suffix(j.Slot)), img, Ext)) return false;
+    if (!SaveImage(Target(CurveSuffix(j.Slot, Ext)), img, Ext)) return false;
   }
   return true;
 }
@@ -331,8 +375,7 @@ bool TExportRun::FramePictures(const TExportPageOptions& O) {
   TFrameCalculator* bike = fW.Bike();
   if (!bike || !bike->Calculated) return false;
   const QList<int> positions = ExportTravelPositions(O.Step, FullTravel(*bike));
-  QStringList targets;
-  for (int x : positions) targets << Target(QStringLiteral("_frame_%1.").arg(x) + O.ImageExt);
+  const QStringList targets = FrameTargets(O, O.ImageExt);
   if (!MayReplace(targets)) return false;
   TExportFrameDrawer drawer(fW, O, O.FrameSize);
   for (qsizetype i = 0; i < positions.size(); ++i)
@@ -349,13 +392,16 @@ bool TExportRun::Drawings(const TExportPageOptions& O, bool Svg) {
   QStringList targets;
   for (int x : positions) targets << Target(QStringLiteral("_frame_%1.").arg(x) + ext);
   if (!MayReplace(targets)) return false;
-  // Drawn at one pixel per millimetre and fitted with the frame size of the page.
+  // Drawn at one pixel per millimetre on a page that holds the whole bike.
   TExportPageOptions o = O;
   o.ZoomIndex = 2;
   o.Scale = 1.0;
   o.ShowValues = false;
   o.HideGrid = true;
-  const QSize size = O.FrameSize.isEmpty() ? QSize(2000, 1500) : O.FrameSize;
+  double xm = 0, ym = 0, xx = 0, yx = 0;
+  bike->GetBounds(xm, ym, xx, yx, true, false);
+  QSize size = FrameSizeForExtents(xx - xm, yx - ym, 1.0);
+  if (size.isEmpty()) size = QSize(2000, 1500);
   TExportFrameDrawer drawer(fW, o, size);
   for (qsizetype i = 0; i < positions.size(); ++i) {
     TThickCanvas<TRecordingDrawing> canvas(Svg ? dtSVG : dtDXF);

@@ -96,6 +96,12 @@ class TExportRun {
   // Folder + base name + Suffix.
   QString Target(const QString& Suffix) const;
 
+  // One question for the files of several steps: true when none exists or the user agreed, and
+  // then the steps of this run replace without asking again.
+  bool AskBefore(const QStringList& Files);
+  QStringList CurveTargets(const QString& Ext);
+  QStringList FrameTargets(const TExportPageOptions& O, const QString& Ext);
+
   bool DataTables(const TCSVExportSettings& S);
   bool CurvePictures(QSize Size, const QString& Ext);
   bool FramePictures(const TExportPageOptions& O);
@@ -117,4 +123,5 @@ class TExportRun {
   TProjectWindow& fW;
   QString fFolder;
   QStringList fWritten;
+  bool fReplaceAllowed = false;
 };

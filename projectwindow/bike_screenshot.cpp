@@ -108,7 +108,8 @@ void sbExportImportClick(TProjectWindow& W) {
       {"mnDXF", QStringLiteral("DXF"), sfDXF},
       {"mnExportSVG", QStringLiteral("SVG"), sfSVG},
       {"mnScreenshot",
-       GetLanguageHandler()->GetString(QStringLiteral("BikeScreenshot"), QStringLiteral("Bike screenshot")), sfNone},
+       GetLanguageHandler()->GetString(QStringLiteral("BikeScreenshot"), QStringLiteral("Bike screenshot")),
+       sfNone},
   };
   for (const TEntry& e : entries) {
     QAction* a = menu.addAction(e.Caption);

@@ -39,6 +39,7 @@ void TProjectWindow::OpenBYB(const QString& fn, bool /*AllowDialogs*/) {
   } catch (const std::exception& e) {
     fAnimCSVIn.reset();
     GetLogger()->Log(e, QStringLiteral("openbyb"));
-    ShowWarningDlg(Tr("Error", "Error") + u' ' + ExceptionClassName(e).mid(1).left(30) + QStringLiteral("..."));
+    ShowWarningDlg(Tr("Error", "Error") + u' ' + ExceptionClassName(e).mid(1).left(30) +
+                   QStringLiteral("..."));
   }
 }

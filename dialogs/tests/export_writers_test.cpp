@@ -111,11 +111,16 @@ TEST_F(ExportWritersTest, TablesReadBackWithTheChosenStepAndDecimalSign) {
     const QString ext = c.Type == ctCSV ? QStringLiteral(".csv") : QStringLiteral(".txt");
     const QString file = run.Target(QStringLiteral("_LeverageRatio") + ext);
     ASSERT_TRUE(run.Written().contains(file)) << run.Written().join(u' ').toStdString();
-    EXPECT_TRUE(QFileInfo::exists(run.Target(QStringLiteral("_Geometry") + ext)));
+    // The geometry runs to full travel, also for a bike with positions above top-out.
+    auto geometry = TCSVInOutCSVFile::CreateRead(run.Target(QStringLiteral("_Geometry") + ext));
+    if (c.Type == ctTXT) geometry->SetSeparator(u' ');
+    QString last = geometry->GetS(geometry->RowCount() - 1, 0, false);
+    EXPECT_NEAR(last.replace(u',', u'.').toDouble(), w->Bike()->CalcRTravel, 1e-3);
     auto table = TCSVInOutCSVFile::CreateRead(file);
-    const QList<int> rows = ExportTravelPositions(20, FullTravel());
-    ASSERT_EQ(table->RowCount(), rows.size() + 1);
+    // A curve's table runs over the curve's travel.
     const TRealCollection& lr = *w->Bike()->Res[LevRatio];
+    const QList<int> rows = ExportTravelPositions(20, int(std::floor(lr.XMax() + 1e-6)));
+    ASSERT_EQ(table->RowCount(), rows.size() + 1);
     for (qsizetype i = 0; i < rows.size(); ++i) {
       QString travel = table->GetS(int(i) + 1, 0, false), value = table->GetS(int(i) + 1, 1, false);
       if (c.Dec == u',') {
@@ -153,6 +158,7 @@ TEST_F(ExportWritersTest, FramePicturesStandStillAndLeaveTheWindowAlone) {
   ASSERT_TRUE(run.FramePictures(o)) << errors.join(u'\n').toStdString();
   const QList<int> positions = ExportTravelPositions(50, FullTravel());
   ASSERT_EQ(run.Written().size(), positions.size());
+  EXPECT_EQ(positions.last(), w->Bike()->CalcRTravel);
   QRect first;
   for (int x : positions) {
     const QString f = run.Target(QStringLiteral("_frame_%1.jpg").arg(x));
@@ -176,6 +182,24 @@ TEST_F(ExportWritersTest, FramePicturesStandStillAndLeaveTheWindowAlone) {
   EXPECT_EQ(asked.size(), positions.size());
   EXPECT_TRUE(again.Written().isEmpty());
   EXPECT_EQ(QFileInfo(run.Written().first()).lastModified(), stamp);
+}
+
+TEST_F(ExportWritersTest, OneQuestionForCurvesAndFrames) {
+  TExportPageOptions o;
+  o.Step = 100;
+  o.FrameSize = QSize(320, 240);
+  o.ImageExt = QStringLiteral("png");
+  for (int pass = 0; pass < 2; ++pass) {
+    TExportRun run = Run();
+    const QStringList targets = run.CurveTargets(o.ImageExt) + run.FrameTargets(o, o.ImageExt);
+    ASSERT_TRUE(run.AskBefore(targets));
+    EXPECT_TRUE(run.CurvePictures(QSize(640, 480), o.ImageExt));
+    EXPECT_TRUE(run.FramePictures(o));
+    EXPECT_EQ(run.Written().size(), targets.size());
+    // The first pass found nothing to replace; the second asked once for everything.
+    EXPECT_EQ(questions, pass);
+  }
+  EXPECT_EQ(asked.size(), QDir(dir.path()).entryList(QDir::Files).size());
 }
 
 TEST_F(ExportWritersTest, AFixedScaleDrawsMillimetresAsPixels) {
@@ -279,9 +303,9 @@ TEST_F(ExportWritersTest, MovieHasTheFramesAndSize) {
   const QString movie = run.Target(QStringLiteral(".mp4"));
   ASSERT_TRUE(run.Written().contains(movie));
   QProcess p;
-  p.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                                      "stream=width,height,nb_read_frames,r_frame_rate", "-of", "default=nw=1",
-                                      movie});
+  p.start(QStringLiteral("ffprobe"),
+          {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+           "stream=width,height,nb_read_frames,r_frame_rate", "-of", "default=nw=1", movie});
   ASSERT_TRUE(p.waitForFinished(60000));
   const QString out = QString::fromUtf8(p.readAllStandardOutput());
   EXPECT_TRUE(out.contains(QStringLiteral("width=644"))) << out.toStdString();

@@ -77,11 +77,13 @@ TEST_F(MotionInputTest, AFileThatCannotBeOpenedWarnsAndDropsTheOldData) {
     const char* Name;
     const char* Class;
   };
-  for (const Case& c : std::vector<Case>{{"gone.bybquivert", "ReadError..."}, {"gone.csv", "InvalidOperation..."}}) {
+  for (const Case& c :
+       std::vector<Case>{{"gone.bybquivert", "ReadError..."}, {"gone.csv", "InvalidOperation..."}}) {
     Open(Write(QStringLiteral("ok.csv"), "a;b\n"));
     ASSERT_NE(w->AnimCSVIn(), nullptr);
     const QString message = Open(dir.filePath(QString::fromLatin1(c.Name)));
-    EXPECT_TRUE(message.contains(QStringLiteral("Error ") + QString::fromLatin1(c.Class))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Error ") + QString::fromLatin1(c.Class)))
+        << message.toStdString();
     EXPECT_EQ(w->AnimCSVIn(), nullptr);
   }
 }
