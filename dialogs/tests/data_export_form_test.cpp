@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -202,6 +204,46 @@ TEST_F(DataExportFormTest, AScaleEntryComputesTheOneFrameSize) {
   EXPECT_FALSE(sizes->isEnabled());
   EXPECT_FALSE(Child<QCheckBox>(form, "cbHideGrid")->isEnabled());
   EXPECT_FALSE(Child<QCheckBox>(form, "bCurves")->isEnabled());
+}
+
+TEST_F(DataExportFormTest, CSVOnlyModeEditsTheSettingsAndNothingElse) {
+  form.CSVConfigOnlyMode = true;
+  TCSVExportSettings cs;
+  cs.Step = 3;
+  cs.Content.Include(ccChainGrowth);
+  cs.FileType = ctTXT;
+  form.SetCSVSettings(cs);
+  Show(sfText);
+  auto* list = Child<QListWidget>(form, "clWhat");
+  EXPECT_EQ(list->item(5)->checkState(), Qt::Checked);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+  const QString exportDir = GlobalSettings().ExportDir;
+  QTemporaryDir other;
+  form.ChooseFolder = [&](const QString&) { return other.path(); };
+  form.bChDirClick();
+  EXPECT_EQ(form.CSS.ResDir, other.path() + u'/');
+  EXPECT_EQ(GlobalSettings().ExportDir, exportDir);
+  form.bSaveClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(form.Written().isEmpty());
+  EXPECT_TRUE(QDir(other.path()).isEmpty());
+  EXPECT_FALSE(SettingsIni().ValueExists(QStringLiteral("Export"), QStringLiteral("JPEGChecked")));
+  TCSVExportSettings back;
+  form.GetCSVSettings(back);
+  EXPECT_EQ(back.Step, 3);
+  EXPECT_EQ(back.FileType, ctTXT);
+  EXPECT_EQ(back.ResDir, other.path() + u'/');
+}
+
+TEST_F(DataExportFormTest, DataTablesAreWrittenIntoTheFolder) {
+  Show(sfText);
+  Child<QPushButton>(form, "bCSVNone")->click();
+  Child<QListWidget>(form, "clWhat")->item(3)->setCheckState(Qt::Checked);
+  form.bSaveClick();
+  ASSERT_EQ(form.Written().size(), 1);
+  EXPECT_TRUE(form.Written().first().endsWith(QStringLiteral("_LeverageRatio.csv")));
+  EXPECT_EQ(QFileInfo(form.Written().first()).absolutePath(), QDir(dir.path()).absolutePath());
+  EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(DataExportFormTest, ANonExportKindClosesAtOnce) {
