@@ -462,6 +462,8 @@ void TDataExportForm::SetEnableds() {
   eStep->setEnabled(bFrame->isChecked() && bFrame->isEnabled());
   cbZoom->setEnabled((J || M) && bFrame->isChecked() && bFrame->isEnabled());
   bSave->setEnabled(bFrame->isChecked() || bCurves->isChecked() || fPages->currentIndex() == 1);
+  // The pages differ in height, and the movie options come and go.
+  if (isVisible()) adjustSize();
   if (!DisableTabChange) {
     if (fPages->currentIndex() == 1)
       SaveFormat = sfText;

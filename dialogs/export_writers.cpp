@@ -129,6 +129,7 @@ void TExportFrameDrawer::Prepare(TDrawing& D) {
 
 void TExportFrameDrawer::Decorate(TDrawing& D, int RearPos) {
   const int w = fView.VP.DrawWidth, h = fView.VP.DrawHeight;
+  QRect panel;
   if (fO.ShowValues && fBike.Protection != plHideValues) {
     QStringList names, values;
     TCurrentValuesInput in;
@@ -146,14 +147,25 @@ void TExportFrameDrawer::Decorate(TDrawing& D, int RearPos) {
     } catch (const std::exception& e) {
       GetLogger()->Log(e, QStringLiteral("exportvalues"));
     }
-    if (!names.isEmpty()) PaintCurrentValues(D, names, values, fW.CurrValuesPanel, w, h);
+    if (!names.isEmpty()) panel = PaintCurrentValues(D, names, values, fW.CurrValuesPanel, w, h);
   }
   const int font = std::max(10, h / 40);
   if (fO.ShowTitle) {
     D.SetFont(GlobalSettings().DrawingFont.family(), font, fsBold);
     D.SetColorSolid(0x000000);
     const QString title = fBike.GetName();
-    D.Text(float(w - D.TextWidth(title)) / 2, float(font) / 2, title);
+    const int tw = D.TextWidth(title);
+    // The title goes beside the values panel, or below it when there is no room.
+    float x = float(w - tw) / 2, y = float(font) / 2;
+    if (!panel.isEmpty()) {
+      const bool panelRight = panel.center().x() > w / 2;
+      const int room = panelRight ? panel.left() : w - panel.right();
+      if (tw + 16 <= room)
+        x = panelRight ? 8.0f : float(w - tw - 8);
+      else
+        y = float(panel.bottom() + 6);
+    }
+    D.Text(x, y, title);
   }
   if (!fO.HideWaterMark) {
     D.SetFont(GlobalSettings().DrawingFont.family(), std::max(8, font * 2 / 3), TFontStyles());

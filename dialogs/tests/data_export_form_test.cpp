@@ -16,16 +16,13 @@
 #include <vector>
 
 #include "bikemodel/frame_calculator.h"
-#include "bikepicture/tests/sample_bikes.h"
 #include "dialogs/export_sizes.h"
 #include "dialogs/radio_group.h"
-#include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"
 #include "foundation/settings_store.h"
 #include "platform/registry.h"
-#include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/shown_window.h"
+#include "projectwindow/tests/sample_window_test.h"
 
 namespace {
 
@@ -59,18 +56,12 @@ TEST(ExportSizes, WorkedExamplesAndScales) {
   EXPECT_TRUE(ParseFrameSize(QStringLiteral("HD")).isEmpty());
 }
 
-class DataExportFormTest : public ::testing::Test {
+class DataExportFormTest : public projectwindowtests::SampleWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    projectwindowtests::InitBikeModel();
-    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
-  }
-  static void TearDownTestSuite() { CloseBitmapLib(); }
   void SetUp() override {
     SettingsIni().EraseSection(QStringLiteral("Export"));
     TRegistry().DeleteKey(QStringLiteral("Software\\Quivert2013\\Export\\Ombrel"));
-    w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
-    ASSERT_NE(w, nullptr);
+    SampleWindowTest::SetUp();
     GlobalSettings().ExportDir = dir.path() + u'/';
     form.PrjW = w;
     form.Bike = w->Bike();
@@ -78,7 +69,7 @@ class DataExportFormTest : public ::testing::Test {
   }
   void TearDown() override {
     form.hide();
-    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    SampleWindowTest::TearDown();
   }
   void Show(TDataExportFormat f) {
     form.SaveFormat = f;
@@ -87,7 +78,6 @@ class DataExportFormTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  TProjectWindow* w = nullptr;
   TDataExportForm form;
   QStringList errors;
 };

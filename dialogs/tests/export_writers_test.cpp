@@ -19,27 +19,15 @@
 
 #include "bikemodel/csv_in_out.h"
 #include "bikemodel/frame_calculator.h"
-#include "bikepicture/tests/sample_bikes.h"
 #include "dialogs/movie_maker.h"
-#include "drawing/bitmap_lib.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
-#include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/shown_window.h"
+#include "projectwindow/tests/sample_window_test.h"
 
 namespace {
 
-// The box of pixels that are not near white.
-QRect DrawnBox(const QImage& img) {
-  QRect box;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor c(img.pixel(x, y));
-      if (c.red() + c.green() + c.blue() < 3 * 200) box |= QRect(x, y, 1, 1);
-    }
-  return box;
-}
+using projectwindowtests::DrawnBox;
 
 struct TDxfLines : DL_CreationAdapter {
   std::vector<DL_LineData> Lines;
@@ -50,20 +38,11 @@ struct TDxfLines : DL_CreationAdapter {
   void addLayer(const DL_LayerData& d) override { Layers.push_back(d.name); }
 };
 
-class ExportWritersTest : public ::testing::Test {
+class ExportWritersTest : public projectwindowtests::SampleWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    projectwindowtests::InitBikeModel();
-    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
-  }
-  static void TearDownTestSuite() { CloseBitmapLib(); }
   void SetUp() override {
-    w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
-    ASSERT_NE(w, nullptr);
+    SampleWindowTest::SetUp();
     ASSERT_TRUE(w->Bike()->Calculated);
-  }
-  void TearDown() override {
-    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
   }
   TExportRun Run() {
     TExportRun r(*w, dir.path());
@@ -78,7 +57,6 @@ class ExportWritersTest : public ::testing::Test {
   int FullTravel() const { return w->Bike()->LastResultPosition(); }
 
   QTemporaryDir dir;
-  TProjectWindow* w = nullptr;
   QStringList errors;
   QStringList asked;
   int questions = 0;

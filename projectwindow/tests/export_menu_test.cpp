@@ -5,13 +5,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "bikepicture/tests/sample_bikes.h"
-#include "drawing/bitmap_lib.h"
 #include "projectwindow/bike_screenshot.h"
 #include "projectwindow/export_dialogs.h"
-#include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/shown_window.h"
+#include "projectwindow/tests/sample_window_test.h"
 #include "testsupport/modal_driver.h"
 
 namespace {
@@ -25,20 +22,11 @@ struct TRecordingExports : TExportDialogs {
   void ShowExport(TProjectWindow&, TDataExportFormat Format) override { Asked.push_back(Format); }
 };
 
-class ExportMenuTest : public ::testing::Test {
+class ExportMenuTest : public projectwindowtests::SampleWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    projectwindowtests::InitBikeModel();
-    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
-  }
-  static void TearDownTestSuite() { CloseBitmapLib(); }
-  void SetUp() override {
-    w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
-    ASSERT_NE(w, nullptr);
-  }
   void TearDown() override {
     SetExportDialogs(nullptr);
-    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    SampleWindowTest::TearDown();
   }
   // Opens the export menu, notes its entries and picks the one named Pick.
   QStringList OpenMenuAndPick(const QString& Pick) {
@@ -61,7 +49,6 @@ class ExportMenuTest : public ::testing::Test {
     sbExportImportClick(*w);
     return names;
   }
-  TProjectWindow* w = nullptr;
 };
 
 TEST_F(ExportMenuTest, EveryEntryReachesItsExport) {

@@ -7,11 +7,8 @@
 
 #include "bikemodel/byb_binary_file.h"
 #include "bikemodel/csv_in_out.h"
-#include "bikepicture/tests/sample_bikes.h"
-#include "drawing/bitmap_lib.h"
-#include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
-#include "projectwindow/tests/shown_window.h"
+#include "projectwindow/tests/sample_window_test.h"
 #include "testsupport/modal_driver.h"
 
 namespace {
@@ -19,20 +16,8 @@ namespace {
 using testsupport::LabelTexts;
 using testsupport::TModalDriver;
 
-class MotionInputTest : public ::testing::Test {
+class MotionInputTest : public projectwindowtests::SampleWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    projectwindowtests::InitBikeModel();
-    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
-  }
-  static void TearDownTestSuite() { CloseBitmapLib(); }
-  void SetUp() override {
-    w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
-    ASSERT_NE(w, nullptr);
-  }
-  void TearDown() override {
-    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
-  }
   // Opens fn and answers the one message box; its texts.
   QString Open(const QString& fn) {
     QString message;
@@ -53,7 +38,6 @@ class MotionInputTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  TProjectWindow* w = nullptr;
 };
 
 TEST_F(MotionInputTest, AReadableFileIsUnknownContentAndStays) {
