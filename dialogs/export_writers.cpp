@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <thread>
 
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
@@ -247,18 +248,57 @@ bool TExportRun::WriteFile(const QString& FileName, const QByteArray& Bytes) {
   return true;
 }
 
-bool TExportRun::SaveImage(const QString& FileName, const QImage& Img, const QString& Ext) {
+namespace {
+
+// A picture file's bytes; empty when the picture could not be encoded.
+QByteArray EncodePicture(const QImage& Img, const QByteArray& Format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  const QByteArray format = PictureFormat(Ext);
   // JPEG and BMP have no alpha; the picture goes onto white first.
-  const QImage opaque = format == "png" ? Img : Img.convertToFormat(QImage::Format_RGB32);
-  if (!opaque.save(&buffer, format.constData(), 90)) {
-    Fail(Tr("ExportPictureFailed", "The picture could not be made.") + u' ' + QFileInfo(FileName).fileName());
-    return false;
+  const QImage opaque = Format == "png" ? Img : Img.convertToFormat(QImage::Format_RGB32);
+  if (!opaque.save(&buffer, Format.constData(), 90)) bytes.clear();
+  return bytes;
+}
+
+}  // namespace
+
+bool TExportRun::SaveImage(const QString& FileName, const QImage& Img, const QString& Ext) {
+  // Pictures are encoded on other threads while the next one is drawn; files are written here,
+  // in order, a few pictures behind.
+  const QByteArray format = PictureFormat(Ext);
+  fEncoding.push_back({FileName, std::async(std::launch::async, EncodePicture, Img, format)});
+  const size_t ahead = std::max(2u, std::thread::hardware_concurrency());
+  return fEncoding.size() < ahead || WriteEncoded(1);
+}
+
+bool TExportRun::WriteEncoded(size_t Count) {
+  bool ok = true;
+  while (!fEncoding.empty() && Count-- > 0) {
+    TEncoding e = std::move(fEncoding.front());
+    fEncoding.pop_front();
+    const QByteArray bytes = e.Bytes.get();
+    if (!ok) continue;
+    if (bytes.isEmpty()) {
+      Fail(Tr("ExportPictureFailed", "The picture could not be made.") + u' ' +
+           QFileInfo(e.FileName).fileName());
+      ok = false;
+    } else {
+      ok = WriteFile(e.FileName, bytes);
+    }
   }
-  return WriteFile(FileName, bytes);
+  // After a failure the pictures still on their way are dropped.
+  if (!ok) WriteEncodedDrop();
+  return ok;
+}
+
+void TExportRun::WriteEncodedDrop() {
+  for (TEncoding& e : fEncoding) e.Bytes.wait();
+  fEncoding.clear();
+}
+
+bool TExportRun::FlushPictures() {
+  return WriteEncoded(fEncoding.size());
 }
 
 bool TExportRun::DataTables(const TCSVExportSettings& S) {
@@ -380,7 +420,7 @@ bool TExportRun::CurvePictures(QSize Size, const QString& Ext) {
     plot->Draw(img, true);
     if (!SaveImage(Target(CurveSuffix(j.Slot, Ext)), img, Ext)) return false;
   }
-  return true;
+  return FlushPictures();
 }
 
 bool TExportRun::FramePictures(const TExportPageOptions& O) {
@@ -392,7 +432,7 @@ bool TExportRun::FramePictures(const TExportPageOptions& O) {
   TExportFrameDrawer drawer(fW, O, O.FrameSize);
   for (qsizetype i = 0; i < positions.size(); ++i)
     if (!SaveImage(targets[i], drawer.Draw(positions[i]), O.ImageExt)) return false;
-  return true;
+  return FlushPictures();
 }
 
 bool TExportRun::Drawings(const TExportPageOptions& O, bool Svg) {

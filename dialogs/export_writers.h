@@ -9,7 +9,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "bikepicture/bike_view_state.h"
@@ -117,11 +119,21 @@ class TExportRun {
   bool MayReplace(const QStringList& Files);
   bool Refused();  // the bike's values are protected
   bool WriteFile(const QString& FileName, const QByteArray& Bytes);
+  // Queues a picture; false when a write failed.
   bool SaveImage(const QString& FileName, const QImage& Img, const QString& Ext);
+  // Writes the first Count queued pictures.
+  bool WriteEncoded(size_t Count);
+  void WriteEncodedDrop();
+  bool FlushPictures();
   void Fail(const QString& Message);
 
   TProjectWindow& fW;
   QString fFolder;
   QStringList fWritten;
   bool fReplaceAllowed = false;
+  struct TEncoding {
+    QString FileName;
+    std::future<QByteArray> Bytes;
+  };
+  std::deque<TEncoding> fEncoding;
 };

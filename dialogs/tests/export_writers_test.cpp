@@ -180,6 +180,18 @@ TEST_F(ExportWritersTest, OneQuestionForCurvesAndFrames) {
   EXPECT_EQ(asked.size(), QDir(dir.path()).entryList(QDir::Files).size());
 }
 
+TEST_F(ExportWritersTest, AFolderThatIsGoneGivesOneErrorAndNoFiles) {
+  TExportRun run(*w, dir.filePath(QStringLiteral("gone")));
+  run.OnError = [this](const QString& m) { errors << m; };
+  TExportPageOptions o;
+  o.Step = 20;
+  EXPECT_FALSE(run.CurvePictures(QSize(320, 240), QStringLiteral("png")));
+  EXPECT_FALSE(run.FramePictures(o));
+  EXPECT_EQ(errors.size(), 2) << errors.join(u'\n').toStdString();
+  EXPECT_TRUE(run.Written().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
+}
+
 TEST_F(ExportWritersTest, AFixedScaleDrawsMillimetresAsPixels) {
   TExportPageOptions o;
   o.Step = 1000;
