@@ -156,15 +156,17 @@ void TExportFrameDrawer::Decorate(TDrawing& D, int RearPos) {
     D.SetColorSolid(0x000000);
     const QString title = fBike.GetName();
     const int tw = D.TextWidth(title);
-    // The title goes beside the values panel, or below it when there is no room.
+    // The title goes beside the values panel, or to the bottom left when there is no room.
     float x = float(w - tw) / 2, y = float(font) / 2;
     if (!panel.isEmpty()) {
       const bool panelRight = panel.center().x() > w / 2;
       const int room = panelRight ? panel.left() : w - panel.right();
-      if (tw + 16 <= room)
+      if (tw + 16 <= room) {
         x = panelRight ? 8.0f : float(w - tw - 8);
-      else
-        y = float(panel.bottom() + 6);
+      } else {
+        x = 8.0f;
+        y = float(h - D.TextHeight(title) - 4);
+      }
     }
     D.Text(x, y, title);
   }

@@ -150,6 +150,11 @@ TEST_F(ExportWritersTest, FramePicturesStandStillAndLeaveTheWindowAlone) {
   }
   EXPECT_EQ(w->View().Viewport().Zoom, vp.Zoom);
   EXPECT_EQ(w->View().RearPos(), rear);
+  // The middle frame stays in the build folder to be looked at.
+  QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
+  const QString kept = QStringLiteral(QUIVERT_PICTURE_DIR "/export_frame.jpg");
+  QFile::remove(kept);
+  QFile::copy(run.Written()[run.Written().size() / 2], kept);
 
   // A second run asks once before replacing; No keeps every file as it was.
   const QDateTime stamp = QFileInfo(run.Written().first()).lastModified();
