@@ -249,22 +249,27 @@ void TDataExportForm::UpdateDirLabel() {
 
 // ---- settings
 
+std::vector<TDataExportForm::TCheckSetting> TDataExportForm::CheckSettings() const {
+  return {{"JPEGChecked", rbJPEG, true},
+          {"MovieChecked", rbMovie, false},
+          {"DXFChecked", rbDXF, false},
+          {"SVGChecked", rbSVG, false},
+          {"HideWaterMarkChecked", cbHideWaterMark, false},
+          {"CurvesChecked", bCurves, true},
+          {"FrameChecked", bFrame, true},
+          {"ShowTitleChecked", cbShowTitle, true},
+          {"ShowValuesChecked", cbShowValues, true},
+          {"HideGridChecked", cbHideGrid, false},
+          {"ThickChecked", cbThick, false},
+          {"FRSameChecked", cbFRSame, true},
+          {"ReboundChecked", cbRebound, true}};
+}
+
 void TDataExportForm::LoadSettings() {
   TRegistryIniFile& ini = SettingsIni();
   if (!ini.ValueExists(kSection, QStringLiteral("JPEGChecked")) && LoadLegacySettings()) return;
-  rbJPEG->setChecked(ini.ReadBool(kSection, QStringLiteral("JPEGChecked"), true));
-  rbMovie->setChecked(ini.ReadBool(kSection, QStringLiteral("MovieChecked"), false));
-  rbDXF->setChecked(ini.ReadBool(kSection, QStringLiteral("DXFChecked"), false));
-  rbSVG->setChecked(ini.ReadBool(kSection, QStringLiteral("SVGChecked"), false));
-  cbHideWaterMark->setChecked(ini.ReadBool(kSection, QStringLiteral("HideWaterMarkChecked"), false));
-  bCurves->setChecked(ini.ReadBool(kSection, QStringLiteral("CurvesChecked"), true));
-  bFrame->setChecked(ini.ReadBool(kSection, QStringLiteral("FrameChecked"), true));
-  cbShowTitle->setChecked(ini.ReadBool(kSection, QStringLiteral("ShowTitleChecked"), true));
-  cbShowValues->setChecked(ini.ReadBool(kSection, QStringLiteral("ShowValuesChecked"), true));
-  cbHideGrid->setChecked(ini.ReadBool(kSection, QStringLiteral("HideGridChecked"), false));
-  cbThick->setChecked(ini.ReadBool(kSection, QStringLiteral("ThickChecked"), false));
-  cbFRSame->setChecked(ini.ReadBool(kSection, QStringLiteral("FRSameChecked"), true));
-  cbRebound->setChecked(ini.ReadBool(kSection, QStringLiteral("ReboundChecked"), true));
+  for (const TCheckSetting& c : CheckSettings())
+    c.Box->setChecked(ini.ReadBool(kSection, QString::fromLatin1(c.Key), c.Default));
   eStep->setText(ini.ReadString(kSection, QStringLiteral("StepText"), QStringLiteral("10")));
   cbImageFormat->setCurrentIndex(ValidIndex(
       ini.ReadInteger(kSection, QStringLiteral("ImageFormatItemIndex"), 0), cbImageFormat->count(), 0));
@@ -283,21 +288,17 @@ bool TDataExportForm::LoadLegacySettings() {
   const auto text = [&](const char* name) {
     return reg.ReadString(kLegacyKey, QString::fromLatin1(name), QString());
   };
-  const auto boolean = [&](const char* name, QCheckBox* box) {
+  const auto boolean = [&](const char* name, QAbstractButton* box) {
     const QString t = text(name);
     if (!t.isEmpty()) box->setChecked(t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == "1");
-  };
-  const auto radio = [&](const char* name, QRadioButton* b) {
-    const QString t = text(name);
-    if (!t.isEmpty()) b->setChecked(t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == "1");
   };
   const auto integer = [&](const char* name, const std::function<void(int)>& set) {
     bool ok = false;
     const int v = text(name).toInt(&ok);
     if (ok) set(v);
   };
-  radio("rbJPEG.Checked", rbJPEG);
-  radio("rbMovie.Checked", rbMovie);
+  boolean("rbJPEG.Checked", rbJPEG);
+  boolean("rbMovie.Checked", rbMovie);
   integer("rgRes1.ItemIndex", [this](int v) { rgRes1->SetItemIndex(v); });
   integer("rgRes2.ItemIndex", [this](int v) { rgRes2->setProperty("stored", v); });
   boolean("cbHideWaterMark.Checked", cbHideWaterMark);
@@ -322,19 +323,8 @@ bool TDataExportForm::LoadLegacySettings() {
 
 void TDataExportForm::SaveSettings() {
   TRegistryIniFile& ini = SettingsIni();
-  ini.WriteBool(kSection, QStringLiteral("JPEGChecked"), rbJPEG->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("MovieChecked"), rbMovie->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("DXFChecked"), rbDXF->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("SVGChecked"), rbSVG->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("HideWaterMarkChecked"), cbHideWaterMark->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("CurvesChecked"), bCurves->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("FrameChecked"), bFrame->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("ShowTitleChecked"), cbShowTitle->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("ShowValuesChecked"), cbShowValues->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("HideGridChecked"), cbHideGrid->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("ThickChecked"), cbThick->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("FRSameChecked"), cbFRSame->isChecked());
-  ini.WriteBool(kSection, QStringLiteral("ReboundChecked"), cbRebound->isChecked());
+  for (const TCheckSetting& c : CheckSettings())
+    ini.WriteBool(kSection, QString::fromLatin1(c.Key), c.Box->isChecked());
   ini.WriteString(kSection, QStringLiteral("StepText"), eStep->text());
   ini.WriteInteger(kSection, QStringLiteral("ImageFormatItemIndex"), cbImageFormat->currentIndex());
   ini.WriteInteger(kSection, QStringLiteral("ZoomItemIndex"), cbZoom->currentIndex());

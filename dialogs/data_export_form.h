@@ -5,12 +5,14 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "appframe/base_form.h"
 #include "dialogs/export_writers.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/export_dialogs.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -79,6 +81,13 @@ class TDataExportForm : public TBaseForm {
   bool LoadLegacySettings();
   void RunExport();
   bool Protected() const;
+  // The check boxes and kind buttons kept in the settings, with their keys and defaults.
+  struct TCheckSetting {
+    const char* Key;
+    QAbstractButton* Box;
+    bool Default;
+  };
+  std::vector<TCheckSetting> CheckSettings() const;
 
   bool fAborted = false;
   bool fAllowPageChange = false;

@@ -32,8 +32,9 @@ TMainFormOnline::TMainFormOnline(TMainForm1* Form)
                                     true, QStringLiteral("openbyb"), 0, false);
   };
   drops.WarnNoProject = [](const QString&) {
-    ShowWarningDlg(QStringLiteral("BYB Telemetry ") + GetLanguageHandler()->GetString(QStringLiteral("File")) +
-                   QStringLiteral("\r\r") + GetLanguageHandler()->GetString(QStringLiteral("OpenOrCreateFirst")));
+    ShowWarningDlg(QStringLiteral("BYB Telemetry ") +
+                   GetLanguageHandler()->GetString(QStringLiteral("File")) + QStringLiteral("\r\r") +
+                   GetLanguageHandler()->GetString(QStringLiteral("OpenOrCreateFirst")));
   };
   InstallDropTarget(
       fForm, [this] { return fForm->ActivePrjChild() != nullptr; }, drops);
