@@ -110,8 +110,8 @@ std::unique_ptr<TRealCollection> Scaled(const TRealCollection& C, double factor)
 
 int TFrameCalculator::LastResultPosition() const {
   if (!FResultPoints) return -1;
-  // The collection's count includes the positions above top-out.
-  return std::min(CalcRTravel, FResultPoints->Count() - FResultPoints->MinusCount() - 1);
+  // The positions above top-out are kept apart from the count.
+  return std::min(CalcRTravel, FResultPoints->Count() - 1);
 }
 
 std::unique_ptr<QStringList> TFrameCalculator::ExportResult(int step, const QString& name,

@@ -12,6 +12,7 @@
 #include "bikepicture/bike_view_setup.h"
 #include "bikepicture/project_image_drawing.h"
 #include "drawing/drawing.h"
+#include "drawing/recording_drawing.h"
 #include "foundation/format.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -157,6 +158,12 @@ void TBikePass::AnimationMessages() {
 void TBikePass::Layers(TBikeDrawContext& C, const TGhostBikes& Ghosts) {
   const bool calculated = Bike.Calculated;
   const TDrawingEngineType engine = CN.DrawingEngine();
+  // Vector drawings keep one layer per part of the picture.
+  const auto layer = [&](const char* Name) {
+    if (engine == dtDXF || engine == dtSVG)
+      CN.SetParameter(kDrawingLayerParameter, QString::fromLatin1(Name));
+  };
+  layer("Grid");
   if (Own.GridVisible && !Own.HideGrid && engine != dtDXF && engine != dtSVG && !Ghost) DrawGrid(C);
   if (CN.CanDrawImages() && !Ghost && Own.ImagesDisplay) DrawPictures(C, false);
   if (!Own.Exporting) {
@@ -170,6 +177,7 @@ void TBikePass::Layers(TBikeDrawContext& C, const TGhostBikes& Ghosts) {
     CN.SetParameter(1, QStringLiteral("1"));
     CN.SetParameter(2, QString::number(RoundI(VP.Zoom * 20)));
   }
+  layer("Wheels");
   if (C.Option(cbSteeringSaddle)) DrawSaddle(C);
   C.SetShadeParameter();
   DrawWheels(C);
@@ -178,32 +186,40 @@ void TBikePass::Layers(TBikeDrawContext& C, const TGhostBikes& Ghosts) {
   C.SetShadeParameter();
   DrawSliderGuides(C);
   C.ClearShadeParameter();
+  layer("Shock");
   const bool shockSelected = Sw.DrawingElements() && Sw.SelectedElements.Contains(108);
   DrawShock(C, piSHK1, piSHK2, shockSelected ? kRed : Bike.GetElemColor(108), false);
   C.SetAlpha(1);
+  layer("Frame");
   DrawElemPolys(C, false);
   if (!C.Option(cbHideWheel) && !C.Option(cbHideDriveTrain)) {
     C.SetAlpha(0.5);
     DrawBrakeRotors(C);
   }
+  layer("Front");
   const bool front = !C.Option(cbHideFrontSuspension);
   if (front) DrawHeadsetSpacers(C);
   if (front && C.Option(cbSteeringSaddle)) DrawCockpit(C);
   if (front) DrawFork(C);
   DrawFloatingBrakeArms(C);
   C.SetAlpha(C.FillMode != fmNone ? 0.9 : 0.5);
+  layer("Links");
   DrawLinkBars(C);
   C.SetAlpha(1);
   CN.SetParameter(1, QStringLiteral("0"));
+  layer("Drivetrain");
   if (!C.Option(cbHideDriveTrain)) DrawDrivetrain(C);
   DrawCrank(C);
+  layer("Geometry");
   if (C.Option(cbFrameGeometry) && !Ghost) DrawGeometryLabels(C);
   if (C.Option(cbAxlePerp) && !Ghost) DrawAxlePerpendiculars(C);
+  layer("Points");
   DrawPointMarks(C);
   if (!Ghost) {
     if (C.Option(cbCPs)) DrawContactPoints(C);
     if (C.Option(cbFrameGeometry) && !C.Option(cbHideWheel)) DrawWheelBase(C);
   }
+  layer("Analysis");
   if (C.Option(cbIC)) DrawInstantCentres(C);
   if (!Ghost && calculated && !WheelDragged()) DrawAntiSquat(C);
   if (!WheelDragged() && calculated && Bike.ResultPoints() && Bike.ResultPoints()->Count() > 0 &&
@@ -211,10 +227,14 @@ void TBikePass::Layers(TBikeDrawContext& C, const TGhostBikes& Ghosts) {
     DrawTravelPaths(C);
   // Ready for the window's value displays.
   if (!WheelDragged() && calculated && !Ghost) C.GetForcePoints();
+  layer("Frame");
   DrawElemPolys(C, true);
+  layer("Messages");
   if (!Ghost) Messages(C);
   if (CN.CanDrawImages() && !Ghost && Own.ImagesDisplay) DrawPictures(C, true);
+  layer("Geometry");
   C.DrawDimLines();
+  layer("0");
 }
 
 bool TBikePass::DrawGhosts(const TGhostBikes& Ghosts) {

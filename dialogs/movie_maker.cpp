@@ -13,6 +13,8 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "appframe/message_dialogs.h"
 #include "dialogs/movie_config_dialog.h"
@@ -217,8 +219,9 @@ void TMovieMaker::VideoStartFrames(int FPS, int Width, int Height, int) {
   fResY = Height;
   fFPS = FPS;
   fFrameCount = 0;
+  // A movie of that name stays until the new one is complete; its folder must take the new one.
   const QString movie = FileName();
-  if (!movie.isEmpty() && QFileInfo::exists(movie) && !QFile::remove(movie)) {
+  if (!movie.isEmpty() && !QFileInfo(QFileInfo(movie).absolutePath()).isWritable()) {
     SetError(erFileCreateError);
     return;
   }
@@ -395,7 +398,12 @@ bool TMovieMaker::ConvertImages(const QString& framefilesname, bool AllowFrameRe
   const QString pattern =
       framefilesname.isEmpty() ? fTempDir + QStringLiteral("frame_%d.jpg") : framefilesname;
   if (!CheckFrames(AllowFrameResample, pattern)) return false;
-  const QString movie = FileName();
+  // The converter writes beside the movie under a name of its own; the movie is replaced only
+  // by a complete file.
+  const QString target = FileName();
+  const QFileInfo targetInfo(target);
+  const QString movie = targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.completeBaseName() +
+                        QStringLiteral("-partial.") + targetInfo.suffix();
   QFile::remove(movie);
 
   bool ok = false;
@@ -417,6 +425,13 @@ bool TMovieMaker::ConvertImages(const QString& framefilesname, bool AllowFrameRe
   } else {
     ok = RunConverter(ConverterArguments(pattern, movie, true));
   }
+  if (ok) {
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(movie).toStdString(), QFile::encodeName(target).toStdString(),
+                            failed);
+    ok = !failed;
+  }
+  if (!ok) QFile::remove(movie);
   if (!ok && fErrorCode != erAborted) {
     SetError(erConvertError);
     const QString msg = Tr("ConversionError", "The movie could not be made.");

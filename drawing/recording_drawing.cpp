@@ -91,3 +91,8 @@ void TRecordingDrawing::FillPolygon(const TArrayOfArrayOfDrawCoordPoint& pts) {
     fShapes.push_back(std::move(s));
   }
 }
+
+void TRecordingDrawing::SetParameter(int which, const QString& value) {
+  TDrawing::SetParameter(which, value);
+  if (which == kDrawingLayerParameter && !value.isEmpty()) fLayer = value;
+}

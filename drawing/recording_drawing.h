@@ -28,6 +28,9 @@ struct TRecordedShape {
   QString Text;
 };
 
+// The canvas parameter that names the layer of the shapes that follow.
+inline constexpr int kDrawingLayerParameter = 10;
+
 class TRecordingDrawing : public TDrawing {
  public:
   explicit TRecordingDrawing(TDrawingEngineType engine = dtDXF) : fEngine(engine) {}
@@ -47,6 +50,8 @@ class TRecordingDrawing : public TDrawing {
   void Point(float x, float y, float size, TPointStyle Style) override;
   using TDrawing::FillPolygon;
   void FillPolygon(const TArrayOfArrayOfDrawCoordPoint& pts) override;
+  // kDrawingLayerParameter sets the layer; the others as on every canvas.
+  void SetParameter(int which, const QString& value) override;
 
   // The layer the following shapes go on; "0" unless set.
   void SetLayer(const QString& layer) { fLayer = layer; }

@@ -198,6 +198,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetSyncCogsHook([this](int RC, int FC) { SetCogs(RC, FC); });
   fProjectHost = std::make_unique<TMainProjectHost>(*this);
   SetProjectWindowHost(fProjectHost.get());
+  SetExportDialogs(&fExportDialogs);
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   UpdateCommands();
 }
@@ -214,6 +215,7 @@ TMainForm1::~TMainForm1() {
     SetProjectDialogs(nullptr);
     SetSyncCogsHook(nullptr);
     SetProjectWindowHost(nullptr);
+    SetExportDialogs(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;

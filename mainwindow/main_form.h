@@ -13,6 +13,7 @@
 
 #include "appframe/base_form.h"
 #include "dialogs/app_dialogs.h"
+#include "dialogs/data_export_form.h"
 #include "foundation/procref.h"
 #include "mainwindow/main_commands.h"
 #include "mainwindow/program_settings.h"
@@ -171,6 +172,7 @@ class TMainForm1 : public TBaseForm {
   TMainSettings fSettings;
   TAppDialogs fDialogs;  // the forms the project windows reach
   std::unique_ptr<TMainProjectHost> fProjectHost;  // the project windows' upward calls
+  TAppExportDialogs fExportDialogs;
   QStringList fRecentFiles;
   TMainFormOnline* fOnline = nullptr;  // version check, web downloads, drops
   TSettingsForm* fSettingsForm = nullptr;

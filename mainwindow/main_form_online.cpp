@@ -1,9 +1,11 @@
 #include "mainwindow/main_form_online.h"
 
 #include <QFile>
+#include <QPointer>
 
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
+#include "foundation/language_handler.h"
 #include "mainwindow/dropped_files.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/name_info_form.h"
@@ -21,8 +23,19 @@ TMainFormOnline::TMainFormOnline(TMainForm1* Form)
   drops.AddPicture = [this](const QString& fn) {
     if (TProjectWindow* w = fForm->ActivePrjChild()) TProjectImages::Of(*w).AddImageToProject(fn);
   };
-  // Motion files open through the motion readers once the project window offers them; until then
-  // those drops are not taken.
+  drops.OpenMotion = [this](const QString& fn) {
+    QPointer<TProjectWindow> w = fForm->ActivePrjChild();
+    if (!w) return;
+    GetIdleManager()->AddSingleTask(TProcref([w, fn] {
+                                      if (w && w->ValidWindow()) w->OpenBYB(fn, true);
+                                    }),
+                                    true, QStringLiteral("openbyb"), 0, false);
+  };
+  drops.WarnNoProject = [](const QString&) {
+    ShowWarningDlg(QStringLiteral("BYB Telemetry ") +
+                   GetLanguageHandler()->GetString(QStringLiteral("File")) + QStringLiteral("\r\r") +
+                   GetLanguageHandler()->GetString(QStringLiteral("OpenOrCreateFirst")));
+  };
   InstallDropTarget(
       fForm, [this] { return fForm->ActivePrjChild() != nullptr; }, drops);
 }

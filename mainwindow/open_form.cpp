@@ -330,6 +330,7 @@ void TOpenForm1::FillGrid() {
   fModel->setColumnCount(kOpenColumns);
   for (int c = 0; c < kOpenColumns; ++c) {
     QString title = Tr(QString::fromLatin1(kOpenColumnKeys[c]));
+    if (c == 4 && fWeb && fWeb->WebResults()) title = Tr(QStringLiteral("Uploader"));
     if (c == fSortColumn) title += fSortAsc ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC");
     fModel->setHorizontalHeaderItem(c, new QStandardItem(title));
   }

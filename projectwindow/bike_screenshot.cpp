@@ -15,6 +15,7 @@
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/write_failure.h"
+#include "projectwindow/export_dialogs.h"
 #include "projectwindow/project_window.h"
 
 int ScreenshotScale(TRenderMode Mode, int DrawWidth) {
@@ -95,10 +96,33 @@ void sbExportImportClick(TProjectWindow& W) {
   W.CancelAnimation();
   QMenu menu(&W);
   menu.setObjectName(QStringLiteral("ExportPopupMenu"));
-  QAction* shot = menu.addAction(
-      GetLanguageHandler()->GetString(QStringLiteral("BikeScreenshot"), QStringLiteral("Bike screenshot")));
-  shot->setObjectName(QStringLiteral("mnScreenshot"));
+  struct TEntry {
+    const char* Name;
+    QString Caption;
+    TDataExportFormat Format;
+  };
+  const TEntry entries[] = {
+      {"mnJPEG", QStringLiteral("Pictures - JPEG BMP PNG"), sfImage},
+      {"mnAVIGIF", QStringLiteral("Movie - AVI MP4 GIF"), sfMovie},
+      {"mnText", QStringLiteral("Data file (CSV)"), sfText},
+      {"mnDXF", QStringLiteral("DXF"), sfDXF},
+      {"mnExportSVG", QStringLiteral("SVG"), sfSVG},
+      {"mnScreenshot",
+       GetLanguageHandler()->GetString(QStringLiteral("BikeScreenshot"), QStringLiteral("Bike screenshot")),
+       sfNone},
+  };
+  for (const TEntry& e : entries) {
+    QAction* a = menu.addAction(e.Caption);
+    a->setObjectName(QString::fromLatin1(e.Name));
+    a->setData(int(e.Format));
+  }
   QWidget* button = W.findChild<QToolButton*>(QStringLiteral("sbExportImport"));
   const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
-  if (menu.exec(at) == shot) mnScreenshotClick(W);
+  const QAction* chosen = menu.exec(at);
+  if (!chosen) return;
+  const auto format = TDataExportFormat(chosen->data().toInt());
+  if (format == sfNone)
+    mnScreenshotClick(W);
+  else
+    bExportClick(W, format);
 }

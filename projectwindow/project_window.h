@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "appframe/base_form.h"
+#include "bikemodel/csv_in_out.h"
 #include "bikepicture/bike_draw_result.h"
 #include "bikepicture/bike_picture_handles.h"
 #include "bikepicture/bike_view_state.h"
@@ -161,6 +162,11 @@ class TProjectWindow : public TBaseForm,
   void bMotionClick(bool Down);
   // Plays recorded motion in mode amDataRealTimeBYB or amDataEachPosBYB.
   void PlayRecordedMotion(std::vector<TMotionSample> Samples, TAnimationMode Mode);
+  // Reads a motion file (".csv" or ".bybquivert") into the window's motion data; every outcome is
+  // told to the user (motion_input.cpp).
+  void OpenBYB(const QString& fn, bool AllowDialogs);
+  // The motion data read last; nil before the first read and after a failed one.
+  TCSVInOut* AnimCSVIn() const { return fAnimCSVIn.get(); }
   // One tick of the motion; Silent ticks only advance it.
   void AnimTimerTimer(bool Silent);
   bool AnimationRunning() const;
@@ -540,6 +546,7 @@ class TProjectWindow : public TBaseForm,
   TShapeEditing* fShapes = nullptr;  // a child of the window
   TMotionAnimation fMotion;
   TMotionPlayback fPlayback;
+  std::unique_ptr<TCSVInOut> fAnimCSVIn;
   std::optional<TToolbarButton1> fTmpBtnDown;  // the tool to press again after the animation
   int fAnimCounter = 0;
   int fAnimDrawCounter0 = 0;

@@ -182,6 +182,32 @@ TEST_F(MovieMakerTest, AbortedRecordingMakesNoMovie) {
   EXPECT_TRUE(m.VideoAddFrame(Frame(32, 32, 1)).isEmpty());
 }
 
+TEST_F(MovieMakerTest, AnOlderMovieStaysUntilTheNewOneIsComplete) {
+  const QString name = dir.filePath(QStringLiteral("keep.avi"));
+  QFile old(name);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("older movie");
+  old.close();
+  const QByteArray keptPath = qgetenv("PATH");
+  for (bool converterMissing : {false, true}) {
+    TMovieMaker m(nullptr, name, RegBase(), QString());
+    m.OnErrorMessage = [](const QString&) {};
+    if (converterMissing) qputenv("PATH", dir.path().toLocal8Bit());
+    m.VideoStartFrames(10, 32, 32, 2);
+    m.VideoAddFrame(Frame(32, 32, 0));
+    // Aborted, or ended without a converter.
+    if (converterMissing)
+      m.VideoEndFrames(true);
+    else
+      m.VideoAbortFrames(true);
+    qputenv("PATH", keptPath);
+    QFile kept(name);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("older movie"));
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST_F(MovieMakerTest, MissingConverterIsNamed) {
   const QByteArray keptPath = qgetenv("PATH");
   qputenv("PATH", dir.path().toLocal8Bit());

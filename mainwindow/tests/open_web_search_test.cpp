@@ -84,6 +84,7 @@ TEST_F(OpenWebSearchTest, SearchListsSortsAndOpensLibraryRows) {
   auto* grid = form->findChild<QTableView*>("sgFiles");
   auto* model = qobject_cast<QStandardItemModel*>(grid->model());
   EXPECT_EQ(model->item(2, 3)->text(), "2024-03-01 10:00");
+  EXPECT_TRUE(model->horizontalHeaderItem(4)->text().startsWith("Uploader"));
   EXPECT_EQ(model->item(2, 1)->text(), QString("Late \u2039b>Bike\u2039/b>"));
 
   grid->selectionModel()->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);

@@ -12,20 +12,12 @@
 #include "drawing/bitmap_lib.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/tests/sample_window_test.h"
 #include "projectwindow/tests/shown_window.h"
 
 namespace {
 
-// The box of pixels that are not white.
-QRect DrawnBox(const QImage& img) {
-  QRect box;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor c(img.pixel(x, y));
-      if (c.red() + c.green() + c.blue() < 3 * 200) box |= QRect(x, y, 1, 1);
-    }
-  return box;
-}
+using projectwindowtests::DrawnBox;
 
 class BikeScreenshotTest : public ::testing::Test {
  protected:
