@@ -538,6 +538,12 @@ void TProjectWindow::UpdatePolys() {
     fBike->SaveCurrentPolysAsZeroPos();
     PolyEdited = false;
   }
+  // The outline tools edit and show the current outlines at the design position: they follow the
+  // design ones, also after an undo step gave those back.
+  if (fBike && fBike->OPoints()) {
+    const TPointsStackGuard design = fBike->UseOPointsScoped();
+    fBike->CalcPolygons();
+  }
   UpdateBike(true, true);
 }
 
