@@ -56,12 +56,12 @@ function(quivert_library name)
   endif()
 endfunction()
 
-# quivert_gl_tests(<name> <dir> [DEPS ...] [MAIN <support library>])
-# Tests that need an OpenGL context: the .cpp files of <dir> become <name>, run by ctest under a
-# virtual X server with the xcb platform and labelled "gl". Left out of the engine-only build,
-# whose sanitizers would report the leaks of the OpenGL driver itself.
-function(quivert_gl_tests name dir)
-  cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
+# quivert_xvfb_test_program(<name> <dir> <picture folder> <labels> <environment> SOURCES ... LINK ...
+#                           [ARGS ...])
+# The .cpp files of <dir> and SOURCES become <name>, run by ctest under a virtual X server with the
+# xcb platform. Nothing in the engine-only build, or without sources or xvfb-run.
+function(quivert_xvfb_test_program name dir pictures labels environment)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;ARGS" ${ARGN})
   if(QUIVERT_ENGINE_ONLY)
     return()
   endif()
@@ -70,38 +70,34 @@ function(quivert_gl_tests name dir)
   if(NOT sources OR NOT XVFB_RUN)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE QUIVERT_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}/glpictures"
-                                             QUIVERT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  quivert_warnings(${name})
-  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}> --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES LABELS "gl;xvfb" ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 300)
-endfunction()
-
-# quivert_browser_tests(<name> <dir> [DEPS ...])
-# Tests of the embedded browser: the .cpp files of <dir> (with their own main) become <name>, run by
-# ctest under a virtual X server with the xcb platform, Chromium's sandbox and GPU off, labelled
-# "browser". Left out of the engine-only build.
-function(quivert_browser_tests name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  if(QUIVERT_ENGINE_ONLY)
-    return()
-  endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  find_program(XVFB_RUN xvfb-run)
-  if(NOT sources OR NOT XVFB_RUN)
-    return()
-  endif()
-  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/testsupport/test_environment.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Test GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE QUIVERT_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}/browserpictures"
+  add_executable(${name} ${sources} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE QUIVERT_PICTURE_DIR="${CMAKE_CURRENT_BINARY_DIR}/${pictures}"
                                              QUIVERT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   quivert_warnings(${name})
   add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}> --gtest_brief=1
-                                --disable-gpu)
-  set_tests_properties(${name} PROPERTIES LABELS "browser;xvfb" TIMEOUT 300
-                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
+                                ${ARG_ARGS})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT 300)
+endfunction()
+
+# quivert_gl_tests(<name> <dir> [DEPS ...] [MAIN <support library>])
+# Tests that need an OpenGL context, labelled "gl". Left out of the engine-only build, whose
+# sanitizers would report the leaks of the OpenGL driver itself.
+function(quivert_gl_tests name dir)
+  cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
+  quivert_xvfb_test_program(${name} ${dir} glpictures "gl;xvfb" "QT_QPA_PLATFORM=xcb" LINK ${ARG_DEPS} ${ARG_MAIN})
+endfunction()
+
+# quivert_browser_tests(<name> <dir> [DEPS ...])
+# Tests of the embedded browser (with their own main), labelled "browser", with Chromium's sandbox
+# and GPU off.
+function(quivert_browser_tests name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  quivert_xvfb_test_program(
+    ${name} ${dir} browserpictures "browser;xvfb"
+    "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
+    SOURCES ${PROJECT_SOURCE_DIR}/testsupport/test_environment.cpp
+    LINK ${ARG_DEPS} Qt6::Test
+    ARGS --disable-gpu)
 endfunction()
