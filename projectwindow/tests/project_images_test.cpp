@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
 #include "appframe/value_grid_form.h"
 #include "bikemodel/frame_calculator.h"
@@ -32,16 +34,26 @@ using testsupport::ClickLater;
 using testsupport::LabelTexts;
 using testsupport::TModalDriver;
 
-// Types into the editor of an option and leaves it, as a user would; waits for the dialog's
-// reaction to the change.
+// The grid reports a committed change from the event loop; this waits until the dialog has reacted.
+void AwaitReaction(TValueGridForm& f) {
+  // Queued behind the grid's report, so it runs after it.
+  auto reacted = std::make_shared<bool>(false);
+  QTimer::singleShot(0, &f, [reacted] { *reacted = true; });
+  ASSERT_TRUE(projectwindowtests::WaitUntil([reacted] { return *reacted; }));
+}
+
+// Types into the editor of an option and commits it with Enter, as a user would (the dialog moves
+// on to the next option); waits for the dialog's reaction, which the grid reports from the event
+// loop once the edit has ended.
 void Type(TValueGridForm& f, const QString& key, const QString& text) {
   f.EditGrid().EditIDNow(key);
   auto* e = qobject_cast<QLineEdit*>(f.EditGrid().Grid()->Editor());
   ASSERT_NE(e, nullptr) << key.toStdString();
   e->selectAll();
   QTest::keyClicks(e, text);
-  f.EditGrid().Grid()->setFocus();
-  QCoreApplication::processEvents();
+  QTest::keyClick(e, Qt::Key_Return);
+  ASSERT_NE(f.EditGrid().KeyOfID(f.EditGrid().Grid()->CurrentID()), key) << "Enter did not end the edit";
+  AwaitReaction(f);
 }
 
 double Value(TValueGridForm& f, const QString& key) {
@@ -175,7 +187,7 @@ TEST_F(ProjectImagesTest, PropertiesKeepTheAspectResetThePositionAndInvertTheRot
     EXPECT_EQ(combo->itemText(0), "wallpaper");
     combo->setCurrentIndex(combo->count() - 1);  // the front wheel
     emit combo->activated(combo->count() - 1);
-    QCoreApplication::processEvents();
+    AwaitReaction(f);
     EXPECT_DOUBLE_EQ(Value(f, "position_x"), 0);
     EXPECT_DOUBLE_EQ(Value(f, "position_y"), 0);
     ClickLater(w, "bOk");
@@ -205,7 +217,7 @@ TEST_F(ProjectImagesTest, TurningKeepProportionsOnTakesTheSizesShown) {
     auto* check = qobject_cast<QCheckBox*>(f.EditGrid().Grid()->Editor());
     ASSERT_NE(check, nullptr);
     check->click();
-    QCoreApplication::processEvents();
+    AwaitReaction(f);
     Type(f, "size_x", "600");
     EXPECT_NEAR(Value(f, "size_y"), 400, 1e-9);  // aspect 300 : 200
     ClickLater(w, "bOk");
