@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -18,10 +17,13 @@
 
 namespace {
 
-void Settle(int ms = 30) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+// Gives W the keyboard focus and waits until it has it (focus reaches a widget of the active
+// window only, so the window is activated first).
+bool FocusOn(QWidget* W) {
+  W->window()->activateWindow();
+  if (!QTest::qWaitForWindowActive(W->window())) return false;
+  W->setFocus();
+  return QTest::qWaitFor([W] { return W->hasFocus(); }, 5000);
 }
 
 TEST(ATScrollbarTest, PageSizeIsEvenAndAtLeastTwo) {
@@ -132,15 +134,13 @@ TEST(QvXYEditTest, ButtonsCopyPasteAndMouseField) {
   e.SetButtons({xyCopy, xyPaste});
   EXPECT_TRUE(e.Button(xyCopy)->isVisibleTo(&e));
   EXPECT_LT(e.Button(xyPaste)->x(), e.Button(xyCopy)->x());  // paste left of copy
-  e.XEditor()->setFocus();
-  Settle();
+  ASSERT_TRUE(FocusOn(e.XEditor()));
   EXPECT_FALSE(e.Button(xyPaste)->isEnabled());
   std::vector<std::pair<TXYButton, TXYField>> pressed;
   e.OnButtonPressed = [&](TXYButton b, TXYField f) { pressed.emplace_back(b, f); };
   e.XEditor()->setText(QStringLiteral("5"));
   e.YEditor()->setText(QStringLiteral("6"));
-  e.YEditor()->setFocus();
-  Settle();
+  ASSERT_TRUE(FocusOn(e.YEditor()));
   e.Button(xyCopy)->click();
   EXPECT_TRUE(e.Button(xyPaste)->isEnabled());
   e.XEditor()->clear();
@@ -181,7 +181,7 @@ TEST(EditWithButtonsTest, EnterUpAndDropDownReportTheirButtons) {
   e.show();
   QTest::keyClick(e.Editor(), Qt::Key_Return);
   EXPECT_TRUE(clicks.empty());  // delivered after the key event
-  Settle();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.empty(); }, 5000));
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0], ewbApply);
 
@@ -201,7 +201,7 @@ TEST(EditWithButtonsTest, EnterUpAndDropDownReportTheirButtons) {
   ASSERT_NE(e.ComboMenu(), nullptr);
   e.ComboMenu()->actions().at(1)->trigger();
   e.ComboMenu()->hide();
-  Settle();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.size() > n; }, 5000));
   EXPECT_EQ(e.Text(), QStringLiteral("-2"));
   ASSERT_EQ(clicks.size(), n + 1);
   EXPECT_EQ(clicks.back(), ewbOK);

@@ -45,15 +45,15 @@ T* Edit(TValueGridForm& f, const QString& key) {
   return e->findChild<T*>();
 }
 
-// Types Text into the editor of a field and ends the edit with Enter.
+// Types Text into the editor of a field and ends the edit with Enter (the cell takes the text and
+// the next field is edited).
 void Type(TValueGridForm& f, const QString& key, const QString& text) {
   auto* e = Edit<QLineEdit>(f, key);
   ASSERT_NE(e, nullptr) << key.toStdString();
   e->selectAll();
   QTest::keyClicks(e, text);
-  QTest::keyClick(e, Qt::Key_Tab);  // leaves the editor: the cell takes the text
-  f.EditGrid().Grid()->setFocus();
-  QCoreApplication::processEvents();
+  QTest::keyClick(e, Qt::Key_Return);
+  ASSERT_NE(f.EditGrid().KeyOfID(f.EditGrid().Grid()->CurrentID()), key) << "Enter did not end the edit";
 }
 
 const QString kDecl =
@@ -93,7 +93,7 @@ TEST(ValueGridForm, FieldsShowTheirValuesAndStoreEdits) {
     ASSERT_NE(xy, nullptr);
     xy->XEditor()->setText("3");
     xy->YEditor()->setText("4");
-    f.EditGrid().Grid()->setFocus();
+    QTest::keyClick(xy->YEditor(), Qt::Key_Return);
     ClickLater(&f, "bOk");
     accepted = true;
   }});

@@ -29,6 +29,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/queued_calls.h"
 
 namespace {
 
@@ -158,11 +159,11 @@ TEST_F(ShockCurveFormTest, ScaleResolutionAndMaximumCompression) {
   EXPECT_EQ(ewb->Text(), LengthToStr(false, false, 60));
   ewb->SetText("37");
   ewb->Button(ewbOK)->click();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(testsupport::AwaitQueuedCalls());  // the press arrives from the event loop
   EXPECT_DOUBLE_EQ(curve.XMax(), 35);
   ewb->SetText("9.9");
   ewb->Button(ewbOK)->click();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(testsupport::AwaitQueuedCalls());
   EXPECT_DOUBLE_EQ(curve.XMax(), 35);
   EXPECT_EQ(form.GradValues()->Count() > 0, true);
   // For a person to look at.

@@ -74,7 +74,6 @@ class EditGridTest : public ::testing::Test {
 
 // Types into a line edit of the editor and presses Enter.
 void TypeAndEnter(QLineEdit* e, const QString& text) {
-  e->setFocus();
   e->selectAll();
   QTest::keyClicks(e, text);
   QTest::keyClick(e, Qt::Key_Return);

@@ -15,8 +15,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <memory>
 
 #include "appframe/value_grid_form.h"
 #include "bikemodel/frame_calculator.h"
@@ -27,6 +25,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/queued_calls.h"
 
 namespace {
 
@@ -35,11 +34,8 @@ using testsupport::LabelTexts;
 using testsupport::TModalDriver;
 
 // The grid reports a committed change from the event loop; this waits until the dialog has reacted.
-void AwaitReaction(TValueGridForm& f) {
-  // Queued behind the grid's report, so it runs after it.
-  auto reacted = std::make_shared<bool>(false);
-  QTimer::singleShot(0, &f, [reacted] { *reacted = true; });
-  ASSERT_TRUE(projectwindowtests::WaitUntil([reacted] { return *reacted; }));
+void AwaitReaction() {
+  ASSERT_TRUE(testsupport::AwaitQueuedCalls());
 }
 
 // Types into the editor of an option and commits it with Enter, as a user would (the dialog moves
@@ -53,7 +49,7 @@ void Type(TValueGridForm& f, const QString& key, const QString& text) {
   QTest::keyClicks(e, text);
   QTest::keyClick(e, Qt::Key_Return);
   ASSERT_NE(f.EditGrid().KeyOfID(f.EditGrid().Grid()->CurrentID()), key) << "Enter did not end the edit";
-  AwaitReaction(f);
+  AwaitReaction();
 }
 
 double Value(TValueGridForm& f, const QString& key) {
@@ -187,7 +183,7 @@ TEST_F(ProjectImagesTest, PropertiesKeepTheAspectResetThePositionAndInvertTheRot
     EXPECT_EQ(combo->itemText(0), "wallpaper");
     combo->setCurrentIndex(combo->count() - 1);  // the front wheel
     emit combo->activated(combo->count() - 1);
-    AwaitReaction(f);
+    AwaitReaction();
     EXPECT_DOUBLE_EQ(Value(f, "position_x"), 0);
     EXPECT_DOUBLE_EQ(Value(f, "position_y"), 0);
     ClickLater(w, "bOk");
@@ -217,7 +213,7 @@ TEST_F(ProjectImagesTest, TurningKeepProportionsOnTakesTheSizesShown) {
     auto* check = qobject_cast<QCheckBox*>(f.EditGrid().Grid()->Editor());
     ASSERT_NE(check, nullptr);
     check->click();
-    AwaitReaction(f);
+    AwaitReaction();
     Type(f, "size_x", "600");
     EXPECT_NEAR(Value(f, "size_y"), 400, 1e-9);  // aspect 300 : 200
     ClickLater(w, "bOk");

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "appframe/graph_widget.h"
@@ -49,6 +50,15 @@ int PixelsOfColour(const QImage& Picture, TColor C) {
         ++n;
     }
   return n;
+}
+
+// The first sample bike whose link mode passes Wanted; empty when none does.
+QString SampleBikeWithLinkMode(const std::function<bool(int)>& Wanted) {
+  for (const QString& f : projectwindowtests::SampleBikeFiles()) {
+    TFrameCalculator bike;
+    if (bike.LoadFromFile(f, false, true) && Wanted(bike.LinkMode())) return f;
+  }
+  return {};
 }
 
 class ProjectWindowTest : public ::testing::Test {
@@ -200,20 +210,25 @@ TEST_F(ProjectWindowTest, OneChangeGivesOneCalculationOneFrameAndOneGraphRedraw)
 }
 
 TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
-  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
-  ASSERT_NE(w, nullptr);
-  auto* info = w->findChild<QLabel*>("lbInfo");
-  ASSERT_NE(info, nullptr);
-  EXPECT_TRUE(info->isVisible());
-  // Seconds with two decimals, then (for the link modes that iterate) the iterations, then "sec..".
-  const QRegularExpressionMatch m =
-      QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d)(\\d*) sec\\.\\.$")).match(info->text());
-  ASSERT_TRUE(m.hasMatch()) << info->text().toStdString();
-  EXPECT_NEAR(m.captured(1).toDouble(), w->Bike()->CalculationTime / 1000.0, 0.0051);
-  const int mode = w->Bike()->LinkMode();
-  EXPECT_EQ(m.captured(2).isEmpty(), mode < 3 || mode > 6) << mode;
-  // A picture of the window for a person to look at.
-  SavePicture(w->grab().toImage(), QStringLiteral("project_window"));
+  // One format for every link mode, those that iterate (3-6) too: seconds with two decimals, "sec..".
+  for (const bool iterating : {false, true}) {
+    SCOPED_TRACE(iterating ? "an iterating link mode" : "a direct link mode");
+    const QString file =
+        SampleBikeWithLinkMode([iterating](int mode) { return (mode >= 3 && mode <= 6) == iterating; });
+    ASSERT_FALSE(file.isEmpty());
+    TProjectWindow* w = OpenShown(file);
+    ASSERT_NE(w, nullptr);
+    auto* info = w->findChild<QLabel*>("lbInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d) sec\\.\\.$")).match(info->text());
+    ASSERT_TRUE(m.hasMatch()) << info->text().toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), w->Bike()->CalculationTime / 1000.0, 0.0051);
+    // A picture of the window for a person to look at.
+    if (!iterating) SavePicture(w->grab().toImage(), QStringLiteral("project_window"));
+    delete w;
+  }
 }
 
 TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
