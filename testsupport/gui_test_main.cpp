@@ -12,10 +12,36 @@
 using TTestApplication = QGuiApplication;
 #else
 #include <QApplication>
+#include <QDialog>
+#include <iostream>
 using TTestApplication = QApplication;
 #endif
 
 #include "testsupport/test_environment.h"
+
+#ifndef QUIVERT_GUIAPP_ONLY
+namespace {
+
+// A modal window a test leaves open would take the keys, the activation and the modal driver of
+// the tests after it: it is closed (and named) when the test ends.
+class TModalCloser : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    for (int left = 0; QWidget* modal = QApplication::activeModalWidget(); ++left) {
+      if (left == 10) break;  // one that refuses to close
+      std::cerr << test.test_suite_name() << "." << test.name()
+                << " left a modal window open: " << modal->metaObject()->className() << " \""
+                << modal->objectName().toStdString() << "\"\n";
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+      QCoreApplication::processEvents();
+    }
+  }
+};
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
   QTemporaryDir home(QDir::tempPath() + "/quivert-test-XXXXXX");
@@ -26,5 +52,8 @@ int main(int argc, char** argv) {
   TTestApplication app(argc, argv);
   QCoreApplication::setApplicationName("quivert-tests");
   ::testing::InitGoogleTest(&argc, argv);
+#ifndef QUIVERT_GUIAPP_ONLY
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TModalCloser);  // gtest owns it
+#endif
   return RUN_ALL_TESTS();
 }

@@ -50,12 +50,14 @@ double TurnDeg(const TDrawCoordPoint& a, const TDrawCoordPoint& b, const TDrawCo
 }  // namespace
 
 TEST(ElemPolyTest, TagsCountUpFromTheLargestGiven) {
-  TElemPoly p(2, 400000);
-  EXPECT_EQ(p.Tag, 400000);
-  EXPECT_EQ(TElemPoly::NewElemPolyTag(), 400001);
-  EXPECT_EQ(TElemPoly::NewElemPolyTag(), 400002);
+  // The counter is the program's: start above whatever earlier tests took.
+  const int given = TElemPoly::NewElemPolyTag() + 400000;
+  TElemPoly p(2, given);
+  EXPECT_EQ(p.Tag, given);
+  EXPECT_EQ(TElemPoly::NewElemPolyTag(), given + 1);
+  EXPECT_EQ(TElemPoly::NewElemPolyTag(), given + 2);
   TElemPoly lower(0, 5);  // a lower tag leaves the counter
-  EXPECT_EQ(TElemPoly::NewElemPolyTag(), 400003);
+  EXPECT_EQ(TElemPoly::NewElemPolyTag(), given + 3);
   EXPECT_TRUE(p.Smooth);
   EXPECT_TRUE(p.AutoClockwise);
   EXPECT_FALSE(p.OpenEnd());

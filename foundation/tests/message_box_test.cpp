@@ -21,10 +21,13 @@ TEST(MessageBox, ARememberedAnswerBoxGoesToTheHandlerEveryTime) {
 }
 
 TEST(MessageBox, WithoutAHandlerARememberedAnswerBoxIsLoggedOncePerKey) {
-  const QStringList logged = LoggedWhile([] {
+  // The keys logged are remembered for the program's life: new ones for each run of the test.
+  static int run = 0;
+  const QString suffix = QString::number(++run);
+  const QStringList logged = LoggedWhile([&suffix] {
     for (const char* key : {"onceA", "onceA", "onceB", "onceA"})
       EXPECT_EQ(ShowMessageHideAgain(QString(), QStringLiteral("Message %1").arg(QLatin1String(key)),
-                                     mbInformation, QString::fromLatin1(key)),
+                                     mbInformation, QString::fromLatin1(key) + suffix),
                 1);
   });
   ASSERT_EQ(logged.filter(QStringLiteral("Message once")).size(), 2) << logged.join('\n').toStdString();

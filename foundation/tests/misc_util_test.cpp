@@ -39,6 +39,12 @@ TEST(MiscUtilTest, PercentTexts) {
 
 TEST(MiscUtilTest, RegistryBooleans) {
   const QString key = "Software\\Quivert2013\\Tour";
+  // The registry outlives the test: start without the key and leave none behind.
+  TRegistry().DeleteKey(key);
+  struct TCleanUp {
+    QString Key;
+    ~TCleanUp() { TRegistry().DeleteKey(Key); }
+  } cleanUp{key};
   EXPECT_TRUE(RegReadBool(key + "\\Shown", true));
   EXPECT_FALSE(RegReadBool(key + "\\Shown", false));
   EXPECT_FALSE(TRegistry().KeyExists(key));  // reading creates nothing
