@@ -12,9 +12,10 @@
 namespace {
 
 TEST(DesktopUtilsTest, ScalingToResolutions) {
+  TDPIAwareForm::SetLastUsedMonitorDPI(0);  // as before any window was scaled
   const int screenDpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
   EXPECT_EQ(ScaleToScreenDPI(96), screenDpi);
-  EXPECT_EQ(TDPIAwareForm::LastUsedMonitorDPI(), screenDpi);  // before any window was scaled
+  EXPECT_EQ(TDPIAwareForm::LastUsedMonitorDPI(), screenDpi);
 
   const struct {
     int dpi, n, expected;

@@ -12,7 +12,11 @@
 namespace {
 
 struct DpiTest : ::testing::Test {
-  void TearDown() override { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); }
+  // The forced DPI and the DPI the last form was shown at are the program's: back to the start.
+  void TearDown() override {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TDPIAwareForm::SetLastUsedMonitorDPI(0);
+  }
 };
 
 // A form of design font size 8 (9 here, the default size) with one freely placed label, shown

@@ -8,7 +8,9 @@
 namespace {
 
 TEST(HintTimingStyleTest, HintsWakeUpAfterFiftyMillisecondsAndTheLookStays) {
-  const QString name = QApplication::style()->name();
+  // The style is the program's: an earlier run may have installed the timing already.
+  auto* earlier = qobject_cast<QProxyStyle*>(QApplication::style());
+  const QString name = earlier ? earlier->baseStyle()->name() : QApplication::style()->name();
   const int fallAsleep = QApplication::style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay);
   InstallHintTiming();
   QStyle* style = QApplication::style();

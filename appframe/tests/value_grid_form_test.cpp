@@ -45,15 +45,14 @@ T* Edit(TValueGridForm& f, const QString& key) {
   return e->findChild<T*>();
 }
 
-// Types Text into the editor of a field and ends the edit with Enter (the cell takes the text and
-// the next field is edited).
+// Types Text into the editor of a field and ends the edit with Tab, which commits on every field
+// (Enter moves down and so commits on all but the last).
 void Type(TValueGridForm& f, const QString& key, const QString& text) {
   auto* e = Edit<QLineEdit>(f, key);
   ASSERT_NE(e, nullptr) << key.toStdString();
   e->selectAll();
   QTest::keyClicks(e, text);
-  QTest::keyClick(e, Qt::Key_Return);
-  ASSERT_NE(f.EditGrid().KeyOfID(f.EditGrid().Grid()->CurrentID()), key) << "Enter did not end the edit";
+  QTest::keyClick(e, Qt::Key_Tab);
 }
 
 const QString kDecl =
