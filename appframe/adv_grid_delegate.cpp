@@ -19,6 +19,14 @@
 TAdvGridDelegate::TAdvGridDelegate(TAdvGridModel& Model, TAdvGridEditorHost& Host, QObject* parent)
     : QStyledItemDelegate(parent), fModel(Model), fHost(Host) {}
 
+QWidget* TAdvGridEditorHost::GridGetCellEditor(int Col, int, int ID, QWidget* Parent) {
+  return Col == 1 ? GridGetEditor(ID, Parent) : nullptr;
+}
+
+void TAdvGridEditorHost::GridPrepareCellEdit(int, int, int ID, QWidget* Editor) {
+  GridPrepareEdit(ID, Editor);
+}
+
 TGridEditorKind TAdvGridEditorHost::GridEditorKind(int, int DataType) {
   return DataType == dtCombo ? gekCombo : gekEdit;
 }
@@ -37,10 +45,9 @@ QString TAdvGridDelegate::EditorText(QWidget* Editor) {
 
 QWidget* TAdvGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex& index) const {
-  if (index.column() != 1) return nullptr;
   const int id = index.data(TAdvGridModel::FieldIdRole).toInt();
   if (id < 0 || index.data(TAdvGridModel::ReadOnlyRole).toBool()) return nullptr;
-  QWidget* editor = fHost.GridGetEditor(id, parent);
+  QWidget* editor = fHost.GridGetCellEditor(index.column(), index.row(), id, parent);
   if (editor) {
     editor->setAutoFillBackground(true);
     WireCommit(editor);
@@ -80,7 +87,7 @@ void TAdvGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
   } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
     le->setText(text);
   }
-  fHost.GridPrepareEdit(id, editor);
+  fHost.GridPrepareCellEdit(index.column(), index.row(), id, editor);
 }
 
 void TAdvGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

@@ -18,6 +18,10 @@ class TAdvGridEditorHost {
   virtual QWidget* GridGetEditor(int ID, QWidget* Parent) = 0;
   // Called after the cell text was loaded into the editor.
   virtual void GridPrepareEdit(int /*ID*/, QWidget* /*Editor*/) {}
+  // The same two questions for a cell by its column and row (ID: the field on that row). By default
+  // a value cell (column 1) takes its field's editor and a caption cell none.
+  virtual QWidget* GridGetCellEditor(int Col, int Row, int ID, QWidget* Parent);
+  virtual void GridPrepareCellEdit(int Col, int Row, int ID, QWidget* Editor);
   // The kind of editor GridGetEditor gives for the field (by default, a combo box for dtCombo).
   virtual TGridEditorKind GridEditorKind(int ID, int DataType);
 };

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -24,6 +25,8 @@ TAdvGridEdit::TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, Q
   // Captions change with every refill (groups, language, units).
   connect(&fModel, &QAbstractItemModel::modelReset, this, &TAdvGridEdit::FitColumns);
   connect(&fModel, &QAbstractItemModel::rowsInserted, this, &TAdvGridEdit::FitColumns);
+  connect(&fModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { fResetting = true; });
+  connect(&fModel, &QAbstractItemModel::modelReset, this, [this] { fResetting = false; });
 }
 
 int TAdvGridEdit::WidestCaption() const {
@@ -58,7 +61,11 @@ void TAdvGridEdit::resizeEvent(QResizeEvent* e) {
 }
 
 void TAdvGridEdit::EditRow(int Row) {
-  const QModelIndex i = fModel.index(Row, 1);
+  EditCell(fModel.index(Row, 1));
+}
+
+void TAdvGridEdit::EditCell(const QModelIndex& i) {
+  if (fChanging || fResetting) return;
   if (!i.isValid() || !(fModel.flags(i) & Qt::ItemIsEditable)) return;
   setCurrentIndex(i);
   scrollTo(i);
@@ -99,23 +106,48 @@ int TAdvGridEdit::CurrentID() const {
   return currentIndex().data(TAdvGridModel::FieldIdRole).toInt();
 }
 
+QModelIndex TAdvGridEdit::NextEditableCell(int Step) const {
+  const int rows = fModel.rowCount();
+  const int cols = fModel.columnCount();
+  const QModelIndex current = currentIndex();
+  // Cells in column order: down the first column, then down the next one.
+  int cell = current.isValid() ? current.column() * rows + current.row() : (Step > 0 ? -1 : rows * cols);
+  for (cell += Step; cell >= 0 && cell < rows * cols; cell += Step) {
+    const QModelIndex i = fModel.index(cell % rows, cell / rows);
+    if (fModel.flags(i) & Qt::ItemIsEditable) return i;
+  }
+  return {};
+}
+
 void TAdvGridEdit::CursorDown() {
-  for (int r = currentIndex().row() + 1; r < fModel.rowCount(); ++r)
-    if (fModel.flags(fModel.index(r, 1)) & Qt::ItemIsEditable) {
-      EditRow(r);
-      return;
-    }
+  EditCell(NextEditableCell(1));
 }
 
 void TAdvGridEdit::CursorUp() {
-  for (int r = currentIndex().row() - 1; r >= 0; --r)
-    if (fModel.flags(fModel.index(r, 1)) & Qt::ItemIsEditable) {
-      EditRow(r);
-      return;
-    }
+  EditCell(NextEditableCell(-1));
+}
+
+bool TAdvGridEdit::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (fChanging || fResetting) return false;
+  return QTableView::edit(index, trigger, event);
+}
+
+void TAdvGridEdit::keyPressEvent(QKeyEvent* e) {
+  if (fChanging || fResetting) {
+    e->ignore();
+    return;
+  }
+  QTableView::keyPressEvent(e);
+}
+
+QItemSelectionModel::SelectionFlags TAdvGridEdit::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+  if (fChanging || fResetting) return QItemSelectionModel::NoUpdate;
+  return QTableView::selectionCommand(index, event);
 }
 
 void TAdvGridEdit::mousePressEvent(QMouseEvent* e) {
+  if (fChanging || fResetting) return;
   const QModelIndex i = indexAt(e->position().toPoint());
   if (i.isValid() && i.data(TAdvGridModel::GroupRowRole).toBool()) {
     // The sign at the left of a header collapses or expands its group; the header itself takes no

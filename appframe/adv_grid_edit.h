@@ -28,8 +28,15 @@ class TAdvGridEdit : public QTableView {
   int CurrentID() const;
   // The editor placed now, nil when none.
   QWidget* Editor() const;
+  // The next (previous) editable cell down (up) the column, going on at the top (bottom) of the
+  // next (previous) column; nothing past the last (first) one.
   void CursorDown();
   void CursorUp();
+
+  // While set, no cell is selected or edited: the owner sets it while it rebuilds the rows, and the
+  // grid while its model is reset.
+  void SetChanging(bool On) { fChanging = On; }
+  bool Changing() const { return fChanging; }
 
   // Cell texts break into lines at blanks (rows keep their heights; see GetNeededCellHeight).
   void SetWordWrap(bool On);
@@ -49,9 +56,19 @@ class TAdvGridEdit : public QTableView {
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  using QTableView::edit;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
 
  private:
   void EditRow(int Row);
+  void EditCell(const QModelIndex& i);
+  // The editable cell after (Step 1) or before (Step -1) the current one, column by column.
+  QModelIndex NextEditableCell(int Step) const;
+  bool fChanging = false;
+  bool fResetting = false;
   TAdvGridModel fModel;
   TAdvGridDelegate fDelegate;
 };

@@ -419,7 +419,9 @@ void TAdvGridModel::SetCellColor(int ID, int Col, const QColor& Color) {
 
 void TAdvGridModel::SetCellBgColor(int ID, int Col, const QColor& Color) {
   if (TFieldInfo* f = CellField(ID, Col)) {
-    f->BgColor[size_t(Col)] = Color;
+    // Black is kept as the colour next to it: a background of 0 would read as the grid's own.
+    const bool black = Color.isValid() && (Color.rgb() & 0xFFFFFFu) == 0;
+    f->BgColor[size_t(Col)] = black ? QColor(1, 0, 0) : Color;
     CellChanged(ID, Col);
   }
 }

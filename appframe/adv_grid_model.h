@@ -116,8 +116,8 @@ class TAdvGridModel : public QAbstractTableModel {
   QString Caption(int ID) const;
 
   // Per-cell look of a field's caption (Col 0) or value (Col 1) cell: text and background colours
-  // and a picture at the cell's left; an invalid colour or a null picture is the grid's own. Unknown
-  // fields and columns are ignored.
+  // and a picture at the cell's left; an invalid colour or a null picture is the grid's own. A black
+  // background is stored as the colour 1 (red 1). Unknown fields and columns are ignored.
   void SetCellColor(int ID, int Col, const QColor& Color);
   void SetCellBgColor(int ID, int Col, const QColor& Color);
   void SetCellImage(int ID, int Col, const QImage& Image);

@@ -104,3 +104,12 @@ void TGLPanel::leaveEvent(QEvent* e) {
   QOpenGLWidget::leaveEvent(e);
   if (OnLeave) OnLeave();
 }
+
+void TGLPanel::GLSetSwapInterval(int Interval) {
+  TGLHost::GLSetSwapInterval(Interval);
+  // The format counts only until the context is made.
+  if (fReady) return;
+  QSurfaceFormat f = format();
+  f.setSwapInterval(Interval);
+  setFormat(f);
+}

@@ -24,6 +24,7 @@ class TGLPanel : public QOpenGLWidget, public TGLHost {
   int GLSamples() const override;
   void GLPresent() override;
   QImage GLGrab() override;
+  void GLSetSwapInterval(int Interval) override;
 
   std::function<void()> OnResized;
   std::function<void()> OnLeave;

@@ -42,6 +42,13 @@ QString CustomCaption(const QString& text) {
   return out.left(kMaxCaptionLength);
 }
 
+// The standard box shows the instruction, a blank line and the content (or whichever is not empty).
+QString JoinedMessage(const QString& Amsg1, const QString& Amsg2) {
+  if (Amsg1.isEmpty()) return Amsg2;
+  if (Amsg2.isEmpty()) return Amsg1;
+  return Amsg1 + QStringLiteral("\n\n") + Amsg2;
+}
+
 }  // namespace
 
 int TTaskDialog::MinProgressBar = 0;
@@ -145,6 +152,34 @@ int TTaskDialog::ExecuteEmulated() {
   }
 }
 
+int TTaskDialog::ExecuteIndirect() {
+  if (!UseOldDialogStyle) return ExecuteEmulated();
+  return StandardMessageDlg(JoinedMessage(Instruction, Content), KindOfIcon(Icon),
+                            CommonButtons == 0 ? MsgDlgButtons({mbOK}) : CommonButtons);
+}
+
+bool TTaskDialog::MayClose(int result) {
+  if (!OnExit) {
+    ClearRadioButtons();
+    ClearCommonButtons();
+    ClearCustomButtons();
+    return true;
+  }
+  bool canClose = true;
+  OnExit(this, result, canClose);
+  return canClose;
+}
+
+void TTaskDialog::ShowModeless() {
+  fModelessForm = CreateForm();
+  fEmulatedForm = fModelessForm.get();
+  connect(fModelessForm.get(), &QDialog::finished, this, &TTaskDialog::FinishModeless);
+  currentModeless = this;
+  fModelessForm->setupwin();
+  fModelessForm->show();
+  Showing = true;
+}
+
 int TTaskDialog::Execute(bool ReturnImmediately, bool Reserved) {
   if (!Reserved && currentModeless && currentModeless != this) currentModeless->AbortDialog();
   Instruction = ExpandLineBreakEscapes(Instruction);
@@ -152,38 +187,34 @@ int TTaskDialog::Execute(bool ReturnImmediately, bool Reserved) {
   Expandedtext = ExpandLineBreakEscapes(Expandedtext);
   fVerifyResult = DefaultCheckboxChecked;
 
-  if (ReturnImmediately) {
-    fModelessForm = CreateForm();
-    fEmulatedForm = fModelessForm.get();
-    connect(fModelessForm.get(), &QDialog::finished, this, &TTaskDialog::FinishModeless);
-    currentModeless = this;
-    fModelessForm->setupwin();
-    fModelessForm->show();
-    Showing = true;
+  if (ReturnImmediately && !UseOldDialogStyle) {
+    ShowModeless();
     return 0;
   }
 
+  // Every button ends the dialog with its own identifier, Help (10) included.
   int result = 0;
-  for (;;) {
-    result = ExecuteEmulated();
-    if (result == 10) result = -1;  // the Help button ends nothing
-    if (!OnExit) {
-      ClearRadioButtons();
-      ClearCommonButtons();
-      ClearCustomButtons();
-      break;
-    }
-    bool canClose = true;
-    OnExit(this, result, canClose);
-    if (canClose) break;
-  }
-  return result;
+  do {
+    result = ExecuteIndirect();
+  } while (!MayClose(result));
+  if (!ReturnImmediately) return result;
+  // The standard box cannot stay open beside its caller: it has waited, and tells its answer as a
+  // dialog that did not block would.
+  emit Closed(result);
+  if (FreeWhenClosed) deleteLater();
+  return 0;
 }
 
 void TTaskDialog::FinishModeless(int result) {
   if (fModelessForm) ReadBack(*fModelessForm);
   Showing = false;
   fEmulatedForm = nullptr;
+  if (!fAborting && !MayClose(result)) {
+    // Refused: the same dialog again, still without blocking its caller.
+    if (fModelessForm) fModelessForm.release()->deleteLater();
+    ShowModeless();
+    return;
+  }
   if (currentModeless == this) currentModeless = nullptr;
   if (GetCurrentTaskDialog() == this) SetCurrentTaskDialog(nullptr);
   if (fModelessForm) fModelessForm.release()->deleteLater();
@@ -193,7 +224,12 @@ void TTaskDialog::FinishModeless(int result) {
 
 void TTaskDialog::AbortDialog() {
   if (GetCurrentTaskDialog() == this) SetCurrentTaskDialog(nullptr);
-  if (fEmulatedForm && fEmulatedForm->isVisible()) fEmulatedForm->done(mrCancel);
+  if (fEmulatedForm && fEmulatedForm->isVisible()) {
+    // An aborted dialog closes whatever OnExit would answer.
+    fAborting = true;
+    fEmulatedForm->done(mrCancel);
+    fAborting = false;
+  }
 }
 
 void TTaskDialog::CloseDialog() {
@@ -231,10 +267,7 @@ int TTaskDialog::TaskDialog(int AIcon, const QString& Atitle, const QString& Ams
     const int result = Execute(false, false);
     if (result != -1) return result;
   }
-  const QString text = Amsg1.isEmpty()   ? Amsg2
-                       : Amsg2.isEmpty() ? Amsg1
-                                         : Amsg1 + QStringLiteral("\n\n") + Amsg2;
-  return StandardMessageDlg(text, KindOfIcon(AIcon),
+  return StandardMessageDlg(JoinedMessage(Amsg1, Amsg2), KindOfIcon(AIcon),
                             ACommonButtons == 0 ? MsgDlgButtons({mbOK}) : ACommonButtons);
 }
 

@@ -35,8 +35,9 @@ class TTaskDialog : public QObject {
   const TEmulDialog_Buttons& CustomButtons() const { return fCustomButtons; }
   const TEmulDialog_Buttons& RadioButtons() const { return fRadioButtons; }
 
-  // Shows the dialog; the identifier of the button that ended it (-1 for Help or a failure), or 0
-  // at once with ReturnImmediately.
+  // Shows the dialog; the identifier of the button that ended it (Help gives 10), or 0 at once with
+  // ReturnImmediately (Closed tells the answer later). With UseOldDialogStyle the standard message
+  // box shows the instruction and content with the common buttons, and always waits.
   int Execute(bool ReturnImmediately = false, bool Reserved = false);
   // Ends the open dialog as Cancel.
   void CloseDialog();
@@ -115,11 +116,16 @@ class TTaskDialog : public QObject {
   std::unique_ptr<TEmulatedForm> CreateForm();
   void ReadBack(const TEmulatedForm& form);
   int ExecuteEmulated();
+  int ExecuteIndirect();
+  // OnExit's answer; without OnExit the dialog closes and forgets its buttons.
+  bool MayClose(int result);
+  void ShowModeless();
   void FinishModeless(int result);
 
   TEmulDialog_Buttons fCustomButtons;
   TEmulDialog_Buttons fRadioButtons;
   bool fVerifyResult = false;
+  bool fAborting = false;
   int fRadioButtonResult = -1;
   QPointer<TEmulatedForm> fEmulatedForm;
   std::unique_ptr<TEmulatedForm> fModelessForm;

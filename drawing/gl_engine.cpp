@@ -1,13 +1,14 @@
 #include "drawing/gl_engine.h"
+#include "drawing/gl_functions.h"
 
 #include <QElapsedTimer>
-#include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "drawing/gl_glyph_cache.h"
 #include "drawing/gl_host.h"
+#include "drawing/gl_sprite_batch.h"
 #include "foundation/logger.h"
 
 namespace {
@@ -21,11 +22,6 @@ long long Now() {
   static QElapsedTimer clock;
   if (!clock.isValid()) clock.start();
   return clock.nsecsElapsed();
-}
-
-QOpenGLExtraFunctions* Fx() {
-  QOpenGLContext* c = QOpenGLContext::currentContext();
-  return c != nullptr ? c->extraFunctions() : nullptr;
 }
 
 int DriverUniformComponents() {
@@ -90,6 +86,7 @@ void TGLEngine::VisualInit(TGLHost* Host, int w, int h, int AntiAlias) {
 void TGLEngine::VisualDone() {
   if (fHost == nullptr) return;
   fHost->GLMakeCurrent();
+  fSprites.reset();
   KillFont();
   fGlyphs.reset();
   if (QOpenGLExtraFunctions* f = Fx(); f != nullptr && fFrameBuffer != 0)
@@ -140,11 +137,19 @@ void TGLEngine::BeginRender(bool ClearIt) {
 
 void TGLEngine::FinishRender() {
   Rendering = false;
+  if (fSprites) fSprites->Draw();
   glFlush();
   const long long end = Now();
   fLastFrameMs = double(end - fStartDrawTime) / 1e6;
   fHost->GLDoneCurrent();
   fHost->GLPresent();
+  if (fScreenShot != nullptr) {
+    // The shown frame, its samples resolved, as 24-bit pixels.
+    QImage* target = std::exchange(fScreenShot, nullptr);
+    *target = fHost->GLGrab()
+                  .copy(0, 0, fScreenShotSize.width(), fScreenShotSize.height())
+                  .convertToFormat(QImage::Format_RGB888);
+  }
   ++fDrawFrameCount;
   if (end - fFrameCountStart > 1'000'000'000LL) {
     RealFPS = fDrawFrameCount;
@@ -174,6 +179,19 @@ bool TGLEngine::AntiAlias(bool Enable) {
   else
     glDisable(GL_MULTISAMPLE);
   return glGetError() == GL_NO_ERROR;
+}
+
+void TGLEngine::VertSynh(bool Enable) {
+  if (fHost != nullptr) fHost->GLSetSwapInterval(Enable ? 1 : 0);
+}
+
+void TGLEngine::ScreenShot(QImage& Bmp, int AWidth, int AHeight) {
+  fScreenShot = &Bmp;
+  fScreenShotSize = QSize(std::max(AWidth, 0), std::max(AHeight, 0));
+}
+
+void TGLEngine::SetSpriteBatch(std::unique_ptr<TVBOSprite> Batch) {
+  fSprites = std::move(Batch);
 }
 
 void TGLEngine::SetColor(float r, float g, float b, float a) {
@@ -404,8 +422,16 @@ void TGLEngine::SetUniform1i(int location, int v) {
   if (QOpenGLExtraFunctions* f = Fx()) f->glUniform1i(location, v);
 }
 
+void TGLEngine::SetUniformBool(int location, bool v) {
+  SetUniform1i(location, v ? 1 : 0);
+}
+
 void TGLEngine::SetUniform1f(int location, float v) {
   if (QOpenGLExtraFunctions* f = Fx()) f->glUniform1f(location, v);
+}
+
+void TGLEngine::SetUniform3f(int location, const TGLPoint3D& v) {
+  if (QOpenGLExtraFunctions* f = Fx()) f->glUniform3f(location, v.x, v.y, v.z);
 }
 
 void TGLEngine::SetUniform3fv(int location, int count, const TGLPoint3D* points) {

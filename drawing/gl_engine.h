@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 
 class TGLHost;
 class TGLGlyphCache;
+class TVBOSprite;
 
 struct TGLColor {
   float Red = 0.0f;
@@ -27,11 +29,34 @@ struct TGLColor {
 };
 
 enum TGLFill { glPoint, glLine, glFill };
+// Which way a picture's rows go into a texture: from its top row (with its alpha), or from its
+// bottom row up, opaque.
+enum TBitmapRows { brTopDown, brBottomUp };
+
+// A frame animation from a sheet of frames: cols x rows frames of dw x dh pixels, shown from the
+// sheet's top-left frame row by row.
+struct TGLAnim {
+  unsigned Tex = 0;
+  int dw = 0;
+  int dh = 0;
+  int Width = 0;
+  int Height = 0;
+  int cols = 0;
+  int rows = 0;
+  int count = 0;
+  int curFrame = 0;
+  // Texture coordinates of the current frame's top-left corner, 0..1.
+  float AnimX = 0.0f;
+  float AnimY = 0.0f;
+  float AnimPos = 0.0f;
+};
 enum TGLBlendMode { bmAdd, bmNormal, bmMultiply, bmSrc2Dst, bmAddMul, bmAdd2 };
 
 // Uniform arrays of three-component vectors never take more than this, nor less than the fallback.
 inline constexpr int MaxUniformVect3Cap = 341;
 inline constexpr int MaxUniformVect3Fallback = 85;
+// A shader source file larger than this is refused.
+inline constexpr qint64 MaxShaderFileSize = 1 << 20;
 // The cap of the uniform limit from the driver's vertex uniform components.
 int UniformLimitFromComponents(int components);
 // Stipple pattern from a text: character i sets bit i when it is "*", "-" or ".".
@@ -63,6 +88,8 @@ class TGLEngine {
   int GetFPS() const { return RealFPS; }
   double GetTimeDrawFrame() const { return fLastFrameMs; }
   bool AntiAlias(bool Enable);
+  // Asks the control to wait for the screen's refresh before showing a frame (or not).
+  void VertSynh(bool Enable);
 
   // --- state
   void SetColor(float r, float g, float b, float a);
@@ -90,11 +117,29 @@ class TGLEngine {
   void LineTo(float x, float y);
   void Point(float x1, float y1);
   void Triangle(float x1, float y1, float x2, float y2, float x3, float y3);
+  void TriangleGrad(float x1, float y1, float x2, float y2, float x3, float y3, const TGLColor& c1,
+                    const TGLColor& c2, const TGLColor& c3);
   void Rectangle(float x1, float y1, float x2, float y2);
   void Bar(float x1, float y1, float x2, float y2);
   void Bar(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
   // A w x h rectangle centred on (x, y), turned by angle degrees.
   void Bar(float x, float y, float w, float h, float angle);
+  // A quadrilateral with one colour per corner.
+  void BarGrad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+               const TGLColor& c1, const TGLColor& c2, const TGLColor& c3, const TGLColor& c4);
+  // An ellipse of radii r1, r2 about (x, y), turned by AngleRotateDeg, in n slices; whidth is the
+  // ring's share of the radius (1: filled).
+  void Ellipse(float x, float y, float r1, float r2, float whidth, float AngleRotateDeg, int n);
+  // A jagged line like a lightning bolt from (x1, y1) to (x2, y2).
+  void Bolt(float x1, float y1, float x2, float y2);
+  // The shaft and, at (x2, y2), a head of size pixels at +-angle degrees from it: two strokes, or a
+  // filled triangle with Solid.
+  void Arrow(float x1, float y1, float x2, float y2, float size, float angle, bool Solid);
+  // A convex polygon moved to (x, y) and turned; the texture matrix is turned by TexAngleRotateDeg
+  // first, and stays so.
+  void Polygon(float x, float y, float AngleRotateDeg, float TexAngleRotateDeg, const TGLPointArray& n);
+  // The same as a triangle fan, without the texture turn.
+  void PolygonFromArray(float x, float y, float AngleRotateDeg, const TGLPointArray& n);
   // Triangle strips and fans from client arrays of x, y pairs.
   void DrawStrip(const std::vector<TGLPoint>& pts, bool Fan);
 
@@ -110,16 +155,27 @@ class TGLEngine {
   void QueryMaxUniforms();
   int GetUniformLocation(int program, const char* name);
   void SetUniform1i(int location, int v);
+  void SetUniformBool(int location, bool v);
   void SetUniform1f(int location, float v);
+  void SetUniform3f(int location, const TGLPoint3D& v);
   void SetUniform3fv(int location, int count, const TGLPoint3D* points);
 
   // --- shader programs
   int ShaderCreateFromString(const QByteArray& SFragment, const QByteArray& SVertex);
+  // The lines of both lists as one text each.
+  int ShaderCreateFromStrings(const QStringList& SLFragment, const QStringList& SLVertex);
+  // -1 when either file is missing (nothing logged), larger than MaxShaderFileSize or unreadable
+  // (ErrorInfo says why).
+  int ShaderCreateFromFile(const QString& FragmentShaderFileName, const QString& VertexShaderFileName);
   void ShaderDelete(int n);
   int ShaderStart(int Shader);
   int ShaderStop(int Shader);
   void ShaderSetUniform(const char* uniform, float value0);
   void ShaderSetUniform(const char* uniform, int value0);
+  void ShaderSetUniform(const char* uniform, bool value0);
+  void ShaderSetUniform(const char* uniform, const TGLPoint3D& value0);
+  // At most MaxUniformVect3Size entries.
+  void ShaderSetUniform(const char* uniform, int cnt, const TGLPoint3D* points);
 
   // --- render to texture and textures
   unsigned CreateImage(int w, int h, bool withmipmap);
@@ -129,18 +185,68 @@ class TGLEngine {
   QImage GetImage32FromImage(unsigned Im);
   // A texture from a picture, its top row first; 0 when the picture is null.
   unsigned AddBMPImage(const QImage& Bmp);
+  // brBottomUp: the texture's first row is the picture's bottom row, and every pixel is opaque.
+  unsigned AddBMPImage(const QImage& Bmp, TBitmapRows Rows);
   void FreeImage(unsigned Texture);
   // A mipmapped texture of RGB or RGBA bytes, rows from the picture's top.
   unsigned CreateTexture(int Width, int Height, int Format, const void* pData);
   // The picture file by its ending; false when it gives no picture (its loader said why).
   bool LoadImage(const QString& Filename, unsigned& Texture);
+  // LoadFromRes: the picture is the program's resource named by the file name up to its first ".",
+  // of the kind its ending names (see GLResourcePath).
+  bool LoadImage(const QString& Filename, unsigned& Texture, bool LoadFromRes);
+  // The engine's raw format, from a file or from the program's resource of kind "GL"; false (after a
+  // message) when it cannot be used.
+  bool LoadRAWTexture(const QString& Filename, unsigned& Texture, bool LoadFromResource);
   void DrawImage(float x, float y, float w, float h, float angle, bool Center, bool Tile, unsigned image);
+  // A quad from (x, y) of w x h showing the texture area (Tx1, Ty1)-(Tx2, Ty2).
+  void DrawImageArea(float x, float y, float w, float h, float Tx1, float Ty1, float Tx2, float Ty2,
+                     unsigned image);
+  // A quad of w x h at (x, y), turned, with texture coordinates up to (u, v).
+  void DrawTileImage(float x, float y, float w, float h, float u, float v, float angle, unsigned image);
+  // Binds image for DrawCurrentImage (0: texturing off).
+  void SetCurrentImage(unsigned image);
+  void DrawCurrentImage(float x, float y, float w, float h, float angle, bool Center, bool Tile);
+  // Adds the rectangle to the sprite batch (nothing without one); angle, Center and Tile unused.
+  void DrawCurrentImage2(float x, float y, float w, float h, float angle, bool Center, bool Tile);
+  // A textured polygon: vertex i at vertex[i] with texture coordinate Tex[i]; the texture matrix is
+  // turned by TexAngle about the texture's centre, moved by Trans and scaled by Scale, and stays so.
+  void PolygonTexture(float x, float y, float AngleRotateDeg, float TexAngle, TGLPoint Trans, TGLPoint Scale,
+                      const TGLPointArray& vertex, const TGLPointArray& Tex, unsigned image);
+  int GetImageWidth(unsigned image);
+  int GetImageHeight(unsigned image);
+  void DeleteImage(unsigned image) { FreeImage(image); }
+
+  // --- saving textures and the window (each file written whole or not at all; false with the reason
+  // in words in Error)
+  // A 32-bit BMP; the texture's first row becomes the picture's bottom row.
+  bool SaveImage(const QString& Filename, unsigned Texture, QString* Error = nullptr);
+  // A PNG with alpha, rows as SaveImage.
+  bool SaveImageAsPNG(const QString& Filename, unsigned Im, QString* Error = nullptr);
+  // The raw format: the texture's RGBA rows as read, then width, height and format.
+  bool SaveRAWTexture(const QString& Filename, unsigned Texture, QString* Error = nullptr);
+  // At the end of the current frame, Bmp becomes its top-left AWidth x AHeight pixels (24-bit). Bmp
+  // must outlive the frame.
+  void ScreenShot(QImage& Bmp, int AWidth, int AHeight);
+
+  // --- animation from a sheet of frames
+  bool LoadAnimation(const QString& Filename, int w, int h, int dw, int dh, TGLAnim& An, bool LoadFromRes);
+  // Draws the current frame as a dw x dw square centred on (x, y), turned, and moves to the next one.
+  void DrawAniFrame(float x, float y, float angle, TGLAnim& An);
+
+  // --- sprite batch: drawn once at the end of each frame, then emptied
+  void SetSpriteBatch(std::unique_ptr<TVBOSprite> Batch);
+  TVBOSprite* VBOSprite() const { return fSprites.get(); }
 
   // --- text from glyph outlines
   void SetTextStyle(const QString& NameFont, int size, TFontStyles style);
   void KillFont();
   // Baseline origin at (x, y), turned by angle degrees about it.
   void TextOut(float x, float y, const QString& text, float angle);
+  // Text from a glyph atlas: character c is cell (c mod 16, c div 16) of a 16 x 16 grid over the
+  // texture Font, drawn wchar x hchar from the pen; a CR starts a new line.
+  void TextOutUseImageFont(float x, float y, const QString& text, unsigned Font, float angle, float wchar,
+                           float hchar);
   // Width of text at the current size in pixels.
   float TextAdvance(const QString& text);
   // Display lists of glyphs made so far.
@@ -174,7 +280,15 @@ class TGLEngine {
   TGLMatrix ModelView() const;
   QString InfoLog(unsigned handle, bool program);
 
+  void TexturedQuad(float x0, float y0, float w, float h, float u1, float v1, float u2, float v2);
+  // The texture's RGBA rows in its own order; null for a name without a picture.
+  QImage TextureRowsAsRead(unsigned Texture);
+  QSize TextureSize(unsigned image);
+
   TGLHost* fHost = nullptr;
+  std::unique_ptr<TVBOSprite> fSprites;
+  QImage* fScreenShot = nullptr;
+  QSize fScreenShotSize;
   TGLTessStore fTess;
   std::array<TGLPoint3D, EdgePointCapacity> fEdgePoints{};
   std::unique_ptr<TGLGlyphCache> fGlyphs;

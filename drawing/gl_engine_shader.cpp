@@ -1,18 +1,13 @@
 // Shader programs and render to texture of the OpenGL engine.
 
-#include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
+#include <QFile>
 
 #include "drawing/gl_engine.h"
+#include "drawing/gl_functions.h"
 #include "drawing/gl_host.h"
 #include "foundation/logger.h"
 
 namespace {
-
-QOpenGLExtraFunctions* Fx() {
-  QOpenGLContext* c = QOpenGLContext::currentContext();
-  return c != nullptr ? c->extraFunctions() : nullptr;
-}
 
 void ClearErrors() {
   while (glGetError() != GL_NO_ERROR) {
@@ -85,6 +80,36 @@ int TGLEngine::ShaderCreateFromString(const QByteArray& SFragment, const QByteAr
   return result;
 }
 
+int TGLEngine::ShaderCreateFromStrings(const QStringList& SLFragment, const QStringList& SLVertex) {
+  const QString newline = QStringLiteral("\n");
+  return ShaderCreateFromString(SLFragment.join(newline).toLocal8Bit(), SLVertex.join(newline).toLocal8Bit());
+}
+
+int TGLEngine::ShaderCreateFromFile(const QString& FragmentShaderFileName,
+                                    const QString& VertexShaderFileName) {
+  if (!QFile::exists(FragmentShaderFileName) || !QFile::exists(VertexShaderFileName)) return -1;
+  QStringList texts[2];
+  const QString names[2] = {FragmentShaderFileName, VertexShaderFileName};
+  const auto tooLarge = [this](const QString& name) {
+    ErrorInfo =
+        QStringLiteral("The shader file %1 is larger than %2 bytes.").arg(name).arg(MaxShaderFileSize);
+    return -1;
+  };
+  for (int i = 0; i < 2; ++i) {
+    QFile f(names[i]);
+    // A shader is a page of text: anything larger is not one, and is not read into memory.
+    if (f.size() > MaxShaderFileSize) return tooLarge(names[i]);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      ErrorInfo = QStringLiteral("The shader file %1 cannot be read: %2").arg(names[i], f.errorString());
+      return -1;
+    }
+    const QByteArray bytes = f.read(MaxShaderFileSize + 1);
+    if (bytes.size() > MaxShaderFileSize) return tooLarge(names[i]);
+    texts[i] = QString::fromLocal8Bit(bytes).split(QLatin1Char('\n'));
+  }
+  return ShaderCreateFromStrings(texts[0], texts[1]);
+}
+
 void TGLEngine::ShaderDelete(int n) {
   if (QOpenGLExtraFunctions* f = Fx(); f != nullptr && n > 0) f->glDeleteProgram(static_cast<GLuint>(n));
 }
@@ -133,6 +158,18 @@ void TGLEngine::ShaderSetUniform(const char* uniform, int value0) {
   if (CurrentShader > 0) SetUniform1i(GetUniformLocation(CurrentShader, uniform), value0);
 }
 
+void TGLEngine::ShaderSetUniform(const char* uniform, bool value0) {
+  if (CurrentShader > 0) SetUniformBool(GetUniformLocation(CurrentShader, uniform), value0);
+}
+
+void TGLEngine::ShaderSetUniform(const char* uniform, const TGLPoint3D& value0) {
+  if (CurrentShader > 0) SetUniform3f(GetUniformLocation(CurrentShader, uniform), value0);
+}
+
+void TGLEngine::ShaderSetUniform(const char* uniform, int cnt, const TGLPoint3D* points) {
+  if (CurrentShader > 0) SetUniform3fv(GetUniformLocation(CurrentShader, uniform), cnt, points);
+}
+
 unsigned TGLEngine::CreateImage(int w, int h, bool withmipmap) {
   GLuint name = 0;
   glGenTextures(1, &name);
@@ -177,16 +214,11 @@ void TGLEngine::EndRenderToTex() {
 }
 
 QImage TGLEngine::GetImage32FromImage(unsigned Im) {
-  glBindTexture(GL_TEXTURE_2D, Im);
-  GLint w = 0;
-  GLint h = 0;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-  if (w <= 0 || h <= 0) return QImage();
-  QImage picture(w, h, QImage::Format_RGBA8888_Premultiplied);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.bits());
-  glBindTexture(GL_TEXTURE_2D, 0);
-  // The texture's first row is the bottom of the drawn picture.
+  const QImage rows = TextureRowsAsRead(Im);
+  if (rows.isNull()) return QImage();
+  // A render target holds what blending left: premultiplied. Its first row is the bottom of the
+  // drawn picture.
+  const QImage picture(rows.constBits(), rows.width(), rows.height(), rows.bytesPerLine(),
+                       QImage::Format_RGBA8888_Premultiplied);
   return picture.mirrored(false, true).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

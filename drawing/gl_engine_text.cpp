@@ -37,3 +37,28 @@ float TGLEngine::TextAdvance(const QString& text) {
 int TGLEngine::TextListCount() const {
   return fGlyphs ? fGlyphs->ListCount() : 0;
 }
+
+void TGLEngine::TextOutUseImageFont(float x, float y, const QString& text, unsigned Font, float angle,
+                                    float wchar, float hchar) {
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, Font);
+  glPushMatrix();
+  glTranslatef(x, y, 0);
+  glRotatef(angle, 0, 0, 1);
+  float penX = 0;
+  float penY = 0;
+  for (const char32_t code : text.toUcs4()) {
+    if (code == 13) {
+      penX = 0;
+      penY += hchar;
+      continue;
+    }
+    const float col = static_cast<float>(code % 16) / 16;
+    const float row = static_cast<float>(code / 16) / 16;
+    TexturedQuad(penX, penY, wchar, hchar, col, row, col + 1.0f / 16, row + 1.0f / 16);
+    penX += wchar;
+  }
+  glPopMatrix();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_TEXTURE_2D);
+}

@@ -27,6 +27,11 @@ class TGLHost {
   virtual void GLPresent() = 0;
   // The last finished frame, multisampling resolved.
   virtual QImage GLGrab() = 0;
+  // Frames wait for the screen's refresh (1) or not (0). A control whose context exists already
+  // keeps the refresh wait it was made with.
+  virtual void GLSetSwapInterval(int Interval) { SwapInterval = Interval; }
+  // The last wish of GLSetSwapInterval; -1 before any.
+  int SwapInterval = -1;
 
   // The canvas that draws on the control and receives its mouse and key events; set and cleared by
   // the canvas.

@@ -1,6 +1,7 @@
 #include "drawing/gl_picture_loaders.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -63,6 +64,42 @@ std::optional<TGLTexturePicture> LoadTexturePicture(const QString& FileName) {
                       QStringLiteral("PNG Unit"));
   if (ending == QLatin1String(".TGA")) return LoadTGAPicture(FileName);
   return std::nullopt;
+}
+
+QString GLResourceName(const QString& FileName) {
+  return QFileInfo(FileName).fileName().section(QLatin1Char('.'), 0, 0);
+}
+
+QString GLResourcePath(const QString& Kind, const QString& FileName) {
+  return QStringLiteral(":/gl/%1/%2").arg(Kind, GLResourceName(FileName));
+}
+
+std::optional<TGLTexturePicture> LoadTexturePictureFromResource(const QString& FileName) {
+  struct TKind {
+    const char* ending;
+    const char* kind;
+    const char* caption;
+  };
+  static constexpr TKind kinds[] = {
+      {".BMP", "BMP", "BMP Texture"}, {".JPG", "JPEG", "JPG Texture"}, {".TGA", "TGA", "TGA Texture"}};
+  const QString ending = FileName.right(4).toUpper();
+  const QString name = GLResourceName(FileName);
+  for (const TKind& k : kinds) {
+    if (ending != QLatin1String(k.ending)) continue;
+    const QString path = GLResourcePath(QLatin1String(k.kind), FileName);
+    if (!QFile::exists(path)) {
+      ShowMessageBox(QLatin1String(k.caption), QStringLiteral("File not found in resource - ") + name,
+                     mbError);
+      return std::nullopt;
+    }
+    if (ending == QLatin1String(".TGA")) return LoadTGAPicture(path);
+    if (ending == QLatin1String(".JPG"))
+      return LoadWithQt(path, "jpeg", QStringLiteral("Couldn't load JPG Resource - \"%1\"").arg(name),
+                        QStringLiteral("BMP Unit"));
+    return LoadWithQt(path, "bmp", QStringLiteral("Unable to read from resource - ") + name,
+                      QStringLiteral("BMP Unit"));
+  }
+  return LoadTexturePicture(FileName);
 }
 
 std::optional<TGLTexturePicture> LoadTGAPicture(const QString& FileName) {

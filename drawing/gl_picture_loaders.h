@@ -24,6 +24,13 @@ struct TGLTexturePicture {
 // and for a file that cannot be used (after its message).
 std::optional<TGLTexturePicture> LoadTexturePicture(const QString& FileName);
 std::optional<TGLTexturePicture> LoadTGAPicture(const QString& FileName);
+// The program's own pictures: a resource's name is the file name (without folders) up to its first
+// ".", and the resource of kind Kind ("BMP", "JPEG", "TGA", "GL") and that name is the Qt resource
+// ":/gl/<Kind>/<name>".
+QString GLResourceName(const QString& FileName);
+QString GLResourcePath(const QString& Kind, const QString& FileName);
+// The resource of the kind the file's ending names; PNG pictures come from the file itself.
+std::optional<TGLTexturePicture> LoadTexturePictureFromResource(const QString& FileName);
 // The engine's raw format: the pixel bytes, then width, height and format as 16-bit little-endian
 // numbers. Raises EInOutError when the file cannot be read or does not hold what it declares.
 TGLTexturePicture LoadRAWPicture(const QString& FileName);

@@ -63,6 +63,15 @@ struct TOwner : TAdvGridHost, TAdvGridEditorHost {
     }
     return nullptr;
   }
+  QWidget* GridGetCellEditor(int Col, int Row, int ID, QWidget* Parent) override {
+    CellAsks.push_back({Col, Row});
+    return TAdvGridEditorHost::GridGetCellEditor(Col, Row, ID, Parent);
+  }
+  void GridPrepareCellEdit(int Col, int Row, int ID, QWidget* Editor) override {
+    CellPrepared.push_back({Col, Row});
+    TAdvGridEditorHost::GridPrepareCellEdit(Col, Row, ID, Editor);
+  }
+  std::vector<std::pair<int, int>> CellAsks, CellPrepared;
   TGridEditorKind GridEditorKind(int ID, int DataType) override {
     return ID == idAction ? gekButton : TAdvGridEditorHost::GridEditorKind(ID, DataType);
   }
@@ -159,6 +168,71 @@ TEST_F(AdvGridEditTest, ATrackBarEditorTakesAndGivesTheValue) {
   slider->setValue(7);
   EXPECT_EQ(TAdvGridDelegate::EditorText(slider), "7");
   EXPECT_EQ(grid->Model().CellText(idLevel), "7");
+}
+
+// The owner names and prepares editors per cell, by column and row; the field's own questions
+// follow from them.
+TEST_F(AdvGridEditTest, EditorsAreAskedForByColumnAndRow) {
+  grid->EditIDNow(idLevel);
+  ASSERT_NE(qobject_cast<QSlider*>(grid->Editor()), nullptr);
+  const std::pair<int, int> cell{1, grid->Model().RowOfID(idLevel)};
+  const std::vector<std::pair<int, int>> once{cell};
+  EXPECT_EQ(owner.CellAsks, once);
+  EXPECT_EQ(owner.CellPrepared, once);
+}
+
+// The cursor keys go from editable cell to editable cell down the value column and stop at its
+// ends: the captions are no cells to go on to.
+TEST_F(AdvGridEditTest, CursorMovesBetweenEditableCellsAndStopsAtTheEnds) {
+  struct TStep {
+    bool down;
+    int expect;
+  };
+  grid->EditIDNow(idChoice);
+  const TStep steps[] = {{true, idAction},  {true, idLevel}, {true, idLevel}, {false, idAction},
+                         {false, idChoice}, {false, idName}, {false, idName}};
+  for (const TStep& s : steps) {
+    if (s.down)
+      grid->CursorDown();
+    else
+      grid->CursorUp();
+    EXPECT_EQ(grid->currentIndex().data(TAdvGridModel::FieldIdRole).toInt(), s.expect);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+  }
+}
+
+TEST_F(AdvGridEditTest, BlackBackgroundIsKeptAsTheColourBesideIt) {
+  TAdvGridModel& m = grid->Model();
+  m.SetCellBgColor(idName, 1, Qt::black);
+  const QModelIndex value = m.index(m.RowOfID(idName), 1);
+  EXPECT_EQ(value.data(Qt::BackgroundRole).value<QColor>(), QColor(1, 0, 0));
+  const QImage shot = grid->grab().toImage();
+  const QRect r = grid->visualRect(value).translated(grid->viewport()->pos());
+  EXPECT_LT(qGray(shot.pixel(r.left() + 2, r.bottom() - 2)), 10);
+  m.ClearCellColors();
+}
+
+// While the rows are rebuilt no cell is selected or edited, neither by a click nor by a call.
+TEST_F(AdvGridEditTest, NoCellIsSelectedWhileTheGridChanges) {
+  const QPersistentModelIndex before = grid->currentIndex();
+  grid->SetChanging(true);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(idChoice, 1));
+  grid->EditIDNow(idLevel);
+  EXPECT_EQ(owner.LastCombo, nullptr);
+  EXPECT_EQ(grid->Editor(), nullptr);
+  EXPECT_EQ(QModelIndex(before), grid->currentIndex());
+  grid->SetChanging(false);
+  bool editedDuringReset = false;
+  const QMetaObject::Connection c =
+      QObject::connect(&grid->Model(), &QAbstractItemModel::modelAboutToBeReset, [&] {
+        grid->EditIDNow(idLevel);
+        editedDuringReset = grid->Editor() != nullptr;
+      });
+  grid->Model().Actualize();
+  QObject::disconnect(c);
+  EXPECT_FALSE(editedDuringReset);
+  grid->EditIDNow(idLevel);
+  EXPECT_NE(grid->Editor(), nullptr);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "appframe/app_message_box_handler.h"
 #include "appframe/emulated_form.h"
@@ -330,6 +332,79 @@ TEST(TaskDialogTest, AssignedButtonsKeepTheirIdentifiers) {
   EXPECT_EQ(td.RadioButtons().at(0).buttonText, QStringLiteral("Later"));
   TModalDriver driver({[](QWidget* modal) { ClickChild(modal, QStringLiteral("Button1")); }});
   EXPECT_EQ(td.Execute(), 150);
+}
+
+}  // namespace
+
+namespace {
+
+QAbstractButton* ButtonWithText(QWidget* w, const QString& text) {
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+// Help is a button like the others: one dialog, and its own answer.
+TEST(TaskDialogTest, HelpEndsTheDialogWithItsOwnAnswer) {
+  TTaskDialog td;
+  TModalDriver driver({[](QWidget* modal) {
+    QAbstractButton* help = ButtonWithText(modal, QStringLiteral("&Help"));
+    ASSERT_NE(help, nullptr);
+    help->click();
+  }});
+  EXPECT_EQ(td.TaskDialog(tdiQuestion, QStringLiteral("Shock"), QStringLiteral("Main"),
+                          QStringLiteral("More"), QString(), MsgDlgButtons({mbOK, mbHelp}), {}, 0, QString()),
+            10);
+  EXPECT_TRUE(driver.Done());
+}
+
+// The old style shows the standard box through Execute too, with the instruction, a blank line and
+// the content, and answers the button chosen there.
+TEST(TaskDialogTest, OldStyleExecuteShowsTheStandardBox) {
+  struct TCase {
+    TMsgDlgButtons2 buttons;
+    const char* click;
+    int answer;
+  };
+  const TCase cases[] = {{MsgDlgButtons({mbYes, mbNo}), "StdButtonNo", mrNo}, {0, "StdButtonOK", mrOk}};
+  for (const TCase& c : cases) {
+    TTaskDialog td;
+    td.UseOldDialogStyle = true;
+    td.Icon = tdiWarning;
+    td.Instruction = QStringLiteral("Main");
+    td.Content = QStringLiteral("More");
+    td.CommonButtons = c.buttons;
+    QString text;
+    TModalDriver driver({[&](QWidget* modal) {
+      EXPECT_EQ(modal->objectName(), QStringLiteral("StandardMessageDlg"));
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) text = box->text();
+      ClickChild(modal, QLatin1String(c.click));
+    }});
+    EXPECT_EQ(td.Execute(), c.answer);
+    EXPECT_EQ(text, QStringLiteral("Main\n\nMore"));
+  }
+}
+
+// A dialog that does not block asks OnExit as well: refused, it shows again with the same buttons.
+TEST(TaskDialogTest, DialogThatDoesNotBlockAsksOnExitBeforeClosing) {
+  TTaskDialog td;
+  td.Instruction = QStringLiteral("Keep?");
+  td.CommonButtons = MsgDlgButtons({mbYes, mbNo});
+  int asked = 0;
+  td.OnExit = [&](QObject*, int, bool& canClose) { canClose = ++asked > 1; };
+  QSignalSpy closed(&td, &TTaskDialog::Closed);
+  EXPECT_EQ(td.Execute(true), 0);
+  for (int round = 1; round <= 2; ++round) {
+    WaitUntil([&] { return td.EmulatedFormObject() && td.EmulatedFormObject()->isVisible(); });
+    ASSERT_NE(td.EmulatedFormObject(), nullptr) << "round " << round;
+    QAbstractButton* yes = ButtonWithText(td.EmulatedFormObject(), QStringLiteral("&Yes"));
+    ASSERT_NE(yes, nullptr) << "round " << round;
+    yes->click();
+  }
+  ASSERT_TRUE(closed.count() == 1 || closed.wait(5000));
+  EXPECT_EQ(closed.at(0).at(0).toInt(), mrYes);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(td.Showing);
 }
 
 }  // namespace
