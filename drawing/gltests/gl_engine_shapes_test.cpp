@@ -38,7 +38,8 @@ TEST_F(ShapesTest, EllipseFillsOrRingsItsRadiiAndTurns) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const QImage p = Frame([&](TGLEngine& e) { e.Ellipse(100, 75, 40, 20, c.whidth, c.angle, 48); });
+    const QImage p = Frame([&](TGLEngine& e) { e.Ellipse(100, 75, 40, 20, c.whidth, c.angle, 48); },
+                           (std::string("gl_ellipse_") + c.name + ".png").c_str());
     for (const QPoint& q : c.ink) EXPECT_TRUE(Ink(p, q.x(), q.y())) << q.x() << "," << q.y();
     for (const QPoint& q : c.blank) EXPECT_FALSE(Ink(p, q.x(), q.y())) << q.x() << "," << q.y();
   }
@@ -47,10 +48,12 @@ TEST_F(ShapesTest, EllipseFillsOrRingsItsRadiiAndTurns) {
 TEST_F(ShapesTest, ArrowHeadIsTwoStrokesOrASolidTriangleAtTheEnd) {
   for (const bool solid : {false, true}) {
     SCOPED_TRACE(solid ? "solid" : "strokes");
-    const QImage p = Frame([&](TGLEngine& e) {
-      e.LineWidth(2);
-      e.Arrow(20, 75, 120, 75, 15, 30, solid);
-    });
+    const QImage p = Frame(
+        [&](TGLEngine& e) {
+          e.LineWidth(2);
+          e.Arrow(20, 75, 120, 75, 15, 30, solid);
+        },
+        solid ? "gl_arrow_solid.png" : "gl_arrow.png");
     EXPECT_TRUE(Ink(p, 60, 75));
     // The strokes run back from the tip at 30 degrees, 13 pixels back and 7 or 8 aside.
     EXPECT_TRUE(InkNear(p, 113, 71));
