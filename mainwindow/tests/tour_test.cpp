@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "testsupport/loopback_http_server.h"
+#include "testsupport/modal_driver.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -191,6 +193,61 @@ TEST_F(TourTest, NextBeforeOnlyHiddenStepsKeepsTheBalloonAndBackStillWorks) {
   main.form.hide();
   b->PlaceBalloon();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !b->isVisible(); }, 5000));
+}
+
+// A modal window (the new-bike wizard, a message) would block the balloon's buttons and hide its
+// own under the balloon: the balloon steps aside while it is up and comes back at the same step.
+TEST_F(TourTest, AModalWindowPutsTheBalloonAsideAndTheTourGoesOnAfterIt) {
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second"
+            "\nmainform|m3|-|TkC|TkC|Three|Third\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1", "m2", "m3"});
+  StartTour("mainform", &main.form);
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  ASSERT_EQ(b->lbTitle->text(), "Two");
+  bool balloonWhileModal = true;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      balloonWhileModal = b->isVisible();
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    QDialog wizard(&main.form);
+    wizard.exec();
+  }
+  EXPECT_FALSE(balloonWhileModal);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  EXPECT_EQ(b->lbTitle->text(), "Two");
+  EXPECT_TRUE(IsTourRunning());
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  EXPECT_EQ(b->lbTitle->text(), "Three");
+  QTest::mouseClick(b->bClose, Qt::LeftButton);
+  EXPECT_FALSE(b->isVisible());
+}
+
+// A tour whose start falls while a modal window is up waits for it.
+TEST_F(TourTest, ATourStartedUnderAModalWindowShowsWhenItCloses) {
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1"});
+  TBallonForm1* b = GetBalloonForm();
+  bool balloonWhileModal = true;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      StartTour("mainform", &main.form);
+      // The start waits for an idle pass, which comes while the dialog runs.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return b->Suspended(); }, 5000));
+      balloonWhileModal = b->isVisible();
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    QDialog wizard(&main.form);
+    wizard.exec();
+  }
+  EXPECT_FALSE(balloonWhileModal);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  EXPECT_EQ(b->lbTitle->text(), "One");
 }
 
 TEST_F(TourTest, TheSwitchesAreKeptAndAUserWhoTurnedToursOffGetsNone) {

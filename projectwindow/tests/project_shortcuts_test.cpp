@@ -146,7 +146,8 @@ TEST(ProjectShortcutsTest, TheListNamesEveryKeySorted) {
   const TLanguageHandler untranslated;
   EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("ToggleCurrentValues")),
             QStringLiteral("Toggle Current Values"));
-  EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("!Open")), QStringLiteral("! Open"));
+  EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("!Open")), QStringLiteral("Open"));
+  EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("!Settings")), QStringLiteral("Settings"));
   EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("*SagPosition")),
             QStringLiteral("Sag Position"));
   const TShortcutTable t = Table();
@@ -155,6 +156,19 @@ TEST(ProjectShortcutsTest, TheListNamesEveryKeySorted) {
   EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
   const QString undo = QKeySequence(K(kCtrl, Qt::Key_Z)).toString(QKeySequence::NativeText) + " : Undo";
   EXPECT_TRUE(lines.contains(undo)) << lines.join('\n').toStdString();
+}
+
+// In a bike window, Delete removes the selected outline point or picture, not files of the open list.
+TEST(ProjectShortcutsTest, TheEnglishListSaysWhatAKeyDoesInABikeWindow) {
+  ASSERT_TRUE(InitLanguage("eng"));
+  const TLanguageHandler& L = *GetLanguageHandler();
+  ASSERT_TRUE(L.HasString("TooManyOpenWindows", true)) << "lng/lang.eng not beside the test";
+  EXPECT_EQ(ShortcutDisplayName(L, "*Delete"), L.GetString("ShortcutDelete"));
+  EXPECT_NE(ShortcutDisplayName(L, "*Delete"), L.GetString("Delete"));
+  for (const QString& line : ShortcutListLines(Table(), L)) {
+    EXPECT_FALSE(line.contains(" : !") || line.contains(" : *")) << line.toStdString();
+    EXPECT_FALSE(line.contains("files")) << line.toStdString();
+  }
 }
 
 }  // namespace
