@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "appframe/idle_manager.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -72,6 +73,19 @@ struct TFormWithButtons {
     form.show();
   }
 };
+
+// Runs a modal dialog over Parent, does WhileUp in it, and tells whether the balloon showed then.
+bool BalloonShownUnderAModalWindow(QWidget& Parent, const std::function<void()>& WhileUp) {
+  bool shown = true;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    if (WhileUp) WhileUp();
+    shown = GetBalloonForm()->isVisible();
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  QDialog wizard(&Parent);
+  wizard.exec();
+  return shown;
+}
 
 TEST_F(TourTest, StepLinesSplitIntoFieldsAndOnlyTheExactHeaderCounts) {
   const TTourStep s = ParseTourStep("sbNew||-|TitleK||DescrK|New bike|Starts a bike | with a bar ");
@@ -208,16 +222,7 @@ TEST_F(TourTest, AModalWindowPutsTheBalloonAsideAndTheTourGoesOnAfterIt) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
   QTest::mouseClick(b->bNext, Qt::LeftButton);
   ASSERT_EQ(b->lbTitle->text(), "Two");
-  bool balloonWhileModal = true;
-  {
-    testsupport::TModalDriver driver({[&](QWidget* modal) {
-      balloonWhileModal = b->isVisible();
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-    }});
-    QDialog wizard(&main.form);
-    wizard.exec();
-  }
-  EXPECT_FALSE(balloonWhileModal);
+  EXPECT_FALSE(BalloonShownUnderAModalWindow(main.form, {}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
   EXPECT_EQ(b->lbTitle->text(), "Two");
   EXPECT_TRUE(IsTourRunning());
@@ -233,19 +238,11 @@ TEST_F(TourTest, ATourStartedUnderAModalWindowShowsWhenItCloses) {
   LoadTourFile();
   TFormWithButtons main({"m1"});
   TBallonForm1* b = GetBalloonForm();
-  bool balloonWhileModal = true;
-  {
-    testsupport::TModalDriver driver({[&](QWidget* modal) {
-      StartTour("mainform", &main.form);
-      // The start waits for an idle pass, which comes while the dialog runs.
-      EXPECT_TRUE(QTest::qWaitFor([&] { return b->Suspended(); }, 5000));
-      balloonWhileModal = b->isVisible();
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-    }});
-    QDialog wizard(&main.form);
-    wizard.exec();
-  }
-  EXPECT_FALSE(balloonWhileModal);
+  EXPECT_FALSE(BalloonShownUnderAModalWindow(main.form, [&] {
+    StartTour("mainform", &main.form);
+    // The start waits for an idle pass, which comes while the dialog runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->Suspended(); }, 5000));
+  }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
   EXPECT_EQ(b->lbTitle->text(), "One");
 }
