@@ -80,6 +80,15 @@ class ProjectWindowTest : public ::testing::Test {
     if (w) Settle();
     return w;
   }
+  // Opens file with the window-settings line, shows it at size and waits for its first drawing.
+  static TProjectWindow* OpenAt(const QString& file, QSize size, const QString& line = QString()) {
+    TProjectWindow* w = TProjectWindow::OpenFile(file, line);
+    if (!w) return nullptr;
+    w->resize(size);
+    w->show();
+    WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
+    return w;
+  }
 };
 
 TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
@@ -368,12 +377,8 @@ TEST_F(ProjectWindowTest, AReopenedBikeKeepsItsPaneLayoutAndEveryPaneUsable) {
                          {"maximised after showing", {1000, 650}, {1600, 1000}},
                          {"smaller screen", {1280, 720}, {1280, 720}}};
   for (const TCase& c : cases) {
-    TProjectWindow* w = TProjectWindow::OpenFile(path);
+    TProjectWindow* w = OpenAt(path, c.shownAt);
     ASSERT_NE(w, nullptr) << c.what;
-    w->resize(c.shownAt);
-    w->show();
-    ASSERT_TRUE(
-        projectwindowtests::WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }));
     w->resize(c.finalSize);
     Settle();
     const QList<int> s = w->MainSplitter()->sizes();
@@ -395,11 +400,8 @@ TEST_F(ProjectWindowTest, AStoredSqueezedLayoutOpensWithReadablePanes) {
   const QString line = QStringLiteral(
       "0 0 0 0 0 -1 0 0 1 0 1 0 0 0 1 0 P:BB D:[] C:[] G:LEVRAT S:[0.072 0.250 0.250 0.000 0.060] "
       "O:[IMGKA=0] X:[];Window settings");
-  TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(0), line);
+  TProjectWindow* w = OpenAt(projectwindowtests::SampleBikeFiles().value(0), QSize(1600, 1000), line);
   ASSERT_NE(w, nullptr);
-  w->resize(1600, 1000);
-  w->show();
-  ASSERT_TRUE(projectwindowtests::WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }));
   Settle();
   const QList<int> s = w->MainSplitter()->sizes();
   ASSERT_EQ(s.size(), 3);
