@@ -159,13 +159,14 @@ std::array<int, 3> TProjectWindow::PaneMinimumWidths(int Total) {
   const QList<int> s = fSplitter->sizes();
   const auto shown = [&s](int i) { return s.value(i) > 0; };
   // The grid needs room for its captions and a value; the graph for its axis numbers and a curve.
-  // The bike keeps half the width, so on a narrow window the two share three quarters of what is
-  // left, and the user still chooses how the rest is split.
+  // The bike keeps half the width, so on a window too narrow for both the two share three quarters
+  // of what is left, and the user still chooses how the rest is split.
   const int bike = (Total + 1) / 2;
   int graphs = shown(0) ? ScaleToCurrentDPI(240) : 0;
   int grid = shown(2) ? ScaleToCurrentDPI(380) : 0;
-  const int room = std::max(Total - bike, 0) * 3 / 4;
-  if (graphs + grid > room) {
+  const int rest = std::max(Total - bike, 0);
+  if (graphs + grid > rest) {
+    const int room = rest * 3 / 4;
     graphs = int(int64_t(room) * graphs / (graphs + grid));
     grid = room - graphs;
   }
