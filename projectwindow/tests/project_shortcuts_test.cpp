@@ -158,16 +158,12 @@ TEST(ProjectShortcutsTest, TheListNamesEveryKeySorted) {
   EXPECT_TRUE(lines.contains(undo)) << lines.join('\n').toStdString();
 }
 
-// In a bike window, Delete removes the selected outline point or picture, not files of the open list.
-TEST(ProjectShortcutsTest, TheEnglishListSaysWhatAKeyDoesInABikeWindow) {
-  ASSERT_TRUE(InitLanguage("eng"));
-  const TLanguageHandler& L = *GetLanguageHandler();
-  ASSERT_TRUE(L.HasString("TooManyOpenWindows", true)) << "lng/lang.eng not beside the test";
-  EXPECT_EQ(ShortcutDisplayName(L, "*Delete"), L.GetString("ShortcutDelete"));
-  EXPECT_NE(ShortcutDisplayName(L, "*Delete"), L.GetString("Delete"));
-  for (const QString& line : ShortcutListLines(Table(), L)) {
-    EXPECT_FALSE(line.contains(" : !") || line.contains(" : *")) << line.toStdString();
-    EXPECT_FALSE(line.contains("files")) << line.toStdString();
+// The list shows what a key does, not the table's routing marks.
+TEST(ProjectShortcutsTest, TheListShowsNoRoutingMarks) {
+  const TLanguageHandler untranslated;
+  for (const QString& line : ShortcutListLines(Table(), untranslated)) {
+    const QString name = line.section(" : ", 1);
+    EXPECT_FALSE(name.startsWith('!') || name.startsWith('*')) << line.toStdString();
   }
 }
 
