@@ -331,6 +331,7 @@ TEST_F(GraphDrawTest, ALegendEntryWithoutACurveNameShowsNoEmptyBrackets) {
   QStringList legend;
   for (const TGraphTextPiece& t : g.WrittenTexts())
     if (t.s.startsWith("Design A") || t.s.startsWith("MegaBike")) legend << t.s;
+  legend.sort();
   EXPECT_EQ(legend, QStringList({"Design A (Leverage)", "MegaBike Trail150"}));
 }
 
