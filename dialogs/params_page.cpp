@@ -135,7 +135,14 @@ TParamsPage::TParamsPage(QWidget* parent) : QWidget(parent) {
   lbRefreshNote->hide();
   grid->addWidget(bRefreshGeo, row, 1);
   grid->addWidget(lbRefreshNote, row, 2);
-  grid->setRowStretch(row + 1, 1);
+  // What an entry did to the other fields, so that none changes behind the user's back.
+  lbChangedNote = new QLabel(this);
+  lbChangedNote->setObjectName(QStringLiteral("lbChangedNote"));
+  lbChangedNote->setTextFormat(Qt::PlainText);
+  lbChangedNote->setWordWrap(true);
+  lbChangedNote->hide();
+  grid->addWidget(lbChangedNote, row + 1, 0, 1, 3);
+  grid->setRowStretch(row + 2, 1);
 
   Combo(pfShockLength)->addItems(ShockSizes);
   Combo(pfRWSize)->addItems(TyreSizes);
@@ -363,10 +370,13 @@ void TParamsPage::RefreshGeometry() {
 }
 
 void TParamsPage::PageEntry() {
+  lbChangedNote->hide();
   EnableParamsByGroups();
   FillParamsPage();
   TInchEdit* rear = Edit(pfRTravel);
-  if (rear->text() != QStringLiteral("...") && Zero(FieldState(pfRTravel).Value)) rear->SetValue(100);
+  // A closed field shows nothing: a made-up travel beside the bike's own would mislead.
+  if (rear->isEnabled() && rear->text() != QStringLiteral("...") && Zero(FieldState(pfRTravel).Value))
+    rear->SetValue(100);
   if (UseHelper && fHelper) {
     const TTemplateEdit edit = BikeParams.Edit;
     const TTemplateFrameShape shape = BikeParams.FrameShape;
@@ -392,7 +402,51 @@ void TParamsPage::SizeEditEnter(TParamField F) {
   lastVal = FieldText(F);
 }
 
+QString TParamsPage::FieldCaption(TParamField F) const {
+  QString key = QString::fromLatin1(ParamFieldInfo(F).LabelKey);
+  if (F == pfBBDrop) key = QStringLiteral("BBDrop");
+  if (F == pfStack) key = QStringLiteral("Stack");
+  return QLatin1Char('"') + DlgText(key) + QLatin1Char('"');
+}
+
 void TParamsPage::SizeEditExit(TParamField F) {
+  if (F == pfShockLength) {
+    // An entry that is no shock size is refused, and nothing follows from it.
+    double length = 0.0;
+    double stroke = 0.0;
+    const QString typed = FieldText(F);
+    TFrameCalculator::GetShockLengthAndStroke(typed, length, stroke);
+    if (!typed.isEmpty() && Zero(length)) {
+      SetFieldText(F, lastVal);
+      lbChangedNote->setText(DlgText(QStringLiteral("ShockLengthUnreadable")).arg(typed));
+      lbChangedNote->show();
+      return;
+    }
+  }
+  std::array<QString, kParamFieldCount> before;
+  for (int f = 0; f < kParamFieldCount; ++f) before[static_cast<size_t>(f)] = FieldText(TParamField(f));
+  ApplyFieldLinks(F);
+  QStringList emptied;
+  QStringList set;
+  for (int f = 0; f < kParamFieldCount; ++f) {
+    const QString now = FieldText(TParamField(f));
+    const QString& was = before[static_cast<size_t>(f)];
+    if (f == F || now == was) continue;
+    (now.isEmpty() ? emptied : set) << FieldCaption(TParamField(f));
+  }
+  QStringList told;
+  if (!emptied.isEmpty())
+    told << DlgText(QStringLiteral("FieldsEmptiedBy"))
+                .arg(FieldCaption(F), emptied.join(QStringLiteral(", ")));
+  if (!set.isEmpty())
+    told << DlgText(QStringLiteral("FieldsSetBy")).arg(FieldCaption(F), set.join(QStringLiteral(", ")));
+  if (!told.isEmpty()) {
+    lbChangedNote->setText(told.join(QLatin1Char(' ')));
+    lbChangedNote->show();
+  }
+}
+
+void TParamsPage::ApplyFieldLinks(TParamField F) {
   if (EmptiedWhenZero(F) && Edit(F) && !FieldText(F).isEmpty() && Zero(Edit(F)->Value()))
     SetFieldText(F, QString());
   const QString text = FieldText(F);

@@ -58,6 +58,8 @@ class TParamsPage : public QWidget {
   TInchEdit* Edit(TParamField F) const;
   QComboBox* Combo(TParamField F) const;
   QLabel* RefreshNote() const { return lbRefreshNote; }
+  // Says what the last entry did to other fields, or why it was refused.
+  QLabel* ChangedNote() const { return lbChangedNote; }
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -67,6 +69,10 @@ class TParamsPage : public QWidget {
   QString FieldText(TParamField F) const;
   void SetFieldText(TParamField F, const QString& Text);
   void SetLength(TParamField F, double Mm);
+  // The fields that follow from F emptied or set, as leaving F after a change does.
+  void ApplyFieldLinks(TParamField F);
+  // The label of F in quotes.
+  QString FieldCaption(TParamField F) const;
   void UpdateTubeFields();
   void PutDefaults();
 
@@ -76,5 +82,6 @@ class TParamsPage : public QWidget {
   QLabel* lbStack;
   QPushButton* bRefreshGeo;
   QLabel* lbRefreshNote;
+  QLabel* lbChangedNote;
   std::unique_ptr<TFrameCalculator> fHelper;
 };

@@ -14,6 +14,14 @@ namespace {
 
 constexpr int kSnapDistance = 6;  // pixels
 
+// The unit written after a curve's value; percentages and angles carry theirs in the number.
+QString UnitSuffix(const TGraphItem& item) {
+  const TNumMode m = item.Style.YNumMode;
+  const QString dim = item.YAxleDim.trimmed();
+  if (m == nmPercent || m == nmDeg || dim.isEmpty() || dim == QLatin1String("%")) return QString();
+  return QLatin1Char(' ') + dim;
+}
+
 }  // namespace
 
 QString TGraphDraw::XName() const {
@@ -55,6 +63,7 @@ QString TGraphDraw::HintLine(const TGraphItem& item, double x) const {
   } else {
     line = FormatHintValue(item, item.Values, x, true);
   }
+  line += UnitSuffix(item);
   if (!item.BikeName.isEmpty()) line += QStringLiteral(" - ") + item.BikeName;
   return line;
 }
@@ -93,7 +102,8 @@ void TGraphDraw::Snap(double x, int X, int Y, TGraphMouseReply& reply) {
   fSnapGroupNo = item.Group == ggOne ? 1 : 2;
   fSnapXIndex = bestIndex;
   reply.Cursor = Qt::PointingHandCursor;
-  reply.Hint = Format(u"(%s: %s ; %s: %f)", XName(), LengthToStr(false, false, fSnapX), item.YAxle, fSnapY);
+  reply.Hint = Format(u"(%s: %s ; %s: %f", XName(), LengthToStr(false, false, fSnapX), item.YAxle, fSnapY) +
+               UnitSuffix(item) + QLatin1Char(')');
 }
 
 bool TGraphDraw::DragTo(int X, int Y) {

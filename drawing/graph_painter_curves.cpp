@@ -147,7 +147,10 @@ void TGraphPainter::DrawLegendEntry(const TGraphItem& item, TColor color) {
   const int h = fLegendFont.Height;
   const int length = W / 20 < 16 ? 15 : W / 20;
   Bar(fBikeNameX, fBikeNameY + h / 2, fBikeNameX + length, fBikeNameY + h / 2, WindowColor(color), 1);
-  const QString text = item.BikeName + QStringLiteral(" (") + item.YAxle + QLatin1Char(')');
+  // A curve without its own name is told by the bike's name alone.
+  const QString curve = item.YAxle.trimmed();
+  const QString text =
+      curve.isEmpty() ? item.BikeName : item.BikeName + QStringLiteral(" (") + curve + QLatin1Char(')');
   WriteText(fBikeNameX + length + 3, fBikeNameY, text, fLegendFont, color);
   fBikeNameY -= h * 4 / 3;
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/balloon_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -47,6 +48,12 @@ QWidget* ShowingControl(QWidget* Form, const QString& Name) {
   for (QWidget* w : Form->findChildren<QWidget*>(Name))
     if (w->isVisible()) return w;
   return nullptr;
+}
+
+// A window that blocks the others while it shows (a dialog run with exec, a message box).
+bool IsModalWindow(QObject* o) {
+  auto* w = qobject_cast<QWidget*>(o);
+  return w && w->isWindow() && w->isModal();
 }
 
 QLabel* PlainLabel(QWidget* parent, const QString& name) {
@@ -132,6 +139,30 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
   fSides = BalloonSides(QRect(), size(), QRect(0, 0, kWidth * 4, kHeight * 4));
   setMask(BalloonRegion(kWidth, kHeight, fSides));
   DrawOutline();
+  qApp->installEventFilter(this);
+}
+
+bool TBallonForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  const QEvent::Type t = Event->type();
+  if ((t == QEvent::Show || t == QEvent::Hide) && Watched != this && IsModalWindow(Watched)) {
+    if (t == QEvent::Show && isVisible())
+      SuspendForModal();
+    else if (t == QEvent::Hide && fSuspended)
+      // The modal window is still counted while it hides.
+      QTimer::singleShot(0, this, &TBallonForm1::ResumeAfterModal);
+  }
+  return TBaseForm::eventFilter(Watched, Event);
+}
+
+void TBallonForm1::SuspendForModal() {
+  fSuspended = true;
+  hide();
+}
+
+void TBallonForm1::ResumeAfterModal() {
+  if (!fSuspended || fFinished || QApplication::activeModalWidget()) return;
+  fSuspended = false;
+  if (Form && Form->isVisible()) show();
 }
 
 void TBallonForm1::AddPending(const QString& aKey, QWidget* aForm) {
@@ -309,7 +340,7 @@ void TBallonForm1::showEvent(QShowEvent* e) {
   SetIcons();
   fFinished = false;
   gStartQueued = false;
-  fShownN = 0;
+  fShownN = N;
   fNeedShape = true;
   cbGoogleTrans->setText(Tr(QStringLiteral("GoogleTranslate"), QStringLiteral("Google Translate")));
   TLanguageHandler* lh = GetLanguageHandler();
@@ -337,6 +368,7 @@ void TBallonForm1::closeEvent(QCloseEvent* e) {
     return;
   }
   fFinished = true;
+  fSuspended = false;
   Timer1->stop();
   SetTourClosed(true);
   SetTourRunning(false);
@@ -378,7 +410,14 @@ void StartTour(const QString& Key, QWidget* Form) {
   gStartQueued = true;
   GetIdleManager()->AddSingleTask(
       [] {
-        if (gBalloon && gStartQueued) gBalloon->show();
+        if (!gBalloon || !gStartQueued) return;
+        // A modal window up now keeps the balloon back until it is gone.
+        if (QApplication::activeModalWidget()) {
+          gStartQueued = false;
+          gBalloon->SuspendForModal();
+          return;
+        }
+        gBalloon->show();
       },
       false, QStringLiteral("startballoon"), gStartDelay, true);
 }

@@ -39,6 +39,10 @@ class TBallonForm1 : public TBaseForm {
   QString TourText(const QString& TextKey, QLabel* Label, const QString& Default);
   void AddPending(const QString& aKey, QWidget* aForm);
   TBalloonSides Sides() const { return fSides; }
+  // A modal window is up (a dialog blocks the balloon's buttons): the balloon steps aside and
+  // comes back at the same step once no modal window is left.
+  bool Suspended() const { return fSuspended; }
+  void SuspendForModal();
 
   QLabel* lbFormTitle;
   QLabel* lbTitle;
@@ -57,6 +61,7 @@ class TBallonForm1 : public TBaseForm {
   void hideEvent(QHideEvent* e) override;
   // Escape closes the balloon like its Close button.
   void reject() override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void DrawOutline();
@@ -72,6 +77,8 @@ class TBallonForm1 : public TBaseForm {
   bool fNeedShape = true;
   bool fInStep = false;
   bool fFinished = false;
+  bool fSuspended = false;
+  void ResumeAfterModal();
 };
 
 // The balloon window, made on first use.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
@@ -76,6 +77,35 @@ bool SplitterCanResize(TSplitterKind Kind, int NewSize, QSize Client, int Stretc
       break;
   }
   return true;
+}
+
+std::array<int, 3> FitPaneWidths(const std::array<int, 3>& Wanted, const std::array<int, 3>& Minimum,
+                                 int Total) {
+  Total = std::max(Total, 0);
+  std::array<int, 3> m{};
+  for (size_t i = 0; i < 3; ++i) m[i] = std::max(Minimum[i], 0);
+  const int minimums = m[0] + m[1] + m[2];
+  if (minimums >= Total) {
+    std::array<int, 3> r{};
+    if (minimums <= 0) return {0, Total, 0};
+    r[0] = int(int64_t(Total) * m[0] / minimums);
+    r[2] = int(int64_t(Total) * m[2] / minimums);
+    r[1] = Total - r[0] - r[2];
+    return r;
+  }
+  // The side panes keep their wish as far as the bike's minimum and their own allow.
+  std::array<int, 3> r{std::max(Wanted[0], m[0]), 0, std::max(Wanted[2], m[2])};
+  const int room = Total - m[1];
+  int over = r[0] + r[2] - room;
+  if (over > 0) {
+    // Each side gives up from what it has above its minimum, in proportion.
+    const int spare0 = r[0] - m[0], spare2 = r[2] - m[2];
+    const int from0 = int(int64_t(over) * spare0 / std::max(spare0 + spare2, 1));
+    r[0] -= from0;
+    r[2] -= over - from0;
+  }
+  r[1] = Total - r[0] - r[2];
+  return r;
 }
 
 TTravelHints TravelScrollHints(const TTravelHintInput& In) {

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <array>
 
 #include "foundation/color_utils.h"
 #include "projectwindow/graph_content_kinds.h"
@@ -40,6 +41,12 @@ enum TSplitterKind { skLeftMid, skMid, skLeft, skRight };
 // client width, the one in the left column between the tool strip's height and 4/5 of the client
 // height (whole-number division). The middle one is always accepted.
 bool SplitterCanResize(TSplitterKind Kind, int NewSize, QSize Client, int StretcherHeight);
+
+// The widths of the three side-by-side panes (graphs, bike, grid) for Total pixels: the Wanted ones
+// where they fit, never a pane below its Minimum; the bike pane takes what the others leave. When
+// even the minimums do not fit, every pane gets its share of Total in proportion to its minimum.
+std::array<int, 3> FitPaneWidths(const std::array<int, 3>& Wanted, const std::array<int, 3>& Minimum,
+                                 int Total);
 
 // The hints of the travel scroll bars.
 struct TTravelHintInput {

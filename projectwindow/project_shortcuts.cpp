@@ -144,10 +144,15 @@ QString WithShortcut(const TShortcutTable& T, const QString& Text, const QString
 }
 
 QString ShortcutDisplayName(const TLanguageHandler& L, const QString& Value) {
-  if (L.HasString(Value, true)) return L.GetString(Value);
+  // The routing marks are the table's own business.
+  QString command = Value;
+  while (command.startsWith(QLatin1Char('!')) || command.startsWith(QLatin1Char('*'))) command.remove(0, 1);
+  // A word that means something else in another window has a text of its own for the list.
+  const QString own = QStringLiteral("Shortcut") + command;
+  if (L.HasString(own, true)) return L.GetString(own);
+  if (L.HasString(command, true)) return L.GetString(command);
   QString name;
-  for (const QChar c : Value) {
-    if (c == QLatin1Char('*')) continue;
+  for (const QChar c : command) {
     if (c == c.toUpper() && !name.isEmpty()) name += QLatin1Char('_');
     name += c;
   }

@@ -65,8 +65,9 @@ TKeyDispatch DispatchKey(const TShortcutTable& T, QKeyCombination Key, bool Grid
 QString ShortcutText(const TShortcutTable& T, const QString& Command, bool All = false);
 // A caption or hint with its key in brackets; Text itself for a command without key.
 QString WithShortcut(const TShortcutTable& T, const QString& Text, const QString& Command);
-// The name of a stored value for the list of keys: its translation when there is one, else its
-// words split at capitals ("ToggleCurrentValues" -> "Toggle Current Values") and translated.
+// The name of a stored value for the list of keys, without its routing mark ("!", "*"): the text of
+// "Shortcut" + command when there is one, else the command's translation, else its words split at
+// capitals ("ToggleCurrentValues" -> "Toggle Current Values") and translated.
 QString ShortcutDisplayName(const TLanguageHandler& L, const QString& Value);
 // The lines "key : name" of every entry, sorted.
 QStringList ShortcutListLines(const TShortcutTable& T, const TLanguageHandler& L);

@@ -659,13 +659,22 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   const int graphs = std::min(ScaleToCurrentDPI(300), total / 4);
   fSplitter->setSizes({graphs, std::max(total - graphs - edit, 0), edit});
   KeepBikeShare();
+  KeepPanesUsable();
   fSplitter->Remember();
   fEditWidth = fSplitter->sizes().value(2);
+  ApplyPaneFractions();
 }
 
 void TProjectWindow::resizeEvent(QResizeEvent* e) {
   TBaseForm::resizeEvent(e);
-  if (fPanesSized) KeepBikeShare();
+  if (!fPanesSized) return;
+  // A loaded layout follows the window to its final size until the user moves a splitter.
+  if (fPaneFractions[0] > 0 || fPaneFractions[1] > 0) {
+    ApplyPaneFractions();
+    return;
+  }
+  KeepBikeShare();
+  KeepPanesUsable();
 }
 
 void TProjectWindow::KeepBikeShare() {

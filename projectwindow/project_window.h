@@ -490,6 +490,13 @@ class TProjectWindow : public TBaseForm,
   void LeavePointEditing();
   // The bike view keeps at least half the splitter's width.
   void KeepBikeShare();
+  // The narrowest the graph, bike and grid panes may be on Total pixels and stay usable: the bike
+  // half of them, the others what they need to be read, shared out when that does not fit; a
+  // hidden pane needs none.
+  std::array<int, 3> PaneMinimumWidths(int Total);
+  // The loaded layout fractions set on the window's present width; every pane kept usable.
+  void ApplyPaneFractions();
+  void KeepPanesUsable();
   void BuildForm();
   QWidget* BuildToolBar(QWidget* Parent);
   void SetUpMouse();
@@ -560,6 +567,9 @@ class TProjectWindow : public TBaseForm,
   std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines
   TLimitedSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
+  // The loaded layout's pane fractions (graphs' right edge, grid's left edge from the right), kept
+  // until the user moves a splitter so that the window's final size gets them.
+  std::array<double, 2> fPaneFractions{};
   QStringList FCurrValueNames;
   QStringList FCurrValues;
   QRect FCurrValuesRect;

@@ -379,6 +379,7 @@ bool TProjectWindow::SplitterCanResize(int Handle, int NewSize) {
 }
 
 void TProjectWindow::SplitterMoved(int) {
+  fPaneFractions = {};  // the user's layout from now on
   fEditWidth = fSplitter->sizes().value(2);
   RedrawAll(false);
 }
@@ -390,6 +391,7 @@ bool TProjectWindow::EditVisible() const {
 void TProjectWindow::ToggleEdit() {
   QList<int> s = fSplitter->sizes();
   if (s.size() != 3) return;
+  fPaneFractions = {};
   const int client = width();
   if (!EditVisible()) {
     const int want = fEditWidth > client / 10 ? fEditWidth : client / 3;

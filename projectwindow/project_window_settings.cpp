@@ -8,13 +8,16 @@
 #include <QSplitterHandle>
 #include <QTabBar>
 #include <cmath>
+#include <cstdint>
 
 #include "bikemodel/frame_calculator.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "projectwindow/bike_view_host.h"
+#include "projectwindow/graph_area_rules.h"
+#include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
-#include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/window_settings_line.h"
 
@@ -127,19 +130,53 @@ void TProjectWindow::ApplyLoadedLayout() {
   LoadedActiveGraph.clear();
   const QStringList f = LoadedSplitterPos.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   LoadedSplitterPos.clear();
-  if (fSplitter->count() != 3) return;
   const auto value = [&f](int i) {
     const double d = i < f.size() ? f[i].toDouble() : 0.0;
     return std::isfinite(d) && std::abs(d) > 1e-9 ? std::clamp(d, 0.0, 1.0) : 0.0;
   };
+  fPaneFractions = {value(0), value(4)};
+  // Before the window is shown its width is not yet the one the fractions were taken from.
+  if (fPanesSized) ApplyPaneFractions();
+}
+
+void TProjectWindow::ApplyPaneFractions() {
+  if (fSplitter->count() != 3 || (fPaneFractions[0] <= 0 && fPaneFractions[1] <= 0)) return;
   const int w = width();
   const int x0 = fSplitter->mapTo(this, QPoint(0, 0)).x();
   QList<int> sizes = fSplitter->sizes();
   const int total = sizes[0] + sizes[1] + sizes[2];
-  if (const double l = value(0); l > 0) sizes[0] = std::max(0, int(std::lround(l * w)) - x0);
-  if (const double r = value(4); r > 0)
+  if (const double l = fPaneFractions[0]; l > 0) sizes[0] = std::max(0, int(std::lround(l * w)) - x0);
+  if (const double r = fPaneFractions[1]; r > 0)
     sizes[2] = std::max(0, int(std::ceil(r * w)) - fSplitter->handleWidth() - (w - x0 - fSplitter->width()));
-  // The bike view takes what the graphs and the grid leave.
-  sizes[1] = std::max(0, total - sizes[0] - sizes[2]);
-  fSplitter->setSizes(sizes);
+  // The bike view takes what the graphs and the grid leave; no pane is squeezed below its need.
+  const std::array<int, 3> fit = FitPaneWidths({sizes[0], 0, sizes[2]}, PaneMinimumWidths(total), total);
+  fSplitter->setSizes({fit[0], fit[1], fit[2]});
+  fSplitter->Remember();
+  fEditWidth = fit[2];
+}
+
+std::array<int, 3> TProjectWindow::PaneMinimumWidths(int Total) {
+  const QList<int> s = fSplitter->sizes();
+  const auto shown = [&s](int i) { return s.value(i) > 0; };
+  // The grid needs room for its captions and a value; the graph for its axis numbers and a curve.
+  // The bike keeps half the width, so on a window too narrow for both the two share three quarters
+  // of what is left, and the user still chooses how the rest is split.
+  const int bike = (Total + 1) / 2;
+  int graphs = shown(0) ? ScaleToCurrentDPI(240) : 0;
+  int grid = shown(2) ? ScaleToCurrentDPI(380) : 0;
+  const int rest = std::max(Total - bike, 0);
+  if (graphs + grid > rest) {
+    const int room = rest * 3 / 4;
+    graphs = int(int64_t(room) * graphs / (graphs + grid));
+    grid = room - graphs;
+  }
+  return {graphs, bike, grid};
+}
+
+void TProjectWindow::KeepPanesUsable() {
+  const QList<int> s = fSplitter->sizes();
+  if (s.size() != 3) return;
+  const int total = s[0] + s[1] + s[2];
+  const std::array<int, 3> fit = FitPaneWidths({s[0], 0, s[2]}, PaneMinimumWidths(total), total);
+  if (fit[0] != s[0] || fit[2] != s[2]) fSplitter->setSizes({fit[0], fit[1], fit[2]});
 }

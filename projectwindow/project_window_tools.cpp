@@ -30,6 +30,7 @@
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
+#include "projectwindow/save_as_path.h"
 #include "projectwindow/shape_editing.h"
 #include "projectwindow/shock_curve_command.h"
 
@@ -549,9 +550,11 @@ bool TProjectWindow::Save() {
 bool TProjectWindow::SaveAs(const QString& FileName) {
   QString name = FileName;
   if (name.isEmpty()) {
-    name = AskFileName ? AskFileName(fBike->FileName)
-                       : QFileDialog::getSaveFileName(this, QString(), fBike->FileName,
-                                                      QStringLiteral("Quivert (*.qvk)"));
+    // A new bike is proposed under its own name in the bike folder.
+    const QString start = SaveAsStartPath(fBike->FileName, fBike->GetName(), GlobalSettings().OpenDir);
+    name = AskFileName
+               ? AskFileName(start)
+               : QFileDialog::getSaveFileName(this, QString(), start, QStringLiteral("Quivert (*.qvk)"));
     if (name.isEmpty()) return false;
   }
   const QString old = fBike->FileName;

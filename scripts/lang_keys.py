@@ -6,8 +6,9 @@ Usage: scripts/lang_keys.py [--check] [--template]
   --check      the same, and exit with 1 when any key is missing (the ctest entry runs this)
   --template   print the missing keys as "Key=" lines to paste into the language file
 
-A key counts as used when it is the first argument, written as a literal, of a translating call
-(TRANSLATORS below), or stands in a table row that the code translates (TABLES below). Keys put
+A key counts as used when it is an argument, written as a literal, of a translating call
+(TRANSLATORS and KEY_ARGUMENTS below), or stands in a table row that the code translates (TABLES and
+KEYED_ROWS below). Keys put
 together at run time (a number appended, a word split off) are not seen here; the runtime check of
 the main window's tests (TLanguageHandler::MissingKeys) covers what the windows show.
 """
@@ -22,13 +23,35 @@ CODE_DIRS = ["foundation", "geometry", "bikemodel", "drawing", "appframe", "proj
 
 # Calls whose first literal argument is a translation key. Short helper names (Tr, T, S) are the
 # file-local wrappers around the language handler.
-TRANSLATORS = ["GetString", "GetSentence", "MsgDlgLangStr", "Tr", "TrWith", "Translate", "T", "S",
+TRANSLATORS = ["DlgText", "DlgText2", "GetString", "GetSentence", "MsgDlgLangStr", "Tr", "TrWith", "Translate", "T", "S",
                "LangStr", "TrKey"]
 # Table rows whose given field (0-based, counting string literals of the row) is a key:
 # file glob -> literal index.
 TABLES = {
     "mainwindow/main_commands.cpp": 1,
 }
+# Helpers that take a key in another place than the first literal: name -> pattern whose group 1 is
+# the key, matched from the call's opening bracket.
+KEY_ARGUMENTS = {
+    "DlgText2": r'\(\s*(?:QStringLiteral\()?"[^"]*"\)?\s*,\s*(?:QStringLiteral\()?"([^"]*)"',
+    "NewLabel": r'\([^,()]+,\s*"([^"]*)"',
+}
+# Tables whose rows span lines or hold keys among other names: file -> patterns whose group 1 is a
+# key shown on the screen.
+KEYED_ROWS = {
+    "dialogs/new_settings_form.cpp": [
+        r'\{"TabSheet\w*",\s*"([^"]+)"\}',              # page captions
+        r'std::tuple\{rb\w+,\s*"[^"]*",\s*"([^"]+)"\}',  # method choices
+        r'TRow\{(?:\w+,\s*){2}(?:"[^"]*",\s*){2}"([^"]+)"',  # calibration choices
+        r'std::pair\{"([^"]+)",',                         # title labels
+    ],
+    "dialogs/up_down.cpp": [r'std::tuple\{\w+,\s*"([^"]+)"'],
+    "dialogs/param_fields.cpp": [r'\{pf\w+,\s*"\w+",\s*"([^"]+)"\}', r'\{pf\w+,\s*"([^"]+)",\s*\d'],
+    "mainwindow/open_form.cpp": [r'\{(?:std::pair\{)?"([^"]+)",\s*cb\w+\}'],
+    "projectwindow/edit_field_table.cpp": [r'\{fld\w+,\s*eg\w+,\s*"([^"]+)"'],
+}
+# Files whose table keys are shown as a sentence: a key with "_" is translated word by word.
+SENTENCE_ROWS = {"projectwindow/edit_field_table.cpp"}
 
 LITERAL = r'(?:QStringLiteral\(|QLatin1String\(|QString::fromLatin1\(|u)?"((?:[^"\\]|\\.)*)"'
 CALL = re.compile(r'(?<![A-Za-z0-9_>.:])(?:GetLanguageHandler\(\)->)?(' + "|".join(TRANSLATORS) +
@@ -68,6 +91,14 @@ def used_keys():
             rel = path.relative_to(ROOT).as_posix()
             text = path.read_text(encoding="utf-8", errors="replace")
             found = [m.group(2) for m in CALL.finditer(text)] + [m.group(2) for m in METHOD_CALL.finditer(text)]
+            for name, pattern in KEY_ARGUMENTS.items():
+                found += re.findall(r'(?<![A-Za-z0-9_])' + name + pattern, text)
+            for pattern in KEYED_ROWS.get(rel, []):
+                for key in re.findall(pattern, text):
+                    if rel in SENTENCE_ROWS and "_" in key:
+                        found += [w for w in key.split("_") if len(w) > 1]
+                    else:
+                        found.append(key)
             field = TABLES.get(rel)
             if field is not None:
                 for row in ROW.finditer(text):

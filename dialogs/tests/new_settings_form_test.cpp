@@ -17,7 +17,6 @@
 #include <cmath>
 
 #include "appframe/inch_edit.h"
-#include "testsupport/modal_driver.h"
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
@@ -29,6 +28,7 @@
 #include "foundation/qv_const.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -280,6 +280,64 @@ TEST_F(WizardTest, ChangedFieldsEmptyTheFieldsThatDependOnThem) {
   EXPECT_NEAR(StrToLength(shock->currentText()), 216, 1e-9);
   EXPECT_NEAR(Edit(pfShockStroke)->Value(), 63, 1e-9);
   EXPECT_TRUE(Edit(pfRTravel)->text().isEmpty());
+}
+
+// The rear travel is offered 100 mm only where it can be typed; a closed field stays empty.
+TEST_F(WizardTest, AClosedRearTravelFieldShowsNoMadeUpTravel) {
+  TParamsPage& page = *form->Params();
+  Show();
+  form->SetPage(TNewSettingsForm::pgParams);
+  page.UseHelper = false;  // the bike's own values only
+  for (const auto& [groups, open] :
+       {std::pair{TParamGroups{pgTravel}, true}, {TParamGroups{pgShock}, false}}) {
+    page.EditGroups = groups;
+    page.BikeParams.RTravel = 0;
+    page.PageEntry();
+    EXPECT_EQ(Edit(pfRTravel)->isEnabled(), open);
+    if (open)
+      EXPECT_NEAR(Edit(pfRTravel)->Value(), 100, 1e-9);
+    else
+      EXPECT_TRUE(Edit(pfRTravel)->text().isEmpty()) << Edit(pfRTravel)->text().toStdString();
+  }
+}
+
+// An entry that changes other fields says which; one that is no shock size is refused with why.
+TEST_F(WizardTest, AnEntryThatChangesOtherFieldsSaysSoAndAnUnreadableShockSizeIsRefused) {
+  TParamsPage& page = *form->Params();
+  page.EditGroups = {pgGeo, pgTravel, pgShock};
+  Show();
+  form->SetPage(TNewSettingsForm::pgParams);
+  page.EnableParamsByGroups();
+  QComboBox* shock = page.Combo(pfShockLength);
+  ASSERT_TRUE(shock->isEditable());
+  const auto type = [&](TParamField f, const QString& text) {
+    page.SizeEditEnter(f);
+    if (f == pfShockLength)
+      shock->setEditText(text);
+    else
+      Edit(f)->setText(text);
+    page.SizeEditExit(f);  // what leaving the field commits
+  };
+  type(pfShockLength, "216");
+  type(pfRTravel, "150");
+  page.ChangedNote()->hide();
+  type(pfShockLength, "230x65");
+  EXPECT_NEAR(Edit(pfShockStroke)->Value(), 65, 1e-9);
+  EXPECT_TRUE(Edit(pfRTravel)->text().isEmpty());
+  ASSERT_TRUE(page.ChangedNote()->isVisibleTo(form.get()));
+  EXPECT_FALSE(page.ChangedNote()->text().isEmpty());
+
+  type(pfRTravel, "150");
+  const QString shockBefore = shock->currentText();
+  const QString strokeBefore = Edit(pfShockStroke)->text();
+  for (const QString& bad : {QString("abc"), QString("x65")}) {
+    page.ChangedNote()->hide();
+    type(pfShockLength, bad);
+    EXPECT_TRUE(page.ChangedNote()->isVisibleTo(form.get())) << bad.toStdString();
+    EXPECT_EQ(shock->currentText(), shockBefore) << bad.toStdString();
+    EXPECT_EQ(Edit(pfShockStroke)->text(), strokeBefore) << bad.toStdString();
+    EXPECT_NEAR(Edit(pfRTravel)->Value(), 150, 1e-9) << bad.toStdString();
+  }
 }
 
 TEST_F(WizardTest, EveryLinkModeMakesABikeThroughTheTemplateRoute) {

@@ -319,6 +319,22 @@ TEST_F(GraphDrawTest, EachCaptionIsWrittenOncePerSide) {
   EXPECT_EQ(captions, QStringList({"Anti-squat %", "Anti-rise %"}));
 }
 
+// A compared bike's curve without a name of its own is listed by the bike's name, without "()".
+TEST_F(GraphDrawTest, ALegendEntryWithoutACurveNameShowsNoEmptyBrackets) {
+  TGraphDraw g("lev", "Leverage", "p", "Travel", false, {});
+  TGraphDraw b("lev", "B", "q", "Travel", false, {});
+  g.AddGroup("lev", "", "Design A", "Leverage", "", Style(), &leverage, ggOne);
+  b.AddGroup("lev", "", "MegaBike Trail150", " ", "", Style(), &other, ggOne);
+  g.AddGraph(b, "lev");
+  QImage image = Picture(800, 500);
+  g.Draw(image, false);
+  QStringList legend;
+  for (const TGraphTextPiece& t : g.WrittenTexts())
+    if (t.s.startsWith("Design A") || t.s.startsWith("MegaBike")) legend << t.s;
+  legend.sort();
+  EXPECT_EQ(legend, QStringList({"Design A (Leverage)", "MegaBike Trail150"}));
+}
+
 TEST_F(GraphDrawTest, AnEditableCurveWithASecondTableCannotBeDrawn) {
   TGraphDraw g("c", "Band", "p", "Travel", false, {goEnableMovePointY1});
   g.AddGroup("b", "", "A", "Leverage", "", Style(), &leverage, ggOne, &other);

@@ -70,7 +70,7 @@ TEST_F(GraphMouseTest, APointFivePixelsAwaySnapsAndSixDoNot) {
   EXPECT_EQ(g.SnapXIndex(), 2);
   EXPECT_EQ(g.SnapGroupNo(), 1);
   EXPECT_EQ(r.Cursor, Qt::PointingHandCursor);
-  EXPECT_EQ(r.Hint, "(Stroke: 20.0 ; Force: 200.00)");
+  EXPECT_EQ(r.Hint, "(Stroke: 20.0 ; Force: 200.00 N)");
 
   r = Move(At(2) + QPoint(0, 6));
   EXPECT_EQ(g.SnapIndex(), -1);
@@ -87,7 +87,7 @@ TEST_F(GraphMouseTest, HintsListEveryCurveAtTheMouse) {
   g.AddGroup("short", "", "", "Short", "", Style().SetNumModeY(nmPercent), &shortCurve, ggTwo);
   Draw();
   const TGraphMouseReply r = Move({g.XToPixel(30), 50});
-  EXPECT_EQ(r.Hint, "Stroke: 30.0\rForce: 250.00 - Shock\rRange: 1.00 .. 3.00 - Bike B");
+  EXPECT_EQ(r.Hint, "Stroke: 30.0\rForce: 250.00 N - Shock\rRange: 1.00 .. 3.00 - Bike B");
   EXPECT_EQ(Move({g.XToPixel(5), 50}).Hint.split('\r').last(), "Short: 200.0%");
 
   // Left of the X range: nothing.

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "appframe/idle_manager.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -22,6 +24,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "testsupport/loopback_http_server.h"
+#include "testsupport/modal_driver.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -70,6 +73,19 @@ struct TFormWithButtons {
     form.show();
   }
 };
+
+// Runs a modal dialog over Parent, does WhileUp in it, and tells whether the balloon showed then.
+bool BalloonShownUnderAModalWindow(QWidget& Parent, const std::function<void()>& WhileUp) {
+  bool shown = true;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    if (WhileUp) WhileUp();
+    shown = GetBalloonForm()->isVisible();
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  QDialog wizard(&Parent);
+  wizard.exec();
+  return shown;
+}
 
 TEST_F(TourTest, StepLinesSplitIntoFieldsAndOnlyTheExactHeaderCounts) {
   const TTourStep s = ParseTourStep("sbNew||-|TitleK||DescrK|New bike|Starts a bike | with a bar ");
@@ -191,6 +207,44 @@ TEST_F(TourTest, NextBeforeOnlyHiddenStepsKeepsTheBalloonAndBackStillWorks) {
   main.form.hide();
   b->PlaceBalloon();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !b->isVisible(); }, 5000));
+}
+
+// A modal window (the new-bike wizard, a message) would block the balloon's buttons and hide its
+// own under the balloon: the balloon steps aside while it is up and comes back at the same step.
+TEST_F(TourTest, AModalWindowPutsTheBalloonAsideAndTheTourGoesOnAfterIt) {
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second"
+            "\nmainform|m3|-|TkC|TkC|Three|Third\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1", "m2", "m3"});
+  StartTour("mainform", &main.form);
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  ASSERT_EQ(b->lbTitle->text(), "Two");
+  EXPECT_FALSE(BalloonShownUnderAModalWindow(main.form, {}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  EXPECT_EQ(b->lbTitle->text(), "Two");
+  EXPECT_TRUE(IsTourRunning());
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  EXPECT_EQ(b->lbTitle->text(), "Three");
+  QTest::mouseClick(b->bClose, Qt::LeftButton);
+  EXPECT_FALSE(b->isVisible());
+}
+
+// A tour whose start falls while a modal window is up waits for it.
+TEST_F(TourTest, ATourStartedUnderAModalWindowShowsWhenItCloses) {
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1"});
+  TBallonForm1* b = GetBalloonForm();
+  EXPECT_FALSE(BalloonShownUnderAModalWindow(main.form, [&] {
+    StartTour("mainform", &main.form);
+    // The start waits for an idle pass, which comes while the dialog runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->Suspended(); }, 5000));
+  }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  EXPECT_EQ(b->lbTitle->text(), "One");
 }
 
 TEST_F(TourTest, TheSwitchesAreKeptAndAUserWhoTurnedToursOffGetsNone) {

@@ -67,6 +67,29 @@ TEST(GraphAreaRulesTest, SplittersStayWithinTheirLimits) {
   EXPECT_TRUE(SplitterCanResize(skMid, 1, client, 40));
 }
 
+TEST(GraphAreaRulesTest, RestoredPaneWidthsFitTheWindowAndKeepEachPaneUsable) {
+  struct TCase {
+    const char* what;
+    std::array<int, 3> wanted, minimum;
+    int total;
+    std::array<int, 3> expected;
+  };
+  const TCase cases[] = {
+      {"fits as stored", {400, 700, 500}, {240, 200, 360}, 1600, {400, 700, 500}},
+      {"squeezed graph pane grows", {115, 985, 500}, {240, 200, 360}, 1600, {240, 860, 500}},
+      {"squeezed grid grows", {400, 1100, 100}, {240, 200, 360}, 1600, {400, 840, 360}},
+      {"too wide for a smaller window", {600, 100, 900}, {240, 200, 360}, 1000, {320, 200, 480}},
+      {"zero and negative wishes", {0, 0, -5}, {240, 200, 360}, 1280, {240, 680, 360}},
+      {"not even the minimums fit", {500, 500, 500}, {240, 200, 360}, 400, {120, 100, 180}},
+      {"no room", {500, 500, 500}, {240, 200, 360}, 0, {0, 0, 0}},
+  };
+  for (const TCase& c : cases) {
+    const std::array<int, 3> r = FitPaneWidths(c.wanted, c.minimum, c.total);
+    EXPECT_EQ(r, c.expected) << c.what;
+    EXPECT_EQ(r[0] + r[1] + r[2], c.total) << c.what;
+  }
+}
+
 TEST(GraphAreaRulesTest, TravelHintsGivePercentOfTheTravelAndDivideByAtLeastOne) {
   EXPECT_DOUBLE_EQ(TravelFraction(80, 160), 0.5);
   EXPECT_DOUBLE_EQ(TravelFraction(3, 0), 3.0);

@@ -146,7 +146,8 @@ TEST(ProjectShortcutsTest, TheListNamesEveryKeySorted) {
   const TLanguageHandler untranslated;
   EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("ToggleCurrentValues")),
             QStringLiteral("Toggle Current Values"));
-  EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("!Open")), QStringLiteral("! Open"));
+  EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("!Open")), QStringLiteral("Open"));
+  EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("!Settings")), QStringLiteral("Settings"));
   EXPECT_EQ(ShortcutDisplayName(untranslated, QStringLiteral("*SagPosition")),
             QStringLiteral("Sag Position"));
   const TShortcutTable t = Table();
@@ -155,6 +156,15 @@ TEST(ProjectShortcutsTest, TheListNamesEveryKeySorted) {
   EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
   const QString undo = QKeySequence(K(kCtrl, Qt::Key_Z)).toString(QKeySequence::NativeText) + " : Undo";
   EXPECT_TRUE(lines.contains(undo)) << lines.join('\n').toStdString();
+}
+
+// The list shows what a key does, not the table's routing marks.
+TEST(ProjectShortcutsTest, TheListShowsNoRoutingMarks) {
+  const TLanguageHandler untranslated;
+  for (const QString& line : ShortcutListLines(Table(), untranslated)) {
+    const QString name = line.section(" : ", 1);
+    EXPECT_FALSE(name.startsWith('!') || name.startsWith('*')) << line.toStdString();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/elem_poly.h"
+#include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
@@ -199,6 +200,26 @@ TEST_F(ProjectWindowCommandsTest, RestoreOfABikeNeverSavedSaysSoAndKeepsIt) {
   }
   EXPECT_TRUE(shown.contains("Bike is not saved yet.")) << shown.toStdString();
   EXPECT_EQ(Text(), changed) << projectwindowtests::FirstDifference(Text(), changed);
+}
+
+// The first save of a bike without a file asks where, starting in the bike folder with its name.
+TEST_F(ProjectWindowCommandsTest, TheFirstSaveOfANewBikeProposesItsNameInTheBikeFolder) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString oldOpenDir = GlobalSettings().OpenDir;
+  GlobalSettings().OpenDir = folder.path();
+  w->Bike()->FileName.clear();
+  QString proposed;
+  w->AskFileName = [&](const QString& start) {
+    proposed = start;
+    return QString();  // the user cancels
+  };
+  w->Command(pcSave)->trigger();
+  GlobalSettings().OpenDir = oldOpenDir;
+  w->AskFileName = nullptr;
+  EXPECT_EQ(proposed, folder.filePath(w->Bike()->GetName() + ".qvk"));
+  EXPECT_FALSE(w->Bike()->GetName().isEmpty());
+  EXPECT_TRUE(w->Bike()->FileName.isEmpty());
 }
 
 TEST_F(ProjectWindowCommandsTest, DuplicateHandsTheTextAndLayoutToANewWindow) {

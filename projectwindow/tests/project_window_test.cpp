@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
 #include "foundation/language_handler.h"
+#include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
@@ -76,6 +78,25 @@ class ProjectWindowTest : public ::testing::Test {
   TProjectWindow* OpenShown(const QString& file) {
     TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
     if (w) Settle();
+    return w;
+  }
+  // The windows take their pictures from the icon archive, as in the program, while it lives.
+  struct TArchivePictures {
+    TArchivePictures() {
+      SetPictureProvider([](const QString& name) {
+        const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+        return picture ? QImage(*picture) : QImage();
+      });
+    }
+    ~TArchivePictures() { SetPictureProvider(nullptr); }
+  };
+  // Opens file with the window-settings line, shows it at size and waits for its first drawing.
+  static TProjectWindow* OpenAt(const QString& file, QSize size, const QString& line = QString()) {
+    TProjectWindow* w = TProjectWindow::OpenFile(file, line);
+    if (!w) return nullptr;
+    w->resize(size);
+    w->show();
+    WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
     return w;
   }
 };
@@ -337,6 +358,87 @@ TEST_F(ProjectWindowTest, EveryCommandButtonWithAnIconTakesItFromTheIconArchive)
 }  // namespace
 
 namespace {
+
+// Saved, closed and opened again, the window comes back with the panes as the user left them, on
+// the window's final size, and never with a pane too narrow to read.
+TEST_F(ProjectWindowTest, AReopenedBikeKeepsItsPaneLayoutAndEveryPaneUsable) {
+  TArchivePictures pictures;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("layout.qvk");
+  ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(0), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  {
+    TProjectWindow* w = OpenShown(path);
+    ASSERT_NE(w, nullptr);
+    w->resize(1600, 1000);
+    Settle();
+    TLimitedSplitter* s = w->MainSplitter();
+    const QList<int> before = s->sizes();
+    const int total = before[0] + before[1] + before[2];
+    s->setSizes({400, total - 400 - 500, 500});
+    ASSERT_TRUE(w->Save());
+    delete w;
+  }
+  struct TCase {
+    const char* what;
+    QSize shownAt, finalSize;
+  };
+  const TCase cases[] = {{"same size", {1600, 1000}, {1600, 1000}},
+                         {"maximised after showing", {1000, 650}, {1600, 1000}}};
+  for (const TCase& c : cases) {
+    TProjectWindow* w = OpenAt(path, c.shownAt);
+    ASSERT_NE(w, nullptr) << c.what;
+    w->resize(c.finalSize);
+    Settle();
+    ASSERT_EQ(w->size(), c.finalSize) << c.what << ": the window cannot be that small";
+    const QList<int> s = w->MainSplitter()->sizes();
+    ASSERT_EQ(s.size(), 3);
+    // Every pane has room to be read, and the bike keeps half the width.
+    EXPECT_GE(s[0], w->ScaleToCurrentDPI(240)) << c.what;
+    EXPECT_GE(s[2], w->ScaleToCurrentDPI(380)) << c.what;
+    EXPECT_GE(2 * s[1], s[0] + s[1] + s[2] - 1) << c.what;
+    delete w;
+  }
+}
+
+// A layout stored on a window too small to read its panes is widened to what they need.
+TEST_F(ProjectWindowTest, AStoredSqueezedLayoutOpensWithReadablePanes) {
+  const QString line = QStringLiteral(
+      "0 0 0 0 0 -1 0 0 1 0 1 0 0 0 1 0 P:BB D:[] C:[] G:LEVRAT S:[0.072 0.250 0.250 0.000 0.060] "
+      "O:[IMGKA=0] X:[];Window settings");
+  TProjectWindow* w = OpenAt(projectwindowtests::SampleBikeFiles().value(0), QSize(1600, 1000), line);
+  ASSERT_NE(w, nullptr);
+  Settle();
+  const QList<int> s = w->MainSplitter()->sizes();
+  ASSERT_EQ(s.size(), 3);
+  EXPECT_GE(s[0], w->ScaleToCurrentDPI(240));
+  EXPECT_GE(s[2], w->ScaleToCurrentDPI(380));
+}
+
+// On a large and on a small screen every button of the tool bar shows its icon, none a cut caption.
+TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) {
+  TArchivePictures pictures;
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  QWidget* bar = w->findChild<QWidget*>("fpToolBar");
+  ASSERT_NE(bar, nullptr);
+  QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
+  for (const QSize size : {QSize(1600, 1000), QSize(1280, 720)}) {
+    w->resize(size);
+    Settle();
+    w->grab().save(
+        QStringLiteral(QUIVERT_PICTURE_DIR "/bike_window_%1x%2.png").arg(size.width()).arg(size.height()));
+    int shown = 0;
+    for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+      // The animation's "+" and "-" are their own short captions.
+      if (!b->isVisibleTo(w) || b->text().size() == 1) continue;
+      ++shown;
+      EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString() << " at " << size.width();
+    }
+    EXPECT_GT(shown, 10) << size.width();
+  }
+}
 
 TEST_F(ProjectWindowTest, TheStoredWindowSettingsLineSurvivesLoadingForTheNextSessionSave) {
   // The session's line is applied once; what the next session save writes keeps its layout.
