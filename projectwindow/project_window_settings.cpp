@@ -12,9 +12,10 @@
 #include "bikemodel/frame_calculator.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "projectwindow/compare_list.h"
+#include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
-#include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/window_settings_line.h"
 
@@ -46,6 +47,14 @@ int HandleX(const QWidget& W, QSplitter& S, int i) {
   return h ? h->mapTo(&W, QPoint(0, 0)).x() : 0;
 }
 
+// The open project window with this caption; one that is closing counts too, since the line is
+// written while the windows close.
+const TProjectWindow* WindowWithCaptionClosingToo(const QString& Caption) {
+  for (int i = 0; i < ProjectWindowCount(); ++i)
+    if (const TProjectWindow* w = GetProjectWindow(i); w && w->windowTitle() == Caption) return w;
+  return nullptr;
+}
+
 }  // namespace
 
 QString TProjectWindow::SaveWndSettings() const {
@@ -59,9 +68,15 @@ QString TProjectWindow::SaveWndSettings() const {
   v.PolyFillMode = s.PolyFillMode;
   v.RefPoint = TPointsCollection::PointIndexToShortName(s.RefPointIndex);
   for (TPointIndex p : s.Paths) v.Paths << TPointsCollection::PointIndexToShortName(p);
+  if (fCompare)
+    for (const QString& caption : fCompare->Ticked())
+      if (const TProjectWindow* other = WindowWithCaptionClosingToo(caption); other && other->Bike())
+        v.Compared.push_back({other->Bike()->FileName, fCompare->GhostOn(caption)});
   v.ShowGhostBikes = s.ShowGhostBikes;
   v.BWGhost = s.BWGhost;
   v.ActiveGraph = GraphIdOfKind(SelectedGraphKind());
+  if (!v.ActiveGraph.isEmpty() && GraphSelectVisible())
+    v.ActiveGraph += QLatin1Char('/') + QString::number(GraphSelectPosition());
   if (const auto* images = findChild<TProjectImages*>()) v.ImagesKeepAspect = images->ImagesKeepAspect;
   const int w = width(), h = height();
   const double wd = std::max(w, 100);
