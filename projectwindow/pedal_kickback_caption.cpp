@@ -13,10 +13,13 @@ QString Tr(const char* Key, const char* English) {
 QString PedalKickbackCaption(const TPedalKickbackCaption& C) {
   QString s;
   if (C.Long) {
-    s = C.FormatArg.isEmpty() ? (Tr("PedalKB", "Pedal kickback") + u' ' + C.Suffix).trimmed()
-                              : (Tr("PedalKBTitle", "Pedal kickback %s") + u' ' + C.Suffix)
-                                    .replace(QLatin1String("%s"), C.FormatArg)
-                                    .trimmed();
+    if (C.FormatArg.isEmpty()) {
+      s = (Tr("PedalKB", "Pedal kickback") + u' ' + C.Suffix).trimmed();
+    } else {
+      s = Tr("PedalKBTitle", "Pedal kickback %s") + u' ' + C.Suffix;
+      if (const qsizetype at = s.indexOf(QLatin1String("%s")); at >= 0) s.replace(at, 2, C.FormatArg);
+      s = s.trimmed();
+    }
     s += u'\r';
   } else {
     s = C.ShortTotal ? Tr("PedalKB", "Pedal kickback") : Tr("CurrPedalKB", "Current pedal kickback");

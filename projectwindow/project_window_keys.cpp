@@ -13,6 +13,7 @@
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/text_window.h"
+#include "bikemodel/frame_calculator.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"

@@ -297,7 +297,9 @@ TEST_F(EditGridTest, PointRowsFollowTheSlotsAndTheChainGuidePointComesLast) {
     EXPECT_GT(at, last) << TPointsCollection::PointIndexToShortName(n).toStdString();
     last = at;
   }
-  if (m.IndexOfID(kPointFieldBase + piCHGU) >= 0) EXPECT_GT(m.IndexOfID(kPointFieldBase + piCHGU), last);
+  if (m.IndexOfID(kPointFieldBase + piCHGU) >= 0) {
+    EXPECT_GT(m.IndexOfID(kPointFieldBase + piCHGU), last);
+  }
 }
 
 TEST_F(EditGridTest, ResizingTheGridIsNoted) {

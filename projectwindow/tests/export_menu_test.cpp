@@ -106,10 +106,14 @@ TEST_F(ExportMenuTest, HiddenValuesAreRefusedBeforeTheDialogExceptToTheirAuthor)
       }}
                                     : std::deque<TModalDriver::TStep>{});
       OpenMenuAndPick(QString::fromLatin1(c.Item));
-      if (c.Refused) EXPECT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }, 5000));
+      if (c.Refused) {
+        EXPECT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }, 5000));
+      }
     }
     EXPECT_EQ(exports.Asked.empty(), c.Refused);
-    if (c.Refused) EXPECT_TRUE(message.contains(QStringLiteral("protected"))) << message.toStdString();
+    if (c.Refused) {
+      EXPECT_TRUE(message.contains(QStringLiteral("protected"))) << message.toStdString();
+    }
   }
   SettingsIni().EraseSection(QStringLiteral("Authorize"));
   b.Protection = plNone;

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "appframe/at_scrollbar.h"
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
