@@ -22,11 +22,18 @@ bool ExportRefused(const TFrameCalculator& Bike, TDataExportFormat Format) {
   // Pictures and movies show no values; tables and drawings do.
   const bool values = Format == sfText || Format == sfDXF || Format == sfSVG;
   if (values && !Bike.ValuesExportable()) {
-    MessageDlg2(lang->GetString(QStringLiteral("ExportProt")), mtWarning, MsgDlgButtons({mbOK}));
+    MessageDlg2(
+        lang->GetString(
+            QStringLiteral("ExportProt"),
+            QStringLiteral("The values of this bike are protected by its author; they cannot be exported.")),
+        mtWarning, MsgDlgButtons({mbOK}));
     return true;
   }
   if (Bike.Error()) {
-    MessageDlg2(lang->GetString(QStringLiteral("ErrorNoExport")), mtWarning, MsgDlgButtons({mbOK}));
+    MessageDlg2(lang->GetString(
+                    QStringLiteral("ErrorNoExport"),
+                    QStringLiteral("The bike could not be calculated; fix the error before exporting it.")),
+                mtWarning, MsgDlgButtons({mbOK}));
     return true;
   }
   return false;

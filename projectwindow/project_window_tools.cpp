@@ -290,7 +290,7 @@ void TProjectWindow::TravelBarChanged(bool Front) {
                                : TravelBarMillimetresDown(bar->Max(), bar->Position()));
   // Points are edited at the design position only.
   if ((fView.RearPos() != DesignRearPos() || fView.FrontPos() != DesignFrontPos()) &&
-      fView.Settings().IsEditMode() && !fAnimating && !AnimationRunning())
+      fView.Settings().IsEditMode() && !fAnimating && !AnimationRunning() && !fInMouseModeSet)
     SetModeButton(bPan);
   if (fAnimating) return;  // the tick draws once itself
   UpdateCurrentValues();

@@ -243,14 +243,14 @@ TEST_F(ProjectWindowCommandsTest, DuplicateHandsTheTextAndTheShownLayoutToANewWi
 TEST_F(ProjectWindowCommandsTest, TheDuplicateShowsTheOptionsPathsAndGraphOfTheOriginal) {
   const TChangedLayout l = ChangeLayout(*w);
   ASSERT_GE(l.Path, 0);
-  const bool trail = w->GetOption(cbTrail);
+  const bool trail = w->View().Settings().GetOption(cbTrail);
   w->bDuplicateClick();
   ASSERT_EQ(ProjectWindowCount(), 2);
   TProjectWindow* copy = GetProjectWindow(1);
   ASSERT_NE(copy, w);
   ASSERT_TRUE(WaitUntil([copy] { return copy->Bike()->Calculated; }));
   ASSERT_TRUE(Settle(copy));
-  EXPECT_EQ(copy->GetOption(cbTrail), trail);
+  EXPECT_EQ(copy->View().Settings().GetOption(cbTrail), trail);
   const std::vector<TPointIndex>& paths = copy->View().Settings().Paths;
   EXPECT_NE(std::find(paths.begin(), paths.end(), l.Path), paths.end());
   EXPECT_EQ(copy->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->currentIndex(), l.GraphTab);

@@ -178,14 +178,14 @@ TEST_F(ProjectWindowViewsTest, TheMoveRateBarSharesTheMotionBetweenRearAndFront)
 
 TEST_F(ProjectWindowViewsTest, TheSameMotionButtonMovesTheFrontWithTheRear) {
   const float before = GlobalSettings().AnimRate;
-  GlobalSettings().AnimRate = 31;
+  GlobalSettings().AnimRate = 16;
   TProjectWindow* w = OpenFourBar();
   ASSERT_NE(w, nullptr);
   auto* rate = w->findChild<QSlider*>("tbMoveRate");
   auto* same = w->findChild<QToolButton*>("bSameFRMove");
   ASSERT_NE(same, nullptr);
   w->DoUpdateControls();
-  EXPECT_EQ(rate->value(), 30);
+  EXPECT_EQ(rate->value(), 15);
   EXPECT_FALSE(same->isChecked());
   QTest::mouseClick(same, Qt::LeftButton);
   EXPECT_FLOAT_EQ(GlobalSettings().AnimRate, 0);
