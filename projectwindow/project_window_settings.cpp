@@ -109,6 +109,8 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   if (!ReadWndSettingsLine(Line, v, LastValuePanelCorner())) return;
 
   s.Options = v.Options;
+  // The option list shows what the line switched.
+  SyncOptionList();
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
   if (fForceMode) fForceMode->setCurrentIndex(fView.ForceMode() + 1);
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(v.CurrValuesCorner, 0, 3));

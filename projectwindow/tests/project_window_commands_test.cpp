@@ -251,6 +251,7 @@ TEST_F(ProjectWindowCommandsTest, TheDuplicateShowsTheOptionsPathsAndGraphOfTheO
   ASSERT_TRUE(WaitUntil([copy] { return copy->Bike()->Calculated; }));
   ASSERT_TRUE(Settle(copy));
   EXPECT_EQ(copy->View().Settings().GetOption(cbTrail), trail);
+  EXPECT_EQ(copy->GetOption(cbTrail), trail);  // the option list shows it too
   const std::vector<TPointIndex>& paths = copy->View().Settings().Paths;
   EXPECT_NE(std::find(paths.begin(), paths.end(), l.Path), paths.end());
   EXPECT_EQ(copy->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->currentIndex(), l.GraphTab);

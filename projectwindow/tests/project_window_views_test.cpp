@@ -253,7 +253,7 @@ TEST_F(ProjectWindowViewsTest, ASavedProjectComesBackWithItsLayout) {
   s.SetOption(cbHorizontal, true);
   s.SetOption(cbTrail, true);
   s.SetOption(cbFrameGeometry, false);
-  s.Paths = {piRW, piFW};
+  s.Paths = {piRW, piSHK2};
   s.PolyFillMode = fmNone;
   w->SetRefPointIndex(piRW);
   w->SetGridVisible(false);
@@ -270,7 +270,7 @@ TEST_F(ProjectWindowViewsTest, ASavedProjectComesBackWithItsLayout) {
   EXPECT_TRUE(r.GetOption(cbHorizontal));
   EXPECT_TRUE(r.GetOption(cbTrail));
   EXPECT_FALSE(r.GetOption(cbFrameGeometry));
-  EXPECT_EQ(r.Paths, (std::vector<TPointIndex>{piRW, piFW}));
+  EXPECT_EQ(r.Paths, (std::vector<TPointIndex>{piRW, piSHK2}));
   EXPECT_EQ(r.PolyFillMode, fmNone);
   EXPECT_FALSE(r.GridVisible);
   EXPECT_EQ(again->GetRefPointIndex(), piRW);
