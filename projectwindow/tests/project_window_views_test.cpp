@@ -160,6 +160,8 @@ TEST_F(ProjectWindowViewsTest, FrontTravelButtonsAndBarLeaveTheEditingMode) {
 }
 
 TEST_F(ProjectWindowViewsTest, TheMoveRateBarSharesTheMotionBetweenRearAndFront) {
+  // The bar's position is the program-wide rate that every new window starts with.
+  const float before = GlobalSettings().AnimRate;
   TProjectWindow* w = OpenFourBar();
   ASSERT_NE(w, nullptr);
   auto* rate = w->findChild<QSlider*>("tbMoveRate");
@@ -174,6 +176,7 @@ TEST_F(ProjectWindowViewsTest, TheMoveRateBarSharesTheMotionBetweenRearAndFront)
   EXPECT_DOUBLE_EQ(front, 1);
   EXPECT_TRUE(rate->toolTip().contains(":0% ")) << rate->toolTip().toStdString();
   EXPECT_DOUBLE_EQ(w->Motion().RearRate, 0);
+  GlobalSettings().AnimRate = before;
 }
 
 TEST_F(ProjectWindowViewsTest, TheSameMotionButtonMovesTheFrontWithTheRear) {
