@@ -191,8 +191,8 @@ std::unique_ptr<QStringList> TFrameCalculator::ExportFrameGeometry(int step, con
 bool TFrameCalculator::ExportCSVData(TCSVExportContent C, int step, const QString& filenamebase,
                                      const TQvPoint& RefPoint, const TCSVExportSettings& CSVSettings,
                                      TForceMode forceMode, QStringList& WrittenFiles) {
-  // Values of a protected design stay inside the program.
-  if (Protection == plHideValues) return false;
+  // Values of a protected design stay inside the program, except for their author.
+  if (!ValuesExportable()) return false;
   std::unique_ptr<QStringList> lines;
   TCurveContent curve;
   if (C == ccGeometry) {

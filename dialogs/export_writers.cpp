@@ -235,7 +235,7 @@ bool TExportRun::MayReplace(const QStringList& Files) {
 }
 
 bool TExportRun::Refused() {
-  if (!fW.Bike() || fW.Bike()->Protection != plHideValues) return false;
+  if (!fW.Bike() || fW.Bike()->ValuesExportable()) return false;
   Fail(Tr("ExportProtected", "The values of this bike are protected; they cannot be exported."));
   return true;
 }

@@ -75,6 +75,7 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcSag, S.Loaded && open, false, true);
   set(pcMoveMode, S.Loaded && open && !S.Animating, false, true);
   set(pcClose, true, false, true);
+  set(pcIterate, true, false, true);
   set(pcApply, S.Loaded && open, false, true);
   set(pcRestore, S.Loaded, false, true);
   set(pcDuplicate, S.Loaded, false, true);

@@ -35,6 +35,15 @@ QStringList TrList(std::initializer_list<const char*> keys) {
   return r;
 }
 
+// The head tube types with their outer diameters; the words between "%" are translated.
+QStringList HeadTubeTypeItems() {
+  QStringList r;
+  for (const char* line : {"%Default% (50mm %_OD%)", "1-1/8\" (40mm %_OD%)", "%Integrated% (50mm %_OD%)",
+                           "%Tapered% (50-60mm %_OD%)", "1.5\" (60mm %_OD%)"})
+    r << GetLanguageHandler()->GetSentence2(QString::fromLatin1(line), u'%');
+  return r;
+}
+
 // A caption shown as it stands.
 QString Literal(const QString& s) {
   return QLatin1Char('"') + s;
@@ -247,7 +256,7 @@ const TEditFieldRow kRows[] = {
      false, 0, 0, [](const B& b) { return b.ChainGuideType() == ctSimple; }, nullptr,
      [](const G&, B& b) { return Num(b.ChainGuideRoll); },
      [](B& b, const V& v) { b.ChainGuideRoll = Whole(v) != 0 ? cgrBottom : cgrTop; }, fsStored,
-     [](const G&) { return TrList({"Top", "Bottom"}); }},
+     [](const G&) { return TrList({"OnTop", "OnBottom"}); }},
     {fldChainGuideCogs, egDrive, "ChainGuideCogs", dtWord, flProtected, feCogs, nullptr, fbOK, false, 0, 0,
      SimpleOrJackShaft,
      [](const B& b) {
@@ -362,7 +371,7 @@ const TEditFieldRow kRows[] = {
     {fldShockType, egShock, "Type", dtCombo, flNever, feList, "cbShockType", fbOK, false, 0, 0, nullptr, nullptr,
      [](const G&, B& b) { return Num(b.Shock.ShockType); },
      [](B& b, const V& v) { b.Shock.ShockType = static_cast<TShockType>(std::clamp(Whole(v), 0, int(stCoilAir))); },
-     fsStored, [](const G&) { return TrList({"Coil", "Air"}); }},
+     fsStored, [](const G&) { return TrList({"CoilShock", "DualAirShock"}); }},
     {fldPiggyBack, egShock, "PiggyBack", dtBoolean, flNever, feYesNo, nullptr, fbOK, false, 0, 0, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.Shock.PiggyBack.Enabled); },
      [](B& b, const V& v) {
@@ -410,7 +419,7 @@ const TEditFieldRow kRows[] = {
     {fldHeadTubeType, egFork, "HeadTube_Type", dtCombo, flProtected, feList, "cbHeadtubeType", fbOK, false, 0, 0,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.HeadTubetype()); },
      [](B& b, const V& v) { b.SetHeadtubeType(Whole(v)); }, fsStored,
-     [](const G&) { return TrList({"HeadTube_Default", "1 1/8\"", "Integrated", "Tapered", "1.5\""}); }},
+     [](const G&) { return HeadTubeTypeItems(); }},
     {fldA2C, egFork, "A2C", dtDefault, flNever, feNumber, nullptr, fbChange, false, 0, 0, nullptr, nullptr,
      [](const G&, B& b) { return Num(b.ForkAxleToCrown); }, [](B& b, const V& v) { b.ForkAxleToCrown = v.Value; },
      fsStored, nullptr},

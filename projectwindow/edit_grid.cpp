@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -42,6 +43,19 @@ constexpr const char* kGroupKeys[kEditGroupCount] = {
 constexpr TEditGroup kGroupOrder[] = {egTitles, egGeneral, egGeometry, egPoints, egShock,
                                       egFork,   egWheels,  egDrive,    egRider,  egCockpit};
 
+// Tells the edit grid that its control changed size.
+class TGridResizeWatch : public QObject {
+ public:
+  TGridResizeWatch(TEditGrid& Grid, QObject* Parent) : QObject(Parent), fGrid(Grid) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Resize) fGrid.EditGridResize();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  TEditGrid& fGrid;
+};
+
 }  // namespace
 
 TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) : fBike(std::move(Bike)) {
@@ -51,6 +65,7 @@ TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) :
   fGrid = new TAdvGridEdit(*this, *this, Parent);
   fGrid->setObjectName(QStringLiteral("EditGrid"));
   fGrid->CaptionColumnWidth = EditGridCaptionWidth;
+  fGrid->installEventFilter(new TGridResizeWatch(*this, fGrid));
   QObject::connect(fTabs, &QTabBar::tabBarClicked, fGrid, [this](int i) {
     if (i >= 0 && i < int(fTabGroups.size())) fGrid->EditGroup(fTabGroups[size_t(i)]);
   });

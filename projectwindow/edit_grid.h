@@ -53,6 +53,9 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
 
   // A committed row (the window stores it with an undo step) and a refused one (its message).
   std::function<void(int ID)> OnCommitted;
+  // Set when the grid control changes size; the edit panel's layout reads and clears it.
+  bool GridResized = false;
+  void EditGridResize() { GridResized = true; }
   std::function<void(const QString& Message)> OnError;
   // An editor was set up for row ID; the window's editor actions take over its buttons here.
   std::function<void(int ID, QWidget* Editor)> OnEditorReady;

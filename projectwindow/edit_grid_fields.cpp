@@ -53,8 +53,9 @@ void TEditGrid::AddPointFields(TFrameCalculator& b) {
     const QString name = GetLanguageHandler()->GetPointName(shortName, b.LinkMode(), shortName);
     Model().AddField(QLatin1Char('"') + name, kPointFieldBase + n, false, dtXY, prot, false);
   };
-  for (int n = 0; n < pts.Limit(); ++n) {
-    if (!pts.HasPoint(n)) continue;
+  for (int slot = 0; slot < pts.CountPoints(); ++slot) {
+    const int n = pts.IndexAt(slot);
+    if (n < 0) continue;
     if (TPointsCollection::PointHidden(n) || TFrameCalculator::IsNoEditPoint(n) || n == piCHGU) continue;
     if (piCG >= 0 && piCGAR >= 0 && n > piCG && n <= piCGAR) continue;
     addPoint(n);

@@ -20,6 +20,7 @@
 #include "foundation/str_values.h"
 #include "geometry/wheel_size.h"
 #include "projectwindow/cog_selection.h"
+#include "projectwindow/edit_field_table.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/editor_actions.h"
 #include "projectwindow/project_dialogs.h"
@@ -154,6 +155,15 @@ void TEditorActions::EditorReady(int ID, QWidget* Editor) {
 void TEditorActions::Committed(int ID) {
   TFrameCalculator* b = fHost.Bike();
   if (!b) return;
+  if (ID == fldSystemType) {
+    // A new system type moves points the user placed: say so, until the user asks not to.
+    const int mode = b->LinkMode();
+    fHost.UpdateWithUndo(0, nullptr, true);
+    if (fHost.ValidWindow() && fHost.Bike() == b && b->LinkMode() != mode)
+      Inform(GetLanguageHandler()->GetString(QStringLiteral("AfterNewMessage")),
+             QStringLiteral("Software\\Quivert2013\\MsgBoxes\\FrameModeChange"));
+    return;
+  }
   switch (EditorActionOf(ID)) {
     case eaRearTravel: {
       // A travel typed in frees the stroke, so the stroke follows the travel.

@@ -3,6 +3,7 @@
 // lives above the project window: the main window sets it while it lives. Without it (tools, the
 // project window's own tests) an export says so and does nothing.
 
+class TFrameCalculator;
 class TProjectWindow;
 
 // The kinds of the export dialog, numbered as the menu hands them over.
@@ -17,5 +18,8 @@ class TExportDialogs {
 
 TExportDialogs* GetExportDialogs();
 void SetExportDialogs(TExportDialogs* Dialogs);
-// Opens the export dialog of Format for W, or says that it is not there.
+// Warns and gives true when Bike may not be exported as Format: values of a bike whose author hid
+// them (the author may), or a bike whose calculation failed.
+bool ExportRefused(const TFrameCalculator& Bike, TDataExportFormat Format);
+// Opens the export dialog of Format for W, or says why not.
 void bExportClick(TProjectWindow& W, TDataExportFormat Format);

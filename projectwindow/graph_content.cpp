@@ -5,6 +5,7 @@
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "geometry/display_units.h"
+#include "projectwindow/pedal_kickback_caption.h"
 
 namespace {
 
@@ -115,6 +116,12 @@ TGraphSlotInfo GraphSlotInfo(TGraphSlot Slot) {
   TGraphSlotInfo info;
   info.ContentID = QString::fromLatin1(kSlots[Slot].id);
   info.Title = QString::fromLatin1(kSlots[Slot].title);
+  if (Slot == gsPedalKB0 || Slot == gsPedalKB1 || Slot == gsPedalKB2) {
+    TPedalKickbackCaption c;
+    c.ShortTotal = true;
+    c.NoRWRot = Slot == gsPedalKB2;
+    info.Title = PedalKickbackCaption(c);
+  }
   info.XAxle = T(QStringLiteral("Wheel travel"));
   if (Slot == gsShockCurve) info.XAxle = T(QStringLiteral("Compression"));
   if (Slot == gsAP) {

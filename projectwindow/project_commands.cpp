@@ -381,6 +381,15 @@ const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
        true,
        true,
        [](W& w, bool) { w.MouseModeClick(w.Command(pcImages)); }},
+      {pcIterate,
+       "sbIterate",
+       "Iterate",
+       nullptr,
+       0,
+       {},
+       false,
+       false,
+       [](W& w, bool) { w.sbIterateClick(); }},
   }};
   return kCommands;
 }

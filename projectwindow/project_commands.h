@@ -54,6 +54,7 @@ enum TProjectCommandId : std::uint8_t {
   pcElements,
   pcPolygons,
   pcImages,
+  pcIterate,
   kProjectCommandCount
 };
 

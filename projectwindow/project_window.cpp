@@ -31,6 +31,7 @@
 #include "projectwindow/editor_action_runner.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/mouse_mode_overlay.h"
+#include "projectwindow/pedal_kickback_caption.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_undo.h"
@@ -472,7 +473,7 @@ void TProjectWindow::UpdateCurrentValues() {
   TCurrentValuesInput in;
   in.RearPos = fView.RearPos();
   in.FrontPos = fView.FrontPos();
-  in.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
+  in.PedalKBCaption = PedalKickbackCaption({.ShortTotal = true});
   in.HideDriveTrain = fView.Settings().GetOption(cbHideDriveTrain);
   in.ChosenForceMode = fView.ForceMode();
   BikeValues = EffectiveBikeValues(BikeValues, fView.ForceMode());
@@ -606,7 +607,7 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
     TGraphContentOptions o;
     o.OnlyChainGraphs = OnlyChainGraphs;
     o.Gradients = GlobalSettings().GraphShowGradients;
-    o.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
+    o.PedalKBCaption = PedalKickbackCaption({.ShortTotal = true});
     TGraphContentSet fresh = BuildGraphContent(*fBike, o);
     fGraphs.Apply(fresh, fBike->GetName());
     for (int i = 0; i < kGraphSlotCount; ++i)

@@ -42,6 +42,8 @@
 
 class QAction;
 class QSlider;
+class QSpinBox;
+class TInchEdit;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -259,6 +261,15 @@ class TProjectWindow : public TBaseForm,
   void cbDistortPolysClick(bool Checked);
   // Sender 1 (from code) does nothing; otherwise a close is posted.
   void sbMaximizeCloseClick(int Sender = 0);
+  void sbIterateClick();
+  // The wheel-force angle editor and its up-down: the typed angle, held to 30..150, goes to the
+  // bike and the forces are calculated again.
+  void udForceDegClick();
+  void eForceDegEnter();
+  // The window fills the main window's client area (Client), give or take 4 pixels on one side, and
+  // more than two thirds of it on both.
+  static bool IsMaximizedIn(QSize Window, QSize Client);
+  bool IsMaximized() const;
   void bSetLinkLengthClick();
   // Changed since loading or saving: parameters, defaults taken on loading, or something to undo.
   bool GetModified() const;
@@ -290,6 +301,14 @@ class TProjectWindow : public TBaseForm,
   void bTopFClick();
   void bBottomFClick();
   void tbMoveRateChange();
+  // The images tool's menu: its small button acts as a right click on the tool.
+  void sbImagesMenuClick();
+  void sbImagesMouseDown(Qt::MouseButton Button);
+  void PopupImagesMenu(bool AtButton);
+  // The "=" button: the front moves with the rear in proportion (the setting AnimRate 0).
+  void bSameFRMoveClick(bool Down);
+  void UpdateMoveRateControls();
+  void UpdateMoveRateHint();
   void GetMoveRates(double& Rear, double& Front) const;
   // Item of the force selector: 0 none, 1 angled, 2 tangent, 3 squat.
   void cbForceModeClick(int Item);
@@ -397,9 +416,13 @@ class TProjectWindow : public TBaseForm,
   // The point-path list: ticked points draw their travel paths.
   QListWidget* PathsList() const { return fPaths; }
   void clPathsClick(int Row);
+  // The buttons "All" and "None" above the list: every point traced, or none.
+  void ShowAll1Click();
+  void HideAll1Click();
   void UpdatePathsList();
   // Refills the list from the bike's points.
   void FillPathsList();
+  void SetAllPaths(bool On);
 
   // ---- update cycle: the narrower refreshes
   // Stores v into the grid field being edited (its cell shows s), with an undo step.
@@ -522,6 +545,9 @@ class TProjectWindow : public TBaseForm,
   TATScrollbar* fSBH = nullptr;
   TATScrollbar* fSBV = nullptr;
   QSlider* fMoveRate = nullptr;
+  QToolButton* fSameFRMove = nullptr;
+  TInchEdit* fForceDeg = nullptr;
+  QSpinBox* fForceDegUpDown = nullptr;
   QComboBox* fForceMode = nullptr;
   bool fInMouseModeSet = false;
   bool fCancelingEdit = false;

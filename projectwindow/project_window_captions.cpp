@@ -127,7 +127,7 @@ void TProjectWindow::LoadCaptions() {
       fGraphTabs->setTabText(i, Tr(tabs[size_t(i)].CaptionKey));
     if (tab >= 0 && tab < fGraphTabs->count()) fGraphTabs->setCurrentIndex(tab);
   }
-  tbMoveRateChange();
+  UpdateMoveRateHint();
   UpdateCombos();
   UpdateEditGrid();
   // Graph names and axis titles are taken when the graphs are built.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTimer>
 
 #include "appframe/input_query.h"
@@ -52,7 +53,8 @@ void TProjectWindow::bRestoreClick() {
 void TProjectWindow::bDuplicateClick() {
   TProjectWindowHost* host = GetProjectWindowHost();
   if (host && !host->CheckWindowCount()) return;
-  fBike->WndSettings = LoadedWindowSettings;
+  // The copy opens with the layout the window shows now.
+  fBike->WndSettings = SaveWndSettings();
   const QStringList text = *fBike->SaveToStringList(smLocalFile);
   if (host) {
     host->LoadStringList(text, false);
@@ -183,4 +185,21 @@ void TProjectWindow::sbMaximizeCloseClick(int Sender) {
     else
       close();
   });
+}
+
+void TProjectWindow::sbIterateClick() {
+  ProjectWindowHost().IterateCalc();
+}
+
+bool TProjectWindow::IsMaximizedIn(QSize Window, QSize Client) {
+  const int w = Window.width(), h = Window.height();
+  const int cw = Client.width(), ch = Client.height();
+  return (w >= cw - 4 || h >= ch - 4) && w > 2 * (cw / 3) && h > 2 * (ch / 3);
+}
+
+bool TProjectWindow::IsMaximized() const {
+  QSize client = ProjectWindowHost().ClientSize();
+  if (client.isEmpty())
+    if (const QScreen* s = screen()) client = s->availableGeometry().size();
+  return IsMaximizedIn(size(), client);
 }

@@ -108,7 +108,20 @@ QWidget* TProjectWindow::BuildComparePanel(QWidget* Parent) {
     DrawQuivert(false);
   });
   pathsTop->setBuddy(fPaths);
-  layout->addWidget(pathsTop);
+  auto* pathsRow = new QHBoxLayout;
+  pathsRow->setContentsMargins(0, 0, 0, 0);
+  pathsRow->addWidget(pathsTop, 1);
+  auto* all = new QToolButton(box);
+  all->setObjectName(QStringLiteral("bPathAll"));
+  all->setText(Tr("All", "All"));
+  auto* none = new QToolButton(box);
+  none->setObjectName(QStringLiteral("bPathNone"));
+  none->setText(u' ' + Tr("None", "None") + u' ');
+  connect(all, &QToolButton::clicked, this, [this] { ShowAll1Click(); });
+  connect(none, &QToolButton::clicked, this, [this] { HideAll1Click(); });
+  pathsRow->addWidget(all);
+  pathsRow->addWidget(none);
+  layout->addLayout(pathsRow);
   layout->addWidget(fPaths, 1);
   sbShowOtherCurvesClick(false, false);
   return box;
@@ -429,9 +442,10 @@ void TProjectWindow::FillPathsList() {
   if (!fPaths) return;
   // Ticks stay with their points; an unchanged list is left alone (its scroll position too).
   std::vector<TRefPointItem> items;
-  if (fBike)
-    for (const TRefPointItem& i : RefPointItems(*fBike))
-      if (int(i.Index) >= 0) items.push_back(i);
+  if (fBike) {
+    const TBikeViewState& v = fView.Settings();
+    items = PathPointItems(*fBike, v.GetOption(cbHideWheel) || v.GetOption(cbHideDriveTrain));
+  }
   bool same = fPaths->count() == static_cast<int>(items.size());
   for (int i = 0; same && i < fPaths->count(); ++i)
     same = fPaths->item(i)->text() == items[static_cast<size_t>(i)].Name &&
@@ -448,6 +462,24 @@ void TProjectWindow::FillPathsList() {
     it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
   UpdatePathsList();
+}
+
+void TProjectWindow::SetAllPaths(bool On) {
+  {
+    const QSignalBlocker block(fPaths);
+    for (int i = 0; i < fPaths->count(); ++i)
+      fPaths->item(i)->setCheckState(On ? Qt::Checked : Qt::Unchecked);
+  }
+  UpdatePathsList();
+  DrawQuivert(false);
+}
+
+void TProjectWindow::ShowAll1Click() {
+  SetAllPaths(true);
+}
+
+void TProjectWindow::HideAll1Click() {
+  SetAllPaths(false);
 }
 
 void TProjectWindow::clPathsClick(int Row) {

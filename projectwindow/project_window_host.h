@@ -6,6 +6,7 @@
 // duplicate opens a window of its own, a close closes at once, nothing is held, no tour starts and
 // no restart happens.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,11 @@ class TProjectWindowHost {
     (void)SL;
     (void)FromTemplate;
   }
+  // The main window's iteration command; it has nothing to iterate yet.
+  virtual void IterateCalc() {}
+  // The size of the main window's client area that project windows share; empty: none, the
+  // screen's available area counts.
+  virtual QSize ClientSize() const { return {}; }
   // Closes W after the save question.
   virtual void CloseProject(TProjectWindow& W) { (void)W; }
   virtual bool StartingUp() const { return false; }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <functional>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/text_window.h"
+#include "bikemodel/frame_calculator.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
@@ -64,6 +66,14 @@ bool TProjectWindow::CommandEnabled(const QString& Name) const {
 
 bool TProjectWindow::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type t = Event->type();
+  // A left press on the images tool while it is down opens its menu instead of pressing it again.
+  if (t == QEvent::MouseButtonPress && Watched->objectName() == QLatin1String("sbImages") &&
+      static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton &&
+      isAncestorOf(qobject_cast<QWidget*>(Watched)) && fView.Settings().ModeButton == bImages && fBike &&
+      !fBike->Images.empty()) {
+    sbImagesMouseDown(Qt::LeftButton);
+    return true;
+  }
   if (t == QEvent::KeyPress || t == QEvent::ShortcutOverride) {
     auto* w = qobject_cast<QWidget*>(Watched);
     if (w && (w == this || isAncestorOf(w)) &&

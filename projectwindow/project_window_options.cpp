@@ -5,9 +5,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
+#include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/language_handler.h"
@@ -88,9 +92,30 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
   connect(fForceMode, &QComboBox::activated, this, [this](int i) { cbForceModeClick(i); });
   forceLayout->addWidget(forceLabel);
   forceLayout->addWidget(fForceMode, 1);
+  // The angle of the wheel force: 30 to 150 degrees.
+  auto* angleLabel = new QLabel(GetLanguageHandler()->GetString(QStringLiteral("ForceDeg")), fForcePanel);
+  angleLabel->setObjectName(QStringLiteral("lbForceAngle"));
+  fForceDeg = new TInchEdit(fForcePanel);
+  fForceDeg->setObjectName(QStringLiteral("eForceDeg"));
+  fForceDeg->SetMode(nmDeg);
+  fForceDeg->SetValue(90);
+  fForceDegUpDown = new QSpinBox(fForcePanel);
+  fForceDegUpDown->setObjectName(QStringLiteral("udForceDeg"));
+  fForceDegUpDown->setRange(30, 150);
+  fForceDegUpDown->setValue(90);
+  fForceDegUpDown->setFixedWidth(fForceDegUpDown->sizeHint().height());
+  connect(fForceDegUpDown, &QSpinBox::valueChanged, this, [this] { udForceDegClick(); });
+  connect(fForceDeg, &TInchEdit::KeyUp, this, [this](int Key, Qt::KeyboardModifiers) {
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) eForceDegEnter();
+  });
+  forceLayout->addWidget(angleLabel);
+  forceLayout->addWidget(fForceDeg);
+  forceLayout->addWidget(fForceDegUpDown);
   layout->addWidget(fForcePanel);
   SetForceDisplayMode(-1);
   fForceMode->setEnabled(false);
+  fForceDeg->setEnabled(false);
+  fForceDegUpDown->setEnabled(false);
   fForcePanel->hide();
   SyncOptionList();
   return panel;
@@ -205,10 +230,12 @@ void TProjectWindow::sbMoveModeClick() {
 void TProjectWindow::mnMoveModeClick(int Item) {
   if (Item == 0 || Item == 1) {
     MoveMode = Item == 0 ? mmFree : mmConstrainted;
-    if (Command(pcMove)->isEnabled()) SetModeButton(bMove);
+    if (Command(pcMove)->isEnabled()) fView.Settings().ModeButton = bMove;
   } else if (Item == 2) {
     bSetLinkLengthClick();
   }
+  // The drag-points mode starts as a click on its button would start it: both travels at top-out.
+  if (fView.Settings().ModeButton == bMove) MouseModeClick(Command(pcMove));
   UpdateControls();
 }
 
@@ -216,4 +243,18 @@ void TProjectWindow::bSetLinkLengthClick() {
   // Link lengths are typed in the edit grid: its panel opens at the pivots that set them.
   if (!EditVisible()) ToggleEdit();
   fEditGrid->Grid()->EditGroup(egPoints);
+}
+
+void TProjectWindow::udForceDegClick() {
+  fForceDeg->SetValue(fForceDegUpDown->value());
+  eForceDegEnter();
+}
+
+void TProjectWindow::eForceDegEnter() {
+  const double v =
+      std::clamp(fForceDeg->Value(), double(fForceDegUpDown->minimum()), double(fForceDegUpDown->maximum()));
+  fForceDeg->SetValue(v);
+  if (!fBike || std::abs(v - fBike->ForceDeg) < 1e-5) return;
+  fBike->ForceDeg = v;
+  UpdateForces();
 }

@@ -14,6 +14,7 @@
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/compare_list.h"
 #include "projectwindow/graph_area_rules.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_images.h"
@@ -49,6 +50,14 @@ int HandleX(const QWidget& W, QSplitter& S, int i) {
   return h ? h->mapTo(&W, QPoint(0, 0)).x() : 0;
 }
 
+// The open project window with this caption; one that is closing counts too, since the line is
+// written while the windows close.
+const TProjectWindow* WindowWithCaptionClosingToo(const QString& Caption) {
+  for (int i = 0; i < ProjectWindowCount(); ++i)
+    if (const TProjectWindow* w = GetProjectWindow(i); w && w->windowTitle() == Caption) return w;
+  return nullptr;
+}
+
 }  // namespace
 
 QString TProjectWindow::SaveWndSettings() const {
@@ -62,9 +71,15 @@ QString TProjectWindow::SaveWndSettings() const {
   v.PolyFillMode = s.PolyFillMode;
   v.RefPoint = TPointsCollection::PointIndexToShortName(s.RefPointIndex);
   for (TPointIndex p : s.Paths) v.Paths << TPointsCollection::PointIndexToShortName(p);
+  if (fCompare)
+    for (const QString& caption : fCompare->Ticked())
+      if (const TProjectWindow* other = WindowWithCaptionClosingToo(caption); other && other->Bike())
+        v.Compared.push_back({other->Bike()->FileName, fCompare->GhostOn(caption)});
   v.ShowGhostBikes = s.ShowGhostBikes;
   v.BWGhost = s.BWGhost;
   v.ActiveGraph = GraphIdOfKind(SelectedGraphKind());
+  if (!v.ActiveGraph.isEmpty() && GraphSelectVisible())
+    v.ActiveGraph += QLatin1Char('/') + QString::number(GraphSelectPosition());
   if (const auto* images = findChild<TProjectImages*>()) v.ImagesKeepAspect = images->ImagesKeepAspect;
   const int w = width(), h = height();
   const double wd = std::max(w, 100);
@@ -97,6 +112,8 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   if (!ReadWndSettingsLine(Line, v, LastValuePanelCorner())) return;
 
   s.Options = v.Options;
+  // The option list shows what the line switched.
+  SyncOptionList();
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
   if (fForceMode) fForceMode->setCurrentIndex(fView.ForceMode() + 1);
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(v.CurrValuesCorner, 0, 3));

@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -27,6 +29,7 @@
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/cog_strip.h"
+#include "projectwindow/project_images.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
@@ -82,6 +85,21 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     }
     fCommands[c.Id] = a;
   }
+  // The images tool opens its menu by a right click or by the small button beside it.
+  if (auto* images = bar->findChild<QToolButton*>(QStringLiteral("sbImages"))) {
+    images->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(images, &QToolButton::customContextMenuRequested, this,
+            [this] { sbImagesMouseDown(Qt::RightButton); });
+    auto* menu = new QToolButton(bar);
+    menu->setObjectName(QStringLiteral("sbImagesMenu"));
+    menu->setArrowType(Qt::DownArrow);
+    menu->setAutoRaise(true);
+    menu->setToolTip(WithShortcut(
+        ProjectShortcuts(), GetLanguageHandler()->GetString(QStringLiteral("Images")) + QStringLiteral("..."),
+        QStringLiteral("Images")));
+    connect(menu, &QToolButton::clicked, this, [this] { sbImagesMenuClick(); });
+    layout->insertWidget(layout->indexOf(images) + 1, menu);
+  }
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
   connect(fAnimTimer, &QTimer::timeout, this, [this] { AnimTimerTimer(false); });
@@ -133,6 +151,30 @@ QAction* TProjectWindow::Command(TProjectCommandId Id) const {
   return fCommands.at(Id);
 }
 
+// ---- images tool
+
+void TProjectWindow::sbImagesMenuClick() {
+  sbImagesMouseDown(Qt::RightButton);
+}
+
+void TProjectWindow::sbImagesMouseDown(Qt::MouseButton Button) {
+  if (Button == Qt::RightButton) {
+    if (fView.Settings().ModeButton != bImages) Command(pcImages)->trigger();
+    // The mode change may have asked for a first picture and been cancelled.
+    if (fView.Settings().ModeButton == bImages) PopupImagesMenu(true);
+  } else if (Button == Qt::LeftButton) {
+    if (fView.Settings().ModeButton == bImages && !fBike->Images.empty()) PopupImagesMenu(true);
+  }
+}
+
+void TProjectWindow::PopupImagesMenu(bool AtButton) {
+  TProjectImages& images = TProjectImages::Of(*this);
+  images.pmImagesPopup();
+  const auto* button = findChild<QToolButton*>(QStringLiteral("sbImages"));
+  const QPoint at = AtButton && button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+  images.Menu()->popup(at);
+}
+
 // ---- control state
 
 void TProjectWindow::UpdateControls() {
@@ -178,6 +220,7 @@ void TProjectWindow::DoUpdateControls() {
   fGraphTabs->setElideMode(GlobalSettings().MultiLineTabs ? Qt::ElideNone : Qt::ElideRight);
   fGhostButton->setChecked(fView.Settings().ShowGhostBikes);
   fBWButton->setChecked(fView.Settings().BWGhost);
+  UpdateMoveRateControls();
   UpdateTravelScrollHints();
 }
 
@@ -248,7 +291,7 @@ void TProjectWindow::TravelBarChanged(bool Front) {
                                : TravelBarMillimetresDown(bar->Max(), bar->Position()));
   // Points are edited at the design position only.
   if ((fView.RearPos() != DesignRearPos() || fView.FrontPos() != DesignFrontPos()) &&
-      fView.Settings().IsEditMode() && !fAnimating && !AnimationRunning())
+      fView.Settings().IsEditMode() && !fAnimating && !AnimationRunning() && !fInMouseModeSet)
     SetModeButton(bPan);
   if (fAnimating) return;  // the tick draws once itself
   UpdateCurrentValues();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QSlider>
+#include <QToolButton>
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
@@ -63,6 +64,13 @@ QWidget* TProjectWindow::BuildViewTools(QWidget* Parent) {
   fMoveRate->setFixedWidth(ScaleToCurrentDPI(80));
   connect(fMoveRate, &QSlider::valueChanged, this, [this] { tbMoveRateChange(); });
   layout->addWidget(fMoveRate);
+  fSameFRMove = new QToolButton(box);
+  fSameFRMove->setObjectName(QStringLiteral("bSameFRMove"));
+  fSameFRMove->setText(QStringLiteral("="));
+  fSameFRMove->setCheckable(true);
+  fSameFRMove->setToolTip(GetLanguageHandler()->GetString(QStringLiteral("FRTravelSamePct")));
+  connect(fSameFRMove, &QToolButton::clicked, this, [this](bool Down) { bSameFRMoveClick(Down); });
+  layout->addWidget(fSameFRMove);
   return box;
 }
 
@@ -205,13 +213,38 @@ void TProjectWindow::GetMoveRates(double& Rear, double& Front) const {
 
 void TProjectWindow::tbMoveRateChange() {
   GlobalSettings().AnimRate = float(fMoveRate->value() + 1);
+  fMotion.SameMove = false;
+  UpdateMoveRateHint();
+}
+
+void TProjectWindow::UpdateMoveRateHint() {
   double rear = 1, front = 1;
   GetMoveRates(rear, front);
-  fMotion.RearRate = rear;
+  fMotion.RearRate = fMotion.SameMove ? 1.0 : rear;
   fMotion.FrontRate = front;
   const auto tr = [](const char* k) { return GetLanguageHandler()->GetString(QString::fromLatin1(k)); };
   fMoveRate->setToolTip(tr("_R") + QStringLiteral(":%1% ").arg(std::lround(rear * 100)) + tr("_F") +
                         QStringLiteral(":%1%").arg(std::lround(front * 100)));
+}
+
+void TProjectWindow::bSameFRMoveClick(bool Down) {
+  // A rate of 0 keeps "same motion" for the next start of the program too.
+  GlobalSettings().AnimRate = Down ? 0.0f : float(fMoveRate->value() + 1);
+  UpdateMoveRateControls();
+  UpdateControls();
+}
+
+void TProjectWindow::UpdateMoveRateControls() {
+  const float rate = GlobalSettings().AnimRate;
+  const bool same = std::abs(rate) <= 1e-5f;
+  fSameFRMove->setChecked(same);
+  fMoveRate->setEnabled(!same);
+  {
+    const QSignalBlocker block(fMoveRate);
+    fMoveRate->setValue(same ? fMoveRate->maximum() / 2 : int(std::lround(rate)) - 1);
+  }
+  fMotion.SameMove = same;
+  UpdateMoveRateHint();
 }
 
 // ---- force display

@@ -1,6 +1,8 @@
 #pragma once
-// The items of the reference-point list of a project window: every editable design point of the
-// bike in slot order, then the chainring and cog centres and the bottom bracket on the ground line.
+// The items of the two point lists of a project window. The reference-point list: every editable
+// design point of the bike in slot order, then the chainring and cog centres and the bottom bracket
+// on the ground line. The point-path list: the editable points that move with the suspension, then
+// the chainring and cog centres and the construction centres the bike has.
 
 #include <QString>
 #include <vector>
@@ -15,3 +17,7 @@ struct TRefPointItem {
 };
 
 std::vector<TRefPointItem> RefPointItems(TFrameCalculator& Bike);
+
+// HideWheelOrDrive: the wheels or the drivetrain are hidden, so the anti-squat and anti-rise
+// centres are not offered.
+std::vector<TRefPointItem> PathPointItems(TFrameCalculator& Bike, bool HideWheelOrDrive);

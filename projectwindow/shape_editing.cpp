@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
@@ -21,6 +24,11 @@
 #include "projectwindow/project_window.h"
 
 namespace {
+
+// Element ids of the outline types beyond the link mode's elements.
+constexpr int kFBCaliperElement = 106;
+constexpr int kFBRodElement = 107;
+constexpr int kShockElement = 108;
 
 QString Tr(const char* Key, const char* English) {
   return GetLanguageHandler()->GetString(QString::fromLatin1(Key), QString::fromLatin1(English));
@@ -110,7 +118,11 @@ void TShapeEditing::BuildPanels(QBoxLayout* Form) {
   connect(rotate, &QToolButton::clicked, this, [this] { SetElemAction(eaRotate); });
   fDistort = new QCheckBox(Tr("DistortPolys", "Distort outlines"), fElemPanel);
   fDistort->setObjectName(QStringLiteral("cbDistortPolys"));
-  connect(fDistort, &QCheckBox::clicked, this, [](bool on) { GlobalSettings().DistortPolysOnMove = on; });
+  // The same switch as the edit panel's: the program-wide flag and the open bike's together.
+  connect(fDistort, &QCheckBox::clicked, this, [this](bool on) {
+    fWnd.cbDistortPolysClick(on);
+    fWnd.UpdateControls();
+  });
   el->addWidget(fDistort);
   fElemPanel->hide();
   Bar->addWidget(fElemPanel);
@@ -121,14 +133,30 @@ void TShapeEditing::BuildPanels(QBoxLayout* Form) {
 
 void TShapeEditing::FillElementLists() {
   TFrameCalculator* b = fWnd.Bike();
-  if (!b || !fPolyType || fListsFor == b->LinkMode()) return;
-  fListsFor = b->LinkMode();
-  for (QComboBox* c : {fPolyType.data(), fElements.data()}) {
-    const QSignalBlocker block(c);
-    c->clear();
-    for (int e = 0; e < b->ElemCount(); ++e) c->addItem(b->GetElementName(e, true), e);
+  if (!b || !fPolyType) return;
+  // The outline types: the elements of the link mode, and the floating brake's caliper and rod
+  // when the bike has one. The element list: the same without the frame, and the shock.
+  std::vector<std::pair<QString, int>> types;
+  for (int e = 0; e < b->ElemCount(); ++e) types.emplace_back(b->GetElementName(e, true), e);
+  if (b->FloaterBrake) {
+    types.emplace_back(Tr("FBCaliper", "Floating brake caliper"), kFBCaliperElement);
+    types.emplace_back(Tr("FBRod", "Floating brake rod"), kFBRodElement);
   }
-  fPolyType->setCurrentIndex(0);
+  std::vector<std::pair<QString, int>> elements(types.begin() + (types.empty() ? 0 : 1), types.end());
+  elements.emplace_back(Tr("Shock", "Shock"), kShockElement);
+  const auto refill = [](QComboBox* c, const std::vector<std::pair<QString, int>>& Items) {
+    bool same = c->count() == int(Items.size());
+    for (int i = 0; same && i < c->count(); ++i)
+      same = c->itemText(i) == Items[size_t(i)].first && c->itemData(i).toInt() == Items[size_t(i)].second;
+    if (same) return;
+    const QSignalBlocker block(c);
+    const int was = c->currentIndex();
+    c->clear();
+    for (const auto& [text, id] : Items) c->addItem(text, id);
+    c->setCurrentIndex(std::clamp(was, 0, c->count() - 1));
+  };
+  refill(fPolyType, types);
+  refill(fElements, elements);
 }
 
 bool TShapeEditing::Active() const {

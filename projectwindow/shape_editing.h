@@ -86,5 +86,4 @@ class TShapeEditing : public QObject, public TShapeHost {
   QPointer<QComboBox> fPolyType;
   QPointer<QComboBox> fElements;
   QPointer<QCheckBox> fDistort;
-  int fListsFor = -1;  // link mode the element lists were filled for
 };

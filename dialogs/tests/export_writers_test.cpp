@@ -22,6 +22,7 @@
 #include "dialogs/movie_maker.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "foundation/settings_store.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_window_test.h"
 
@@ -272,6 +273,25 @@ TEST_F(ExportWritersTest, ProtectedBikesRefuseTablesAndDrawings) {
   EXPECT_EQ(errors.size(), 3);
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
   w->Bike()->Protection = plNone;
+}
+
+TEST_F(ExportWritersTest, TheNamedAuthorExportsTheHiddenValues) {
+  TFrameCalculator& b = *w->Bike();
+  b.Protection = plHideValues;
+  b.Author = QStringLiteral("Ann");
+  b.AuthorEMail = QStringLiteral("ann@example.org");
+  SettingsIni().WriteString(QStringLiteral("Authorize"), QStringLiteral("name"), QStringLiteral("Ann"));
+  SettingsIni().WriteString(QStringLiteral("Authorize"), QStringLiteral("email"),
+                            QStringLiteral("ann@example.org"));
+  TCSVExportSettings s;
+  s.Step = 10;
+  s.Content.Include(ccLevRatio);
+  s.ColWidth = 10;
+  TExportRun run = Run();
+  EXPECT_TRUE(run.DataTables(s)) << errors.join(u'\n').toStdString();
+  EXPECT_EQ(run.Written().size(), 1);
+  SettingsIni().EraseSection(QStringLiteral("Authorize"));
+  b.Protection = plNone;
 }
 
 TEST_F(ExportWritersTest, NamesStayInTheFolder) {

@@ -44,6 +44,22 @@ TEST(EditFieldTable, EveryRowThatTakesInputIsStored) {
   EXPECT_EQ(byEditor, (std::set<int>{fldDriveSetup, fldStroke}));
 }
 
+TEST(EditFieldTable, ListsOfShockTypesRollerPositionsAndHeadTubes) {
+  QWidget parent;
+  const TEditGrid grid([] { return nullptr; }, &parent);
+  const auto items = [&grid](int Id) { return FindEditField(Id)->Items(grid); };
+  EXPECT_EQ(items(fldShockType), (QStringList{"CoilShock", "DualAirShock"}));
+  EXPECT_EQ(items(fldChainGuideRollPos), (QStringList{"OnTop", "OnBottom"}));
+  const QStringList heads = items(fldHeadTubeType);
+  ASSERT_EQ(heads.size(), 5);
+  const char* sizes[] = {"Default (50mm ", "1-1/8\" (40mm ", "Integrated (50mm ", "Tapered (50-60mm ",
+                         "1.5\" (60mm "};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(heads[i].startsWith(QString::fromLatin1(sizes[i]))) << heads[i].toStdString();
+    EXPECT_FALSE(heads[i].contains(u'%')) << heads[i].toStdString();
+  }
+}
+
 class EditFieldRoundTrip : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }

@@ -23,6 +23,7 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/elem_poly.h"
 #include "foundation/globals.h"
+#include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
 #include "projectwindow/project_manager.h"
@@ -283,6 +284,31 @@ TEST_F(EditGridTest, GroupsRowsAndModelContract) {
   Settle();
   EXPECT_EQ(m.CellText(55), NumModeText(w->Bike()->CrankLength, nmDefault));
   EXPECT_THROW(m.AddField(QStringLiteral("x"), 55, false, dtDefault, false, false), EInvalidOperation);
+}
+
+TEST_F(EditGridTest, PointRowsFollowTheSlotsAndTheChainGuidePointComesLast) {
+  TAdvGridModel& m = w->EditGrid()->Model();
+  const TPointsCollection& pts = *w->Bike()->OPoints();
+  int last = -1;
+  for (int slot = 0; slot < pts.CountPoints(); ++slot) {
+    const int n = pts.IndexAt(slot);
+    const int at = m.IndexOfID(kPointFieldBase + n);
+    if (at < 0 || n == piCHGU) continue;
+    EXPECT_GT(at, last) << TPointsCollection::PointIndexToShortName(n).toStdString();
+    last = at;
+  }
+  if (m.IndexOfID(kPointFieldBase + piCHGU) >= 0) {
+    EXPECT_GT(m.IndexOfID(kPointFieldBase + piCHGU), last);
+  }
+}
+
+TEST_F(EditGridTest, ResizingTheGridIsNoted) {
+  TEditGrid& g = *w->EditGrid();
+  if (!w->EditVisible()) w->ToggleEdit();
+  ASSERT_TRUE(WaitUntil([this] { return Grid()->isVisible(); }));
+  g.GridResized = false;
+  Grid()->resize(Grid()->width() + 20, Grid()->height());
+  EXPECT_TRUE(WaitUntil([&g] { return g.GridResized; }));
 }
 
 TEST_F(EditGridTest, PointCoordinatesGoAlongTheGroundAndBack) {

@@ -259,6 +259,27 @@ TEST_F(EditorActionsWindowTest, DrivetrainPresetsStartFromTheBikeOrFromCountsSti
   EXPECT_EQ(Difference(before, BikeText(B())), "");
 }
 
+TEST_F(EditorActionsWindowTest, ANewSystemTypeIsOneStepAndSaysWhatItDid) {
+  const QString key = QStringLiteral("Software\\Quivert2013\\MsgBoxes\\FrameModeChange");
+  const int mode = B().LinkMode();
+  auto* cb = qobject_cast<QComboBox*>(OpenEditor(fldSystemType));
+  ASSERT_NE(cb, nullptr);
+  const int levels = w->UndoLevelCount();
+  const int other = cb->currentIndex() == 0 ? 1 : 0;
+  cb->setCurrentIndex(other);
+  emit cb->activated(other);
+  WaitUntil([&] { return B().LinkMode() != mode && w->UndoLevelCount() == levels + 1; });
+  Settle();
+  EXPECT_NE(B().LinkMode(), mode);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  EXPECT_EQ(infos, QStringList{key});
+  AfterUpdate(fldSystemType);
+  w->Undo();
+  Settle();
+  EXPECT_EQ(B().LinkMode(), mode);
+  EXPECT_EQ(infos.size(), 1);
+}
+
 TEST_F(EditorActionsWindowTest, ShockEyeCalculationKeepsTheShockLengthOrSaysThereIsNoSolution) {
   const int id = kPointFieldBase + piSHK1;
   auto* xy = qobject_cast<TQvXYEdit*>(OpenEditor(id));

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "bikemodel/frame_calculator.h"
+#include "foundation/settings_store.h"
 #include "projectwindow/bike_screenshot.h"
 #include "projectwindow/export_dialogs.h"
 #include "projectwindow/project_window.h"
@@ -71,6 +73,69 @@ TEST_F(ExportMenuTest, WithoutTheDialogAnExportSaysSo) {
   OpenMenuAndPick(QStringLiteral("mnDXF"));
   EXPECT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }, 5000));
   EXPECT_TRUE(message.contains(QStringLiteral("not available"))) << message.toStdString();
+}
+
+TEST_F(ExportMenuTest, HiddenValuesAreRefusedBeforeTheDialogExceptToTheirAuthor) {
+  TRecordingExports exports;
+  SetExportDialogs(&exports);
+  TFrameCalculator& b = *w->Bike();
+  b.Protection = plHideValues;
+  b.Author = QStringLiteral("Ann");
+  b.AuthorEMail = QStringLiteral("ann@example.org");
+  const auto user = [](const char* Name) {
+    SettingsIni().WriteString(QStringLiteral("Authorize"), QStringLiteral("name"), QString::fromLatin1(Name));
+    SettingsIni().WriteString(QStringLiteral("Authorize"), QStringLiteral("email"),
+                              QStringLiteral("ann@example.org"));
+  };
+  const struct {
+    const char* User;
+    const char* Item;
+    bool Refused;
+  } cases[] = {{"Bob", "mnText", true},      {"Bob", "mnDXF", true},     {"Bob", "mnExportSVG", true},
+               {"Bob", "mnJPEG", false},     {"Bob", "mnAVIGIF", false}, {"Ann", "mnText", false},
+               {"Ann", "mnExportSVG", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.User) + " " + c.Item);
+    user(c.User);
+    exports.Asked.clear();
+    QString message;
+    {
+      TModalDriver driver(c.Refused ? std::deque<TModalDriver::TStep>{[&](QWidget* box) {
+        message = LabelTexts(box);
+        qobject_cast<QDialog*>(box)->done(0);
+      }}
+                                    : std::deque<TModalDriver::TStep>{});
+      OpenMenuAndPick(QString::fromLatin1(c.Item));
+      if (c.Refused) {
+        EXPECT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }, 5000));
+      }
+    }
+    EXPECT_EQ(exports.Asked.empty(), c.Refused);
+    if (c.Refused) {
+      EXPECT_TRUE(message.contains(QStringLiteral("protected"))) << message.toStdString();
+    }
+  }
+  SettingsIni().EraseSection(QStringLiteral("Authorize"));
+  b.Protection = plNone;
+}
+
+TEST_F(ExportMenuTest, ABikeWithACalculationErrorIsRefusedBeforeTheDialog) {
+  TRecordingExports exports;
+  SetExportDialogs(&exports);
+  w->Bike()->SetError(true);
+  for (const char* item : {"mnJPEG", "mnText"}) {
+    QString message;
+    {
+      TModalDriver driver({[&](QWidget* box) {
+        message = LabelTexts(box);
+        qobject_cast<QDialog*>(box)->done(0);
+      }});
+      OpenMenuAndPick(QString::fromLatin1(item));
+      EXPECT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }, 5000));
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("error"))) << message.toStdString();
+  }
+  EXPECT_TRUE(exports.Asked.empty());
 }
 
 }  // namespace

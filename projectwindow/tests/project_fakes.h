@@ -65,11 +65,14 @@ class TFakeHost : public TProjectWindowHost {
     LoadedFromTemplate = FromTemplate;
   }
   void CloseProject(TProjectWindow&) override { Calls << QStringLiteral("CloseProject"); }
+  void IterateCalc() override { Calls << QStringLiteral("IterateCalc"); }
+  QSize ClientSize() const override { return Client; }
 
   QStringList Calls;
   QStringList Loaded;
   bool LoadedFromTemplate = true;
   bool MayOpen = true;
+  QSize Client;
   std::function<void()> OnOpen;
 };
 

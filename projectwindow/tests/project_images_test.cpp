@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
 #include "appframe/value_grid_form.h"
 #include "bikemodel/frame_calculator.h"
@@ -138,6 +141,39 @@ TEST_F(ProjectImagesTest, AddSelectOrderAndDeleteEachUndoInOneStep) {
   EXPECT_EQ(fWnd->UndoLevelCount(), idle);
   Images().mnImagesDisplayClick();
   EXPECT_FALSE(fWnd->View().Settings().ImagesDisplay);
+}
+
+TEST_F(ProjectImagesTest, TheMenuButtonAndTheRightClickPressTheImagesToolAndOpenItsMenu) {
+  Add();
+  QMenu* menu = Images().Menu();
+  const auto menuUp = [menu] { return QApplication::activePopupWidget() == menu; };
+  const auto closeMenu = [menu] {
+    menu->close();
+    projectwindowtests::WaitUntil([menu] { return !menu->isVisible(); });
+  };
+  auto* tool = fWnd->findChild<QToolButton*>("sbImages");
+  auto* menuButton = fWnd->findChild<QToolButton*>("sbImagesMenu");
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(menuButton, nullptr);
+  const struct {
+    const char* Way;
+    std::function<void()> Do;
+  } ways[] = {{"menu button", [&] { menuButton->click(); }},
+              {"right click", [&] { emit tool->customContextMenuRequested(QPoint(2, 2)); }}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.Way);
+    fWnd->SetModeButton(bPan);
+    w.Do();
+    EXPECT_EQ(fWnd->ModeButton(), bImages);
+    EXPECT_TRUE(projectwindowtests::WaitUntil(menuUp));
+    closeMenu();
+  }
+  // A left press on the tool that is down opens the menu too; the tool stays down.
+  QTest::mousePress(tool, Qt::LeftButton);
+  EXPECT_TRUE(projectwindowtests::WaitUntil(menuUp));
+  EXPECT_EQ(fWnd->ModeButton(), bImages);
+  closeMenu();
+  fWnd->SetModeButton(bPan);
 }
 
 TEST_F(ProjectImagesTest, APictureThatDoesNotLoadChangesNothing) {

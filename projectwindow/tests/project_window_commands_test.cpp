@@ -8,9 +8,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
+#include "appframe/at_scrollbar.h"
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
@@ -222,16 +226,109 @@ TEST_F(ProjectWindowCommandsTest, TheFirstSaveOfANewBikeProposesItsNameInTheBike
   EXPECT_TRUE(w->Bike()->FileName.isEmpty());
 }
 
-TEST_F(ProjectWindowCommandsTest, DuplicateHandsTheTextAndLayoutToANewWindow) {
+// The layout a user gives the window: an option switched, a point path ticked, another graph.
+struct TChangedLayout {
+  int PathRow = -1;
+  TPointIndex Path = -1;
+  int GraphTab = 2;
+};
+
+TChangedLayout ChangeLayout(TProjectWindow& W) {
+  TChangedLayout l;
+  W.SetOption(cbTrail, !W.GetOption(cbTrail));
+  QListWidget* paths = W.PathsList();
+  for (int i = 0; i < paths->count() && l.PathRow < 0; ++i)
+    if (paths->item(i)->checkState() != Qt::Checked) l.PathRow = i;
+  if (l.PathRow >= 0) {
+    W.clPathsClick(l.PathRow);
+    l.Path = static_cast<TPointIndex>(paths->item(l.PathRow)->data(Qt::UserRole).toInt());
+  }
+  W.findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->setCurrentIndex(l.GraphTab);
+  return l;
+}
+
+TEST_F(ProjectWindowCommandsTest, DuplicateHandsTheTextAndTheShownLayoutToANewWindow) {
   projectwindowtests::TFakeHost host;
-  w->LoadedWindowSettings = QStringLiteral("layout line");
+  ChangeLayout(*w);
+  const QString layout = w->SaveWndSettings();
+  EXPECT_TRUE(layout.contains(QStringLiteral("G:CHNEXT"))) << layout.toStdString();
   w->bDuplicateClick();
   ASSERT_EQ(host.Calls, QStringList({"LoadStringList"}));
   EXPECT_EQ(projectwindowtests::WithoutWriteTime(host.Loaded), Text());
-  EXPECT_EQ(w->Bike()->WndSettings, QStringLiteral("layout line"));
+  EXPECT_EQ(w->Bike()->WndSettings, layout);
   host.MayOpen = false;
   w->bDuplicateClick();
   EXPECT_EQ(host.Calls.size(), 1);
+}
+
+TEST_F(ProjectWindowCommandsTest, TheDuplicateShowsTheOptionsPathsAndGraphOfTheOriginal) {
+  const TChangedLayout l = ChangeLayout(*w);
+  ASSERT_GE(l.Path, 0);
+  const bool trail = w->View().Settings().GetOption(cbTrail);
+  w->bDuplicateClick();
+  ASSERT_EQ(ProjectWindowCount(), 2);
+  TProjectWindow* copy = GetProjectWindow(1);
+  ASSERT_NE(copy, w);
+  ASSERT_TRUE(WaitUntil([copy] { return copy->Bike()->Calculated; }));
+  ASSERT_TRUE(Settle(copy));
+  EXPECT_EQ(copy->View().Settings().GetOption(cbTrail), trail);
+  EXPECT_EQ(copy->GetOption(cbTrail), trail);  // the option list shows it too
+  const std::vector<TPointIndex>& paths = copy->View().Settings().Paths;
+  EXPECT_NE(std::find(paths.begin(), paths.end(), l.Path), paths.end());
+  EXPECT_EQ(copy->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->currentIndex(), l.GraphTab);
+  copy->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/duplicated_window.png"));
+}
+
+TEST_F(ProjectWindowCommandsTest, TheIterateButtonRunsTheMainWindowsIteration) {
+  projectwindowtests::TFakeHost host;
+  auto* button = w->findChild<QToolButton*>("sbIterate");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->toolTip().isEmpty());
+  button->click();
+  EXPECT_EQ(host.Calls, QStringList({"IterateCalc"}));
+}
+
+TEST_F(ProjectWindowCommandsTest, TheForceAngleEditorIsHiddenAndHoldsTheAngleTo30To150) {
+  auto* panel = w->findChild<QWidget*>("pnForce");
+  auto* edit = w->findChild<QLineEdit*>("eForceDeg");
+  auto* updown = w->findChild<QSpinBox*>("udForceDeg");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(updown, nullptr);
+  EXPECT_FALSE(panel->isVisibleTo(w));
+  EXPECT_FALSE(edit->isEnabled());
+  EXPECT_FALSE(updown->isEnabled());
+  EXPECT_EQ(updown->value(), 90);
+  const struct {
+    const char* Typed;
+    double Stored;
+  } cases[] = {{"200", 150}, {"10", 30}, {"75", 75}};
+  for (const auto& c : cases) {
+    edit->setText(QString::fromLatin1(c.Typed));
+    w->eForceDegEnter();
+    EXPECT_DOUBLE_EQ(w->Bike()->ForceDeg, c.Stored) << c.Typed;
+  }
+  updown->setValue(120);
+  EXPECT_DOUBLE_EQ(w->Bike()->ForceDeg, 120);
+}
+
+TEST(ProjectWindowMaximizedTest, FillsTheClientAreaOnOneSideAndMostOfItOnBoth) {
+  const QSize client(1200, 900);
+  const struct {
+    QSize Window;
+    bool Maximized;
+  } cases[] = {{{1200, 900}, true}, {{1196, 700}, true}, {{1000, 896}, true},  {{1195, 895}, false},
+               {{801, 896}, true},  {{800, 896}, false}, {{1196, 600}, false}, {{1196, 601}, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TProjectWindow::IsMaximizedIn(c.Window, client), c.Maximized)
+        << c.Window.width() << " x " << c.Window.height();
+}
+
+TEST_F(ProjectWindowCommandsTest, IsMaximizedMeasuresAgainstTheMainWindowsClientArea) {
+  projectwindowtests::TFakeHost host;
+  host.Client = w->size();
+  EXPECT_TRUE(w->IsMaximized());
+  host.Client = w->size() * 2;
+  EXPECT_FALSE(w->IsMaximized());
 }
 
 TEST_F(ProjectWindowCommandsTest, GeometryIsOneUndoStepAndCancelChangesNothing) {
@@ -335,6 +432,11 @@ TEST_F(ProjectWindowCommandsTest, TheForceListMapsModesBothWays) {
 }
 
 TEST_F(ProjectWindowCommandsTest, TheMoveModeMenuChoosesTheDragAndOpensTheGridForLinkLengths) {
+  // The drag starts as its button starts it: both travels go to top-out.
+  w->RearBar()->SetPosition(w->RearBar()->Max() / 2);
+  w->FrontBar()->SetPosition(w->FrontBar()->Max() / 2);
+  ASSERT_GT(w->View().RearPos(), 0);
+  ASSERT_GT(w->View().FrontPos(), 0);
   w->sbMoveModeClick();
   auto* menu = w->findChild<QMenu*>(QStringLiteral("pmMoveMode"));
   ASSERT_NE(menu, nullptr);
@@ -345,6 +447,8 @@ TEST_F(ProjectWindowCommandsTest, TheMoveModeMenuChoosesTheDragAndOpensTheGridFo
   menu->hide();
   EXPECT_EQ(w->MoveMode, mmConstrainted);
   EXPECT_EQ(w->ModeButton(), bMove);
+  EXPECT_EQ(w->View().RearPos(), 0);
+  EXPECT_EQ(w->View().FrontPos(), 0);
   w->ToggleEdit();
   ASSERT_FALSE(w->EditVisible());
   w->mnMoveModeClick(2);

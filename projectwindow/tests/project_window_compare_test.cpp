@@ -305,6 +305,29 @@ TEST_F(ProjectWindowCompareTest, TheGraphSelectorPicksTheVariantOfTheSelectedGra
   EXPECT_EQ(a->GraphSelectPosition(), 2);
 }
 
+TEST_F(ProjectWindowCompareTest, TheLayoutLineNamesTheComparedProjectsAndTheGraphVariant) {
+  OpenTwo();
+  TickOther();
+  a->findChild<QToolButton*>(QStringLiteral("sbGhostBikes"))->click();
+  const QString other = b->Bike()->FileName;
+  ASSERT_FALSE(other.isEmpty());
+  const auto compared = [this] {
+    const QString line = a->SaveWndSettings();
+    return line.section(QStringLiteral(" C:["), 1).section(QStringLiteral("] G:"), 0, 0);
+  };
+  EXPECT_EQ(compared(), QLatin1Char('"') + other + QStringLiteral("\"\"<GHOST>\""));
+  // The entry's ghost switched off.
+  EXPECT_EQ(a->CompareList()->ClickItem(0, 3), TCompareList::ckGhostToggled);
+  EXPECT_EQ(compared(), QLatin1Char('"') + other + QStringLiteral(" /X\"\"<GHOST>\""));
+
+  a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->setCurrentIndex(1);
+  a->UpdateGraphs(false);
+  a->ShowGraphSelect(1, {"Travel", "Axle path", "Both"});
+  ASSERT_TRUE(WaitUntil([this] { return a->GraphSelectVisible(); }));
+  EXPECT_TRUE(a->SaveWndSettings().contains(QStringLiteral(" G:LEVRAT/1 ")))
+      << a->SaveWndSettings().toStdString();
+}
+
 TEST_F(ProjectWindowCompareTest, SplittersRefuseTooNarrowPanes) {
   a = Open(kFourBar);
   ASSERT_NE(a, nullptr);

@@ -443,7 +443,7 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
 TEST_F(ProjectWindowTest, TheStoredWindowSettingsLineSurvivesLoadingForTheNextSessionSave) {
   // The session's line is applied once; what the next session save writes keeps its layout.
   const QString line = QStringLiteral(
-      "0 1 0 1 -3 -1 0 1 1 0 2 0 1 0 1 0 P:RW D:[RW,SHK1] C:[] G:LEVRAT "
+      "0 1 0 1 -3 -1 0 1 1 0 2 0 1 0 1 0 P:RW D:[RW] C:[] G:LEVRAT "
       "S:[0 0 0 0 0] O:[IMGKA=1] X:[cbHorizontal|cbIC|cbHideWheel];Window settings");
   TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(0), line);
   ASSERT_NE(w, nullptr);
@@ -452,7 +452,7 @@ TEST_F(ProjectWindowTest, TheStoredWindowSettingsLineSurvivesLoadingForTheNextSe
   Settle();
   EXPECT_TRUE(w->LoadedWindowSettings.isEmpty());
   const QString saved = w->SaveWndSettings();
-  EXPECT_TRUE(saved.startsWith("0 1 0 1 -1 -1 0 0 0 0 2 0 1 0 1 0 P:RW D:[RW,SHK1] C:[] G:LEVRAT S:["))
+  EXPECT_TRUE(saved.startsWith("0 1 0 1 -1 -1 0 0 0 0 2 0 1 0 1 0 P:RW D:[RW] C:[] G:LEVRAT S:["))
       << saved.toStdString();
   EXPECT_TRUE(saved.endsWith("O:[IMGKA=1] X:[cbHorizontal|cbIC|cbHideWheel];Window settings"))
       << saved.toStdString();

@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -21,6 +23,7 @@
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/pt_index.h"
 #include "projectwindow/bike_view_host.h"
@@ -157,6 +160,8 @@ TEST_F(ProjectWindowViewsTest, FrontTravelButtonsAndBarLeaveTheEditingMode) {
 }
 
 TEST_F(ProjectWindowViewsTest, TheMoveRateBarSharesTheMotionBetweenRearAndFront) {
+  // The bar's position is the program-wide rate that every new window starts with.
+  const float before = GlobalSettings().AnimRate;
   TProjectWindow* w = OpenFourBar();
   ASSERT_NE(w, nullptr);
   auto* rate = w->findChild<QSlider*>("tbMoveRate");
@@ -171,6 +176,52 @@ TEST_F(ProjectWindowViewsTest, TheMoveRateBarSharesTheMotionBetweenRearAndFront)
   EXPECT_DOUBLE_EQ(front, 1);
   EXPECT_TRUE(rate->toolTip().contains(":0% ")) << rate->toolTip().toStdString();
   EXPECT_DOUBLE_EQ(w->Motion().RearRate, 0);
+  GlobalSettings().AnimRate = before;
+}
+
+TEST_F(ProjectWindowViewsTest, TheSameMotionButtonMovesTheFrontWithTheRear) {
+  const float before = GlobalSettings().AnimRate;
+  GlobalSettings().AnimRate = 16;
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  auto* rate = w->findChild<QSlider*>("tbMoveRate");
+  auto* same = w->findChild<QToolButton*>("bSameFRMove");
+  ASSERT_NE(same, nullptr);
+  w->DoUpdateControls();
+  EXPECT_EQ(rate->value(), 15);
+  EXPECT_FALSE(same->isChecked());
+  QTest::mouseClick(same, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(GlobalSettings().AnimRate, 0);
+  EXPECT_FALSE(rate->isEnabled());
+  EXPECT_EQ(rate->value(), rate->maximum() / 2);
+  EXPECT_TRUE(w->Motion().SameMove);
+  EXPECT_DOUBLE_EQ(w->Motion().RearRate, 1);
+  w->DoUpdateControls();
+  EXPECT_TRUE(same->isChecked());
+  // Up again: the bar's position is the rate once more.
+  QTest::mouseClick(same, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(GlobalSettings().AnimRate, float(rate->maximum() / 2 + 1));
+  EXPECT_TRUE(rate->isEnabled());
+  EXPECT_FALSE(w->Motion().SameMove);
+  GlobalSettings().AnimRate = before;
+}
+
+TEST_F(ProjectWindowViewsTest, ThePathButtonsTraceEveryPointOrNone) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  QListWidget* paths = w->PathsList();
+  ASSERT_GT(paths->count(), 2);
+  const struct {
+    const char* Button;
+    size_t Traced;
+  } cases[] = {{"bPathAll", size_t(paths->count())}, {"bPathNone", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Button);
+    w->findChild<QToolButton*>(QString::fromLatin1(c.Button))->click();
+    EXPECT_EQ(w->View().Settings().Paths.size(), c.Traced);
+    for (int i = 0; i < paths->count(); ++i)
+      EXPECT_EQ(paths->item(i)->checkState() == Qt::Checked, c.Traced > 0) << i;
+  }
 }
 
 TEST_F(ProjectWindowViewsTest, ReferencePointQueriesReadTheRightPointSets) {
@@ -205,7 +256,7 @@ TEST_F(ProjectWindowViewsTest, ASavedProjectComesBackWithItsLayout) {
   s.SetOption(cbHorizontal, true);
   s.SetOption(cbTrail, true);
   s.SetOption(cbFrameGeometry, false);
-  s.Paths = {piRW, piFW};
+  s.Paths = {piRW, piSHK2};
   s.PolyFillMode = fmNone;
   w->SetRefPointIndex(piRW);
   w->SetGridVisible(false);
@@ -222,7 +273,7 @@ TEST_F(ProjectWindowViewsTest, ASavedProjectComesBackWithItsLayout) {
   EXPECT_TRUE(r.GetOption(cbHorizontal));
   EXPECT_TRUE(r.GetOption(cbTrail));
   EXPECT_FALSE(r.GetOption(cbFrameGeometry));
-  EXPECT_EQ(r.Paths, (std::vector<TPointIndex>{piRW, piFW}));
+  EXPECT_EQ(r.Paths, (std::vector<TPointIndex>{piRW, piSHK2}));
   EXPECT_EQ(r.PolyFillMode, fmNone);
   EXPECT_FALSE(r.GridVisible);
   EXPECT_EQ(again->GetRefPointIndex(), piRW);

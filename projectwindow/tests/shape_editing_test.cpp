@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -179,6 +180,49 @@ TEST_F(ShapeEditingTest, TheToolButtonsShowTheirStrips) {
   EXPECT_FALSE(fWnd->Command(pcPolygons)->isEnabled());
   EXPECT_FALSE(fWnd->Command(pcElements)->isEnabled());
   EXPECT_FALSE(fWnd->Command(pcImages)->isEnabled());
+}
+
+TEST_F(ShapeEditingTest, TheTypeAndElementListsFollowTheElementsOfTheBike) {
+  auto* types = fWnd->findChild<QComboBox*>("cbPolyType");
+  auto* elements = fWnd->findChild<QComboBox*>("cbPolyType2");
+  const auto ids = [](const QComboBox* c) {
+    QList<int> r;
+    for (int i = 0; i < c->count(); ++i) r << c->itemData(i).toInt();
+    return r;
+  };
+  QList<int> plain;
+  for (int e = 0; e < Bike().ElemCount(); ++e) plain << e;
+  const bool floater = Bike().FloaterBrake;
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    Bike().FloaterBrake = on;
+    fWnd->DoUpdateControls();
+    const QList<int> want = on ? plain + QList<int>{106, 107} : plain;
+    EXPECT_EQ(ids(types), want);
+    EXPECT_EQ(ids(elements), want.mid(1) + QList<int>{108});
+  }
+  Bike().FloaterBrake = floater;
+}
+
+TEST_F(ShapeEditingTest, TheStripsDistortSwitchActsOnTheOpenBikeLikeTheEditPanels) {
+  const bool before = GlobalSettings().DistortPolysOnMove;
+  fWnd->Command(pcElements)->trigger();
+  Settle(fWnd);
+  auto* strip = fWnd->findChild<QWidget*>("pElements")->findChild<QCheckBox*>("cbDistortPolys");
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(strip->isVisible());
+  for (const bool on : {!before, before}) {
+    SCOPED_TRACE(on);
+    Bike().DistortPolysOnEdit = !on;
+    if (strip->isChecked() == on) strip->click();
+    strip->click();
+    ASSERT_EQ(strip->isChecked(), on);
+    EXPECT_EQ(GlobalSettings().DistortPolysOnMove, on);
+    EXPECT_EQ(Bike().DistortPolysOnEdit, on);
+    fWnd->DoUpdateControls();
+    EXPECT_EQ(fWnd->Command(pcDistortPolys)->isChecked(), on);
+  }
+  GlobalSettings().DistortPolysOnMove = before;
 }
 
 TEST_F(ShapeEditingTest, EveryStripButtonIsOneUndoStepThatGivesTheTextBack) {
