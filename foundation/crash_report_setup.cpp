@@ -43,6 +43,7 @@ void SetupCrashReporter() {
   static std::once_flag registered;
   std::call_once(registered, [] { RegisterCrashReportHandler(CrashReportHandler); });
   PrepareFatalSignalReport();
+  InstallCrashReporter();
 }
 
 void CrashReportHandler(TCrashReport& report, bool& handled) {

@@ -8,7 +8,7 @@
 #include "foundation/crash_reporter.h"
 
 // The "madExc" start-up step: keeps the user's e-mail address and name, the build date text and the
-// product identifier, configures the reporter and registers CrashReportHandler.
+// product identifier, configures the reporter, registers CrashReportHandler and installs the reporter.
 void SetupCrashReporter();
 
 // Fills a report: the fields "PRODUCT_UserName", "PRODUCT_UserEMail", "PRODUCT_ID" and

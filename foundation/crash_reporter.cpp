@@ -3,11 +3,13 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,8 @@
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
 #include "foundation/logger.h"
+#include "foundation/whole_file_writer.h"
+#include "platform/user_file.h"
 
 namespace {
 
@@ -36,10 +40,13 @@ TReporterState& State() {
 // What the fatal-signal handler writes, made beforehand. Never freed: a signal may be reading an
 // older one while a new one is made.
 struct TPreparedReport {
-  std::string path;
-  std::string head;  // title line and the start of the exception line
-  std::string tail;  // fields and attachments, then the call stack's heading
+  std::string path;   // the report's name
+  std::string fresh;  // where it goes when something else than a regular file sits at path
+  std::string temp;   // written first, then renamed: the report is always a new file
+  std::string head;   // title line and the start of the exception line
+  std::string tail;   // fields and attachments, then the call stack's heading
   std::string notice;
+  std::string freshNotice;
   bool handled = false;
 };
 
@@ -93,19 +100,36 @@ void WriteAll(int fd, const std::string& text) {
   _exit(128 + sig);
 }
 
+// Absent or a regular file; a link is not followed. Safe inside a signal handler.
+bool UsableReportName(const char* path) {
+  struct stat st {};
+  if (lstat(path, &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
 void OnFatalSignal(int sig, siginfo_t* /*info*/, void* /*context*/) {
   if (gCrashing.exchange(true)) DieOf(sig);  // a crash while reporting one
   const TPreparedReport* prepared = gPrepared.load();
   if (prepared && !prepared->handled) {
-    const int fd = open(prepared->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) {
-      WriteAll(fd, prepared->head);
-      WriteAll(fd, SignalText(sig));
-      WriteAll(fd, prepared->tail);
-      void* frames[64];
-      backtrace_symbols_fd(frames, backtrace(frames, 64), fd);
-      close(fd);
-      WriteAll(STDERR_FILENO, prepared->notice);
+    const bool atPath = UsableReportName(prepared->path.c_str());
+    if (atPath || UsableReportName(prepared->fresh.c_str())) {
+      unlink(prepared->temp.c_str());  // left by an earlier crash; a link there is removed, not followed
+      // A new file only: never through a link, never blocking on a pipe.
+      const int fd = open(prepared->temp.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        WriteAll(fd, prepared->head);
+        WriteAll(fd, SignalText(sig));
+        WriteAll(fd, prepared->tail);
+        void* frames[64];
+        backtrace_symbols_fd(frames, backtrace(frames, 64), fd);
+        close(fd);
+        const std::string& target = atPath ? prepared->path : prepared->fresh;
+        if (rename(prepared->temp.c_str(), target.c_str()) == 0)
+          WriteAll(STDERR_FILENO, atPath ? prepared->notice : prepared->freshNotice);
+        else
+          unlink(prepared->temp.c_str());
+      }
     }
   }
   DieOf(sig);
@@ -271,13 +295,12 @@ QString CrashReportFileName() {
 }
 
 QString SaveCrashReport(const QString& text) {
-  const QString path = CrashReportFileName();
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
-      !file.flush()) {
-    throw EWriteError(
-        QStringLiteral("Cannot write the crash report \"%1\": %2").arg(path, file.errorString()));
-  }
+  QString path = CrashReportFileName();
+  // A link, a pipe or a folder at the report's name is left alone, as the log does.
+  if (ClassifyUserFileNoLink(path) == TUserFileKind::Refused) path += QStringLiteral(".fresh");
+  QString error;
+  if (!WriteWholeFile(path, text.toUtf8(), &error))
+    throw EWriteError(QStringLiteral("Cannot write the crash report. %1").arg(error));
   return path;
 }
 
@@ -313,7 +336,10 @@ void PrepareFatalSignalReport() {
   prepared->head = (report.TitleText() + QStringLiteral("exception class    : ")).toStdString();
   prepared->tail =
       (QStringLiteral("\n") + report.DetailsText() + QStringLiteral("call stack:\n")).toStdString();
+  prepared->fresh = prepared->path + ".fresh";
+  prepared->temp = prepared->path + "." + std::to_string(getpid()) + ".new";
   prepared->notice = "Quivert: crash report saved to " + prepared->path + "\n";
+  prepared->freshNotice = "Quivert: crash report saved to " + prepared->fresh + "\n";
   static std::mutex keptLock;
   static std::vector<std::unique_ptr<TPreparedReport>>
       kept;  // the ones before stay: a signal may be reading one

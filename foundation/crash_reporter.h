@@ -64,8 +64,8 @@ void RegisterCrashReportHandler(TCrashReportHandler handler);
 void SetCrashReportUI(TCrashReportUI* ui);
 TCrashReportUI* GetCrashReportUI();
 
-// Takes over std::terminate and the fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT). Once,
-// first thing in main.
+// Takes over std::terminate and the fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT). The
+// start-up step of the crash report set-up calls it; more calls change nothing.
 void InstallCrashReporter();
 
 // A report of the current state with the exception (when given) and the call stack; no handler runs.
@@ -74,7 +74,8 @@ TCrashReport CreateCrashReport(std::exception_ptr exception);
 bool RunCrashReportHandlers(TCrashReport& report);
 // Full name of the report file.
 QString CrashReportFileName();
-// Writes text into the report file; raises EWriteError when it cannot.
+// Writes text as a new report file (a link, pipe or folder at its name is left alone and the report
+// goes to "<name>.fresh"); returns the name written. Raises EWriteError when it cannot.
 QString SaveCrashReport(const QString& text);
 // "Sends" a report: saves it and offers it through the UI. False when it could not be saved.
 bool SendCrashReport(const QString& text);

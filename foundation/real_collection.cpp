@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kXEps = 1e-5;
 constexpr double kEmptyNearestX = 10000000.0;
+constexpr double kMaxResampleSteps = 100000000.0;
 
 std::atomic<int> gContentCounter{1};
 
@@ -257,6 +258,9 @@ void TRealCollection::ResampleD(double Step) {
   // An empty table has nothing to sample; its reported 0..1 range is no data.
   if (fItems.empty()) return;
   CalcBounds(false);
+  // The steps are counted in int: a range they cannot count is refused, never wrapped round.
+  if (!(std::max(std::fabs(XMin()), std::fabs(XMax())) / Step < kMaxResampleSteps))
+    throw EInvalidArgument(QStringLiteral("Range too wide for the step @ TRealCollection.ResampleD"));
   double lo = Step * RoundInt(XMin() / Step);
   if (GreaterEps(lo, XMin(), kXEps)) lo -= Step;
   double hi = Step * RoundInt(XMax() / Step);

@@ -38,7 +38,12 @@ void InitSettingsStore() {
     if (!reg.RefusedReason().isEmpty())
       GetLogger()->Log(llWarning, QStringLiteral("Settings file not used, starting with defaults:"),
                        reg.RefusedReason());
-    if (!reg.DamagedFileCopy().isEmpty())
+    if (!reg.SetAsideReason().isEmpty())
+      GetLogger()->Log(llWarning, QStringLiteral("Settings file set aside unread, starting with defaults:"),
+                       reg.SetAsideReason(),
+                       reg.DamagedFileCopy().isEmpty() ? QStringLiteral("(no copy could be kept)")
+                                                       : reg.DamagedFileCopy());
+    else if (!reg.DamagedFileCopy().isEmpty())
       GetLogger()->Log(llWarning, QStringLiteral("Settings file could not be read cleanly, copy kept"),
                        reg.FileName(), reg.DamagedFileCopy());
     if (!reg.KeyExists(kSettingsKey)) {
@@ -61,7 +66,7 @@ TRegistryIniFile& SettingsIni() {
 }
 
 void FreeSettingsStore() {
-  if (gSettingsIni) gSettingsIni->Sync();
+  if (gSettingsIni && !gSettingsIni->Sync()) GetLogger()->Log(llError, gSettingsIni->Registry().WriteError());
   gSettingsIni.reset();
 }
 

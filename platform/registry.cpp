@@ -1,5 +1,8 @@
 #include "platform/registry.h"
 
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -8,7 +11,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cstdio>
 
+#include "platform/registry_file_copy.h"
 #include "platform/user_file.h"
 
 namespace {
@@ -89,6 +95,21 @@ QString StandInFile(const QString& refused) {
 
 }  // namespace
 
+// QSettings syncs from the event loop by itself; that sync is taken over by the checked one.
+class TRegistry::TSyncFilter : public QObject {
+ public:
+  explicit TSyncFilter(TRegistry& owner) : fOwner(owner) {}
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::UpdateRequest) return false;
+    // After a failed write only an explicit Sync (or the end) tries again: no busy retrying.
+    if (fOwner.fWriteError.isEmpty()) fOwner.CheckedSync(true);
+    return true;
+  }
+
+ private:
+  TRegistry& fOwner;
+};
+
 TRegistry::TRegistry() {
   Open(DefaultFileName());
 }
@@ -97,7 +118,10 @@ TRegistry::TRegistry(const QString& fileName) {
   Open(fileName);
 }
 
-TRegistry::~TRegistry() = default;
+TRegistry::~TRegistry() {
+  // What this object changed is written now, checked; QSettings' own last write is not.
+  if (fChanged) CheckedSync(false);
+}
 
 QString TRegistry::DefaultFileName() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -107,18 +131,85 @@ QString TRegistry::DefaultFileName() {
 void TRegistry::Open(const QString& requested) {
   QDir().mkpath(QFileInfo(requested).absolutePath());
   QString fileName = requested;
-  if (ClassifyUserFile(requested) == TUserFileKind::Refused) {
+  const TUserFileKind kind = ClassifyUserFile(requested);
+  if (kind == TUserFileKind::Refused) {
     // Reading a pipe would block the start; writing would replace a device or go through a link.
     fRefusedReason = QStringLiteral("\"%1\" is %2").arg(requested, DescribeUserFile(requested));
     fileName = StandInFile(requested);
+  } else if (const qint64 size = QFileInfo(requested).size();
+             kind == TUserFileKind::Regular && size > kMaxRegistryFileBytes) {
+    // Reading it would take minutes and gigabytes: it is kept aside unread, the start has defaults.
+    fDamagedCopy = KeepRegistryFileCopy(requested);
+    fSetAsideReason =
+        QStringLiteral("\"%1\" holds %2 bytes, more than a settings file ever does").arg(requested).arg(size);
+    // A link is left as it is; the file itself is gone once its copy is safe.
+    if (QFileInfo(requested).isSymLink() || fDamagedCopy.isEmpty() || !QFile::remove(requested))
+      fileName = StandInFile(requested);
   }
   fSettings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
   if (fSettings->status() == QSettings::FormatError) {
     // QSettings drops the lines it could not parse at its next write: keep the file as it was.
-    QString copy = fileName + QStringLiteral(".damaged");
-    for (int n = 1; QFileInfo::exists(copy); ++n) copy = fileName + QStringLiteral(".damaged%1").arg(n);
-    if (QFile::copy(fileName, copy)) fDamagedCopy = copy;
+    fDamagedCopy = KeepRegistryFileCopy(fileName);
   }
+  fSyncFilter = std::make_unique<TSyncFilter>(*this);
+  fSettings->installEventFilter(fSyncFilter.get());
+}
+
+namespace {
+
+// Whether the file on disk holds exactly what settings holds. Read through a second name of the
+// same file, so that QSettings' cache of the first name cannot answer instead of the disk.
+bool FileHolds(const QString& file, QSettings& settings) {
+  const QStringList keys = settings.allKeys();
+  if (!QFileInfo::exists(file)) return keys.isEmpty();
+  static std::atomic<int> counter{0};
+  const QString check =
+      file + QStringLiteral(".check-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+  if (link(QFile::encodeName(file).constData(), QFile::encodeName(check).constData()) != 0)
+    return settings.status() == QSettings::NoError;  // no second name here: QSettings' word only
+  bool same = false;
+  {
+    QSettings onDisk(check, QSettings::IniFormat);
+    same = onDisk.status() == QSettings::NoError && onDisk.allKeys().size() == keys.size();
+    for (qsizetype i = 0; same && i < keys.size(); ++i)
+      same = onDisk.value(keys[i]) == settings.value(keys[i]);
+  }
+  QFile::remove(check);
+  return same;
+}
+
+}  // namespace
+
+bool TRegistry::CheckedSync(bool keepPending) {
+  const QString file = fSettings->fileName();
+  const QFileInfo info(file);
+  const QString target = info.exists() ? info.canonicalFilePath() : file;
+  // A second name for the old file: whatever QSettings puts in its place, it can come back.
+  QString previous;
+  if (info.exists()) {
+    previous = target + QStringLiteral(".previous-%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(previous);
+    if (link(QFile::encodeName(target).constData(), QFile::encodeName(previous).constData()) != 0)
+      previous.clear();
+  }
+  fSettings->sync();
+  const bool ok = FileHolds(target, *fSettings);
+  if (ok) {
+    if (!previous.isEmpty()) QFile::remove(previous);
+    fChanged = false;
+    fWriteError.clear();
+    return true;
+  }
+  // A full disk or a size limit cut the new file short, and QSettings did not see it.
+  if (!previous.isEmpty())
+    rename(QFile::encodeName(previous).constData(), QFile::encodeName(target).constData());
+  fWriteError =
+      QStringLiteral("The settings could not be written to \"%1\"; the file was left as it was.").arg(file);
+  if (keepPending) {
+    // Written again at the next sync.
+    for (const QString& key : fSettings->allKeys()) fSettings->setValue(key, fSettings->value(key));
+  }
+  return false;
 }
 
 QString TRegistry::FileName() const {
@@ -207,7 +298,10 @@ bool TRegistry::CreateKey(const QString& key) {
     path += u'\\' + part;
     bool exists = false;
     const QString group = ResolveGroup(path, &exists);
-    if (!exists) fSettings->setValue(JoinGroup(group, kKeyMarker), QString());
+    if (!exists) {
+      fSettings->setValue(JoinGroup(group, kKeyMarker), QString());
+      fChanged = true;
+    }
   }
   return true;
 }
@@ -221,6 +315,7 @@ bool TRegistry::DeleteKey(const QString& key) {
   const QVariant value = hasValue ? fSettings->value(group) : QVariant();
   fSettings->remove(group);
   if (hasValue) fSettings->setValue(group, value);
+  fChanged = true;
   return true;
 }
 
@@ -271,6 +366,7 @@ bool TRegistry::DeleteValue(const QString& key, const QString& name) {
   fSettings->endGroup();
   fSettings->remove(path);
   for (const auto& [k, v] : keep) fSettings->setValue(k, v);
+  fChanged = true;
   return true;
 }
 
@@ -291,6 +387,7 @@ void TRegistry::WriteRaw(const QString& key, const QString& name, const QVariant
     group = ResolveGroup(key, nullptr);
   }
   fSettings->setValue(ResolveValue(group, name, &exists), value);
+  fChanged = true;
 }
 
 QString TRegistry::ReadString(const QString& key, const QString& name, const QString& def) const {
@@ -345,6 +442,5 @@ void TRegistry::WriteBinaryData(const QString& key, const QString& name, const Q
 }
 
 bool TRegistry::Sync() {
-  fSettings->sync();
-  return fSettings->status() == QSettings::NoError;
+  return CheckedSync(true);
 }

@@ -5,8 +5,9 @@
 // Numbers are stored as text with "." and read with "." or ","; binary data stay binary.
 //
 // Several objects on the same file in one process see each other's changes at once. Changes reach
-// the file on Sync(), on destruction or when the event loop gets round to it; Sync() also takes in
-// what other processes wrote.
+// the file on Sync(), on destruction or when the event loop gets round to it, always checked: a
+// file cut short by a full disk is taken back and the old one kept. Sync() also takes in what other
+// processes wrote. A file larger than any settings file is set aside unread.
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,12 @@ class TRegistry {
   // Where a copy of the file was kept because it could not be read cleanly (whatever was unreadable
   // would be lost at the next write); empty when the file was sound.
   const QString& DamagedFileCopy() const { return fDamagedCopy; }
+  // Why the given file was set aside unread and the registry started empty (it was larger than any
+  // settings file grows; DamagedFileCopy() names where it was kept). Empty when it was not.
+  const QString& SetAsideReason() const { return fSetAsideReason; }
+  // Why the last sync could not write the file ("" after a good one). The file then stays as it was
+  // and the changes are written at the next sync.
+  const QString& WriteError() const { return fWriteError; }
   // Why the given file was not used (it is a pipe, a device, a folder or a link to one of those);
   // the registry then starts empty in a private file of its own for this run. Empty when it was used.
   const QString& RefusedReason() const { return fRefusedReason; }
@@ -69,12 +76,16 @@ class TRegistry {
   void WriteFloat(const QString& key, const QString& name, double value);
   void WriteBinaryData(const QString& key, const QString& name, const QByteArray& value);
 
-  // Writes pending changes to the file and takes in what other processes have written since.
-  // False when the file could not be read or written.
+  // Writes pending changes to the file and takes in what other processes have written since. The
+  // file is replaced only by one that holds the settings whole; false (see WriteError) when it
+  // could not be read or written.
   bool Sync();
 
  private:
+  class TSyncFilter;
   void Open(const QString& fileName);
+  // keepPending: a failed write is tried again at the next sync.
+  bool CheckedSync(bool keepPending);
   // The stored group path of a key, each name in the spelling it was first written with; names not
   // stored yet keep the given spelling. exists tells whether every part was found.
   QString ResolveGroup(const QString& key, bool* exists) const;
@@ -85,6 +96,10 @@ class TRegistry {
   QStringList StoredChildKeys(const QString& group) const;
 
   std::unique_ptr<QSettings> fSettings;
+  std::unique_ptr<TSyncFilter> fSyncFilter;
   QString fDamagedCopy;
   QString fRefusedReason;
+  QString fSetAsideReason;
+  QString fWriteError;
+  bool fChanged = false;
 };

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+
 #include <csignal>
 
 #include "foundation/exceptions.h"
@@ -12,6 +15,7 @@
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
 #include "foundation/tests/log_capture.h"
+#include "testsupport/odd_files.h"
 
 namespace {
 
@@ -41,8 +45,8 @@ void Touch(const QString& path) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
 }
 
-QString ReportText() {
-  QFile f(CrashReportFileName());
+QString ReportText(const QString& name = CrashReportFileName()) {
+  QFile f(name);
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
@@ -64,10 +68,13 @@ class CrashReportTest : public ::testing::Test {
     SetCrashDialogEnabled(true);
     SetupCrashReporter();
     QFile::remove(CrashReportFileName());
+    QFile::remove(CrashReportFileName() + ".fresh");
   }
   void TearDown() override {
-    QDir(CrashReportFileName()).removeRecursively();
-    QFile::remove(CrashReportFileName());
+    for (const QString& name : {CrashReportFileName(), CrashReportFileName() + ".fresh"}) {
+      QDir(name).removeRecursively();
+      QFile::remove(name);
+    }
     for (const QString& file : {ProgramLog(), LauncherLog()}) QFile::remove(file);
     SetCrashDialogEnabled(true);
   }
@@ -149,7 +156,9 @@ TEST_F(CrashReportTest, ErrorReportIsSavedAndOffered) {
 }
 
 TEST_F(CrashReportTest, FailedSendIsRetriedWhileTheUserAsks) {
-  QDir().mkpath(CrashReportFileName());  // a folder where the report file should be
+  // Folders where the report file and its stand-in should be.
+  QDir().mkpath(CrashReportFileName());
+  QDir().mkpath(CrashReportFileName() + ".fresh");
   RecordingCrashUI ui;
   ui.retries = 2;
   SendErrorReport(QStringLiteral("msg"), QStringLiteral("test"));
@@ -215,6 +224,58 @@ TEST_F(CrashReportTest, NoReportWhileTheDialogIsOff) {
       },
       ::testing::KilledBySignal(SIGSEGV), "");
   EXPECT_FALSE(QFile::exists(CrashReportFileName()));
+}
+
+TEST_F(CrashReportTest, TheStartUpStepInstallsTheReporter) {
+  EXPECT_EXIT(
+      {
+        SetupCrashReporter();
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "crash report saved");
+  EXPECT_TRUE(ReportText().contains(QStringLiteral("exception class    : signal SIGSEGV")));
+}
+
+// A planted link or a pipe at the report's name is never written through nor waited on: the report
+// is a new regular file beside it.
+TEST_F(CrashReportTest, TheReportIsOnlyEverANewRegularFile) {
+  const QString name = CrashReportFileName();
+  const QString other = name + ".target";
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> plant;
+  } planted[] = {
+      {"link to another file",
+       [&](const QString& p) { return testsupport::MakeFileWith(other, "other") && QFile::link(other, p); }},
+      {"dangling link", [](const QString& p) { return QFile::link(p + ".nowhere", p); }},
+      {"pipe", testsupport::MakePipe},
+  };
+  for (const auto& c : planted) {
+    for (const bool bySignal : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (bySignal ? ", signal" : ", uncaught exception"));
+      ASSERT_TRUE(c.plant(name));
+      LoggedWhile([&] {
+        EXPECT_EXIT(
+            {
+              alarm(60);  // a report blocked on the pipe ends by this alarm, not by the crash
+              SetupCrashReporter();
+              if (bySignal) std::raise(SIGSEGV);
+              CrashWithUncaught();
+            },
+            ::testing::KilledBySignal(bySignal ? SIGSEGV : SIGABRT), "crash report saved to .*\\.fresh");
+      });
+      EXPECT_TRUE(ReportText(name + ".fresh").contains(QStringLiteral("PRODUCT_ID         : 3\n")));
+      EXPECT_FALSE(QFileInfo(name).isFile() && !QFileInfo(name).isSymLink());
+      EXPECT_FALSE(QFileInfo::exists(name + ".nowhere"));
+      if (QFileInfo::exists(other)) {
+        EXPECT_EQ(ReportText(other), QStringLiteral("other"));
+      }
+      for (const QString& f : {name, name + ".fresh", other}) QFile::remove(f);
+      EXPECT_EQ(QDir(QFileInfo(name).path())
+                    .entryList({QFileInfo(name).fileName() + "*"}, QDir::AllEntries | QDir::System),
+                QStringList());
+    }
+  }
 }
 
 }  // namespace

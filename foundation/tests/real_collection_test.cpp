@@ -413,6 +413,12 @@ TEST(TRealCollectionTest, ResampleOnAGrid) {
   EXPECT_THROW(n.ResampleD(0), EInvalidArgument);
   EXPECT_THROW(n.ResampleD(-1), EInvalidArgument);
   EXPECT_EQ(Xs(n), (std::vector<double>{0, 5, 10}));
+  // Steps an int cannot count are refused, not wrapped round to a negative x.
+  for (const double far : {3e9, -3e9}) {
+    TRealCollection wide = Table({{0, 0}, {far, 100}});
+    EXPECT_THROW(wide.ResampleD(1), EInvalidArgument) << far;
+    EXPECT_EQ(wide.Count(), 2);
+  }
 }
 
 TEST(TRealCollectionTest, CropKeepsTheRangeWithInterpolatedEnds) {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "testsupport/file_size_limit.h"
+
 namespace {
 
 QByteArray ReadAll(const QString& path) {
@@ -22,25 +24,7 @@ void Put(const QString& path, const QByteArray& bytes) {
   ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-// Holds the process's file-size limit low for a test, as a nearly full disk would, and puts it back.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Old);
-    OldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit low = Old;
-    low.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &low);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Old);
-    signal(SIGXFSZ, OldHandler);
-  }
-
- private:
-  rlimit Old{};
-  sighandler_t OldHandler{};
-};
+using testsupport::TFileSizeLimit;
 
 class WholeFileWriterTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 
+#include "testsupport/file_size_limit.h"
 #include "testsupport/odd_files.h"
 #include "testsupport/test_environment.h"
 
@@ -293,6 +294,89 @@ TEST_F(RegistryTest, ADamagedFileIsKeptBeforeAnythingIsWrittenOverIt) {
   TRegistry second(FilePath());
   EXPECT_TRUE(QFile::exists(FilePath() + ".damaged"));
   EXPECT_EQ(second.DamagedFileCopy(), FilePath() + ".damaged1");
+}
+
+TEST_F(RegistryTest, TheKeptCopyHoldsNoProxyPassword) {
+  const QByteArray damaged =
+      "[Software]\nQuivert2013\\Settings\\Lang=deu\n"
+      "Quivert2013\\Settings\\HTTPProxy=P:1;PS:proxy;PP:8080;PU:ann;PPSW:736563726574\n"
+      "Quivert2013\\Settings\\httpproxy=\"P:1;PPSW:\\\n"
+      "736563726574\"\n"
+      "[broken\nQuivert2013\\Settings\\Unit=2\n";
+  WriteFileBytes(damaged);
+  TRegistry reg(FilePath());
+  ASSERT_FALSE(reg.DamagedFileCopy().isEmpty());
+  QFile copy(reg.DamagedFileCopy());
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), QByteArray("[Software]\nQuivert2013\\Settings\\Lang=deu\n"
+                                       "[broken\nQuivert2013\\Settings\\Unit=2\n"));
+}
+
+// A settings file no program run makes (34 MB) would take minutes and gigabytes to read.
+TEST_F(RegistryTest, AFileTooLargeForSettingsIsSetAsideUnread) {
+  {
+    QFile f(FilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Software]\nQuivert2013\\Settings\\HTTPProxy=P:1;PS:proxy;PP:8080;PU:ann;PPSW:736563726574\n");
+    const QByteArray line = "Quivert2013\\Junk\\k=" + QByteArray(100, 'x') + "\n";
+    QByteArray block;
+    for (int i = 0; i < 1000; ++i) block += line;
+    while (f.size() < 34 * 1000 * 1000) ASSERT_EQ(f.write(block), block.size());
+  }
+  const qint64 size = QFileInfo(FilePath()).size();
+  {
+    TRegistry reg(FilePath());
+    EXPECT_TRUE(reg.SetAsideReason().contains(QString::number(size))) << reg.SetAsideReason().toStdString();
+    EXPECT_EQ(reg.FileName(), FilePath());
+    EXPECT_FALSE(reg.KeyExists("Software\\Quivert2013\\Junk"));
+    ASSERT_EQ(reg.DamagedFileCopy(), FilePath() + ".damaged");
+    QFile copy(reg.DamagedFileCopy());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_GT(copy.size(), size - 200);
+    EXPECT_EQ(copy.read(11), QByteArray("[Software]\n"));
+    EXPECT_TRUE(copy.readLine().startsWith("Quivert2013\\Junk\\k=")) << "the proxy line is left out";
+    reg.WriteString(kKey, "Lang", "eng");
+  }
+  EXPECT_LT(QFileInfo(FilePath()).size(), 1000);
+  EXPECT_EQ(TRegistry(FilePath()).ReadString(kKey, "Lang", "-"), "eng");
+}
+
+// A full disk (here a file-size limit) must not cut the settings file short.
+TEST_F(RegistryTest, AWriteThatDoesNotFitKeepsTheOldFile) {
+  {
+    TRegistry reg(FilePath());
+    for (int i = 0; i < 20; ++i) reg.WriteString(kKey, QString("old%1").arg(i), "value");
+    ASSERT_TRUE(reg.Sync());
+  }
+  const QByteArray old = FileBytes();
+  const auto writeMore = [](TRegistry& reg) {
+    for (int i = 0; i < 100; ++i) reg.WriteString(kKey, QString("new%1").arg(i), QString(20, 'n'));
+  };
+  {
+    testsupport::TFileSizeLimit full(rlim_t(old.size()) + 100);
+    TRegistry reg(FilePath());
+    writeMore(reg);
+    EXPECT_FALSE(reg.Sync());
+    EXPECT_TRUE(reg.WriteError().contains(FilePath())) << reg.WriteError().toStdString();
+    EXPECT_EQ(FileBytes(), old);
+    EXPECT_EQ(reg.ReadString(kKey, "new99", "-"), QString(20, 'n'));
+  }  // the end tries once more: still no room
+  EXPECT_EQ(FileBytes(), old);
+  EXPECT_EQ(QDir(fDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList({"registry.ini"}));
+
+  // With room again the next sync writes what the failed one could not.
+  TRegistry reg(FilePath());
+  {
+    testsupport::TFileSizeLimit full(rlim_t(old.size()) + 100);
+    writeMore(reg);
+    EXPECT_FALSE(reg.Sync());
+  }
+  EXPECT_TRUE(reg.Sync());
+  EXPECT_TRUE(reg.WriteError().isEmpty());
+  TRegistry fresh(FilePath());
+  EXPECT_EQ(fresh.ReadString(kKey, "old19", "-"), "value");
+  EXPECT_EQ(fresh.ReadString(kKey, "new99", "-"), QString(20, 'n'));
 }
 
 TEST_F(RegistryTest, ASoundFileKeepsNoCopy) {
