@@ -1,6 +1,7 @@
 #include "bikemodel/byb_binary_file.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,12 @@ double GuardBYBValue(double v) {
   return v;
 }
 
-std::unique_ptr<TBYBBinaryFile> TBYBBinaryFile::CreateRead(const QString& filename) {
+std::unique_ptr<TBYBBinaryFile> TBYBBinaryFile::CreateRead(const QString& filename,
+                                                           TMotionReadProgress progress) {
   std::unique_ptr<TBYBBinaryFile> r(new TBYBBinaryFile(filename));
+  r->fProgress = std::move(progress);
   if (!r->OpenFile(filename)) throw EReadError(r->OpenErrorText());
+  r->fProgress = nullptr;
   return r;
 }
 
@@ -27,25 +31,47 @@ TBYBBinaryFile::TBYBBinaryFile(const QString& filename) : TCSVInOut(filename) {}
 bool TBYBBinaryFile::OpenFile(const QString& filename) {
   fColCount = 0;
   fRowCount = 0;
-  QByteArray bytes;
-  if (!ReadWholeFile(filename, bytes)) {
-    fError = true;
-    return false;
-  }
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const qsizetype headerBytes = std::min<qsizetype>(bytes.size(), kBYBHeaderSize);
-  std::memcpy(fHeader.data(), p, static_cast<size_t>(headerBytes));
-  fRowCount = static_cast<int>((bytes.size() - headerBytes) / kBYBRecordSize);
-  fColCount = kBYBColCount;
-  fData.resize(static_cast<size_t>(fRowCount));
-  for (int r = 0; r < fRowCount; ++r) {
-    const unsigned char* rec = p + kBYBHeaderSize + qsizetype(r) * kBYBRecordSize;
-    TBYBDataRec2& row = fData[static_cast<size_t>(r)];
+  fData.clear();
+  qsizetype headerBytes = 0;
+  QByteArray partial;  // a record cut by the end of a piece
+  const auto takeRecord = [this](const unsigned char* rec) {
+    TBYBDataRec2& row = fData.emplace_back();
     row[0] = static_cast<float>(qFromLittleEndian<qint32>(rec + 4) / 1000.0);
     for (int k = 0; k < kBYBColCount - 1; ++k)
       row[static_cast<size_t>(k + 1)] =
           static_cast<float>(GuardBYBValue(qFromLittleEndian<double>(rec + 12 + 8 * k)));
+  };
+  const auto take = [&](QByteArrayView piece, bool /*last*/) {
+    if (headerBytes < kBYBHeaderSize) {
+      const qsizetype n = std::min<qsizetype>(piece.size(), kBYBHeaderSize - headerBytes);
+      std::memcpy(fHeader.data() + headerBytes, piece.data(), static_cast<size_t>(n));
+      headerBytes += n;
+      piece = piece.sliced(n);
+    }
+    if (!partial.isEmpty()) {
+      const qsizetype n = std::min<qsizetype>(piece.size(), kBYBRecordSize - partial.size());
+      partial.append(piece.first(n));
+      piece = piece.sliced(n);
+      if (partial.size() < kBYBRecordSize) return true;
+      takeRecord(reinterpret_cast<const unsigned char*>(partial.constData()));
+      partial.clear();
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    const qsizetype whole = piece.size() / kBYBRecordSize;
+    for (qsizetype r = 0; r < whole; ++r) takeRecord(p + r * kBYBRecordSize);
+    partial.append(piece.sliced(whole * kBYBRecordSize));  // a partial record at the end is ignored
+    return true;
+  };
+  if (const qint64 size = QFileInfo(filename).size(); size > kBYBHeaderSize && size <= kMotionFileMaxBytes)
+    fData.reserve(static_cast<size_t>((size - kBYBHeaderSize) / kBYBRecordSize));
+  if (!ReadInPieces(filename, qint64(kBYBRecordSize) * 8192, take)) {
+    fError = true;
+    fData = {};
+    return false;
   }
+  fData.shrink_to_fit();
+  fRowCount = static_cast<int>(fData.size());
+  fColCount = kBYBColCount;
   return true;
 }
 

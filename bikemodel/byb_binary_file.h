@@ -23,8 +23,9 @@ double GuardBYBValue(double v);
 
 class TBYBBinaryFile : public TCSVInOut {
  public:
-  // Raises EReadError "Could not open file <name>" when the file cannot be read.
-  static std::unique_ptr<TBYBBinaryFile> CreateRead(const QString& filename);
+  // Raises EReadError "Could not open file <name>" when the file cannot be read or progress cancels.
+  static std::unique_ptr<TBYBBinaryFile> CreateRead(const QString& filename,
+                                                    TMotionReadProgress progress = {});
 
   // "%.3f" with a decimal point; tolowercase has no effect.
   QString GetS(int row, int col, bool tolowercase) override;

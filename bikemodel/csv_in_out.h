@@ -1,18 +1,26 @@
 #pragma once
 // Readers of recorded suspension motion: a CSV text table and the binary log of the BYB telemetry
-// system, both answering questions about rows and numbered columns. A reader loads its whole file
-// when it is made and never writes.
+// system, both answering questions about rows and numbered columns. A reader loads its file when it
+// is made, in pieces (memory grows with the rows of text or records, not with blank lines), and
+// never writes; it may be made on another thread than the one that uses it.
 
 #include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
-// Files larger than this are refused as unreadable: a reader holds the whole file.
+// Files larger than this are refused as unreadable.
 inline constexpr qint64 kMotionFileMaxBytes = qint64(512) * 1024 * 1024;
+// A CSV table with more rows of text, or a longer row, is no motion record and is refused.
+inline constexpr int kMotionMaxTextRows = 10000000;
+inline constexpr int kMotionMaxRowChars = 1024 * 1024;
+
+// Told how far the reading is (bytes done of total); false cancels it (the reader then raises).
+using TMotionReadProgress = std::function<bool(qint64 done, qint64 total)>;
 
 class TCSVInOut {
  public:
@@ -34,10 +42,16 @@ class TCSVInOut {
  protected:
   explicit TCSVInOut(QString filename) : fFilename(std::move(filename)) {}
   virtual bool OpenFile(const QString& filename) = 0;
-  // The message of a file that could not be opened or read.
+  // The message of a file that could not be opened or read, with the reason when one is known.
   QString OpenErrorText() const;
-  // The whole file; false when it cannot be read or exceeds kMotionFileMaxBytes.
-  static bool ReadWholeFile(const QString& filename, QByteArray& bytes);
+  // Reads the file in pieces of at most chunkBytes, handing each to take; false (with fRefused set
+  // when there is a reason to tell) when it cannot be read, exceeds kMotionFileMaxBytes, take
+  // refuses a piece or the progress cancels.
+  bool ReadInPieces(const QString& filename, qint64 chunkBytes,
+                    const std::function<bool(QByteArrayView piece, bool last)>& take);
+
+  TMotionReadProgress fProgress;
+  QString fRefused;  // why the file is no motion record
 
   bool fError = false;
   int fColCount = 0;
@@ -48,8 +62,10 @@ class TCSVInOut {
 // A CSV text table. The separator is chosen from the first row parsed: ";" before "," before blank.
 class TCSVInOutCSVFile : public TCSVInOut {
  public:
-  // Raises EInvalidOperation "Could not open file <name>" when the file cannot be read.
-  static std::unique_ptr<TCSVInOutCSVFile> CreateRead(const QString& filename);
+  // Raises EInvalidOperation "Could not open file <name>" when the file cannot be read, is no motion
+  // record (too many rows of text, a row too long) or progress cancels.
+  static std::unique_ptr<TCSVInOutCSVFile> CreateRead(const QString& filename,
+                                                      TMotionReadProgress progress = {});
 
   QString GetS(int row, int col, bool tolowercase) override;
   int ColCount(int row) override;
@@ -62,13 +78,20 @@ class TCSVInOutCSVFile : public TCSVInOut {
 
  private:
   void ParseLine(int n);
+  bool TakeBytes(QByteArrayView bytes);
+  bool EndLine();
 
   struct TLineSpan {
-    int Start = -1;  // index into fStr; -1 for a row without text
+    int Start = 0;  // index into fText
     int Length = 0;
   };
-  QString fStr;
+  // The rows with text, in file order; blank lines only count.
+  QByteArray fText;
   std::vector<TLineSpan> fLines;
+  bool fUtf8 = true;  // else the system's ANSI code page
+  // While reading: where the row so far starts in fText, and a CR that may be the first half of CR LF.
+  qsizetype fLineStart = 0;
+  bool fAfterCR = false;
   QStringList fCurrLine;
   int fLastLine = -1;
   QChar fSep{0};

@@ -258,7 +258,8 @@ void TRealCollection::ResampleD(double Step) {
   // An empty table has nothing to sample; its reported 0..1 range is no data.
   if (fItems.empty()) return;
   CalcBounds(false);
-  // The steps are counted in int: a range they cannot count is refused, never wrapped round.
+  // The steps are counted in int: a range of more than 1e8 steps from 0 is refused with
+  // EInvalidArgument, never wrapped round.
   if (!(std::max(std::fabs(XMin()), std::fabs(XMax())) / Step < kMaxResampleSteps))
     throw EInvalidArgument(QStringLiteral("Range too wide for the step @ TRealCollection.ResampleD"));
   double lo = Step * RoundInt(XMin() / Step);

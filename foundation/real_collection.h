@@ -54,8 +54,7 @@ class TRealCollection : public TBaseObject {
   void Crop(double aXMin, double aXMax);
   // Replaces the items by NewCount (at least 2) evenly spaced ones over the x range.
   void ResampleN(int NewCount);
-  // Replaces the items by the multiples of Step (positive) that cover the x range; throws
-  // EInvalidArgument for a range of more than 1e8 steps from 0.
+  // Replaces the items by the multiples of Step (positive) that cover the x range.
   void ResampleD(double Step);
 
   // Interpolated y; outside the x range the first or last segment continues.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
@@ -131,6 +132,74 @@ TEST_F(MotionReadersTest, OversizedFilesAreRefused) {
   f.close();
   EXPECT_THROW(TCSVInOutCSVFile::CreateRead(path), EInvalidOperation);
   EXPECT_THROW(TBYBBinaryFile::CreateRead(path), EReadError);
+}
+
+TEST_F(MotionReadersTest, WhatCannotBeAMotionRecordIsRefusedWithTheReason) {
+  const QByteArray tooManyRows = QByteArray("1\n").repeated(kMotionMaxTextRows + 1);
+  const struct {
+    const char* what;
+    QByteArray text;
+    const char* reason;
+  } cases[] = {
+      {"a row too long", QByteArray(kMotionMaxRowChars + 1, '7'), "longer than any motion record"},
+      {"too many rows of text", tooManyRows, "more than 10000000 rows of text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      Csv(c.text);
+      ADD_FAILURE() << "read";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.reason))) << e.Message().toStdString();
+    }
+  }
+}
+
+// Blank lines are only counted: a file of line breaks costs no memory per line.
+TEST_F(MotionReadersTest, ManyBlankLinesAreCountedWithTheRowsAroundThem) {
+  QByteArray text = "a;b\r\n";
+  text += QByteArray(3 * 1024 * 1024, '\n');
+  text += "1;2\r";  // a break at the very end starts no further line
+  auto r = Csv(text);
+  EXPECT_EQ(r->RowCount(), 2 + 3 * 1024 * 1024);
+  EXPECT_EQ(Cells(*r, 0), (QStringList{"a", "b"}));
+  EXPECT_EQ(Cells(*r, 1), (QStringList{"1", "2"}));
+  EXPECT_EQ(r->ColCount(2), 0);
+}
+
+TEST_F(MotionReadersTest, ACRLFAcrossTwoPiecesEndsOneLine) {
+  QByteArray text(1024 * 1024 - 1, 'x');
+  text += "\r\ny\n";  // the CR ends the first piece of the reading, its LF begins the next
+  auto r = Csv(text);
+  EXPECT_EQ(r->RowCount(), 2);
+  EXPECT_EQ(r->GetS(1, 0, false), QStringLiteral("y"));
+}
+
+TEST_F(MotionReadersTest, TheProgressSeesTheWholeFileAndMayCancel) {
+  const QString csv = Write("p.csv", QByteArray(3 * 1024 * 1024, '\n'));
+  const QString byb = Write("p.bybquivert", QByteArray(kBYBHeaderSize + 20000 * kBYBRecordSize, '\0'));
+  for (const bool telemetry : {false, true}) {
+    SCOPED_TRACE(telemetry ? "telemetry" : "CSV");
+    const QString path = telemetry ? byb : csv;
+    qint64 last = 0, total = 0;
+    int calls = 0;
+    const auto read = [&](TMotionReadProgress p) -> std::unique_ptr<TCSVInOut> {
+      if (telemetry) return TBYBBinaryFile::CreateRead(path, std::move(p));
+      return TCSVInOutCSVFile::CreateRead(path, std::move(p));
+    };
+    auto r = read([&](qint64 done, qint64 all) {
+      EXPECT_GE(done, last);
+      last = done;
+      total = all;
+      ++calls;
+      return true;
+    });
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(last, QFileInfo(path).size());
+    EXPECT_EQ(total, QFileInfo(path).size());
+    EXPECT_EQ(r->RowCount(), telemetry ? 20000 : 3 * 1024 * 1024);
+    EXPECT_ANY_THROW(read([](qint64, qint64) { return false; }));
+  }
 }
 
 TEST_F(MotionReadersTest, TelemetryRowsAndTimeStamp) {
