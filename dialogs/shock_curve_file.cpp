@@ -1,11 +1,11 @@
 #include "dialogs/shock_curve_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 #include "foundation/options_handler.h"
 #include "foundation/str_util.h"
+#include "foundation/whole_file_writer.h"
 
 namespace {
 
@@ -79,6 +79,25 @@ bool ParseShockCurveLines(const QStringList& Lines, TRealCollection& Curve) {
   return true;
 }
 
+QString ShockCurveRangeError(const TRealCollection& Curve) {
+  for (const TCollDblItem& p : Curve.Items()) {
+    if (!(std::fabs(p.x) <= kShockCurveMaxReadCompression))
+      return QStringLiteral("A compression of %1 mm is beyond %2 mm: this is no shock curve.")
+          .arg(p.x)
+          .arg(kShockCurveMaxReadCompression);
+    if (!(std::fabs(p.y) <= kShockCurveMaxForce))
+      return QStringLiteral("A force of %1 N is beyond %2 N: this is no shock curve.")
+          .arg(p.y)
+          .arg(kShockCurveMaxForce);
+  }
+  Curve.CalcBounds(true);
+  if (Curve.Count() < 2 || !(Curve.XMin() < kShockCurveMaxCompression))
+    return QStringLiteral("The curve starts at %1 mm; a shock curve ends at %2 mm at most.")
+        .arg(Curve.XMin())
+        .arg(kShockCurveMaxCompression);
+  return {};
+}
+
 bool HasRegressiveStep(const TRealCollection& Curve) {
   const auto items = Curve.Items();
   for (size_t i = 1; i < items.size(); ++i)
@@ -114,12 +133,7 @@ QStringList ShockCurveSaveLines(const TRealCollection& Curve, double Step) {
 }
 
 bool WriteShockCurveFile(const QString& FileName, const QStringList& Lines, QString& Error) {
-  QSaveFile f(FileName);
   QByteArray data;
   for (const QString& l : Lines) data += l.toLatin1() + "\r\n";
-  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-    Error = f.errorString();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(FileName, data, &Error);
 }

@@ -234,8 +234,11 @@ void TShockCurveForm::ApplyPreset(TShockPreset Preset) {
 
 void TShockCurveForm::LoadLines(const QStringList& Lines, const QString& Name) {
   TRealCollection curve(100);
+  QString rangeError;
   if (!ParseShockCurveLines(Lines, curve)) {
     MessageDlg2(LoadErrorText(Name), mtError, MsgDlgButtons({mbOK}));
+  } else if (rangeError = ShockCurveRangeError(curve); !rangeError.isEmpty()) {
+    MessageDlg2(LoadErrorText(Name) + QStringLiteral("\r\r") + rangeError, mtError, MsgDlgButtons({mbOK}));
   } else if (!HasRegressiveStep(curve) ||
              MessageDlg2(Text(QStringLiteral("regressivecurveaccept"),
                               QStringLiteral("Data has regressive values, continue?")),

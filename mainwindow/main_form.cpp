@@ -1,8 +1,8 @@
 #include "mainwindow/main_form.h"
 
 #include "mainwindow/main_form_online.h"
-#include "mainwindow/main_project_host.h"
 #include "mainwindow/main_form_tour.h"
+#include "mainwindow/main_project_host.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/recent_files.h"
 #include "mainwindow/tour_file.h"
@@ -61,12 +61,12 @@
 #include "mainwindow/open_form.h"
 #include "mainwindow/project_file_check.h"
 #include "mainwindow/proxy_settings.h"
-#include "platform/secret_store.h"
-#include "platform/user_file.h"
 #include "mainwindow/skin_container.h"
 #include "mainwindow/window_bounds.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
+#include "platform/secret_store.h"
+#include "platform/user_file.h"
 #include "projectwindow/cog_sync.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -306,7 +306,8 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
                                       true);
       break;
     case mcNew:
-      GetIdleManager()->AddSingleTask(Guarded([this] { ExecNewBike(); }), true, QStringLiteral("new"), 0, true);
+      GetIdleManager()->AddSingleTask(Guarded([this] { ExecNewBike(); }), true, QStringLiteral("new"), 0,
+                                      true);
       break;
     case mcOpenRecent:
       ShowRecentFilesMenu();
@@ -1018,7 +1019,7 @@ void TMainForm1::SaveSettings(bool WithFiles) {
     WriteOpenFiles(ini, open, LoadingProject,
                    active && active->Bike() ? active->Bike()->FileName : QString());
   }
-  ini.Sync();
+  if (!ini.Sync()) GetLogger()->Log(llError, ini.Registry().WriteError());
 }
 
 // ---- shut-down

@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QUrl>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/str_util.h"
 #include "foundation/unit_init.h"
+#include "foundation/whole_file_writer.h"
 #include "mainwindow/http_get.h"
 
 namespace {
@@ -140,18 +140,13 @@ void LoadTranslationCache(TTranslationCache& Cache, const QString& FileName) {
 }
 
 bool SaveTranslationCache(const TTranslationCache& Cache, const QString& FileName) {
-  QSaveFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly)) {
-    GetLogger()->Log(llError, QStringLiteral("translation cache not written: ") + f.errorString());
-    return false;
-  }
   QString text;
   for (const QString& l : Cache.SaveToStringList()) text += l + QStringLiteral("\r\n");
   QByteArray bytes("\xFF\xFE", 2);
   bytes += QStringEncoder(QStringEncoder::Utf16LE).encode(text);
-  f.write(bytes);
-  if (!f.commit()) {
-    GetLogger()->Log(llError, QStringLiteral("translation cache not written: ") + f.errorString());
+  QString error;
+  if (!WriteWholeFile(FileName, bytes, &error)) {
+    GetLogger()->Log(llError, QStringLiteral("translation cache not written: ") + error);
     return false;
   }
   return true;

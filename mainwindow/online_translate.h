@@ -36,7 +36,8 @@ QString TranslationCacheFileName();
 // a file without one is read as UTF-8).
 void LoadTranslationCache(TTranslationCache& Cache, const QString& FileName);
 // Writes every entry as UTF-16 little-endian text with byte-order mark, replacing the file only once
-// the new one is complete. False (and logged) when it could not be written.
+// the new one is complete (a link or pipe at the name is left alone). False (and logged with the
+// reason) when it could not be written; the old file then stays.
 bool SaveTranslationCache(const TTranslationCache& Cache, const QString& FileName);
 
 QString TranslationCacheKey(const QString& Text, const QString& Source, const QString& Target);

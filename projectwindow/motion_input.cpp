@@ -22,24 +22,39 @@ QString Tr(const char* Key, const char* Default) {
 void TProjectWindow::OpenBYB(const QString& fn, bool /*AllowDialogs*/) {
   try {
     StopAnimation();
+    fAnimCSVIn.reset();
+    fMotionRead.reset();  // a read still going is cancelled: the newer file wins
     const QString ext = QFileInfo(fn).suffix().toLower();
-    fAnimCSVIn.reset();
-    if (ext == QLatin1String("bybquivert"))
-      fAnimCSVIn = TBYBBinaryFile::CreateRead(fn);
-    else if (ext == QLatin1String("csv"))
-      fAnimCSVIn = TCSVInOutCSVFile::CreateRead(fn);
-    if (!fAnimCSVIn) return;
-    if (fAnimCSVIn->Error()) {
-      ShowErrorDlg(Format(Tr("LoadError", "The bike \"%s\" could not be opened."), QFileInfo(fn).fileName()));
-      return;
-    }
-    // No column layout of recorded motion is known, so every readable file is reported as such;
-    // the reader stays for the playback.
-    ShowErrorDlg(Tr("Error", "Error") + QStringLiteral(" : ") + Tr("UnknownContent", "Unknown content."));
+    if (ext != QLatin1String("bybquivert") && ext != QLatin1String("csv")) return;
+    // Read on a worker thread: a huge file neither freezes the window nor fills the memory.
+    fMotionRead = std::make_unique<TMotionFileRead>(
+        this, fn, ext == QLatin1String("bybquivert"),
+        [this, fn](TMotionReadResult r) { MotionFileRead(fn, std::move(r)); });
   } catch (const std::exception& e) {
-    fAnimCSVIn.reset();
     GetLogger()->Log(e, QStringLiteral("openbyb"));
     ShowWarningDlg(Tr("Error", "Error") + u' ' + ExceptionClassName(e).mid(1).left(30) +
                    QStringLiteral("..."));
   }
+}
+
+void TProjectWindow::MotionFileRead(const QString& fn, TMotionReadResult Result) {
+  // Called by the read itself: it goes once it has returned.
+  if (fMotionRead) fMotionRead.release()->deleteLater();
+  if (Result.Cancelled) return;
+  if (!Result.ErrorClass.isEmpty()) {
+    GetLogger()->Log(llError, QStringLiteral("openbyb: ") + Result.ErrorMessage);
+    // The message names the kind of failure, then what the reader said (why the file was refused).
+    ShowWarningDlg(Tr("Error", "Error") + u' ' + Result.ErrorClass.mid(1).left(30) + QStringLiteral("...") +
+                   QStringLiteral("\r\r") + Result.ErrorMessage);
+    return;
+  }
+  fAnimCSVIn = std::move(Result.Reader);
+  if (!fAnimCSVIn) return;
+  if (fAnimCSVIn->Error()) {
+    ShowErrorDlg(Format(Tr("LoadError", "The bike \"%s\" could not be opened."), QFileInfo(fn).fileName()));
+    return;
+  }
+  // No column layout of recorded motion is known, so every readable file is reported as such;
+  // the reader stays for the playback.
+  ShowErrorDlg(Tr("Error", "Error") + QStringLiteral(" : ") + Tr("UnknownContent", "Unknown content."));
 }

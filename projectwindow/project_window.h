@@ -32,6 +32,7 @@
 #include "projectwindow/graph_content.h"
 #include "projectwindow/graph_content_kinds.h"
 #include "projectwindow/motion_animation.h"
+#include "projectwindow/motion_file_read.h"
 #include "projectwindow/motion_playback.h"
 #include "projectwindow/project_commands.h"
 #include "projectwindow/project_graphs.h"
@@ -164,11 +165,14 @@ class TProjectWindow : public TBaseForm,
   void bMotionClick(bool Down);
   // Plays recorded motion in mode amDataRealTimeBYB or amDataEachPosBYB.
   void PlayRecordedMotion(std::vector<TMotionSample> Samples, TAnimationMode Mode);
-  // Reads a motion file (".csv" or ".bybquivert") into the window's motion data; every outcome is
-  // told to the user (motion_input.cpp).
+  // Starts reading a motion file (".csv" or ".bybquivert") into the window's motion data on a
+  // worker thread, with a progress window when it takes a while; every outcome is told to the user
+  // when the reading ends (motion_input.cpp).
   void OpenBYB(const QString& fn, bool AllowDialogs);
-  // The motion data read last; nil before the first read and after a failed one.
+  // The motion data read last; nil before the first read, while one goes on and after a failed one.
   TCSVInOut* AnimCSVIn() const { return fAnimCSVIn.get(); }
+  // The read going on; nil when none.
+  TMotionFileRead* MotionRead() const { return fMotionRead.get(); }
   // One tick of the motion; Silent ticks only advance it.
   void AnimTimerTimer(bool Silent);
   bool AnimationRunning() const;
@@ -451,6 +455,8 @@ class TProjectWindow : public TBaseForm,
   void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
 
  private:
+  // The end of a read that OpenBYB started: the reader becomes the motion data, or the failure is told.
+  void MotionFileRead(const QString& fn, TMotionReadResult Result);
   friend class TShapeEditing;
 
   // TUpdateHost
@@ -580,6 +586,7 @@ class TProjectWindow : public TBaseForm,
   TMotionAnimation fMotion;
   TMotionPlayback fPlayback;
   std::unique_ptr<TCSVInOut> fAnimCSVIn;
+  std::unique_ptr<TMotionFileRead> fMotionRead;
   std::optional<TToolbarButton1> fTmpBtnDown;  // the tool to press again after the animation
   int fAnimCounter = 0;
   int fAnimDrawCounter0 = 0;

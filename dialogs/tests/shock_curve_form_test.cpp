@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 
 #include "appframe/edit_with_buttons.h"
 #include "appframe/value_grid_form.h"
@@ -28,6 +29,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/queued_calls.h"
 
@@ -60,6 +62,18 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   EXPECT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(text);
   return f.fileName();
+}
+
+// Runs action, which must bring up one message; its texts.
+QString MessageOf(const std::function<void()>& action) {
+  QString message;
+  TModalDriver driver({[&](QWidget* box) {
+    message = LabelTexts(box);
+    qobject_cast<QDialog*>(box)->done(0);
+  }});
+  action();
+  EXPECT_TRUE(driver.Done());
+  return message;
 }
 
 class ShockCurveFormTest : public ::testing::Test {
@@ -219,15 +233,7 @@ TEST_F(ShockCurveFormTest, LoadingFileVariantsAndSavingThem) {
   // A damaged file: the message, and the curve stays.
   const TRealCollection kept = curve;
   file = WriteFile(dir, "bad.csv", "0;0\n5\n10;1000\n");
-  QString message;
-  {
-    TModalDriver driver({[&](QWidget* box) {
-      message = LabelTexts(box);
-      qobject_cast<QDialog*>(box)->done(0);
-    }});
-    EXPECT_FALSE(form.OpenAFile());
-    EXPECT_TRUE(driver.Done());
-  }
+  const QString message = MessageOf([&] { EXPECT_FALSE(form.OpenAFile()); });
   EXPECT_TRUE(message.contains("bad.csv")) << message.toStdString();
   EXPECT_EQ(curve.Count(), kept.Count());
   // Falling data asks first: Cancel keeps the curve, Yes loads it and allows regressive steps.
@@ -263,6 +269,55 @@ TEST_F(ShockCurveFormTest, LoadingFileVariantsAndSavingThem) {
   ASSERT_EQ(lines.size(), 27);  // 26 lines and the empty rest after the last CR LF
   EXPECT_EQ(lines[0], "0.000;0.000\r");
   EXPECT_EQ(lines[25], "50.000;1500.000\r");
+  form.reject();
+}
+
+TEST_F(ShockCurveFormTest, ValuesNoShockCanHaveAreRefusedWithTheReason) {
+  QTemporaryDir dir;
+  TShockCurveForm form;
+  TRealCollection curve = Line(60, 1, 100);
+  const TRealCollection kept = curve;
+  form.Values = &curve;
+  form.show();
+  QString file;
+  form.AskOpenFileName = [&] { return file; };
+  const struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"0;0\n3e9;0\n", "3e+09 mm"},
+      {"3e9;0\n3e9;100\n10;5\n", "3e+09 mm"},
+      {"0;0\n10;2e9\n", "2e+09 N"},
+      {"600;0\n700;100\n", "starts at 600 mm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    file = WriteFile(dir, "f.csv", c.text);
+    const QString message = MessageOf([&] { EXPECT_FALSE(form.OpenAFile()); });
+    EXPECT_TRUE(message.contains("f.csv") && message.contains(c.reason)) << message.toStdString();
+    EXPECT_EQ(curve.Items().front().x, kept.Items().front().x);
+    EXPECT_EQ(curve.Count(), kept.Count());
+  }
+  form.reject();
+}
+
+TEST_F(ShockCurveFormTest, ASaveThatDoesNotFitKeepsTheOldFileAndSaysSo) {
+  QTemporaryDir dir;
+  TShockCurveForm form;
+  TRealCollection curve = Line(200, 1, 1234.5678);  // 201 lines, well over 1000 bytes
+  form.Values = &curve;
+  form.show();
+  const QString out = WriteFile(dir, "curve.csv", "0.000;0.000\r\n10.000;100.000\r\n");
+  form.AskSaveFileName = [&] { return out; };
+  const QString message = MessageOf([&] {
+    testsupport::TFileSizeLimit full(1000);
+    form.Save();
+  });
+  EXPECT_TRUE(message.contains("curve.csv")) << message.toStdString();
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("0.000;0.000\r\n10.000;100.000\r\n"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"curve.csv"}));
   form.reject();
 }
 

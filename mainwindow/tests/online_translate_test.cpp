@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/http_get.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/loopback_http_server.h"
+#include "testsupport/odd_files.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -71,6 +74,37 @@ TEST(OnlineTranslate, TheCacheKeepsLineBreaksAndReadsOlderFiles) {
   LoadTranslationCache(o, old.fileName());
   EXPECT_EQ(o.Value("en-de-abc"), "Rahmen");
   EXPECT_EQ(o.Value("en-de-def"), "a\\nb");
+}
+
+TEST(OnlineTranslate, ACacheThatCannotBeWrittenWholeKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("translated.dat");
+  TTranslationCache old;
+  old.SetValue(TranslationCacheKey("Wheel", "en", "de"), "Rad");
+  ASSERT_TRUE(SaveTranslationCache(old, file));
+  QFile before(file);
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  const QByteArray kept = before.readAll();
+  before.close();
+  TTranslationCache big;
+  for (int i = 0; i < 200; ++i) big.SetValue(TranslationCacheKey(QString::number(i), "en", "de"), "Rad");
+  {
+    testsupport::TFileSizeLimit full(1000);
+    EXPECT_FALSE(SaveTranslationCache(big, file));
+  }
+  QFile after(file);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), kept);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"translated.dat"}));
+
+  // A link at the name is not written through.
+  const QString link = dir.filePath("linked.dat");
+  ASSERT_TRUE(testsupport::MakeFileWith(dir.filePath("other.txt"), "other"));
+  ASSERT_TRUE(QFile::link(dir.filePath("other.txt"), link));
+  EXPECT_FALSE(SaveTranslationCache(old, link));
+  QFile other(dir.filePath("other.txt"));
+  ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+  EXPECT_EQ(other.readAll(), QByteArray("other"));
 }
 
 TEST(OnlineTranslate, ATextIsAskedForOnceCachedAndTheKeyNeverLogged) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDialog>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <vector>
 
 #include "bikemodel/byb_binary_file.h"
@@ -70,6 +76,46 @@ TEST_F(MotionInputTest, AFileThatCannotBeOpenedWarnsAndDropsTheOldData) {
         << message.toStdString();
     EXPECT_EQ(w->AnimCSVIn(), nullptr);
   }
+}
+
+// A pipe stands for a file that takes long to read: the window goes on while the worker waits on it.
+TEST_F(MotionInputTest, AFileIsReadOffTheWindowsThreadWithProgress) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "read to the end");
+    const QString fifo = dir.filePath(cancel ? QStringLiteral("c.csv") : QStringLiteral("r.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString message;
+    TModalDriver driver(cancel ? std::deque<TModalDriver::TStep>{}
+                               : std::deque<TModalDriver::TStep>{[&](QWidget* box) {
+                                   message = LabelTexts(box);
+                                   qobject_cast<QDialog*>(box)->done(0);
+                                 }});
+    w->OpenBYB(fifo, true);  // returns while the worker waits for the pipe's writer
+    ASSERT_NE(w->MotionRead(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(w->MotionRead()->Progress() && w->MotionRead()->Progress()->isVisible(), 10000);
+    if (cancel) w->MotionRead()->Progress()->cancel();
+    const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const char rows[] = "t;rear;front\n0;10;20\n";
+    EXPECT_EQ(write(fd, rows, sizeof rows - 1), ssize_t(sizeof rows - 1));
+    close(fd);
+    QTRY_VERIFY_WITH_TIMEOUT(w->MotionRead() == nullptr, 10000);
+    EXPECT_TRUE(driver.Done());
+    if (cancel) {
+      EXPECT_EQ(w->AnimCSVIn(), nullptr);
+    } else {
+      EXPECT_TRUE(message.contains(QStringLiteral("Unknown content."))) << message.toStdString();
+      ASSERT_NE(w->AnimCSVIn(), nullptr);
+      EXPECT_EQ(w->AnimCSVIn()->RowCount(), 2);
+    }
+  }
+}
+
+TEST_F(MotionInputTest, AFileThatCannotBeAMotionRecordIsRefusedWithTheReason) {
+  const QString message = Open(Write(QStringLiteral("long.csv"), QByteArray(kMotionMaxRowChars + 1, '7')));
+  EXPECT_TRUE(message.contains(QStringLiteral("Error InvalidOperation..."))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("longer than any motion record"))) << message.toStdString();
+  EXPECT_EQ(w->AnimCSVIn(), nullptr);
 }
 
 }  // namespace
