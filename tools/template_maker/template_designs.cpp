@@ -1,9 +1,10 @@
 #include "tools/template_maker/template_designs.h"
 
+#include <utility>
+
 namespace {
 
-// The sample bike of a link mode under a template's id, where the first template of a group is
-// the layout the sample already is.
+// A template whose layout the sample bike of its link mode already is: that sample's design.
 TTemplateDesign Sample(const char* id, int mode) {
   return {QString::fromLatin1(id), SampleDesigns().at(static_cast<size_t>(mode))};
 }
