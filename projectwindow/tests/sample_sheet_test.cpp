@@ -1,5 +1,5 @@
-// Every shipped sample bike as the project window draws it, on one contact sheet in the build
-// folder for a person to look at: each draws without an error text, with its frame outline.
+// Every shipped sample bike and every template as the project window draws it, on contact sheets in
+// the build folder for a person to look at: each draws without an error text, with its frame outline.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <functional>
+#include <memory>
+#include <vector>
 
+#include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_modes.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/pt_index.h"
@@ -51,16 +56,23 @@ class SampleSheetTest : public ::testing::Test {
   static void TearDownTestSuite() { CloseBitmapLib(); }
 };
 
-TEST_F(SampleSheetTest, EverySampleDrawsWithoutErrorOnTheContactSheet) {
-  const QStringList files = projectwindowtests::SampleBikeFiles();
-  ASSERT_FALSE(files.isEmpty());
-  const int rows = (int(files.size()) + kColumns - 1) / kColumns;
+// One bike to draw: its label on the sheet and how its window opens.
+struct TSheetBike {
+  QString Label;
+  std::function<TProjectWindow*()> Open;
+};
+
+// Draws every bike on a sheet of kColumns columns saved as Name in the picture folder; each must
+// draw without an error text, with its frame outline.
+void DrawContactSheet(const std::vector<TSheetBike>& bikes, const QString& Name) {
+  ASSERT_FALSE(bikes.empty());
+  const int rows = (int(bikes.size()) + kColumns - 1) / kColumns;
   QImage sheet(kColumns * kCellWidth, rows * kCellHeight, QImage::Format_RGB32);
   sheet.fill(Qt::white);
   QPainter paint(&sheet);
-  for (int i = 0; i < files.size(); ++i) {
-    SCOPED_TRACE(files[i].toStdString());
-    TProjectWindow* w = projectwindowtests::OpenShownWindow(files[i]);
+  for (size_t i = 0; i < bikes.size(); ++i) {
+    SCOPED_TRACE(bikes[i].Label.toStdString());
+    const std::unique_ptr<TProjectWindow> w(bikes[i].Open());
     ASSERT_NE(w, nullptr);
     // Larger, for a picture a person can read.
     const int draws = w->DrawCounter();
@@ -76,16 +88,38 @@ TEST_F(SampleSheetTest, EverySampleDrawsWithoutErrorOnTheContactSheet) {
     EXPECT_GT(downTube.saturation(), 12) << downTube.name().toStdString();
     const QImage pic = BikeArea(*w);
     EXPECT_GT(DrawnShare(pic), 0.05);
-    const QRect cell((i % kColumns) * kCellWidth, (i / kColumns) * kCellHeight, kCellWidth, kCellHeight);
+    const int col = int(i) % kColumns, row = int(i) / kColumns;
+    const QRect cell(col * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight);
     paint.drawImage(cell.adjusted(2, 14, -2, -2), pic.scaled(kCellWidth - 4, kCellHeight - 16,
                                                              Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    paint.drawText(cell.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                   QFileInfo(files[i]).completeBaseName());
-    delete w;
+    paint.drawText(cell.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, bikes[i].Label);
   }
   paint.end();
   QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
-  EXPECT_TRUE(sheet.save(QStringLiteral(QUIVERT_PICTURE_DIR "/sample_bikes.png")));
+  EXPECT_TRUE(sheet.save(QStringLiteral(QUIVERT_PICTURE_DIR "/") + Name));
+}
+
+TEST_F(SampleSheetTest, EverySampleDrawsWithoutErrorOnTheContactSheet) {
+  std::vector<TSheetBike> bikes;
+  for (const QString& file : projectwindowtests::SampleBikeFiles())
+    bikes.push_back(
+        {QFileInfo(file).completeBaseName(), [file] { return projectwindowtests::OpenShownWindow(file); }});
+  DrawContactSheet(bikes, QStringLiteral("sample_bikes.png"));
+}
+
+TEST_F(SampleSheetTest, EveryTemplateDrawsWithoutErrorOnTheContactSheet) {
+  ASSERT_TRUE(InitTemplatesFrom(QStringLiteral(QUIVERT_SOURCE_DIR "/data/template.dat"),
+                                QByteArray(kDefaultTemplatePassword)));
+  std::vector<TSheetBike> bikes;
+  for (int mode = 0; mode < LinkModeCount; ++mode)
+    for (int i = 0; i < TemplateCount(mode); ++i) {
+      const QStringList text = *TemplateText(mode, i);
+      bikes.push_back({QStringLiteral("%1 %2").arg(mode).arg(TemplateEntry(mode, i)), [text] {
+                         return projectwindowtests::ShowAndDraw(TProjectWindow::OpenText(text, QString()));
+                       }});
+    }
+  DrawContactSheet(bikes, QStringLiteral("templates.png"));
+  ClearTemplates();
 }
 
 }  // namespace

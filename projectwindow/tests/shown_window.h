@@ -26,10 +26,8 @@ inline bool Settle(const TProjectWindow* W) {
   return WaitUntil([W] { return W->Settled(); });
 }
 
-// Opens File in a 1000 x 650 window, shows it and waits until the bike and the graphs are drawn;
-// nil when the file does not open.
-inline TProjectWindow* OpenShownWindow(const QString& File) {
-  TProjectWindow* w = TProjectWindow::OpenFile(File);
+// Shows W at 1000 x 650 and waits until the bike and the graphs are drawn; passes nil through.
+inline TProjectWindow* ShowAndDraw(TProjectWindow* w) {
   if (!w) return nullptr;
   w->resize(1000, 650);
   w->show();
@@ -37,6 +35,12 @@ inline TProjectWindow* OpenShownWindow(const QString& File) {
   WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
   Settle(w);
   return w;
+}
+
+// Opens File in a 1000 x 650 window, shows it and waits until the bike and the graphs are drawn;
+// nil when the file does not open.
+inline TProjectWindow* OpenShownWindow(const QString& File) {
+  return ShowAndDraw(TProjectWindow::OpenFile(File));
 }
 
 }  // namespace projectwindowtests

@@ -58,15 +58,21 @@ inline void FitSpring(TFrameCalculator& fc) {
   fc.Shock.SpringData.Rate = std::round(kRearWheelLoad * leverage / (kSag * fc.Shock.MaxStroke));
 }
 
-// The project file bytes as SaveToFile writes them (encoded), with the fixed save time.
-inline QByteArray ProjectFileBytes(TFrameCalculator& fc) {
-  QStringList list = *fc.SaveToStringList(smLocalFile);
+// The project text of a bike with the fixed save time.
+inline QStringList TextWithFixedSaveTime(TFrameCalculator& fc, TSaveMode mode) {
+  QStringList list = *fc.SaveToStringList(mode);
   static const QRegularExpression saveTime(QStringLiteral("FileDateTime=\"[^\"]*\""));
   for (QString& line : list) {
     if (!line.contains(saveTime)) continue;
     line.replace(saveTime, QStringLiteral("FileDateTime=\"%1\"").arg(kSaveTime));
     break;
   }
+  return list;
+}
+
+// The project file bytes as SaveToFile writes them (encoded), with the fixed save time.
+inline QByteArray ProjectFileBytes(TFrameCalculator& fc) {
+  QStringList list = TextWithFixedSaveTime(fc, smLocalFile);
   list = EncodeListToList(list, TFrameCalculator::GetSaveFileVersion(), kProjectFileHeader, 0,
                           QStringLiteral("\r"));
   QByteArray bytes;

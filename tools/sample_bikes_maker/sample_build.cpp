@@ -120,6 +120,13 @@ std::unique_ptr<TFrameCalculator> MakeSampleProject(const TSampleDesign& d) {
   for (const TSamplePoint& p : d.Points)
     if (&p != &*rwAt) AddPoint(o, p.Name, bb.X + p.X, bb.Y + p.Y);
   SizeShock(o, d);
+  if (d.IdlerTeeth > 0) {
+    if (!o.HasPoint(piCHGU)) throw EInvalidOperation(d.Title + QStringLiteral(": no idler point"));
+    fc->SetChainGuideType(ctSimple);
+    fc->ChainGuideAttach = 0;
+    fc->ChainGuideRoll = cgrTop;
+    fc->ChainGuideCogs = d.IdlerTeeth;
+  }
   AddSampleOutlines(*fc);
   // The travel is where the shock has used its stroke, as on the real bike.
   fc->MaxRTravel = d.Travel;

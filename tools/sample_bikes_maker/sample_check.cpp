@@ -102,18 +102,13 @@ TSampleFigures SampleFigures(TFrameCalculator& fc) {
   return f;
 }
 
-QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFigures& f) {
-  QStringList faults;
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("sample.qvk"));
-  QSaveFile file(path);
-  if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(projectFile) != projectFile.size() ||
-      !file.commit())
-    return {QStringLiteral("cannot write the project file to read it back")};
+namespace {
 
-  TFrameCalculator fc;
-  TMessageRecorder recorder;
-  if (!fc.LoadFromFile(path, true, true)) faults << QStringLiteral("does not open");
+// The checks of a bike read under recorder, whether it opened.
+QStringList CheckOpened(TFrameCalculator& fc, bool opened, const TMessageRecorder& recorder, int travel,
+                        TSampleFigures& f) {
+  QStringList faults;
+  if (!opened) faults << QStringLiteral("does not open");
   // What the project window does before its first calculation.
   fc.CheckHorstLinkVPP();
   fc.CheckShockAttachments(true);
@@ -154,6 +149,30 @@ QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFi
                   .arg(Num(kMinAntiSquat, 0), Num(kMaxAntiSquat, 0));
   CheckOutlines(fc, faults);
   return faults;
+}
+
+}  // namespace
+
+QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFigures& f) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sample.qvk"));
+  QSaveFile file(path);
+  if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(projectFile) != projectFile.size() ||
+      !file.commit())
+    return {QStringLiteral("cannot write the project file to read it back")};
+
+  TFrameCalculator fc;
+  TMessageRecorder recorder;
+  const bool opened = fc.LoadFromFile(path, true, true);
+  return CheckOpened(fc, opened, recorder, travel, f);
+}
+
+QStringList CheckBikeText(const QStringList& text, int travel, TSampleFigures& f) {
+  TFrameCalculator fc;
+  TMessageRecorder recorder;
+  // As a new bike is read from its template.
+  const bool opened = fc.LoadFromStringList(text, false, true, true);
+  return CheckOpened(fc, opened, recorder, travel, f);
 }
 
 QString FiguresText(const TSampleFigures& f) {

@@ -1,8 +1,8 @@
 #pragma once
-// What every sample bike must hold: it opens without a message, calculates over its whole travel,
-// its shock compresses steadily from zero to within its stroke, leverage ratio, progression and
-// anti-squat at sag (where the crank sits on the main frame) are those of a real bike of its kind,
-// and it has outlines for the main frame and every moving element.
+// What every sample bike and every template must hold: it opens without a message, calculates over
+// its whole travel, its shock compresses steadily from zero to within its stroke, leverage ratio,
+// progression and anti-squat at sag (where the crank sits on the main frame) are those of a real
+// bike of its kind, and it has outlines for the main frame and every moving element.
 
 #include <QByteArray>
 #include <QString>
@@ -48,6 +48,10 @@ TSampleFigures SampleFigures(TFrameCalculator& fc);
 // The project file as the program opens it: read and calculated, with the messages it raised.
 // Every fault found, as text; none when the bike holds. travel is the design's rear travel.
 QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFigures& figures);
+
+// The same for a project text read as a new bike reads its template (no messages asked for; any
+// that come are faults).
+QStringList CheckBikeText(const QStringList& text, int travel, TSampleFigures& figures);
 
 // One line: travel, shock size and stroke used, leverage at top-out and bottom-out with its range
 // and progression, anti-squat at sag, wheel size.

@@ -1,26 +1,7 @@
 #include "tools/sample_bikes_maker/sample_designs.h"
 
-namespace {
-
-// The front end and wheels of a kind of bike.
-struct TKind {
-  int ForkOverRear;  // fork travel above the rear travel
-  double Wheel;
-  double Tyre;
-  double HeadAngle;
-  double SeatTubeAngle;
-  double SeatTubeLength;
-  double HeadTubeLength;
-  double WheelBase;
-  double ForkOffset;
-};
-
-constexpr TKind kTrail{10, 29, 2.4, 65.5, 76.5, 430, 110, 1225, 44};
-constexpr TKind kEnduro{10, 29, 2.4, 64, 77.5, 440, 115, 1265, 44};
-// 27.5-inch wheels and a 200 mm fork.
-constexpr TKind kDownhill{0, 27.5, 2.5, 63, 75, 400, 115, 1285, 56};
-
-TSampleDesign Design(int mode, const char* title, const TKind& k, int travel, double eye, double stroke) {
+TSampleDesign MakeDesign(int mode, const char* title, const TBikeKind& k, int travel, double eye,
+                         double stroke) {
   TSampleDesign d;
   d.Mode = mode;
   d.Title = QString::fromUtf8(title);
@@ -39,120 +20,123 @@ TSampleDesign Design(int mode, const char* title, const TKind& k, int travel, do
   return d;
 }
 
+namespace {
+
 std::vector<TSampleDesign> MakeDesigns() {
   std::vector<TSampleDesign> v;
   TSampleDesign d;
 
-  d = Design(0, "Single pivot trail 140", kTrail, 140, 210, 55);
+  d = MakeDesign(0, "Single pivot trail 140", kTrail, 140, 210, 55);
   d.Attach = {.ShockAttach2 = 1};
   d.Points = {{"RW", -437, 30}, {"SWFR", 40, 70}, {"SHK1", 220, 262}, {"SHK2", 10, 256}};
   v.push_back(d);
 
-  d = Design(1, "Eccentric bottom bracket trail 140", kTrail, 140, 210, 55);
+  d = MakeDesign(1, "Eccentric bottom bracket trail 140", kTrail, 140, 210, 55);
   d.Attach = {.ShockAttach2 = 1};
   d.Points = {{"RW", -437, 30}, {"SWFR", 40, 70},   {"EC", 8, 6},     {"DBEC", 5, 45},
               {"DBFR", 95, 55}, {"SHK1", 220, 262}, {"SHK2", 10, 256}};
   v.push_back(d);
 
-  d = Design(2, "Linkage-driven single pivot enduro 160", kEnduro, 160, 230, 65);
+  d = MakeDesign(2, "Linkage-driven single pivot enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
   d.Points = {{"RW", -440, 30},  {"SWFR", 40, 55},  {"SWL1", -170, 320}, {"L1L2", -110, 440},
               {"L2FR", 10, 400}, {"SHK1", 65, 250}, {"SHK2", 95, 475}};
   v.push_back(d);
 
-  d = Design(3, "Horst-link four-bar trail 150", kTrail, 150, 210, 55);
+  d = MakeDesign(3, "Horst-link four-bar trail 150", kTrail, 150, 210, 55);
   d.Attach = {.ShockAttach2 = 3};
   d.Points = {{"RW", -437, 30},   {"HOFR", 45, 50},  {"HOL1", -372, 22}, {"L1L2", -210, 385},
               {"L2FR", -60, 350}, {"SHK1", 92, 470}, {"SHK2", -115, 389}};
   v.push_back(d);
 
-  d = Design(4, "Twin-link four-bar enduro 160", kEnduro, 160, 230, 65);
+  d = MakeDesign(4, "Twin-link four-bar enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
   d.Points = {{"RW", -440, 30},    {"L1FR", 50, 75},   {"L1RT", 7, 58},   {"L2RT", -239, 365},
               {"L2FR", -113, 326}, {"SHK1", -55, 210}, {"SHK2", -63, 375}};
   v.push_back(d);
 
-  d = Design(5, "Horst-link four-bar with shock link enduro 170", kEnduro, 170, 230, 65);
+  d = MakeDesign(5, "Horst-link four-bar with shock link enduro 170", kEnduro, 170, 230, 65);
   d.Attach = {.ShockAttach2 = 5, .ShockLinkAttach1 = 1};
   d.Points = {{"RW", -440, 30},   {"HOFR", 45, 50},  {"HOL1", -372, 22}, {"L1L2", -210, 455},
               {"L2FR", -60, 420}, {"SLP1", -76, 50}, {"SLP2", -64, 197}, {"SLP3", 43, 157},
               {"SHK1", 283, 420}, {"SHK2", -56, 269}};
   v.push_back(d);
 
-  d = Design(6, "Twin-link with shock link downhill 200", kDownhill, 200, 250, 75);
+  d = MakeDesign(6, "Twin-link with shock link downhill 200", kDownhill, 200, 250, 75);
   d.Attach = {.ShockAttach2 = 5, .ShockLinkAttach1 = 2};
   d.Points = {{"RW", -445, 15},   {"L1FR", 50, 75},    {"L1RT", -60, 10}, {"L2RT", -258, 464},
               {"L2FR", -72, 260}, {"SLP1", -190, 125}, {"SLP2", 31, 278}, {"SLP3", 184, 166},
               {"SHK1", 159, 458}, {"SHK2", 37, 262}};
   v.push_back(d);
 
-  d = Design(7, "Linkage-driven single pivot with shock link enduro 160", kEnduro, 160, 230, 65);
+  d = MakeDesign(7, "Linkage-driven single pivot with shock link enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 5, .ShockLinkAttach1 = 1};
   d.Points = {{"RW", -440, 30},   {"SWFR", 40, 55},  {"SWL1", -170, 320}, {"L1L2", -110, 440},
               {"L2FR", 10, 400},  {"SLP1", -84, 31}, {"SLP2", -133, 131}, {"SLP3", 32, 103},
               {"SHK1", 312, 354}, {"SHK2", -36, 303}};
   v.push_back(d);
 
-  d = Design(8, "Six-bar, wheel on the chainstay, enduro 160", kEnduro, 160, 230, 65);
+  d = MakeDesign(8, "Six-bar, wheel on the chainstay, enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
   d.Points = {{"RW", -440, 30},   {"L1FR", 102, 142}, {"L1CH", 26, -9},    {"MBL1", -21, 51},
               {"MBL2", 17, 281},  {"L2FR", 22, 373},  {"L2SS", -123, 441}, {"CHSS", -400, 60},
               {"SHK1", 155, 189}, {"SHK2", 56, 482}};
   v.push_back(d);
 
-  d = Design(9, "Six-bar, wheel on the seatstay, enduro 160", kEnduro, 160, 230, 65);
+  d = MakeDesign(9, "Six-bar, wheel on the seatstay, enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
   d.Points = {{"RW", -440, 30},   {"L1FR", 120, 130}, {"L1CH", -4, -43},   {"MBL1", 6, 31},
               {"MBL2", -0, 280},  {"L2FR", 14, 353},  {"L2SS", -133, 450}, {"CHSS", -400, 60},
               {"SHK1", 117, 174}, {"SHK2", 68, 469}};
   v.push_back(d);
 
-  d = Design(10, "Six-bar with bottom bracket links enduro 160", kEnduro, 160, 230, 65);
+  d = MakeDesign(10, "Six-bar with bottom bracket links enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
   d.Points = {{"RW", -440, 30},   {"L1FR", -27, 120}, {"L1CH", 33, 84},  {"L3CH", 43, 143},
               {"L3FR", 33, -49},  {"CHSS", -400, 50}, {"L2FR", 32, 370}, {"L2SS", -101, 342},
               {"SHK1", 294, 241}, {"SHK2", -5, 444}};
   v.push_back(d);
 
-  d = Design(11, "Six-bar with chainstay mid-bar enduro 160", kEnduro, 160, 230, 65);
+  d = MakeDesign(11, "Six-bar with chainstay mid-bar enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
   d.Points = {{"RW", -440, 30},   {"L1FR", 30, 71}, {"L1CH", -39, 50},   {"CHMB", -118, 103},
               {"MBL2", -40, 269}, {"L2FR", 9, 363}, {"L2SS", -121, 399}, {"CHSS", -400, 60},
               {"SHK1", 123, 192}, {"SHK2", 38, 439}};
   v.push_back(d);
 
-  d = Design(12, "Strut suspension trail 130", kTrail, 130, 210, 55);
+  d = MakeDesign(12, "Strut suspension trail 130", kTrail, 130, 210, 55);
   d.Attach = {.ShockAttach2 = 2};
   d.Points = {{"RW", -437, 30}, {"L1FR", -3, 90}, {"L1RT", -353, 107}, {"SHK1", 26, 269}, {"SHK2", -106, 1}};
   v.push_back(d);
 
-  d = Design(13, "Six-bar with chainstay mid-bar, wheel on the chainstay, enduro 160", kEnduro, 160, 230, 65);
+  d = MakeDesign(13, "Six-bar with chainstay mid-bar, wheel on the chainstay, enduro 160", kEnduro, 160, 230,
+                 65);
   d.Attach = {.ShockAttach2 = 3};
   d.Points = {{"RW", -440, 30},   {"L1FR", 77, 53},  {"L1CH", -88, 25},   {"CHMB", -37, 103},
               {"MBL2", -34, 287}, {"L2FR", 21, 331}, {"L2SS", -121, 375}, {"CHSS", -400, 60},
               {"SHK1", 237, 224}, {"SHK2", 32, 415}};
   v.push_back(d);
 
-  d = Design(14, "Strut with separate shock trail 130", kTrail, 130, 210, 55);
+  d = MakeDesign(14, "Strut with separate shock trail 130", kTrail, 130, 210, 55);
   d.Attach = {.ShockAttach2 = 1};
   d.Points = {{"RW", -437, 30},    {"L1FR", 94, 32},   {"L1RT", -355, -13}, {"MPFR", -121, 318},
               {"MPS2", -139, 240}, {"SHK1", 114, 229}, {"SHK2", 18, 250}};
   v.push_back(d);
 
-  d = Design(15, "Strut with shock link trail 130", kTrail, 130, 210, 55);
+  d = MakeDesign(15, "Strut with shock link trail 130", kTrail, 130, 210, 55);
   d.Attach = {.ShockAttach2 = 4, .ShockLinkAttach1 = 1};
   d.Points = {{"RW", -437, 30},    {"L1FR", 94, 32},   {"L1RT", -355, -13}, {"MPFR", -121, 318},
               {"MPS2", -139, 240}, {"SLP1", -177, 34}, {"SLP2", -102, 176}, {"SLP3", 38, 183},
               {"SHK1", 198, 220},  {"SHK2", -27, 310}};
   v.push_back(d);
 
-  d = Design(16, "Link and slider trail 140", kTrail, 140, 210, 55);
+  d = MakeDesign(16, "Link and slider trail 140", kTrail, 140, 210, 55);
   d.Attach = {.ShockAttach2 = 2};
   d.Points = {{"RW", -437, 30},   {"L1FR", 79, 59},   {"L1RT", -0, 96},   {"L2RT", -114, 347},
               {"L2FR", 198, 510}, {"SHK1", 285, 283}, {"SHK2", -128, 229}};
   v.push_back(d);
 
-  d = Design(17, "Twin slider trail 130", kTrail, 130, 210, 55);
+  d = MakeDesign(17, "Twin slider trail 130", kTrail, 130, 210, 55);
   d.Attach = {.ShockAttach2 = 1};
   d.Points = {{"RW", -437, 30},   {"L1FR", 0, 119},   {"L1RT", -106, 52}, {"L2RT", -233, 401},
               {"L2FR", -59, 428}, {"SHK1", 192, 291}, {"SHK2", 48, 287}};

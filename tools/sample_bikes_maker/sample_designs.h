@@ -33,9 +33,33 @@ struct TSampleDesign {
   double WheelBase = 1230;
   double ForkOffset = 44;
   TGeoCalcAttach Attach;
-  // The rear axle, the pivots and both shock eyes; the bottom bracket is the origin.
+  // The rear axle, the pivots and both shock eyes; the bottom bracket is the origin. A high pivot
+  // adds its idler "CHGU", a pulley on the main frame that the chain runs over.
   std::vector<TSamplePoint> Points;
+  int IdlerTeeth = 0;  // with an idler
 };
+
+// The front end and wheels of a kind of bike.
+struct TBikeKind {
+  int ForkOverRear;  // fork travel above the rear travel
+  double Wheel;
+  double Tyre;
+  double HeadAngle;
+  double SeatTubeAngle;
+  double SeatTubeLength;
+  double HeadTubeLength;
+  double WheelBase;
+  double ForkOffset;
+};
+
+inline constexpr TBikeKind kTrail{10, 29, 2.4, 65.5, 76.5, 430, 110, 1225, 44};
+inline constexpr TBikeKind kEnduro{10, 29, 2.4, 64, 77.5, 440, 115, 1265, 44};
+// 27.5-inch wheels and a 200 mm fork.
+inline constexpr TBikeKind kDownhill{0, 27.5, 2.5, 63, 75, 400, 115, 1285, 56};
+
+// A design of that kind without attachments and points; eye and stroke are the shock's size.
+TSampleDesign MakeDesign(int mode, const char* title, const TBikeKind& kind, int travel, double eye,
+                         double stroke);
 
 // One design per link mode 0..17, in mode order.
 const std::vector<TSampleDesign>& SampleDesigns();

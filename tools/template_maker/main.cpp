@@ -1,7 +1,8 @@
 // Builds the template archive "template.dat" that ships with the program: every template of every
-// link-mode group made from the test bike of its mode, brought onto a template's figures, checked
-// to calculate cleanly before and after a round trip through its project text, and stored with a
-// JPEG preview, encrypted with the template password.
+// link-mode group made from its design, read back from its project text as the wizard reads it,
+// checked as the sample bikes are (figures of every template on stderr), and stored with a JPEG
+// preview of the template as it reads, encrypted with the template password. A template that
+// fails its check stops the run with exit code 1 and no archive written.
 //
 //   quivert_template_maker <output file> [--password <password>]
 
@@ -22,85 +23,14 @@
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
-#include "bikemodel/tests/fixture_bikes.h"
 #include "foundation/elem_poly.h"
 #include "foundation/logger.h"
 #include "foundation/pt_index.h"
 #include "tools/archive_maker.h"
+#include "tools/sample_bikes_maker/sample_build.h"
+#include "tools/template_maker/template_build.h"
 
 namespace {
-
-// The figures of template number k of a group: travel, fork and frame shift a little from one
-// template to the next so that the templates of a group differ.
-TTemplateParams FiguresOf(const TFixtureBike& bike, int k) {
-  TTemplateParams p;
-  p.FTravel = bike.Travel + 10 + 10 * (k % 3);
-  p.RTravel = bike.Travel;
-  p.HeadAngle = 65.5 - 0.5 * k;
-  p.SeatTubeAngle = 76;
-  p.SeatTubeLength = 440;
-  p.SeatTubeOffset = 0;
-  p.HeadTubeLength = 115;
-  p.ChainstayLength = 435 + 2 * k;
-  p.WheelBase = 1220 + 10 * k;
-  p.BBDrop = 20 + 2 * k;
-  p.ForkA2C = std::round((p.FTravel * 1.04 + 375) / 5) * 5;
-  p.ForkOffsetAtAxle = 44;
-  p.RWSize1 = 29;
-  p.RWSize2 = 2.4;
-  p.FWSize1 = 29;
-  p.FWSize2 = 2.4;
-  p.Drivetrain.FCogsDef = "32";
-  p.Drivetrain.RCogsDef = "10 12 14 16 18 21 24 28 33 39 45 51";
-  p.FrameShape = {35, 50, 32, 0};
-  p.Edit.CreateNewFramePolygons = true;
-  return p;
-}
-
-TFixtureBike BikeOf(const QString& id, int mode) {
-  TFixtureBike bike = FixtureBikes()[static_cast<size_t>(mode)];
-  // The strut template whose shock is fixed to the frame.
-  if (id == QLatin1String("macp4")) bike.Attach.MacPhersonShockFixedToFrame = true;
-  return bike;
-}
-
-std::unique_ptr<TFrameCalculator> MakeTemplateBike(const TFixtureBike& bike, const QString& entry, int k) {
-  auto fc = std::make_unique<TFrameCalculator>();
-  TPointsCollection& o = *fc->OPoints();
-  o.FreeAll();
-  for (const TFixturePoint& p : bike.Points)
-    o.Add(TPointsCollection::TranslateShortStringName(QString::fromLatin1(p.Name)), p.X, p.Y);
-  fc->SetLinkMode(bike.LinkMode, false);
-  fc->ShockAttach1 = bike.Attach.ShockAttach1;
-  fc->ShockAttach2 = bike.Attach.ShockAttach2;
-  fc->BBAttach = bike.Attach.BBAttach;
-  fc->ShockLinkAttach1 = bike.Attach.ShockLinkAttach1;
-  fc->ShockLinkAttach2 = bike.Attach.ShockLinkAttach2;
-  fc->MacPhersonShockFixedToFrame = bike.Attach.MacPhersonShockFixedToFrame;
-  fc->GetGeoCalc(0)->VPPSwitchPoints = bike.VPPSwitchPoints;
-  fc->Author = QStringLiteral("Quivert");
-  fc->BrandName = QStringLiteral("Template");
-  fc->ModelName = entry.section(QLatin1Char('-'), 1).trimmed();
-  if (fc->ModelName.isEmpty()) fc->ModelName = GetLinkModeID(bike.LinkMode);
-  fc->Precision = ppDesigned;
-
-  const TTemplateParams p = FiguresOf(bike, k);
-  {
-    const TPointsStackGuard design = fc->UseOPointsScoped();
-    fc->ApplyParams(p, {});
-    fc->SaveCurrentPolysAsZeroPos();
-  }
-  fc->Shock.Length = fc->GetShockLength();
-  return fc;
-}
-
-// False, after saying why, when the bike does not calculate over its whole travel.
-bool Calculates(TFrameCalculator& fc, const QString& what) {
-  fc.CalcAll(0);
-  if (!fc.Error()) return true;
-  MakerErr() << what << ": calculation fails at " << fc.ErrorPos << " mm\n";
-  return false;
-}
 
 // A side view: wheels, frame outline, links and shock.
 QByteArray PreviewOf(TFrameCalculator& fc) {
@@ -122,21 +52,29 @@ QByteArray PreviewOf(TFrameCalculator& fc) {
   paint.drawEllipse(at(rw), r * scale, r * scale);
   paint.drawEllipse(at(fw), rf * scale, rf * scale);
 
+  // The main frame first, the moving elements over it.
   paint.setPen(QPen(QColor(40, 40, 40), 1));
-  paint.setBrush(QColor(150, 170, 200));
-  for (const auto& poly : *fc.ElemPolys) {
-    if (!poly || poly->GetType() != 0 || poly->Count() < 3) continue;
-    QPainterPath path;
-    for (int i = 0; i < poly->Count(); ++i) {
-      const QPointF q = at(TQvPoint::Create(poly->X(i), poly->Y(i)));
-      if (i == 0)
-        path.moveTo(q);
-      else
-        path.lineTo(q);
+  const int elements = ElementCountByMode(fc.LinkMode());
+  auto outlines = [&](bool frame) {
+    for (const auto& poly : *fc.ElemPolys) {
+      if (!poly || (poly->GetType() == 0) != frame || poly->GetType() >= elements || poly->Count() < 3)
+        continue;
+      QPainterPath path;
+      for (int i = 0; i < poly->Count(); ++i) {
+        const QPointF q = at(TQvPoint::Create(poly->X(i), poly->Y(i)));
+        if (i == 0)
+          path.moveTo(q);
+        else
+          path.lineTo(q);
+      }
+      path.closeSubpath();
+      paint.drawPath(path);
     }
-    path.closeSubpath();
-    paint.drawPath(path);
-  }
+  };
+  paint.setBrush(QColor(150, 170, 200));
+  outlines(true);
+  paint.setBrush(QColor(185, 185, 185));
+  outlines(false);
 
   paint.setPen(QPen(QColor(20, 20, 20), 4, Qt::SolidLine, Qt::RoundCap));
   for (int e = 1; e < ElementCountByMode(fc.LinkMode()); ++e) {
@@ -149,6 +87,12 @@ QByteArray PreviewOf(TFrameCalculator& fc) {
     paint.drawPolyline(line);
   }
   if (o.HasPoint(piHTBT)) paint.drawLine(at(o.Get3(piHTBT)), at(fw));
+  if (fc.ChainGuideType() != ctNone && o.HasPoint(piCHGU)) {
+    const double idler = fc.GetCogRadius(fc.ChainGuideCogs, false) * scale;
+    paint.setPen(QPen(QColor(20, 20, 20), 2));
+    paint.setBrush(Qt::NoBrush);
+    paint.drawEllipse(at(o.Get3(piCHGU)), idler, idler);
+  }
   paint.setPen(QPen(QColor(200, 30, 30), 6, Qt::SolidLine, Qt::RoundCap));
   if (o.HasPoint(piSHK1) && o.HasPoint(piSHK2)) paint.drawLine(at(o.Get3(piSHK1)), at(o.Get3(piSHK2)));
   paint.end();
@@ -173,32 +117,38 @@ int main(int argc, char** argv) {
                       args))
     return 2;
 
-  UseFixturePointNames();
+  InitSamplePointNames();
   QList<std::pair<QString, QByteArray>> entries;
   bool ok = true;
   for (int mode = 0; mode < LinkModeCount; ++mode) {
-    const QStringList group = TemplateGroupEntries(mode);
-    for (int k = 0; k < group.size(); ++k) {
-      const QString id = TemplateIdOf(group[k]);
-      auto fc = MakeTemplateBike(BikeOf(id, mode), group[k], k);
-      if (!Calculates(*fc, id)) {
+    for (const QString& entry : TemplateGroupEntries(mode)) {
+      const QString id = TemplateIdOf(entry);
+      const TTemplateDesign* design = FindTemplateDesign(id);
+      if (!design || design->Design.Mode != mode) {
+        MakerErr() << id << ": no design of link mode " << mode << "\n";
         ok = false;
         continue;
       }
-      const std::unique_ptr<QStringList> text = fc->SaveToStringList(smWebLibrary);
-      // The template as the program will read it.
+      QStringList faults;
+      TSampleFigures figures;
+      QStringList text;
+      try {
+        text = MakeTemplateText(*design, faults, figures);
+      } catch (const std::exception& e) {
+        faults << QString::fromUtf8(e.what());
+      }
+      MakerErr() << id << ": " << FiguresText(figures) << "\n";
+      for (const QString& f : faults) MakerErr() << id << ": " << f << "\n";
+      if (!faults.isEmpty()) {
+        ok = false;
+        continue;
+      }
+      // The preview shows the template as the program reads it.
       TFrameCalculator back;
-      if (!back.LoadFromStringList(*text, false, true, true) || back.LinkMode() != mode) {
-        MakerErr() << id << ": the saved text does not read back\n";
-        ok = false;
-        continue;
-      }
-      if (!Calculates(back, id + QStringLiteral(" (read back)"))) {
-        ok = false;
-        continue;
-      }
-      entries.append({TemplateTextMember(id), text->join(QStringLiteral("\r\n")).toUtf8()});
-      entries.append({TemplatePreviewMember(id), PreviewOf(*fc)});
+      back.LoadFromStringList(text, false, true, true);
+      back.CalcAll(0);
+      entries.append({TemplateTextMember(id), text.join(QStringLiteral("\r\n")).toUtf8()});
+      entries.append({TemplatePreviewMember(id), PreviewOf(back)});
     }
   }
   if (!ok) return 1;
