@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
+#include "appframe/hint_window2.h"
 #include "foundation/folders.h"
 #include "foundation/logger.h"
 
@@ -55,11 +55,11 @@ QPoint TGraphWidget::PicturePos(const QMouseEvent* e) const {
 void TGraphWidget::Apply(const TGraphMouseReply& reply, const QMouseEvent* e) {
   setCursor(reply.Cursor);
   if (reply.Hint.isEmpty()) {
-    QToolTip::hideText();
+    THintWindow2::HideText();
   } else {
     QString hint = reply.Hint;
-    QToolTip::showText(e->globalPosition().toPoint(), hint.replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                       this);
+    THintWindow2::ShowText(e->globalPosition().toPoint(), hint.replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                           this);
   }
   if (!reply.OpenURL.isEmpty()) ShellOpen(reply.OpenURL);
 }
@@ -91,6 +91,6 @@ void TGraphWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TGraphWidget::leaveEvent(QEvent* e) {
-  QToolTip::hideText();
+  THintWindow2::HideText();
   QWidget::leaveEvent(e);
 }

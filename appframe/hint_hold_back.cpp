@@ -6,8 +6,8 @@
 #include <QCursor>
 #include <QHelpEvent>
 #include <QToolButton>
-#include <QToolTip>
 
+#include "appframe/hint_window2.h"
 #include "appframe/no_scroll_check_list_box.h"
 
 THintHoldBack::THintHoldBack(QObject* parent) : QObject(parent) {
@@ -36,8 +36,7 @@ bool THintHoldBack::eventFilter(QObject* watched, QEvent* event) {
     fForceShowNextHint = false;
     // A button's own hint stays its five seconds; a list's item hints are the list's to show.
     if (qobject_cast<QAbstractButton*>(w) && !w->toolTip().isEmpty()) {
-      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), w->toolTip(), w, QRect(),
-                         kHideAfterMs);
+      THintWindow2::ShowText(static_cast<QHelpEvent*>(event)->globalPos(), w->toolTip(), w, kHideAfterMs);
       return true;
     }
     return false;
@@ -50,7 +49,7 @@ bool THintHoldBack::eventFilter(QObject* watched, QEvent* event) {
 
 void THintHoldBack::ShowWaitingHint() {
   if (!fWidget || QCursor::pos() != fMouse) return;
-  QToolTip::hideText();
+  THintWindow2::HideText();
   fForceShowNextHint = true;
   QHelpEvent again(QEvent::ToolTip, fWidget->mapFromGlobal(fMouse), fMouse);
   QApplication::sendEvent(fWidget, &again);

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrlQuery>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 
@@ -103,7 +104,11 @@ void ResetHTTPDisabled() {
   gDisabled = false;
 }
 
-THTTPGet::THTTPGet(QObject* owner) : QObject(owner), fManager(new QNetworkAccessManager(this)) {}
+THTTPGet::THTTPGet(QObject* owner)
+    : QObject(owner), fManager(new QNetworkAccessManager(this)), fBound(new QTimer(this)) {
+  fBound->setSingleShot(true);
+  connect(fBound, &QTimer::timeout, this, &THTTPGet::Expired);
+}
 
 THTTPGet::~THTTPGet() {
   // The completion of an aborted request must not reach a component that is gone.
@@ -208,7 +213,18 @@ void THTTPGet::Launch(bool ToFile) {
             a->setUser(UserName);
             a->setPassword(Password);
           });
-  if (WaitThread) Wait();
+  if (WaitThread)
+    Wait();
+  else
+    fBound->start(std::max(TimeOut, 0));
+}
+
+void THTTPGet::Expired() {
+  if (!fReply) return;
+  fTimedOut = true;
+  LogLine(QStringLiteral("http timeout for ") + ShortenStrMiddle(SafeAddress(fRequestUrl), 50));
+  Fail(QStringLiteral("No answer within %1 s from ").arg(std::max(TimeOut, 0) / 1000.0) +
+       SafeAddress(fRequestUrl));
 }
 
 void THTTPGet::Wait() {
@@ -301,6 +317,7 @@ void THTTPGet::Completed() {
 }
 
 void THTTPGet::Detach() {
+  fBound->stop();
   if (!fReply) return;
   QNetworkReply* reply = fReply;
   fReply = nullptr;

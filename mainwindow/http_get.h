@@ -1,7 +1,9 @@
 #pragma once
 // THTTPGet: one HTTP request at a time over QNetworkAccessManager. Qt runs the transfer off the
 // user-interface thread and delivers results, errors and progress on it. A request can be waited
-// for (WaitThread): the caller then runs a local event loop bounded by TimeOut. Reply bodies are
+// for (WaitThread): the caller then runs a local event loop bounded by TimeOut. A request that is
+// not waited for is bounded by TimeOut as a whole too (a server that never answers, or drips a byte
+// now and then, would keep the component busy for good): it then ends in OnError. Reply bodies are
 // bounded (MaxBodySize). Error texts and log lines name only the host, the path, the HTTP status
 // and the kind of failure, never the query, which carries the user's name and e-mail.
 
@@ -15,6 +17,7 @@
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 inline constexpr qint64 kMiB = 1024 * 1024;
 
@@ -53,6 +56,7 @@ class THTTPGet : public QObject {
   std::unique_ptr<QStringList> PostQuery;
   QString Referer;
   bool WaitThread = false;
+  // Milliseconds: the limit of a waited request, and of a request not waited for from start to end.
   int TimeOut = 10000;
   // A longer body ends the request with an error.
   qint64 MaxBodySize = kMiB;
@@ -90,9 +94,12 @@ class THTTPGet : public QObject {
   void Completed();
   void Detach();
   void Fail(const QString& msg);
+  // The whole of a request that is not waited for ran out of time.
+  void Expired();
 
   QNetworkAccessManager* fManager = nullptr;
   QNetworkReply* fReply = nullptr;  // owned by fManager; released with deleteLater
+  QTimer* fBound = nullptr;         // the limit of a request not waited for
   std::unique_ptr<QFile> fFile;
   QByteArray fBody;
   qint64 fReceived = 0;

@@ -10,6 +10,7 @@ enum TMainCommandId : std::uint8_t {
   mcNew,
   mcOpen,
   mcOpenRecent,
+  mcWeblib,
   mcMenu,
   mcSettings,
   mcCloseTab,
@@ -17,10 +18,12 @@ enum TMainCommandId : std::uint8_t {
   mcNextTab,
   mcPrevTab,
   mcHelp,
+  mcHelpOnline,
   mcAbout,
   mcExit,
   mcShowTips,
   mcWebLibrary,
+  mcToolBarPos,
   kMainCommandCount
 };
 
@@ -41,6 +44,7 @@ struct TMainSnapshot {
   bool HasRecentFiles = false;
   bool Closing = false;
   bool HasLibraryWindow = false;  // a library server is set and the program can show its page
+  bool HasLibraryServer = false;  // a library server is set: the online commands show
 };
 
 struct TMainCommandStates {

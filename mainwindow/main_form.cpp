@@ -31,13 +31,16 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "appframe/control_utils.h"
+#include "appframe/desktop_utils.h"
 #include "appframe/hint_hold_back.h"
 #include "appframe/hint_timing_style.h"
+#include "appframe/hint_window2.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/skin.h"
@@ -51,6 +54,7 @@
 #include "foundation/crash_reporter.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
@@ -62,7 +66,9 @@
 #include "mainwindow/project_file_check.h"
 #include "mainwindow/proxy_settings.h"
 #include "mainwindow/skin_container.h"
+#include "mainwindow/web_library.h"
 #include "mainwindow/window_bounds.h"
+#include "mainwindow/window_buttons.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
 #include "platform/secret_store.h"
@@ -186,6 +192,8 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
       ShowErrorDlg(QString::fromUtf8(e.what()));
   }
   SetFilesListHook([this] { NeedUpdateList(false); });
+  // Every hint of the program stays up while the user types; the hold-back comes before it.
+  THintWindow2::Install();
   new THintHoldBack(this);
   InstallHintTiming();
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
@@ -266,6 +274,9 @@ void TMainForm1::BuildForm() {
     m.exec(tabcFiles->mapToGlobal(p));
   });
   bar->addWidget(tabcFiles, 1);
+  pnExit1 = MakeWindowButtons(pnTBH, this);
+  bar->addWidget(pnExit1);
+  LayoutWindowButtons();
   central->addWidget(pnTBH);
   fOnline = new TMainFormOnline(this);
   fClientArea = new QStackedWidget(this);
@@ -302,8 +313,16 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
   // Commands return at once; the work runs from an idle task, a repeated request replaces it.
   switch (Id) {
     case mcOpen:
-      GetIdleManager()->AddSingleTask(Guarded([this] { ExecOpenDialog(); }), true, QStringLiteral("open"), 0,
-                                      true);
+      sbOpenClick(false);
+      break;
+    case mcWeblib:
+      sbOpenClick(true);
+      break;
+    case mcHelpOnline:
+      bOnlineHelpClick();
+      break;
+    case mcToolBarPos:
+      mnTBUPClick();
       break;
     case mcNew:
       GetIdleManager()->AddSingleTask(Guarded([this] { ExecNewBike(); }), true, QStringLiteral("new"), 0,
@@ -359,6 +378,7 @@ void TMainForm1::UpdateCommands() {
   s.HasRecentFiles = !fRecentFiles.isEmpty();
   s.Closing = AppClosing;
   s.HasLibraryWindow = WebLibraryWindowAvailable();
+  s.HasLibraryServer = !LibraryServerAddress().isEmpty();
   const TMainCommandStates st = MainCommandStates(s);
   for (int i = 0; i < kMainCommandCount; ++i) {
     fActions[i]->setEnabled(st.Enabled[i]);
@@ -400,11 +420,14 @@ void TMainForm1::LoadIcons() {
     const char* Icon;
     TGlyphKind Kind;
   };
-  static constexpr TGlyph kGlyphs[] = {{mcNew, "newbike", gkButton},   {mcOpen, "open", gkButton},
-                                       {mcMenu, "menu", gkButton},     {mcOpenRecent, "downblack", gkArrow},
-                                       {mcCloseTab, "cancel", gkMenu}, {mcCloseAll, "closeall", gkMenu},
-                                       {mcHelp, "help", gkMenu},       {mcSettings, "options", gkMenu},
-                                       {mcAbout, "about", gkMenu}};
+  static constexpr TGlyph kGlyphs[] = {
+      {mcNew, "newbike", gkButton},       {mcOpen, "open", gkButton},
+      {mcMenu, "menu", gkButton},         {mcOpenRecent, "downblack", gkArrow},
+      {mcCloseTab, "cancel", gkMenu},     {mcCloseAll, "closeall", gkMenu},
+      {mcHelp, "help", gkMenu},           {mcSettings, "options", gkMenu},
+      {mcAbout, "about", gkMenu},         {mcWeblib, "download", gkButton},
+      {mcHelpOnline, "internet", gkMenu}, {mcShowTips, "balloon", gkMenu},
+      {mcWebLibrary, "doc", gkMenu},      {mcToolBarPos, "arrowsns", gkMenu}};
   const int h = pnTBH->height() - 4;
   const int menuSize = std::max(ScaleToCurrentMonitorDPI(16) - 2, 16);
   for (const TGlyph& g : kGlyphs) {
@@ -447,6 +470,57 @@ QString TMainForm1::GetHelpFileName(const QString& ProgramFolder, const QString&
   return !LangExt.isEmpty() && QFileInfo(own).isFile() ? own : d + QStringLiteral("/index.htm");
 }
 
+void TMainForm1::sbOpenClick(bool FromWeblib) {
+  GetOpenForm()->StartWithweblib = FromWeblib;
+  GetIdleManager()->AddSingleTask(Guarded([this] { ExecOpenDialog(); }), true, QStringLiteral("open"), 0,
+                                  true);
+}
+
+QUrl TMainForm1::OnlineHelpAddress() {
+  const QString base = LibraryServerAddress();
+  return base.isEmpty() ? QUrl() : QUrl(base + QStringLiteral("quivertdoc/"));
+}
+
+void TMainForm1::bOnlineHelpClick() {
+  // Online stays off until a library server is set.
+  const QUrl address = OnlineHelpAddress();
+  if (address.isValid() && !address.isEmpty()) QDesktopServices::openUrl(address);
+}
+
+void TMainForm1::mnTBUPClick() {
+  ToolBarPos = ToolBarPos == tbOnTop ? tbOnBottom : tbOnTop;
+  ArrangeToolbar();
+}
+
+void TMainForm1::ArrangeToolbar() {
+  auto* central = qobject_cast<QVBoxLayout*>(layout());
+  if (!central) return;
+  central->removeWidget(pnTBH);
+  // On top: above the projects; at the bottom: below them, above the start-up bar while it is there.
+  central->insertWidget(ToolBarPos == tbOnBottom ? central->indexOf(fClientArea) + 1 : 0, pnTBH);
+  pnTBH->setVisible(ToolBarPos == tbOnTop || ToolBarPos == tbOnBottom);
+}
+
+void TMainForm1::LayoutWindowButtons() {
+  ::LayoutWindowButtons(pnExit1, GetSysCaptionHeight());
+  pnExit1->setVisible(isMaximized());
+}
+
+void TMainForm1::ApplyWindowState() {
+  if (AppClosing || windowState() == PrevWState) return;
+  PrevWState = windowState();
+  const bool maximised = isMaximized();
+  pnExit1->setVisible(maximised);
+  if (testAttribute(Qt::WA_WState_Created) && windowFlags().testFlag(Qt::FramelessWindowHint) != maximised) {
+    // A new border means a new native window, which must be shown again in the same state.
+    setWindowFlag(Qt::FramelessWindowHint, maximised);
+    if (maximised)
+      showMaximized();
+    else
+      setVisible(true);
+  }
+}
+
 void TMainForm1::bHelpClick() {
   // Our own file in the program folder; a missing one is reported by the desktop.
   QDesktopServices::openUrl(
@@ -473,6 +547,8 @@ void TMainForm1::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   SetAppLaunchStatus(20);
   Log("mainw show start");
+  PrevWState = windowState();
+  ArrangeToolbar();
   Log("mainw show end");
   SetAppLaunchStatus(21);
 }
@@ -480,6 +556,9 @@ void TMainForm1::showEvent(QShowEvent* e) {
 void TMainForm1::changeEvent(QEvent* e) {
   TBaseForm::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  // Applied after the change has ended: a new border makes a new native window.
+  if (e->type() == QEvent::WindowStateChange && pnExit1)
+    QTimer::singleShot(0, this, [this] { ApplyWindowState(); });
 }
 
 void TMainForm1::FormActivate() {
@@ -531,22 +610,24 @@ void TMainForm1::RunPhase() {
       PhaseReopenList();
       break;
     case 1:
+      SetLangShortStr(QString());
       IdlePhase = 2;
       SetAppLaunchStatus(43);
       break;
     case 2:
       SetAppLaunchStatus(50);
+      fOnline->StartCheckSoftwareUpdate();
       SetAppLaunchStatus(70);
       CloseSplash();
       StartingUp = false;
       SetAppLaunchStatus(71);
-      fOnline->StartCheckSoftwareUpdate();
       IdlePhase = 3;
       break;
     case 3:
       PhaseReopenAndHandOver();
       break;
     default:
+      ApplyWindowState();
       PollHandOver();
       fOnline->IdlePass();
       MainFormTourIdle(this);
@@ -565,7 +646,17 @@ void TMainForm1::PhaseReopenList() {
     }
     SetAppLaunchStatus(34);
   }
-  // The start-up About box is not part of the program yet: nothing to wait for.
+  if (LauncherComm().GetLaunchStatus() == 34) {
+    if (!StartupAboutWanted()) {
+      SetAppLaunchStatus(36);
+    } else {
+      SetAppLaunchStatus(35);
+      ShowAboutDelayed();
+      return;
+    }
+  }
+  // The About box is queued or open: the start-up goes on once it is closed.
+  if (LauncherComm().GetLaunchStatus() < 36) return;
   SetAppLaunchStatus(37);
   IdlePhase = 1;
 }
@@ -601,7 +692,7 @@ void TMainForm1::PhaseReopenAndHandOver() {
       if (reopening.contains(ParseFileReference(fn).FileName))
         ActiveWndToSet = ParseFileReference(fn).FileName;
       else
-        HandleDropFile(fn);
+        HandOver(fn);
       fileGiven = true;
       SetAppLaunchStatus(98);
       break;
@@ -652,12 +743,21 @@ void TMainForm1::PollHandOver() {
       setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
       raise();
       activateWindow();
-      HandleDropFile(text);
+      HandOver(text);
     } catch (const std::exception& e) {
       ShowErrorDlg(QStringLiteral("Error loading \"") + text + '"');
     }
   }
   WriteStateFile();
+}
+
+void TMainForm1::HandOver(const QString& fn) {
+  // A project reference may carry window bounds or options after the name: the opening road reads
+  // those. Anything else is taken like a dropped file: motion data and pictures for the project.
+  if (IsProjectFileName(fn))
+    HandleDropFile(fn);
+  else if (!fOnline->HandOver(fn))
+    GetLogger()->Log(llWarning, QStringLiteral("Unsupported file handed over: ") + fn);
 }
 
 void TMainForm1::HandleDropFile(const QString& fn) {
@@ -677,19 +777,24 @@ bool TMainForm1::CheckWindowCount() {
   return false;
 }
 
-bool TMainForm1::CheckOpened(const QString& fn) {
-  if (fn.isEmpty() || !FindPrjChildByFilename(fn)) return true;
+bool TMainForm1::CheckOpened(const QString& fn, const QString& WebID) {
+  if ((fn.isEmpty() || !FindPrjChildByFilename(fn)) && (WebID.isEmpty() || !FindPrjChildByWebID(WebID)))
+    return true;
   return MessageDlg2(Tr(QStringLiteral("FileAlreadyOpen")), mtConfirmation,
                      MsgDlgButtons({mbYes, mbCancel})) != mrCancel;
 }
 
 void TMainForm1::ExecOpenDialog() {
-  if (!CheckWindowCount()) return;
-  if (GlobalSettings().UseSimpleOpenForm || (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) {
+  TOpenForm1* f = GetOpenForm();
+  if (!CheckWindowCount()) {
+    f->StartWithweblib = false;
+    return;
+  }
+  if (!f->StartWithweblib && (GlobalSettings().UseSimpleOpenForm ||
+                              (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier))) {
     ExecPlainOpenDialog();
     return;
   }
-  TOpenForm1* f = GetOpenForm();
   if (f->exec() != QDialog::Accepted) return;
   if (f->WebSearch()->WebResults()) return fOnline->QueueWebRefs(f->FileList);
   for (const QString& fn : f->FileList) {
@@ -700,7 +805,7 @@ void TMainForm1::ExecOpenDialog() {
 
 void TMainForm1::ExecPlainOpenDialog() {
   const QStringList files = QFileDialog::getOpenFileNames(
-      this, Tr(QStringLiteral("Open")), GlobalSettings().OpenDir, QStringLiteral("Quivert (*.qvk)"));
+      this, Tr(QStringLiteral("Open")), GlobalSettings().OpenDir, QStringLiteral("Bike files (*.qvk *.bke)"));
   if (files.isEmpty() || QFileInfo(files.first()).suffix().toLower() != QStringLiteral("qvk")) return;
   GlobalSettings().OpenDir = QFileInfo(files.first()).absolutePath() + u'/';
   for (const QString& fn : files) {
@@ -814,7 +919,7 @@ void TMainForm1::ShowRecentFilesMenu() {
   FilesPopMenu->clear();
   for (const TRecentItem& item : RecentMenuItems(fRecentFiles)) {
     const QString fn = item.FileName;
-    QAction* a = FilesPopMenu->addAction(item.Caption);
+    QAction* a = FilesPopMenu->addAction(RecentMenuText(item));
     connect(a, &QAction::triggered, this, [this, fn] {
       if (CheckWindowCount() && CheckOpened(fn)) DoLoad(fn, QString());
     });
@@ -838,6 +943,14 @@ TProjectWindow* TMainForm1::FindPrjChildByFilename(const QString& fn) const {
   for (int i = 0; i < ProjectWindowCount(); ++i) {
     TProjectWindow* w = GetProjectWindow(i);
     if (!w->Closing && w->Bike() && w->Bike()->FileName == fn) return w;
+  }
+  return nullptr;
+}
+
+TProjectWindow* TMainForm1::FindPrjChildByWebID(const QString& WebID) const {
+  for (int i = 0; i < ProjectWindowCount(); ++i) {
+    TProjectWindow* w = GetProjectWindow(i);
+    if (!w->Closing && w->Bike() && !WebID.isEmpty() && w->Bike()->WebID == WebID) return w;
   }
   return nullptr;
 }

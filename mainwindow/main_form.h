@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,20 +61,26 @@ class TMainForm1 : public TBaseForm {
   // Opens a project text in a new window (a duplicate, a new bike).
   TProjectWindow* LoadStringList(const QStringList& SL, const QString& NewFileName);
   bool CheckWindowCount();
-  bool CheckOpened(const QString& fn);
+  // False when the user declines to open again a bike that is open: the same file (fn) or the same
+  // web library bike (WebID); an empty value matches nothing.
+  bool CheckOpened(const QString& fn, const QString& WebID = QString());
   void LoadDelayed(const QString& fn, const QString& WindowSettings);
   TProjectWindow* DoLoad(const QString& fn, const QString& WindowSettings);
   // The new-bike wizard and the bike it makes, opened in a new window.
   void ExecNewBike();
   // Opens a project text in a new project window (FromTemplate: a bike made from a template).
   TProjectWindow* LoadStringList(const QStringList& SL, bool FromTemplate);
-  // A file handed over (second start, command line): a project file takes the opening road.
+  // A project file takes the opening road.
   void HandleDropFile(const QString& fn);
+  // A file handed over (second start, command line): a project file takes the opening road, motion
+  // data and pictures go where a dropped one goes.
+  void HandOver(const QString& fn);
 
   // The window list and tabs.
   int PrjChildrenCount() const;
   TProjectWindow* GetPrjChildren(int n) const;
   TProjectWindow* FindPrjChildByFilename(const QString& fn) const;
+  TProjectWindow* FindPrjChildByWebID(const QString& WebID) const;
   TProjectWindow* ActivePrjChild() const;
   void SetActivePrjChild(TProjectWindow* W);
   void ActivateWindow(TProjectWindow* W);
@@ -118,6 +125,25 @@ class TMainForm1 : public TBaseForm {
   TAboutBox* AboutBox();
   // Shows the About box.
   void bAboutClick();
+  // Queues the About box of the start-up once; closing it raises the launch status by one, which
+  // lets the start-up go on.
+  void ShowAboutDelayed();
+  // Whether the start-up shows the About box ("QUIVERT_NO_STARTUP_ABOUT" set: not).
+  static bool StartupAboutWanted();
+  // The open command; FromWeblib: the open dialog starts with a web library search.
+  void sbOpenClick(bool FromWeblib);
+  // The program's help pages on the web library server.
+  void bOnlineHelpClick();
+  static QUrl OnlineHelpAddress();
+  // Moves the tool bar between the top and the bottom of the window.
+  void mnTBUPClick();
+  enum TToolBarPosition { tbUnused_OnLeft, tbUnused_OnRight, tbOnTop, tbOnBottom };
+  TToolBarPosition ToolBarPos = tbOnTop;
+  void ArrangeToolbar();
+  // The minimise, restore and close buttons, shown while the window is maximised (it then has no
+  // border of its own).
+  void LayoutWindowButtons();
+  QWidget* WindowButtons() const { return pnExit1; }
   // Shows the settings dialog; OK saves the settings, the restart result restarts the program.
   void ExecSettings();
   // Saves, closes every window when all agree, and starts the program anew after this one ended.
@@ -155,6 +181,8 @@ class TMainForm1 : public TBaseForm {
   // After the start-up: hand-overs are taken on the settings file's change notice.
   void WatchHandOver();
   void FormActivate();
+  // A maximised window drops its border and shows its own window buttons; otherwise the reverse.
+  void ApplyWindowState();
   void OpenFirstSampleBike();
   // Shows a loaded project window in the client area and records it.
   void PlaceProjectWindow(TProjectWindow* w);
@@ -170,7 +198,7 @@ class TMainForm1 : public TBaseForm {
 
   QStringList fArgs;
   TMainSettings fSettings;
-  TAppDialogs fDialogs;  // the forms the project windows reach
+  TAppDialogs fDialogs;                            // the forms the project windows reach
   std::unique_ptr<TMainProjectHost> fProjectHost;  // the project windows' upward calls
   TAppExportDialogs fExportDialogs;
   QStringList fRecentFiles;
@@ -195,6 +223,9 @@ class TMainForm1 : public TBaseForm {
   QPointer<TProjectWindow> FLastActiveChild;
 
   QWidget* pnTBH = nullptr;
+  QWidget* pnExit1 = nullptr;
+  Qt::WindowStates PrevWState = Qt::WindowNoState;
+  bool fAboutQueued = false;
   QTabBar* tabcFiles = nullptr;
   QStackedWidget* fClientArea = nullptr;
   QMenu* pmMenu1 = nullptr;

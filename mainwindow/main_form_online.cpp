@@ -1,12 +1,12 @@
 #include "mainwindow/main_form_online.h"
 
-#include <QFile>
 #include <QPointer>
 
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
+#include "bikemodel/frame_calculator.h"
 #include "foundation/language_handler.h"
-#include "mainwindow/dropped_files.h"
+#include "foundation/whole_file_writer.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/name_info_form.h"
 #include "mainwindow/version_update.h"
@@ -18,7 +18,7 @@
 TMainFormOnline::TMainFormOnline(TMainForm1* Form)
     : QObject(Form), fForm(Form), fVersion(new TVersionUpdate(this)) {
   fVersion->CloseMainWindow = [this] { fForm->close(); };
-  TDropHandlers drops;
+  TDropHandlers& drops = fDrops;
   drops.LoadProject = [this](const QString& fn) { fForm->HandleDropFile(fn); };
   drops.AddPicture = [this](const QString& fn) {
     if (TProjectWindow* w = fForm->ActivePrjChild()) TProjectImages::Of(*w).AddImageToProject(fn);
@@ -40,6 +40,10 @@ TMainFormOnline::TMainFormOnline(TMainForm1* Form)
       fForm, [this] { return fForm->ActivePrjChild() != nullptr; }, drops);
 }
 
+bool TMainFormOnline::HandOver(const QString& FileName) {
+  return ::HandleDropFile(FileName, fForm->ActivePrjChild() != nullptr, fDrops);
+}
+
 void TMainFormOnline::StartCheckSoftwareUpdate() {
   GetIdleManager()->AddSingleTask(TProcref([this] { fVersion->StartCheckSoftwareUpdate(); }), true,
                                   QStringLiteral("checkforupdate"), 0, false);
@@ -53,7 +57,8 @@ void TMainFormOnline::IdlePass() {
   }
   if (!fQueue.PerformWebDownload()) return;
   const QString ref = fQueue.Step(ProjectWindowCount());
-  if (!ref.isEmpty()) OpenFromWeb(ref);
+  // A library bike that is open already is only opened again when the user wants it twice.
+  if (!ref.isEmpty() && fForm->CheckOpened(QString(), ParseWebReference(ref).WebID)) OpenFromWeb(ref);
 }
 
 void TMainFormOnline::QueueWebRefs(const QStringList& Refs) {
@@ -67,16 +72,20 @@ bool TMainFormOnline::OpenFromWeb(const QString& Ref) {
     MessageDlg2(d.Error, mtError, MsgDlgButtons({mbOK}));
     return false;
   }
-  // The bike gets its file in the web library folder at once, so that it opens on the usual road
-  // (the project reader with all its limits) and a later Save writes there.
-  QFile f(d.FileName);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-      f.write(d.Text->join(QStringLiteral("\r\n")).toUtf8()) < 0) {
-    MessageDlg2(QStringLiteral("Cannot write \"") + d.FileName + QLatin1Char('"'), mtError,
+  // The file is written only for a text that loaded: a broken download leaves nothing behind, so
+  // a retry does not add another copy to the web library folder.
+  TProjectWindow* w = fForm->LoadStringList(*d.Text, d.FileName);
+  if (!w) return false;
+  w->Bike()->WebID = ParseWebReference(Ref).WebID;
+  w->ModifiedByDefault = true;
+  QString error;
+  if (!WriteWholeFile(d.FileName, d.Text->join(QStringLiteral("\r\n")).toUtf8(), &error)) {
+    // The bike stays open; Save As can still put it where the user can write.
+    MessageDlg2(QStringLiteral("Cannot write \"") + d.FileName + QStringLiteral("\": ") + error, mtError,
                 MsgDlgButtons({mbOK}));
-    return false;
+    return true;
   }
-  f.close();
-  fForm->LoadDelayed(d.FileName, QString());
+  fForm->AddToFileList(d.FileName, w->Bike()->GetName());
+  fForm->NeedUpdateList(true);
   return true;
 }

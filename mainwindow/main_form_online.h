@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "mainwindow/dropped_files.h"
 #include "mainwindow/web_download.h"
 
 class TMainForm1;
@@ -28,9 +29,14 @@ class TMainFormOnline : public QObject {
   // Downloads a library bike into the web library folder and opens it; false when it failed.
   bool OpenFromWeb(const QString& Ref);
   TVersionUpdate& Version() { return *fVersion; }
+  // Library bikes are still queued.
+  bool DownloadsPending() const { return fQueue.PerformWebDownload(); }
+  // A file handed over by a second start goes the way of a dropped one; false when refused.
+  bool HandOver(const QString& FileName);
 
  private:
   TMainForm1* fForm;
   TVersionUpdate* fVersion;
   TWebDownloadQueue fQueue;
+  TDropHandlers fDrops;
 };

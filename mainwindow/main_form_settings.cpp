@@ -1,5 +1,8 @@
 // The main window's settings and About commands and the restart the settings may ask for.
 
+#include <QTimer>
+
+#include "appframe/idle_manager.h"
 #include "foundation/globals.h"
 #include "foundation/logger.h"
 #include "mainwindow/about_box.h"
@@ -8,6 +11,7 @@
 #include "mainwindow/restart_request.h"
 #include "mainwindow/settings_form.h"
 #include "mainwindow/tour_file.h"
+#include "platform/channel/launcher_comm.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 
@@ -28,6 +32,34 @@ TAboutBox* TMainForm1::AboutBox() {
 
 void TMainForm1::bAboutClick() {
   AboutBox()->exec();
+}
+
+bool TMainForm1::StartupAboutWanted() {
+  return qEnvironmentVariableIsEmpty("QUIVERT_NO_STARTUP_ABOUT");
+}
+
+void TMainForm1::ShowAboutDelayed() {
+  if (fAboutQueued) return;
+  fAboutQueued = true;
+  GetIdleManager()->AddSingleTask(Guarded([this] {
+                                    const int status = LauncherComm().GetLaunchStatus();
+                                    // The launcher takes a status that stands still for 20 s for a failed
+                                    // start; while the box waits for the user the status steps between two
+                                    // values below the one that ends the wait.
+                                    QTimer alive;
+                                    bool low = false;
+                                    if (status < 100)
+                                      connect(&alive, &QTimer::timeout, this, [&low, status] {
+                                        low = !low;
+                                        LauncherComm().SendLaunchStatus(low ? status - 1 : status);
+                                      });
+                                    alive.start(10000);
+                                    AboutBox()->exec();
+                                    alive.stop();
+                                    fAboutQueued = false;
+                                    if (status < 100) SetAppLaunchStatus(status + 1);
+                                  }),
+                                  true, QStringLiteral("about"), 0, false);
 }
 
 void TMainForm1::ExecSettings() {

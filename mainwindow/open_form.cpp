@@ -21,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,9 +34,10 @@
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
-#include "projectwindow/combo_fillers.h"
 #include "mainwindow/open_web_rows.h"
 #include "mainwindow/open_web_search.h"
+#include "mainwindow/web_library.h"
+#include "projectwindow/combo_fillers.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
 void TOpenForm1::BuildForm() {
   auto* split = new QSplitter(this);
   auto* left = new QWidget(split);
+  fFolderPanel = left;
   auto* lv = new QVBoxLayout(left);
   auto* nav = new QHBoxLayout;
   QPushButton* back = Button(left, "btBack", QStringLiteral("<"));
@@ -210,6 +213,11 @@ void TOpenForm1::BuildForm() {
   connect(clear, &QPushButton::clicked, this, [this] { cbSearch->setEditText(QString()); });
   connect(clearHistory, &QPushButton::clicked, this, &TOpenForm1::ClearSearchHistory);
   connect(btDelete, &QPushButton::clicked, this, &TOpenForm1::DeleteSelected);
+  auto* del = new QShortcut(QKeySequence::Delete, sgFiles);
+  del->setContext(Qt::WidgetShortcut);
+  connect(del, &QShortcut::activated, this, [this] {
+    if (CanDelete()) DeleteSelected();
+  });
   connect(btReauthor, &QPushButton::clicked, this, &TOpenForm1::Reauthor);
   auto* showReauthor = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
   connect(showReauthor, &QShortcut::activated, this, [this] { btReauthor->show(); });
@@ -262,7 +270,18 @@ void TOpenForm1::showEvent(QShowEvent* e) {
         break;
       }
   }
-  ListFolder(folder);
+  const bool web = StartWithweblib;
+  StartWithweblib = false;
+  fFolderPanel->setVisible(!web);
+  if (web) {
+    fFolder = folder;
+    // The search starts once the dialog is up, so that its name and e-mail question has a parent.
+    QTimer::singleShot(100, this, [this] {
+      if (isVisible() && fWeb->Restart) fWeb->Restart(false);
+    });
+  } else {
+    ListFolder(folder);
+  }
   sgFiles->setFocus();
 }
 
@@ -366,7 +385,11 @@ void TOpenForm1::SortBy(int Column) {
 
 void TOpenForm1::UpdateButtons() {
   btOpen->setEnabled(!fShown.empty() && sgFiles->selectionModel()->hasSelection());
-  btDelete->setEnabled(btOpen->isEnabled());
+  btDelete->setEnabled(CanDelete());
+}
+
+bool TOpenForm1::CanDelete() const {
+  return btOpen->isEnabled() && (!fWeb->WebResults() || fWeb->MyFiles());
 }
 
 void TOpenForm1::SetColumnWidths() {
@@ -394,6 +417,10 @@ void TOpenForm1::ClearSearchHistory() {
 }
 
 void TOpenForm1::DeleteSelected() {
+  if (fWeb->WebResults()) {
+    if (fWeb->MyFiles()) WithdrawSelected();
+    return;
+  }
   const QStringList files = SelectedFiles();
   if (files.isEmpty()) return;
   if (MessageDlg2(Tr(QStringLiteral("Delete")) + u' ' + Tr(QStringLiteral("QuestionSign")), mtConfirmation,
@@ -407,6 +434,22 @@ void TOpenForm1::DeleteSelected() {
   }
   ListFolder(fFolder, true);
   if (!failed.isEmpty()) ShowErrorDlg(Tr(QStringLiteral("CouldNotDelete")) + u'\r' + failed.join(u'\r'));
+}
+
+void TOpenForm1::WithdrawSelected() {
+  QStringList ids;
+  for (const QModelIndex& i : sgFiles->selectionModel()->selectedRows())
+    if (i.row() < static_cast<int>(fShown.size())) ids << WebIDOfRow(fShown[static_cast<size_t>(i.row())]);
+  ids.removeAll(QString());
+  if (ids.isEmpty()) return;
+  if (MessageDlg2(Tr(QStringLiteral("Delete")) + u' ' + Tr(QStringLiteral("QuestionSign")), mtConfirmation,
+                  MsgDlgButtons({mbYes, mbNo})) != mrYes)
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (const QString& id : ids)
+    if (fWeb->Withdraw(WebLibrary(), {id}) > 0) ShowInfoDlg(Tr(QStringLiteral("OK")), 2000);
+  QApplication::restoreOverrideCursor();
+  if (fWeb->Restart) fWeb->Restart(true);
 }
 
 void TOpenForm1::Reauthor() {

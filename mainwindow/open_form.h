@@ -30,6 +30,8 @@ class TOpenForm1 : public TBaseForm {
   // After Open: the chosen files' full paths.
   QStringList FileList;
   bool AllowMultiple = true;
+  // Set before showing: the dialog opens on a web library search, without the folder panel.
+  bool StartWithweblib = false;
 
   // Lists folder (Back and Forward pass FromHistory); false for a folder that does not exist.
   bool ListFolder(const QString& Folder, bool FromHistory = false);
@@ -49,8 +51,12 @@ class TOpenForm1 : public TBaseForm {
   void UpdateButtons();
   // The chosen rows' files, in row order.
   QStringList SelectedFiles() const;
-  // Asks, then moves the chosen files to the desktop's trash and lists the folder again.
+  // Button and key Delete. Local files: asks, then moves the chosen files to the desktop's trash
+  // and lists the folder again. The user's own library files: asks, then withdraws them from the
+  // library and lists them again. Other library results are not the user's to delete.
   void DeleteSelected();
+  // Delete is offered for local rows and for the user's own library files.
+  bool CanDelete() const;
   // Asks, then gives the user's name as author to the listed files that carry the user's e-mail.
   void Reauthor();
   void ClearSearchHistory();
@@ -69,7 +75,9 @@ class TOpenForm1 : public TBaseForm {
   void WriteSettings();
   void AddSearchHistory();
   void SetColumnWidths();
+  void WithdrawSelected();
 
+  QWidget* fFolderPanel = nullptr;
   QTreeView* fTree = nullptr;
   QFileSystemModel* fDirs = nullptr;
   QLineEdit* fPath = nullptr;

@@ -40,7 +40,7 @@ TOpenFileRow WebRowOf(const QString& Line) {
   r.Fields[2] = f.Year ? QString::number(f.Year) : QStringLiteral("-");
   r.Fields[3] = DateKey(f.Date) + QLatin1Char('(') + f.ID + QLatin1Char(')');
   r.Fields[4] = PlainServerText(f.Author, 200);
-  r.Fields[5] = QStringLiteral("%1/%2mm").arg(f.RTravel, 3).arg(f.FTravel, 3);
+  r.Fields[5] = TravelText(f.RTravel, f.FTravel);
   r.Fields[6] = QString::number(f.Precision) + QLatin1Char(' ') +
                 TFrameCalculator::GetPrecisionString(static_cast<TProjectPrecision>(f.Precision), true);
   r.Fields[7] = YesNoStr(f.Protection > 0 ? 1 : 0);

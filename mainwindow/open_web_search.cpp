@@ -2,10 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QItemSelectionModel>
 #include <QPushButton>
-#include <QShortcut>
-#include <QTableView>
 
 #include "appframe/message_dialogs.h"
 #include "mainwindow/http_get.h"
@@ -16,13 +13,14 @@
 
 namespace {
 
-const QString kSearchError = QStringLiteral("Search error.");
+QString SearchError() {
+  return MsgDlgLangStr(QStringLiteral("SearchError"), QStringLiteral("Search error."));
+}
 
 }  // namespace
 
 TOpenWebSearch::TOpenWebSearch(QObject* parent) : QObject(parent), fHTTP(new THTTPGet(this)) {
   fHTTP->Agent = QStringLiteral("Quivert Web Search");
-  fHTTP->TimeOut = 20000;
   fHTTP->OnDoneString = [this](THTTPGet*, const QString& r) { Reply(r); };
   fHTTP->OnError = [this](THTTPGet*) { Failed(); };
   fHTTP->OnTimeOut = [this](THTTPGet*) { Failed(); };
@@ -47,7 +45,7 @@ bool TOpenWebSearch::Start(const TOpenFilters& Filters, bool MyFiles) {
   fMyFilesSearch = MyFiles;
   fPending = true;
   fHTTP->URL = SearchRequest(s);
-  fHTTP->TimeOut = 20000;
+  fHTTP->TimeOut = SearchTimeOut;
   fHTTP->GetString();
   return fPending;
 }
@@ -74,7 +72,7 @@ void TOpenWebSearch::Reply(const QString& Text) {
   fPending = false;
   const TWebSearchResult r = ReadSearchReply(Text);
   if (!r.Ok) {
-    QString msg = kSearchError + QStringLiteral("\r\r") + PlainServerText(fHTTP->ErrorMsg());
+    QString msg = SearchError() + QStringLiteral("\r\r") + PlainServerText(fHTTP->ErrorMsg());
     if (!r.Error.isEmpty()) msg += QStringLiteral("\r\r") + r.Error;
     if (OnError) OnError(msg);
     if (OnRows) OnRows({});
@@ -89,7 +87,7 @@ void TOpenWebSearch::Failed() {
   fPending = false;
   fMyFiles = false;
   if (OnRows) OnRows({});
-  if (OnError) OnError(kSearchError + QStringLiteral("\r\r") + PlainServerText(fHTTP->ErrorMsg()));
+  if (OnError) OnError(SearchError() + QStringLiteral("\r\r") + PlainServerText(fHTTP->ErrorMsg()));
 }
 
 int TOpenWebSearch::Withdraw(TWebLibrary& Library, const QStringList& IDs) {
@@ -103,11 +101,14 @@ TOpenWebSearch* InstallWebSearch(TOpenForm1* Form, QBoxLayout* Row, std::functio
                                  std::function<void(std::vector<TOpenFileRow>)> ShowRows) {
   auto* web = new TOpenWebSearch(Form);
   web->setObjectName(QStringLiteral("WebSearch"));
-  auto* bWeb = new QPushButton(QStringLiteral("Search web library"), Form);
+  auto* bWeb = new QPushButton(
+      MsgDlgLangStr(QStringLiteral("SearchWebLib"), QStringLiteral("Search web library")), Form);
   bWeb->setObjectName(QStringLiteral("bWeb"));
-  auto* bMyFiles = new QPushButton(QStringLiteral("My Files"), Form);
+  auto* bMyFiles =
+      new QPushButton(MsgDlgLangStr(QStringLiteral("MyFiles"), QStringLiteral("My Files")), Form);
   bMyFiles->setObjectName(QStringLiteral("bMyFiles"));
-  auto* bAbort = new QPushButton(QStringLiteral("Abort search"), Form);
+  auto* bAbort =
+      new QPushButton(MsgDlgLangStr(QStringLiteral("AbortSearch"), QStringLiteral("Abort search")), Form);
   bAbort->setObjectName(QStringLiteral("bAbortSearch"));
   bAbort->setEnabled(false);
   for (QPushButton* b : {bWeb, bMyFiles, bAbort}) {
@@ -148,20 +149,6 @@ TOpenWebSearch* InstallWebSearch(TOpenForm1* Form, QBoxLayout* Row, std::functio
     idle();
     ShowRows({});
   });
-  auto* grid = Form->findChild<QTableView*>(QStringLiteral("sgFiles"));
-  auto* del = new QShortcut(QKeySequence::Delete, grid);
-  del->setContext(Qt::WidgetShortcut);
-  QObject::connect(del, &QShortcut::activated, web, [web, Form, grid, start] {
-    if (!web->WebResults() || !web->MyFiles()) return;
-    QStringList ids;
-    const auto& shown = Form->ShownRows();
-    for (const QModelIndex& i : grid->selectionModel()->selectedRows())
-      if (i.row() < static_cast<int>(shown.size())) ids << WebIDOfRow(shown[static_cast<size_t>(i.row())]);
-    if (ids.isEmpty()) return;
-    if (MessageDlg2(QStringLiteral("Delete ?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo})) != mrYes)
-      return;
-    if (web->Withdraw(WebLibrary(), ids) > 0) ShowInfoDlg(QStringLiteral("OK"), 2000);
-    start(true);
-  });
+  web->Restart = start;
   return web;
 }

@@ -25,6 +25,10 @@ class TOpenWebSearch : public QObject {
   std::function<void(std::vector<TOpenFileRow> Rows)> OnRows;
   // A failure, as plain text for an error dialog.
   std::function<void(const QString& Message)> OnError;
+  // Runs a search as its button does (MyFiles: the "My Files" button); set by InstallWebSearch.
+  std::function<void(bool MyFiles)> Restart;
+  // Milliseconds a search may take before it ends with the time-out message.
+  int SearchTimeOut = 20000;
 
   // Sends a search; false when nothing was sent (no server, identity cancelled, one running).
   bool Start(const TOpenFilters& Filters, bool MyFiles);
@@ -54,7 +58,7 @@ class QBoxLayout;
 class TOpenForm1;
 
 // Adds "Search web library", "My Files" and the abort button to Row of the open dialog and wires
-// them: Filters gives the dialog's filters, ShowRows shows a result list (empty on failure). Delete
-// on the grid withdraws the chosen rows of the user's own files. The dialog owns the result.
+// them: Filters gives the dialog's filters, ShowRows shows a result list (empty on failure). The
+// dialog owns the result.
 TOpenWebSearch* InstallWebSearch(TOpenForm1* Form, QBoxLayout* Row, std::function<TOpenFilters()> Filters,
                                  std::function<void(std::vector<TOpenFileRow>)> ShowRows);

@@ -30,3 +30,11 @@ std::vector<TRecentItem> RecentMenuItems(QStringList& List) {
   }
   return items;
 }
+
+QString RecentMenuText(const TRecentItem& Item) {
+  const qsizetype bar = Item.Caption.indexOf(QLatin1Char('|'));
+  const auto plain = [](QString t) { return t.replace(QLatin1Char('&'), QLatin1String("&&")); };
+  if (bar < 0) return plain(Item.Caption);
+  // A menu shows the text after a tab in a column of its own, right of every entry's name.
+  return plain(Item.Caption.left(bar).trimmed()) + QLatin1Char('\t') + plain(Item.Caption.mid(bar + 1));
+}

@@ -19,3 +19,6 @@ struct TRecentItem {
 };
 // The menu items in list order; entries whose file no longer exists are removed from List.
 std::vector<TRecentItem> RecentMenuItems(QStringList& List);
+// The text of an item's menu entry: position and bike name, then the file name in the entry's
+// second column; an "&" in either stays an "&" (no keyboard accelerator).
+QString RecentMenuText(const TRecentItem& Item);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include "appframe/message_dialogs.h"
@@ -228,6 +229,13 @@ TWebLibrary::TWebLibrary(QObject* parent) : QObject(parent), fHTTP(new THTTPGet(
 }
 
 void TWebLibrary::Start(const QString& Address, QObject* Target, TReplyCallback Callback) {
+  if (fHTTP->Busy()) {
+    // The running request keeps its caller; this one hears of its refusal like of any failure.
+    if (Callback && Target)
+      QTimer::singleShot(
+          0, Target, [cb = std::move(Callback)] { cb(QStringLiteral("ERROR:Request already running.")); });
+    return;
+  }
   fHTTP->WaitThread = false;
   fHTTP->TimeOut = kRequestTimeOut;
   fHTTP->PostQuery.reset();

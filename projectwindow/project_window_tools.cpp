@@ -12,10 +12,10 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/hint_window2.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/picture_provider.h"
 #include "appframe/skin.h"
@@ -370,7 +370,7 @@ TPointIndex TProjectWindow::GetRefPointIndex() {
 void TProjectWindow::SetUpMouse() {
   fBikeHost->OnLeave = [this] {
     fCoords->clear();
-    QToolTip::hideText();
+    THintWindow2::HideText();
   };
   auto event = [this](const TDrawingMouse& m) {
     TToolEvent e;
@@ -432,9 +432,9 @@ void TProjectWindow::Apply(const TToolReply& R, QPoint At) {
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   fBikeHost->setToolTip(shown);
   if (R.HintNow)
-    QToolTip::showText(fBikeHost->mapToGlobal(At), shown, fBikeHost);
+    THintWindow2::ShowText(fBikeHost->mapToGlobal(At), shown, fBikeHost);
   else if (shown.isEmpty())
-    QToolTip::hideText();
+    THintWindow2::HideText();
   fBikeHost->setCursor(R.Cursor);
   if (R.SetCoords) fCoords->setText(R.Coords);
   // The drawing follows the drag: the view keeps still under a dragged wheel.

@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QToolTip>
 
+#include "appframe/hint_window2.h"
 #include "appframe/hinted_combo_box.h"
 #include "foundation/language_handler.h"
 #include "foundation/str_values.h"
@@ -20,13 +20,13 @@ class TWheelHintFilter : public QObject {
     if (E->type() == QEvent::MouseButtonPress && Watched == fEditor) {
       // Opening the list: its entries have hints of their own.
       fEditor->setToolTip(QString());
-      QToolTip::hideText();
+      THintWindow2::HideText();
     } else if (E->type() == QEvent::FocusIn || E->type() == QEvent::KeyRelease) {
       const QString hint = WheelSizeHint(fEditor->currentText());
       fEditor->setToolTip(hint);
-      QToolTip::hideText();
+      THintWindow2::HideText();
       if (fEditor->isVisible())
-        QToolTip::showText(fEditor->mapToGlobal(fEditor->rect().bottomLeft()), hint, fEditor);
+        THintWindow2::ShowText(fEditor->mapToGlobal(fEditor->rect().bottomLeft()), hint, fEditor);
     }
     return QObject::eventFilter(Watched, E);
   }

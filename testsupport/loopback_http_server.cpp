@@ -73,7 +73,21 @@ TLoopbackHttpServer::TLoopbackHttpServer(int MaxRequests, std::chrono::seconds M
       d->Wake.wait_for(g, std::min(reply.Delay, kMaxDelay), [this] { return d->Closing; });
     }
     res.status = reply.Status;
-    res.set_content(reply.Body.toStdString(), reply.ContentType.toStdString());
+    if (reply.DripEvery.count() > 0) {
+      const std::string body = reply.Body.toStdString();
+      const auto end = std::chrono::steady_clock::now() + kMaxDelay;
+      res.set_content_provider(
+          body.size(), reply.ContentType.toStdString(),
+          [this, body, end, every = reply.DripEvery](size_t offset, size_t, httplib::DataSink& sink) {
+            std::unique_lock<std::mutex> g(d->Lock);
+            const bool stop = d->Wake.wait_for(g, every, [this] { return d->Closing; });
+            g.unlock();
+            if (stop || std::chrono::steady_clock::now() > end) return false;
+            return sink.write(body.data() + offset, 1);
+          });
+    } else {
+      res.set_content(reply.Body.toStdString(), reply.ContentType.toStdString());
+    }
     Answered();
   };
   d->Server.Get(".*", handler);

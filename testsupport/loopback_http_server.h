@@ -19,6 +19,9 @@ struct TScriptedReply {
   QByteArray ContentType = "text/plain; charset=utf-8";
   // The reply is held back this long (bounded to a few seconds) before it is sent.
   std::chrono::milliseconds Delay{0};
+  // When set, the body goes out one byte at this pace (the whole bounded to a few seconds), as a
+  // server does that keeps a connection alive without ever finishing.
+  std::chrono::milliseconds DripEvery{0};
 };
 
 struct TRecordedRequest {

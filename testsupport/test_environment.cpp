@@ -26,6 +26,8 @@ void UsePrivateHome(const QString& path) {
     setenv(var, QFile::encodeName(dir).constData(), 1);
   }
   setenv("HOME", QFile::encodeName(path).constData(), 1);
+  // The program's start-up About box waits for a click; a test that wants it clears this.
+  setenv("QUIVERT_NO_STARTUP_ABOUT", "1", 1);
   SetTestHome(path);
 }
 

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +138,24 @@ TEST(RecentFilesTest, MenuDropsMissingFiles) {
   EXPECT_EQ(items[1].Caption, "2  A|" + a);
   EXPECT_EQ(items[1].BikeName, "A");
   EXPECT_EQ(list.size(), 2);
+}
+
+// A menu entry shows number, bike name and path; an "&" in a name or path is no accelerator.
+TEST(RecentFilesTest, MenuTextShowsNameAndPathWithAmpersandsAsTheyAre) {
+  QTemporaryDir dir;
+  const QString fn = QDir(dir.path()).filePath("R&D frame.qvk");
+  Touch(fn);
+  QStringList list;
+  AddToFileList(list, fn, "Rock & Roll");
+  const auto items = RecentMenuItems(list);
+  ASSERT_EQ(items.size(), 1u);
+  const QString text = RecentMenuText(items[0]);
+  EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
+  const QStringList columns = QString(text).replace("&&", "&").split('\t');
+  ASSERT_EQ(columns.size(), 2) << text.toStdString();
+  EXPECT_EQ(columns[0], "1  Rock & Roll");
+  EXPECT_EQ(columns[1], fn);
+  EXPECT_FALSE(text.contains('|'));
 }
 
 }  // namespace

@@ -192,6 +192,46 @@ TEST(HTTPGetTest, SlowReplyTimesOutOnceAndIsDropped) {
   EXPECT_TRUE(h.TimedOut()) << "a time-out of 0 ends the wait at once";
 }
 
+// A request nobody waits for is bounded as a whole: a silent server and one that drips a byte now
+// and then both end in OnError with the time-out, and the component takes the next request.
+TEST(HTTPGetTest, UnwaitedRequestEndsAtItsTimeOutAndFreesTheComponent) {
+  struct Case {
+    const char* name;
+    TScriptedReply reply;
+  };
+  const Case cases[] = {
+      {"silent", {200, "never", "text/plain", 3000ms}},
+      {"drip", {200, QByteArray(100, 'x'), "text/plain", 0ms, 100ms}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLoopbackHttpServer server(3, 20s);
+    server.Script("/hang", c.reply);
+    server.Script("/fast", {200, "fast"});
+    THTTPGet h;
+    TEvents ev;
+    ev.Attach(h);
+    h.TimeOut = 400;
+    h.URL = server.BaseAddress() + "hang";
+    h.GetString();
+    ASSERT_TRUE(h.Busy());
+    QTRY_COMPARE_WITH_TIMEOUT(ev.Errors, 1, 10000);
+    EXPECT_TRUE(h.TimedOut());
+    EXPECT_TRUE(ev.Error.startsWith("No answer within 0.4 s")) << ev.Error.toStdString();
+    EXPECT_EQ(ev.Done, 0);
+    EXPECT_EQ(ev.TimeOuts, 0) << "the time-out takes the error path, once";
+    EXPECT_FALSE(h.Busy());
+
+    h.URL = server.BaseAddress() + "fast";
+    h.GetString();
+    EXPECT_EQ(h.ErrorMsg(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(ev.Done, 1, 10000);
+    EXPECT_EQ(ev.Text, "fast");
+    EXPECT_FALSE(h.TimedOut());
+    EXPECT_EQ(ev.Errors, 1);
+  }
+}
+
 TEST(HTTPGetTest, PostSendsFormFields) {
   TLoopbackHttpServer server(1, 20s);
   server.Script("/post", {200, "ok"});

@@ -53,6 +53,7 @@ class MotionDropTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return form->IdlePhase == 4; }));
   }
   void TearDown() override {
+    SettingsIni().DeleteValue("Run", "LoadNow");
     if (form) form->close();
     form.reset();
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
@@ -60,13 +61,20 @@ class MotionDropTest : public ::testing::Test {
     GetIdleManager()->Clear();
     GetIdleManager()->Resume();
   }
-  // Drops the motion file on the main window and answers the one message; its texts.
-  QString DropMotion() {
+  // Drops the motion file on the main window, or hands it over as a second start does, and answers
+  // the one message; its texts.
+  QString DeliverMotion(bool HandOver) {
     QString message;
     testsupport::TModalDriver driver({[&](QWidget* box) {
       message = testsupport::LabelTexts(box);
       qobject_cast<QDialog*>(box)->done(0);
     }});
+    if (HandOver) {
+      SettingsIni().WriteString("Run", "LoadNow", motion);
+      SettingsIni().Sync();
+      EXPECT_TRUE(WaitFor([&] { return driver.Done(); }, 10000));
+      return message;
+    }
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(motion)});
     // The window is entered first, as a drag from the desktop does.
@@ -85,7 +93,10 @@ class MotionDropTest : public ::testing::Test {
 };
 
 TEST_F(MotionDropTest, WithoutAProjectTheDropAsksForOneFirst) {
-  EXPECT_TRUE(DropMotion().contains("Open or create a bike first.")) << "no warning";
+  for (bool handOver : {false, true}) {
+    SCOPED_TRACE(handOver ? "handed over" : "dropped");
+    EXPECT_TRUE(DeliverMotion(handOver).contains("Open or create a bike first.")) << "no warning";
+  }
 }
 
 TEST_F(MotionDropTest, TheActiveProjectReadsTheDroppedFile) {
@@ -93,10 +104,13 @@ TEST_F(MotionDropTest, TheActiveProjectReadsTheDroppedFile) {
   ASSERT_TRUE(WaitFor([&] {
     return ProjectWindowCount() == 1 && form->Tabs()->count() == 1 && GetProjectWindow(0)->DrawCounter() > 0;
   }));
-  const QString message = DropMotion();
-  EXPECT_TRUE(message.contains("Unknown content.")) << message.toStdString();
-  ASSERT_NE(GetProjectWindow(0)->AnimCSVIn(), nullptr);
-  EXPECT_EQ(GetProjectWindow(0)->AnimCSVIn()->RowCount(), 2);
+  for (bool handOver : {false, true}) {
+    SCOPED_TRACE(handOver ? "handed over" : "dropped");
+    const QString message = DeliverMotion(handOver);
+    EXPECT_TRUE(message.contains("Unknown content.")) << message.toStdString();
+    ASSERT_NE(GetProjectWindow(0)->AnimCSVIn(), nullptr);
+    EXPECT_EQ(GetProjectWindow(0)->AnimCSVIn()->RowCount(), 2);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/length_text.h"
 #include "mainwindow/web_library.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(OpenWebRowsTest, SortByDateKeepsEachIDWithItsRow) {
   EXPECT_EQ(WebDateCellText(rows[2].Fields[3]), "");
   EXPECT_EQ(rows[2].Fields[3], "(9)");
   EXPECT_FALSE(rows[2].Fields[4].contains('<'));
-  EXPECT_EQ(rows[0].Fields[5], "150/160mm");
+  EXPECT_EQ(rows[0].Fields[5], TravelText(150, 160));
 
   SortOpenRows(rows, 3, true);
   QStringList ids;
@@ -49,6 +50,20 @@ TEST(OpenWebRowsTest, SortByDateKeepsEachIDWithItsRow) {
     if (RowMatchesSearch(row, "bob")) shown.push_back(row);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(WebIDOfRow(shown[0]), "8");
+}
+
+// Web rows show their travel in the user's length unit, like local rows.
+TEST(OpenWebRowsTest, TravelFollowsTheLengthUnit) {
+  const TMetricType before = GetMetricType();
+  const QString line = R"(7 "a.qvk" "A" 0 2024-03-01 10:00:00 "Ann" 150 160 2 1 3 -)";
+  SetMetricType(mtInch);
+  const QString inch = WebRowOf(line).Fields[5];
+  SetMetricType(mtMM);
+  const QString mm = WebRowOf(line).Fields[5];
+  SetMetricType(before);
+  EXPECT_TRUE(mm.startsWith("150/160")) << mm.toStdString();
+  EXPECT_FALSE(inch.contains("mm")) << inch.toStdString();
+  EXPECT_FALSE(inch.contains("150")) << inch.toStdString();
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 #include <QTableView>
 #include <QTest>
 
-#include "testsupport/modal_driver.h"
+#include "appframe/msg_dlg_types.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/web_library.h"
-#include "bikepicture/tests/sample_bikes.h"
 #include "testsupport/loopback_http_server.h"
+#include "testsupport/modal_driver.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -159,6 +160,87 @@ TEST_F(OpenWebSearchTest, CancelledIdentityAndAbortLeaveNothingPending) {
   EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
   QTest::qWait(0);
   EXPECT_TRUE(form->ShownRows().empty());
+}
+
+// A server that takes the request and never answers: the search ends at its bound with the
+// time-out message, and the next search works.
+TEST_F(OpenWebSearchTest, ASilentServerEndsTheSearchAtItsBoundAndTheNextSearchWorks) {
+  TLoopbackHttpServer server(2, 30s);
+  server.Script("/bikelibrary/search.php", {200, kReply, "text/plain", 3000ms});
+  SetLibraryServerAddress(server.BaseAddress());
+  web->SearchTimeOut = 300;
+  QString text;
+  {
+    TModalDriver driver({ReadAndClose(text)});
+    Click("bWeb");
+    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+  }
+  EXPECT_TRUE(text.startsWith("Search error.")) << text.toStdString();
+  EXPECT_TRUE(text.contains("No answer within 0.3 s")) << text.toStdString();
+  EXPECT_FALSE(web->Pending());
+  EXPECT_TRUE(form->ShownRows().empty());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+  EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+
+  server.Script("/bikelibrary/search.php", {200, kReply});
+  web->SearchTimeOut = 20000;
+  Click("bWeb");
+  QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000);
+}
+
+// Delete acts on local files, and in "My Files" withdraws the user's own library files; other
+// library results are not the user's to delete, by button or key.
+TEST_F(OpenWebSearchTest, DeleteWithdrawsOnlyTheUsersOwnLibraryFiles) {
+  TLoopbackHttpServer server(4, 30s);
+  server.Script("/bikelibrary/search.php", {200, kReply});
+  server.Script("/bikelibrary/approve.php", {200, "approved set to 0\n"});
+  SetLibraryServerAddress(server.BaseAddress());
+  auto* grid = form->findChild<QTableView*>("sgFiles");
+  auto* del = form->findChild<QPushButton*>("btDelete");
+  const auto selectFirst = [&] {
+    grid->selectionModel()->select(grid->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  };
+
+  Click("bWeb");
+  QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000);
+  selectFirst();
+  EXPECT_TRUE(form->findChild<QPushButton*>("btOpen")->isEnabled());
+  EXPECT_FALSE(del->isEnabled());
+  {
+    TModalDriver none({});  // no question, nothing withdrawn, the list stays
+    QTest::keyClick(grid, Qt::Key_Delete);
+    form->DeleteSelected();
+  }
+  EXPECT_TRUE(web->WebResults());
+  EXPECT_EQ(form->ShownRows().size(), 3u);
+
+  Click("bMyFiles");
+  QTRY_VERIFY_WITH_TIMEOUT(web->MyFiles() && form->ShownRows().size() == 3, 10000);
+  selectFirst();
+  EXPECT_TRUE(del->isEnabled());
+  const QString id = form->ShownRows()[0].FullPath.section(' ', 0, 0);
+  QString question, info;
+  {
+    TModalDriver driver({[&](QWidget* modal) {
+                           for (QLabel* l : modal->findChildren<QLabel*>()) question += l->text();
+                           qobject_cast<QDialog*>(modal)->done(mrYes);
+                         },
+                         ReadAndClose(info)});
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+  }
+  EXPECT_TRUE(question.contains("Delete the selected files ?")) << question.toStdString();
+  EXPECT_TRUE(info.contains("OK")) << info.toStdString();
+  // The list of the user's files is asked for again.
+  QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), size_t{4}, 10000);
+  const auto reqs = server.Requests();
+  EXPECT_EQ(reqs[2].Path, "/bikelibrary/approve.php");
+  EXPECT_EQ(reqs[2].Params.value("file_id"), id);
+  EXPECT_EQ(reqs[2].Params.value("approved"), "0");
+  EXPECT_EQ(reqs[3].Params.value("myfiles"), "1");
+  QTRY_VERIFY_WITH_TIMEOUT(!web->Pending(), 10000);
+  EXPECT_TRUE(web->WebResults()) << "the list stayed with the library, not the local folder";
 }
 
 }  // namespace

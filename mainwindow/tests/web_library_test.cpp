@@ -226,6 +226,20 @@ TEST_F(WebLibraryTest, RequestsAgainstTheLoopbackServer) {
   EXPECT_EQ(reqs[3].Params.value("approved"), "0");
 }
 
+// A search asked for while another runs is told so; the running one still gets its own reply.
+TEST_F(WebLibraryTest, SecondSearchWhileOneRunsHearsOfItsRefusal) {
+  TLoopbackHttpServer server(1, 30s);
+  UseServer(server);
+  server.Script("/bikelibrary/search.php", {200, kSearchMarker.toUtf8(), "text/plain", 300ms});
+  QObject target;
+  QString first, second;
+  lib.SearchLibrary(0, 0, 0, false, &target, [&](const QString& r) { first = r; });
+  lib.SearchLibrary(0, 0, 0, true, &target, [&](const QString& r) { second = r; });
+  QTRY_COMPARE_WITH_TIMEOUT(second, QString("ERROR:Request already running."), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(first, kSearchMarker, 10000);
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 TEST_F(WebLibraryTest, ApprovalRepliesAreShownAsPlainText) {
   TLoopbackHttpServer server(2, 30s);
   UseServer(server);

@@ -1,0 +1,299 @@
+// The main window's online side and frame: library bikes opened once and written only when they
+// load, the web library button, the window buttons of the maximised window, the help pages, the
+// tool bar's position and the About box of the start-up.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+#include "appframe/hint_window2.h"
+#include "appframe/idle_manager.h"
+#include "appframe/msg_dlg_types.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "foundation/folders.h"
+#include "foundation/settings_store.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_form_online.h"
+#include "mainwindow/open_form.h"
+#include "mainwindow/open_web_search.h"
+#include "mainwindow/web_library.h"
+#include "platform/channel/launcher_comm.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "testsupport/loopback_http_server.h"
+#include "testsupport/modal_driver.h"
+
+using namespace std::chrono_literals;
+using testsupport::TLoopbackHttpServer;
+using testsupport::TModalDriver;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+// Records the addresses the program hands to the desktop instead of opening them.
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  TUrlCatcher() {
+    for (const char* scheme : {"file", "http", "https"})
+      QDesktopServices::setUrlHandler(scheme, this, "Open");
+  }
+  ~TUrlCatcher() override {
+    for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+  }
+  QList<QUrl> Urls;
+
+ public slots:
+  void Open(const QUrl& url) { Urls << url; }
+};
+
+QByteArray SampleBikeText() {
+  const QDir& d = projectwindowtests::SampleBikeDir();
+  QFile f(d.filePath(d.entryList({"*.qvk"}, QDir::Files, QDir::Name).first()));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+class MainFormOnlineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override {
+    TRegistryIniFile& ini = SettingsIni();
+    ini.EraseSection("OpenFiles");
+    ini.WriteInteger("Settings", "RenderMode", 0);
+    ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
+    ini.WriteString("Settings", "OpenDir", projectwindowtests::SampleBikeDir().path() + "/");
+    ini.WriteString("Authorize", "name", "Ann Rider");
+    ini.WriteString("Authorize", "email", "ann@example.org");
+  }
+  void TearDown() override {
+    if (form) form->close();
+    form.reset();
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    AppClosing = false;
+    GetIdleManager()->Clear();
+    GetIdleManager()->Resume();
+    SettingsIni().EraseSection("WebLibrary");
+    SettingsIni().EraseSection("Authorize");
+    QDir(TMainForm1::DefaultBikesDir() + "Web library").removeRecursively();
+  }
+  void Start() {
+    form = std::make_unique<TMainForm1>(QStringList{});
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(WaitFor([&] { return form->IdlePhase == 4; }));
+  }
+  QStringList LibraryFiles() const {
+    return QDir(TMainForm1::DefaultBikesDir() + "Web library").entryList(QDir::Files);
+  }
+
+  std::unique_ptr<TMainForm1> form;
+};
+
+TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
+  TLoopbackHttpServer server(3, 60s);
+  server.Script("/bikelibrary/download.php", {200, kDownloadMarker.toUtf8() + "\r\n" + SampleBikeText()});
+  SetLibraryServerAddress(server.BaseAddress());
+  Start();
+  const QString ref = R"(12 "Trail Bike"trail.qvk)";
+  {
+    // The name and e-mail question comes once a run, so perhaps not here: it is answered when it comes.
+    QStringList unexpected;
+    QTimer identity;
+    QObject::connect(&identity, &QTimer::timeout, [&] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m) return;
+      if (!m->inherits("TNameInfoForm1")) unexpected << testsupport::LabelTexts(m);
+      if (auto* d = qobject_cast<QDialog*>(m)) m->inherits("TNameInfoForm1") ? d->accept() : d->done(0);
+    });
+    identity.start(10);
+    form->Online()->QueueWebRefs({ref});
+    ASSERT_TRUE(WaitFor([&] { return ProjectWindowCount() == 1; }));
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(" / ").toStdString();
+  }
+  TProjectWindow* w = GetProjectWindow(0);
+  EXPECT_EQ(w->Bike()->WebID, "12");
+  EXPECT_TRUE(w->ModifiedByDefault);
+  EXPECT_TRUE(w->Modified()) << "a downloaded bike is not saved by the user yet";
+  EXPECT_EQ(LibraryFiles(), QStringList({"trail.qvk"}));
+  EXPECT_EQ(w->Bike()->FileName, TMainForm1::DefaultBikesDir() + "Web library/trail.qvk");
+
+  // The same library bike again: the user is asked; Cancel neither downloads nor opens it.
+  QString asked;
+  {
+    TModalDriver driver({[&](QWidget* m) {
+      asked = testsupport::LabelTexts(m);
+      qobject_cast<QDialog*>(m)->done(mrCancel);
+    }});
+    form->Online()->QueueWebRefs({ref});
+    ASSERT_TRUE(WaitFor([&] { return driver.Done() && !form->Online()->DownloadsPending(); }));
+  }
+  EXPECT_TRUE(asked.contains("already open")) << asked.toStdString();
+  EXPECT_EQ(ProjectWindowCount(), 1);
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(LibraryFiles().size(), 1);
+
+  // A text that does not load leaves no file behind, however often it is tried.
+  server.Script("/bikelibrary/download.php", {200, kDownloadMarker.toUtf8() + "\r\nnot a bike\r\n"});
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TModalDriver driver({[](QWidget* m) { qobject_cast<QDialog*>(m)->done(0); }});
+    form->Online()->QueueWebRefs({R"(13 "Broken"broken.qvk)"});
+    ASSERT_TRUE(WaitFor([&] { return driver.Done() && !form->Online()->DownloadsPending(); }));
+  }
+  EXPECT_EQ(ProjectWindowCount(), 1);
+  EXPECT_EQ(LibraryFiles(), QStringList({"trail.qvk"}));
+}
+
+TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {
+  Start();
+  auto* weblib = form->findChild<QToolButton*>("sbWeblib");
+  ASSERT_NE(weblib, nullptr);
+  EXPECT_FALSE(weblib->isVisible()) << "online stays off until a library server is set";
+  EXPECT_FALSE(form->Command(mcHelpOnline)->isVisible());
+
+  TLoopbackHttpServer server(1, 60s);
+  server.Script(
+      "/bikelibrary/search.php",
+      {200,
+       (kSearchMarker + "\n7 \"a.qvk\" \"A\" 0 2024-03-01 10:00:00 \"ann\" 150 160 2 1 3 -\n").toUtf8()});
+  SetLibraryServerAddress(server.BaseAddress());
+  form->UpdateCommands();
+  ASSERT_TRUE(weblib->isVisible());
+  bool folders = true;
+  size_t rows = 0;
+  TModalDriver driver({[&](QWidget* m) {
+    auto* dialog = qobject_cast<TOpenForm1*>(m);
+    ASSERT_NE(dialog, nullptr);
+    WaitFor([&] { return dialog->ShownRows().size() == 1; });
+    rows = dialog->ShownRows().size();
+    folders = dialog->findChild<QTreeView*>("tvFolders")->isVisible();
+    dialog->reject();
+  }});
+  QTest::mouseClick(weblib, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return driver.Done(); }));
+  EXPECT_EQ(rows, 1u);
+  EXPECT_FALSE(folders) << "the web start hides the folders";
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].Path, "/bikelibrary/search.php");
+}
+
+TEST_F(MainFormOnlineTest, TheMaximisedWindowDrawsItsOwnWindowButtons) {
+  Start();
+  QWidget* buttons = form->WindowButtons();
+  auto* restore = buttons->findChild<QToolButton*>("sbRestore1");
+  ASSERT_NE(restore, nullptr);
+  for (const char* name : {"sbMinimize1", "sbRestore1", "sbExit1"}) {
+    auto* b = buttons->findChild<QToolButton*>(name);
+    EXPECT_FALSE(b->icon().isNull()) << name;
+    EXPECT_TRUE(b->text().isEmpty()) << name;
+    EXPECT_EQ(b->width(), 2 * b->height()) << name;
+  }
+  form->showNormal();
+  ASSERT_TRUE(WaitFor([&] { return !form->isMaximized() && !buttons->isVisible(); }));
+  EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+  form->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return form->isMaximized() && buttons->isVisible(); }));
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint)) << "a maximised window has no border";
+  restore->click();
+  ASSERT_TRUE(WaitFor([&] { return !form->isMaximized() && !buttons->isVisible(); }));
+  EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainFormOnlineTest, F1OpensTheShippedGuideAndOnlineHelpTheServersPages) {
+  Start();
+  TUrlCatcher urls;
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::keyClick(form.get(), Qt::Key_F1);
+  ASSERT_EQ(urls.Urls.size(), 1);
+  const QString guide = urls.Urls[0].toLocalFile();
+  EXPECT_EQ(guide, QDir(GetProgramFolder()).filePath("doc/index.htm"));
+  QFile f(guide);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << guide.toStdString();
+  EXPECT_TRUE(f.readAll().contains("Quivert user guide"));
+
+  SetLibraryServerAddress("http://127.0.0.1:9/lib/");
+  form->UpdateCommands();
+  ASSERT_TRUE(form->Command(mcHelpOnline)->isVisible());
+  form->Command(mcHelpOnline)->trigger();
+  ASSERT_EQ(urls.Urls.size(), 2);
+  EXPECT_EQ(urls.Urls[1], QUrl("http://127.0.0.1:9/lib/quivertdoc/"));
+}
+
+TEST_F(MainFormOnlineTest, TheToolBarMovesBetweenTopAndBottom) {
+  Start();
+  QWidget* bar = form->findChild<QWidget*>("pnTBH");
+  QWidget* client = form->findChild<QWidget*>("ClientArea");
+  ASSERT_TRUE(bar && client);
+  EXPECT_LT(bar->geometry().top(), client->geometry().top());
+  form->Command(mcToolBarPos)->trigger();
+  EXPECT_EQ(form->ToolBarPos, TMainForm1::tbOnBottom);
+  ASSERT_TRUE(WaitFor([&] { return bar->geometry().top() > client->geometry().top(); }));
+  EXPECT_TRUE(bar->isVisible());
+  form->Command(mcToolBarPos)->trigger();
+  EXPECT_EQ(form->ToolBarPos, TMainForm1::tbOnTop);
+  ASSERT_TRUE(WaitFor([&] { return bar->geometry().top() < client->geometry().top(); }));
+}
+
+TEST_F(MainFormOnlineTest, ThePlainFileDialogAlsoOffersOlderBikeFiles) {
+  Start();
+  QStringList filters;
+  TModalDriver driver({[&](QWidget* m) {
+    if (auto* d = qobject_cast<QFileDialog*>(m)) filters = d->nameFilters();
+    qobject_cast<QDialog*>(m)->reject();
+  }});
+  form->ExecPlainOpenDialog();
+  ASSERT_EQ(filters.size(), 1);
+  EXPECT_TRUE(filters[0].contains("*.qvk")) << filters[0].toStdString();
+  EXPECT_TRUE(filters[0].contains("*.bke")) << filters[0].toStdString();
+}
+
+// The start-up waits for its About box: status 35 while it is up, then on to the end.
+TEST_F(MainFormOnlineTest, TheStartUpWaitsForItsAboutBox) {
+  const QByteArray before = qgetenv("QUIVERT_NO_STARTUP_ABOUT");
+  qunsetenv("QUIVERT_NO_STARTUP_ABOUT");
+  int status = 0, phase = -1;
+  QString caption;
+  {
+    TModalDriver driver({[&](QWidget* m) {
+      status = LauncherComm().GetLaunchStatus();
+      phase = form->IdlePhase;
+      caption = m->objectName();
+      qobject_cast<QDialog*>(m)->accept();
+    }});
+    form = std::make_unique<TMainForm1>(QStringList{});
+    form->show();
+    EXPECT_TRUE(WaitFor([&] { return form->IdlePhase == 4; }));
+  }
+  qputenv("QUIVERT_NO_STARTUP_ABOUT", before);
+  EXPECT_EQ(caption, "AboutBox");
+  EXPECT_EQ(status, 35);
+  EXPECT_EQ(phase, 0);
+  EXPECT_TRUE(THintWindow2::Installed()) << "every hint of the program goes through the hint window";
+}
+
+}  // namespace
+
+#include "main_form_online_test.moc"
