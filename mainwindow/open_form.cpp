@@ -275,6 +275,8 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   fFolderPanel->setVisible(!web);
   if (web) {
     fFolder = folder;
+    fRows.clear();
+    FillGrid();
     // The search starts once the dialog is up, so that its name and e-mail question has a parent.
     QTimer::singleShot(100, this, [this] {
       if (isVisible() && fWeb->Restart) fWeb->Restart(false);

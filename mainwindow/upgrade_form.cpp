@@ -56,6 +56,9 @@ TUpgradeForm1::TUpgradeForm1(QWidget* parent) : TBaseForm(parent) {
   HTTPGet3->Agent = QStringLiteral("Quivert Web Connection");
   HTTPGet3->BinaryData = true;
   HTTPGet3->MaxBodySize = kInstallerLimit;
+  // The whole download is bounded like every request, with room for an installer on a slow line;
+  // the user can end it earlier with Cancel.
+  HTTPGet3->TimeOut = 30 * 60 * 1000;
   HTTPGet3->OnProgress = [this](THTTPGet*, qint64 total, qint64 readed) {
     ProgressBar1->setValue(std::clamp(DownloadPercent(readed, total), 0, 100));
     Label2->setText(DownloadProgressText(readed, total));

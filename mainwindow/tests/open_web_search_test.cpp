@@ -202,6 +202,10 @@ TEST_F(OpenWebSearchTest, DeleteWithdrawsOnlyTheUsersOwnLibraryFiles) {
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   };
 
+  // The key acts on the grid that has the focus, as the user's key does.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  grid->setFocus();
   Click("bWeb");
   QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000);
   selectFirst();
