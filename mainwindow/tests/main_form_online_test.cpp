@@ -28,6 +28,7 @@
 #include "foundation/settings_store.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_form_online.h"
+#include "mainwindow/name_info_form.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/web_library.h"
@@ -180,6 +181,8 @@ TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {
   SetLibraryServerAddress(server.BaseAddress());
   form->UpdateCommands();
   ASSERT_TRUE(weblib->isVisible());
+  TOpenWebSearch* web = GetOpenForm()->WebSearch();
+  web->AskIdentity = [] { return true; };
   bool folders = true;
   size_t rows = 0;
   TModalDriver driver({[&](QWidget* m) {
@@ -191,7 +194,9 @@ TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {
     dialog->reject();
   }});
   QTest::mouseClick(weblib, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return driver.Done(); }));
+  const bool done = WaitFor([&] { return driver.Done(); });
+  web->AskIdentity = [] { return EnsureUserIdentity(); };
+  ASSERT_TRUE(done);
   EXPECT_EQ(rows, 1u);
   EXPECT_FALSE(folders) << "the web start hides the folders";
   ASSERT_EQ(server.Requests().size(), 1u);
