@@ -18,6 +18,8 @@ QPointer<THintWindow2>& Window() {
 
 THintWindow2::THintWindow2() : QLabel(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget) {
   setObjectName(QStringLiteral("THintWindow2"));
+  // Showing a hint never takes the activation from the window under it.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setForegroundRole(QPalette::ToolTipText);
   setBackgroundRole(QPalette::ToolTipBase);
   setPalette(QToolTip::palette());
