@@ -115,8 +115,9 @@ class MainFormOnlineTest : public ::testing::Test {
 TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
   TLoopbackHttpServer server(3, 60s);
   server.Script("/bikelibrary/download.php", {200, kDownloadMarker.toUtf8() + "\r\n" + SampleBikeText()});
-  SetLibraryServerAddress(server.BaseAddress());
+  // Set after the start, so that the start-up's version check does not ask this server.
   Start();
+  SetLibraryServerAddress(server.BaseAddress());
   const QString ref = R"(12 "Trail Bike"trail.qvk)";
   {
     // The name and e-mail question comes once a run, so perhaps not here: it is answered when it comes.
