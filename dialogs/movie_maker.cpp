@@ -430,8 +430,8 @@ bool TMovieMaker::ConvertImages(const QString& framefilesname, bool AllowFrameRe
   if (ok) {
     const QFileInfo made(movie);
     ok = made.isFile() && !made.isSymLink() && made.size() > 0;
-    if (!ok&& auto* log = GetLogger())
-      log->Log(llError, QStringLiteral("Movie converter ended without a movie: ") + movie);
+    auto* log = GetLogger();
+    if (!ok && log) log->Log(llError, QStringLiteral("Movie converter ended without a movie: ") + movie);
   }
   if (ok) {
     std::error_code failed;

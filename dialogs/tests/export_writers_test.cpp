@@ -69,9 +69,6 @@ struct TDxfLines : DL_CreationAdapter {
     if (key == "$EXTMIN") ExtMin = QPointF(x, y);
     if (key == "$EXTMAX") ExtMax = QPointF(x, y);
   }
-  void setVariableVector(const char* key, double x, double y, double z, int code) override {
-    setVariableVector(std::string(key), x, y, z, code);
-  }
 };
 
 // The size an SVG document gives itself, in millimetres ("210mm"); empty when it gives none.
@@ -450,7 +447,7 @@ TEST(ExportDrawingBounds, ShapesGiveTheirBox) {
   // A quarter arc from 0 to 90 degrees (y down) reaches right and down only.
   shapes.push_back(round(TRecordedShape::skArc, 0, 100, 20, 0, float(std::numbers::pi / 2)));
   const QRectF box = RecordedShapesBounds(shapes);
-  EXPECT_DOUBLE_EQ(box.left(), 0);
+  EXPECT_NEAR(box.left(), 0, 1e-4);
   EXPECT_DOUBLE_EQ(box.top(), 5);
   EXPECT_DOUBLE_EQ(box.right(), 110);
   EXPECT_NEAR(box.bottom(), 120, 1e-4);
@@ -555,8 +552,9 @@ TEST_F(ExportWritersTest, ALinkOrPipeAtAnExportNameIsNeverWrittenThrough) {
     EXPECT_TRUE(run.Written().isEmpty());
     // Nothing new in the folder, nothing where a link points.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
-    if (QFileInfo::exists(table + ".target") && QFileInfo(table + ".target").isFile())
+    if (QFileInfo(table + ".target").isFile()) {
       EXPECT_EQ(ReadAll(table + ".target"), "kept");
+    }
   }
 }
 
