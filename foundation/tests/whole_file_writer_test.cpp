@@ -9,8 +9,6 @@
 
 #include "testsupport/file_size_limit.h"
 
-#include "testsupport/file_size_limit.h"
-
 namespace {
 
 QByteArray ReadAll(const QString& path) {
