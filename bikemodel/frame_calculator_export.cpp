@@ -1,6 +1,7 @@
 // Data tables of the bike for other programs: one file per content, a header row with units, one
 // row for every step-th millimetre of rear travel from top-out to full travel.
-#include <QSaveFile>
+#include "bikemodel/frame_calculator_export.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "foundation/length_text.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
+#include "foundation/whole_file_writer.h"
 #include "geometry/display_units.h"
 
 namespace {
@@ -64,6 +66,7 @@ struct TCurveContent {
   const char* Name;
   QString Unit;
   bool Length;
+  double Factor = 1.0;  // anti-squat and anti-rise are kept as fractions and shown in percent
 };
 
 bool CurveContent(TCSVExportContent C, TCurveContent& out) {
@@ -81,10 +84,10 @@ bool CurveContent(TCSVExportContent C, TCurveContent& out) {
       out = {PedalKB, "PedalKickback", QStringLiteral("deg"), false};
       return true;
     case ccAntiSquat:
-      out = {AntiSquat, "AntiSquat", QStringLiteral("%"), false};
+      out = {AntiSquat, "AntiSquat", QStringLiteral("%"), false, 100.0};
       return true;
     case ccAntirise:
-      out = {AntiRise, "AntiRise", QStringLiteral("%"), false};
+      out = {AntiRise, "AntiRise", QStringLiteral("%"), false, 100.0};
       return true;
     case ccAPRad:
       out = {APRadius, "AxlePathRadius", LengthUnit(), true};
@@ -191,51 +194,58 @@ std::unique_ptr<QStringList> TFrameCalculator::ExportFrameGeometry(int step, con
 bool TFrameCalculator::ExportCSVData(TCSVExportContent C, int step, const QString& filenamebase,
                                      const TQvPoint& RefPoint, const TCSVExportSettings& CSVSettings,
                                      TForceMode forceMode, QStringList& WrittenFiles) {
+  return ExportCSVTable(*this, C, step, filenamebase, RefPoint, CSVSettings, forceMode, WrittenFiles,
+                        nullptr);
+}
+
+bool ExportCSVTable(TFrameCalculator& Bike, TCSVExportContent C, int step, const QString& filenamebase,
+                    const TQvPoint& RefPoint, const TCSVExportSettings& CSVSettings, TForceMode forceMode,
+                    QStringList& WrittenFiles, QString* Error) {
+  if (Error) Error->clear();
   // Values of a protected design stay inside the program, except for their author.
-  if (!ValuesExportable()) return false;
+  if (!Bike.ValuesExportable()) return false;
   std::unique_ptr<QStringList> lines;
   TCurveContent curve;
   if (C == ccGeometry) {
-    lines = ExportFrameGeometry(step, RefPoint, CSVSettings);
+    lines = Bike.ExportFrameGeometry(step, RefPoint, CSVSettings);
     if (lines && lines->size() < 2) lines.reset();
   } else if (C == ccForces) {
-    lines = ExportForces(step, forceMode, CSVSettings);
+    lines = Bike.ExportForces(step, forceMode, CSVSettings);
   } else if (C == ccShockCurve) {
     // The spring force at every travel position, through the shock's compression there.
-    const TRealCollection* comp = Res[ShockCompression].get();
+    const TRealCollection* comp = Bike.Res[ShockCompression].get();
     if (comp && comp->Count() > 0) {
       TRealCollection force(std::max(comp->Count(), 1));
-      for (const TCollDblItem& it : comp->Items()) force.Add(it.x, ForceToDisplay(GetShockForce(it.y, true)));
-      lines = ExportResult(step, ColumnName(QStringLiteral("ShockForce"), GetForceUnitText()), &force,
-                           nullptr, CSVSettings);
+      for (const TCollDblItem& it : comp->Items())
+        force.Add(it.x, ForceToDisplay(Bike.GetShockForce(it.y, true)));
+      lines = Bike.ExportResult(step, ColumnName(QStringLiteral("ShockForce"), GetForceUnitText()), &force,
+                                nullptr, CSVSettings);
     }
   } else if (C == ccAxlePath) {
     // The rear axle's horizontal move from its top-out place.
-    if (LastResultPosition() >= 0 && GetResultPoints(0)->HasPoint(piRW)) {
-      const double x0 = GetResultPoints(0)->PointRef(piRW).X;
-      TRealCollection ax(LastResultPosition() + 1);
-      for (int x = 0; x <= LastResultPosition(); ++x) {
-        const TPointsCollection* P = GetResultPoints(x);
+    if (Bike.LastResultPosition() >= 0 && Bike.GetResultPoints(0)->HasPoint(piRW)) {
+      const double x0 = Bike.GetResultPoints(0)->PointRef(piRW).X;
+      TRealCollection ax(Bike.LastResultPosition() + 1);
+      for (int x = 0; x <= Bike.LastResultPosition(); ++x) {
+        const TPointsCollection* P = Bike.GetResultPoints(x);
         if (P->HasPoint(piRW)) ax.Add(x, (P->PointRef(piRW).X - x0) / GetMetricFactor());
       }
-      lines = ExportResult(step, ColumnName(QStringLiteral("AxlePathX"), LengthUnit()), &ax, nullptr,
-                           CSVSettings);
+      lines = Bike.ExportResult(step, ColumnName(QStringLiteral("AxlePathX"), LengthUnit()), &ax, nullptr,
+                                CSVSettings);
     }
   } else if (CurveContent(C, curve)) {
-    if (const TRealCollection* R = Res[curve.Result].get(); R && R->Count() > 0) {
-      auto shown = Scaled(*R, curve.Length ? 1.0 / GetMetricFactor() : 1.0);
-      lines = ExportResult(step, ColumnName(QString::fromLatin1(curve.Name), curve.Unit), shown.get(),
-                           nullptr, CSVSettings);
+    if (const TRealCollection* R = Bike.Res[curve.Result].get(); R && R->Count() > 0) {
+      auto shown = Scaled(*R, curve.Length ? 1.0 / GetMetricFactor() : curve.Factor);
+      lines = Bike.ExportResult(step, ColumnName(QString::fromLatin1(curve.Name), curve.Unit), shown.get(),
+                                nullptr, CSVSettings);
     }
   }
   if (!lines) return false;
 
   const QString fileName = filenamebase + u'_' + QString::fromLatin1(CSVContentNames[C]) +
                            (CSVSettings.FileType == ctCSV ? QStringLiteral(".csv") : QStringLiteral(".txt"));
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
   const QByteArray text = (lines->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-  if (file.write(text) != text.size() || !file.commit()) return false;
+  if (!WriteWholeFile(fileName, text, Error)) return false;
   WrittenFiles.append(fileName);
   return true;
 }

@@ -71,8 +71,15 @@ TDataExportForm::TDataExportForm(QWidget* parent) : TBaseForm(parent) {
   cbFRSame->hide();
   sbAnimSpeed->setRange(1, 5);
   cbCSVType->setCurrentIndex(0);
-  rgRes1->SetItems({QStringLiteral("480x640 (0.3MP)"), QStringLiteral("600x800 (0.5MP)"),
-                    QStringLiteral("768x1024 (~1MP)")});
+  // The texts are made from the sizes the pictures get, so that they cannot tell another.
+  static const char* const kPixels[] = {"0.3MP", "0.5MP", "~1MP"};
+  QStringList curveSizes;
+  for (int i = 0; i < 3; ++i) {
+    const QSize size = CurvePictureSize(i);
+    curveSizes
+        << QStringLiteral("%1x%2 (%3)").arg(size.width()).arg(size.height()).arg(QLatin1String(kPixels[i]));
+  }
+  rgRes1->SetItems(curveSizes);
   rgRes1->SetItemIndex(1);
   fPages->setCurrentIndex(0);
 }

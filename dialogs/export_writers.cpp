@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -11,9 +10,11 @@
 
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/frame_calculator_export.h"
 #include "bikepicture/bike_drawing.h"
 #include "bikepicture/current_values.h"
 #include "bikepicture/current_values_panel.h"
+#include "dialogs/export_drawing_bounds.h"
 #include "dialogs/export_sizes.h"
 #include "dialogs/movie_maker.h"
 #include "drawing/drawing_gr32.h"
@@ -24,6 +25,7 @@
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
+#include "foundation/whole_file_writer.h"
 #include "foundation/write_failure.h"
 #include "projectwindow/bike_screenshot.h"
 #include "projectwindow/graph_content.h"
@@ -63,6 +65,23 @@ QByteArray PictureFormat(const QString& Ext) {
 }
 
 }  // namespace
+
+QString ShortenedBaseName(const QString& Name) {
+  // File systems take 255 bytes for a name; the base keeps room for the longest suffix of an export
+  // and for the movie's partial file beside it.
+  constexpr qsizetype kMaxBytes = 200;
+  QString r;
+  qsizetype bytes = 0;
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const qsizetype n = Name[i].isHighSurrogate() && i + 1 < Name.size() ? 2 : 1;
+    const QString ch = Name.mid(i, n);
+    bytes += ch.toUtf8().size();
+    if (bytes > kMaxBytes) break;
+    r += ch;
+    i += n - 1;
+  }
+  return r.trimmed();
+}
 
 QList<int> ExportTravelPositions(int Step, int FullTravel) {
   QList<int> r;
@@ -178,12 +197,37 @@ void TExportFrameDrawer::Decorate(TDrawing& D, int RearPos) {
   }
 }
 
-void TExportFrameDrawer::DrawOn(TDrawing& D, int RearPos) {
+void TExportFrameDrawer::DrawBike(TDrawing& D, int RearPos) {
   Prepare(D);
   fView.RearPos = RearPos;
   fView.FrontPos = FrontFor(fBike, RearPos, fO.FRSame, fW.View().FrontPos());
   DrawQuivertC(D, fBike, fView, false, true);
+}
+
+void TExportFrameDrawer::DrawOn(TDrawing& D, int RearPos) {
+  DrawBike(D, RearPos);
   Decorate(D, RearPos);
+}
+
+void TExportFrameDrawer::DecorateAround(TDrawing& D, const QRectF& Box) {
+  // A drawing has no frame to place them in: the title goes above the bike and the watermark
+  // below it, their heights taken from the bike's.
+  const double height = Box.height() / 30;
+  auto font = [&](double h, TFontStyles style) {
+    D.SetFont(GlobalSettings().DrawingFont.family(), std::max(1, int(std::lround(h * 72 / 96))), style);
+  };
+  if (fO.ShowTitle) {
+    font(height, fsBold);
+    D.SetColorSolid(0x000000);
+    D.Text(float(Box.left()), float(Box.top() - height * 1.6), fBike.GetName());
+  }
+  if (!fO.HideWaterMark) {
+    const QString mark = Tr("ExportWaterMark", "Made with Quivert");
+    const double h = height * 2 / 3;
+    font(h, TFontStyles());
+    D.SetColorSolid(0x808080);
+    D.Text(float(Box.right() - 0.6 * h * double(mark.size())), float(Box.bottom() + h * 0.6), mark);
+  }
 }
 
 QImage TExportFrameDrawer::Draw(int RearPos) {
@@ -204,7 +248,7 @@ TExportRun::TExportRun(TProjectWindow& W, const QString& Folder)
     : fW(W), fFolder(QDir(Folder).absolutePath()) {}
 
 QString TExportRun::BaseName() const {
-  QString name = fW.Bike() ? CleanFileName(fW.Bike()->GetName()) : QString();
+  QString name = fW.Bike() ? ShortenedBaseName(CleanFileName(fW.Bike()->GetName())) : QString();
   return name.isEmpty() ? QStringLiteral("bike") : name;
 }
 
@@ -221,6 +265,15 @@ void TExportRun::Fail(const QString& Message) {
 }
 
 bool TExportRun::MayReplace(const QStringList& Files) {
+  // A link, a pipe or a folder at an export's name is never written through; nothing is written
+  // then, so that the user can move it away and export again.
+  QStringList refused;
+  for (const QString& f : Files)
+    if (const QString why = RefusedTargetReason(f); !why.isEmpty()) refused << why;
+  if (!refused.isEmpty()) {
+    Fail(refused.mid(0, 10).join(u'\n'));
+    return false;
+  }
   if (fReplaceAllowed) return true;
   QStringList existing;
   for (const QString& f : Files)
@@ -234,6 +287,12 @@ bool TExportRun::MayReplace(const QStringList& Files) {
                      mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes;
 }
 
+bool TExportRun::Calculated() {
+  if (fW.Bike() && fW.Bike()->Calculated) return true;
+  Fail(Tr("ExportNotCalculated", "The bike has no calculated positions; nothing was exported."));
+  return false;
+}
+
 bool TExportRun::Refused() {
   if (!fW.Bike() || fW.Bike()->ValuesExportable()) return false;
   Fail(Tr("ExportProtected", "The values of this bike are protected; they cannot be exported."));
@@ -241,9 +300,9 @@ bool TExportRun::Refused() {
 }
 
 bool TExportRun::WriteFile(const QString& FileName, const QByteArray& Bytes) {
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit()) {
-    Fail(WriteFailureText(file.errorString(), FileName, Bytes.size()));
+  QString error;
+  if (!WriteWholeFile(FileName, Bytes, &error)) {
+    Fail(error);
     return false;
   }
   fWritten << FileName;
@@ -311,7 +370,11 @@ bool TExportRun::DataTables(const TCSVExportSettings& S) {
   for (int c = 0; c < kCSVExportContentCount; ++c)
     if (S.Content.Contains(TCSVExportContent(c)))
       targets << Target(u'_' + QString::fromLatin1(CSVContentNames[size_t(c)]) + ext);
-  if (targets.isEmpty() || !MayReplace(targets)) return false;
+  if (targets.isEmpty()) {
+    Fail(Tr("ExportNoContent", "No table is chosen; nothing was written."));
+    return false;
+  }
+  if (!MayReplace(targets)) return false;
   TQvPoint ref;
   const TPointIndex refIndex = fW.GetRefPointIndex();
   if (bike->OPoints() && bike->OPoints()->HasPoint(refIndex)) ref = bike->OPoints()->Get3(refIndex);
@@ -321,14 +384,31 @@ bool TExportRun::DataTables(const TCSVExportSettings& S) {
     Fail(WriteFailureText(QString(), targets.first(), 0));
     return false;
   }
+  QStringList failed, empty;
+  const qsizetype before = fWritten.size();
   for (int c = 0; c < kCSVExportContentCount; ++c) {
     if (!S.Content.Contains(TCSVExportContent(c))) continue;
-    // A content without values (forces not calculated) has no table.
-    if (!bike->ExportCSVData(TCSVExportContent(c), S.Step, Target(QString()), ref, S, forceMode, fWritten))
-      GetLogger()->Log(
-          llInfo, QStringLiteral("Export: no table for ") + QString::fromLatin1(CSVContentNames[size_t(c)]));
+    QString error;
+    if (ExportCSVTable(*bike, TCSVExportContent(c), S.Step, Target(QString()), ref, S, forceMode, fWritten,
+                       &error))
+      continue;
+    // A content without values (forces not calculated) has no table; a failed write is told.
+    if (error.isEmpty())
+      empty << QString::fromLatin1(CSVContentNames[size_t(c)]);
+    else
+      failed << error;
   }
-  return !fWritten.isEmpty();
+  if (!empty.isEmpty())
+    GetLogger()->Log(llInfo, QStringLiteral("Export: no values for ") + empty.join(QStringLiteral(", ")));
+  if (!failed.isEmpty()) {
+    Fail(failed.join(u'\n'));
+    return false;
+  }
+  if (fWritten.size() == before) {
+    Fail(Tr("ExportNoTables", "The bike has no values for the chosen tables; nothing was written."));
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -404,7 +484,7 @@ QStringList TExportRun::FrameTargets(const TExportPageOptions& O, const QString&
 
 bool TExportRun::CurvePictures(QSize Size, const QString& Ext) {
   TFrameCalculator* bike = fW.Bike();
-  if (!bike || !bike->Calculated) return false;
+  if (!Calculated()) return false;
   // A plot set of its own: the window's plots and the graph it shows stay as they are.
   TProjectGraphs graphs;
   const TGraphContentSet content = CurveContent(*bike);
@@ -427,7 +507,7 @@ bool TExportRun::CurvePictures(QSize Size, const QString& Ext) {
 
 bool TExportRun::FramePictures(const TExportPageOptions& O) {
   TFrameCalculator* bike = fW.Bike();
-  if (!bike || !bike->Calculated) return false;
+  if (!Calculated()) return false;
   const QList<int> positions = ExportTravelPositions(O.Step, FullTravel(*bike));
   const QStringList targets = FrameTargets(O, O.ImageExt);
   if (!MayReplace(targets)) return false;
@@ -439,39 +519,45 @@ bool TExportRun::FramePictures(const TExportPageOptions& O) {
 
 bool TExportRun::Drawings(const TExportPageOptions& O, bool Svg) {
   TFrameCalculator* bike = fW.Bike();
-  if (!bike || !bike->Calculated || Refused()) return false;
+  if (!Calculated() || Refused()) return false;
   const QList<int> positions =
       O.Frames ? ExportTravelPositions(O.Step, FullTravel(*bike)) : QList<int>{fW.View().RearPos()};
   const QString ext = Svg ? QStringLiteral("svg") : QStringLiteral("dxf");
   QStringList targets;
   for (int x : positions) targets << Target(QStringLiteral("_frame_%1.").arg(x) + ext);
   if (!MayReplace(targets)) return false;
-  // Drawn at one pixel per millimetre on a page that holds the whole bike.
   TExportPageOptions o = O;
-  o.ZoomIndex = 2;
-  o.Scale = 1.0;
+  o.ZoomIndex = 0;
   o.ShowValues = false;
   o.HideGrid = true;
-  double xm = 0, ym = 0, xx = 0, yx = 0;
-  bike->GetBounds(xm, ym, xx, yx, true, false);
-  QSize size = FrameSizeForExtents(xx - xm, yx - ym, 1.0);
-  if (size.isEmpty()) size = QSize(2000, 1500);
-  TExportFrameDrawer drawer(fW, o, size);
+  // The vector canvases place the bike in millimetres themselves; the page is what was drawn.
+  TExportFrameDrawer drawer(fW, o, QSize(2000, 1500));
   for (qsizetype i = 0; i < positions.size(); ++i) {
     TThickCanvas<TRecordingDrawing> canvas(Svg ? dtSVG : dtDXF);
     canvas.Thick = O.Thick;
-    canvas.Resize(size.width(), size.height());
+    canvas.Resize(2000, 1500);
     canvas.BeginDrawing(true, nullptr);
-    drawer.DrawOn(canvas, positions[i]);
+    drawer.DrawBike(canvas, positions[i]);
+    const QRectF bikeBox = RecordedShapesBounds(canvas.Shapes());
+    if (bikeBox.isNull()) {
+      Fail(Tr("ExportPictureFailed", "The picture could not be made.") + u' ' +
+           QFileInfo(targets[i]).fileName());
+      return false;
+    }
+    canvas.SetLayer(QStringLiteral("TEXT"));
+    drawer.DecorateAround(canvas, bikeBox);
     canvas.EndDrawing();
+    const QRectF box = RecordedShapesBounds(canvas.Shapes());
+    const TViewport2D& vp = drawer.View().VP;
     TVectorPage page;
-    page.Width = size.width();
-    page.Height = size.height();
-    const double zoom = drawer.View().VP.Zoom > 0 ? drawer.View().VP.Zoom : 1.0;
-    page.MMPerPixel = 1.0 / zoom;
+    page.MMPerPixel = vp.Zoom > 0 ? 1.0 / vp.Zoom : 1.0;
     // The drawing's origin is the bike's design origin.
-    page.OriginX = drawer.View().VP.GetX(0, 0);
-    page.OriginY = drawer.View().VP.GetY(0, 0);
+    page.OriginX = vp.GetX(0, 0);
+    page.OriginY = vp.GetY(0, 0);
+    page.Left = box.left();
+    page.Top = box.top();
+    page.Width = int(std::ceil(box.width()));
+    page.Height = int(std::ceil(box.height()));
     QByteArray bytes;
     if (Svg) {
       QBuffer buffer(&bytes);
@@ -491,7 +577,7 @@ bool TExportRun::Drawings(const TExportPageOptions& O, bool Svg) {
 
 bool TExportRun::Movie(const TExportPageOptions& O, TMovieMaker& MM) {
   TFrameCalculator* bike = fW.Bike();
-  if (!bike || !bike->Calculated) return false;
+  if (!Calculated()) return false;
   MM.SetFileName(Target(MM.GetFileExt()));
   if (!MayReplace({MM.FileName()})) return false;
   int w = O.FrameSize.width(), h = O.FrameSize.height();
@@ -509,7 +595,12 @@ bool TExportRun::Movie(const TExportPageOptions& O, TMovieMaker& MM) {
     return false;
   }
   MM.VideoEndFrames(true);
-  if (MM.ErrorCode() != erNone || !QFileInfo::exists(MM.FileName())) return false;
+  // The movie maker has told its own failures.
+  if (MM.ErrorCode() != erNone) return false;
+  if (const QFileInfo movie(MM.FileName()); !movie.isFile() || movie.isSymLink() || movie.size() == 0) {
+    Fail(Tr("ConversionError", "The movie could not be made.") + u' ' + movie.fileName());
+    return false;
+  }
   fWritten << MM.FileName();
   return true;
 }

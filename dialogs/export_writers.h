@@ -6,6 +6,7 @@
 // question asks before existing files are replaced.
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,8 @@ struct TExportPageOptions {
   QString ImageExt = QStringLiteral("jpg");  // "jpg", "png" or "bmp"
 };
 
+// The bike's name cut to a length every file system takes for the names of an export.
+QString ShortenedBaseName(const QString& Name);
 // The rear travel positions of frames: 0, Step, 2 x Step ... and full travel itself.
 QList<int> ExportTravelPositions(int Step, int FullTravel);
 // Movie frames: every millimetre down to full travel and, with Rebound, back up.
@@ -68,8 +71,12 @@ class TExportFrameDrawer {
   ~TExportFrameDrawer();
   // The picture at rear travel RearPos (whole millimetres).
   QImage Draw(int RearPos);
-  // Draws the same frame onto any canvas of the same size (vector drawings).
+  // Draws the same frame onto any canvas of the same size.
   void DrawOn(TDrawing& D, int RearPos);
+  // The bike alone, without title, values and watermark (vector drawings).
+  void DrawBike(TDrawing& D, int RearPos);
+  // The title and the watermark of a drawing, beside the bike's box Box (canvas pixels).
+  void DecorateAround(TDrawing& D, const QRectF& Box);
   const TBikeViewState& View() const { return fView; }
 
  private:
@@ -117,7 +124,8 @@ class TExportRun {
 
  private:
   bool MayReplace(const QStringList& Files);
-  bool Refused();  // the bike's values are protected
+  bool Calculated();  // false, and told, when there is nothing to draw
+  bool Refused();     // the bike's values are protected
   bool WriteFile(const QString& FileName, const QByteArray& Bytes);
   // Queues a picture; false when a write failed.
   bool SaveImage(const QString& FileName, const QImage& Img, const QString& Ext);

@@ -425,6 +425,14 @@ bool TMovieMaker::ConvertImages(const QString& framefilesname, bool AllowFrameRe
   } else {
     ok = RunConverter(ConverterArguments(pattern, movie, true));
   }
+  // A converter may end well without a movie (a full disk, a damaged build): only a file with
+  // something in it is one.
+  if (ok) {
+    const QFileInfo made(movie);
+    ok = made.isFile() && !made.isSymLink() && made.size() > 0;
+    auto* log = GetLogger();
+    if (!ok && log) log->Log(llError, QStringLiteral("Movie converter ended without a movie: ") + movie);
+  }
   if (ok) {
     std::error_code failed;
     std::filesystem::rename(QFile::encodeName(movie).toStdString(), QFile::encodeName(target).toStdString(),

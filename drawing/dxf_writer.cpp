@@ -100,7 +100,7 @@ QByteArray WriteDXF(const std::vector<TRecordedShape>& shapes, const TVectorPage
     const QString l = LayerName(s.Layer);
     if (!layers.contains(l)) layers << l;
   }
-  const QPointF lo = page.ToMMYUp(0, page.Height), hi = page.ToMMYUp(page.Width, 0);
+  const QPointF lo = page.LowLeftYUp(), hi = page.TopRightYUp();
 
   o.Code(0, "SECTION");
   o.Code(2, "HEADER");

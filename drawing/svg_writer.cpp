@@ -27,7 +27,7 @@ QPolygonF ToPolygon(const TArrayOfDrawCoordPoint& pts, const TVectorPage& page) 
 bool WriteSVG(const std::vector<TRecordedShape>& shapes, const TVectorPage& page, const QString& title,
               QIODevice& out) {
   const double s = page.MMPerPixel;
-  const QPointF topLeft = page.ToMMYDown(0, 0);
+  const QPointF topLeft = page.TopLeftYDown();
   const QSizeF sizeMM(page.Width * s, page.Height * s);
   QSvgGenerator gen;
   gen.setOutputDevice(&out);

@@ -1,6 +1,7 @@
 #pragma once
 // How the pixels of a recorded picture map to the millimetres of a vector drawing: Origin is the
-// pixel at which the drawing's (0, 0) lies, MMPerPixel the scale. Width and Height give the page.
+// pixel at which the drawing's (0, 0) lies, MMPerPixel the scale. The page is the pixels from
+// (Left, Top), Width by Height.
 
 #include <QPointF>
 
@@ -8,8 +9,15 @@ struct TVectorPage {
   double MMPerPixel = 1.0;
   double OriginX = 0.0;
   double OriginY = 0.0;
-  int Width = 0;  // pixels
+  double Left = 0.0;  // pixels
+  double Top = 0.0;
+  int Width = 0;
   int Height = 0;
+
+  // The page's corners in millimetres.
+  QPointF TopLeftYDown() const { return ToMMYDown(Left, Top); }
+  QPointF LowLeftYUp() const { return ToMMYUp(Left, Top + Height); }
+  QPointF TopRightYUp() const { return ToMMYUp(Left + Width, Top); }
 
   // Millimetres with y up (DXF).
   QPointF ToMMYUp(double px, double py) const {

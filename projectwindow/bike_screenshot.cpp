@@ -1,11 +1,11 @@
 #include "projectwindow/bike_screenshot.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
-#include <QSaveFile>
 #include <QToolButton>
 
 #include "appframe/message_dialogs.h"
@@ -14,7 +14,7 @@
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
-#include "foundation/write_failure.h"
+#include "foundation/whole_file_writer.h"
 #include "projectwindow/export_dialogs.h"
 #include "projectwindow/project_window.h"
 
@@ -60,13 +60,19 @@ bool SaveBikeScreenshot(TProjectWindow& W, const QString& FileName, int q, QStri
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRect(0, 0, w, h), big);
   }
-  QSaveFile file(FileName);
   const QByteArray format = QFileInfo(FileName).suffix().toLower().toLatin1();
-  if (!file.open(QIODevice::WriteOnly) ||
-      !shot.save(&file, format.isEmpty() ? "png" : format.constData(), 90) || !file.commit()) {
-    Error = WriteFailureText(file.errorString(), FileName, qint64(w) * h * 4);
-    return false;
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!shot.save(&buffer, format.isEmpty() ? "png" : format.constData(), 90)) {
+      Error = GetLanguageHandler()->GetString(QStringLiteral("ExportPictureFailed"),
+                                              QStringLiteral("The picture could not be made.")) +
+              u' ' + QFileInfo(FileName).fileName();
+      return false;
+    }
   }
+  if (!WriteWholeFile(FileName, bytes, &Error)) return false;
   W.DrawQuivert(false);
   return true;
 }

@@ -9,11 +9,13 @@
 
 #include "bikemodel/csv_in_out.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/frame_calculator_export.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/tests/fixture_project.h"
 #include "foundation/length_text.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
+#include "testsupport/file_size_limit.h"
 
 namespace {
 
@@ -78,14 +80,18 @@ TEST_F(DataExportTest, CurvesReadBackAtTheChosenSteps) {
     QChar Dec;
     const TRealCollection* Curve;
     double Factor;
+    const char* Header;  // the value column's header
   };
   const double k = ForceDisplayFactor();
+  // Anti-squat and anti-rise are kept as fractions; their tables say percent and hold percent.
   const std::vector<Case> cases{
-      {ccShockCompression, ctCSV, u'.', bike->Res[ShockCompression].get(), 1},
-      {ccLevRatio, ctCSV, u',', bike->Res[LevRatio].get(), 1},
-      {ccChainGrowth, ctTXT, u'.', bike->Res[ChainGrowth].get(), 1},
-      {ccAntiSquat, ctTXT, u',', bike->Res[AntiSquat].get(), 1},
-      {ccForces, ctCSV, u',', bike->ResForce.F[fmAngled].get(), k},
+      {ccShockCompression, ctCSV, u'.', bike->Res[ShockCompression].get(), 1, "ShockCompression[mm]"},
+      {ccLevRatio, ctCSV, u',', bike->Res[LevRatio].get(), 1, "LeverageRatio"},
+      {ccChainGrowth, ctTXT, u'.', bike->Res[ChainGrowth].get(), 1, "ChainGrowth[mm]"},
+      {ccPedalKB, ctCSV, u'.', bike->Res[PedalKB].get(), 1, "PedalKickback[deg]"},
+      {ccAntiSquat, ctTXT, u',', bike->Res[AntiSquat].get(), 100, "AntiSquat[%]"},
+      {ccAntirise, ctCSV, u'.', bike->Res[AntiRise].get(), 100, "AntiRise[%]"},
+      {ccForces, ctCSV, u',', bike->ResForce.F[fmAngled].get(), k, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(CSVContentNames[c.Content]);
@@ -99,6 +105,9 @@ TEST_F(DataExportTest, CurvesReadBackAtTheChosenSteps) {
     ASSERT_EQ(r->RowCount(), static_cast<int>(kStep7Positions.size()) + 1);
     EXPECT_EQ(r->ColCount(0), 3);
     EXPECT_TRUE(r->GetS(0, 0, false).startsWith(QStringLiteral("Travel[mm]")));
+    if (c.Header) {
+      EXPECT_EQ(r->GetS(0, 1, false), QLatin1String(c.Header));
+    }
     for (size_t i = 0; i < kStep7Positions.size(); ++i) {
       const int row = static_cast<int>(i) + 1;
       const int x = kStep7Positions[i];
@@ -154,6 +163,40 @@ TEST_F(DataExportTest, ProtectedOrMissingDataWritesNothing) {
                                    fmAngled, written));
   EXPECT_TRUE(written.isEmpty());
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DataExportTest, AFailedWriteKeepsTheOldTableAndSaysWhy) {
+  const TCSVExportSettings s = Settings(ctCSV, u'.', 1);
+  const QString base = dir.filePath(QStringLiteral("b"));
+  const QString table = base + QStringLiteral("_Geometry.csv");
+  const QByteArray old = "an older table\r\n";
+  {
+    QFile f(table);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  }
+  QStringList written;
+  QString error;
+  {
+    // The disk fills up part-way through the table.
+    const testsupport::TFileSizeLimit full(200);
+    EXPECT_FALSE(ExportCSVTable(*bike, ccGeometry, 1, base, TQvPoint{}, s, fmAngled, written, &error));
+  }
+  EXPECT_TRUE(written.isEmpty());
+  EXPECT_TRUE(error.contains(QStringLiteral("b_Geometry.csv"))) << error.toStdString();
+  QFile f(table);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), old);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  // A link at the table's name is refused by its name; where it points stays as it was.
+  const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+  const QString linked = base + QStringLiteral("_LeverageRatio.csv");
+  ASSERT_TRUE(QFile::link(elsewhere, linked));
+  EXPECT_FALSE(ExportCSVTable(*bike, ccLevRatio, 1, base, TQvPoint{}, s, fmAngled, written, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("b_LeverageRatio.csv"))) << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(elsewhere));
+  EXPECT_TRUE(written.isEmpty());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 
 #include "bikemodel/frame_calculator.h"
 #include "dialogs/export_sizes.h"
+#include "dialogs/export_writers.h"
 #include "dialogs/radio_group.h"
 #include "foundation/globals.h"
 #include "foundation/settings_store.h"
@@ -234,6 +237,60 @@ TEST_F(DataExportFormTest, DataTablesAreWrittenIntoTheFolder) {
   EXPECT_TRUE(form.Written().first().endsWith(QStringLiteral("_LeverageRatio.csv")));
   EXPECT_EQ(QFileInfo(form.Written().first()).absolutePath(), QDir(dir.path()).absolutePath());
   EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(DataExportFormTest, CurvePicturesHaveTheSizeTheirEntryReads) {
+  Show(sfImage);
+  Child<QCheckBox>(form, "bFrame")->setChecked(false);
+  auto* sizes = Child<TRadioGroup>(form, "rgRes1");
+  ASSERT_EQ(sizes->Items().size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ParseFrameSize(sizes->Items()[i]), CurvePictureSize(i)) << i;
+  EXPECT_TRUE(sizes->Items()[1].startsWith(QStringLiteral("800x600")));
+  sizes->SetItemIndex(0);
+  form.bSaveClick();
+  ASSERT_FALSE(form.Written().isEmpty()) << errors.join(u'\n').toStdString();
+  for (const QString& f : form.Written()) EXPECT_EQ(QImage(f).size(), QSize(640, 480)) << f.toStdString();
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(DataExportFormTest, DrawingsAreOfFramesAndOfferNoCurves) {
+  for (TDataExportFormat f : {sfDXF, sfSVG}) {
+    Show(f);
+    EXPECT_FALSE(Child<QCheckBox>(form, "bCurves")->isEnabled());
+    Child<QLineEdit>(form, "eStep")->setText(QStringLiteral("1000"));
+    form.bSaveClick();
+    const QString ext = f == sfDXF ? QStringLiteral(".dxf") : QStringLiteral(".svg");
+    ASSERT_FALSE(form.Written().isEmpty()) << errors.join(u'\n').toStdString();
+    for (const QString& file : form.Written()) {
+      EXPECT_TRUE(file.endsWith(ext)) << file.toStdString();
+      EXPECT_TRUE(file.contains(QStringLiteral("_frame_"))) << file.toStdString();
+    }
+  }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(DataExportFormTest, EveryTableThatCouldNotBeWrittenIsTold) {
+  Show(sfText);
+  Child<QPushButton>(form, "bCSVNone")->click();
+  Child<QListWidget>(form, "clWhat")->item(2)->setCheckState(Qt::Checked);  // shock compression
+  Child<QListWidget>(form, "clWhat")->item(3)->setCheckState(Qt::Checked);  // leverage ratio
+  // A link named like one table: nothing is written through it, and the message names it.
+  TExportRun names(*w, dir.path());
+  const QString linked = names.Target(QStringLiteral("_LeverageRatio.csv"));
+  const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.csv"));
+  ASSERT_TRUE(QFile::link(elsewhere, linked));
+  form.bSaveClick();
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QFileInfo(linked).fileName())) << errors[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(elsewhere));
+  EXPECT_TRUE(form.Written().isEmpty());
+
+  // No table chosen is told too, not passed over.
+  errors.clear();
+  Show(sfText);
+  Child<QPushButton>(form, "bCSVNone")->click();
+  form.bSaveClick();
+  EXPECT_EQ(errors.size(), 1);
 }
 
 TEST_F(DataExportFormTest, ANonExportKindClosesAtOnce) {

@@ -14,17 +14,25 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
 #include <vector>
 
 #include "bikemodel/csv_in_out.h"
 #include "bikemodel/frame_calculator.h"
+#include "dialogs/export_drawing_bounds.h"
 #include "dialogs/movie_maker.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "foundation/settings_store.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_window_test.h"
+#include "projectwindow/tests/shown_window.h"
+#include "testsupport/file_size_limit.h"
+#include "testsupport/odd_files.h"
 
 namespace {
 
@@ -34,10 +42,76 @@ struct TDxfLines : DL_CreationAdapter {
   std::vector<DL_LineData> Lines;
   std::vector<DL_CircleData> Circles;
   std::vector<std::string> Layers;
-  void addLine(const DL_LineData& d) override { Lines.push_back(d); }
-  void addCircle(const DL_CircleData& d) override { Circles.push_back(d); }
+  std::optional<QPointF> ExtMin, ExtMax;
+  QRectF Geometry;  // what the lines, outlines and circles cover (y up)
+  void Cover(double x, double y) { Geometry |= QRectF(x, y, 1e-9, 1e-9); }
+  void addLine(const DL_LineData& d) override {
+    Lines.push_back(d);
+    Cover(d.x1, d.y1);
+    Cover(d.x2, d.y2);
+  }
+  void addCircle(const DL_CircleData& d) override {
+    Circles.push_back(d);
+    Cover(d.cx - d.radius, d.cy - d.radius);
+    Cover(d.cx + d.radius, d.cy + d.radius);
+  }
+  void addArc(const DL_ArcData& d) override {
+    // Counter-clockwise from angle1 to angle2 in degrees, sampled finely enough for a box.
+    const double end = d.angle2 < d.angle1 ? d.angle2 + 360 : d.angle2;
+    for (double a = d.angle1; a < end + 0.25; a += 0.25) {
+      const double r = std::min(a, end) * std::numbers::pi / 180;
+      Cover(d.cx + d.radius * std::cos(r), d.cy + d.radius * std::sin(r));
+    }
+  }
+  void addVertex(const DL_VertexData& d) override { Cover(d.x, d.y); }
   void addLayer(const DL_LayerData& d) override { Layers.push_back(d.name); }
+  void setVariableVector(const std::string& key, double x, double y, double, int) override {
+    if (key == "$EXTMIN") ExtMin = QPointF(x, y);
+    if (key == "$EXTMAX") ExtMax = QPointF(x, y);
+  }
 };
+
+// The size an SVG document gives itself, in millimetres ("210mm"); empty when it gives none.
+QSizeF SvgDocumentSizeMM(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QXmlStreamReader xml(&f);
+  while (xml.readNextStartElement()) {
+    if (xml.name() != QLatin1String("svg")) continue;
+    const auto mm = [&](const char* name) {
+      const QString v = xml.attributes().value(QLatin1String(name)).toString();
+      return v.endsWith(QLatin1String("mm")) ? v.chopped(2).toDouble() : 0.0;
+    };
+    return {mm("width"), mm("height")};
+  }
+  return {};
+}
+
+// The box the bike's wheels span at RearPos, in millimetres (y up).
+QRectF WheelsBox(const TFrameCalculator& b, int RearPos) {
+  const TPointsCollection& p = *b.GetResultPoints(RearPos);
+  const TQvPoint rw = p.PointRef(piRW), fw = p.PointRef(piFW);
+  const double rr = b.GetRWheelOuterRadius(), rf = b.GetFWheelOuterRadius();
+  return QRectF(QPointF(rw.X - rr, rw.Y - rr), QPointF(rw.X + rr, rw.Y + rr)) |
+         QRectF(QPointF(fw.X - rf, fw.Y - rf), QPointF(fw.X + rf, fw.Y + rf));
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Runs a Debian program; its standard output, or nothing when it is not there or failed.
+std::optional<QString> RunTool(const QString& program, const QStringList& args) {
+  if (!QFileInfo(program).isExecutable()) return std::nullopt;
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return QString();
+  }
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class ExportWritersTest : public projectwindowtests::SampleWindowTest {
  protected:
@@ -242,6 +316,18 @@ TEST_F(ExportWritersTest, DxfHoldsTheFramesLinesInMillimetres) {
   }
   EXPECT_TRUE(rear);
   EXPECT_TRUE(front);
+  // The header's extents are the drawing's: as wide as what is drawn, a little higher for the
+  // title above and the watermark below.
+  ASSERT_TRUE(content.ExtMin && content.ExtMax);
+  const QRectF ext(*content.ExtMin, *content.ExtMax);
+  EXPECT_NEAR(ext.left(), content.Geometry.left(), 1.0);
+  EXPECT_NEAR(ext.right(), content.Geometry.right(), 1.0);
+  EXPECT_LE(ext.top(), content.Geometry.top() + 1e-3);
+  EXPECT_GE(ext.bottom(), content.Geometry.bottom() - 1e-3);
+  EXPECT_LT(ext.height(), content.Geometry.height() * 1.15);
+  const QRectF wheels = WheelsBox(b, w->View().RearPos());
+  EXPECT_LE(ext.left(), wheels.left() + 1.0);
+  EXPECT_GE(ext.right(), wheels.right() - 1.0);
 }
 
 TEST_F(ExportWritersTest, SvgParsesAndRendersTheBike) {
@@ -252,12 +338,24 @@ TEST_F(ExportWritersTest, SvgParsesAndRendersTheBike) {
   ASSERT_EQ(run.Written().size(), ExportTravelPositions(100, FullTravel()).size());
   QSvgRenderer svg(run.Written().first());
   ASSERT_TRUE(svg.isValid());
+  // The document is the drawing in millimetres: its size is its view box, which holds the wheels
+  // and little else.
+  const QRectF box = svg.viewBoxF();
+  const QSizeF size = SvgDocumentSizeMM(run.Written().first());
+  EXPECT_NEAR(size.width(), box.width(), 0.2);
+  EXPECT_NEAR(size.height(), box.height(), 0.2);
+  const QRectF wheels = WheelsBox(*w->Bike(), 0);
+  EXPECT_GE(box.width(), wheels.width() - 1.0);
+  EXPECT_LT(box.width(), wheels.width() * 1.3);
+  EXPECT_GE(box.height(), wheels.height() - 1.0);
   QImage img(600, 450, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
   svg.render(&p);
   p.end();
-  EXPECT_GT(DrawnBox(img).width(), 200);
+  // Rendered into a page of its own proportions, the bike fills it.
+  const QRect drawn = DrawnBox(img);
+  EXPECT_GT(drawn.width(), 540) << drawn.width();
 }
 
 TEST_F(ExportWritersTest, ProtectedBikesRefuseTablesAndDrawings) {
@@ -327,6 +425,204 @@ TEST_F(ExportWritersTest, MovieHasTheFramesAndSize) {
   EXPECT_TRUE(out.contains(QStringLiteral("height=482"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("nb_read_frames=%1").arg(FullTravel() + 1))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("r_frame_rate=10/1"))) << out.toStdString();
+}
+
+TEST(ExportDrawingBounds, ShapesGiveTheirBox) {
+  std::vector<TRecordedShape> shapes;
+  EXPECT_TRUE(RecordedShapesBounds(shapes).isNull());
+  TRecordedShape line;
+  line.Points = {TDrawCoordPoint::Create(10, 20), TDrawCoordPoint::Create(30, 5)};
+  shapes.push_back(line);
+  const auto round = [](TRecordedShape::TKind kind, float cx, float cy, float r, float a1, float a2) {
+    TRecordedShape c;
+    c.Kind = kind;
+    c.CX = cx;
+    c.CY = cy;
+    c.R = r;
+    c.A1 = a1;
+    c.A2 = a2;
+    return c;
+  };
+  shapes.push_back(round(TRecordedShape::skCircle, 100, 50, 10, 0, 0));
+  // A quarter arc from 0 to 90 degrees (y down) reaches right and down only.
+  shapes.push_back(round(TRecordedShape::skArc, 0, 100, 20, 0, float(std::numbers::pi / 2)));
+  const QRectF box = RecordedShapesBounds(shapes);
+  EXPECT_NEAR(box.left(), 0, 1e-4);
+  EXPECT_DOUBLE_EQ(box.top(), 5);
+  EXPECT_DOUBLE_EQ(box.right(), 110);
+  EXPECT_NEAR(box.bottom(), 120, 1e-4);
+}
+
+TEST(ExportNames, LongNamesAreCutToWhatFileSystemsTake) {
+  struct Case {
+    QString Name;
+    qsizetype WantChars;
+  };
+  const QString smile = QString::fromUcs4(U"\U0001F600");  // four bytes, two UTF-16 units
+  for (const Case& c : {Case{QString(250, u'x'), 200}, Case{QString(250, QChar(0xE9)), 100},
+                        Case{smile.repeated(60), 100}, Case{QStringLiteral("Trail 2.0"), 9}}) {
+    const QString cut = ShortenedBaseName(c.Name);
+    EXPECT_EQ(cut.size(), c.WantChars);
+    EXPECT_LE(cut.toUtf8().size(), 200);
+    EXPECT_TRUE(c.Name.startsWith(cut));
+  }
+}
+
+TEST_F(ExportWritersTest, ABikeWithAVeryLongNameIsExported) {
+  w->Bike()->BrandName = QString(250, u'B');
+  TCSVExportSettings s;
+  s.Step = 50;
+  s.Content.Include(ccLevRatio);
+  s.ColWidth = 10;
+  TExportPageOptions o;
+  o.Frames = false;
+  TExportRun run = Run();
+  EXPECT_TRUE(run.DataTables(s));
+  EXPECT_TRUE(run.Drawings(o, true));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+  ASSERT_EQ(run.Written().size(), 2);
+  for (const QString& f : run.Written()) EXPECT_LE(QFileInfo(f).fileName().toUtf8().size(), 255);
+}
+
+TEST_F(ExportWritersTest, AFullDiskKeepsTheOldFilesAndSaysSo) {
+  TCSVExportSettings s;
+  s.Step = 1;
+  s.Content.Include(ccGeometry);
+  s.Content.Include(ccLevRatio);
+  s.ColWidth = 10;
+  TExportPageOptions o;
+  o.Step = 1000;
+  o.FrameSize = QSize(320, 240);
+  o.ImageExt = QStringLiteral("png");
+  struct Case {
+    const char* What;
+    std::function<bool(TExportRun&)> Export;
+  };
+  const std::vector<Case> cases{
+      {"tables", [&](TExportRun& r) { return r.DataTables(s); }},
+      {"pictures", [&](TExportRun& r) { return r.FramePictures(o); }},
+      {"svg", [&](TExportRun& r) { return r.Drawings(o, true); }},
+      {"dxf", [&](TExportRun& r) { return r.Drawings(o, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    errors.clear();
+    TExportRun first = Run();
+    ASSERT_TRUE(c.Export(first)) << errors.join(u'\n').toStdString();
+    std::vector<QByteArray> old;
+    for (const QString& f : first.Written()) old.push_back(ReadAll(f));
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    TExportRun again = Run();
+    bool ok = true;
+    {
+      const testsupport::TFileSizeLimit full(100);
+      ok = c.Export(again);
+    }
+    EXPECT_FALSE(ok);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.last().contains(QFileInfo(first.Written().first()).fileName()))
+        << errors.last().toStdString();
+    for (size_t i = 0; i < old.size(); ++i) EXPECT_EQ(ReadAll(first.Written()[qsizetype(i)]), old[i]);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+  }
+}
+
+TEST_F(ExportWritersTest, ALinkOrPipeAtAnExportNameIsNeverWrittenThrough) {
+  TCSVExportSettings s;
+  s.Step = 50;
+  s.Content.Include(ccLevRatio);
+  s.ColWidth = 10;
+  std::vector<testsupport::TOddFile> odd = testsupport::NonRegularFiles();
+  odd.push_back({"link to a file", [](const QString& p) {
+                   return testsupport::MakeFileWith(p + ".target", "kept") && QFile::link(p + ".target", p);
+                 }});
+  for (const testsupport::TOddFile& f : odd) {
+    SCOPED_TRACE(f.what);
+    QTemporaryDir folder;
+    TExportRun run(*w, folder.path());
+    run.OnError = [this](const QString& m) { errors << m; };
+    run.AskReplace = [](const QStringList&) { return true; };
+    errors.clear();
+    const QString table = run.Target(QStringLiteral("_LeverageRatio.csv"));
+    ASSERT_TRUE(f.make(table));
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    EXPECT_FALSE(run.DataTables(s));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QFileInfo(table).fileName())) << errors[0].toStdString();
+    EXPECT_TRUE(run.Written().isEmpty());
+    // Nothing new in the folder, nothing where a link points.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    if (QFileInfo(table + ".target").isFile()) {
+      EXPECT_EQ(ReadAll(table + ".target"), "kept");
+    }
+  }
+}
+
+// The Horst-link sample's drawings at top-out and its data tables stay in the build folder, and a
+// real SVG renderer and a real DXF reader show them at the bike's size.
+TEST_F(ExportWritersTest, SamplesOpenAtTheBikesSizeInOtherPrograms) {
+  const QString horstFile = projectwindowtests::SampleBikeFiles().value(3);
+  ASSERT_TRUE(horstFile.contains(QStringLiteral("Horst"))) << horstFile.toStdString();
+  TProjectWindow* horst = projectwindowtests::OpenShownWindow(horstFile);
+  ASSERT_NE(horst, nullptr);
+  const QString samples = QStringLiteral(QUIVERT_EXPORT_SAMPLES_DIR);
+  QDir(samples).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(samples));
+  TExportRun run(*horst, samples);
+  run.OnError = [this](const QString& m) { errors << m; };
+  TExportPageOptions o;
+  o.Step = 10000;  // top-out and full travel
+  TCSVExportSettings s;
+  s.Step = 10;
+  for (int c = 0; c <= ccAntirise; ++c) s.Content.Include(TCSVExportContent(c));
+  s.ColWidth = 10;
+  ASSERT_TRUE(run.Drawings(o, true) && run.Drawings(o, false) && run.DataTables(s))
+      << errors.join(u'\n').toStdString();
+  const QString svg = run.Target(QStringLiteral("_frame_0.svg")),
+                dxf = run.Target(QStringLiteral("_frame_0.dxf"));
+  const QRectF wheels = WheelsBox(*horst->Bike(), 0);
+
+  // rsvg-convert at 25.4 dots per inch: one pixel per millimetre.
+  const QString png = samples + QStringLiteral("/rsvg_frame_0.png");
+  const auto rendered = RunTool(QStringLiteral("/usr/bin/rsvg-convert"),
+                                {QStringLiteral("--dpi-x=25.4"), QStringLiteral("--dpi-y=25.4"),
+                                 QStringLiteral("--background-color=white"), QStringLiteral("-o"), png, svg});
+  if (!rendered) {
+    ADD_FAILURE() << "rsvg-convert is not installed (librsvg2-bin; scripts/setup)";
+  } else {
+    const QImage img(png);
+    EXPECT_GE(img.width(), wheels.width() - 2);
+    EXPECT_LT(img.width(), wheels.width() * 1.3);
+    EXPECT_GT(DrawnBox(img).width(), img.width() * 9 / 10);
+  }
+
+  // ezdxf: the header's extents hold what its own measure of the lines and circles gives.
+  const char* script =
+      "import sys, ezdxf, ezdxf.bbox\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "errors = len(doc.audit().errors)\n"
+      "msp = doc.modelspace()\n"
+      "box = ezdxf.bbox.extents([e for e in msp if e.dxftype() != 'TEXT'])\n"
+      "lo, hi = doc.header['$EXTMIN'], doc.header['$EXTMAX']\n"
+      "print(errors, lo[0], lo[1], hi[0], hi[1], box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)\n";
+  const auto read =
+      RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), dxf});
+  if (!read) {
+    ADD_FAILURE() << "python3 is not installed";
+  } else {
+    const QStringList v = read->split(u' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(v.size(), 9) << read->toStdString() << " (python3-ezdxf; scripts/setup)";
+    EXPECT_EQ(v[0].toInt(), 0);
+    const QRectF header(QPointF(v[1].toDouble(), v[2].toDouble()), QPointF(v[3].toDouble(), v[4].toDouble()));
+    const QRectF drawn(QPointF(v[5].toDouble(), v[6].toDouble()), QPointF(v[7].toDouble(), v[8].toDouble()));
+    EXPECT_NEAR(header.left(), drawn.left(), 1.0);
+    EXPECT_NEAR(header.right(), drawn.right(), 1.0);
+    EXPECT_LE(header.top(), drawn.top() + 0.01);
+    EXPECT_GE(header.bottom(), drawn.bottom() - 0.01);
+    EXPECT_LE(header.left(), wheels.left() + 1.0);
+    EXPECT_GE(header.right(), wheels.right() - 1.0);
+  }
+  EXPECT_TRUE(QFileInfo::exists(run.Target(QStringLiteral("_AntiSquat.csv"))));
 }
 
 }  // namespace

@@ -188,19 +188,35 @@ TEST_F(MovieMakerTest, AnOlderMovieStaysUntilTheNewOneIsComplete) {
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("older movie");
   old.close();
+  // A converter that ends well but leaves an empty movie.
+  QTemporaryDir bin;
+  const QString fake = bin.filePath(QStringLiteral("ffmpeg"));
+  {
+    QFile f(fake);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nfor a in \"$@\"; do last=$a; done\n: > \"$last\"\nexit 0\n");
+    f.close();
+    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  enum TEnd { Aborted, NoConverter, EmptyMovie };
   const QByteArray keptPath = qgetenv("PATH");
-  for (bool converterMissing : {false, true}) {
+  for (TEnd end : {Aborted, NoConverter, EmptyMovie}) {
+    SCOPED_TRACE(int(end));
     TMovieMaker m(nullptr, name, RegBase(), QString());
-    m.OnErrorMessage = [](const QString&) {};
-    if (converterMissing) qputenv("PATH", dir.path().toLocal8Bit());
+    QStringList errors;
+    m.OnErrorMessage = [&](const QString& s) { errors << s; };
+    if (end == NoConverter) qputenv("PATH", dir.path().toLocal8Bit());
+    if (end == EmptyMovie) qputenv("PATH", bin.path().toLocal8Bit());
     m.VideoStartFrames(10, 32, 32, 2);
     m.VideoAddFrame(Frame(32, 32, 0));
-    // Aborted, or ended without a converter.
-    if (converterMissing)
-      m.VideoEndFrames(true);
-    else
+    if (end == Aborted)
       m.VideoAbortFrames(true);
+    else
+      m.VideoEndFrames(true);
     qputenv("PATH", keptPath);
+    // Only a made movie is success, and a failure is told.
+    EXPECT_EQ(m.ErrorCode(), end == Aborted ? erNone : erConvertError);
+    EXPECT_EQ(errors.size(), end == Aborted ? 0 : 1);
     QFile kept(name);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("older movie"));

@@ -1,13 +1,11 @@
 #include "foundation/whole_file_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "testsupport/file_size_limit.h"
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <optional>
 #include <vector>
 
 #include "bikemodel/frame_calculator.h"
@@ -14,6 +17,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_window_test.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/file_size_limit.h"
 
 namespace {
 
@@ -82,6 +86,42 @@ TEST_F(BikeScreenshotTest, ShotHasTheViewsSizeAndTheZoomComesBack) {
   EXPECT_FALSE(SaveBikeScreenshot(*w, dir.filePath(QStringLiteral("none/shot.jpg")), 2, error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(w->View().Viewport().Zoom, vp.Zoom);
+}
+
+TEST_F(BikeScreenshotTest, AFailedSaveKeepsTheOldFileAndNeverFollowsALink) {
+  TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  const QByteArray old = "an older screenshot";
+  const QString shot = dir.filePath(QStringLiteral("shot.png"));
+  const QString target = dir.filePath(QStringLiteral("elsewhere.png"));
+  struct Case {
+    const char* What;
+    bool Link;  // else the disk fills up part-way
+  };
+  for (const Case& c : {Case{"full disk", false}, Case{"link to a file", true}}) {
+    SCOPED_TRACE(c.What);
+    QFile::remove(shot);
+    QFile::remove(target);
+    {
+      QFile f(c.Link ? target : shot);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(old);
+    }
+    if (c.Link) {
+      ASSERT_TRUE(QFile::link(target, shot));
+    }
+    QString error;
+    {
+      std::optional<testsupport::TFileSizeLimit> full;
+      if (!c.Link) full.emplace(1000);
+      EXPECT_FALSE(SaveBikeScreenshot(*w, shot, 1, error));
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("shot.png"))) << error.toStdString();
+    QFile f(c.Link ? target : shot);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QFileInfo(shot).isSymLink(), c.Link);
+  }
 }
 
 }  // namespace
