@@ -1,5 +1,6 @@
 #include "appframe/value_grid_form.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -174,6 +175,9 @@ bool TValueGridForm::eventFilter(QObject* o, QEvent* e) {
       fLastKey = 0;
       OkClick();
     } else {
+      // The last field has no row below to move to, so the value is committed here: an OK that
+      // follows would otherwise lose it.
+      emit fGrid->Grid()->itemDelegate()->commitData(editor);
       fGrid->Grid()->CursorDown();
     }
     return true;

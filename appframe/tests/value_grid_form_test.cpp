@@ -45,8 +45,7 @@ T* Edit(TValueGridForm& f, const QString& key) {
   return e->findChild<T*>();
 }
 
-// Types Text into the editor of a field and ends the edit with Tab, which commits on every field
-// (Enter moves down and so commits on all but the last).
+// Types Text into the editor of a field and ends the edit with Tab, which commits it.
 void Type(TValueGridForm& f, const QString& key, const QString& text) {
   auto* e = Edit<QLineEdit>(f, key);
   ASSERT_NE(e, nullptr) << key.toStdString();
@@ -202,6 +201,36 @@ TEST(ValueGridForm, EnterMovesDownAndASecondEnterActsAsOK) {
   EXPECT_EQ(rowAfterFirstEnter, 1);
   EXPECT_EQ(rowAfterKeys, 2);
   EXPECT_EQ(f.Values().GetOption("b"), "25");
+}
+
+TEST(ValueGridForm, EnterCommitsTheTypedValueOnEveryField) {
+  // The last field has no row below it, the first one has.
+  for (const char* field : {"c", "a"}) {
+    SCOPED_TRACE(field);
+    TValueGridForm f;
+    f.ProcessDescr(QString(), "[A:F(1)][B:F(2)][C:F(3)]", QString(), nullptr, QString());
+    QStringList changes;
+    TModalDriver driver({[&](QWidget*) {
+      auto* e = Edit<QLineEdit>(f, field);
+      ASSERT_NE(e, nullptr);
+      e->selectAll();
+      QTest::keyClicks(e, "7");
+      QTest::keyClick(e, Qt::Key_Return);
+      // The commit is told to the caller before any OK.
+      QElapsedTimer clock;
+      clock.start();
+      while (changes.isEmpty() && clock.elapsed() < 5000) QCoreApplication::processEvents();
+      EXPECT_EQ(Cell(f, field), "7");
+      ClickLater(&f, "bOk");
+    }});
+    EXPECT_EQ(f.Execute([&](TValueGridForm&, const QString& key, const QString&, const QString& n) {
+      changes << key + '>' + n;
+    }),
+              1);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(changes, QStringList{QString(field) + ">7"});
+    EXPECT_EQ(f.Values().GetOption(field), "7");
+  }
 }
 
 TEST(ValueGridForm, AFieldChangeReachesTheCallerWhoMayRefillTheGrid) {
