@@ -412,6 +412,11 @@ void TNewSettingsForm::bOKClick() {
                                                                    : NextOnPictureRoute(page, error);
   ShowCheckError(error);
   if (closed) return;
+  if (!error.isEmpty() && Page() == pgParams) {
+    // The page stays as typed; the page-entry step would refill it from the stored values.
+    fParams->FocusFailedField();
+    return;
+  }
   PageControl1Change();
 }
 

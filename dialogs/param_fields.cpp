@@ -134,7 +134,7 @@ std::span<const TParamCheck> ParamChecks() {
   return kChecks;
 }
 
-QString CheckParamFields(const std::function<TParamFieldState(TParamField)>& State) {
+QString CheckParamFields(const std::function<TParamFieldState(TParamField)>& State, TParamField* Failed) {
   for (const TParamCheck& c : kChecks) {
     const TParamFieldState s = State(c.Field);
     if (!s.Open) continue;
@@ -161,6 +161,7 @@ QString CheckParamFields(const std::function<TParamFieldState(TParamField)>& Sta
     if (mayBeEmpty && blank) continue;
     const double min = c.Field == pfWB ? State(pfChainstay).Value + 100 : c.Min;
     if (!s.Empty && s.Value >= min - 1e-5 && s.Value <= c.Max + 1e-5) continue;
+    if (Failed) *Failed = c.Field;
     return QStringLiteral(" %1 - %2 ... %3\r")
         .arg(GetLanguageHandler()->GetString(QString::fromLatin1(c.Key)), QString::number(min, 'f', 1),
              QString::number(c.Max, 'f', 1));

@@ -77,8 +77,10 @@ struct TParamFieldState {
   bool Empty = false;  // trimmed text empty
   double Value = 0.0;  // mm or degrees; 0 for an empty text
 };
-// The error text of the first field that fails (" <label> - min ... max\r"), empty when all pass.
-QString CheckParamFields(const std::function<TParamFieldState(TParamField)>& State);
+// The error text of the first field that fails (" <label> - min ... max\r"), empty when all pass;
+// Failed, when given, receives that field.
+QString CheckParamFields(const std::function<TParamFieldState(TParamField)>& State,
+                         TParamField* Failed = nullptr);
 
 // Fields emptied when F changed, and whether the page then asks for a refresh.
 struct TParamLink {

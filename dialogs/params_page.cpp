@@ -326,7 +326,7 @@ void TParamsPage::FillParamsPage() {
 
 bool TParamsPage::ReadParamsPage(bool Check, QString& Error) {
   if (Check) {
-    Error = CheckParamFields([this](TParamField f) { return FieldState(f); });
+    Error = CheckParamFields([this](TParamField f) { return FieldState(f); }, &fFailedField);
     if (!Error.isEmpty()) return false;
   }
   TTemplateParams& p = BikeParams;
@@ -355,6 +355,7 @@ void TParamsPage::RefreshGeometry() {
   QString error;
   if (!ReadParamsPage(true, error)) {
     if (!error.isEmpty()) ShowInfoDlg(DlgErrorText(error));
+    FocusFailedField();
     return;
   }
   if (!fHelper) return;
@@ -367,6 +368,12 @@ void TParamsPage::RefreshGeometry() {
   BikeParams.FrameShape = shape;
   BikeParams.Edit.CreateNewFramePolygons = newFrame;
   FillParamsPage();
+}
+
+void TParamsPage::FocusFailedField() {
+  QWidget* field = Control(fFailedField);
+  field->setFocus(Qt::OtherFocusReason);
+  if (TInchEdit* e = Edit(fFailedField)) e->selectAll();
 }
 
 void TParamsPage::PageEntry() {

@@ -43,6 +43,9 @@ class TParamsPage : public QWidget {
   void FillParamsPage();
   // Reads the open fields into BikeParams; with Check first tests them and fills Error.
   bool ReadParamsPage(bool Check, QString& Error);
+  // Puts the cursor into the field the last failed check named, its text selected; the fields keep
+  // what the user typed.
+  void FocusFailedField();
   // Reads and checks the page, brings the record onto the trial bike and back, and fills the page.
   void RefreshGeometry();
   // Run whenever the wizard turns to this page.
@@ -84,4 +87,5 @@ class TParamsPage : public QWidget {
   QLabel* lbRefreshNote;
   QLabel* lbChangedNote;
   std::unique_ptr<TFrameCalculator> fHelper;
+  TParamField fFailedField = pfRTravel;
 };

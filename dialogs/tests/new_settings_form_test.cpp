@@ -126,24 +126,43 @@ TEST_F(WizardTest, TheTemplateRouteWalksToTheTitlesAndBack) {
   EXPECT_TRUE(form->Modelname.startsWith("SuperCool "));
 }
 
-TEST_F(WizardTest, AParameterOutOfRangeKeepsThePage) {
-  Show();
-  form->rbTemplate->setChecked(true);
-  Next();
-  Next();
-  if (Page() == TNewSettingsForm::pgSubType) Next();
-  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
-  const int history = static_cast<int>(form->lastPages.size());
-  Edit(pfHeadAngle)->SetValue(20);
-  int messages = 0;
-  testsupport::TModalDriver driver({[&](QWidget* modal) {
-    ++messages;
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
-  Next();
-  EXPECT_EQ(Page(), TNewSettingsForm::pgParams);
-  EXPECT_EQ(messages, 1);
-  EXPECT_EQ(form->lastPages.size(), history);
+TEST_F(WizardTest, AParameterOutOfRangeKeepsThePageAsTyped) {
+  struct Case {
+    double headAngle;
+    double chainstay;
+    TParamField named;  // the field the message names
+  };
+  const Case cases[] = {
+      {20, 455, pfHeadAngle},
+      {68, 50, pfChainstay},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    form = std::make_unique<TNewSettingsForm>();
+    form->Today = QDate(2026, 6, 1);
+    Show();
+    form->rbTemplate->setChecked(true);
+    Next();
+    Next();
+    if (Page() == TNewSettingsForm::pgSubType) Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+    const int history = static_cast<int>(form->lastPages.size());
+    Edit(pfHeadAngle)->SetValue(c.headAngle);
+    Edit(pfChainstay)->SetValue(c.chainstay);
+    int messages = 0;
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      ++messages;
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    Next();
+    EXPECT_EQ(Page(), TNewSettingsForm::pgParams);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(form->lastPages.size(), history);
+    EXPECT_DOUBLE_EQ(Edit(pfHeadAngle)->Value(), c.headAngle);
+    EXPECT_DOUBLE_EQ(Edit(pfChainstay)->Value(), c.chainstay);
+    EXPECT_EQ(form->focusWidget(), Edit(c.named));
+    EXPECT_EQ(Edit(c.named)->selectedText(), Edit(c.named)->text());
+  }
 }
 
 TEST_F(WizardTest, ThePasteButtonFollowsTheClipboard) {

@@ -68,6 +68,13 @@ TEST(ParamFieldsTest, RangesAndEmptyFields) {
     for (TParamField f : c.Cleared) page.Values.erase(f);
     EXPECT_EQ(CheckParamFields(page), c.Error) << c.Name;
   }
+  // The field the message names is handed back, so that the page can put the cursor there.
+  TPage two = ValidPage();
+  two.Values[pfFTravel] = 5;
+  two.Values[pfForkA2C] = 40;
+  TParamField failed = pfRTravel;
+  CheckParamFields(two, &failed);
+  EXPECT_EQ(failed, pfFTravel);
   TPage closed = ValidPage();
   closed.Values[pfShockLength] = 0;
   closed.Closed[pfShockLength] = true;
