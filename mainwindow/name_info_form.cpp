@@ -45,37 +45,41 @@ TNameInfoForm1::TNameInfoForm1(QWidget* parent) : TBaseForm(parent) {
   auto* top = new QVBoxLayout(this);
   QWidget* p1 = Panel(this, "Panel1");
   auto* grid = new QGridLayout(p1);
-  auto* heading = new QLabel(Tr("NamesTitle", "Please enter your name and e-mail address"), p1);
-  heading->setObjectName(QStringLiteral("Label1"));
-  QFont bold = heading->font();
+  Label1 = new QLabel(p1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont bold = Label1->font();
   bold.setBold(true);
-  heading->setFont(bold);
+  Label1->setFont(bold);
   Edit1 = new QLineEdit(p1);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit2 = new QLineEdit(p1);
   Edit2->setObjectName(QStringLiteral("Edit2"));
-  auto* info = new QLabel(Tr("NameInfo1", "They are sent with your requests to the web bike library."), p1);
-  info->setObjectName(QStringLiteral("Label5"));
-  info->setWordWrap(true);
-  grid->addWidget(heading, 0, 0, 1, 2);
-  grid->addWidget(new QLabel(Tr("Name", "Name"), p1), 1, 0);
+  Label5 = new QLabel(p1);
+  Label5->setObjectName(QStringLiteral("Label5"));
+  Label5->setWordWrap(true);
+  Label2 = new QLabel(p1);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label3 = new QLabel(p1);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  grid->addWidget(Label1, 0, 0, 1, 2);
+  grid->addWidget(Label2, 1, 0);
   grid->addWidget(Edit1, 1, 1);
-  grid->addWidget(new QLabel(Tr("email", "e-mail"), p1), 2, 0);
+  grid->addWidget(Label3, 2, 0);
   grid->addWidget(Edit2, 2, 1);
-  grid->addWidget(info, 3, 0, 1, 2);
+  grid->addWidget(Label5, 3, 0, 1, 2);
   QWidget* p2 = Panel(this, "Panel2");
   auto* row = new QHBoxLayout(p2);
-  QPushButton* ok = Button(p2, "bOK", Tr("OK", "OK"));
-  QPushButton* cancel = Button(p2, "bCancel", Tr("Cancel", "Cancel"));
-  ok->setDefault(true);
+  bOK = Button(p2, "bOK", QString());
+  bCancel = Button(p2, "bCancel", QString());
+  bOK->setDefault(true);
   row->addStretch(1);
-  row->addWidget(ok);
-  row->addWidget(cancel);
+  row->addWidget(bOK);
+  row->addWidget(bCancel);
   top->addWidget(p1, 1);
   top->addWidget(p2);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  setWindowTitle(Tr("AuthCap", "Your name"));
+  connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  SetTexts();
   resize(492, 289);
 }
 
@@ -83,7 +87,18 @@ bool TNameInfoForm1::NeedToShow() const {
   return !shownonce || GetUserNameStr(true, false).trimmed().isEmpty() || !IsValidEMail(GetUserEMailStr());
 }
 
+void TNameInfoForm1::SetTexts() {
+  setWindowTitle(Tr("AuthCap", "Your name"));
+  Label1->setText(Tr("NamesTitle", "Please enter your name and e-mail address"));
+  Label2->setText(Tr("Name", "Name"));
+  Label3->setText(Tr("email", "e-mail"));
+  Label5->setText(Tr("NameInfo1", "They are sent with your requests to the web bike library."));
+  bOK->setText(Tr("OK", "OK"));
+  bCancel->setText(Tr("Cancel", "Cancel"));
+}
+
 void TNameInfoForm1::showEvent(QShowEvent* e) {
+  SetTexts();
   Edit1->setText(GetUserNameStr(true, false));
   Edit2->setText(GetUserEMailStr());
   TBaseForm::showEvent(e);

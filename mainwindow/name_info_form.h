@@ -8,6 +8,7 @@
 
 #include "appframe/base_form.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -27,6 +28,15 @@ class TNameInfoForm1 : public TBaseForm {
   void done(int r) override;
 
  private:
+  // Captions in the current language; run at each showing.
+  void SetTexts();
+
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label5 = nullptr;
+  QPushButton* bOK = nullptr;
+  QPushButton* bCancel = nullptr;
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;
   bool shownonce = false;

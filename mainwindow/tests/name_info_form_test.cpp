@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "foundation/settings_store.h"
+#include "mainwindow/tests/translated_language.h"
 
 namespace {
 
@@ -70,6 +72,23 @@ TEST_F(NameInfoFormTest, RefusesBadEntriesAndStoresOnEveryClose) {
   EXPECT_FALSE(form.NeedToShow());
   SettingsIni().WriteString("Authorize", "email", "broken");
   EXPECT_TRUE(form.NeedToShow()) << "a stored e-mail that is no longer valid asks again";
+}
+
+TEST_F(NameInfoFormTest, ALanguageChangeReachesTheCaptionsAtTheNextShowing) {
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Your name");
+  form.hide();
+  {
+    mainwindowtests::TTranslatedLanguage language("[Online]\r\nAuthCap=Ihr Name\r\nemail=E-Post\r\n");
+    ASSERT_TRUE(language.Loaded());
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Ihr Name");
+    EXPECT_EQ(form.findChild<QLabel*>("Label3")->text(), "E-Post");
+    form.hide();
+  }
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Your name");
+  form.hide();
 }
 
 }  // namespace
