@@ -24,6 +24,7 @@
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
+#include "dialogs/click_actions.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/drivetrain_lists.h"
 #include "dialogs/params_page.h"
@@ -103,6 +104,7 @@ TNewSettingsForm::TNewSettingsForm(QWidget* parent) : TBaseForm(parent) {
   imgSubtype->setFixedSize(kPreviewSize);
   connect(lbSubType, &QListWidget::currentRowChanged, this, [this] { lbSubTypeClick(); });
   connect(lbSubType, &QListWidget::itemDoubleClicked, this, [this] { bOKClick(); });
+  TClickActions::Install(imgSubtype, nullptr, [this] { bOKClick(); });
   sv->addSpacing(12);
   sv->addWidget(imgSubtype);
   fParams = new TParamsPage(PageControl1);
@@ -163,10 +165,21 @@ void TNewSettingsForm::BuildMethodPage() {
   rbPic->setChecked(true);
   rbTemplate = new QRadioButton(page);
   rbTemplate->setObjectName(QStringLiteral("rbTemplate"));
-  for (auto [rb, picture, key] :
-       {std::tuple{rbPic, "bikepic.jpg", "OpenSidePic"}, std::tuple{rbTemplate, "bike", "UseTemplate"}}) {
+  for (auto [rb, picture, key, name] : {std::tuple{rbPic, "bikepic.jpg", "OpenSidePic", "Image1"},
+                                        std::tuple{rbTemplate, "bike", "UseTemplate", "Image2"}}) {
     auto* column = new QVBoxLayout;
     auto* image = new QLabel(page);
+    image->setObjectName(QString::fromLatin1(name));
+    // A click on the picture chooses its method; a double-click on the picture or the button (its
+    // label is the button's text) goes on as Next does.
+    QRadioButton* method = rb;
+    auto choose = [method] { method->setChecked(true); };
+    auto chooseAndNext = [this, method] {
+      method->setChecked(true);
+      bOKClick();
+    };
+    TClickActions::Install(image, choose, chooseAndNext);
+    TClickActions::Install(rb, nullptr, chooseAndNext);
     const QImage img = GetLibPicture(QString::fromLatin1(picture));
     if (!img.isNull()) image->setPixmap(QPixmap::fromImage(img.scaledToWidth(80, Qt::SmoothTransformation)));
     image->setFixedWidth(80);
@@ -197,6 +210,7 @@ void TNewSettingsForm::BuildListPages() {
   fv->addWidget(imgFrameType);
   connect(lbFrameType, &QListWidget::currentRowChanged, this, [this] { lbFrameTypeClick(); });
   connect(lbFrameType, &QListWidget::itemDoubleClicked, this, [this] { bOKClick(); });
+  TClickActions::Install(imgFrameType, nullptr, [this] { bOKClick(); });
 
   QWidget* poly = AddPage(kPages[pgPolyType].Control);
   auto* pv = new QVBoxLayout(poly);

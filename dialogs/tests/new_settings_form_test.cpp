@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 #include <cmath>
 
@@ -163,6 +164,41 @@ TEST_F(WizardTest, AParameterOutOfRangeKeepsThePageAsTyped) {
     EXPECT_EQ(form->focusWidget(), Edit(c.named));
     EXPECT_EQ(Edit(c.named)->selectedText(), Edit(c.named)->text());
   }
+}
+
+TEST_F(WizardTest, AClickOnAMethodPictureChoosesItAndADoubleClickGoesOn) {
+  Show();
+  auto* image1 = form->findChild<QLabel*>("Image1");
+  auto* image2 = form->findChild<QLabel*>("Image2");
+  ASSERT_TRUE(image1 && image2);
+  QTest::mouseClick(image2, Qt::LeftButton);
+  EXPECT_TRUE(form->rbTemplate->isChecked());
+  EXPECT_EQ(Page(), TNewSettingsForm::pgMethod);
+  QTest::mouseClick(image1, Qt::LeftButton);
+  EXPECT_TRUE(form->rbPic->isChecked());
+  EXPECT_EQ(Page(), TNewSettingsForm::pgMethod);
+  // A double-click on the template picture or its button acts as Next.
+  for (QWidget* w : {static_cast<QWidget*>(image2), static_cast<QWidget*>(form->rbTemplate)}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    form->rbPic->setChecked(true);
+    Show();
+    QTest::mouseDClick(w, Qt::LeftButton);
+    EXPECT_TRUE(form->rbTemplate->isChecked());
+    EXPECT_EQ(Page(), TNewSettingsForm::pgFrameType);
+  }
+  // The previews of the frame type and the subtype act as Next too.
+  form->lbFrameType->setCurrentRow(LinkModeListPos(3));
+  QTest::mouseDClick(form->imgFrameType, Qt::LeftButton);
+  EXPECT_EQ(Page(), TemplateCount(3) >= 2 ? TNewSettingsForm::pgSubType : TNewSettingsForm::pgParams);
+  if (Page() == TNewSettingsForm::pgSubType) {
+    QTest::mouseDClick(form->imgSubtype, Qt::LeftButton);
+    EXPECT_EQ(Page(), TNewSettingsForm::pgParams);
+  }
+  // On the picture route the double-click closes the wizard as Next does.
+  Show();
+  QTest::mouseDClick(image1, Qt::LeftButton);
+  EXPECT_TRUE(form->rbPic->isChecked());
+  EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
 TEST_F(WizardTest, ThePasteButtonFollowsTheClipboard) {
