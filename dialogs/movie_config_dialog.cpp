@@ -19,6 +19,7 @@
 
 #include "appframe/labeled_trackbar.h"
 #include "appframe/message_dialogs.h"
+#include "dialogs/drop_down_combo_box.h"
 #include "dialogs/movie_maker.h"
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
@@ -69,7 +70,8 @@ TMovieConfigDialog1::TMovieConfigDialog1(QWidget* parent) : TBaseForm(parent) {
   grid->addWidget(fFormat2, 1, 2);
   grid->addWidget(new QLabel(Tr(QStringLiteral("lbBitRate"), QStringLiteral("Quality (kBits/sec)")), this), 2,
                   0);
-  fBitrate = new QComboBox(this);
+  auto* bitrate = new TDropDownComboBox(this);
+  fBitrate = bitrate;
   fBitrate->setObjectName(QStringLiteral("cbBitrate"));
   fBitrate->setEditable(true);
   for (const char* p : {"Good1 (4096)", "Good2 (1024)", "Internet1 (512)", "Internet2 (128)"})
@@ -120,6 +122,11 @@ TMovieConfigDialog1::TMovieConfigDialog1(QWidget* parent) : TBaseForm(parent) {
     Refresh();
   });
   connect(fBitrate, &QComboBox::activated, this, [this](int i) { PresetChosen(i); });
+  // The dropped-down list shows the presets only; closed, the current value is its first entry.
+  bitrate->OnDropDown = [this] { SetValueEntry(QString()); };
+  bitrate->OnCloseUp = [this] {
+    if (!fBitrate->currentText().isEmpty()) SetValueEntry(fBitrate->currentText());
+  };
   connect(fBitrate->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { BitRateTyped(t); });
   fBitRateBar->OnChange = [this] { BitRateTracked(); };
   connect(view, &QLabel::linkActivated, this, [this] {
@@ -167,11 +174,28 @@ void TMovieConfigDialog1::BitRateTracked() {
   fBitrate->setEditText(QString::number(snapped));
 }
 
+void TMovieConfigDialog1::SetValueEntry(const QString& Value) {
+  const QSignalBlocker quiet(fBitrate);
+  const QString text = fBitrate->currentText();
+  const bool extra = fBitrate->count() > fPresets.size();
+  if (Value.isEmpty()) {
+    if (!extra) return;
+    fBitrate->removeItem(0);
+    fBitrate->setCurrentIndex(-1);
+  } else if (extra) {
+    fBitrate->setItemText(0, Value);
+  } else {
+    fBitrate->insertItem(0, Value);
+  }
+  if (!Value.isEmpty()) fBitrate->setCurrentIndex(0);
+  fBitrate->setEditText(Value.isEmpty() ? text : Value);
+}
+
 void TMovieConfigDialog1::PresetChosen(int index) {
   const int v = PresetNumber(fBitrate->itemText(index));
   if (v <= 0) return;
   fRefreshing = true;
-  fBitrate->setEditText(QString::number(v));
+  SetValueEntry(QString::number(v));
   fBitRateBar->SetPosition(v);
   fRefreshing = false;
 }

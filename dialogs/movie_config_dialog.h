@@ -30,6 +30,9 @@ class TMovieConfigDialog1 : public TBaseForm {
   void Refresh();
   void BitRateTracked();
   void PresetChosen(int index);
+  // Value as the list's first entry before the presets, inserted or replaced; empty takes the entry
+  // out. The text stays as it is for an empty Value.
+  void SetValueEntry(const QString& Value);
   void BitRateTyped(const QString& text);
 
   TMovieMaker* fMM = nullptr;

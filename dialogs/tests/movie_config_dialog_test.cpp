@@ -69,4 +69,44 @@ TEST_F(MovieConfigDialogTest, PresetGoesIntoTextAndBarAndOKTakesIt) {
   EXPECT_EQ(mm.MovieFormat(), ftMP4);
 }
 
+TEST_F(MovieConfigDialogTest, TheChosenValueIsTheFirstEntryAndLeavesTheDroppedDownList) {
+  Find<QListWidget>("lbFormat1")->setCurrentRow(ftMP4);
+  auto* combo = Find<QComboBox>("cbBitrate");
+  ASSERT_TRUE(combo);
+  const int presets = combo->count();
+  auto items = [combo] {
+    QStringList l;
+    for (int i = 0; i < combo->count(); ++i) l << combo->itemText(i);
+    return l;
+  };
+  const QStringList onlyPresets = items();
+  // Two choices in a row: the first inserts the entry, the second replaces it.
+  for (const char* preset : {"(1024)", "(512)"}) {
+    SCOPED_TRACE(preset);
+    const int i = combo->findText(QString::fromLatin1(preset), Qt::MatchContains);
+    ASSERT_GE(i, 0);
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+    const QString value = QString::fromLatin1(preset).mid(1).chopped(1);
+    EXPECT_EQ(combo->count(), presets + 1);
+    EXPECT_EQ(combo->itemText(0), value);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->currentText(), value);
+    EXPECT_NEAR(Find<TLabeledTrackbar>("ltbBitRate")->Position(), value.toDouble(), 0.5);
+  }
+  combo->showPopup();
+  EXPECT_EQ(items(), onlyPresets);
+  EXPECT_EQ(combo->currentText(), "512");
+  combo->hidePopup();
+  EXPECT_EQ(items(), QStringList{"512"} + onlyPresets);
+  // A typed value comes back as the first entry when the list closes up.
+  combo->showPopup();
+  combo->setEditText("2000");
+  combo->hidePopup();
+  EXPECT_EQ(combo->itemText(0), "2000");
+  EXPECT_EQ(combo->count(), presets + 1);
+  QTest::mouseClick(Find<QPushButton>("bOK"), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
 }  // namespace
