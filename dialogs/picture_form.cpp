@@ -31,9 +31,11 @@
 #include "foundation/exceptions.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/logger.h"
 #include "foundation/pt_index.h"
 #include "geometry/tolerance.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/renderer_factory.h"
 
 namespace {
 
@@ -44,12 +46,6 @@ constexpr TColor32 kRed = 0xFF0000FF;
 
 int Rounded(double x) {
   return static_cast<int>(RoundEven(x));
-}
-
-// The canvas of the picture form for the chosen render mode. Every mode draws on the raster
-// back-end until the others can draw into a form of their own; callers see only TDrawing.
-std::unique_ptr<TDrawing> CreatePictureDrawing(TBikeViewHost& Host) {
-  return std::make_unique<TDrawingGR32>(Host.Picture(), &Host);
 }
 
 // The clipboard's picture, its encoded form decoded within the picture limits; null when there is
@@ -160,16 +156,7 @@ int TPictureForm::ShowModal() {
 }
 
 void TPictureForm::FormShow() {
-  if (!DRW) {
-    DRW = CreatePictureDrawing(*pnDrawing);
-    DRW->BGColor = 0xFFFFFF;
-    pnDrawing->SetCanvas(DRW.get());
-    DRW->SetupMouseEvents([this](const TDrawingMouse& m) { DrawingMouseDown(m); },
-                          [this](const TDrawingMouse& m) { ImageMouseUp(m); },
-                          [this](const TDrawingMouse& m) { DrawingMouseMove(m); },
-                          [this](const TDrawingMouse& m) { return FormMouseWheel(m); },
-                          [this] { DrawingDblClick(); }, [this](TDrawingKey& k) { FormKeyDown(k); }, nullptr);
-  }
+  if (!DRW) CreateRenderer();
   setWindowTitle(DlgText(QStringLiteral("NewBike")));
   sbZoomIn->setText(DlgText(QStringLiteral("ZoomIn2")));
   sbZoomOut->setText(DlgText(QStringLiteral("ZoomOut2")));
@@ -186,6 +173,34 @@ void TPictureForm::FormShow() {
   Bike.reset();
   ArmTimer();
   DrawDefaultDelayed();
+}
+
+void TPictureForm::CreateRenderer() {
+  // The back-end of the render-mode setting, with the project window's guards and fallback.
+  TRendererGuard::THost host;
+  host.BikeHost = pnDrawing;
+  host.MakeRaster = [this] { return std::make_unique<TDrawingGR32>(pnDrawing->Picture(), pnDrawing); };
+  host.TakeCanvas = [this](std::unique_ptr<TDrawing> Canvas) {
+    // The picture belongs to the canvas that goes.
+    if (DRW && HImage != 0) DRW->DeleteImage(HImage);
+    HImage = 0;
+    fNewPicture = Image != nullptr;
+    DRW = std::move(Canvas);
+    DRW->BGColor = 0xFFFFFF;
+    pnDrawing->SetCanvas(DRW.get());
+    DRW->SetupMouseEvents([this](const TDrawingMouse& m) { DrawingMouseDown(m); },
+                          [this](const TDrawingMouse& m) { ImageMouseUp(m); },
+                          [this](const TDrawingMouse& m) { DrawingMouseMove(m); },
+                          [this](const TDrawingMouse& m) { return FormMouseWheel(m); },
+                          [this] { DrawingDblClick(); }, [this](TDrawingKey& k) { FormKeyDown(k); }, nullptr);
+  };
+  host.Redraw = [this] { DrawDefaultDelayed(); };
+  host.AddDelayedAction = [this](const QString& Name, std::function<void()> Proc, int DelayMs) {
+    AddIdleTask(Name, std::move(Proc), false, DelayMs);
+  };
+  host.ShowWarning = [](const QString& Text) { ShowWarningDlg(Text); };
+  fRenderer = std::make_unique<TRendererGuard>(host, MakeRendererParts());
+  host.TakeCanvas(fRenderer->CreateRenderer());
 }
 
 void TPictureForm::FormActivate() {
@@ -599,7 +614,18 @@ void TPictureForm::DrawPicture(bool Full) {
   if (!DRW) return;
   const int w = std::max(pnDrawing->width(), 1);
   const int h = std::max(pnDrawing->height(), 1);
-  if (pnDrawing->Picture()->size() != QSize(w, h)) DRW->Resize(w, h);
+  if (Full && !fRenderer->FrameMayDraw(*DRW)) return;
+  try {
+    DrawPictureOn(w, h, Full);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("picture form drawing"));
+    if (Full) fRenderer->FrameFailed(*DRW);
+  }
+  if (Full) fRenderer->FrameEnded(*DRW);
+}
+
+void TPictureForm::DrawPictureOn(int w, int h, bool Full) {
+  if (Full || pnDrawing->Picture()->size() != QSize(w, h)) DRW->Resize(w, h);
   if (Full) DRW->BeginDrawing(true, nullptr);
   if (Image && fNewPicture) {
     fNewPicture = false;

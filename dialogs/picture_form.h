@@ -24,6 +24,7 @@ class QScrollBar;
 class QToolButton;
 class TBikeViewHost;
 class TDrawing;
+class TRendererGuard;
 class TElemPoly;
 class TFrameCalculator;
 class TNewSettingsForm;
@@ -133,12 +134,17 @@ class TPictureForm : public TBaseForm {
   void DrawDefaultDelayed();
   void SetPrompt(const QString& Text);
   void ArmTimer();
+  // The canvas of the render-mode setting; a failed OpenGL or Skia set-up or frame falls back to raster.
+  void CreateRenderer();
+  // One pass of DrawPicture on a w x h canvas.
+  void DrawPictureOn(int w, int h, bool Full);
 
   TNewSettingsForm& fWizard;
   TWizardPageAsker fWizardAsker;
   TPageAsker* fAsker;
   QTimer Timer1;
   TBikeViewHost* pnDrawing;
+  std::unique_ptr<TRendererGuard> fRenderer;
   std::unique_ptr<TDrawing> DRW;
   unsigned HImage = 0;
   bool fNewPicture = false;
