@@ -119,8 +119,10 @@ TRegistry::TRegistry(const QString& fileName) {
 }
 
 TRegistry::~TRegistry() {
-  // What this object changed is written now, checked; QSettings' own last write is not.
-  if (fChanged) CheckedSync(false);
+  // What this object changed is written now, checked; QSettings' own last write is not. After the
+  // application object is gone (a store that lives until the process ends), Qt cannot open the
+  // second settings object the check reads through: QSettings' own write at its end must do.
+  if (fChanged && QCoreApplication::instance()) CheckedSync(false);
 }
 
 QString TRegistry::DefaultFileName() {
