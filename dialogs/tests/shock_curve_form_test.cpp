@@ -285,7 +285,7 @@ TEST_F(ShockCurveFormTest, ValuesNoShockCanHaveAreRefusedWithTheReason) {
     const char* text;
     const char* reason;
   } cases[] = {
-      {"0;0\n3e9;0\n", "3e+09 mm"},
+      {"0;0\n3e9;10\n", "3e+09 mm"},
       {"3e9;0\n3e9;100\n10;5\n", "3e+09 mm"},
       {"0;0\n10;2e9\n", "2e+09 N"},
       {"600;0\n700;100\n", "starts at 600 mm"},

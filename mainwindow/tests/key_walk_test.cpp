@@ -54,7 +54,8 @@ bool LooksLikeKey(const QString& Text) {
 
 // Names of bikes and of the program that are written joined on purpose.
 bool IsAName(const QString& Text) {
-  static const QStringList names = {QStringLiteral("MegaBike"), QStringLiteral("SuperCool")};
+  static const QStringList names = {QStringLiteral("MegaBike"), QStringLiteral("SuperCool"),
+                                         QStringLiteral("MacPherson")};
   for (const QString& n : names)
     if (Text.contains(n)) return true;
   return false;
@@ -98,6 +99,11 @@ class KeyWalkTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { CloseBitmapLib(); }
   void SetUp() override {
+    // Offscreen windows have no OpenGL: the bike windows draw on the raster back-end.
+    fOldRender = GlobalSettings().RenderMode;
+    fOldRenderSetting = GlobalSettings().RenderModeSetting;
+    GlobalSettings().RenderMode = rmGR32;
+    GlobalSettings().RenderModeSetting = rmGR32;
     ASSERT_TRUE(InitLanguage("eng"));
     ASSERT_TRUE(GetLanguageHandler()->HasString("TooManyOpenWindows", true))
         << "lng/lang.eng not beside the test";
@@ -105,6 +111,8 @@ class KeyWalkTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    GlobalSettings().RenderMode = fOldRender;
+    GlobalSettings().RenderModeSetting = fOldRenderSetting;
     const QStringList missing = TLanguageHandler::MissingKeys();
     EXPECT_TRUE(missing.isEmpty()) << "Keys without an English text in data/lng/lang.eng: "
                                    << missing.join(", ").toStdString();
@@ -128,6 +136,8 @@ class KeyWalkTest : public ::testing::Test {
   }
 
   QStringList fKeys;
+  decltype(GlobalSettings().RenderMode) fOldRender{};
+  decltype(GlobalSettings().RenderModeSetting) fOldRenderSetting{};
 };
 
 TEST_F(KeyWalkTest, EveryPageOfTheNewBikeWizardAndThePictureFormIsInWords) {
