@@ -115,10 +115,15 @@ void TProjectWindow::BuildForm() {
   topLayout->addWidget(fRefPoint);
   topLayout->addWidget(BuildViewTools(top));
   topLayout->addWidget(fCoords);
-  topLayout->addWidget(BuildCogStrip(top));
+  QWidget* cogs = BuildCogStrip(top);
+  topLayout->addWidget(cogs);
   topLayout->addWidget(fErrorLabel);
   topLayout->addStretch();
   topLayout->addWidget(fInfo);
+  // The cog strip and the info text give up room when the window is narrow, rather than make the
+  // window wider than a smaller screen.
+  fInfo->setMinimumWidth(1);
+  cogs->setMinimumWidth(1);
 
   fSplitter = new TLimitedSplitter(Qt::Horizontal, this);
   fSplitter->setObjectName(QStringLiteral("splitterLeft"));

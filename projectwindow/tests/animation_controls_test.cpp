@@ -179,6 +179,7 @@ TEST_F(AnimationControlsTest, TheBarSeeksWhileTheLeftButtonIsDownInsideIt) {
   QCoreApplication::sendEvent(bar, &hover);
   QTest::mousePress(bar, Qt::RightButton, {}, QPoint(10, 4));
   EXPECT_EQ(host.Seeks.size(), 3u);
+  QTest::mouseRelease(bar, Qt::RightButton, {}, QPoint(10, 4));  // no button stays down afterwards
 }
 
 }  // namespace

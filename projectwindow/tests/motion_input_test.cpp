@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
 #include <QProgressDialog>
@@ -24,7 +25,7 @@ using testsupport::TModalDriver;
 
 class MotionInputTest : public projectwindowtests::SampleWindowTest {
  protected:
-  // Opens fn and answers the one message box; its texts.
+  // Opens fn, waits for its read on the worker to end and answers the one message box; its texts.
   QString Open(const QString& fn) {
     QString message;
     TModalDriver driver({[&](QWidget* box) {
@@ -32,7 +33,7 @@ class MotionInputTest : public projectwindowtests::SampleWindowTest {
       qobject_cast<QDialog*>(box)->done(0);
     }});
     w->OpenBYB(fn, true);
-    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->MotionRead() == nullptr && driver.Done(); }, 10000));
     return message;
   }
   QString Write(const QString& name, const QByteArray& bytes) {
@@ -93,7 +94,8 @@ TEST_F(MotionInputTest, AFileIsReadOffTheWindowsThreadWithProgress) {
     w->OpenBYB(fifo, true);  // returns while the worker waits for the pipe's writer
     ASSERT_NE(w->MotionRead(), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(w->MotionRead()->Progress() && w->MotionRead()->Progress()->isVisible(), 10000);
-    if (cancel) w->MotionRead()->Progress()->cancel();
+    // The user's Cancel: the progress window's button.
+    if (cancel) w->MotionRead()->Progress()->findChild<QAbstractButton*>()->click();
     const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY);
     ASSERT_GE(fd, 0);
     const char rows[] = "t;rear;front\n0;10;20\n";

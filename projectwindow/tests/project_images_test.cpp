@@ -173,6 +173,7 @@ TEST_F(ProjectImagesTest, TheMenuButtonAndTheRightClickPressTheImagesToolAndOpen
   EXPECT_TRUE(projectwindowtests::WaitUntil(menuUp));
   EXPECT_EQ(fWnd->ModeButton(), bImages);
   closeMenu();
+  QTest::mouseRelease(tool, Qt::LeftButton);  // no button stays down for the tests that follow
   fWnd->SetModeButton(bPan);
 }
 

@@ -433,7 +433,14 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
     for (QToolButton* b : bar->findChildren<QToolButton*>()) {
       // The animation's "+" and "-" are their own short captions.
       if (!b->isVisibleTo(w) || b->text().size() == 1) continue;
+      // The images menu's small button shows its arrow.
+      if (b->arrowType() != Qt::NoArrow) continue;
       ++shown;
+      if (b->icon().isNull()) {
+        // A command without a picture (Iterate) shows its whole caption instead.
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString() << " at " << size.width();
+        continue;
+      }
       EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString() << " at " << size.width();
     }
     EXPECT_GT(shown, 10) << size.width();
