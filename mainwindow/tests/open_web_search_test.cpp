@@ -175,7 +175,7 @@ TEST_F(OpenWebSearchTest, ASilentServerEndsTheSearchAtItsBoundAndTheNextSearchWo
     Click("bWeb");
     QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
   }
-  EXPECT_TRUE(text.startsWith("Search error.")) << text.toStdString();
+  EXPECT_TRUE(text.trimmed().startsWith("Search error.")) << text.toStdString();
   EXPECT_TRUE(text.contains("No answer within 0.3 s")) << text.toStdString();
   EXPECT_FALSE(web->Pending());
   EXPECT_TRUE(form->ShownRows().empty());

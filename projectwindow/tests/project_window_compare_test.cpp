@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -210,7 +211,7 @@ TEST_F(ProjectWindowCompareTest, GhostsOfTheTickedBikeAreDrawnBehindUntilSwitche
   a->DrawQuivertNow(false);
   const int withGhost = Inked(a->BikePicture());
   EXPECT_GT(withGhost, plain + 500);
-  a->BikePicture().save(QStringLiteral("compare_ghost.png"));
+  a->BikePicture().save(QCoreApplication::applicationDirPath() + QStringLiteral("/compare_ghost.png"));
   // Black and white: still a picture, in greys.
   a->findChild<QToolButton*>(QStringLiteral("sbBWGhost"))->click();
   a->DrawQuivertNow(false);
