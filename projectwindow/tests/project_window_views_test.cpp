@@ -29,6 +29,7 @@
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
 
@@ -305,6 +306,8 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
     f.write("\xff\xfe", 2);
     f.write(reinterpret_cast<const char*>(all.utf16()), all.size() * 2);
   }
+  // The start-up registers the window's keys; a test run alone has not done so.
+  if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
   TProjectWindow* w = OpenFourBar();
   ASSERT_NE(w, nullptr);
   auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
