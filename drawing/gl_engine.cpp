@@ -254,6 +254,8 @@ void TGLEngine::SwichBlendMode(TGLBlendMode BlendMode) {
 }
 
 void TGLEngine::Line(float x1, float y1, float x2, float y2) {
+  const std::vector<TGLPoint> ends{{x1, y1}, {x2, y2}};
+  if (DrawEdgeShadedPieces(GL_LINES, ends)) return;
   glBegin(GL_LINES);
   Vertex(x1, y1);
   Vertex(x2, y2);
@@ -347,18 +349,82 @@ void TGLEngine::Bar(float x, float y, float w, float h, float angle) {
 
 void TGLEngine::DrawStrip(const std::vector<TGLPoint>& pts, bool Fan) {
   if (pts.empty()) return;
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(2, GL_FLOAT, sizeof(TGLPoint), pts.data());
-  glDrawArrays(Fan ? GL_TRIANGLE_FAN : GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(pts.size()));
-  glDisableClientState(GL_VERTEX_ARRAY);
+  if (!Fan && DrawEdgeShadedPieces(GL_TRIANGLE_STRIP, pts)) return;
+  DrawVertexArray(Fan ? GL_TRIANGLE_FAN : GL_TRIANGLE_STRIP, pts);
 }
 
 void TGLEngine::FillTriangles(const std::vector<TGLPoint>& tri) {
   if (tri.empty()) return;
+  if (DrawEdgeShadedPieces(GL_TRIANGLES, tri)) return;
+  DrawVertexArray(GL_TRIANGLES, tri);
+}
+
+void TGLEngine::DrawVertexArray(unsigned mode, const std::vector<TGLPoint>& pts) {
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(2, GL_FLOAT, sizeof(TGLPoint), tri.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tri.size()));
+  glVertexPointer(2, GL_FLOAT, sizeof(TGLPoint), pts.data());
+  glDrawArrays(mode, 0, static_cast<GLsizei>(pts.size()));
   glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+bool TGLEngine::DrawEdgeShadedPieces(unsigned mode, const std::vector<TGLPoint>& pts) {
+  // The shader tries every edge for every pixel; a short list is not worth the extra draws.
+  constexpr std::size_t kMinEdges = 48;
+  // Triangles per piece: a tyre ring in pieces of eight segments.
+  constexpr int kPieceTriangles = 16;
+  // Pixels are shaded at their centres, which may lie just outside a triangle's edge.
+  constexpr float kPixelMargin = 2.0f;
+  if (!ShaderEdgePieces || !ShaderActive || !ShaderUseEdges || CurrentShader <= 0 ||
+      fShaderEdgesProgram != CurrentShader || fEdgeReachProgram != CurrentShader ||
+      fShaderEdges.size() < kMinEdges)
+    return false;
+  const bool strip = mode == GL_TRIANGLE_STRIP;
+  const bool line = mode == GL_LINES;
+  const int count = static_cast<int>(pts.size());
+  // A line is one piece: short strokes on a large shape (a tyre's tread) are many.
+  const int step = line ? 2 : strip ? 2 * (kPieceTriangles / 2) : 3 * kPieceTriangles;
+  const int overlap = strip ? 2 : 0;  // a strip piece starts on an even vertex: same triangles, same turn
+  if (!line && count <= step + overlap) return false;
+  const float reach = std::max(fEdgeReach, 0.001f) + kPixelMargin;
+  const std::vector<TGLPoint3D>& whole = fShaderEdges;
+  std::vector<TGLPoint3D> near(2 * whole.size());
+  int touched = 0;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(2, GL_FLOAT, sizeof(TGLPoint), pts.data());
+  for (int first = 0; first + overlap < count; first += step) {
+    const int n = std::min(step + overlap, count - first);
+    float x1 = pts[static_cast<size_t>(first)].x, x2 = x1;
+    float y1 = pts[static_cast<size_t>(first)].y, y2 = y1;
+    for (int i = first + 1; i < first + n; ++i) {
+      const TGLPoint& p = pts[static_cast<size_t>(i)];
+      x1 = std::min(x1, p.x);
+      x2 = std::max(x2, p.x);
+      y1 = std::min(y1, p.y);
+      y2 = std::max(y2, p.y);
+    }
+    const int k =
+        EdgesNearBox(whole.data(), static_cast<int>(whole.size()), x1, y1, x2, y2, reach, near.data());
+    // A piece whose edges would not fit the upload gets the whole list, as before.
+    if (k <= MaxUniformVect3Size) {
+      UploadShaderEdges(k, near.data());
+      touched = std::max(touched, k);
+    } else {
+      UploadShaderEdges(static_cast<int>(whole.size()), whole.data());
+    }
+    glDrawArrays(mode, first, n);
+    ++ShaderEdgePiecesDrawn;
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  // What is drawn next without its own edges reads the whole list, as it would have; the entries
+  // past the pieces' still hold it.
+  SetUniform1i(GetUniformLocation(CurrentShader, "nEdgePts"), static_cast<int>(whole.size()));
+  SetUniform3fv(GetUniformLocation(CurrentShader, "EdgePts"),
+                std::min(touched, static_cast<int>(whole.size())), whole.data());
+  return true;
+}
+
+void TGLEngine::ForgetShaderEdges() {
+  fShaderEdgesProgram = 0;
+  fEdgeReachProgram = 0;
 }
 
 void TGLEngine::PushPlacement(float x, float y, float AngleRotateDeg, float rx, float ry) {
@@ -408,6 +474,12 @@ void TGLEngine::SetupShaderEdgesUniform(int cnt, const TGLPoint3D* points) {
   // The shader reads no more entries than the upload below can hold.
   QueryMaxUniforms();
   cnt = std::min(cnt, MaxUniformVect3Size);
+  UploadShaderEdges(cnt, points);
+  fShaderEdges.assign(points, points + std::max(cnt, 0));
+  fShaderEdgesProgram = CurrentShader;
+}
+
+void TGLEngine::UploadShaderEdges(int cnt, const TGLPoint3D* points) {
   SetUniform1i(GetUniformLocation(CurrentShader, "nEdgePts"), cnt);
   SetUniform3fv(GetUniformLocation(CurrentShader, "EdgePts"), cnt, points);
 }

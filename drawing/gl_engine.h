@@ -151,7 +151,15 @@ class TGLEngine {
   TGLTessStore& TessStore() { return fTess; }
 
   // --- shader edge list and uniforms
+  // Also kept for the pieces below; an edge list or distance bound set through a bare location
+  // is not seen.
   void SetupShaderEdgesUniform(int cnt, const TGLPoint3D* points);
+  // A large shape under the edge shader is drawn in pieces, each with only the edges its pixels can
+  // reach, when the list and the shader's distance bound ("maxEdgeDst") are known: every pixel
+  // gets the colour the whole list gives it at a fraction of the cost. Off draws every shape whole.
+  bool ShaderEdgePieces = true;
+  // Pieces drawn that way so far.
+  int ShaderEdgePiecesDrawn = 0;
   void QueryMaxUniforms();
   int GetUniformLocation(int program, const char* name);
   void SetUniform1i(int location, int v);
@@ -276,6 +284,13 @@ class TGLEngine {
  private:
   void ApplyProjection();
   void FillTriangles(const std::vector<TGLPoint>& tri);
+  // Draws the vertices as mode (triangles or a strip) from a client array.
+  void DrawVertexArray(unsigned mode, const std::vector<TGLPoint>& pts);
+  // Draws them in pieces under the edge shader; false when it cannot tell which edges a piece needs.
+  bool DrawEdgeShadedPieces(unsigned mode, const std::vector<TGLPoint>& pts);
+  void ForgetShaderEdges();
+  // The edge list uniforms alone, cnt already within the limit.
+  void UploadShaderEdges(int cnt, const TGLPoint3D* points);
   void PushPlacement(float x, float y, float AngleRotateDeg, float rx, float ry);
   TGLMatrix ModelView() const;
   QString InfoLog(unsigned handle, bool program);
@@ -291,6 +306,11 @@ class TGLEngine {
   QSize fScreenShotSize;
   TGLTessStore fTess;
   std::array<TGLPoint3D, EdgePointCapacity> fEdgePoints{};
+  // The edge list and distance bound the shader holds, and for which program (0: not known).
+  std::vector<TGLPoint3D> fShaderEdges;
+  int fShaderEdgesProgram = 0;
+  float fEdgeReach = 0.0f;
+  int fEdgeReachProgram = 0;
   std::unique_ptr<TGLGlyphCache> fGlyphs;
   unsigned fFrameBuffer = 0;
   std::array<float, 4> fClearColor{1, 1, 1, 1};

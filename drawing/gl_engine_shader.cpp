@@ -1,6 +1,7 @@
 // Shader programs and render to texture of the OpenGL engine.
 
 #include <QFile>
+#include <cstring>
 
 #include "drawing/gl_engine.h"
 #include "drawing/gl_functions.h"
@@ -111,6 +112,8 @@ int TGLEngine::ShaderCreateFromFile(const QString& FragmentShaderFileName,
 }
 
 void TGLEngine::ShaderDelete(int n) {
+  // A new program may get the same name.
+  if (n == fShaderEdgesProgram || n == fEdgeReachProgram) ForgetShaderEdges();
   if (QOpenGLExtraFunctions* f = Fx(); f != nullptr && n > 0) f->glDeleteProgram(static_cast<GLuint>(n));
 }
 
@@ -151,11 +154,18 @@ int TGLEngine::ShaderStop(int Shader) {
 }
 
 void TGLEngine::ShaderSetUniform(const char* uniform, float value0) {
-  if (CurrentShader > 0) SetUniform1f(GetUniformLocation(CurrentShader, uniform), value0);
+  if (CurrentShader <= 0) return;
+  SetUniform1f(GetUniformLocation(CurrentShader, uniform), value0);
+  if (std::strcmp(uniform, "maxEdgeDst") == 0) {
+    fEdgeReach = value0;
+    fEdgeReachProgram = CurrentShader;
+  }
 }
 
 void TGLEngine::ShaderSetUniform(const char* uniform, int value0) {
-  if (CurrentShader > 0) SetUniform1i(GetUniformLocation(CurrentShader, uniform), value0);
+  if (CurrentShader <= 0) return;
+  SetUniform1i(GetUniformLocation(CurrentShader, uniform), value0);
+  if (std::strcmp(uniform, "nEdgePts") == 0) fShaderEdgesProgram = 0;
 }
 
 void TGLEngine::ShaderSetUniform(const char* uniform, bool value0) {
@@ -163,11 +173,15 @@ void TGLEngine::ShaderSetUniform(const char* uniform, bool value0) {
 }
 
 void TGLEngine::ShaderSetUniform(const char* uniform, const TGLPoint3D& value0) {
-  if (CurrentShader > 0) SetUniform3f(GetUniformLocation(CurrentShader, uniform), value0);
+  if (CurrentShader <= 0) return;
+  SetUniform3f(GetUniformLocation(CurrentShader, uniform), value0);
+  if (std::strcmp(uniform, "EdgePts") == 0) fShaderEdgesProgram = 0;
 }
 
 void TGLEngine::ShaderSetUniform(const char* uniform, int cnt, const TGLPoint3D* points) {
-  if (CurrentShader > 0) SetUniform3fv(GetUniformLocation(CurrentShader, uniform), cnt, points);
+  if (CurrentShader <= 0) return;
+  SetUniform3fv(GetUniformLocation(CurrentShader, uniform), cnt, points);
+  if (std::strcmp(uniform, "EdgePts") == 0) fShaderEdgesProgram = 0;
 }
 
 unsigned TGLEngine::CreateImage(int w, int h, bool withmipmap) {

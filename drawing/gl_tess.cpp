@@ -79,6 +79,30 @@ int ContoursEdgeList(const TGLPointArrayArray& n, const TGLMatrix& M, TGLPoint3D
   return k;
 }
 
+int EdgesNearBox(const TGLPoint3D* In, int n, float x1, float y1, float x2, float y2, float Reach,
+                 TGLPoint3D* Out) {
+  int k = 0;
+  int lastKept = -2;
+  for (int i = 0; i < n; ++i) {
+    if (In[i].z < -0.5f) continue;
+    const TGLPoint3D& a = In[i];
+    const TGLPoint3D& b = In[i + 1 < n ? i + 1 : 0];
+    if (std::max(a.x, b.x) + Reach < x1 || std::min(a.x, b.x) - Reach > x2 ||
+        std::max(a.y, b.y) + Reach < y1 || std::min(a.y, b.y) - Reach > y2)
+      continue;
+    // The closing entry of the edge before is this edge's start: it only has to start an edge.
+    if (lastKept == i - 1)
+      Out[k - 1].z = a.z;
+    else
+      Out[k++] = a;
+    Out[k] = b;
+    Out[k].z = -1.0f;
+    ++k;
+    lastKept = i;
+  }
+  return k;
+}
+
 TGLTessStore::TGLTessStore() {
   GLUtesselator* t = gluNewTess();
   fTess = t;

@@ -41,6 +41,15 @@ TGLMatrix IdentityMatrix();
 int ContourEdgeList(const TGLPointArray& n, int count, const TGLMatrix& M, TGLPoint3D* Out);
 int ContoursEdgeList(const TGLPointArrayArray& n, const TGLMatrix& M, TGLPoint3D* Out);
 
+// The part of the edge list In (n entries, read as the fill shader reads them: entry i starts the
+// edge to entry i + 1, or to entry 0 from the last, unless its z is below -0.5) that a pixel within
+// the box (x1, y1)-(x2, y2) can reach: every edge whose own box widened by Reach meets it, in their
+// order, a run of kept edges sharing its points and each run ended by a closing entry (z = -1). For
+// such a pixel the shader finds the same nearest edge in both lists as long as Reach is not below
+// its distance bound. Answers the count written into Out, which has room for 2 * n entries.
+int EdgesNearBox(const TGLPoint3D* In, int n, float x1, float y1, float x2, float y2, float Reach,
+                 TGLPoint3D* Out);
+
 class TGLTessStore {
  public:
   TGLTessStore();

@@ -170,6 +170,64 @@ TEST_F(GLBackend, FillShaderShadesTopLeftLighterThanBottomRight) {
   EXPECT_EQ(d.GLEngine().MaxUniformVect3Size, 341);
 }
 
+// A shaded tyre ring, a round polygon with a hole, a many-cornered one and a short line after them
+// (which reads the last edge list), with the edge shader's distance bound DistanceBound.
+QImage ShadedShapes(TOffscreenGLHost& host, bool Pieces, const QString& DistanceBound, int& PiecesDrawn) {
+  TDrawingGLE d(&host);
+  d.GLEngine().ShaderEdgePieces = Pieces;
+  d.UseShader(ShaderText("simple3d_f.glsl"), ShaderText("simple3d_v.glsl"), true);
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  d.BeginDrawing(true, nullptr);
+  EXPECT_GT(d.Shader(), 0) << d.ErrorInfo().toStdString();
+  d.SetParameter(1, QStringLiteral("1"));
+  d.SetParameter(2, DistanceBound);
+  d.SetParameter(3, QStringLiteral("1"));
+  d.SetColorRGBA(40, 90, 200, 255);
+  d.SetLineWidth(15);
+  d.Circle(110, 120, 80);
+  TArrayOfArrayOfDrawCoordPoint holed(2);
+  TArrayOfDrawCoordPoint star;
+  for (int i = 0; i < 150; ++i) {
+    const double a = 2 * std::numbers::pi * i / 150;
+    holed[0].push_back({float(240 + 60 * std::cos(a)), float(110 + 60 * std::sin(a))});
+    holed[1].push_back({float(240 + 20 * std::cos(a)), float(110 + 25 * std::sin(a))});
+    const double r = i % 2 == 0 ? 70 : 45;
+    star.push_back({float(150 + r * std::cos(a)), float(130 + r * std::sin(a))});
+  }
+  d.SetColorRGBA(200, 120, 40, 170);
+  d.FillPolygon(holed);
+  d.SetColorRGBA(60, 160, 60, 200);
+  d.FillPolygon(star);
+  d.SetLineWidth(1);
+  d.Line(20, 20, 300, 40);
+  d.EndDrawing();
+  PiecesDrawn = d.GLEngine().ShaderEdgePiecesDrawn;
+  return host.GLGrab();
+}
+
+// Drawn in pieces, each with the edges its pixels can reach, the shapes come out as drawn whole, to
+// the bit, with a small distance bound, a large one and none set.
+TEST_F(GLBackend, EdgeShadedPiecesGiveTheWholeShapesPicture) {
+  for (const char* bound : {"12", "40", "0"}) {
+    SCOPED_TRACE(bound);
+    int whole = 0, pieces = 0;
+    const QImage expected = ShadedShapes(*host, false, QLatin1String(bound), whole);
+    const QImage picture = ShadedShapes(*host, true, QLatin1String(bound), pieces);
+    EXPECT_EQ(whole, 0);
+    EXPECT_GT(pieces, 20);
+    picture.save(PicturePath(QStringLiteral("gl_shader_pieces_%1.png").arg(QLatin1String(bound))));
+    ASSERT_EQ(picture.size(), expected.size());
+    int differ = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) differ += picture.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    // The ring is shaded: its edge is not its plain colour, unless no edge shades.
+    if (QLatin1String(bound) != QLatin1String("0")) {
+      EXPECT_NE(picture.pixel(110 - 87, 120), picture.pixel(110 - 80, 120));
+    }
+  }
+}
+
 TEST_F(GLBackend, ShaderSwitchOutsideAFrameWaitsForTheNextFrame) {
   TDrawingGLE d(host.get());
   d.UseShader(ShaderText("simple3d_f.glsl"), ShaderText("simple3d_v.glsl"), true);

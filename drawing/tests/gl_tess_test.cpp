@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRectF>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -158,6 +162,80 @@ TEST(GLTess, EdgeListsCloseEachContour) {
   EXPECT_EQ(ContoursEdgeList({CirclePoints(1023, 10), CirclePoints(50, 5)}, m, out.data()),
             EdgePointCapacity);
   EXPECT_EQ(ContoursEdgeList({CirclePoints(1500, 10)}, m, out.data()), EdgePointCapacity);
+}
+
+// The fill shader's search for the nearest edge within Bound, step by step in floats: the distance
+// and the inward direction it shades by.
+std::array<float, 3> ShaderNearestEdge(const TGLPoint3D* e, int n, float px, float py, float Bound) {
+  float best = std::max(Bound, 0.001f);
+  float ix = 0, iy = 0;
+  for (int i = 0; i < n; ++i) {
+    if (e[i].z < -0.5f) continue;
+    const TGLPoint3D& a = e[i];
+    const TGLPoint3D& b = e[i + 1 < n ? i + 1 : 0];
+    if (px < std::min(a.x, b.x) - best || py < std::min(a.y, b.y) - best || px > std::max(a.x, b.x) + best ||
+        py > std::max(a.y, b.y) + best)
+      continue;
+    const float abx = b.x - a.x, aby = b.y - a.y;
+    const float len2 = abx * abx + aby * aby;
+    const float t = len2 > 0 ? std::clamp(((px - a.x) * abx + (py - a.y) * aby) / len2, 0.0f, 1.0f) : 0.0f;
+    const float dx = px - (a.x + t * abx), dy = py - (a.y + t * aby);
+    const float dist = std::sqrt(dx * dx + dy * dy);
+    if (dist < best) {
+      best = dist;
+      ix = dist > 0 ? dx / dist : 0;
+      iy = dist > 0 ? dy / dist : 0;
+    }
+  }
+  return {best, ix, iy};
+}
+
+// Every pixel of a box finds the same nearest edge in the box's part of the list as in the whole:
+// two closed contours, and a list cut without its closing entry, whose last edge runs to the first
+// entry.
+TEST(GLTess, EdgesNearABoxShadeItsPixelsAsTheWholeList) {
+  TGLPointArrayArray contours(2);
+  for (int i = 0; i < 120; ++i) {
+    const double a = 2 * std::numbers::pi * i / 120;
+    contours[0].push_back({float(200 + 150 * std::cos(a)), float(200 + 120 * std::sin(a))});
+    contours[1].push_back({float(210 + 40 * std::cos(a)), float(190 + 60 * std::sin(a))});
+  }
+  std::vector<TGLPoint3D> closed(EdgePointCapacity);
+  const int closedCount = ContoursEdgeList(contours, IdentityMatrix(), closed.data());
+  std::vector<TGLPoint3D> cut(closed.begin(), closed.begin() + 100);  // no closing entry
+  for (const auto& [list, n] : {std::pair{&closed, closedCount}, std::pair{&cut, 100}}) {
+    for (const float bound : {3.0f, 20.0f, 0.0f}) {
+      for (const QRectF box : {QRectF(40, 180, 30, 30), QRectF(150, 60, 120, 20), QRectF(330, 300, 50, 50)}) {
+        SCOPED_TRACE(testing::Message()
+                     << "entries " << n << " bound " << bound << " box " << box.x() << "," << box.y());
+        const float reach = std::max(bound, 0.001f);
+        std::vector<TGLPoint3D> near(2 * static_cast<size_t>(n));
+        const int k = EdgesNearBox(list->data(), n, float(box.left()), float(box.top()), float(box.right()),
+                                   float(box.bottom()), reach, near.data());
+        EXPECT_LT(k, n / 2);
+        for (float y = float(box.top()); y <= box.bottom(); y += 0.5f)
+          for (float x = float(box.left()); x <= box.right(); x += 0.5f)
+            ASSERT_EQ(ShaderNearestEdge(near.data(), k, x, y, bound),
+                      ShaderNearestEdge(list->data(), n, x, y, bound))
+                << x << "," << y;
+      }
+    }
+  }
+}
+
+// Kept edges in a row share their points; each run ends in a closing entry.
+TEST(GLTess, EdgesNearABoxShareThePointsOfARun) {
+  const std::vector<TGLPoint3D> square{{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}, {0, 0, -1}};
+  std::vector<TGLPoint3D> near(10);
+  // A box along the left side: every edge but the right one reaches it.
+  const int k = EdgesNearBox(square.data(), 5, -1, -1, 1, 11, 0.5f, near.data());
+  const std::vector<std::array<float, 3>> expected{
+      {0, 0, 1}, {10, 0, -1}, {10, 10, 3}, {0, 10, 4}, {0, 0, -1}};
+  ASSERT_EQ(k, static_cast<int>(expected.size()));
+  for (int i = 0; i < k; ++i) {
+    const TGLPoint3D& e = near[static_cast<size_t>(i)];
+    EXPECT_EQ((std::array<float, 3>{e.x, e.y, e.z}), expected[static_cast<size_t>(i)]) << i;
+  }
 }
 
 }  // namespace
