@@ -1,10 +1,15 @@
 // One step of a point drag as the project window runs it: the four-bar fixture's shock pivot
 // moved by 1 mm in the design points, the bike recalculated, the current values refreshed, and the
 // frame with its values panel drawn on a 1600 x 1000 raster canvas. Goal: under 16 ms median (60
-// frames per second while dragging), under 8 ms on two cores.
+// frames per second while dragging), under 8 ms on two cores. Each step's own time gives the
+// interval between two frames of a drag: its median and 90th percentile (p50_ms, p90_ms; goal for
+// the 90th percentile of a whole step: 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "bench/process_cpu.h"
 #include "bikepicture/bike_drawing.h"
@@ -14,6 +19,22 @@
 #include "drawing/drawing_gr32.h"
 
 namespace {
+
+void KeepStepTime(std::vector<double>& Steps, std::chrono::steady_clock::time_point& Start) {
+  const auto now = std::chrono::steady_clock::now();
+  Steps.push_back(std::chrono::duration<double, std::milli>(now - Start).count());
+  Start = now;
+}
+
+void ReportPercentiles(benchmark::State& State, std::vector<double> Steps) {
+  if (Steps.empty()) return;
+  std::sort(Steps.begin(), Steps.end());
+  const auto at = [&Steps](double q) {
+    return Steps[std::min(Steps.size() - 1, std::size_t(q * double(Steps.size())))];
+  };
+  State.counters["p50_ms"] = at(0.5);
+  State.counters["p90_ms"] = at(0.9);
+}
 
 // The step with or without its calculation and its drawing, to tell where the time goes.
 void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
@@ -27,6 +48,8 @@ void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
   double step = 1.0;
   const TProcessCpu cpu;
   double kept = 0;
+  std::vector<double> steps;
+  auto stepStart = std::chrono::steady_clock::now();
   for (auto _ : state) {
     if (Calculate) {
       TQvPoint p = bike->OPoints()->Get3(piSHK1);
@@ -36,7 +59,10 @@ void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
       bike->CalcAll(0);
       if (bike->Error()) state.SkipWithError("the bike failed to calculate");
     }
-    if (!Draw) continue;
+    if (!Draw) {
+      KeepStepTime(steps, stepStart);
+      continue;
+    }
     QStringList names, values;
     {
       TPointsStackGuard points = bike->UseResultScoped(0, 0, false);
@@ -49,8 +75,10 @@ void DragSteps(benchmark::State& state, bool Calculate, bool Draw) {
     fitted = true;
     kept += canvas.BackgroundReused() ? 1 : 0;
     if (!r.DrawSuccess) state.SkipWithError("nothing drawn");
+    KeepStepTime(steps, stepStart);
   }
   cpu.Report(state);
+  ReportPercentiles(state, steps);
   // The share of frames whose background came from the canvas's kept picture.
   state.counters["kept"] = benchmark::Counter(kept, benchmark::Counter::kAvgIterations);
 }
