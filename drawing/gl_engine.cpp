@@ -416,15 +416,15 @@ bool TGLEngine::DrawEdgeShadedPieces(unsigned mode, const std::vector<TGLPoint>&
   glDisableClientState(GL_VERTEX_ARRAY);
   // What is drawn next without its own edges reads the whole list, as it would have; the entries
   // past the pieces' still hold it.
-  SetUniform1i(GetUniformLocation(CurrentShader, "nEdgePts"), static_cast<int>(whole.size()));
-  SetUniform3fv(GetUniformLocation(CurrentShader, "EdgePts"),
-                std::min(touched, static_cast<int>(whole.size())), whole.data());
+  SetUniform1i(fEdgeCountAt, static_cast<int>(whole.size()));
+  SetUniform3fv(fEdgePointsAt, std::min(touched, static_cast<int>(whole.size())), whole.data());
   return true;
 }
 
 void TGLEngine::ForgetShaderEdges() {
   fShaderEdgesProgram = 0;
   fEdgeReachProgram = 0;
+  fEdgeLocationsProgram = 0;
 }
 
 void TGLEngine::PushPlacement(float x, float y, float AngleRotateDeg, float rx, float ry) {
@@ -480,8 +480,14 @@ void TGLEngine::SetupShaderEdgesUniform(int cnt, const TGLPoint3D* points) {
 }
 
 void TGLEngine::UploadShaderEdges(int cnt, const TGLPoint3D* points) {
-  SetUniform1i(GetUniformLocation(CurrentShader, "nEdgePts"), cnt);
-  SetUniform3fv(GetUniformLocation(CurrentShader, "EdgePts"), cnt, points);
+  // Looked up once per program: a shaded tyre's tread uploads edges for every stroke.
+  if (fEdgeLocationsProgram != CurrentShader) {
+    fEdgeCountAt = GetUniformLocation(CurrentShader, "nEdgePts");
+    fEdgePointsAt = GetUniformLocation(CurrentShader, "EdgePts");
+    fEdgeLocationsProgram = CurrentShader;
+  }
+  SetUniform1i(fEdgeCountAt, cnt);
+  SetUniform3fv(fEdgePointsAt, cnt, points);
 }
 
 int TGLEngine::GetUniformLocation(int program, const char* name) {

@@ -311,6 +311,10 @@ class TGLEngine {
   int fShaderEdgesProgram = 0;
   float fEdgeReach = 0.0f;
   int fEdgeReachProgram = 0;
+  // Where the edge list lives in that program.
+  int fEdgeLocationsProgram = 0;
+  int fEdgeCountAt = -1;
+  int fEdgePointsAt = -1;
   std::unique_ptr<TGLGlyphCache> fGlyphs;
   unsigned fFrameBuffer = 0;
   std::array<float, 4> fClearColor{1, 1, 1, 1};

@@ -42,6 +42,8 @@ QString TGLEngine::InfoLog(unsigned handle, bool program) {
 int TGLEngine::ShaderCreateFromString(const QByteArray& SFragment, const QByteArray& SVertex) {
   GetLogger()->Log(llInfo, QStringLiteral("OpenGL create shader"));
   ErrorInfo.clear();
+  // A new context may hand out a name the engine still remembers.
+  ForgetShaderEdges();
   QueryMaxUniforms();
   if (MaxUniformVect3Size == 0) MaxUniformVect3Size = MaxUniformVect3Fallback;
   const QByteArray fragment =
@@ -113,7 +115,7 @@ int TGLEngine::ShaderCreateFromFile(const QString& FragmentShaderFileName,
 
 void TGLEngine::ShaderDelete(int n) {
   // A new program may get the same name.
-  if (n == fShaderEdgesProgram || n == fEdgeReachProgram) ForgetShaderEdges();
+  if (n == fShaderEdgesProgram || n == fEdgeReachProgram || n == fEdgeLocationsProgram) ForgetShaderEdges();
   if (QOpenGLExtraFunctions* f = Fx(); f != nullptr && n > 0) f->glDeleteProgram(static_cast<GLuint>(n));
 }
 
