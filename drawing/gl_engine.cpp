@@ -254,8 +254,7 @@ void TGLEngine::SwichBlendMode(TGLBlendMode BlendMode) {
 }
 
 void TGLEngine::Line(float x1, float y1, float x2, float y2) {
-  const std::vector<TGLPoint> ends{{x1, y1}, {x2, y2}};
-  if (DrawEdgeShadedPieces(GL_LINES, ends)) return;
+  if (EdgePiecesWanted() && DrawEdgeShadedPieces(GL_LINES, {{x1, y1}, {x2, y2}})) return;
   glBegin(GL_LINES);
   Vertex(x1, y1);
   Vertex(x2, y2);
@@ -366,17 +365,20 @@ void TGLEngine::DrawVertexArray(unsigned mode, const std::vector<TGLPoint>& pts)
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-bool TGLEngine::DrawEdgeShadedPieces(unsigned mode, const std::vector<TGLPoint>& pts) {
+bool TGLEngine::EdgePiecesWanted() const {
   // The shader tries every edge for every pixel; a short list is not worth the extra draws.
   constexpr std::size_t kMinEdges = 48;
+  return ShaderEdgePieces && ShaderActive && ShaderUseEdges && CurrentShader > 0 &&
+         fShaderEdgesProgram == CurrentShader && fEdgeReachProgram == CurrentShader &&
+         fShaderEdges.size() >= kMinEdges;
+}
+
+bool TGLEngine::DrawEdgeShadedPieces(unsigned mode, const std::vector<TGLPoint>& pts) {
   // Triangles per piece: a tyre ring in pieces of eight segments.
   constexpr int kPieceTriangles = 16;
   // Pixels are shaded at their centres, which may lie just outside a triangle's edge.
   constexpr float kPixelMargin = 2.0f;
-  if (!ShaderEdgePieces || !ShaderActive || !ShaderUseEdges || CurrentShader <= 0 ||
-      fShaderEdgesProgram != CurrentShader || fEdgeReachProgram != CurrentShader ||
-      fShaderEdges.size() < kMinEdges)
-    return false;
+  if (!EdgePiecesWanted()) return false;
   const bool strip = mode == GL_TRIANGLE_STRIP;
   const bool line = mode == GL_LINES;
   const int count = static_cast<int>(pts.size());
@@ -386,7 +388,8 @@ bool TGLEngine::DrawEdgeShadedPieces(unsigned mode, const std::vector<TGLPoint>&
   if (!line && count <= step + overlap) return false;
   const float reach = std::max(fEdgeReach, 0.001f) + kPixelMargin;
   const std::vector<TGLPoint3D>& whole = fShaderEdges;
-  std::vector<TGLPoint3D> near(2 * whole.size());
+  std::vector<TGLPoint3D>& near = fEdgesNear;  // kept: a tread draws hundreds of strokes
+  near.resize(2 * whole.size());
   int touched = 0;
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(2, GL_FLOAT, sizeof(TGLPoint), pts.data());

@@ -286,6 +286,8 @@ class TGLEngine {
   void FillTriangles(const std::vector<TGLPoint>& tri);
   // Draws the vertices as mode (triangles or a strip) from a client array.
   void DrawVertexArray(unsigned mode, const std::vector<TGLPoint>& pts);
+  // Whether shapes under the edge shader are drawn in pieces now.
+  bool EdgePiecesWanted() const;
   // Draws them in pieces under the edge shader; false when it cannot tell which edges a piece needs.
   bool DrawEdgeShadedPieces(unsigned mode, const std::vector<TGLPoint>& pts);
   void ForgetShaderEdges();
@@ -315,6 +317,7 @@ class TGLEngine {
   int fEdgeLocationsProgram = 0;
   int fEdgeCountAt = -1;
   int fEdgePointsAt = -1;
+  std::vector<TGLPoint3D> fEdgesNear;
   std::unique_ptr<TGLGlyphCache> fGlyphs;
   unsigned fFrameBuffer = 0;
   std::array<float, 4> fClearColor{1, 1, 1, 1};
