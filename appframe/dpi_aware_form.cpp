@@ -383,6 +383,8 @@ void TDPIAwareForm::LogDpi(const QString& s, bool Deferred) {
 void TDPIAwareForm::DPIChanged(int /*NewDPI*/, int /*OldPPI*/, float /*Ratio*/) {}
 
 void TDPIAwareForm::ScaleForeignForms(QObject* /*Sender*/, bool& /*Done*/) {
+  // Only a form being shown needs a look: its showing wakes the event.
+  if (TApplicationIdleManager* idle = GetIdleManager()) idle->RestCurrentEvent();
   if (AppClosing || lastUsedMonitorDPI == 0) return;
   QList<QPointer<QWidget>> visible;
   for (QWidget* form : ApplicationForms()) {

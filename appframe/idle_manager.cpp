@@ -1,6 +1,7 @@
 #include "appframe/idle_manager.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <QTimer>
 #include <condition_variable>
@@ -155,11 +156,13 @@ TApplicationIdleManager::TApplicationIdleManager(TTickSource ticks, bool runPass
       DoIdle();
       SchedulePassHere();
     });
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
   }
   GetLogger()->Log(llDebug, QStringLiteral("AppIdle created"));
 }
 
 TApplicationIdleManager::~TApplicationIdleManager() {
+  if (QCoreApplication* app = QCoreApplication::instance(); app && fPassTimer) app->removeEventFilter(this);
   Suspend();
   Clear();
   fLongSingleTaskThread.reset();
@@ -416,20 +419,31 @@ void TApplicationIdleManager::CallNextIdleProc() {
   for (int i = fEvtIndex; i < int(fEvents.size()); ++i) {
     fEvtIndex = i + 1;
     TIdleTaskRecord event = fEvents[std::size_t(i)];
-    if (Now() - event.LastTime < event.MinDelay) continue;
+    if (event.Resting || Now() - event.LastTime < event.MinDelay) continue;
     lock.Unlock();
     bool done = true;
+    fRestCurrentEvent = false;
+    const std::uint32_t wakes = fWakeCount;
     try {
       DoSynchronized([&] { event.Run(this, done); });
     } catch (const std::exception& e) {
       GetLogger()->Log(e, QStringLiteral("IdleManager ") + event.Name);
     }
+    const bool wantsRest = fRestCurrentEvent;
+    fRestCurrentEvent = false;
     // The event may have added or removed events meanwhile: stamp it where it now stands.
     if (lock.Relock()) {
+      bool rest = false;
+      if (wantsRest) {
+        // Marked first, so that a wake-up from now on finds the event to wake.
+        fAnyResting = true;
+        rest = wakes == fWakeCount;
+      }
       for (TIdleTaskRecord& e : fEvents) {
         if (e.Name == event.Name && e.pType == event.pType && e.PEvt == event.PEvt &&
             e.PNPProc == event.PNPProc && (e.pType != iptObjProc || e.OEvt.Matches(event.OEvt))) {
           e.LastTime = Now();
+          e.Resting = rest;
           break;
         }
       }
@@ -445,6 +459,8 @@ void TApplicationIdleManager::RunLongTaskOnUIThread(const TSingleTaskRecord& tas
   } catch (const std::exception& e) {
     LogTaskFailure(QStringLiteral("IdleManager long single task "), task.name, e);
   }
+  // A long task often holds a modal window: what waited for it to close may go on.
+  WakeIdleEvents();
   SchedulePassHere();
 }
 
@@ -477,6 +493,7 @@ int TApplicationIdleManager::NextPassDelay() const {
     TListLock lock(CSEvents, "events");
     if (!lock.Held()) return int(kRecheckWaiting);
     for (const TIdleTaskRecord& e : fEvents) {
+      if (e.Resting) continue;
       const std::uint32_t elapsed = now - e.LastTime;
       consider(elapsed >= e.MinDelay ? 0 : std::int64_t(e.MinDelay - elapsed));
     }
@@ -513,6 +530,52 @@ void TApplicationIdleManager::SchedulePassHere() {
   if (fPassTimer->isActive() && fPassTimer->remainingTime() <= delay) return;
   fPassTimer->setTimerType(delay <= 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
   fPassTimer->start(delay);
+}
+
+void TApplicationIdleManager::WakeIdleEvents() {
+  ++fWakeCount;
+  if (!fAnyResting) return;
+  {
+    TListLock lock(CSEvents, "events");
+    if (!lock.Held()) return;
+    fAnyResting = false;
+    for (TIdleTaskRecord& e : fEvents) e.Resting = false;
+  }
+  SchedulePass();
+}
+
+bool TApplicationIdleManager::eventFilter(QObject* watched, QEvent* event) {
+  // What the user or the window system does may give a resting event work again.
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::WindowStateChange:
+      if (fAnyResting) WakeIdleEvents();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QStringList TApplicationIdleManager::RestingEventNames() const {
+  QStringList names;
+  TListLock lock(CSEvents, "events");
+  if (lock.Held()) {
+    for (const TIdleTaskRecord& e : fEvents)
+      if (e.Resting) names << e.Name;
+  }
+  return names;
 }
 
 QStringList TApplicationIdleManager::EventNames() const {

@@ -3,13 +3,17 @@
 // most once per its minimum delay, and named one-shot tasks due after a minimum wait, which a newer
 // task of the same name can replace. Passes run from the Qt event loop at most every 5 ms and start
 // no new work once a pass is older than 100 ms. Between passes the manager sleeps until the next piece
-// of work is due or new work is added: with nothing queued it does not wake at all. Long tasks go through a
-// dispatcher thread that hands them back to the user-interface thread one at a time, so that a long task
-// sitting in a modal window does not hold up the passes. All queued work runs on the user-interface thread.
+// of work is due or new work is added: with nothing queued it does not wake at all. An idle event
+// with nothing to do says so (RestCurrentEvent) and is not run again until the user or the window
+// system does something (input; a window shown, hidden, resized or activated) or WakeIdleEvents is
+// called. Long tasks go through a dispatcher thread that hands them back to the user-interface thread
+// one at a time, so that a long task sitting in a modal window does not hold up the passes. All queued
+// work runs on the user-interface thread.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +75,13 @@ class TApplicationIdleManager : public QObject {
   void DoSynchronized(const TProcref& PR);
   // From inside a running single task: queue it again delay ms after it ends.
   void RepeatCurrentTask(int delay) { fRepeatCurrentSingleTask = delay; }
+  // From inside a running idle event: it has nothing to do until woken (see WakeIdleEvents).
+  void RestCurrentEvent() { fRestCurrentEvent = true; }
+  // Every resting idle event is due again; from any thread. Input and window events of the
+  // application call it by themselves.
+  void WakeIdleEvents();
+  // Names of the idle events that rest.
+  QStringList RestingEventNames() const;
 
   // One pass.
   void DoIdle();
@@ -97,6 +108,9 @@ class TApplicationIdleManager : public QObject {
   // A pass is timed to run (only with runPasses).
   bool PassScheduled() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct TIdleMethodKey {
     const void* object = nullptr;
@@ -121,6 +135,7 @@ class TApplicationIdleManager : public QObject {
     TIdleMethodKey OEvt;
     TIdleEvent2 PEvt = nullptr;
     TNPProc PNPProc = nullptr;
+    bool Resting = false;
   };
   struct TSingleTaskRecord {
     TIdleProcType pType = iptProcRef;
@@ -154,6 +169,10 @@ class TApplicationIdleManager : public QObject {
   bool fPassStarted = false;
   std::uint32_t fIdleCounter = 0;
   int fRepeatCurrentSingleTask = -1;
+  bool fRestCurrentEvent = false;
+  // Counts the wake-ups: an event that rests while a wake-up came during its run stays due.
+  std::atomic<std::uint32_t> fWakeCount{0};
+  std::atomic<bool> fAnyResting{false};
   mutable TCriticalSectionWithTimeOut CSEvents, CSSTasks, CSMDTasks;
   std::vector<TIdleTaskRecord> fEvents;
   std::vector<TSingleTaskRecord> fSingleTasks;

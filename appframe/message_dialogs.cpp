@@ -94,11 +94,14 @@ QString DontShowAgainText() {
 }
 
 void MsgDlgIdle() {
-  if (messageQueue.empty()) return;
-  TMsgDlgItem item = std::move(messageQueue.front());
-  messageQueue.pop_front();
   TApplicationIdleManager* idle = GetIdleManager();
   if (!idle) return;
+  if (messageQueue.empty()) {
+    idle->RestCurrentEvent();  // the next scheduled message wakes it
+    return;
+  }
+  TMsgDlgItem item = std::move(messageQueue.front());
+  messageQueue.pop_front();
   // The task keeps its own item: a later one taken meanwhile must not replace it.
   idle->AddSingleTask(
       [item] {
@@ -284,6 +287,7 @@ void ScheduleMessageDlg(TMsgDlgType2 aType, const QString& msg, const QString& R
     }
   }
   messageQueue.push_back({aType, msg, RegKeyHideAgain});
+  if (TApplicationIdleManager* idle = GetIdleManager()) idle->WakeIdleEvents();
 }
 
 void ScheduleInfoDlg(const QString& msg, const QString& RegKeyHideAgain) {

@@ -597,7 +597,12 @@ void TMainForm1::IdleProc(QObject*, bool& Done) {
       FormActivate();
       SetAppLaunchStatus(32);
     }
-    if (!IsModalFormActive()) RunPhase();
+    // Behind a modal window and while the start-up About box waits, nothing moves on: the pass rests
+    // until the window closes (its hiding wakes the idle events).
+    if (IsModalFormActive() || (IdlePhase == 0 && fAboutQueued))
+      GetIdleManager()->RestCurrentEvent();
+    else
+      RunPhase();
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("mainformbgtask"));
   }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "appframe/appframe_units.h"
@@ -94,7 +96,10 @@ int RunQuivert(int argc, char** argv) {
     Log("detected running instance");
     LauncherComm().ReportStartupDone();
     TWMHandler::FlushPosts(5000);
-    return 0;
+    // The process ends here, as it is: the release steps are not for this path, and taking the
+    // application object down would first load the font configuration it never used (0.1 s).
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
 
   Log("app init start");

@@ -183,6 +183,12 @@ bool FileHolds(const QString& file, QSettings& settings) {
 }  // namespace
 
 bool TRegistry::CheckedSync(bool keepPending) {
+  // Nothing of ours to write: only what another process wrote is taken in. The checked write would
+  // touch the file (its second name) for nothing, and whoever watches the file would see a change.
+  if (!fChanged) {
+    fSettings->sync();
+    return fWriteError.isEmpty();
+  }
   const QString file = fSettings->fileName();
   const QFileInfo info(file);
   const QString target = info.exists() ? info.canonicalFilePath() : file;

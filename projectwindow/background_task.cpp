@@ -26,30 +26,31 @@ bool TBackgroundTask::Running() {
   return gRunning;
 }
 
-void TBackgroundTask::Run() {
-  if (gRunning || !fHost.MayRun()) return;
-  if (fHost.Clock() - fT0 < 500) return;
+bool TBackgroundTask::Run() {
+  if (gRunning || !fHost.MayRun()) return false;
+  if (fHost.Clock() - fT0 < 500) return false;
   TRunningMark mark;
   switch (fPhase) {
     case 0:
       fPhase = 1;
-      break;
+      return false;
     case 1:
       RegularSteps();
       fPhase = 2;
-      break;
+      return false;
     case 2:
-      FramePolygonOffer();
-      break;
+      return !FramePolygonOffer();
     case 3:
-      break;  // "afternewgeo" moves on
+      return false;  // "afternewgeo" moves on
     case 4:
       MessagesAfterLoading();
       fPhase = 5;
-      break;
+      return false;
     default:
-      if (fHost.IsActiveWindow()) RegularSteps();
-      break;
+      if (!fHost.IsActiveWindow()) return true;  // its activation wakes it
+      RegularSteps();
+      // A window still waiting for its first paint is looked at until the paint is forced.
+      return fHost.FullyShown() || !fHost.Showing();
   }
 }
 
@@ -67,8 +68,8 @@ void TBackgroundTask::RegularSteps() {
   fHost.ClearZeroPosConverted();
 }
 
-void TBackgroundTask::FramePolygonOffer() {
-  if (!fHost.Showing() || fHost.ModalUp()) return;
+bool TBackgroundTask::FramePolygonOffer() {
+  if (!fHost.Showing() || fHost.ModalUp()) return false;
   bool yes = false;
   if (AutoCreateFrameShow) {
     AutoCreateFrameShow = false;
@@ -79,7 +80,7 @@ void TBackgroundTask::FramePolygonOffer() {
   }
   if (!yes) {
     fPhase = 4;
-    return;
+    return true;
   }
   fPhase = 3;
   fHost.QueueAction(QStringLiteral("afternewgeo"), [this] {
@@ -87,6 +88,7 @@ void TBackgroundTask::FramePolygonOffer() {
     fHost.RunGeometry();
     fPhase = 4;
   });
+  return true;
 }
 
 void TBackgroundTask::MessagesAfterLoading() {

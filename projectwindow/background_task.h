@@ -47,8 +47,9 @@ class TBackgroundTask {
 
   // The first show: the 500 ms start delay counts from here.
   void Start() { fT0 = fHost.Clock(); }
-  // One idle pass.
-  void Run();
+  // One idle pass. True when the task has nothing to do until the user or the window system does
+  // something (the window shown, activated, a modal window closed): its idle event may rest.
+  bool Run();
 
   int Phase() const { return fPhase; }
   bool AutoCreateFrameShow = false;
@@ -59,7 +60,8 @@ class TBackgroundTask {
 
  private:
   void RegularSteps();
-  void FramePolygonOffer();
+  // False while the offer waits for the window or a modal window.
+  bool FramePolygonOffer();
   void MessagesAfterLoading();
 
   THost fHost;

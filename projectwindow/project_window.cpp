@@ -559,6 +559,11 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
                             : QRect();
       d.EndDrawing();
       fBikeHost->update();
+      if (!fFirstFrameLogged && fBike->Loaded) {
+        // The measuring scripts time the start and the hand-over by this line.
+        fFirstFrameLogged = true;
+        GetLogger()->Log(llInfo, QStringLiteral("first bike frame ") + fBike->GetName());
+      }
     }
     const double ms = std::max(1.0, GetTimeMs(false, false) - t0);
     fLastFPS = static_cast<float>(1000.0 / ms);

@@ -611,6 +611,7 @@ class TProjectWindow : public TBaseForm,
   bool fGraphsRequested = false;
   bool fShowsError = false;
   int fDrawCounter = 0;
+  bool fFirstFrameLogged = false;
   int fGraphDrawCount = 0;
   int fUndoLevelCount = 0;
   float fLastFPS = 0.0f;

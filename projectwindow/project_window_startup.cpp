@@ -67,7 +67,8 @@ void TProjectWindow::SetUpBackgroundTask() {
 void TProjectWindow::BgProc(QObject*, bool& Done) {
   Done = true;
   try {
-    fBgTask->Run();
+    // Nothing to do: the window's next input, show or activation wakes the task.
+    if (fBgTask->Run()) GetIdleManager()->RestCurrentEvent();
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("prjwndbgtask"));
   }

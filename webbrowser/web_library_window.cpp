@@ -7,7 +7,6 @@
 #include "appframe/message_dialogs.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_form_online.h"
-#include "mainwindow/main_form_tour.h"
 #include "mainwindow/web_lib_manager.h"
 #include "mainwindow/web_library.h"
 #include "webbrowser/html_form.h"
@@ -66,8 +65,4 @@ void ShowWebLibraryWindow(QWidget*) {
   };
   ShowHTMLForm(QString(), o);
   m.ShowInBrowser(nullptr);
-}
-
-void InstallWebLibraryWindow() {
-  SetWebLibraryWindowFunc([](QWidget* parent) { ShowWebLibraryWindow(parent); });
 }

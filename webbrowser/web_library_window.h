@@ -1,6 +1,6 @@
 #pragma once
 // The "Web library" window: the library page in a modal browser window, with a Refresh and a Close
-// button. The main window reaches it through SetWebLibraryWindowFunc.
+// button. The program reaches it through the browser plugin (mainwindow/browser_plugin_loader.h).
 
 #include <QString>
 
@@ -10,4 +10,3 @@ class TWebLibManager;
 void ShowWebLibraryWindow(QWidget* Parent);
 // The program's page manager, made on first use.
 TWebLibManager& WebLibManager();
-void InstallWebLibraryWindow();

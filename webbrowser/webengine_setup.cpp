@@ -17,6 +17,10 @@ bool MustDisableSandbox(unsigned EffectiveUserId, bool VariableSet) {
 
 void PrepareWebEngine() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareWebEngineSandbox();
+}
+
+void PrepareWebEngineSandbox() {
   if (MustDisableSandbox(geteuid(), qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     gDisabled = true;

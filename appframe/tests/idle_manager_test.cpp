@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <stdexcept>
 #include <thread>
 
@@ -138,6 +139,56 @@ TEST_F(IdleManagerTest, IdleEventsTakeTurnsAndKeepTheirMinimumDelay) {
   idle.AddOnIdle(QStringLiteral("slow"), Record("slow"), 100);
   for (int i = 0; i < 30; ++i) Pass();  // 150 ms
   EXPECT_EQ(ran.count("slow"), 2);      // at once, then 100 ms after its run
+}
+
+// An event with nothing to do rests: no pass is due for it until a wake-up, after which it runs
+// again and rests or not as it says.
+TEST_F(IdleManagerTest, ARestingEventIsNotDueUntilWoken) {
+  int runs = 0;
+  bool rest = true;
+  idle.AddOnIdle(QStringLiteral("bg"), TProcref([&] {
+                   ++runs;
+                   if (rest) idle.RestCurrentEvent();
+                 }),
+                 0);
+  idle.AddOnIdle(QStringLiteral("slow"), Record("slow"), 1000);
+  Pass();
+  Pass();  // "slow" has its turn
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(idle.RestingEventNames(), QStringList({"bg"}));
+  EXPECT_EQ(idle.NextPassDelay(), 1000);  // only "slow" is waited for
+  for (int i = 0; i < 10; ++i) Pass();
+  EXPECT_EQ(runs, 1);
+  idle.WakeIdleEvents();
+  EXPECT_TRUE(idle.RestingEventNames().isEmpty());
+  EXPECT_EQ(idle.NextPassDelay(), 5);  // due at once, after the spacing of passes
+  idle.RemoveOnIdle(QStringLiteral("slow"));
+  Pass();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(idle.NextPassDelay(), -1);
+  rest = false;
+  idle.WakeIdleEvents();
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(runs, 5);  // without resting it runs on every pass
+  idle.RemoveOnIdle(QStringLiteral("bg"));
+  EXPECT_EQ(idle.NextPassDelay(), -1);
+}
+
+// A wake-up that comes while the event runs is not lost by the event's own wish to rest.
+TEST_F(IdleManagerTest, AWakeUpDuringTheRunKeepsTheEventDue) {
+  int runs = 0;
+  idle.AddOnIdle(QStringLiteral("bg"), TProcref([&] {
+                   ++runs;
+                   idle.RestCurrentEvent();
+                   if (runs == 1) idle.WakeIdleEvents();
+                 }),
+                 0);
+  Pass();
+  EXPECT_TRUE(idle.RestingEventNames().isEmpty());
+  Pass();
+  Pass();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(idle.NextPassDelay(), -1);
 }
 
 struct TWindowTask : QObject {
@@ -282,6 +333,40 @@ TEST(IdleManagerPassesTest, SleepsWhileNothingIsQueuedAndWakesForNewWork) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_TRUE(idle.PassScheduled());  // the next run of "slow", a minute away
   EXPECT_GT(idle.NextPassDelay(), 50000);
+}
+
+// With its own passes, a resting event stops the passes altogether; a window shown wakes it, and so
+// does the end of a long task (the modal window it held is closed).
+TEST(IdleManagerPassesTest, ARestingEventStopsThePassesUntilAWindowIsShown) {
+  TApplicationIdleManager idle;
+  int runs = 0;
+  idle.AddOnIdle(QStringLiteral("bg"), TProcref([&] {
+                   ++runs;
+                   idle.RestCurrentEvent();
+                 }),
+                 0);
+  QElapsedTimer clock;
+  clock.start();
+  while (runs < 1 && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(runs, 1);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(idle.PassScheduled());
+  const std::uint32_t passes = idle.IdleCounter();
+
+  QWidget window;
+  window.show();
+  while (runs < 2 && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(runs, 2);
+  EXPECT_LE(idle.IdleCounter() - passes, 3u);
+  window.hide();
+  while (runs < 3 && clock.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(runs, 3);
+
+  idle.AddSingleTask([] {}, true, QStringLiteral("long"), 0, false);
+  while (runs < 4 && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(runs, 4);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(idle.PassScheduled());
 }
 
 TEST(IdleManagerSingletonTest, SynchronizedWorkFromAnotherThreadRunsOnTheUserInterfaceThread) {

@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -302,6 +304,52 @@ TEST_F(MainFormOnlineTest, TheStartUpWaitsForItsAboutBox) {
   EXPECT_EQ(status, 35);
   EXPECT_EQ(phase, 0);
   EXPECT_TRUE(THintWindow2::Installed()) << "every hint of the program goes through the hint window";
+}
+
+// While the start-up About box is up, what reaches its window shows the box (its text area is not
+// black) and the program rests behind it: no idle pass runs while nothing is due.
+TEST_F(MainFormOnlineTest, TheStartUpAboutBoxPaintsAndTheProgramRestsBehindIt) {
+  const QByteArray before = qgetenv("QUIVERT_NO_STARTUP_ABOUT");
+  qunsetenv("QUIVERT_NO_STARTUP_ABOUT");
+  bool painted = false;
+  std::uint32_t passes = 0;
+  QImage shot;
+  {
+    TModalDriver driver({[&](QWidget* m) {
+      const QLabel* text = m->findChild<QLabel*>(QStringLiteral("Copyright"));
+      ASSERT_NE(text, nullptr);
+      const QRect area(text->mapTo(m, QPoint(0, 0)), text->size());
+      painted = WaitFor(
+          [&] {
+            shot = m->screen()->grabWindow(m->winId()).toImage();
+            if (shot.isNull()) return false;
+            int lit = 0, all = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+              for (int x = area.left(); x <= area.right(); ++x, ++all)
+                if (qGray(shot.pixel(x, y)) > 64) ++lit;
+            return all > 0 && lit * 2 > all;
+          },
+          10000);
+      // The showing of the box woke the idle events; once they have had their pass they rest.
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      const std::uint32_t p0 = GetIdleManager()->IdleCounter();
+      clock.restart();
+      while (clock.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      passes = GetIdleManager()->IdleCounter() - p0;
+      qobject_cast<QDialog*>(m)->accept();
+    }});
+    form = std::make_unique<TMainForm1>(QStringList{});
+    form->show();
+    EXPECT_TRUE(WaitFor([&] { return form->IdlePhase == 4; }));
+  }
+  qputenv("QUIVERT_NO_STARTUP_ABOUT", before);
+  if (!shot.isNull() && QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR)))
+    shot.save(QStringLiteral(QUIVERT_PICTURE_DIR "/startup_about_box.png"));
+  EXPECT_TRUE(painted) << "the About box's window stayed unpainted";
+  // Before, the passes ran at about 200 a second behind the box.
+  EXPECT_LE(passes, 5u) << "idle passes ran while nothing was due";
 }
 
 }  // namespace

@@ -275,6 +275,24 @@ TEST_F(RegistryTest, SyncTakesInWhatAnotherProcessWrote) {
   EXPECT_EQ(fresh.ReadString("Software\\Quivert2013\\Settings", "Unit", "-"), "1");
 }
 
+// A sync with nothing to write leaves the file alone: a watcher of the file (the hand-over of a
+// second start) sees no change, and a sync from its handler starts no endless round.
+TEST_F(RegistryTest, ASyncWithNothingToWriteLeavesTheFileAlone) {
+  TRegistry reg(FilePath());
+  reg.WriteString("Software\\Quivert2013\\Run", "LoadNow", "-");
+  ASSERT_TRUE(reg.Sync());
+  struct stat before {};
+  ASSERT_EQ(stat(QFile::encodeName(FilePath()).constData(), &before), 0);
+  ASSERT_TRUE(reg.Sync());
+  EXPECT_EQ(reg.ReadString("Software\\Quivert2013\\Run", "LoadNow", "?"), "-");
+  struct stat after {};
+  ASSERT_EQ(stat(QFile::encodeName(FilePath()).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec) << "the file was touched";
+  EXPECT_EQ(QDir(fDir.path()).entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(RegistryTest, ADamagedFileIsKeptBeforeAnythingIsWrittenOverIt) {
   const QByteArray damaged =
       "[Software]\nQuivert2013\\Settings\\Lang=deu\n[broken\nQuivert2013\\Settings\\Unit=2\n";

@@ -15,6 +15,7 @@ struct TFakeWindow {
   bool HasFrame = false;
   bool AnswerYes = false;
   bool Active = true;
+  bool Shown = true;
   bool ThrowOnTour = false;
   QString Comment = QStringLiteral("Stiff & <b>light</b>");
   QStringList Events;
@@ -25,7 +26,7 @@ struct TFakeWindow {
     h.Clock = [this] { return Now; };
     h.MayRun = [] { return true; };
     h.Showing = [this] { return Showing; };
-    h.FullyShown = [] { return true; };
+    h.FullyShown = [this] { return Shown; };
     h.CreateTime = [] { return std::uint32_t(0); };
     h.ForceShown = [this] { Events << "forced"; };
     h.StartTour = [this] {
@@ -171,6 +172,36 @@ TEST(BackgroundTaskTest, ABackgroundWindowDoesNoRegularSteps) {
   const int steps = int(w.Events.filter("zeropos").size());
   Passes(t, 4);
   EXPECT_EQ(w.Events.filter("zeropos").size(), steps);
+}
+
+// The task tells when it has nothing to do until the window or the user does something, so that its
+// idle event can rest; while it waits for time to pass (the start delay, the forced first paint) it
+// asks to be run again.
+TEST(BackgroundTaskTest, SaysWhenOnlySomethingTheWindowDoesCanGiveItWork) {
+  TFakeWindow w;
+  w.Shown = false;
+  w.Modal = true;
+  TBackgroundTask t(w.Host());
+  t.AutoCreateFrameShow = true;
+  t.Start();
+  EXPECT_FALSE(t.Run());  // within the first half second
+  w.Now += 600;
+  EXPECT_FALSE(t.Run());  // 0 -> 1
+  EXPECT_FALSE(t.Run());  // 1 -> 2
+  EXPECT_TRUE(t.Run());   // the offer waits for the modal window, whose closing wakes the task
+  EXPECT_EQ(t.Phase(), 2);
+  w.Modal = false;
+  EXPECT_FALSE(t.Run());  // the offer, answered No: 2 -> 4
+  EXPECT_FALSE(t.Run());  // 4 -> 5
+  EXPECT_FALSE(t.Run());  // the first paint never came: it is forced and looked at again
+  EXPECT_TRUE(w.Events.contains("forced"));
+  w.Shown = true;
+  EXPECT_TRUE(t.Run());
+  w.Active = false;
+  EXPECT_TRUE(t.Run());  // its activation wakes it
+  w.Active = true;
+  w.Showing = false;
+  EXPECT_TRUE(t.Run());
 }
 
 }  // namespace
