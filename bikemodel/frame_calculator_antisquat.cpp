@@ -311,8 +311,12 @@ double TFrameCalculator::GetCurrentAntiSquat(bool WithChain, int CGIdx, bool All
 }
 
 double TFrameCalculator::GetCurrentAntiRiseNP() {
+  // The brake's centre is kept even without the construction points: the calculation stores it in
+  // every result set, and a centre left from another position must not stand in for a missing one.
+  if (FloaterBrake && FPoints) FPoints->Delete(piFBIC);
   const TQvPoint* aric = GetARIC();
   if (!aric) return 0.0;
+  if (FloaterBrake && FPoints) FPoints->Add(piFBIC, *aric);
   return AntiRiseValue(*this, *aric, GetARCGIdx());
 }
 

@@ -22,7 +22,7 @@ bool ShapeTool(TToolbarButton1 Tool) {
 
 }  // namespace
 
-Qt::CursorShape TBikeMouseTool::ToolCursor() const {
+QCursor TBikeMouseTool::ToolCursor() const {
   switch (Tool) {
     case bTravel:
       return Qt::SizeVerCursor;

@@ -5,6 +5,7 @@
 // through its host and answers with what the view should do (redraw, hint, cursor, read-out). No
 // widgets, so tests drive it with world coordinates.
 
+#include <QCursor>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -31,7 +32,7 @@ struct TToolReply {
   QString Hint;  // empty: none
   // The hint belongs to a point or a dimension line under the resting mouse: show it at once.
   bool HintNow = false;
-  Qt::CursorShape Cursor = Qt::ArrowCursor;
+  QCursor Cursor = Qt::ArrowCursor;
   // The coordinates read-out; only moves set it.
   bool SetCoords = false;
   QString Coords;
@@ -107,7 +108,7 @@ class TBikeMouseTool {
   // Ends any drag; a point drag is put back to where it started.
   TToolReply Cancel();
   // The cursor of the tool while nothing is dragged.
-  Qt::CursorShape ToolCursor() const;
+  QCursor ToolCursor() const;
 
   TPrjWndMouseMode Mode() const { return fMode; }
   bool Panning() const { return fPanning; }

@@ -83,6 +83,7 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcSetLinkLength, S.Loaded && open, false, true);
   set(pcGeometry, S.Loaded && open, false, true);
   set(pcDelPolys, S.Loaded && open && S.HasPolys, false, true);
+  set(pcMirrorFrame, S.Loaded && open && S.HasPolys, false, true);
   set(pcDistortPolys, S.Loaded && open, S.DistortPolys, true);
   set(pcEdit, true, S.EditVisible, true);
   set(pcElemColors, open && S.Loaded, false, true);

@@ -390,6 +390,17 @@ const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
        false,
        false,
        [](W& w, bool) { w.sbIterateClick(); }},
+      {pcMirrorFrame,
+       "bMirrorFrame",
+       "Mirror Frame",
+       nullptr,
+       0,
+       {},
+       false,
+       false,
+       [](W& w, bool) { w.bMirrorFrameClick(); },
+       nullptr,
+       true},
   }};
   return kCommands;
 }

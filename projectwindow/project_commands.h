@@ -55,6 +55,7 @@ enum TProjectCommandId : std::uint8_t {
   pcPolygons,
   pcImages,
   pcIterate,
+  pcMirrorFrame,
   kProjectCommandCount
 };
 

@@ -134,7 +134,10 @@ void TProjectWindow::BuildForm() {
   fLeftMid = new TLimitedSplitter(Qt::Vertical, fSplitter);
   fLeftMid->setObjectName(QStringLiteral("splitterLeftMid"));
   fLeftMid->CanResize = [this](int, int NewSize) { return SplitterCanResize(0, NewSize); };
-  fLeftMid->Moved = [this](int) { DrawGraphs(); };
+  fLeftMid->Moved = [this](int) {
+    fPaneFractions[2] = 0;  // the user's layout from now on
+    DrawGraphs();
+  };
   auto* left = new QWidget(fLeftMid);
   left->setObjectName(QStringLiteral("pnLeft"));
   auto* leftLayout = new QVBoxLayout(left);
@@ -674,12 +677,14 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   fSplitter->Remember();
   fEditWidth = fSplitter->sizes().value(2);
   ApplyPaneFractions();
+  ApplyLeftMidFraction();
 }
 
 void TProjectWindow::resizeEvent(QResizeEvent* e) {
   TBaseForm::resizeEvent(e);
   if (!fPanesSized) return;
   // A loaded layout follows the window to its final size until the user moves a splitter.
+  ApplyLeftMidFraction();
   if (fPaneFractions[0] > 0 || fPaneFractions[1] > 0) {
     ApplyPaneFractions();
     return;

@@ -207,6 +207,9 @@ class TProjectWindow : public TBaseForm,
   // Requests a control refresh (at most one per 100 ms burst).
   void UpdateControls() override;
   void DoUpdateControls();
+  // The instant-centre option is offered: a floating brake, an "IC" in the first result, or before
+  // any result a link mode with one.
+  static bool ShowsInstantCentre(const TFrameCalculator& Bike);
   TControlSnapshot ControlSnapshot() const;
   QAction* Command(TProjectCommandId Id) const;
   // The "Grid" switch.
@@ -262,6 +265,8 @@ class TProjectWindow : public TBaseForm,
   // Sender 1: called from code, the travel values may be edited too.
   void bGeometryClick(int Sender = 0);
   void bDelPolysClick();
+  // The frame's outlines turned over front to back, as one undo step.
+  void bMirrorFrameClick();
   void cbDistortPolysClick(bool Checked);
   // Sender 1 (from code) does nothing; otherwise a close is posted.
   void sbMaximizeCloseClick(int Sender = 0);
@@ -326,6 +331,9 @@ class TProjectWindow : public TBaseForm,
   // ---- window-settings line
   QString SaveWndSettings() const;
   void ProcessWndSettings(const QString& Line);
+  // What the after-load processing does with the rest of a loaded line: the graph tab and the
+  // selector position of "G:", the splitters of "S:"; both are used up.
+  void ApplyLoadedLayout();
   QString LoadedActiveGraph;
   QString LoadedSplitterPos;
   QString LoadedFramesCmp;
@@ -387,7 +395,10 @@ class TProjectWindow : public TBaseForm,
   // The other bikes ticked for comparison with their ghost switched on.
   std::vector<TGhostBike> GhostBikes();
   // Adds the curves IDs of the compared windows' plots of Slot to Plot.
+  // Before that W takes this window's anti-squat (forces) or horizontal mode (kickback, anti-squat,
+  // anti-rise) and, while this active window shows the graph selector, its tab and position.
   void AddCompareCurves(TGraphDraw& Plot, int Kind, const QStringList& IDs);
+  void HandOverCompareOptions(TProjectWindow& W, int Kind);
   // The graph selector: shown with its captions, stepped up (+1) or down (-1), or only laid out (0).
   void ShowGraphSelect(int Position, const QStringList& Captions);
   void sbGraphSelectUpClick(int Direction);
@@ -543,7 +554,7 @@ class TProjectWindow : public TBaseForm,
   QWidget* BuildViewTools(QWidget* Parent);
   void SetUpBackgroundTask();
   void BgProc(QObject* Sender, bool& Done);
-  void ApplyLoadedLayout();
+  void ApplyLeftMidFraction();
   void SetScrollerPositions();
 
   std::unique_ptr<TFrameCalculator> fBike;
@@ -602,7 +613,9 @@ class TProjectWindow : public TBaseForm,
   bool fPanesSized = false;
   // The loaded layout's pane fractions (graphs' right edge, grid's left edge from the right), kept
   // until the user moves a splitter so that the window's final size gets them.
-  std::array<double, 2> fPaneFractions{};
+  // Loaded layout: left and right splitter as fractions of the width, the left column's splitter
+  // as a fraction of the height; 0 leaves one alone.
+  std::array<double, 3> fPaneFractions{};
   QStringList FCurrValueNames;
   QStringList FCurrValues;
   QRect FCurrValuesRect;

@@ -42,16 +42,16 @@ void TProjectWindow::bMotionClick(bool Down) {
     fTmpBtnDown.reset();
     return;
   }
-  // Travel is measured along the mode's axes, so the curves and values are calculated anew.
-  const bool horizontal = fView.Settings().GetOption(cbHorizontal);
-  const QString key = horizontal ? QStringLiteral("AnimShowVertical") : QStringLiteral("AnimShowHorizontal");
-  const QString question =
-      horizontal
-          ? QStringLiteral("Horizontal mode is on. Switch back to vertical mode?")
-          : QStringLiteral("The motion is easier to follow in horizontal mode. Switch to horizontal mode?");
-  if (MessageDlgHideAgain(GetLanguageHandler()->GetString(key, question), mtConfirmation,
-                          MsgDlgButtons({mbYes, mbNo}), 0, key) == mrYes) {
-    fView.Settings().SetOption(cbHorizontal, !horizontal);
+  // The motion is easier to follow in horizontal mode; a window already in it is not asked. Travel
+  // is measured along the mode's axes, so the curves and values are calculated anew.
+  const QString key = QStringLiteral("AnimShowHorizontal");
+  if (!fView.Settings().GetOption(cbHorizontal) &&
+      MessageDlgHideAgain(
+          GetLanguageHandler()->GetString(
+              key, QStringLiteral(
+                       "The motion is easier to follow in horizontal mode. Switch to horizontal mode?")),
+          mtConfirmation, MsgDlgButtons({mbYes, mbNo}), 0, key) == mrYes) {
+    fView.Settings().SetOption(cbHorizontal, true);
     UpdateAll(false);
   }
   fTmpBtnDown = fView.Settings().ModeButton;

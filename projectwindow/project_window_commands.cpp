@@ -170,6 +170,12 @@ void TProjectWindow::bDelPolysClick() {
   DrawQuivert(false);
 }
 
+void TProjectWindow::bMirrorFrameClick() {
+  NewUndoLevel(1);
+  fBike->MirrorFrameX();
+  UpdateBike(true, true);
+}
+
 void TProjectWindow::cbDistortPolysClick(bool Checked) {
   GlobalSettings().DistortPolysOnMove = Checked;
   fBike->DistortPolysOnEdit = Checked;

@@ -206,9 +206,18 @@ std::vector<TGhostBike> TProjectWindow::GhostBikes() {
 void TProjectWindow::AddCompareCurves(TGraphDraw& Plot, int Kind, const QStringList& IDs) {
   if (!fCompare) return;
   const bool gradients = GlobalSettings().GraphShowGradients;
+  const bool syncSelector = fGraphSelectVisible && IsActive();
   for (const QString& caption : fCompare->Ticked()) {
     TProjectWindow* w = WindowWithCaption(caption);
-    if (!w || w == this || !w->Bike() || !w->Bike()->Calculated) continue;
+    if (!w || w == this) continue;
+    HandOverCompareOptions(*w, Kind);
+    if (syncSelector) {
+      w->fGraphSelectPosition = fGraphSelectPosition;
+      // A changed tab redraws the other window's graphs by itself.
+      w->fGraphTabs->setCurrentIndex(fGraphTabs->currentIndex());
+      w->sbGraphSelectUpClick(0);
+    }
+    if (!w->Bike() || !w->Bike()->Calculated) continue;
     // The other window shows the same graph, so its plot holds curves of the same kind.
     const TGraphKindChoice choice = GraphForKind(Kind, GraphVariants, w->Bike()->CanCalcAntiSquat(true));
     if (!choice.Valid) continue;
@@ -217,6 +226,22 @@ void TProjectWindow::AddCompareCurves(TGraphDraw& Plot, int Kind, const QStringL
     const TGraphGroupSet groups = gradients ? TGraphGroupSet{ggOne, ggTwo} : TGraphGroupSet{ggOne};
     for (const QString& id : IDs) Plot.AddGraph(other, id, groups);
   }
+}
+
+void TProjectWindow::HandOverCompareOptions(TProjectWindow& W, int Kind) {
+  // The compared curves are only alike when both windows measure them the same way.
+  TDisplayOption option = cbAntiSquat;
+  if (Kind == 5 || Kind == -3 || Kind == -5)
+    option = cbHorizontal;
+  else if (Kind != 0)
+    return;
+  if (W.GetOption(option) == GetOption(option)) return;
+  W.SetOption(option, GetOption(option));
+  // The horizontal mode changes the travel the other bike's curves are measured along.
+  if (option == cbHorizontal && W.Bike() && W.Bike()->Loaded)
+    W.UpdateAll(false);
+  else
+    W.RedrawAll(false);
 }
 
 void TProjectWindow::RedrawComparers() {

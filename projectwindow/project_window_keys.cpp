@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QTimer>
 #include <functional>
 #include <utility>
 
@@ -14,9 +15,12 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/text_window.h"
 #include "bikemodel/frame_calculator.h"
+#include "foundation/exception_report.h"
 #include "foundation/globals.h"
+#include "foundation/int_division.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
+#include "foundation/logger.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/polygon_keys.h"
@@ -37,6 +41,22 @@ const char* NamedAction(const QString& Command) {
   for (const auto& [cmd, action] : kNamedActions)
     if (Command == QLatin1String(cmd)) return action;
   return nullptr;
+}
+
+// Logs and raises on the next pass of the event loop, inside a guard that hands the exception to
+// the crash report: a raise through Qt's event dispatch would end the program without one.
+void RaiseForCrashReport(bool DivideByZero) {
+  const QString text = QStringLiteral("Testing exception handling manually.");
+  GetLogger()->Log(llError, text);
+  QTimer::singleShot(0, qApp, [DivideByZero, text] {
+    RunReportingExceptions([DivideByZero, text] {
+      if (DivideByZero) {
+        volatile int zero = 0;
+        (void)DivideWhole(1, zero);
+      }
+      throw EInvalidOperation(text);
+    });
+  });
 }
 
 }  // namespace
@@ -122,7 +142,15 @@ bool TProjectWindow::KeyEvent(QWidget* Receiver, QKeyEvent* Key, bool Override) 
       return true;
   }
   if (Override) return false;
-  // Developer keys: how the curvature centres are found.
+  // Developer keys: the crash report of an exception, and how the curvature centres are found.
+  if (k == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F8)) {
+    RaiseForCrashReport(false);
+    return true;
+  }
+  if (k == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F9)) {
+    RaiseForCrashReport(true);
+    return true;
+  }
   if (k == QKeyCombination(Qt::ControlModifier, Qt::Key_F7)) {
     CCUseAxlePath = !CCUseAxlePath;
     QString msg =

@@ -90,8 +90,15 @@ QString TProjectWindow::SaveWndSettings() const {
     v.Splitters[0] = (w / 4) / wd;
     v.Splitters[4] = (3 * w / 4) / wd;
   }
-  // No splitter inside the left panel: a quarter of the height, nothing for a window of no height.
-  v.Splitters[2] = h > 0 ? double(h / 4) / h : 0.0;
+  // The splitter inside the left column; without its handle a quarter of the height, nothing for a
+  // window of no height.
+  const QSplitterHandle* leftMid = fLeftMid->count() == 2 ? fLeftMid->handle(1) : nullptr;
+  if (h <= 0)
+    v.Splitters[2] = 0.0;
+  else if (leftMid && leftMid->isVisible())
+    v.Splitters[2] = double(leftMid->mapTo(this, QPoint(0, 0)).y()) / h;
+  else
+    v.Splitters[2] = double(h / 4) / h;
   return WriteWndSettingsLine(v);
 }
 
@@ -142,6 +149,11 @@ void TProjectWindow::ApplyLoadedLayout() {
     const std::vector<TGraphTab>& tabs = GraphTabs();
     for (size_t i = 0; i < tabs.size(); ++i)
       if (!id.isEmpty() && GraphIdOfKind(tabs[i].Kind) == id) fGraphTabs->setCurrentIndex(int(i));
+    if (fGraphSelectVisible && !id.isEmpty()) {
+      bool number = false;
+      const int position = LoadedActiveGraph.section(QLatin1Char('/'), 1).trimmed().toInt(&number);
+      fGraphSelectPosition = number ? std::clamp(position, 0, std::max(fGraphSelectMax, 0)) : 0;
+    }
     DrawGraphs();
   }
   LoadedActiveGraph.clear();
@@ -151,9 +163,22 @@ void TProjectWindow::ApplyLoadedLayout() {
     const double d = i < f.size() ? f[i].toDouble() : 0.0;
     return std::isfinite(d) && std::abs(d) > 1e-9 ? std::clamp(d, 0.0, 1.0) : 0.0;
   };
-  fPaneFractions = {value(0), value(4)};
+  fPaneFractions = {value(0), value(4), value(2)};
   // Before the window is shown its width is not yet the one the fractions were taken from.
-  if (fPanesSized) ApplyPaneFractions();
+  if (fPanesSized) {
+    ApplyPaneFractions();
+    ApplyLeftMidFraction();
+  }
+}
+
+void TProjectWindow::ApplyLeftMidFraction() {
+  const double t = fPaneFractions[2];
+  if (t <= 0 || fLeftMid->count() != 2) return;
+  const QList<int> s = fLeftMid->sizes();
+  const int total = s[0] + s[1];
+  const int top =
+      std::clamp(int(std::lround(t * height())) - fLeftMid->mapTo(this, QPoint(0, 0)).y(), 0, total);
+  fLeftMid->setSizes({top, total - top});
 }
 
 void TProjectWindow::ApplyPaneFractions() {

@@ -30,6 +30,7 @@
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/cog_strip.h"
 #include "projectwindow/project_images.h"
+#include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
@@ -222,6 +223,18 @@ void TProjectWindow::DoUpdateControls() {
   fBWButton->setChecked(fView.Settings().BWGhost);
   UpdateMoveRateControls();
   UpdateTravelScrollHints();
+  SetOptionEnabled(cbIC, fBike && ShowsInstantCentre(*fBike));
+  // The main window's list of open files; it keeps the window it shows selected.
+  UpdateFilesList();
+}
+
+bool TProjectWindow::ShowsInstantCentre(const TFrameCalculator& Bike) {
+  // A floating brake always has its centre; otherwise the results tell, and before any result the
+  // link mode.
+  if (Bike.FloaterBrake) return true;
+  const TPointsCollectionCollection* results = Bike.ResultPoints();
+  if (results && results->Count() > 0 && results->At(0)) return results->At(0)->HasPoint(piIC);
+  return Bike.HasIC();
 }
 
 void TProjectWindow::UpdateCombos() {

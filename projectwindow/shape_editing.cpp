@@ -444,6 +444,12 @@ double TShapeEditing::Snap(double Length) {
   return SnapLength(Length);
 }
 
+TSnapPoint TShapeEditing::SnapPointAt(QPoint Screen, TPointIndex Except) {
+  const std::vector<TPointIndex> under = fWnd.PointsAt(Screen, true, Except, false);
+  if (under.empty()) return {};
+  return {under.front(), fWnd.ShownPos(under.front())};
+}
+
 bool TShapeEditing::ImagesDisplayed() {
   return ShapeView().ImagesDisplay;
 }

@@ -67,6 +67,7 @@ class TShapeEditing : public QObject, public TShapeHost {
   QString TransformElements(double dx, double dy, double RotDeg, QPointF Centre) override;
   void ElementsCommitted() override;
   double Snap(double Length) override;
+  TSnapPoint SnapPointAt(QPoint Screen, TPointIndex Except) override;
   bool ImagesDisplayed() override;
   TImageScreenGeometry ImageGeometry(int Index) override;
   void OpenImageProperties() override;

@@ -9,8 +9,16 @@
 
 #include "bikepicture/project_image_drawing.h"
 
+#include "foundation/point_index.h"
+
 class TFrameCalculator;
 struct TBikeViewState;
+
+// A drawn point of the bike that a shape drag snaps to.
+struct TSnapPoint {
+  TPointIndex Point = -1;  // -1: none under the mouse
+  QPointF Pos;             // where it was drawn, millimetres
+};
 
 class TShapeHost {
  public:
@@ -43,6 +51,8 @@ class TShapeHost {
   // The drag ended: everything that shows the design follows.
   virtual void ElementsCommitted() = 0;
   virtual double Snap(double Length) { return Length; }
+  // The nearest editable point drawn within the hit square of Screen, other than Except.
+  virtual TSnapPoint SnapPointAt(QPoint, TPointIndex) { return {}; }
 
   // ---- pictures
   virtual bool ImagesDisplayed() { return true; }

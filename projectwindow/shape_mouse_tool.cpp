@@ -8,6 +8,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "foundation/globals.h"
 #include "geometry/display_units.h"
+#include "projectwindow/tool_cursors.h"
 
 namespace {
 
@@ -52,23 +53,34 @@ bool TShapeMouseTool::Armed(const TToolEvent& E, int DeadZone) const {
   return fArmed && std::abs(d.x()) <= DeadZone && std::abs(d.y()) <= DeadZone;
 }
 
-Qt::CursorShape TShapeMouseTool::ToolCursor() const {
+QCursor TShapeMouseTool::ToolCursor() const {
   switch (Tool) {
     case bPolygons:
-      if (PolyAction == paRotate) return Qt::OpenHandCursor;
-      if (PolyAction == paNew || PolyAction == paInsPoint) return Qt::CrossCursor;
+      if (PolyAction == paRotate) return RotateCursor();
+      if (PolyAction == paNew || PolyAction == paInsPoint) return PenCursor();
       return Qt::ArrowCursor;
     case bElements:
       if (fHost.ShapeView().SelectedElements.IsEmpty()) return Qt::ArrowCursor;
-      return ElemAction == eaMove ? Qt::SizeAllCursor : Qt::OpenHandCursor;
+      return ElemAction == eaMove ? QCursor(Qt::SizeAllCursor) : RotateCursor();
     default:
       return Qt::ArrowCursor;
   }
 }
 
-TShapeReply TShapeMouseTool::Press(const TToolEvent& E) {
+TToolEvent TShapeMouseTool::SnapToPoint(const TToolEvent& E, TPointIndex Except, bool* Snapped) const {
+  TToolEvent s = E;
+  const TSnapPoint p = fHost.SnapPointAt(E.Screen, Except);
+  if (p.Point >= 0) s.World = p.Pos;
+  if (Snapped) *Snapped = p.Point >= 0;
+  return s;
+}
+
+TShapeReply TShapeMouseTool::Press(const TToolEvent& Raw) {
   TShapeReply r;
   r.Cursor = ToolCursor();
+  // A press on a point starts from the point itself.
+  const TToolEvent E = SnapToPoint(Raw, -1);
+  fMovePt = fHost.SnapPointAt(Raw.Screen, -1).Point;
   fMouse = E.World;
   if (fAfterDblClick) {
     fAfterDblClick = false;
@@ -239,7 +251,7 @@ void TShapeMouseTool::HoverImages(const TToolEvent& E, TShapeReply& R) {
   }
   if (fMoveIndex == 0 || fMoveIndex == 6) R.Cursor = Qt::SizeAllCursor;
   if (fMoveIndex >= 1 && fMoveIndex <= 4) R.Cursor = Qt::PointingHandCursor;
-  if (fMoveIndex == 5) R.Cursor = Qt::OpenHandCursor;
+  if (fMoveIndex == 5) R.Cursor = RotateCursor();
 }
 
 bool TShapeMouseTool::RotateStep(const TToolEvent& E, int UndoInfo, double& TurnDeg, QString& Hint) {
@@ -261,9 +273,13 @@ bool TShapeMouseTool::RotateStep(const TToolEvent& E, int UndoInfo, double& Turn
   return true;
 }
 
-TShapeReply TShapeMouseTool::Move(const TToolEvent& E) {
+TShapeReply TShapeMouseTool::Move(const TToolEvent& Raw) {
   TShapeReply r;
   r.Cursor = ToolCursor();
+  // A drag puts what it moves onto a point under the mouse; an element drag leaves out the point it
+  // carries.
+  bool snapped = false;
+  const TToolEvent E = fMode == mmNone ? Raw : SnapToPoint(Raw, fMode == mmElemMove ? fMovePt : -1, &snapped);
   fMouse = E.World;
   switch (fMode) {
     case mmNone:
@@ -315,8 +331,8 @@ TShapeReply TShapeMouseTool::Move(const TToolEvent& E) {
         fArmed = false;
       }
       fDragged = true;
-      const double dx = fHost.Snap(E.World.x() - fLast.x());
-      const double dy = fHost.Snap(E.World.y() - fLast.y());
+      const double dx = snapped ? E.World.x() - fLast.x() : fHost.Snap(E.World.x() - fLast.x());
+      const double dy = snapped ? E.World.y() - fLast.y() : fHost.Snap(E.World.y() - fLast.y());
       // The elements stay under the mouse: what the rounding left over is moved by the next step.
       fLast += QPointF(dx, dy);
       const QString refused = dx != 0 || dy != 0 ? fHost.TransformElements(dx, dy, 0, fPress) : QString();
@@ -328,8 +344,8 @@ TShapeReply TShapeMouseTool::Move(const TToolEvent& E) {
       if (fArmed && Armed(E, kRotateDeadZone)) return r;
       fDragged = true;
       if (!RotateStep(E, 0, turn, r.Hint)) return r;
-      if (const QString refused = fHost.TransformElements(0, 0, std::round(turn * 10) / 10, fPress);
-          !refused.isEmpty())
+      // The half turn in degrees, rounded as a number with the angle snap.
+      if (const QString refused = fHost.TransformElements(0, 0, SnapAngle(turn), fPress); !refused.isEmpty())
         r.Hint = refused;
       return r;
     }

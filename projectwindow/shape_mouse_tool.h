@@ -45,7 +45,7 @@ class TShapeMouseTool {
   // The delayed work of a double click: finish the new outline, or open the picture properties.
   void DblClickAction();
   TShapeReply Cancel();
-  Qt::CursorShape ToolCursor() const;
+  QCursor ToolCursor() const;
 
   TPrjWndMouseMode Mode() const { return fMode; }
   int MoveIndex() const { return fMoveIndex; }
@@ -62,6 +62,8 @@ class TShapeMouseTool {
   // Rotation modes: the first step and each turn; false when the step turns nothing.
   bool RotateStep(const TToolEvent& E, int UndoInfo, double& TurnDeg, QString& Hint);
   void Reset();
+  // E with its world position on the point it snaps to, when there is one; Snapped tells.
+  TToolEvent SnapToPoint(const TToolEvent& E, TPointIndex Except, bool* Snapped = nullptr) const;
 
   TShapeHost& fHost;
   TPolyTools& fPolys;
@@ -76,5 +78,6 @@ class TShapeMouseTool {
   double fA0 = 0;
   double fA1 = 0;
   int fMoveIndex = -1;
+  TPointIndex fMovePt = -1;  // the point under the press, which an element drag carries along
   bool fWheelMoving = false;
 };

@@ -386,6 +386,8 @@ TEST_F(AntiSquatTest, FloatingBrakeCentreByConstruction) {
 
     const double expected = HandASAR(At(C(), piCR), At(C(), piCF), CG(), fbic);
     EXPECT_NEAR(fc->GetCurrentAntiRiseNP(), expected, 1e-6);
+    ExpectPoint(fbic, At(C(), piFBIC), 1e-6, "FBIC without the construction points");
+    EXPECT_FALSE(C()->HasPoint(piARIC));
     EXPECT_NEAR(fc->GetCurrentAntiRise(), expected, 1e-6);
     ExpectPoint(fbic, At(C(), piFBIC), 1e-6, "FBIC");
     ExpectPoint(fbic, At(C(), piARIC), 1e-6, "ARIC");
@@ -405,9 +407,12 @@ TEST_F(AntiSquatTest, FloatingBrakeWithoutItsPointsGivesNothing) {
   C()->Add(piFBPV, -380.0, 110.0);
   C()->Add(piFBMT, -120.0, 70.0);
   ASSERT_NE(fc->GetARIC(), nullptr);
+  fc->GetCurrentAntiRiseNP();
+  ASSERT_TRUE(C()->HasPoint(piFBIC));
   fc->FloaterBrakeAttach1 = 9;
   EXPECT_EQ(fc->GetARIC(), nullptr);
   EXPECT_EQ(fc->GetCurrentAntiRiseNP(), 0.0);
+  EXPECT_FALSE(C()->HasPoint(piFBIC)) << "no centre is left from the last solve";
 }
 
 // An idler or a jackshaft on the swingarm: the chain runs become links of their own and the centre

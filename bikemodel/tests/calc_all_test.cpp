@@ -588,6 +588,40 @@ TEST_F(CalcAllTest, TheFloaterBrakePointsFollowTheSwitch) {
   for (TPointIndex p : {piFBRW, piFBPV, piFBMT}) EXPECT_FALSE(O->HasPoint(p)) << p;
 }
 
+// The brake's instant centre is kept at every travel position, where the caliper and the rod put
+// it at that position, and left out of every set once the bike has no floating brake.
+TEST_F(CalcAllTest, EveryResultSetHoldsTheFloatingBrakeCentre) {
+  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
+  b.FloaterBrake = true;
+  b.FloaterBrakeAttach2 = 0;
+  b.CalcAll(0);
+  ASSERT_FALSE(b.Error()) << b.ErrorPos;
+  // Every position the travel bar reaches.
+  ASSERT_EQ(b.CalcRTravel, 100);
+  TQvPoint first, last;
+  for (int q = 0; q <= b.CalcRTravel; ++q) {
+    SCOPED_TRACE(q);
+    const TPointsCollection* stored = Result(b, q);
+    ASSERT_TRUE(stored->HasPoint(piFBIC));
+    const TQvPoint fbic = stored->Get3(piFBIC);
+    // The same construction by hand on a copy of the set without the stored centre.
+    std::unique_ptr<TPointsCollection> copy = stored->Clone();
+    copy->Delete(piFBIC);
+    const TPointsStackGuard used = b.PushPointsScoped(std::move(copy));
+    const TQvPoint* expected = b.GetARIC();
+    ASSERT_NE(expected, nullptr);
+    EXPECT_NEAR(fbic.X, expected->X, 1e-6);
+    EXPECT_NEAR(fbic.Y, expected->Y, 1e-6);
+    if (q == 0) first = fbic;
+    last = fbic;
+  }
+  EXPECT_GT(first.Distance(last), 1.0) << "the centre moves with the suspension";
+
+  b.FloaterBrake = false;
+  b.CalcAll(0);
+  for (int q = 0; q < b.ResultPoints()->Count(); ++q) EXPECT_FALSE(Result(b, q)->HasPoint(piFBIC)) << q;
+}
+
 TEST_F(CalcAllTest, ForcesAreSolvedAtEveryPosition) {
   TFrameCalculator& b = Load(FixtureBikes()[3], 100);
   b.Shock.ShockType = stCoil;

@@ -213,6 +213,43 @@ TEST_F(BikeDrawingTest, InstantCentreAndAntiSquatLandWhereTheBikeModelPutThem) {
   }
 }
 
+// The floating brake's centre comes with every travel position's result, so the instant-centre
+// layer shows it without the anti-squat construction; with the construction its own mark is left
+// to the anti-rise.
+TEST_F(BikeDrawingTest, TheFloatingBrakeCentreIsMarkedAtEveryTravel) {
+  TFrameCalculator raw;
+  LoadFixtureProject(raw, FixtureBikes()[3], FixtureBikes()[3].Travel);
+  raw.FloaterBrake = true;
+  raw.FloaterBrakeAttach1 = 2;
+  raw.FloaterBrakeAttach2 = 0;
+  TFrameCalculator fc;
+  ASSERT_TRUE(fc.LoadFromStringList(*raw.SaveToStringList(smLocalFile), false, true, true));
+  ASSERT_TRUE(fc.FloaterBrake);
+  fc.CalcAll(0);
+  ASSERT_FALSE(fc.Error()) << fc.ErrorPos;
+  for (const int rear : {0, 60, 120}) {
+    SCOPED_TRACE(rear);
+    ASSERT_TRUE(fc.ResultPoints()->At(rear)->HasPoint(piFBIC));
+    for (const bool antiSquat : {false, true}) {
+      TRecordingCanvas CN;
+      TBikeViewState view = AllOnView(1400, 900);
+      view.RearPos = rear;
+      view.SetOption(cbAntiSquat, antiSquat);
+      DrawQuivertC(CN, fc, view, true, true);
+      const QPoint fbic = ScreenOf(view.VP, fc.ResultPoints()->At(rear)->Get3(piFBIC));
+      const TRecordedOp* label = TextOp(CN, QStringLiteral("FBIC"));
+      if (antiSquat) {
+        EXPECT_EQ(label, nullptr);
+        continue;
+      }
+      EXPECT_EQ(ArmsFrom(CN, fbic, 0x808000, GlobalSettings().CrossSize * view.VP.Zoom), 4);
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(At(label->Pts[0], fbic + QPoint(2, 2)));
+      EXPECT_EQ(label->Rgb(), 0x808000u);
+    }
+  }
+}
+
 TEST_F(BikeDrawingTest, AHiddenLayerIsNotDrawn) {
   struct TCase {
     const char* Name;

@@ -294,7 +294,7 @@ TEST_F(BikeMouseToolTest, HoveringShowsTheShownPointsUnderTheMouse) {
   TToolReply r = t.Move(At(10, 0));
   EXPECT_TRUE(r.HintNow);
   EXPECT_EQ(r.Hint, "P7\rX: 10.0 Y: 0.0\r\rP5\rX: 12.0 Y: 0.0");
-  EXPECT_EQ(r.Cursor, Qt::PointingHandCursor);
+  EXPECT_EQ(r.Cursor.shape(), Qt::PointingHandCursor);
   EXPECT_EQ(r.Coords, " X: 10.0  Y: 0.0");
   // Alt: the own coordinates in brackets, the second nearest first.
   r = t.Move(At(10, 0, Qt::NoButton, Qt::AltModifier));
@@ -302,7 +302,7 @@ TEST_F(BikeMouseToolTest, HoveringShowsTheShownPointsUnderTheMouse) {
   // Other tools keep their cursor; a hidden nearest point gives no point hint.
   t.Tool = bRuler;
   r = t.Move(At(14, 2));
-  EXPECT_EQ(r.Cursor, Qt::CrossCursor);
+  EXPECT_EQ(r.Cursor.shape(), Qt::CrossCursor);
   EXPECT_TRUE(r.Hint.isEmpty());
   h.DimHint = QStringLiteral("Wheel base");
   r = t.Move(At(200, 200));
@@ -320,7 +320,7 @@ TEST_F(BikeMouseToolTest, TheValuesPanelMovesToTheCornerOfTheMouseAndAClickFolds
   EXPECT_FALSE(t.Move(At(22, 22)).Redraw);  // dead zone
   const TToolReply r = t.Move(At(350, 40));
   EXPECT_TRUE(r.Redraw);
-  EXPECT_EQ(r.Cursor, Qt::DragMoveCursor);
+  EXPECT_EQ(r.Cursor.shape(), Qt::DragMoveCursor);
   EXPECT_EQ(h.Panel.Corner, cRightTop);
   t.Move(At(100, 250));
   EXPECT_EQ(h.Panel.Corner, cLeftBottom);
@@ -340,7 +340,7 @@ TEST_F(BikeMouseToolTest, TheValuesPanelMovesToTheCornerOfTheMouseAndAClickFolds
   EXPECT_EQ(h.Panel.Corner, cLeftTop);
   EXPECT_FALSE(h.Panel.Expanded);
   // Hovering it shows the hand; shape tools do not see it.
-  EXPECT_EQ(t.Move(At(10, 10, Qt::NoButton)).Cursor, Qt::PointingHandCursor);
+  EXPECT_EQ(t.Move(At(10, 10, Qt::NoButton)).Cursor.shape(), Qt::PointingHandCursor);
   t.Tool = bPolygons;
   t.Press(At(10, 10, Qt::LeftButton));
   EXPECT_NE(t.Mode(), mmCurrValDrag);

@@ -122,16 +122,19 @@ TEST_F(ProjectWindowAnimationTest, TheMoveButtonSwitchesHorizontalModeOnAndOffFo
   EXPECT_FALSE(w->Bike()->AbsVertical);
   w->UpdateCurrentValues();
   EXPECT_FALSE(w->Bike()->AbsVertical);
-  // Horizontal: the same button offers the way back.
+  // Already horizontal: nothing is asked and nothing changes; the mode stays as the user set it.
   ClearMsgDlgAnswers();
-  WriteMsgDlgAutoResult(QStringLiteral("AnimShowVertical"), mrYes);
   calcs = w->CalcCount();
-  w->bMotionClick(true);
-  EXPECT_FALSE(w->View().Settings().GetOption(cbHorizontal));
-  EXPECT_TRUE(w->AnimationRunning());
-  w->bMotionClick(false);
-  EXPECT_GT(w->CalcCount(), calcs);
-  EXPECT_TRUE(w->Bike()->AbsVertical);
+  {
+    testsupport::TModalDriver none({});  // any question fails the test
+    w->bMotionClick(true);
+    EXPECT_TRUE(w->AnimationRunning());
+    w->bMotionClick(false);
+    EXPECT_EQ(none.Handled(), 0);
+  }
+  EXPECT_TRUE(w->View().Settings().GetOption(cbHorizontal));
+  EXPECT_EQ(w->CalcCount(), calcs);
+  EXPECT_FALSE(w->Bike()->AbsVertical);
 }
 
 TEST_F(ProjectWindowAnimationTest, RecordedMotionTurnsPercentagesIntoTravelAndItsControlsPauseSeekAndStop) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "foundation/elem_poly.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/pt_index.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -160,6 +162,56 @@ TEST_F(ProjectWindowCommandsTest, DeletingRearOutlinesKeepsTheFrameAndUndoesWith
   }
   EXPECT_EQ(w->UndoLevelCount(), levels);
   EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+}
+
+// The button on the edit panel turns the frame's outlines over about the middle of their span
+// (an outline may come back with its points in another order); the element outlines stay, and one
+// undo step gives the text back.
+TEST_F(ProjectWindowCommandsTest, MirrorFrameTurnsTheFrameOutlinesOverInOneUndoStep) {
+  const TElemPolyCollection& polys = *w->Bike()->ElemPolys;
+  // Every point of the frame's outlines, or of the others, in tenths of a millimetre, sorted.
+  auto points = [&polys](bool Frame, double MirrorAbout = 0) {
+    std::vector<std::pair<long, long>> all;
+    for (int i = 0; i < polys.Count(); ++i) {
+      if ((polys.At(i)->GetType() == 0) != Frame) continue;
+      for (int k = 0; k < polys.At(i)->Count(); ++k) {
+        const double x = MirrorAbout != 0 ? 2 * MirrorAbout - polys.At(i)->X(k) : polys.At(i)->X(k);
+        all.emplace_back(std::lround(x * 10), std::lround(polys.At(i)->Y(k) * 10));
+      }
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  double lo = 1e300, hi = -1e300;
+  for (int i = 0; i < polys.Count(); ++i)
+    for (int k = 0; polys.At(i)->GetType() == 0 && k < polys.At(i)->Count(); ++k) {
+      lo = std::min(lo, double(polys.At(i)->X(k)));
+      hi = std::max(hi, double(polys.At(i)->X(k)));
+    }
+  ASSERT_LT(lo, hi) << "the sample has frame outlines";
+  const auto mirrored = points(true, (lo + hi) / 2), others = points(false);
+  ASSERT_NE(mirrored, points(true));
+  const std::string text = Text();
+  const int levels = w->UndoLevelCount();
+  w->DoUpdateControls();
+  ASSERT_NE(w->Command(pcMirrorFrame), nullptr);
+  ASSERT_TRUE(w->Command(pcMirrorFrame)->isEnabled());
+  auto* button = w->findChild<QAbstractButton*>(QStringLiteral("bMirrorFrame"));
+  ASSERT_NE(button, nullptr);
+  button->click();
+  Settle(w);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  const auto near = [](const std::vector<std::pair<long, long>>& A,
+                       const std::vector<std::pair<long, long>>& B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i)
+      if (std::abs(A[i].first - B[i].first) > 1 || std::abs(A[i].second - B[i].second) > 1) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(points(true), mirrored));
+  EXPECT_EQ(points(false), others);
+  UndoNow();
+  EXPECT_EQ(Text(), text) << projectwindowtests::FirstDifference(Text(), text);
 }
 
 TEST_F(ProjectWindowCommandsTest, RestoreReadsTheFileAgainAskingOnlyWhenModified) {
@@ -414,6 +466,38 @@ TEST_F(ProjectWindowCommandsTest, TheOptionListFollowsClicksAndItsRules) {
   EXPECT_TRUE(w->BikeValues.Contains(bvAntiSquat));
   EXPECT_TRUE(w->BikeValues.Contains(bvCCICPos));
   EXPECT_FALSE(w->GetOption(TDisplayOption(kDisplayOptionCount)));
+}
+
+// The instant-centre switch is offered for a bike with an instant centre in its results, before
+// any result for a link mode that has one, and always with a floating brake; the control refresh
+// also brings the main window's list of open files up to date.
+TEST_F(ProjectWindowCommandsTest, TheInstantCentreOptionIsOfferedOnlyWhereThereIsOne) {
+  int listRefreshes = 0;
+  SetFilesListHook([&listRefreshes] { ++listRefreshes; });
+  w->DoUpdateControls();
+  SetFilesListHook(nullptr);
+  EXPECT_GE(listRefreshes, 1);
+  EXPECT_TRUE(w->IsOptionEnabled(cbIC)) << "the four-bar has its instant centre";
+
+  bool seenWithout = false;
+  for (int i = 0; i < projectwindowtests::SampleBikeFiles().size(); ++i) {
+    auto calculated = projectwindowtests::CalculatedSample(i);
+    ASSERT_NE(calculated, nullptr) << i;
+    ASSERT_FALSE(calculated->FloaterBrake) << i;
+    const bool hasIC = calculated->ResultPoints()->At(0)->HasPoint(piIC);
+    EXPECT_EQ(TProjectWindow::ShowsInstantCentre(*calculated), hasIC) << i;
+    if (!hasIC) {
+      seenWithout = true;
+      calculated->FloaterBrake = true;
+      EXPECT_TRUE(TProjectWindow::ShowsInstantCentre(*calculated)) << i;
+    }
+    // Not calculated yet: the link mode tells.
+    TFrameCalculator loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(projectwindowtests::SampleBikeFiles().value(i), false, true));
+    ASSERT_TRUE(loaded.ResultPoints() == nullptr || loaded.ResultPoints()->Count() == 0) << i;
+    EXPECT_EQ(TProjectWindow::ShowsInstantCentre(loaded), loaded.HasIC()) << i;
+  }
+  EXPECT_TRUE(seenWithout) << "a sample without an instant centre";
 }
 
 TEST_F(ProjectWindowCommandsTest, TheForceListMapsModesBothWays) {

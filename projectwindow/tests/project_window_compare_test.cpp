@@ -26,6 +26,7 @@
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
 #include "projectwindow/edit_grid.h"
+#include "projectwindow/graph_content_kinds.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -62,6 +63,7 @@ class ProjectWindowCompareTest : public ::testing::Test {
     SetSyncTravelHook(nullptr);
     SetValuePanelCornerStoreHook(nullptr);
     SetValuePanelCornerFunc(nullptr);
+    SetActiveProjectWindowFunc(nullptr);
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
     GlobalSettings().SyncRearTravel = fSaved.SyncRearTravel;
     GlobalSettings().SyncFrontTravel = fSaved.SyncFrontTravel;
@@ -162,6 +164,76 @@ TEST_F(ProjectWindowCompareTest, TheTickedBikesCurvesJoinEveryGraphAndLeaveWithT
   a->UpdateGraphs(false);
   for (int i = 0; i < a->CurrentGraph()->ValuesCount(); ++i)
     EXPECT_EQ(a->CurrentGraph()->Item(i).Owner, a->CurrentGraph());
+}
+
+int TabOfKind(int Kind) {
+  const std::vector<TGraphTab>& tabs = GraphTabs();
+  for (size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i].Kind == Kind) return int(i);
+  return -1;
+}
+
+// A compared curve is only like this bike's when both are measured the same way: the compared
+// window takes the anti-squat switch for the forces and the horizontal mode for kickback,
+// anti-squat and anti-rise; other graphs leave it as it is.
+TEST_F(ProjectWindowCompareTest, TheComparedWindowTakesTheModeTheGraphIsMeasuredIn) {
+  OpenTwo();
+  TickOther();
+  QTabBar* tabs = a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  ASSERT_NE(tabs, nullptr);
+  const struct {
+    int Kind;
+    TDisplayOption Option;
+    bool HandedOver;
+  } cases[] = {{0, cbAntiSquat, true},   {5, cbHorizontal, true},  {-3, cbHorizontal, true},
+               {-5, cbHorizontal, true}, {1, cbHorizontal, false}, {0, cbHorizontal, false},
+               {-3, cbAntiSquat, false}};
+  for (const auto& c : cases) {
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " option " << int(c.Option) << " on " << on);
+      ASSERT_GE(TabOfKind(c.Kind), 0);
+      tabs->setCurrentIndex(TabOfKind(c.Kind));
+      // Alike in everything else.
+      for (TProjectWindow* x : {a, b})
+        for (TDisplayOption o : {cbAntiSquat, cbHorizontal}) x->SetOption(o, false);
+      a->SetOption(c.Option, on);
+      b->SetOption(c.Option, !on);
+      const int calcs = b->CalcCount();
+      a->UpdateGraphs(false);
+      EXPECT_EQ(b->GetOption(c.Option), c.HandedOver ? on : !on);
+      // The horizontal mode changes what the other bike's curves are measured along.
+      EXPECT_EQ(b->CalcCount() > calcs, c.HandedOver && c.Option == cbHorizontal);
+      Settle(b);
+      Settle(a);
+    }
+  }
+}
+
+// While the active window shows the graph selector, the compared window shows the same tab and
+// the same entry of its own selector.
+TEST_F(ProjectWindowCompareTest, TheActiveWindowsGraphSelectorLeadsTheComparedOne) {
+  OpenTwo();
+  TickOther();
+  QTabBar* tabsA = a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  QTabBar* tabsB = b->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  ASSERT_NE(tabsB, nullptr);
+  tabsA->setCurrentIndex(TabOfKind(1));
+  tabsB->setCurrentIndex(TabOfKind(2));
+  Settle(a);
+  Settle(b);
+  TGraphDraw* plot = a->CurrentGraph();
+  ASSERT_NE(plot, nullptr);
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active);
+    SetActiveProjectWindowFunc([this, active] { return active ? a : b; });
+    a->ShowGraphSelect(1, {QStringLiteral("one"), QStringLiteral("two")});
+    a->AddCompareCurves(*plot, 1, {QStringLiteral("LEVRATIO")});
+    EXPECT_EQ(tabsB->currentIndex(), active ? TabOfKind(1) : TabOfKind(2));
+    EXPECT_EQ(b->GraphSelectPosition(), active ? 1 : 0);
+  }
+  SetActiveProjectWindowFunc(nullptr);
+  Settle(a);
+  Settle(b);
 }
 
 TEST_F(ProjectWindowCompareTest, ARecalculatedComparedBikeTakesItsOldCurvesAwayAndBringsTheNewOnes) {

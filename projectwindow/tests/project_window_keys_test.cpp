@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTabBar>
@@ -14,7 +15,9 @@
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/crash_reporter.h"
 #include "foundation/globals.h"
+#include "foundation/tests/log_capture.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
@@ -285,6 +288,49 @@ TEST_F(ProjectWindowKeysTest, GlobalKeysGoToTheMainWindow) {
   Press(Qt::Key_O, kCtrl | kShift);
   EXPECT_EQ(host.Calls, QStringList({"Open", "New", "Settings", "Open simple"}));
   EXPECT_FALSE(GlobalSettings().UseSimpleOpenForm);
+}
+
+// The developer keys raise on purpose: the exception ends in a crash report that is offered to the
+// user, after the text is logged as an error, and the window goes on working.
+TEST_F(ProjectWindowKeysTest, CrashTestKeysWriteACrashReportAndTheWindowGoesOn) {
+  class TOffered : public TCrashReportUI {
+   public:
+    TOffered() { SetCrashReportUI(this); }
+    ~TOffered() override { SetCrashReportUI(nullptr); }
+    void OfferReport(const QString& File) override { Files << File; }
+    bool AskRetry(const QString&) override { return false; }
+    QStringList Files;
+  };
+  const struct {
+    Qt::Key Key;
+    const char* Class;
+    const char* Message;
+  } cases[] = {{Qt::Key_F8, "EInvalidOperation", "Testing exception handling manually."},
+               {Qt::Key_F9, "EDivByZero", "Division by zero"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Class);
+    QFile::remove(CrashReportFileName());
+    TOffered ui;
+    const QStringList logged = LoggedWhile([&] {
+      Press(c.Key, kCtrl | kShift);
+      WaitUntil([&] { return !ui.Files.isEmpty(); });
+    });
+    EXPECT_TRUE(logged.contains(QStringLiteral("Testing exception handling manually.")))
+        << logged.join('|').toStdString();
+    ASSERT_EQ(ui.Files, QStringList({CrashReportFileName()}));
+    QFile report(CrashReportFileName());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("exception class    : %1\n").arg(QLatin1String(c.Class))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("exception message  : %1\n").arg(QLatin1String(c.Message))));
+    // Still there and still taking keys.
+    ASSERT_EQ(ProjectWindowCount(), 1);
+    Press(Qt::Key_F8, kCtrl | kShift);
+    WaitUntil([&] { return ui.Files.size() == 2; });
+    EXPECT_EQ(ui.Files.size(), 2);
+  }
+  QFile::remove(CrashReportFileName());
 }
 
 TEST(ProjectWindowGlobalCommandTest, OpenAltResetsThePlainDialogSettingAlsoWhenTheOpeningFails) {

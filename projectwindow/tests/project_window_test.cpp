@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -416,6 +417,59 @@ TEST_F(ProjectWindowTest, AStoredSqueezedLayoutOpensWithReadablePanes) {
   EXPECT_GE(s[2], w->ScaleToCurrentDPI(380));
 }
 
+// The splitter of the left column comes back where the stored line put it, as a fraction of the
+// window's height, and the next save writes it again.
+TEST_F(ProjectWindowTest, TheLeftColumnsSplitterIsRestoredFromTheStoredLine) {
+  for (const double fraction : {0.45, 0.6}) {
+    SCOPED_TRACE(fraction);
+    const QString line = QStringLiteral(
+                             "0 0 0 0 0 -1 0 0 1 0 1 0 0 0 1 0 P:BB D:[] C:[] G:LEVRAT S:[0 0 %1 0.000 0] "
+                             "O:[IMGKA=0] X:[];Window settings")
+                             .arg(fraction, 0, 'f', 3);
+    TProjectWindow* w = OpenAt(projectwindowtests::SampleBikeFiles().value(0), QSize(1600, 1000), line);
+    ASSERT_NE(w, nullptr);
+    Settle();
+    auto* leftMid = w->findChild<QSplitter*>(QStringLiteral("splitterLeftMid"));
+    ASSERT_NE(leftMid, nullptr);
+    ASSERT_EQ(leftMid->count(), 2);
+    const int top = leftMid->handle(1)->mapTo(w, QPoint(0, 0)).y();
+    EXPECT_NEAR(top, fraction * w->height(), 2);
+    const QString saved = w->SaveWndSettings();
+    EXPECT_TRUE(saved.contains(QStringLiteral(" %1 0.000 ").arg(fraction, 0, 'f', 3))) << saved.toStdString();
+    delete w;
+  }
+}
+
+// "G:" names the graph and, while the graph selector is shown, its entry; a position that is no
+// number gives the first entry, and a graph no tab shows leaves the tab.
+TEST_F(ProjectWindowTest, TheStoredGraphAndSelectorPositionAreRestored) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  ASSERT_NE(tabs, nullptr);
+  const struct {
+    const char* Graph;
+    bool SelectorShown;
+    int Kind, Position;
+  } cases[] = {{"FRC/2", true, 0, 2},     {"FRC/x", true, 0, 0},    {"ANTSQU / 1", true, -3, 1},
+               {"LEVRAT/2", false, 1, 1}, {"NOSUCH/2", true, 1, 2}, {"FRC/9", true, 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Graph);
+    tabs->setCurrentIndex(1);  // leverage ratio
+    w->ShowGraphSelect(1, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    if (!c.SelectorShown) {
+      w->UpdateGraphs(false);  // leverage ratio has no selector
+      ASSERT_FALSE(w->GraphSelectVisible());
+    }
+    w->LoadedActiveGraph = QString::fromLatin1(c.Graph);
+    w->ApplyLoadedLayout();
+    EXPECT_TRUE(w->LoadedActiveGraph.isEmpty());
+    EXPECT_EQ(w->SelectedGraphKind(), c.Kind);
+    EXPECT_EQ(w->GraphSelectPosition(), c.Position);
+    Settle();
+  }
+}
+
 // On a large and on a small screen every button of the tool bar shows its icon, none a cut caption.
 TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) {
   TArchivePictures pictures;
@@ -438,7 +492,8 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
       ++shown;
       if (b->icon().isNull()) {
         // A command without a picture (Iterate) shows its whole caption instead.
-        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString() << " at " << size.width();
+        EXPECT_GE(b->width(), b->sizeHint().width())
+            << b->objectName().toStdString() << " at " << size.width();
         continue;
       }
       EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString() << " at " << size.width();

@@ -356,23 +356,32 @@ TEST_F(ShapeEditingTest, RotationTurnsByHalfTheMouseAngleAboutThePress) {
   StripButton("sbRotatePoly")->click();
   const auto before = TElemPoly::CreateFromPoly(*Design(FrameTag()));
   const QStringList text = Text(Bike());
-  const QPoint centre = (ScreenOfPoint(FrameTag(), 0) + ScreenOfPoint(FrameTag(), 2)) / 2;
-  const QPointF pivot = fWnd->View().ScreenToWorld(QPointF(centre));
+  // The press lands next to the bottom bracket in the middle of the outline: the turn is about
+  // that point itself.
+  const QPointF pivot = fWnd->View().ShownPos(piBB);
+  const QPoint centre = Screen(pivot).toPoint() + QPoint(2, -1);
   const int levels = fWnd->UndoLevelCount();
   Shapes().Press(Ev(centre));
   Shapes().Move(Ev(centre + QPoint(5, 0)));  // inside the 10-pixel dead zone
   EXPECT_EQ(fWnd->UndoLevelCount(), levels);
-  Shapes().Move(Ev(centre + QPoint(40, 0)));
-  Shapes().Move(Ev(centre + QPoint(0, -40)));  // a quarter turn of the mouse, anticlockwise
-  Shapes().Release(Ev(centre + QPoint(0, -40)));
+  const QPoint m1 = centre + QPoint(80, 0), m2 = centre + QPoint(0, -80);
+  Shapes().Move(Ev(m1));
+  Shapes().Move(Ev(m2));  // about a quarter turn of the mouse, anticlockwise
+  Shapes().Release(Ev(m2));
   Settle(fWnd);
   EXPECT_EQ(fWnd->UndoLevelCount(), levels + 1);
+  const auto angle = [&pivot](QPointF P) { return std::atan2(P.y() - pivot.y(), P.x() - pivot.x()); };
+  const auto degrees = [](double A) {
+    A *= 180 / M_PI;
+    return A < -180 ? A + 360 : A > 180 ? A - 360 : A;
+  };
+  const double half = degrees(angle(fWnd->View().ScreenToWorld(QPointF(m2))) -
+                              angle(fWnd->View().ScreenToWorld(QPointF(m1)))) /
+                      2;
   const TElemPoly& after = *Design(FrameTag());
-  const double a0 = std::atan2(before->Y(0) - pivot.y(), before->X(0) - pivot.x());
-  const double a1 = std::atan2(after.Y(0) - pivot.y(), after.X(0) - pivot.x());
-  double turn = (a1 - a0) * 180 / M_PI;
-  if (turn < -180) turn += 360;
-  EXPECT_NEAR(turn, 45, 0.5);
+  const double turn = degrees(angle({after.X(0), after.Y(0)}) - angle({before->X(0), before->Y(0)}));
+  EXPECT_NEAR(turn, half, 0.05);
+  EXPECT_NEAR(half, 45, 2);
   Undo();
   EXPECT_EQ(Diff(Text(Bike()), text), "");
 }
