@@ -883,7 +883,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   void CreateASDrawingPoints(double ASValue, const TQvPoint* ASIC, int CGIdx, TPointIndex ResPointIndex1,
                              TPointIndex ResPointIndex2, bool CreateRulerPoints, TPointIndex RulerPoint0,
                              TPointIndex RulerPoint100);
-  // NP: without the construction points ASQ1..ASQ4 (ARI1..ARI3, ARIC, FBIC).
+  // NP: without the construction points ASQ1..ASQ4 (ARI1..ARI3, ARIC); the anti-rise one still
+  // sets FBIC with a floating brake, which the calculation keeps in every result set.
   double GetCurrentAntiSquatNP(bool WithChain, int CGIdx, bool AllowForceCalc);
   double GetCurrentAntiSquat(bool WithChain, int CGIdx, bool AllowForceCalc);
   // Without a floating brake these are the anti-squat without chain and leave ASQ1..ASQ4.
