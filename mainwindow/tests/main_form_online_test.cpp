@@ -100,6 +100,7 @@ class MainFormOnlineTest : public ::testing::Test {
     GetIdleManager()->Clear();
     GetIdleManager()->Resume();
     SettingsIni().EraseSection("WebLibrary");
+    SettingsIni().DeleteValue("Settings", "CheckForNewVersion");
     SettingsIni().EraseSection("Authorize");
     QDir(TMainForm1::DefaultBikesDir() + "Web library").removeRecursively();
   }
@@ -117,10 +118,11 @@ class MainFormOnlineTest : public ::testing::Test {
 };
 
 TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
-  GTEST_SKIP() << "the start-up version check reaches the stand-in server and the broken download asks; to be mended";
   TLoopbackHttpServer server(3, 60s);
   server.Script("/bikelibrary/download.php", {200, kDownloadMarker.toUtf8() + "\r\n" + SampleBikeText()});
-  // Set after the start, so that the start-up's version check does not ask this server.
+  // The start-up's version check runs when the start-up is idle, perhaps after the address is set
+  // below: it is not what this test is about and stays off.
+  SettingsIni().WriteBool("Settings", "CheckForNewVersion", false);
   Start();
   SetLibraryServerAddress(server.BaseAddress());
   const QString ref = R"(12 "Trail Bike"trail.qvk)";
@@ -173,7 +175,6 @@ TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
 }
 
 TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {
-  GTEST_SKIP() << "the web library button shows before a library server is set; to be mended";
   Start();
   auto* weblib = form->findChild<QToolButton*>("sbWeblib");
   ASSERT_NE(weblib, nullptr);
