@@ -124,6 +124,10 @@ void TProjectWindow::BuildForm() {
   // window wider than a smaller screen.
   fInfo->setMinimumWidth(1);
   cogs->setMinimumWidth(1);
+  // So does the reference point's caption (the list beside it names the point), so that the window
+  // fits a 1280-pixel screen.
+  refLabel->setMinimumWidth(1);
+  fRefPoint->setToolTip(refLabel->text());
 
   fSplitter = new TLimitedSplitter(Qt::Horizontal, this);
   fSplitter->setObjectName(QStringLiteral("splitterLeft"));

@@ -29,6 +29,7 @@
 #include "drawing/graph_item.h"
 #include "drawing/num_mode.h"
 #include "foundation/language_handler.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/shown_window.h"
@@ -432,6 +433,11 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
   for (const QSize size : {QSize(1600, 1000), QSize(1280, 720)}) {
     w->resize(size);
     Settle();
+    // The window fits the screen, with the grid's values inside it.
+    EXPECT_LE(w->minimumSizeHint().width(), size.width());
+    EXPECT_EQ(w->width(), size.width());
+    QWidget* grid = w->EditGrid()->Grid();
+    EXPECT_LE(grid->mapTo(w, QPoint(grid->width(), 0)).x(), w->width()) << size.width();
     w->grab().save(
         QStringLiteral(QUIVERT_PICTURE_DIR "/bike_window_%1x%2.png").arg(size.width()).arg(size.height()));
     int shown = 0;
