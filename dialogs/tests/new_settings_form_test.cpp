@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -495,6 +497,38 @@ TEST_F(WizardTest, TheHorstLinkBikeHasTheTravelAndGeometryAskedFor) {
       EXPECT_EQ(missed.size(), 1) << missed.join(" / ").toStdString();
     }
     form->hide();
+  }
+}
+
+// On a small screen the wizard's parameters page scrolls: the form stays on the screen with its
+// buttons, and every field can still be reached.
+TEST_F(WizardTest, TheParametersPageFitsASmallScreenWithItsButtons) {
+  Show();
+  form->rbTemplate->setChecked(true);
+  Next();
+  Next();
+  if (Page() == TNewSettingsForm::pgSubType) Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+  // A screen too small for the page: the page's letters grow until it is (the test screen is fixed).
+  const QRect screen = form->screen()->availableGeometry();
+  QFont font = form->font();
+  for (int i = 0; i < 8 && form->Params()->sizeHint().height() + 80 <= screen.height(); ++i) {
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    form->setFont(font);
+  }
+  ASSERT_GT(form->Params()->sizeHint().height() + 80, screen.height());
+  form->PageControl1Change();  // what turning to the page does: the form fits it
+  EXPECT_LE(form->frameGeometry().height(), screen.height());
+  const QPoint bottom = form->bOK->mapTo(form.get(), QPoint(0, form->bOK->height()));
+  EXPECT_LE(bottom.y(), form->height());
+  auto* scroller = form->findChild<QScrollArea*>("sbParams");
+  ASSERT_NE(scroller, nullptr);
+  for (TParamField f : {pfRTravel, pfSTThick}) {
+    QWidget* field = form->Params()->Control(f);
+    scroller->ensureWidgetVisible(field);
+    const QPoint at = field->mapTo(scroller->viewport(), QPoint(0, 0));
+    EXPECT_GE(at.y(), 0) << f;
+    EXPECT_LE(at.y() + field->height(), scroller->viewport()->height()) << f;
   }
 }
 
