@@ -433,7 +433,8 @@ void TNewSettingsForm::FitFormToPage() {
   const QRect area = DesktopRect();
   const int frame = isVisible() ? frameGeometry().height() - height() : 0;
   const int most = area.height() - std::max(frame, 40);
-  if (most > 0 && height() > most) resize(width(), most);
+  // adjustSize holds a window to two thirds of the screen; the page may have the rest.
+  if (most > 0) resize(width(), std::min(std::max(height(), sizeHint().height()), most));
   if (isVisible()) CenterOnScreen();
 }
 

@@ -108,7 +108,9 @@ void TProjectWindow::BuildForm() {
   refLabel->setObjectName(QStringLiteral("lbRefPoint"));
   fRefPoint = new QComboBox(top);
   fRefPoint->setObjectName(QStringLiteral("cRefPoint"));
-  fRefPoint->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // As wide as a short point name: long names would push the window past a 1280-pixel screen.
+  fRefPoint->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fRefPoint->setMinimumContentsLength(8);
   connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
   refLabel->setBuddy(fRefPoint);
   topLayout->addWidget(refLabel);

@@ -442,8 +442,15 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
         QStringLiteral(QUIVERT_PICTURE_DIR "/bike_window_%1x%2.png").arg(size.width()).arg(size.height()));
     int shown = 0;
     for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+      if (!b->isVisibleTo(w)) continue;
+      // A caption is shown whole, never cut.
+      // (The cog strip gives all its room up on a small screen rather than show part of it.)
+      if ((b->toolButtonStyle() != Qt::ToolButtonIconOnly || b->icon().isNull()) && b->width() > 1) {
+        EXPECT_GE(b->width(), b->sizeHint().width())
+            << b->objectName().toStdString() << " at " << size.width();
+      }
       // The animation's "+" and "-" are their own short captions.
-      if (!b->isVisibleTo(w) || b->text().size() == 1) continue;
+      if (b->text().size() == 1) continue;
       // The images menu's small button shows its arrow.
       if (b->arrowType() != Qt::NoArrow) continue;
       ++shown;
