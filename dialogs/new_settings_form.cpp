@@ -432,7 +432,8 @@ void TNewSettingsForm::FitFormToPage() {
   // Never taller than the screen: the parameters page scrolls instead.
   const QRect area = DesktopRect();
   const int frame = isVisible() ? frameGeometry().height() - height() : 0;
-  const int most = area.height() - std::max(frame, 40);
+  // Room for the window's frame and a margin: a window manager may place it off centre.
+  const int most = area.height() - std::max(frame, 40) - 40;
   // adjustSize holds a window to two thirds of the screen; the page may have the rest.
   if (most > 0) resize(width(), std::min(std::max(height(), sizeHint().height()), most));
   if (isVisible()) CenterOnScreen();
