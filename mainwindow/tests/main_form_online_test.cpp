@@ -89,6 +89,9 @@ class MainFormOnlineTest : public ::testing::Test {
     ini.WriteString("Settings", "OpenDir", projectwindowtests::SampleBikeDir().path() + "/");
     ini.WriteString("Authorize", "name", "Ann Rider");
     ini.WriteString("Authorize", "email", "ann@example.org");
+    // The start-up's version check runs once the start-up is idle, perhaps after a test has set its
+    // stand-in server: it would take a request the test counts on. No test here is about it.
+    ini.WriteBool("Settings", "CheckForNewVersion", false);
   }
   void TearDown() override {
     // A downloaded bike counts as unsaved; the test ends without the save question.
@@ -120,9 +123,6 @@ class MainFormOnlineTest : public ::testing::Test {
 TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
   TLoopbackHttpServer server(3, 60s);
   server.Script("/bikelibrary/download.php", {200, kDownloadMarker.toUtf8() + "\r\n" + SampleBikeText()});
-  // The start-up's version check runs when the start-up is idle, perhaps after the address is set
-  // below: it is not what this test is about and stays off.
-  SettingsIni().WriteBool("Settings", "CheckForNewVersion", false);
   Start();
   SetLibraryServerAddress(server.BaseAddress());
   const QString ref = R"(12 "Trail Bike"trail.qvk)";

@@ -488,10 +488,16 @@ TEST_F(MainFormTest, APivotShowsItsHintAndCtrlHomeGoesToTheSagPosition) {
   ASSERT_NE(pivot, QPoint(-1, -1));
   auto* view = w->findChild<TBikeViewHost*>();
   ASSERT_NE(view, nullptr);
-  QMouseEvent move(QEvent::MouseMove, QPointF(pivot), view->mapToGlobal(QPointF(pivot)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(view, &move);
-  ASSERT_TRUE(WaitUntil([] { return THintWindow2::IsShown(); }, 3000));
+  // The mouse comes to rest on the pivot (a move each round, as a hand never keeps quite still).
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(pivot), view->mapToGlobal(QPointF(pivot)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        return THintWindow2::IsShown();
+      },
+      3000))
+      << w->BikeHint().toStdString();
   const QString hint = THintWindow2::ShownText();
   EXPECT_TRUE(hint.contains("X: ")) << hint.toStdString();
   // The mouse rests: the hint is still there after 2.5 s.
