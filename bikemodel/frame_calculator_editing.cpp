@@ -91,8 +91,15 @@ TQvPoint TFrameCalculator::MoveForkPointConstrainted(TPointIndex NameIndex, cons
   if (!PC) return Value;
   if (NameIndex == piHTTP) {
     if (!PC->HasPoint(piHTBT) || HeadTubeLength <= 1e-9) return Value;
-    const TQvPoint old = PC->HasPoint(piHTTP) ? PC->Get3(piHTTP) : Value;
-    return PointAtDistanceTowards(PC->Get3(piHTBT), Value, old, HeadTubeLength);
+    const TQvPoint bottom = PC->Get3(piHTBT);
+    const bool present = PC->HasPoint(piHTTP);
+    const TQvPoint old = present ? PC->Get3(piHTTP) : Value;
+    // A drag turns the head tube and keeps the length it has (a built head tube stands on its
+    // headset, shorter than HeadTubeLength): the top written back to its own place stays there.
+    // Only a change of the length itself takes HeadTubeLength.
+    const double kept = old.Distance(bottom);
+    const double length = !present || HEADTUBE_LENGTH_MODIFY || kept <= 1e-9 ? HeadTubeLength : kept;
+    return PointAtDistanceTowards(bottom, Value, old, length);
   }
   // The head tube (and with the axle the whole front) is carried along unchanged.
   const auto carry = [PC, &Value](TPointIndex from, TPointIndex p) {

@@ -1,8 +1,27 @@
 #include "dialogs/new_bike.h"
 
+#include <cmath>
+
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
+#include "dialogs/dialog_texts.h"
 #include "dialogs/new_settings_form.h"
+#include "foundation/length_text.h"
+
+namespace {
+
+constexpr double kLengthTolerance = 1.0;  // mm
+constexpr double kAngleTolerance = 0.1;   // degrees
+
+QString AngleText(double Deg) {
+  return QString::number(Deg, 'f', 1) + QChar(0x00B0);
+}
+
+QString Figure(const char* Key, const QString& Asked, const QString& Made) {
+  return DlgText(QStringLiteral("ShortfallFigure")).arg(DlgText(QString::fromLatin1(Key)), Asked, Made);
+}
+
+}  // namespace
 
 std::unique_ptr<TFrameCalculator> CreateBikeFromWizard(TNewSettingsForm& Wizard) {
   const TTemplateParams& p = Wizard.BikeParams();
@@ -13,4 +32,41 @@ std::unique_ptr<TFrameCalculator> CreateBikeFromWizard(TNewSettingsForm& Wizard)
   bike->Year = Wizard.ModelYear;
   bike->FrameSize = Wizard.FrameSize;
   return bike;
+}
+
+QStringList WizardShortfalls(const TTemplateParams& Asked, TFrameCalculator& Bike) {
+  const std::unique_ptr<TFrameCalculator> calc = Bike.Clone(false);
+  calc->CalcAll(0);
+  TTemplateParams made;
+  calc->GetParams(made, true, false);
+  QStringList res;
+  const QString geometry = DlgText(QStringLiteral("ShortfallGeometry"));
+
+  // The travel is asked only where no stroke decides it.
+  if (std::abs(Asked.ShockStroke) <= 1e-9 && Asked.RTravel > 0 &&
+      (calc->Error() || std::abs(calc->CalcRTravel - Asked.RTravel) > kLengthTolerance)) {
+    const int reached = calc->Error() ? calc->ErrorPos : calc->CalcRTravel;
+    const QString why =
+        calc->FixShockStroke
+            ? DlgText(QStringLiteral("ShortfallStroke")).arg(LengthToStr(false, true, calc->Shock.MaxStroke))
+            : DlgText(QStringLiteral("ShortfallLinkage")).arg(LengthToStr(false, true, reached));
+    res << Figure("RearTravel", LengthToStr(false, true, Asked.RTravel), LengthToStr(false, true, reached)) +
+               QLatin1Char(' ') + why;
+  }
+  const auto angle = [&](const char* Key, double Want, double Got) {
+    if (std::abs(Want) >= 0.001 && std::abs(Got - Want) > kAngleTolerance)
+      res << Figure(Key, AngleText(Want), AngleText(Got)) + QLatin1Char(' ') + geometry;
+  };
+  const auto length = [&](const char* Key, double Want, double Got) {
+    if (std::abs(Want) >= 0.001 && std::abs(Got - Want) > kLengthTolerance)
+      res << Figure(Key, LengthToStr(false, true, Want), LengthToStr(false, true, Got)) + QLatin1Char(' ') +
+                 geometry;
+  };
+  angle("HeadAngle", Asked.HeadAngle, made.HeadAngle);
+  angle("SeatTubeAngle", Asked.SeatTubeAngle, made.SeatTubeAngle);
+  // The reach is what the front grows to only when neither top tube nor wheelbase is asked.
+  if (std::abs(Asked.TopTubeLength) <= 1e-5 && std::abs(Asked.WheelBase) < 0.001)
+    length("Reach", Asked.Reach, made.Reach);
+  length("ChainStayLength", Asked.ChainstayLength, made.ChainstayLength);
+  return res;
 }

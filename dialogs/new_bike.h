@@ -1,11 +1,19 @@
 #pragma once
 // The bike the new-bike wizard describes on its template route: the chosen template with the
-// wizard's dimensions, drivetrain and titles.
+// wizard's dimensions, drivetrain and titles, and what of the asked figures it could not meet.
 
+#include <QStringList>
 #include <memory>
+
+#include "foundation/template_params.h"
 
 class TFrameCalculator;
 class TNewSettingsForm;
 
 // Raises EInvalidArgument when the chosen cogs make no drivetrain.
 std::unique_ptr<TFrameCalculator> CreateBikeFromWizard(TNewSettingsForm& Wizard);
+
+// One line in words for each figure asked in Asked (rear travel, head and seat tube angle, reach,
+// chainstay) that the calculated Bike misses by more than 1 mm or 0.1 degree: asked, made and why.
+// Empty when the bike is the one asked for. Bike itself is not calculated or changed.
+QStringList WizardShortfalls(const TTemplateParams& Asked, TFrameCalculator& Bike);

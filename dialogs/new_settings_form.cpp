@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -49,6 +52,25 @@ constexpr TPageInfo kPages[TNewSettingsForm::kPageCount] = {
     {"TabSheet9", "Titles"}};
 
 const QSize kPreviewSize(360, 220);
+
+// The parameters page at its full size where the screen has room, scrolled where it has not (a
+// 720-pixel screen would otherwise hide the form's buttons below its edge).
+class TPageScroller : public QScrollArea {
+ public:
+  explicit TPageScroller(QWidget* Parent) : QScrollArea(Parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  QSize sizeHint() const override {
+    const QSize page = widget() ? widget()->sizeHint() : QSize();
+    return {page.width() + verticalScrollBar()->sizeHint().width(), page.height()};
+  }
+  QSize minimumSizeHint() const override {
+    const QSize page = widget() ? widget()->minimumSizeHint() : QSize();
+    return {page.width() + verticalScrollBar()->sizeHint().width(), 120};
+  }
+};
 
 QListWidget* NewList(QWidget* Parent, const char* Name) {
   auto* l = new QListWidget(Parent);
@@ -107,8 +129,11 @@ TNewSettingsForm::TNewSettingsForm(QWidget* parent) : TBaseForm(parent) {
   TClickActions::Install(imgSubtype, nullptr, [this] { bOKClick(); });
   sv->addSpacing(12);
   sv->addWidget(imgSubtype);
-  fParams = new TParamsPage(PageControl1);
-  PageControl1->addWidget(fParams);
+  auto* scroller = new TPageScroller(PageControl1);
+  scroller->setObjectName(QStringLiteral("sbParams"));
+  fParams = new TParamsPage(scroller);
+  scroller->setWidget(fParams);
+  PageControl1->addWidget(scroller);
   BuildDrivetrainPage();
   BuildTitlesPage();
 
@@ -404,6 +429,13 @@ void TNewSettingsForm::FitFormToPage() {
   }
   PageControl1->adjustSize();
   adjustSize();
+  // Never taller than the screen: the parameters page scrolls instead.
+  const QRect area = DesktopRect();
+  const int frame = isVisible() ? frameGeometry().height() - height() : 0;
+  // Room for the window's frame and a margin: a window manager may place it off centre.
+  const int most = area.height() - std::max(frame, 40) - 40;
+  // adjustSize holds a window to two thirds of the screen; the page may have the rest.
+  if (most > 0) resize(width(), std::min(std::max(height(), sizeHint().height()), most));
   if (isVisible()) CenterOnScreen();
 }
 

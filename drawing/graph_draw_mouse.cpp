@@ -30,7 +30,11 @@ QString TGraphDraw::XName() const {
 }
 
 QString TGraphDraw::YName(const TGraphItem& item) const {
-  return fChangeXY ? XAxle : item.YAxle;
+  if (fChangeXY) return XAxle;
+  // A curve without an axis caption (the leverage ratio) is named by the title of its plot.
+  if (item.YAxle.trimmed().isEmpty())
+    return (item.Owner ? item.Owner : this)->Name.section(QLatin1Char('\r'), 0, 0);
+  return item.YAxle;
 }
 
 QString TGraphDraw::FormatHintValue(const TGraphItem& item, const TRealCollection* table, double x,

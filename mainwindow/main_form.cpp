@@ -256,9 +256,14 @@ void TMainForm1::BuildForm() {
     if (!c.OnToolBar) continue;
     auto* b = new QToolButton(pnTBH);
     b->setObjectName(QString::fromLatin1(c.Name));
-    b->setDefaultAction(fActions[c.Id]);
+    QAction* a = fActions[c.Id];
+    b->setDefaultAction(a);
     b->setAutoRaise(true);
     bar->addWidget(b);
+    // A button outside a QToolBar does not follow its action's visibility by itself (online
+    // commands stay hidden until a library server is set).
+    if (!a->isVisible()) b->hide();
+    connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
   }
   tabcFiles = new QTabBar(pnTBH);
   tabcFiles->setObjectName(QStringLiteral("tabcFiles"));
@@ -1048,6 +1053,16 @@ void TMainForm1::keyPressEvent(QKeyEvent* e) {
     const QString report = TBaseObject::Statistics();
     if (!report.isEmpty()) ShowInfoDlg(report);
     return;
+  }
+  // The focus may sit on the tab bar or on this window itself: the bike window's keys still work.
+  // Its key handler takes them as keys of its own; a key it leaves comes back here unforwarded.
+  static bool forwarding = false;
+  if (TProjectWindow* w = ActivePrjChild(); w && !forwarding) {
+    QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+    forwarding = true;
+    const bool used = QCoreApplication::sendEvent(w, &copy);
+    forwarding = false;
+    if (used) return;
   }
   TBaseForm::keyPressEvent(e);
 }

@@ -26,6 +26,11 @@ void TMainForm1::ExecNewBike() {
       ShowErrorDlg(GetLanguageHandler()->GetString(QStringLiteral("Error")) + '\r' + e.Message());
       return;
     }
+    // The bike opens all the same: the user sees which figures to work on and why.
+    const QStringList missed = WizardShortfalls(wizard.BikeParams(), *bike);
+    if (!missed.isEmpty())
+      ShowWarningDlg(GetLanguageHandler()->GetString(QStringLiteral("NewBikeShortfall")) + '\r' +
+                     missed.join('\r'));
   } else {
     TPictureForm& picture = fDialogs.Bike.Picture();
     picture.DoImagePaste = wizard.DoImagePaste;

@@ -108,7 +108,9 @@ void TProjectWindow::BuildForm() {
   refLabel->setObjectName(QStringLiteral("lbRefPoint"));
   fRefPoint = new QComboBox(top);
   fRefPoint->setObjectName(QStringLiteral("cRefPoint"));
-  fRefPoint->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // As wide as a short point name: long names would push the window past a 1280-pixel screen.
+  fRefPoint->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fRefPoint->setMinimumContentsLength(8);
   connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
   refLabel->setBuddy(fRefPoint);
   topLayout->addWidget(refLabel);
@@ -124,6 +126,10 @@ void TProjectWindow::BuildForm() {
   // window wider than a smaller screen.
   fInfo->setMinimumWidth(1);
   cogs->setMinimumWidth(1);
+  // So does the reference point's caption (the list beside it names the point), so that the window
+  // fits a 1280-pixel screen.
+  refLabel->setMinimumWidth(1);
+  fRefPoint->setToolTip(refLabel->text());
 
   fSplitter = new TLimitedSplitter(Qt::Horizontal, this);
   fSplitter->setObjectName(QStringLiteral("splitterLeft"));

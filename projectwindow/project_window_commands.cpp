@@ -9,6 +9,7 @@
 
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
+#include "bikemodel/changed_geometry.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -146,11 +147,13 @@ void TProjectWindow::bGeometryClick(int Sender) {
   bool ok = false;
   {
     TPointsStackGuard shown = fBike->UseOPointsCopyScoped(true);
+    TTemplateParams was;
+    fBike->GetParams(was, true, false);
     ok = d->ShowParametersForm(*fBike, allowed, res, false);
     if (ok && ValidWindow()) {
       NewUndoLevel(0);
       TPointsStackGuard work = fBike->UseOPointsCopyScoped(true);
-      fBike->ApplyParams(res, {pgGeometry, pgPolys});
+      fBike->ApplyParams(ChangedGeometry(was, res), {pgGeometry, pgPolys});
       fBike->SaveCurrentAsOPoints();
       fBike->SaveCurrentPolysAsZeroPos();
     }

@@ -1,6 +1,7 @@
 // The project window's travel positions, tool bar, control state, mouse editing of the
 // bike view and saving.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -54,7 +55,8 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   bar->setObjectName(QStringLiteral("pnTools"));
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(1);
+  // The buttons draw their own margins; a gap between them would cost the row a 1280-pixel screen.
+  layout->setSpacing(0);
   auto* tools = new QActionGroup(this);
   tools->setExclusive(true);
   fEditButtons = new QWidget(Parent);
@@ -246,6 +248,8 @@ void TProjectWindow::UpdateCombos() {
     for (const TRefPointItem& i : RefPointItems(*fBike)) fRefPoint->addItem(i.Name, int(i.Index));
     fRefPoint->setCurrentIndex(fRefPoint->findData(int(GetRefPointIndex())));
   }
+  // The list that opens shows whole names, however narrow the box is.
+  fRefPoint->view()->setMinimumWidth(fRefPoint->view()->sizeHintForColumn(0) + ScaleToCurrentDPI(24));
 }
 
 void TProjectWindow::cRefPointChange(int Item) {

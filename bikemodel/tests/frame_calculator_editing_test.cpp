@@ -75,10 +75,10 @@ TEST_F(EditingTest, ModifyPointAppliesTheRuleOfEachPoint) {
       // The shock keeps its length, pointing where the user dragged.
       {"SHK1", 380, 30, true, [](EditingTest& t) { ExpectAt(t.P("SHK1"), 380, 130); }},
       {"SHK2", 620, 0, true, [](EditingTest& t) { ExpectAt(t.P("SHK2"), 620, 50); }},
-      // The head-tube top keeps the head-tube length.
+      // The head-tube top turns about the bottom and keeps the length the head tube has.
       {"HTTP", 1040, 900, false,
        [](EditingTest& t) {
-         ExpectAt(t.P("HTTP"), 1040, 610);
+         ExpectAt(t.P("HTTP"), 1040, 490 + std::hypot(40.0, 110.0), 1e-6);
          ExpectAt(t.P("HTBT"), 1040, 490);
        }},
       // The head tube moves as a whole with its bottom ...
@@ -205,7 +205,8 @@ TEST_F(EditingTest, SteeringDragsCarryTheFrontOfTheFrameOutline) {
   const TQvPoint bottom = P("HTBT");
   fc->ModifyPoint(piHTTP, TQvPoint::Create(1055, 800), false, nullptr);
   const TQvPoint top = P("HTTP");
-  ExpectAt(top, 1055, 495 + 120);
+  // The tube keeps its length (not HeadTubeLength: the fixture's tube is shorter).
+  ExpectAt(top, 1055, 495 + std::hypot(40.0, 110.0), 1e-6);
   const double turn = RadToDegree(std::atan2(top.Y - bottom.Y, top.X - bottom.X) -
                                   std::atan2(oldTop.Y - bottom.Y, oldTop.X - bottom.X));
   for (const auto& [i, x, y] : {std::tuple{2, 1025.0, 605.0}, {0, 1005.0, 555.0}}) {

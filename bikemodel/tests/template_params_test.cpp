@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
+#include "bikemodel/changed_geometry.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_modes.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/tests/fixture_project.h"
@@ -356,6 +359,88 @@ TEST_F(ApplyParamsTest, NewFrameOutlinesOnlyWhenAsked) {
     fc->CurrentPolys->FreeAll();
     fc->ApplyParams(p, {pgGeometry});
     EXPECT_EQ(fc->CurrentPolys->Count(), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pivots of the bike's mode with the bottom bracket and the rear axle: what lies behind the head
+// tube and must move only as one piece when the front is edited.
+QList<TPointIndex> RearPoints(int mode) {
+  QList<TPointIndex> res{piBB, piRW};
+  for (const QString& name : PointNamesByMode(mode).ShortNames.split(u',', Qt::SkipEmptyParts))
+    if (const TPointIndex i = TPointsCollection::TranslateShortStringName(name.trimmed()); i >= 0) res << i;
+  return res;
+}
+
+// The largest change of a distance between two of the points from Before to After.
+double LargestStretch(const TPointsCollection& Before, const TPointsCollection& After,
+                      const QList<TPointIndex>& Points) {
+  double worst = 0.0;
+  for (TPointIndex a : Points)
+    for (TPointIndex b : Points) {
+      if (a >= b || !Before.HasPoint(a) || !Before.HasPoint(b)) continue;
+      const double was = Before.Get3(a).Distance(Before.Get3(b));
+      worst = std::max(worst, std::abs(After.Get3(a).Distance(After.Get3(b)) - was));
+    }
+  return worst;
+}
+
+// The parameters dialog hands back every figure it shows, rounded as shown; the bike is given only
+// the figures that changed.
+TEST_F(ApplyParamsTest, AHeadAngleChangeInTheDialogMovesOnlyTheFront) {
+  for (int mode : {2, 3, 8, 12}) {
+    SCOPED_TRACE(mode);
+    Use(mode);
+    // Level with the rear axle at the origin, as every applied record leaves it.
+    fc->ApplyParams(Nothing(), {pgGeometry});
+    TTemplateParams was;
+    fc->GetParams(was, true, false);
+    TPointsCollection before;
+    before.Assign(fc->Points());
+    TTemplateParams shown = was;
+    for (double TTemplateParams::*f :
+         {&TTemplateParams::ChainstayLength, &TTemplateParams::BBHeight, &TTemplateParams::Reach,
+          &TTemplateParams::WheelBase, &TTemplateParams::SeatTubeLength, &TTemplateParams::HeadTubeLength})
+      shown.*f = std::round(shown.*f * 10) / 10;
+    shown.SeatTubeAngle = std::round(shown.SeatTubeAngle * 10) / 10;
+
+    // Brought back as shown, nothing moves.
+    fc->ApplyParams(ChangedGeometry(was, shown), {pgGeometry, pgPolys});
+    for (TPointIndex i : RearPoints(mode)) {
+      if (!before.HasPoint(i)) continue;
+      EXPECT_LT(before.Get3(i).Distance(fc->Points()->Get3(i)), 1e-6) << i;
+    }
+
+    // A slacker head angle: the head angle is the one asked, the rear only moves as one piece.
+    TTemplateParams asked = shown;
+    asked.HeadAngle = std::round(was.HeadAngle * 10) / 10 - 1.5;
+    fc->ApplyParams(ChangedGeometry(was, asked), {pgGeometry, pgPolys});
+    EXPECT_NEAR(fc->GetCurrentHeadAngleDeg(false, false), asked.HeadAngle, 0.001);
+    EXPECT_LT(LargestStretch(before, *fc->Points(), RearPoints(mode)), 0.01);
+    EXPECT_NEAR(fc->GetCurrentChainStayLength(), was.ChainstayLength, 0.5);
+  }
+}
+
+// The head-tube top written to where it is stays there; a head-tube length change still sets it.
+TEST_F(ApplyParamsTest, TheHeadTubeTopWrittenToItsPlaceStays) {
+  for (int mode : {0, 3, 8}) {
+    SCOPED_TRACE(mode);
+    Use(mode);
+    fc->CheckHeadTubePointsExist(false);
+    fc->ForkSetToZero(false);
+    const TQvPoint top = Pt(piHTTP), bottom = Pt(piHTBT);
+    ASSERT_GT(top.Distance(bottom), 1);
+    // A built head tube stands on its headset: shorter than its length by the lower stack.
+    fc->HSStackHeightDown = 2;
+    fc->HeadTubeLength = top.Distance(bottom) + fc->HSStackHeightDown;
+    fc->ModifyPoint(piHTTP, top, false, nullptr);
+    EXPECT_LT(Pt(piHTTP).Distance(top), 1e-9);
+    EXPECT_LT(Pt(piHTBT).Distance(bottom), 1e-9);
+    fc->SetHeadTubeLength(130, false);
+    EXPECT_NEAR(Pt(piHTTP).Distance(Pt(piHTBT)), 130, 1e-6);
   }
 }
 

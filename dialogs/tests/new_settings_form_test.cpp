@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -21,12 +23,14 @@
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
+#include "dialogs/dialog_texts.h"
 #include "dialogs/new_bike.h"
 #include "dialogs/params_page.h"
 #include "dialogs/radio_group.h"
 #include "dialogs/tests/dialog_test_support.h"
 #include "foundation/length_text.h"
 #include "foundation/qv_const.h"
+#include "mainwindow/tests/translated_language.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
@@ -427,6 +431,104 @@ TEST_F(WizardTest, EveryLinkModeMakesABikeThroughTheTemplateRoute) {
     EXPECT_EQ(w.Bike()->BrandName, "MegaBike");
     EXPECT_EQ(w.Bike()->FCogDef, form->BikeParams().Drivetrain.FCogsDef);
     EXPECT_EQ(w.Bike()->RCogDef, form->BikeParams().Drivetrain.RCogsDef);
+  }
+}
+
+// The Horst-link bike of 150 mm as a designer asks for it on the template route: the bike made has
+// the travel and the geometry asked for; a travel the linkage cannot give is named with why.
+TEST_F(WizardTest, TheHorstLinkBikeHasTheTravelAndGeometryAskedFor) {
+  constexpr int kHorstLink = 3;
+  struct TCase {
+    double Travel;
+    bool Met;
+  };
+  for (const TCase c : {TCase{150, true}, TCase{130, true}, TCase{990, false}}) {
+    SCOPED_TRACE(c.Travel);
+    Show();
+    form->rbTemplate->setChecked(true);
+    Next();
+    form->lbFrameType->setCurrentRow(LinkModeListPos(kHorstLink));
+    Next();
+    if (Page() == TNewSettingsForm::pgSubType) Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+    TParamsPage& page = *form->Params();
+    const auto type = [&](TParamField f, double v) {
+      page.SizeEditEnter(f);
+      Edit(f)->SetValue(v);
+      page.SizeEditExit(f);  // what leaving the field commits
+    };
+    type(pfRTravel, c.Travel);
+    type(pfHeadAngle, 64.5);
+    type(pfSTAngle, 76.5);
+    type(pfChainstay, 437);
+    type(pfReach, 475);
+    Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain);
+    Next();
+    Next();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    const TTemplateParams asked = form->BikeParams();
+    EXPECT_EQ(asked.RTravel, c.Travel);
+    auto bike = CreateBikeFromWizard(*form);
+    ASSERT_EQ(bike->LinkMode(), kHorstLink);
+    const QStringList missed = WizardShortfalls(asked, *bike);
+
+    bike->CalcAll(0);
+    TTemplateParams made;
+    bike->GetParams(made, true, false);
+    EXPECT_NEAR(made.HeadAngle, 64.5, 0.1);
+    EXPECT_NEAR(made.SeatTubeAngle, 76.5, 0.1);
+    EXPECT_NEAR(made.ChainstayLength, 437, 1);
+    EXPECT_NEAR(made.Reach, 475, 1);
+    if (c.Met) {
+      ASSERT_FALSE(bike->Error()) << bike->ErrorPos;
+      EXPECT_NEAR(bike->CalcRTravel, c.Travel, 1);
+      EXPECT_EQ(missed, QStringList());
+    } else {
+      const mainwindowtests::TTranslatedLanguage words(QStringLiteral(
+          "[Language]\r\nRearTravel=Rear travel\r\nShortfallFigure=%1: %2 asked, %3 made.\r\n"
+          "ShortfallLinkage=It goes no further than %1.\r\nShortfallStroke=The stroke %1 ends it.\r\n"));
+      ASSERT_TRUE(words.Loaded());
+      const QStringList told = WizardShortfalls(asked, *bike);
+      ASSERT_EQ(told.size(), 1) << told.join(" / ").toStdString();
+      EXPECT_TRUE(told[0].startsWith("Rear travel: " + LengthToStr(false, true, 990) + " asked, "))
+          << told[0].toStdString();
+      EXPECT_TRUE(told[0].contains("It goes no further than ")) << told[0].toStdString();
+      EXPECT_EQ(missed.size(), 1) << missed.join(" / ").toStdString();
+    }
+    form->hide();
+  }
+}
+
+// On a small screen the wizard's parameters page scrolls: the form stays on the screen with its
+// buttons, and every field can still be reached.
+TEST_F(WizardTest, TheParametersPageFitsASmallScreenWithItsButtons) {
+  Show();
+  form->rbTemplate->setChecked(true);
+  Next();
+  Next();
+  if (Page() == TNewSettingsForm::pgSubType) Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+  // A screen too small for the page: the page's letters grow until it is (the test screen is fixed).
+  const QRect screen = form->screen()->availableGeometry();
+  QFont font = form->font();
+  for (int i = 0; i < 8 && form->Params()->sizeHint().height() + 80 <= screen.height(); ++i) {
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    form->setFont(font);
+  }
+  ASSERT_GT(form->Params()->sizeHint().height() + 80, screen.height());
+  form->PageControl1Change();  // what turning to the page does: the form fits it
+  EXPECT_LE(form->frameGeometry().height(), screen.height());
+  const QPoint bottom = form->bOK->mapTo(form.get(), QPoint(0, form->bOK->height()));
+  EXPECT_LE(bottom.y(), form->height());
+  auto* scroller = form->findChild<QScrollArea*>("sbParams");
+  ASSERT_NE(scroller, nullptr);
+  for (TParamField f : {pfRTravel, pfSTThick}) {
+    QWidget* field = form->Params()->Control(f);
+    scroller->ensureWidgetVisible(field);
+    const QPoint at = field->mapTo(scroller->viewport(), QPoint(0, 0));
+    EXPECT_GE(at.y(), 0) << f;
+    EXPECT_LE(at.y() + field->height(), scroller->viewport()->height()) << f;
   }
 }
 

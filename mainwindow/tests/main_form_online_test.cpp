@@ -89,6 +89,9 @@ class MainFormOnlineTest : public ::testing::Test {
     ini.WriteString("Settings", "OpenDir", projectwindowtests::SampleBikeDir().path() + "/");
     ini.WriteString("Authorize", "name", "Ann Rider");
     ini.WriteString("Authorize", "email", "ann@example.org");
+    // The start-up's version check runs once the start-up is idle, perhaps after a test has set its
+    // stand-in server: it would take a request the test counts on. No test here is about it.
+    ini.WriteBool("Settings", "CheckForNewVersion", false);
   }
   void TearDown() override {
     // A downloaded bike counts as unsaved; the test ends without the save question.
@@ -100,6 +103,7 @@ class MainFormOnlineTest : public ::testing::Test {
     GetIdleManager()->Clear();
     GetIdleManager()->Resume();
     SettingsIni().EraseSection("WebLibrary");
+    SettingsIni().DeleteValue("Settings", "CheckForNewVersion");
     SettingsIni().EraseSection("Authorize");
     QDir(TMainForm1::DefaultBikesDir() + "Web library").removeRecursively();
   }
@@ -117,10 +121,8 @@ class MainFormOnlineTest : public ::testing::Test {
 };
 
 TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
-  GTEST_SKIP() << "the start-up version check reaches the stand-in server and the broken download asks; to be mended";
   TLoopbackHttpServer server(3, 60s);
   server.Script("/bikelibrary/download.php", {200, kDownloadMarker.toUtf8() + "\r\n" + SampleBikeText()});
-  // Set after the start, so that the start-up's version check does not ask this server.
   Start();
   SetLibraryServerAddress(server.BaseAddress());
   const QString ref = R"(12 "Trail Bike"trail.qvk)";
@@ -173,7 +175,6 @@ TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
 }
 
 TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {
-  GTEST_SKIP() << "the web library button shows before a library server is set; to be mended";
   Start();
   auto* weblib = form->findChild<QToolButton*>("sbWeblib");
   ASSERT_NE(weblib, nullptr);

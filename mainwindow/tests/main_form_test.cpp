@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -27,10 +28,12 @@
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/hint_window2.h"
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
 #include "appframe/skin.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_modes.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/base_object.h"
@@ -42,9 +45,13 @@
 #include "mainwindow/program_settings.h"
 #include "mainwindow/restart_request.h"
 #include "mainwindow/skin_container.h"
-#include "projectwindow/edit_grid.h"
+#include "mainwindow/tour_file.h"
+#include "platform/registry.h"
+#include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "testsupport/modal_driver.h"
 
@@ -77,6 +84,17 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
   }
   return done();
 }
+
+// The user switched the tour's tips off ("Show Tips"): the first start's balloon is not what a test
+// is about, and offscreen every window that shows takes the activation (a desktop leaves it where it
+// is), so the balloon would keep the keys and hide the hints.
+class TTipsOff {
+ public:
+  TTipsOff() { TRegistry().WriteBool(kTourRegKey, QStringLiteral("always"), false); }
+  ~TTipsOff() { TRegistry().DeleteValue(kTourRegKey, QStringLiteral("always")); }
+  TTipsOff(const TTipsOff&) = delete;
+  TTipsOff& operator=(const TTipsOff&) = delete;
+};
 
 class MainFormTest : public ::testing::Test {
  protected:
@@ -252,9 +270,8 @@ TEST_F(MainFormTest, ATravelChangeWithSharedRearTravelMovesTheOtherWindowAndTheL
   TProjectWindow* first = GetProjectWindow(0);
   TProjectWindow* second = GetProjectWindow(1);
   // The main window's list update fills each window's comparison list with the other one.
-  ASSERT_TRUE(WaitUntil([&] {
-    return first->CompareList()->count() == 1 && second->CompareList()->count() == 1;
-  }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return first->CompareList()->count() == 1 && second->CompareList()->count() == 1; }));
   EXPECT_EQ(first->CompareList()->item(0)->text(), second->windowTitle());
   const bool shared = GlobalSettings().SyncRearTravel;
   GlobalSettings().SyncRearTravel = true;
@@ -403,7 +420,9 @@ TEST_F(MainFormTest, AFirstStartHasNoSkinAndAStoredSkinIsOnUntilTheClose) {
 }
 
 TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
-  GTEST_SKIP() << "the first start's tour balloon keeps the activation offscreen, so the grid never gets the focus";
+  GTEST_SKIP() << "offscreen, the main window reports no active window once the bike opened (the window "
+                  "is active by its own state), so the grid never gets the focus";
+  const TTipsOff tipsOff;
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
   form->HandleDropFile(files[0]);
@@ -415,11 +434,8 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
 
   // The user works in the grid: the rebuilt tabs leave the focus where it is.
   QWidget* grid = w->EditGrid()->Grid();
-  // The first start's tour balloon is not what this test is about: it is put aside, as a click
-  // on the bike window would.
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->inherits("TBallonForm1")) top->hide();
   grid->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(grid->window()));
   grid->setFocus();
   ASSERT_TRUE(WaitUntil([&] { return grid->hasFocus(); }, 3000));
   w->UpdateWithUndo(
@@ -433,6 +449,79 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
   ASSERT_TRUE(w->Save());
   EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }, 3000))
       << form->Tabs()->tabText(0).toStdString();
+}
+
+// In the main window as a user meets it: a hint over a pivot shows and stays while the mouse rests
+// there, and Ctrl+Home brings the bike to its sag position wherever the focus is in the window.
+TEST_F(MainFormTest, APivotShowsItsHintAndCtrlHomeGoesToTheSagPosition) {
+  const TTipsOff tipsOff;
+  // The bike window's keys, as the start-up registers them.
+  if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  constexpr int kFourBar = 3;
+  form->HandleDropFile(files[kFourBar]);
+  ASSERT_TRUE(WaitUntil([&] {
+    return ProjectWindowCount() == 1 && GetProjectWindow(0)->DrawCounter() > 0 &&
+           GetProjectWindow(0)->CalcCount() > 0;
+  }));
+  TProjectWindow* w = GetProjectWindow(0);
+  // The user has set a sag: the sag position lies inside the travel.
+  w->Bike()->SetRZeroPosRate(0.3);
+  w->UpdateAll(false);
+  w->SetModeButton(bMove);
+  ASSERT_TRUE(WaitUntil([&] { return w->Settled(); }));
+  ASSERT_TRUE(THintWindow2::Installed());
+
+  // A pivot of the bike's link system, where it is drawn.
+  const QPoint pivot = [&] {
+    for (const QString& name :
+         PointNamesByMode(w->Bike()->LinkMode()).ShortNames.split(',', Qt::SkipEmptyParts)) {
+      const TPointIndex p = TPointsCollection::TranslateShortStringName(name.trimmed());
+      if (p >= 0 && w->LastDraw().DrawPointsScreen->HasPoint(p)) {
+        const TQvPoint at = w->LastDraw().DrawPointsScreen->Get3(p);
+        return QPoint(int(std::lround(at.X)), int(std::lround(at.Y)));
+      }
+    }
+    return QPoint(-1, -1);
+  }();
+  ASSERT_NE(pivot, QPoint(-1, -1));
+  auto* view = w->findChild<TBikeViewHost*>();
+  ASSERT_NE(view, nullptr);
+  // The mouse comes to rest on the pivot (a move each round, as a hand never keeps quite still).
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(pivot), view->mapToGlobal(QPointF(pivot)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        return THintWindow2::IsShown();
+      },
+      3000))
+      << w->BikeHint().toStdString();
+  const QString hint = THintWindow2::ShownText();
+  EXPECT_TRUE(hint.contains("X: ")) << hint.toStdString();
+  // The mouse rests: the hint is still there after 2.5 s.
+  QElapsedTimer resting;
+  resting.start();
+  while (resting.elapsed() < 2600 && THintWindow2::IsShown())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(THintWindow2::IsShown()) << "hidden after " << resting.elapsed() << " ms";
+  EXPECT_EQ(THintWindow2::ShownText(), hint);
+
+  // Ctrl+Home from the bottom of the travel, with the focus where the window left it.
+  ASSERT_GT(w->Bike()->GetRZeroPosition(), 0);
+  ASSERT_LT(w->Bike()->GetRZeroPosition(), w->RearBar()->Max() / kBarStepsPerMm);
+  w->bZeroPosClick(1);
+  ASSERT_EQ(w->View().RearPos(), w->RearBar()->Max() / kBarStepsPerMm);
+  for (QWidget* target :
+       {form->focusWidget(), static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Tabs())}) {
+    if (!target) continue;
+    SCOPED_TRACE(target->objectName().toStdString());
+    w->bZeroPosClick(1);
+    QTest::keyClick(target, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(WaitUntil([&] { return w->View().RearPos() == w->Bike()->GetRZeroPosition(); }, 3000))
+        << w->View().RearPos();
+  }
 }
 
 }  // namespace

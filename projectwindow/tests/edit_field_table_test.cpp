@@ -1,5 +1,6 @@
 // The edit grid's field table: every row that takes input is stored, and writing each shown
-// field's own value back leaves the project as it was, on every sample bike.
+// field's own value (and each point's own place) back leaves the project as it was, on every
+// sample bike.
 
 #include "projectwindow/edit_field_table.h"
 
@@ -78,8 +79,9 @@ TEST_P(EditFieldRoundTrip, WritingEachShownValueBackKeepsTheProject) {
     const QModelIndex i = grid.Model().index(row, 0);
     if (i.data(TAdvGridModel::GroupRowRole).toBool()) continue;
     const int id = i.data(TAdvGridModel::FieldIdRole).toInt();
+    // Point rows too: a point written to where it is stays there (the head-tube top once moved).
     const TEditFieldRow* r = FindEditField(id);
-    if (!r || !r->Set) continue;
+    if (id < kPointFieldBase && (!r || !r->Set)) continue;
     SCOPED_TRACE(i.data().toString().toStdString());
     const TFieldValue v = grid.GridFieldValue(id);
     if (!v.OK) continue;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "appframe/graph_widget.h"
+#include "appframe/hint_window2.h"
 #include "appframe/idle_manager.h"
 #include "appframe/picture_provider.h"
 #include "bikemodel/frame_calculator.h"
@@ -24,7 +26,11 @@
 #include "bikepicture/tests/test_pictures.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing.h"
+#include "drawing/graph_draw.h"
+#include "drawing/graph_item.h"
+#include "drawing/num_mode.h"
 #include "foundation/language_handler.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/shown_window.h"
@@ -481,12 +487,24 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
   for (const QSize size : {QSize(1600, 1000), QSize(1280, 720)}) {
     w->resize(size);
     Settle();
+    // The window fits the screen, with the grid's values inside it.
+    EXPECT_LE(w->minimumSizeHint().width(), size.width());
+    EXPECT_EQ(w->width(), size.width());
+    QWidget* grid = w->EditGrid()->Grid();
+    EXPECT_LE(grid->mapTo(w, QPoint(grid->width(), 0)).x(), w->width()) << size.width();
     w->grab().save(
         QStringLiteral(QUIVERT_PICTURE_DIR "/bike_window_%1x%2.png").arg(size.width()).arg(size.height()));
     int shown = 0;
     for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+      if (!b->isVisibleTo(w)) continue;
+      // A caption is shown whole, never cut.
+      // (The cog strip gives all its room up on a small screen rather than show part of it.)
+      if ((b->toolButtonStyle() != Qt::ToolButtonIconOnly || b->icon().isNull()) && b->width() > 1) {
+        EXPECT_GE(b->width(), b->sizeHint().width())
+            << b->objectName().toStdString() << " at " << size.width();
+      }
       // The animation's "+" and "-" are their own short captions.
-      if (!b->isVisibleTo(w) || b->text().size() == 1) continue;
+      if (b->text().size() == 1) continue;
       // The images menu's small button shows its arrow.
       if (b->arrowType() != Qt::NoArrow) continue;
       ++shown;
@@ -519,4 +537,66 @@ TEST_F(ProjectWindowTest, TheStoredWindowSettingsLineSurvivesLoadingForTheNextSe
   EXPECT_TRUE(saved.endsWith("O:[IMGKA=1] X:[cbHorizontal|cbIC|cbHideWheel];Window settings"))
       << saved.toStdString();
 }
+// A designer reads a curve from its hint: hovering over every curve of every graph shows the curve's
+// value at the travel under the mouse, with the curve's unit.
+TEST_F(ProjectWindowTest, HoveringOverEveryCurveOfEveryGraphShowsItsValueWithItsUnit) {
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  w->resize(1600, 1000);
+  Settle();
+  const bool hintWindow = THintWindow2::Installed();
+  THintWindow2::Install();
+  auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
+  ASSERT_NE(tabs, nullptr);
+  TGraphWidget* view = w->GraphControl();
+  int read = 0;
+  for (int t = 0; t < tabs->count(); ++t) {
+    SCOPED_TRACE(tabs->tabText(t).toStdString());
+    tabs->setCurrentIndex(t);
+    Settle();
+    TGraphDraw* g = w->CurrentGraph();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(view->Graph(), g);
+    view->grab();  // the plot as shown, so that its pixels map to values
+    if (g->ChangeXY()) continue;
+    for (int n = 0; n < g->ValuesCount(); ++n) {
+      const TGraphItem& item = g->Item(n);
+      if (!item.Values || item.Values->Count() < 2) continue;
+      SCOPED_TRACE(item.YAxle.toStdString());
+      // A travel inside the curve, away from its ends.
+      const auto items = item.Values->Items();
+      const double x = items.front().x + 0.4 * (items.back().x - items.front().x);
+      const QPointF at =
+          QPointF(g->XToPixel(x), g->YToPixel(item.Group, item.GetY(x))) / view->devicePixelRatioF();
+      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+      QCoreApplication::sendEvent(view, &move);
+      const QString hint = THintWindow2::ShownText();
+      ASSERT_FALSE(hint.isEmpty());
+      // "<curve>: <value>[%|°][ <unit>]", in a list of the curves or as the snapped point.
+      // A curve without an axis caption is named by its plot's title.
+      const QString name = item.YAxle.trimmed().isEmpty() ? item.Owner->Name.section('\r', 0, 0) : item.YAxle;
+      ASSERT_FALSE(name.trimmed().isEmpty());
+      const QRegularExpression line(QRegularExpression::escape(name) +
+                                    QStringLiteral(": (-?[0-9]+(?:\\.[0-9]+)?)([%\u00B0]?)( [^ \\n;)]+)?"));
+      const QRegularExpressionMatch m = line.match(hint);
+      ASSERT_TRUE(m.hasMatch()) << hint.toStdString();
+      double want = item.Values->At(x);
+      if (item.Style.YNumMode == nmPercent) {
+        want *= 100;
+        EXPECT_EQ(m.captured(2), "%") << hint.toStdString();
+      } else if (item.Style.YNumMode == nmDeg) {
+        EXPECT_EQ(m.captured(2), "\u00B0") << hint.toStdString();
+      } else if (!item.YAxleDim.trimmed().isEmpty() && item.YAxleDim.trimmed() != "%") {
+        EXPECT_EQ(m.captured(3), " " + item.YAxleDim.trimmed()) << hint.toStdString();
+      }
+      const double shown = m.captured(1).toDouble();
+      EXPECT_NEAR(shown, want, std::max(0.06, 0.01 * std::abs(want))) << hint.toStdString();
+      ++read;
+    }
+  }
+  if (!hintWindow) THintWindow2::Uninstall();
+  EXPECT_GT(read, tabs->count());
+}
+
 }  // namespace
