@@ -53,11 +53,18 @@ void SetHintFont() {
 // The class library's scaling of a form: sizes, positions of freely placed controls and own fonts.
 void ChangeScale(QWidget* F, int M, int D) {
   auto scale = [M, D](int v) { return RoundHalfEven(double(v) * M / D); };
+  // Nothing grows past its screen: at a forced 480 DPI a window would be five times the size, and
+  // every backing store and drawing buffer in it with it.
+  const QScreen* screen = F->screen();
+  const QSize limit = screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const auto scaled = [&](const QSize& s) {
+    return QSize(scale(s.width()), scale(s.height())).boundedTo(limit);
+  };
   ForEachChildControl(F, [&](QWidget* c) {
     const QWidget* parent = c->parentWidget();
     if (parent && !parent->layout()) {
       const QRect g = c->geometry();
-      c->setGeometry(scale(g.left()), scale(g.top()), scale(g.width()), scale(g.height()));
+      c->setGeometry(QRect(QPoint(scale(g.left()), scale(g.top())), scaled(g.size())));
     }
     if (c->testAttribute(Qt::WA_SetFont)) {
       QFont f = c->font();
@@ -65,7 +72,7 @@ void ChangeScale(QWidget* F, int M, int D) {
       c->setFont(f);
     }
   });
-  F->resize(scale(F->width()), scale(F->height()));
+  F->resize(scaled(F->size()));
 }
 
 void FixControls(QWidget* F, int oldPPI, int dpi) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bikemodel/calc_context.h"
+#include "bikemodel/frame_calc_globals.h"
 #include "bikemodel/lib_text.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -178,6 +179,11 @@ void TFrameCalculator::InitFrameCalcGlobals() {
 
 const TElemPoly* TFrameCalculator::SaddlePoly() {
   return SharedSaddle().get();
+}
+
+void ResetFrameCalcGlobals() {
+  SharedSaddle().reset();
+  ForgetPrecisionNames();
 }
 
 void TFrameCalculator::SetHeadtubeType(int t) {

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "bikemodel/frame_calc_globals.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_mode_tables.h"
 #include "bikemodel/link_modes.h"
@@ -79,6 +80,10 @@ QString TFrameCalculator::GetPrecisionString(TProjectPrecision P, bool Short) {
   if (i < 0 || i >= kPrecisionCount) return QString();
   const TPrecisionNames& names = PrecisionNames();
   return Short ? names.Short[i] : names.Long[i];
+}
+
+void ForgetPrecisionNames() {
+  PrecisionNames() = TPrecisionNames();
 }
 
 QString TFrameCalculator::GetProtectionString(TProtectionLevel P) {

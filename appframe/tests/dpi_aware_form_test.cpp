@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
@@ -53,6 +54,26 @@ TEST_F(DpiTest, ShownFormScalesToTheForcedDPI) {
     EXPECT_EQ(TDPIAwareForm::LastUsedMonitorDPI(), c.dpi);
     form.hide();
   }
+}
+
+// At the largest forced DPI a form and its freely placed panels are scaled up to the screen's size
+// and no further: beyond it every backing store and drawing buffer would take gigabytes.
+TEST_F(DpiTest, AForcedDPINeverSizesPastTheScreen) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=100000")});
+  ASSERT_EQ(TDPIAwareForm::ForcedDPI(), 480);
+  TBaseForm form;
+  form.resize(400, 300);
+  auto* panel = new QWidget(&form);
+  panel->setGeometry(10, 4, 380, 280);
+  auto* small = new QWidget(&form);
+  small->setGeometry(2, 2, 20, 10);
+  form.show();
+  const QSize screen = form.screen()->availableGeometry().size();
+  ASSERT_LT(screen.width(), 400 * 5);
+  EXPECT_EQ(form.CurrentPixelsPerInch(), 480);
+  EXPECT_EQ(form.size(), QSize(400 * 5, 300 * 5).boundedTo(screen));
+  EXPECT_EQ(panel->geometry(), QRect(QPoint(50, 20), QSize(380 * 5, 280 * 5).boundedTo(screen)));
+  EXPECT_EQ(small->geometry(), QRect(10, 10, 100, 50));  // what fits is scaled as it is
 }
 
 // The paint lock hides the re-layout of a DPI change only: a form shown at the DPI it was made for

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "bikemodel/frame_calc_globals.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "foundation/language_handler.h"
@@ -295,11 +296,14 @@ class TranslatedProjectNames : public ProjectNamesTest {
   void TearDown() override {
     QDir(LngFolder()).removeRecursively();
     InitLanguage("---");
+    ResetFrameCalcGlobals();  // the test language's names are not kept
   }
 };
 
 TEST_F(TranslatedProjectNames, PrecisionNamesSplitAtTheFirstDash) {
   InitLanguage("---");
+  // As before the first use, whatever ran before.
+  ResetFrameCalcGlobals();
   // Without a translation the key itself is the short name and there is no long name.
   EXPECT_EQ(TFrameCalculator::GetPrecisionString(ppUnknown, true), "PREC 0");
   EXPECT_EQ(TFrameCalculator::GetPrecisionString(ppUnknown, false), "");

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <functional>
 
+#include "bikemodel/frame_calc_globals.h"
 #include "bikemodel/lib_text.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "foundation/globals.h"
@@ -237,6 +239,9 @@ TEST_F(FrameCalculatorTest, ElemPolysTakeAddedOutlines) {
 }
 
 TEST_F(FrameCalculatorTest, SaddleOutlineIsReadOnceTheArchiveCanBeRead) {
+  // As at the program's start, whatever ran before; the stand-in outline is not left to later tests.
+  ResetFrameCalcGlobals();
+  const auto forget = qScopeGuard([] { ResetFrameCalcGlobals(); });
   QStringList asked;
   SetLibTextReader([&asked](const QString& name) {
     asked << name;
