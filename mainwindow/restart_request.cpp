@@ -32,6 +32,10 @@ bool RestartRequested() {
   return Restart().Requested;
 }
 
+void ForgetRestartRequest() {
+  Restart() = TRestart();
+}
+
 void StartRequestedRestart() {
   TRestart& r = Restart();
   if (!r.Requested) return;

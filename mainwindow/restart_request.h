@@ -6,5 +6,7 @@
 // Records the executable and the arguments of this run for a start once the program has ended.
 void RequestRestart();
 bool RestartRequested();
+// Gives up a requested restart: a test that asked for one leaves none to the next.
+void ForgetRestartRequest();
 // Starts the program anew when a restart was requested; run after the lock was released.
 void StartRequestedRestart();

@@ -17,9 +17,11 @@
 #include <functional>
 
 #include "foundation/logger.h"
+#include "foundation/settings_store.h"
 #include "foundation/zipper.h"
 #include "launcher/main_program_process.h"
 #include "platform/process_list.h"
+#include "platform/registry_ini_file.h"
 
 namespace {
 
@@ -65,6 +67,13 @@ TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
   env.insert("QUIVERT_STATE_FILE", stateFile);
   env.insert("QT_QPA_PLATFORM", "xcb");
 
+  {
+    // The home is the test program's: a repeat finds the bike the last run left open, in a folder
+    // gone since, and would open it too.
+    TRegistryIniFile ini(kSettingsKey);
+    ini.EraseSection("OpenFiles");
+    ASSERT_TRUE(ini.Sync());
+  }
   ASSERT_EQ(GetHWndByFileName(quivert), 0) << "a quivert of this test's user runs already";
   EXPECT_EQ(RunStartQuivert(startquivert, {bike}, env), 0);
   const qint64 pid = GetHWndByFileName(quivert);

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <utility>
 
 #include "appframe/gl_panel.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -23,7 +24,12 @@ TEST(AboutGLVersionTest, TheAboutBoxShowsTheVersionOfTheFirstOpenGLFrame) {
   const TGlobals saved = GlobalSettings();
   GlobalSettings().RenderMode = GlobalSettings().RenderModeSetting = rmOGL;
   GlobalSettings().GLFailedLastTime = false;
-  EXPECT_TRUE(TGLEngine::GetGLVersion().isEmpty()) << "no OpenGL frame yet";
+  // The version is kept for the rest of the program from its first frame on: a repeat of this test
+  // finds it already.
+  static bool drawnBefore = false;
+  if (!std::exchange(drawnBefore, true)) {
+    EXPECT_TRUE(TGLEngine::GetGLVersion().isEmpty()) << "no OpenGL frame yet";
+  }
   TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
   ASSERT_NE(w->findChild<TGLPanel*>(), nullptr);

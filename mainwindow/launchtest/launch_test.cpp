@@ -54,6 +54,13 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   TLauncherComm launcher;
   launcher.InitPing();
   launcher.InitLauncherComm();
+  {
+    // The home is the test program's: a repeat finds the projects the last run left open, in
+    // folders gone since, and would open them too.
+    TRegistryIniFile ini(kSettingsKey);
+    ini.EraseSection("OpenFiles");
+    ASSERT_TRUE(ini.Sync());
+  }
 
   QProcess a;
   a.setProcessEnvironment(env);

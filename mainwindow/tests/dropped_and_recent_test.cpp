@@ -78,6 +78,9 @@ TEST(DroppedFilesTest, DropOnTheWindowQueuesOneTaskPerAcceptedFile) {
   QueueDroppedFiles(
       files, [] { return false; }, h);
   QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 10000);
+  // The idle manager keeps no order among queued tasks once one is taken out of the middle, and a
+  // task left by an earlier test may be queued with these.
+  loaded.sort();
   EXPECT_EQ(loaded, QStringList({"a.qvk", "b.qvk"}));
   EXPECT_TRUE(AcceptedDroppedFiles({QUrl::fromLocalFile(d.path())}, true, h).isEmpty())
       << "a folder is not taken";

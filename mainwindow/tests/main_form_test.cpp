@@ -118,6 +118,7 @@ class MainFormTest : public ::testing::Test {
     form.reset();
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
     AppClosing = false;
+    ForgetRestartRequest();
     GetIdleManager()->Clear();
     GetIdleManager()->Resume();
   }

@@ -41,7 +41,11 @@ class OpenFormTest : public ::testing::Test {
     form->show();
     ASSERT_EQ(form->CurrentFolder(), QDir::cleanPath(dir.path()));
   }
-  void TearDown() override { form->reject(); }
+  void TearDown() override {
+    form->reject();
+    // The form is kept for the whole program: the key's button stays shown once it was asked for.
+    form->findChild<QPushButton*>("btReauthor")->hide();
+  }
 
   QTemporaryDir dir;
   TOpenForm1* form = nullptr;

@@ -202,6 +202,8 @@ TEST_F(EditorActionsWindowTest, CustomWheelSizeAsksForTheSizeAndATypedOneIsTaken
   EXPECT_EQ(B().RWSize2, s2);
   EXPECT_EQ(w->UndoLevelCount(), levels);
 
+  // What the undo must give back is the bike once its calculation has settled, not one in between.
+  Settle();
   const QStringList before = BikeText(B());
   cb->setEditText(QStringLiteral("24x2.5"));
   emit cb->activated(-1);
