@@ -58,7 +58,7 @@ void ChangeScale(QWidget* F, int M, int D) {
   const QScreen* screen = F->screen();
   const QSize limit = screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   const auto scaled = [&](const QSize& s) {
-    return QSize(scale(s.width()), scale(s.height())).boundedTo(limit);
+    return QSize(scale(s.width()), scale(s.height())).boundedTo(limit.expandedTo(s));  // grows to it at most
   };
   ForEachChildControl(F, [&](QWidget* c) {
     const QWidget* parent = c->parentWidget();
