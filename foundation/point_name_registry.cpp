@@ -11,7 +11,7 @@ namespace {
 constexpr int kRegistryCapacity = 1000;
 constexpr int kMaxRegisteredIndexes = 199;
 
-struct TRegistry {
+struct TPointNameTable {
   std::vector<TRegPointDataItem> Data;  // the names of one index are consecutive
   std::vector<int> First;               // per index: position of its first name in Data
   int NameCount = 0;
@@ -19,8 +19,8 @@ struct TRegistry {
   TQvPoint DefaultNewPoint;
 };
 
-TRegistry& Registry() {
-  static TRegistry registry;
+TPointNameTable& PointNameTable() {
+  static TPointNameTable registry;
   return registry;
 }
 
@@ -36,7 +36,7 @@ QString AsciiUpper(const QString& s) {
 
 // The registry entry of the index's first name; raises for an index that is not registered.
 const TRegPointDataItem* FirstItem(int aNameIndex, const char* operation) {
-  const TRegistry& r = Registry();
+  const TPointNameTable& r = PointNameTable();
   if (aNameIndex < 0 || aNameIndex >= r.IndexCount) {
     throw EInvalidOperation(QStringLiteral("%1 %2").arg(QLatin1String(operation)).arg(aNameIndex));
   }
@@ -67,7 +67,7 @@ TQvPointFlags DeriveFlags(TQvPointFlags f) {
 
 // The first registered name equal to aName.
 const TRegPointDataItem* FindName(const QString& aName) {
-  const TRegistry& r = Registry();
+  const TPointNameTable& r = PointNameTable();
   for (int i = 0; i < r.NameCount; ++i) {
     const TRegPointDataItem& item = r.Data[static_cast<size_t>(i)];
     if (TPointsCollection::EqualShortStringName(item.Name, aName)) return &item;
@@ -79,7 +79,7 @@ const TRegPointDataItem* FindName(const QString& aName) {
 
 void InitPointNameRegistry() {
   GetLogger()->Log(llDebug, QStringLiteral("collpt init start"));
-  TRegistry& r = Registry();
+  TPointNameTable& r = PointNameTable();
   r.Data.assign(kRegistryCapacity, TRegPointDataItem{});
   r.First.assign(kRegistryCapacity, 0);
   r.NameCount = 0;
@@ -89,7 +89,7 @@ void InitPointNameRegistry() {
 }
 
 void ReleasePointNameRegistry() {
-  TRegistry& r = Registry();
+  TPointNameTable& r = PointNameTable();
   r.Data.clear();
   r.Data.shrink_to_fit();
   r.First.clear();
@@ -100,7 +100,7 @@ void ReleasePointNameRegistry() {
 
 int TPointsCollection::RegisterShortStringName(const QString& aNames, std::initializer_list<TPointIndex*> Res,
                                                TQvPointFlags Flags, const QString& LngID) {
-  TRegistry& r = Registry();
+  TPointNameTable& r = PointNameTable();
   if (r.IndexCount >= kMaxRegisteredIndexes)
     throw EInvalidOperation(QStringLiteral("Too many RegisterShortStringName..."));
   for (TPointIndex* v : Res)
@@ -156,7 +156,7 @@ QString TPointsCollection::PointIndexToShortName(int aNameIndex) {
 QStringList TPointsCollection::PointIndexToShortNameAll(int aNameIndex) {
   QStringList names;
   if (!FirstItem(aNameIndex, "PointIndexToShortNameAll")) return names;
-  const TRegistry& r = Registry();
+  const TPointNameTable& r = PointNameTable();
   for (int i = r.First[static_cast<size_t>(aNameIndex)];
        i < r.NameCount && r.Data[static_cast<size_t>(i)].Index == aNameIndex; ++i) {
     names.append(r.Data[static_cast<size_t>(i)].Name);
@@ -185,17 +185,17 @@ bool TPointsCollection::PointHidden(const QString& aShortName) {
 }
 
 int TPointsCollection::MaxNameIndex() {
-  return Registry().IndexCount - 1;
+  return PointNameTable().IndexCount - 1;
 }
 
 int TPointsCollection::RegPointIndexCount() {
-  return Registry().IndexCount;
+  return PointNameTable().IndexCount;
 }
 
 int TPointsCollection::RegPointNameCount() {
-  return Registry().NameCount;
+  return PointNameTable().NameCount;
 }
 
 const TQvPoint& TPointsCollection::DefaultNewPoint() {
-  return Registry().DefaultNewPoint;
+  return PointNameTable().DefaultNewPoint;
 }

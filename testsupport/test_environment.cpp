@@ -4,6 +4,7 @@
 #include <QFile>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 
 namespace testsupport {
 
@@ -29,6 +30,11 @@ void UsePrivateHome(const QString& path) {
   // The program's start-up About box waits for a click; a test that wants it clears this.
   setenv("QUIVERT_NO_STARTUP_ABOUT", "1", 1);
   SetTestHome(path);
+  // Pictures that tests write for a person to look at land in the working folder: make that the
+  // test program's own folder in the build tree, wherever the program was started from.
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) std::filesystem::current_path(program.parent_path(), error);
 }
 
 bool UseCommaLocale() {
