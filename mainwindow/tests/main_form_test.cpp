@@ -421,8 +421,6 @@ TEST_F(MainFormTest, AFirstStartHasNoSkinAndAStoredSkinIsOnUntilTheClose) {
 }
 
 TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
-  GTEST_SKIP() << "offscreen, the main window reports no active window once the bike opened (the window "
-                  "is active by its own state), so the grid never gets the focus";
   const TTipsOff tipsOff;
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
@@ -433,17 +431,16 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
   const QString name = w->Bike()->GetName();
   ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }));
 
-  // The user works in the grid: the rebuilt tabs leave the focus where it is.
+  // The user works in the grid: the rebuilt tabs leave the focus where it is. The window's own
+  // focus child is asked, since which window is active offscreen is up to the platform.
   QWidget* grid = w->EditGrid()->Grid();
-  grid->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(grid->window()));
   grid->setFocus();
-  ASSERT_TRUE(WaitUntil([&] { return grid->hasFocus(); }, 3000));
+  ASSERT_EQ(grid->window()->focusWidget(), grid);
   w->UpdateWithUndo(
       0, [] {}, false);
   EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }, 3000))
       << form->Tabs()->tabText(0).toStdString();
-  EXPECT_TRUE(grid->hasFocus());
+  EXPECT_EQ(grid->window()->focusWidget(), grid);
   // The caption names the file, without the mark.
   EXPECT_EQ(w->windowTitle(), name + " (" + QFileInfo(files[0]).fileName() + ")");
 
