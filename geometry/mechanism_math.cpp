@@ -203,65 +203,81 @@ bool CircleLineNearestLP(const TQvPoint& Centre, const TQvPoint& R1, const TQvPo
 
 namespace {
 
-// CircleLineNearest and MapBySegments for one slider search: everything that does not depend on
-// the moving centre is worked out once, each trial repeats only the rest (in the same order, so
-// the results keep their bits).
-struct TCircleLineSearch {
-  Vect3 Hint, LineA;
-  Vect3 U{}, N{};  // unit direction of the line and its normal
+// One trial of the two-slider search: the circle about the moving centre through A's design
+// distance meets slider A's line (CircleLineNearest, the crossing nearer the hint), B follows the
+// body (MapBySegments) and the error is B's distance from slider B's line. Everything that does
+// not depend on the centre is worked out once; a trial repeats the rest with the same operations
+// in the same order, on plane values (every z of the search is zero), so the results keep their
+// bits.
+struct TSliderTrial {
+  double Hx = 0, Hy = 0;                  // the hint
+  double Lx = 0, Ly = 0;                  // a point of slider A's line
+  double Ux = 0, Uy = 0, Nx = 0, Ny = 0;  // unit direction of that line and its normal
   bool LineOk = false;
-  double Radius = 0;
+  double Radius = 0, Radius2 = 0;
   double Cx = 0, Cy = 0, U2 = 0;  // conj(u) * v and |u|^2 of the mapping
   bool MapOk = false;
+  double Bx = 0, By = 0, S0 = 0;  // slider B's normal and its offset
 
-  TCircleLineSearch(const Vect3& R1, const Vect3& R2, const Vect3& aHint, const Vect3& aLineA,
-                    const Vect3& LineB, const Vect3& Ref, const Vect3& MapU, const Vect3& MapV)
-      : Hint(aHint), LineA(aLineA) {
+  TSliderTrial(const Vect3& R1, const Vect3& R2, const Vect3& Hint, const Vect3& LineA, const Vect3& LineB,
+               const Vect3& Ref, const Vect3& MapU, const Vect3& MapV, const Vect3& SlideBNormal,
+               double SlideBOffset)
+      : Hx(Hint[0]), Hy(Hint[1]), Lx(LineA[0]), Ly(LineA[1]) {
     Radius = VectDistance2D(R1, R2);
-    U = VectSub(LineB, LineA);
-    LineOk = VectNormalize(U);
-    N = VectPerp(U);
+    Radius2 = Radius * Radius;
+    Vect3 u = VectSub(LineB, LineA);
+    LineOk = VectNormalize(u);
+    const Vect3 n = VectPerp(u);
+    Ux = u[0];
+    Uy = u[1];
+    Nx = n[0];
+    Ny = n[1];
     const double ux = MapU[0] - Ref[0], uy = MapU[1] - Ref[1];
     const double vx = MapV[0] - Ref[0], vy = MapV[1] - Ref[1];
     U2 = ux * ux + uy * uy;
     MapOk = !IsZeroWithin(U2, 1e-5);
     Cx = ux * vx + uy * vy;
     Cy = ux * vy - uy * vx;
+    Bx = SlideBNormal[0];
+    By = SlideBNormal[1];
+    S0 = SlideBOffset;
   }
 
-  // CircleLineNearest(Centre, R1, R2, Hint, LineA, LineB, Result).
-  bool Nearest(const Vect3& Centre, Vect3& Result) const {
+  // The trial with the centre at (X, Y): A at (QX, QY), B at (ZX, ZY) and the error; false, the
+  // outputs untouched, when the circle misses slider A's line.
+  bool Run(double X, double Y, double& QX, double& QY, double& ZX, double& ZY, double& Error) const {
     if (!LineOk) return false;
-    const double h = VectDot(N, VectSub(LineA, Centre));
+    // The zero z terms of the dot products are added as they were: they turn a -0 into +0.
+    const double h = Nx * (Lx - X) + Ny * (Ly - Y) + 0.0;
     if (Radius < std::abs(h)) return false;
-    const Vect3 f = VectAddScaled(Centre, N, h);
-    const double s = CheckedSqrt(Radius * Radius - h * h);
-    const Vect3 plus = VectAddScaled(f, U, s);
-    const Vect3 minus = VectAddScaled(f, U, -s);
-    const Vect3 r = CloserToHint(plus, minus) ? plus : minus;
-    CheckFinite(r[0], r[1]);
-    Result = r;
+    const double fx = X + Nx * h, fy = Y + Ny * h;
+    const double s = CheckedSqrt(Radius2 - h * h);
+    const double px = fx + Ux * s, py = fy + Uy * s;
+    const double mx = fx + Ux * -s, my = fy + Uy * -s;
+    const bool plus = CloserToHint(px, py, mx, my);
+    const double qx = plus ? px : mx, qy = plus ? py : my;
+    CheckFinite(qx, qy);
+    const double bx = X - qx, by = Y - qy;
+    if (IsZeroWithin(bx * bx + by * by, 1e-5) || !MapOk)
+      throw EInvalidOp(QStringLiteral("No solution for point."));
+    const double zx = qx + (bx * Cx - by * Cy) / U2, zy = qy + (bx * Cy + by * Cx) / U2;
+    CheckFinite(zx, zy);
+    QX = qx;
+    QY = qy;
+    ZX = zx;
+    ZY = zy;
+    Error = Bx * zx + By * zy + 0.0 - S0;
     return true;
   }
 
-  // VectDistance2D(P, Hint) < VectDistance2D(Q, Hint). The squares decide unless they lie so close
-  // that both roots might round to one value; only then are the roots compared.
-  bool CloserToHint(const Vect3& P, const Vect3& Q) const {
-    const double p = (P[0] - Hint[0]) * (P[0] - Hint[0]) + (P[1] - Hint[1]) * (P[1] - Hint[1]);
-    const double q = (Q[0] - Hint[0]) * (Q[0] - Hint[0]) + (Q[1] - Hint[1]) * (Q[1] - Hint[1]);
+  // Distance of P to the hint below Q's. The squares decide unless they lie so close that both
+  // roots might round to one value; only then are the roots compared.
+  bool CloserToHint(double Px, double Py, double Qx, double Qy) const {
+    const double p = (Px - Hx) * (Px - Hx) + (Py - Hy) * (Py - Hy);
+    const double q = (Qx - Hx) * (Qx - Hx) + (Qy - Hy) * (Qy - Hy);
     if (!(p < q)) return false;
     if (p <= q * (1 - 1e-13)) return true;
     return std::sqrt(p) < std::sqrt(q);
-  }
-
-  // MapBySegments(A, B, Ref, MapU, MapV).
-  Vect3 Map(const Vect3& A, const Vect3& B) const {
-    const double bx = B[0] - A[0], by = B[1] - A[1];
-    if (IsZeroWithin(bx * bx + by * by, 1e-5) || !MapOk)
-      throw EInvalidOp(QStringLiteral("No solution for point."));
-    const Vect3 r = {A[0] + (bx * Cx - by * Cy) / U2, A[1] + (bx * Cy + by * Cx) / U2, 0.0};
-    CheckFinite(r[0], r[1]);
-    return r;
   }
 };
 
@@ -274,38 +290,38 @@ bool SearchCircleLinePosition(const TQvPoint& A, const TQvPoint& B, const TQvPoi
                               int MaxRounds, double Eps, TQvPoint& PA, TQvPoint& PB, TQvPoint& PC) {
   const Vect3 u = MoveFrom.DiffVectTo(MoveTo, true);
   const Vect3 n = VectPerp(SlideB1.DiffVectTo(SlideB2, true));
-  const double s0 = VectDot(n, SlideB1.V());
-  const TCircleLineSearch search(C.V(), A.V(), Hint.V(), SlideA1.V(), SlideA2.V(), A.V(), C.V(), B.V());
-
-  Vect3 x = ProjectOnLine(C.V(), MoveFrom.V(), u);
-  Vect3 lastGood = x;
+  const TSliderTrial trial(C.V(), A.V(), Hint.V(), SlideA1.V(), SlideA2.V(), A.V(), C.V(), B.V(), n,
+                           VectDot(n, SlideB1.V()));
+  const Vect3 x0 = ProjectOnLine(C.V(), MoveFrom.V(), u);
+  double x = x0[0], y = x0[1];
+  double goodX = x, goodY = y;
   double step = 5.0;
   double lastError = UnsetValue();
   // Until the error has been measured once, nothing counts as converged.
   bool measured = false;
   double error = UnsetValue();
-  Vect3 q{}, z{};
+  double qx = 0, qy = 0, zx = 0, zy = 0;
   for (int round = 0; round < MaxRounds; ++round) {
-    if (!search.Nearest(x, q)) {
-      x = lastGood;
+    if (!trial.Run(x, y, qx, qy, zx, zy, error)) {
       step = -step / 4;
-      x = VectAddScaled(x, u, step);
+      x = goodX + u[0] * step;
+      y = goodY + u[1] * step;
     } else {
-      lastGood = x;
-      z = search.Map(q, x);
-      error = VectDot(n, z) - s0;
+      goodX = x;
+      goodY = y;
       measured = true;
       if (std::abs(error) > Eps) {
         if (!IsUnsetValue(lastError) && (lastError * error < 0 || std::abs(error) > std::abs(lastError)))
           step = -step / 4;
-        x = VectAddScaled(x, u, step);
+        x += u[0] * step;
+        y += u[1] * step;
       }
       lastError = error;
     }
     if (measured && std::abs(error) < Eps) break;
   }
   if (!measured || !(std::abs(error) < Eps)) return false;
-  const TQvPoint pa = FinitePoint(q), pb = FinitePoint(z), pc = FinitePoint(x);
+  const TQvPoint pa = FinitePoint(qx, qy), pb = FinitePoint(zx, zy), pc = FinitePoint(x, y);
   PA = pa;
   PB = pb;
   PC = pc;
