@@ -29,6 +29,7 @@
 #include "projectwindow/compare_list.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/editor_action_runner.h"
+#include "projectwindow/frame_log.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/mouse_mode_overlay.h"
 #include "projectwindow/pedal_kickback_caption.h"
@@ -568,6 +569,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
                             : QRect();
       d.EndDrawing();
       fBikeHost->update();
+      TFrameLog::Program().LogFrame(fBikeHost, fView.LastDraw().DrawPointsScreen.get());
       if (!fFirstFrameLogged && fBike->Loaded) {
         // The measuring scripts time the start and the hand-over by this line.
         fFirstFrameLogged = true;
