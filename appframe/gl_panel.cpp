@@ -1,6 +1,10 @@
 #include "appframe/gl_panel.h"
 
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 
@@ -9,46 +13,64 @@
 
 using canvas_input::TMouseKind;
 
-TGLPanel::TGLPanel(QWidget* parent) : QOpenGLWidget(parent) {
-  QSurfaceFormat f = QSurfaceFormat::defaultFormat();
-  f.setRenderableType(QSurfaceFormat::OpenGL);
-  f.setProfile(QSurfaceFormat::CompatibilityProfile);
-  f.setVersion(2, 1);
-  f.setSamples(1 << std::clamp(GlobalSettings().RenderQuality, 0, 4));
-  setFormat(f);
-  // An expose shows the last frame instead of asking for a new one.
-  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+TGLPanel::TGLPanel(QWidget* parent) : QWidget(parent) {
+  fSamples = 1 << std::clamp(GlobalSettings().RenderQuality, 0, 4);
+  // The last frame covers the panel: nothing behind it needs painting first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
 }
 
 TGLPanel::~TGLPanel() {
-  ContextGoing();
-}
-
-void TGLPanel::initializeGL() {
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TGLPanel::ContextGoing,
-          Qt::UniqueConnection);
-  fReady = true;
-  if (OnGLContextReady) OnGLContextReady();
-}
-
-void TGLPanel::ContextGoing() {
-  if (!fReady) return;
+  fGoing = true;
+  if (fContext == nullptr) return;
   if (OnGLContextLost) OnGLContextLost();
-  fReady = false;
+  fContext->makeCurrent(fSurface.get());
+  ReleaseFramebuffer();
+  fContext->doneCurrent();
+}
+
+bool TGLPanel::CreateContext() {
+  if (fContext != nullptr) return true;
+  QSurfaceFormat f = QSurfaceFormat::defaultFormat();
+  f.setRenderableType(QSurfaceFormat::OpenGL);
+  f.setProfile(QSurfaceFormat::CompatibilityProfile);
+  f.setVersion(2, 1);
+  // The samples belong to the framebuffer; the surface itself is never shown.
+  f.setSamples(0);
+  auto surface = std::make_unique<QOffscreenSurface>();
+  surface->setFormat(f);
+  surface->create();
+  auto context = std::make_unique<QOpenGLContext>();
+  context->setFormat(f);
+  if (!surface->isValid() || !context->create() || !context->makeCurrent(surface.get())) return false;
+  if (!QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()) {
+    context->doneCurrent();
+    return false;
+  }
+  GLint most = 0;
+  context->functions()->glGetIntegerv(GL_MAX_SAMPLES, &most);
+  context->doneCurrent();
+  fSamples = std::min(fSamples, std::max(most, 0));
+  fSurface = std::move(surface);
+  fContext = std::move(context);
+  if (OnGLContextReady) OnGLContextReady();
+  return true;
 }
 
 void TGLPanel::GLMakeCurrent() {
-  makeCurrent();
+  if (fContext == nullptr) return;
+  fContext->makeCurrent(fSurface.get());
+  if (!fGoing) FitFramebuffer();
+  if (fFbo != nullptr) fFbo->bind();
 }
 
 void TGLPanel::GLDoneCurrent() {
-  doneCurrent();
+  if (fContext != nullptr) fContext->doneCurrent();
 }
 
 unsigned TGLPanel::GLDefaultFramebuffer() const {
-  return defaultFramebufferObject();
+  return fFbo != nullptr ? fFbo->handle() : 0;
 }
 
 QSize TGLPanel::GLDevicePixelSize() const {
@@ -56,19 +78,78 @@ QSize TGLPanel::GLDevicePixelSize() const {
 }
 
 int TGLPanel::GLSamples() const {
-  return context() != nullptr ? context()->format().samples() : format().samples();
+  return fFbo != nullptr ? fFbo->format().samples() : fSamples;
+}
+
+void TGLPanel::FitFramebuffer() {
+  const QSize want = GLDevicePixelSize().expandedTo(QSize(1, 1));
+  if (fFbo != nullptr && fFbo->size() == want) return;
+  ReleaseFramebuffer();
+  QOpenGLFramebufferObjectFormat f;
+  f.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+  f.setSamples(fSamples);
+  fFbo = std::make_unique<QOpenGLFramebufferObject>(want, f);
+}
+
+void TGLPanel::ReleaseFramebuffer() {
+  fFbo.reset();
+  fResolved.reset();
 }
 
 void TGLPanel::GLPresent() {
+  if (fContext != nullptr && fFbo != nullptr) {
+    fContext->makeCurrent(fSurface.get());
+    ReadFrame();
+    fContext->doneCurrent();
+  }
   update();
 }
 
-QImage TGLPanel::GLGrab() {
-  return grabFramebuffer();
+void TGLPanel::ReadFrame() {
+  const QSize size = fFbo->size();
+  QOpenGLFramebufferObject* source = fFbo.get();
+  if (fFbo->format().samples() > 0) {
+    if (fResolved == nullptr || fResolved->size() != size)
+      fResolved = std::make_unique<QOpenGLFramebufferObject>(size);
+    QOpenGLFramebufferObject::blitFramebuffer(fResolved.get(), fFbo.get());
+    source = fResolved.get();
+  }
+  source->bind();
+  QOpenGLFunctions* gl = fContext->functions();
+  GLint alignment = 4;
+  gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  // Bytes B, G, R, A are the 32-bit ARGB words of the picture; alpha stays opaque in every frame.
+  QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+  gl->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, frame.bits());
+  gl->glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  fFbo->bind();
+  // The framebuffer's first row is the picture's bottom row.
+  frame.mirror();
+  frame.setDevicePixelRatio(devicePixelRatioF());
+  fFrame = std::move(frame);
+}
+
+void TGLPanel::paintEvent(QPaintEvent* e) {
+  QPainter p(this);
+  if (!fFrame.isNull()) p.drawImage(0, 0, fFrame);
+  // Beyond the last frame (before the first one, or grown since): the canvas's background.
+  QRegion rest(e->rect());
+  if (!fFrame.isNull()) rest -= QRect(QPoint(0, 0), fFrame.deviceIndependentSize().toSize());
+  for (const QRect& r : rest) p.fillRect(r, Qt::white);
+}
+
+void TGLPanel::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  // The next frame makes it again; until then the last picture is all a hidden panel needs.
+  if (fContext == nullptr || fFbo == nullptr) return;
+  fContext->makeCurrent(fSurface.get());
+  ReleaseFramebuffer();
+  fContext->doneCurrent();
 }
 
 void TGLPanel::resizeEvent(QResizeEvent* e) {
-  QOpenGLWidget::resizeEvent(e);
+  QWidget::resizeEvent(e);
   if (OnResized) OnResized();
 }
 
@@ -93,23 +174,14 @@ void TGLPanel::wheelEvent(QWheelEvent* e) {
 }
 
 void TGLPanel::keyPressEvent(QKeyEvent* e) {
-  if (canvas_input::Key(Canvas, true, e)) QOpenGLWidget::keyPressEvent(e);
+  if (canvas_input::Key(Canvas, true, e)) QWidget::keyPressEvent(e);
 }
 
 void TGLPanel::keyReleaseEvent(QKeyEvent* e) {
-  if (canvas_input::Key(Canvas, false, e)) QOpenGLWidget::keyReleaseEvent(e);
+  if (canvas_input::Key(Canvas, false, e)) QWidget::keyReleaseEvent(e);
 }
 
 void TGLPanel::leaveEvent(QEvent* e) {
-  QOpenGLWidget::leaveEvent(e);
+  QWidget::leaveEvent(e);
   if (OnLeave) OnLeave();
-}
-
-void TGLPanel::GLSetSwapInterval(int Interval) {
-  TGLHost::GLSetSwapInterval(Interval);
-  // The format counts only until the context is made.
-  if (fReady) return;
-  QSurfaceFormat f = format();
-  f.setSwapInterval(Interval);
-  setFormat(f);
 }

@@ -1,7 +1,5 @@
 #include "projectwindow/renderer_factory.h"
 
-#include <QOpenGLContext>
-
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -60,11 +58,10 @@ void SaveRendererSettings() {
 }
 
 QWidget* TRendererParts::MakeGLPanel(QWidget* Host) {
-  // An OpenGL widget on a platform without OpenGL takes the whole window down at its first flush:
-  // ask for a context first and fail the set-up cleanly instead.
-  QOpenGLContext probe;
-  if (!probe.create()) throw Exception(QStringLiteral("No OpenGL context on this display"));
-  return Fill(Host, new TGLPanel(Host), QStringLiteral("GLPanel"));
+  // The panel's own context is the test: a display without OpenGL fails the set-up cleanly.
+  auto panel = std::make_unique<TGLPanel>(Host);
+  if (!panel->CreateContext()) throw Exception(QStringLiteral("No OpenGL context on this display"));
+  return Fill(Host, panel.release(), QStringLiteral("GLPanel"));
 }
 
 std::unique_ptr<TDrawing> TRendererParts::MakeGLCanvas(QWidget* Panel) {
