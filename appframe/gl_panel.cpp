@@ -85,8 +85,10 @@ void TGLPanel::FitFramebuffer() {
   const QSize want = GLDevicePixelSize().expandedTo(QSize(1, 1));
   if (fFbo != nullptr && fFbo->size() == want) return;
   ReleaseFramebuffer();
+  // Colour only: the engine draws with the depth test off and never uses the stencil, so a depth
+  // and stencil buffer would change no pixel, only double the memory and the clearing.
   QOpenGLFramebufferObjectFormat f;
-  f.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+  f.setAttachment(QOpenGLFramebufferObject::NoAttachment);
   f.setSamples(fSamples);
   fFbo = std::make_unique<QOpenGLFramebufferObject>(want, f);
 }
