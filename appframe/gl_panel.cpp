@@ -121,13 +121,15 @@ void TGLPanel::ReadFrame() {
   GLint alignment = 4;
   gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  // Bytes B, G, R, A are the 32-bit ARGB words of the picture; alpha stays opaque in every frame.
-  QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-  gl->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, frame.bits());
+  // The framebuffer's own byte order is read without a conversion pass in the driver; the one
+  // swap to the widget's order happens below, once per frame.
+  QImage frame(size, QImage::Format_RGBA8888_Premultiplied);
+  gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
   gl->glPixelStorei(GL_PACK_ALIGNMENT, alignment);
   fFbo->bind();
   // The framebuffer's first row is the picture's bottom row.
   frame.mirror();
+  frame.convertTo(QImage::Format_ARGB32_Premultiplied);
   frame.setDevicePixelRatio(devicePixelRatioF());
   fFrame = std::move(frame);
 }
