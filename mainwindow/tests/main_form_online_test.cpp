@@ -86,6 +86,7 @@ class MainFormOnlineTest : public ::testing::Test {
     ini.EraseSection("OpenFiles");
     ini.WriteInteger("Settings", "RenderMode", 0);
     ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
+    ini.WriteBool("Settings", "GLFailedLastTime", false);
     ini.WriteString("Settings", "OpenDir", projectwindowtests::SampleBikeDir().path() + "/");
     ini.WriteString("Authorize", "name", "Ann Rider");
     ini.WriteString("Authorize", "email", "ann@example.org");

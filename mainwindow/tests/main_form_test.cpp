@@ -108,6 +108,7 @@ class MainFormTest : public ::testing::Test {
     // Offscreen windows have no OpenGL; they draw on the raster back-end.
     ini.WriteInteger("Settings", "RenderMode", 0);
     ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
+    ini.WriteBool("Settings", "GLFailedLastTime", false);
     ini.WriteInteger("Settings", "RenderSKIAVersion", 1);
     // Not a first run: no sample bike is opened by itself.
     ini.WriteString("Settings", "OpenDir", samples.path() + "/");

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "appframe/idle_manager.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/folders.h"
+#include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/balloon_form.h"
@@ -331,6 +333,14 @@ TEST(ShippedTour, EveryNamedControlExistsInItsWindow) {
   std::vector<TBalloonRecord> records;
   ASSERT_TRUE(ParseTourLines(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts), records));
   SettingsIni().WriteInteger("Settings", "RenderMode", 0);
+  // Offscreen windows have no OpenGL: the bike draws on the raster back-end. An OpenGL attempt would
+  // store the crash guard's flag and warn every later start of this program's tests.
+  TGlobals& g = GlobalSettings();
+  const auto guard = qScopeGuard([&g, mode = g.RenderMode, setting = g.RenderModeSetting] {
+    g.RenderMode = mode;
+    g.RenderModeSetting = setting;
+  });
+  g.RenderMode = g.RenderModeSetting = rmGR32;
   TMainForm1 main;
   const QDir& samples = projectwindowtests::SampleBikeDir();
   std::unique_ptr<TProjectWindow> project(TProjectWindow::OpenFile(
