@@ -161,6 +161,7 @@ void TProjectWindow::BuildForm() {
   leftLayout->addWidget(BuildOptionsPanel(left));
   leftLayout->addWidget(fGraphTabs);
   leftLayout->addWidget(fGraphImage, 1);
+  leftLayout->addWidget(BuildStrengthPanel(left));
   BuildGraphSelect();
   BuildComparePanel(fLeftMid);
   fLeftMid->setStretchFactor(0, 3);
@@ -653,6 +654,7 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
       if (choice.Valid) AddCompareCurves(*plot, args.Kind, choice.CompareIDs);
     }
     ShowGraphSelectControls();
+    ShowStrengthList(args.Exporting ? std::nullopt : StrengthListFor(SelectedGraph().Slot));
     if (BM != nullptr) {
       BM->fill(Qt::white);
       if (plot) plot->Draw(*BM, fView.Settings().Exporting);

@@ -224,6 +224,7 @@ void TProjectWindow::DoUpdateControls() {
   fGhostButton->setChecked(fView.Settings().ShowGhostBikes);
   fBWButton->setChecked(fView.Settings().BWGhost);
   UpdateMoveRateControls();
+  UpdateStrengthLists();
   UpdateTravelScrollHints();
   SetOptionEnabled(cbIC, fBike && ShowsInstantCentre(*fBike));
   // The main window's list of open files; it keeps the window it shows selected.
