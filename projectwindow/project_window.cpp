@@ -115,7 +115,8 @@ void TProjectWindow::BuildForm() {
   connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
   refLabel->setBuddy(fRefPoint);
   topLayout->addWidget(refLabel);
-  topLayout->addWidget(fRefPoint);
+  // The box widens into the room left over, up to its longest name (UpdateCombos).
+  topLayout->addWidget(fRefPoint, 100);
   topLayout->addWidget(BuildViewTools(top));
   topLayout->addWidget(fCoords);
   QWidget* cogs = BuildCogStrip(top);
@@ -555,6 +556,10 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       d.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
       d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
+      // A fitted bike keeps out from under the values panel.
+      if (zoom && fCurrValuesVisible)
+        view.KeepClear = CurrentValuesRect(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+                                           view.VP.DrawWidth, view.VP.DrawHeight);
       // The mouse tables of a broken pass would point at nothing the picture shows.
       fView.ForgetLastDraw();
       TBikeDrawResult result;

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -251,6 +253,15 @@ void TProjectWindow::UpdateCombos() {
   }
   // The list that opens shows whole names, however narrow the box is.
   fRefPoint->view()->setMinimumWidth(fRefPoint->view()->sizeHintForColumn(0) + ScaleToCurrentDPI(24));
+  // The box takes the room the tool row leaves, up to what its longest name needs.
+  int longest = 0;
+  for (int i = 0; i < fRefPoint->count(); ++i)
+    longest = std::max(longest, fRefPoint->fontMetrics().horizontalAdvance(fRefPoint->itemText(i)));
+  QStyleOptionComboBox opt;
+  opt.initFrom(fRefPoint);
+  const QSize whole = fRefPoint->style()->sizeFromContents(
+      QStyle::CT_ComboBox, &opt, QSize(longest, fRefPoint->fontMetrics().height()), fRefPoint);
+  fRefPoint->setMaximumWidth(std::max(whole.width(), fRefPoint->minimumSizeHint().width()));
 }
 
 void TProjectWindow::cRefPointChange(int Item) {
