@@ -156,6 +156,8 @@ class TProjectWindow : public TBaseForm,
   void SetRefPointIndex(TPointIndex Value);
   // Rebuilds the reference-point list and selects the window's point.
   void UpdateCombos();
+  // The reference list shows its point's name whole.
+  void FitRefPointBox();
   // A point picked in the reference-point list.
   void cRefPointChange(int Item);
   void StartAnimation();

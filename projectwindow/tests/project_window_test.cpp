@@ -526,7 +526,7 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
 }
 
 // On a large and on a small screen the fitted bike's frame lies clear of the values panel, and the
-// reference list shows its point's whole name; with room to spare it fits its longest name.
+// reference list shows its point's whole name, and the list that opens every name.
 TEST_F(ProjectWindowTest, FittedFrameStaysClearOfTheValuesPanelAndTheReferenceListShowsItsName) {
   TArchivePictures pictures;
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(3));
@@ -535,6 +535,7 @@ TEST_F(ProjectWindowTest, FittedFrameStaysClearOfTheValuesPanelAndTheReferenceLi
   ASSERT_NE(ref, nullptr);
   const int bottomBracket = ref->findData(int(piBB));
   ASSERT_GE(bottomBracket, 0);
+  ref->setCurrentIndex(bottomBracket);
   w->cRefPointChange(bottomBracket);
   QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
   // The sizes the window gets in a maximised main window on such screens.
@@ -568,6 +569,11 @@ TEST_F(ProjectWindowTest, FittedFrameStaysClearOfTheValuesPanelAndTheReferenceLi
                        .arg(size.width())
                        .arg(size.height()));
 
+    // The names the user reads (the tests run on the keys).
+    ref->setItemText(ref->findData(int(piBB)), QStringLiteral("Bottom bracket"));
+    ref->setItemText(ref->currentIndex() == 0 ? 1 : 0, QStringLiteral("Pivot Swingarm - Link 1 of the rear"));
+    w->FitRefPointBox();
+    ASSERT_TRUE(projectwindowtests::WaitUntil([ref] { return ref->width() >= ref->minimumWidth(); }));
     QStyleOptionComboBox opt;
     opt.initFrom(ref);
     const QRect field =
@@ -575,12 +581,11 @@ TEST_F(ProjectWindowTest, FittedFrameStaysClearOfTheValuesPanelAndTheReferenceLi
     EXPECT_EQ(ref->currentData().toInt(), int(piBB));
     EXPECT_LE(ref->fontMetrics().horizontalAdvance(ref->currentText()), field.width())
         << ref->currentText().toStdString();
-    if (size.width() >= 1600) {
-      int longest = 0;
-      for (int i = 0; i < ref->count(); ++i)
-        longest = std::max(longest, ref->fontMetrics().horizontalAdvance(ref->itemText(i)));
-      EXPECT_LE(longest, field.width());
-    }
+    // The list that opens shows every name whole.
+    int longest = 0;
+    for (int i = 0; i < ref->count(); ++i)
+      longest = std::max(longest, ref->fontMetrics().horizontalAdvance(ref->itemText(i)));
+    EXPECT_LE(longest, ref->view()->minimumWidth());
     EXPECT_LE(w->minimumSizeHint().width(), size.width());
   }
 }

@@ -10,6 +10,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <tuple>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -111,6 +113,29 @@ TEST_F(StrengthListsWindowTest, EachListShowsWithItsForceGraphOnly) {
     ShowGraph(c.Kind, c.Variant);
     EXPECT_EQ(List(TStrengthKind::Rider)->isVisibleTo(w), c.Rider) << c.Kind << "/" << c.Variant;
     EXPECT_EQ(List(TStrengthKind::Brake)->isVisibleTo(w), c.Brake) << c.Kind << "/" << c.Variant;
+  }
+}
+
+// The anti-squat and anti-rise tabs step to their force graphs with the graph selector's arrows.
+TEST_F(StrengthListsWindowTest, TheSelectorOfTheAntiSquatAndAntiRiseTabsReachesTheLists) {
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  auto* up = w->findChild<QToolButton*>(QStringLiteral("sbGraphSelectUp"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_NE(up, nullptr);
+  for (const auto& [kind, steps, list] :
+       {std::tuple{-3, 2, TStrengthKind::Rider}, {-5, 1, TStrengthKind::Brake}}) {
+    SCOPED_TRACE(kind);
+    for (int i = 0; i < int(GraphTabs().size()); ++i)
+      if (GraphTabs()[size_t(i)].Kind == kind) tabs->setCurrentIndex(i);
+    w->UpdateGraphs(false);
+    ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return up->isVisibleTo(w); }));
+    EXPECT_FALSE(List(list)->isVisibleTo(w));
+    for (int i = 0; i < steps + 1; ++i) up->click();  // the last step stays on the last graph
+    Settle(w);
+    EXPECT_EQ(w->GraphSelectPosition(), steps);
+    EXPECT_TRUE(List(list)->isVisibleTo(w));
+    EXPECT_TRUE(w->SaveWndSettings().contains(QStringLiteral("/%1").arg(steps)))
+        << w->SaveWndSettings().toStdString();
   }
 }
 
