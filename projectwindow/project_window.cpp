@@ -115,7 +115,8 @@ void TProjectWindow::BuildForm() {
   fRefPoint->setMinimumContentsLength(8);
   connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
   refLabel->setBuddy(fRefPoint);
-  topLayout->addWidget(refLabel);
+  // The caption shows whole or gives its room up (the list names the point).
+  topLayout->addWidget(new TWholeOrHiddenBox(refLabel, top));
   topLayout->addWidget(fRefPoint);
   topLayout->addWidget(BuildViewTools(top));
   topLayout->addWidget(fCoords);
@@ -128,9 +129,6 @@ void TProjectWindow::BuildForm() {
   // The cog strip and the info text give up room when the window is narrow, rather than make the
   // window wider than a smaller screen.
   fInfo->setMinimumWidth(1);
-  // So does the reference point's caption (the list beside it names the point), so that the window
-  // fits a 1280-pixel screen.
-  refLabel->setMinimumWidth(1);
   fRefPoint->setToolTip(refLabel->text());
 
   fSplitter = new TLimitedSplitter(Qt::Horizontal, this);
@@ -658,12 +656,12 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
       ShowGraphSelect(GraphVariants.ForceGraphMode,
                       {QString::number(fBike->ForceDeg), tr("Tangential", "Tangential")});
     // The anti-squat and anti-rise tabs reach their force graphs through the selector.
-    if (args.Kind == -3 && !args.Exporting) {
+    if (args.Kind == -3 && !args.Exporting && BM == nullptr) {
       QStringList caps{tr("AntiSquat", "Anti-squat"), tr("AntiSquatAllGears", "Anti-squat of every gear")};
       if (fBike->CanCalcAntiSquat(true)) caps << tr("Forces", "Forces");
       ShowGraphSelect(GraphVariants.ASDiagNo, caps);
     }
-    if (args.Kind == -5 && !args.Exporting)
+    if (args.Kind == -5 && !args.Exporting && BM == nullptr)
       ShowGraphSelect(GraphVariants.ARDiagNo, {tr("AntiRise", "Anti-rise"), tr("Forces", "Forces")});
     if (plot) {
       plot->FontDPI = CurrentMonitorDPI();
@@ -671,7 +669,8 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
       if (choice.Valid) AddCompareCurves(*plot, args.Kind, choice.CompareIDs);
     }
     ShowGraphSelectControls();
-    ShowStrengthList(args.Exporting ? std::nullopt : StrengthListFor(SelectedGraph().Slot));
+    if (BM == nullptr)
+      ShowStrengthList(args.Exporting ? std::nullopt : StrengthListFor(SelectedGraph().Slot));
     if (BM != nullptr) {
       BM->fill(Qt::white);
       if (plot) plot->Draw(*BM, fView.Settings().Exporting);
