@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabBar>
@@ -134,6 +135,8 @@ TEST_F(StrengthListsWindowTest, TheSelectorOfTheAntiSquatAndAntiRiseTabsReachesT
     Settle(w);
     EXPECT_EQ(w->GraphSelectPosition(), steps);
     EXPECT_TRUE(List(list)->isVisibleTo(w));
+    QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
+    w->grab().save(QStringLiteral(QUIVERT_PICTURE_DIR "/strength_list_%1.png").arg(-kind));
     EXPECT_TRUE(w->SaveWndSettings().contains(QStringLiteral("/%1").arg(steps)))
         << w->SaveWndSettings().toStdString();
   }
