@@ -14,7 +14,7 @@
 
 namespace {
 
-struct TStrengthTexts {
+struct TStrengthListTexts {
   const char* Name;
   const char* NameDefault;
   const char* Hint;
@@ -22,23 +22,25 @@ struct TStrengthTexts {
   const char* ListName;
 };
 
-const TStrengthTexts& Texts(TStrengthKind Kind) {
-  static const TStrengthTexts rider{"RiderStrength", "Rider strength:", "RiderStrengthHint",
-                                    "The rider's pedalling force for the anti-squat forces: 1 accelerates "
-                                    "at half a g. Pick a value or type one from 0.01 to 4 and press Enter.",
-                                    "cbRiderStrength"};
-  static const TStrengthTexts brake{"BrakeStrength", "Braking:", "BrakeStrengthHint",
-                                    "The braking deceleration in g for the anti-rise forces. Pick a value or "
-                                    "type one from 0.01 to 4 and press Enter.",
-                                    "cbBrakeStrength"};
+const TStrengthListTexts& StrengthTexts(TStrengthKind Kind) {
+  static const TStrengthListTexts rider{
+      "RiderStrength", "Rider strength:", "RiderStrengthHint",
+      "The rider's pedalling force for the anti-squat forces: 1 accelerates "
+      "at half a g. Pick a value or type one from 0.01 to 4 and press Enter.",
+      "cbRiderStrength"};
+  static const TStrengthListTexts brake{
+      "BrakeStrength", "Braking:", "BrakeStrengthHint",
+      "The braking deceleration in g for the anti-rise forces. Pick a value or "
+      "type one from 0.01 to 4 and press Enter.",
+      "cbBrakeStrength"};
   return Kind == TStrengthKind::Rider ? rider : brake;
 }
 
-QString Tr(const char* Key, const char* Default) {
+QString StrengthTr(const char* Key, const char* Default) {
   return GetLanguageHandler()->GetString(QString::fromLatin1(Key), QString::fromUtf8(Default));
 }
 
-size_t Index(TStrengthKind Kind) {
+size_t StrengthIndex(TStrengthKind Kind) {
   return Kind == TStrengthKind::Rider ? 0 : 1;
 }
 
@@ -50,11 +52,11 @@ QWidget* TProjectWindow::BuildStrengthPanel(QWidget* Parent) {
   auto* layout = new QHBoxLayout(fStrengthPanel);
   layout->setContentsMargins(2, 2, 2, 2);
   for (TStrengthKind kind : {TStrengthKind::Rider, TStrengthKind::Brake}) {
-    const TStrengthTexts& t = Texts(kind);
+    const TStrengthListTexts& t = StrengthTexts(kind);
     auto* part = new QWidget(fStrengthPanel);
     auto* row = new QHBoxLayout(part);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(Tr(t.Name, t.NameDefault), part);
+    auto* label = new QLabel(StrengthTr(t.Name, t.NameDefault), part);
     auto* list = new QComboBox(part);
     list->setObjectName(QString::fromLatin1(t.ListName));
     list->setEditable(true);
@@ -63,30 +65,30 @@ QWidget* TProjectWindow::BuildStrengthPanel(QWidget* Parent) {
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setDuplicatesEnabled(true);
     list->addItems(StrengthItems(kind));
-    list->setToolTip(Tr(t.Hint, t.HintDefault));
+    list->setToolTip(StrengthTr(t.Hint, t.HintDefault));
     label->setBuddy(list);
     connect(list, &QComboBox::activated, this, [this, kind] { StrengthEnter(kind); });
     connect(list->lineEdit(), &QLineEdit::returnPressed, this, [this, kind] { StrengthEnter(kind); });
     row->addWidget(label);
     row->addWidget(list);
-    if (kind == TStrengthKind::Brake) row->addWidget(new QLabel(Tr("BrakeStrengthUnit", "g"), part));
+    if (kind == TStrengthKind::Brake) row->addWidget(new QLabel(StrengthTr("BrakeStrengthUnit", "g"), part));
     row->addStretch();
     layout->addWidget(part);
-    fStrengthParts[Index(kind)] = part;
-    fStrengthLists[Index(kind)] = list;
+    fStrengthParts[StrengthIndex(kind)] = part;
+    fStrengthLists[StrengthIndex(kind)] = list;
   }
   fStrengthPanel->hide();
   return fStrengthPanel;
 }
 
 QComboBox* TProjectWindow::StrengthList(TStrengthKind Kind) const {
-  return fStrengthLists[Index(Kind)];
+  return fStrengthLists[StrengthIndex(Kind)];
 }
 
 void TProjectWindow::ShowStrengthList(std::optional<TStrengthKind> Kind) {
   if (!fStrengthPanel) return;
   for (TStrengthKind k : {TStrengthKind::Rider, TStrengthKind::Brake})
-    fStrengthParts[Index(k)]->setVisible(Kind == k);
+    fStrengthParts[StrengthIndex(k)]->setVisible(Kind == k);
   fStrengthPanel->setVisible(Kind.has_value());
 }
 
@@ -107,8 +109,8 @@ bool TProjectWindow::StrengthEnter(TStrengthKind Kind) {
   const QString text = list->currentText();
   const std::optional<double> value = ReadStrength(text);
   if (!value) {
-    const TStrengthTexts& t = Texts(Kind);
-    QString name = Tr(t.Name, t.NameDefault);
+    const TStrengthListTexts& t = StrengthTexts(Kind);
+    QString name = StrengthTr(t.Name, t.NameDefault);
     if (name.endsWith(u':')) name.chop(1);
     ShowErrorDlg(
         GetLanguageHandler()

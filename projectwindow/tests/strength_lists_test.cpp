@@ -30,7 +30,7 @@ using projectwindowtests::Settle;
 using testsupport::LabelTexts;
 using testsupport::TModalDriver;
 
-constexpr int kFourBar = 3;
+constexpr int kStrengthSample = 3;
 
 TEST(StrengthLists, ReadsNumbersHeldToTheFileLimitsAndRefusesWords) {
   struct TCase {
@@ -70,7 +70,7 @@ class StrengthListsWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("four-bar.qvk"));
-    ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(kFourBar), file));
+    ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(kStrengthSample), file));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     w = projectwindowtests::OpenShownWindow(file);
     ASSERT_NE(w, nullptr);
