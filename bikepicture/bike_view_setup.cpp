@@ -1,5 +1,7 @@
 #include "bikepicture/bike_view_setup.h"
 
+#include <QRectF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,10 +64,31 @@ void FitToBike(TFrameCalculator& Bike, TViewport2D& VP, const TViewSetUpArgs& Ar
   }
   // A bike without extent keeps the zoom it has.
   if (!(xx - xm > 0) || !(yx - ym > 0)) return;
-  VP.Zoom = std::min(VP.DrawWidth / (xx - xm), VP.DrawHeight / (yx - ym)) / 1.2 / Args.Own.ZoomFactor;
-  VP.Zoom = std::min(VP.Zoom, Args.ZoomMax);
+  const double bw = xx - xm, bh = yx - ym;
+  const auto zoomFor = [&](double W, double H) {
+    return std::min(std::min(W / bw, H / bh) / 1.2 / Args.Own.ZoomFactor, Args.ZoomMax);
+  };
+  VP.Zoom = zoomFor(VP.DrawWidth, VP.DrawHeight);
   VP.xc = (xm + xx) / 2;
   VP.yc = (ym + yx) / 2;
+  const QRect keep = Args.Own.KeepClear.intersected(QRect(0, 0, VP.DrawWidth, VP.DrawHeight));
+  if (keep.isEmpty()) return;
+  // The bike fitted to the whole view would lie partly under the panel: it goes beside or below
+  // (above) the panel instead, whichever leaves it larger, while that is not much smaller.
+  const QRectF box(VP.DrawWidth / 2.0 - bw * VP.Zoom / 2, VP.DrawHeight / 2.0 - bh * VP.Zoom / 2,
+                   bw * VP.Zoom, bh * VP.Zoom);
+  if (!box.intersects(QRectF(keep))) return;
+  const double beside = zoomFor(VP.DrawWidth - keep.width(), VP.DrawHeight);
+  const double below = zoomFor(VP.DrawWidth, VP.DrawHeight - keep.height());
+  const double zoom = std::max(beside, below);
+  if (!(zoom > 0) || zoom < VP.Zoom / 2) return;
+  const bool leftPanel = keep.center().x() < VP.DrawWidth / 2.0;
+  const bool topPanel = keep.center().y() < VP.DrawHeight / 2.0;
+  VP.Zoom = zoom;
+  if (beside >= below)
+    VP.xc -= (leftPanel ? 1 : -1) * keep.width() / 2.0 / zoom;
+  else
+    VP.yc += (topPanel ? 1 : -1) * keep.height() / 2.0 / zoom;
 }
 
 bool IsWheelPoint(TPointIndex p) {

@@ -4,6 +4,7 @@
 // window fills one and passes it to DrawQuivertC; a test or an export fills one without a window
 // and gets the same picture the screen shows.
 
+#include <QRect>
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -62,6 +63,8 @@ struct TBikeViewState {
   double ZoomFactor = 1.05;
   // Fitting uses the rear part of the bike only; the pass clears it after fitting.
   bool ZoomRearOnly = false;
+  // Screen area a fitted bike keeps clear of where the view has room for that (the values panel).
+  QRect KeepClear;
   bool GridVisible = true;
   bool HideGrid = false;
   bool HideCG = false;

@@ -22,9 +22,13 @@ TColor32 WithAlpha(TColor c, quint8 alpha) {
   return (static_cast<TColor32>(alpha) << 24) | (static_cast<TColor32>(c) & 0xFFFFFFu);
 }
 
-}  // namespace
+struct TPanelLayout {
+  QRect Rect;
+  int NameWidth = 0;
+  int RowHeight = 0;
+};
 
-QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
+TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringList& Values,
                          const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
   const auto s = Panel.Scale;
   D.SetFont(Panel.FontName, s(Panel.FontSize), {});
@@ -48,7 +52,22 @@ QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringLis
   int left = 0, top = 0;
   if (Panel.Corner == cRightTop || Panel.Corner == cRightBottom) left = DrawWidth - w;
   if (Panel.Corner == cLeftBottom || Panel.Corner == cRightBottom) top = DrawHeight - height;
-  const QRect r(left, top, w, height);
+  return {QRect(left, top, w, height), nameW, h};
+}
+
+}  // namespace
+
+QRect CurrentValuesRect(TDrawing& D, const QStringList& Names, const QStringList& Values,
+                        const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
+  return LayoutPanel(D, Names, Values, Panel, DrawWidth, DrawHeight).Rect;
+}
+
+QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
+                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
+  const auto s = Panel.Scale;
+  const TPanelLayout l = LayoutPanel(D, Names, Values, Panel, DrawWidth, DrawHeight);
+  const QRect r = l.Rect;
+  const int w = r.width(), height = r.height(), nameW = l.NameWidth, h = l.RowHeight;
 
   D.SetColor(0x60D0F8F8u);
   D.FillRect(r.left(), r.top(), r.left() + w, r.top() + height);

@@ -22,5 +22,8 @@ struct TCurrentValuesPanel {
 
 // Paints the rows (a "-" / "-" row is a separator) between the caller's BeginDrawing and
 // EndDrawing on a canvas of DrawWidth x DrawHeight; answers the panel's rectangle.
+// The rectangle PaintCurrentValues would paint, without painting (the canvas sets its font).
+QRect CurrentValuesRect(TDrawing& D, const QStringList& Names, const QStringList& Values,
+                        const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight);
 QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
                          const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight);

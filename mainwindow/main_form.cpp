@@ -513,6 +513,15 @@ void TMainForm1::LayoutWindowButtons() {
 
 void TMainForm1::ApplyWindowState() {
   if (AppClosing || windowState() == PrevWState) return;
+  const WId id = testAttribute(Qt::WA_WState_Created) ? winId() : 0;
+  // The first OpenGL view of a bike makes Qt build the window anew, and the new one comes up
+  // unmaximised: that is no wish of the user's, so the window is maximised again.
+  if (PrevWState.testFlag(Qt::WindowMaximized) && !isMaximized() && !isMinimized() && fStateWinId != 0 &&
+      id != fStateWinId) {
+    fStateWinId = id;
+    showMaximized();
+    return;
+  }
   PrevWState = windowState();
   const bool maximised = isMaximized();
   pnExit1->setVisible(maximised);
@@ -524,6 +533,7 @@ void TMainForm1::ApplyWindowState() {
     else
       setVisible(true);
   }
+  fStateWinId = testAttribute(Qt::WA_WState_Created) ? winId() : 0;
 }
 
 void TMainForm1::bHelpClick() {

@@ -225,6 +225,7 @@ class TMainForm1 : public TBaseForm {
   QWidget* pnTBH = nullptr;
   QWidget* pnExit1 = nullptr;
   Qt::WindowStates PrevWState = Qt::WindowNoState;
+  WId fStateWinId = 0;  // the native window PrevWState was applied to
   bool fAboutQueued = false;
   QTabBar* tabcFiles = nullptr;
   QStackedWidget* fClientArea = nullptr;

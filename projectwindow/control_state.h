@@ -17,8 +17,8 @@ struct TControlSnapshot {
   bool GridVisible = true;
   bool Loaded = false;
   bool CustomShockCurve = false;  // the shock's force comes from the user's curve
-  bool HasPolys = false;      // the bike has element outlines
-  bool DistortPolys = false;  // dragging a pivot distorts the outlines
+  bool HasPolys = false;          // the bike has element outlines
+  bool DistortPolys = false;      // dragging a pivot distorts the outlines
   bool EditVisible = true;        // the edit panel is open
   bool SyncRear = false;          // travel shared with the other windows
   bool SyncFront = false;

@@ -33,10 +33,10 @@ TGraphSelectPlace GraphSelectPlace(QSize Image, QSize Button, QSize Label) {
   return p;
 }
 
-void StoreGraphSelectPosition(TGraphVariants& V, int TabIndex, int Position, int ForceDrawMode,
+void StoreGraphSelectPosition(TGraphVariants& V, int Kind, int Position, int ForceDrawMode,
                               int& ForceDisplay) {
   ForceDisplay = -1;
-  switch (TabIndex) {
+  switch (Kind) {
     case -1:
       V.ShockComprDiagNo = Position;
       break;
@@ -52,6 +52,12 @@ void StoreGraphSelectPosition(TGraphVariants& V, int TabIndex, int Position, int
       break;
     case 5:
       V.PkbDiagNO = Position;
+      break;
+    case -3:
+      V.ASDiagNo = Position;
+      break;
+    case -5:
+      V.ARDiagNo = Position;
       break;
     default:
       break;

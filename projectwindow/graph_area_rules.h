@@ -23,10 +23,10 @@ struct TGraphSelectPlace {
 };
 TGraphSelectPlace GraphSelectPlace(QSize Image, QSize Button, QSize Label);
 
-// Keeps a selector position as the variant of the graph of the selected tab (-1: none selected,
-// which is the shock compression). ForceDisplay is set to the force display mode to switch to, or
-// -1 when the force display stays.
-void StoreGraphSelectPosition(TGraphVariants& V, int TabIndex, int Position, int ForceDrawMode,
+// Keeps a selector position as the variant of the graph of the selected tab's kind (see
+// GraphForKind). ForceDisplay is set to the force display mode to switch to, or -1 when the force
+// display stays.
+void StoreGraphSelectPosition(TGraphVariants& V, int Kind, int Position, int ForceDrawMode,
                               int& ForceDisplay);
 
 // The colour an element takes from the colour dialog: nearly white would vanish on the white

@@ -17,6 +17,7 @@
 #include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/whole_or_hidden_box.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"
 #include "drawing/drawing_gr32.h"
@@ -114,11 +115,13 @@ void TProjectWindow::BuildForm() {
   fRefPoint->setMinimumContentsLength(8);
   connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
   refLabel->setBuddy(fRefPoint);
-  topLayout->addWidget(refLabel);
+  // The caption shows whole or gives its room up (the list names the point).
+  topLayout->addWidget(new TWholeOrHiddenBox(refLabel, top));
   topLayout->addWidget(fRefPoint);
   topLayout->addWidget(BuildViewTools(top));
   topLayout->addWidget(fCoords);
-  QWidget* cogs = BuildCogStrip(top);
+  // The cog strip shows whole or not at all.
+  QWidget* cogs = new TWholeOrHiddenBox(BuildCogStrip(top), top);
   topLayout->addWidget(cogs);
   topLayout->addWidget(fErrorLabel);
   topLayout->addStretch();
@@ -126,10 +129,6 @@ void TProjectWindow::BuildForm() {
   // The cog strip and the info text give up room when the window is narrow, rather than make the
   // window wider than a smaller screen.
   fInfo->setMinimumWidth(1);
-  cogs->setMinimumWidth(1);
-  // So does the reference point's caption (the list beside it names the point), so that the window
-  // fits a 1280-pixel screen.
-  refLabel->setMinimumWidth(1);
   fRefPoint->setToolTip(refLabel->text());
 
   fSplitter = new TLimitedSplitter(Qt::Horizontal, this);
@@ -161,6 +160,7 @@ void TProjectWindow::BuildForm() {
   leftLayout->addWidget(BuildOptionsPanel(left));
   leftLayout->addWidget(fGraphTabs);
   leftLayout->addWidget(fGraphImage, 1);
+  leftLayout->addWidget(BuildStrengthPanel(left));
   BuildGraphSelect();
   BuildComparePanel(fLeftMid);
   fLeftMid->setStretchFactor(0, 3);
@@ -554,6 +554,10 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       d.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
       d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
+      // A fitted bike keeps out from under the values panel.
+      if (zoom && fCurrValuesVisible)
+        view.KeepClear = CurrentValuesRect(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+                                           view.VP.DrawWidth, view.VP.DrawHeight);
       // The mouse tables of a broken pass would point at nothing the picture shows.
       fView.ForgetLastDraw();
       TBikeDrawResult result;
@@ -636,6 +640,8 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
         fGraphContent[static_cast<size_t>(i)] = std::move(fresh[static_cast<size_t>(i)]);
     TGraphShowArgs args;
     args.Kind = SelectedGraphKind();
+    // Without the chain's anti-squat there are no anti-squat forces to show.
+    if (!fBike->CanCalcAntiSquat(true)) GraphVariants.ASDiagNo = std::min(GraphVariants.ASDiagNo, 1);
     args.Variants = GraphVariants;
     args.Exporting = fView.Settings().Exporting;
     args.TargetWidth = BM ? BM->width() : fGraphImage->width();
@@ -643,16 +649,28 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
     args.GraphOptions = GlobalSettings().GraphOptions;
     TGraphDraw* plot = fGraphs.Choose(*fBike, args);
     fGraphSelectVisible = false;
+    const auto tr = [](const char* Key, const char* English) {
+      return GetLanguageHandler()->GetString(QString::fromLatin1(Key), QString::fromLatin1(English));
+    };
     if (args.Kind == 0 && fBike->MaxForceCases() > 1 && !args.Exporting)
-      ShowGraphSelect(
-          GraphVariants.ForceGraphMode,
-          {QString::number(fBike->ForceDeg), GetLanguageHandler()->GetString(QStringLiteral("Tangential"))});
+      ShowGraphSelect(GraphVariants.ForceGraphMode,
+                      {QString::number(fBike->ForceDeg), tr("Tangential", "Tangential")});
+    // The anti-squat and anti-rise tabs reach their force graphs through the selector.
+    if (args.Kind == -3 && !args.Exporting && BM == nullptr) {
+      QStringList caps{tr("AntiSquat", "Anti-squat"), tr("AntiSquatAllGears", "Anti-squat of every gear")};
+      if (fBike->CanCalcAntiSquat(true)) caps << tr("Forces", "Forces");
+      ShowGraphSelect(GraphVariants.ASDiagNo, caps);
+    }
+    if (args.Kind == -5 && !args.Exporting && BM == nullptr)
+      ShowGraphSelect(GraphVariants.ARDiagNo, {tr("AntiRise", "Anti-rise"), tr("Forces", "Forces")});
     if (plot) {
       plot->FontDPI = CurrentMonitorDPI();
       const TGraphKindChoice choice = SelectedGraph();
       if (choice.Valid) AddCompareCurves(*plot, args.Kind, choice.CompareIDs);
     }
     ShowGraphSelectControls();
+    if (BM == nullptr)
+      ShowStrengthList(args.Exporting ? std::nullopt : StrengthListFor(SelectedGraph().Slot));
     if (BM != nullptr) {
       BM->fill(Qt::white);
       if (plot) plot->Draw(*BM, fView.Settings().Exporting);

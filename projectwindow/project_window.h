@@ -39,6 +39,7 @@
 #include "projectwindow/project_window_undo.h"
 #include "projectwindow/redraw_requests.h"
 #include "projectwindow/renderer_factory.h"
+#include "projectwindow/strength_lists.h"
 #include "projectwindow/update_cycle.h"
 
 class QAction;
@@ -155,6 +156,8 @@ class TProjectWindow : public TBaseForm,
   void SetRefPointIndex(TPointIndex Value);
   // Rebuilds the reference-point list and selects the window's point.
   void UpdateCombos();
+  // The reference list shows its point's name whole.
+  void FitRefPointBox();
   // A point picked in the reference-point list.
   void cRefPointChange(int Item);
   void StartAnimation();
@@ -450,6 +453,14 @@ class TProjectWindow : public TBaseForm,
   // The force solve at the current rear travel for the force display.
   void CalculateCurrentForces();
 
+  // ---- rider and brake strength lists of the force graphs
+  // Return in a list, or an item picked: the list's text becomes the rider's value through one undo
+  // step; a text that is no number is refused with a message and changes nothing. False: refused.
+  bool StrengthEnter(TStrengthKind Kind);
+  // The lists show the bike's values.
+  void UpdateStrengthLists();
+  QComboBox* StrengthList(TStrengthKind Kind) const;
+
   // Counters for the views' work since creation.
   int CalcCount() const { return fCycle.CalcCount(); }
   int DrawCounter() const { return fDrawCounter; }
@@ -515,6 +526,9 @@ class TProjectWindow : public TBaseForm,
   // Loads an undo snapshot back (0 whole project, 1 outlines only).
   void OnUndoRedo(int Info);
   QWidget* BuildOptionsPanel(QWidget* Parent);
+  QWidget* BuildStrengthPanel(QWidget* Parent);
+  // Shows the list that goes with the selected graph, or none.
+  void ShowStrengthList(std::optional<TStrengthKind> Kind);
   void SyncOptionList();
   bool KeyEvent(QWidget* Receiver, QKeyEvent* Key, bool Override);
   bool TriggerNamed(const char* Name) const;
@@ -630,6 +644,9 @@ class TProjectWindow : public TBaseForm,
   float fLastFPS = 0.0f;
   QListWidget* fOptions = nullptr;
   QWidget* fForcePanel = nullptr;
+  QWidget* fStrengthPanel = nullptr;
+  std::array<QWidget*, 2> fStrengthParts{};  // label, list and unit of each kind, in a box
+  std::array<QComboBox*, 2> fStrengthLists{};
   QWidget* fEditButtons = nullptr;
   QMenu* fMoveModeMenu = nullptr;
   TDisplayOptions fOptionsDisabled;

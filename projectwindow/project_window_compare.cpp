@@ -282,7 +282,7 @@ void TProjectWindow::sbGraphSelectUpClick(int Direction) {
   ShowGraphSelectControls();
   if (Direction == 0) return;
   int display = -1;
-  StoreGraphSelectPosition(GraphVariants, fGraphTabs->currentIndex(), fGraphSelectPosition, fView.ForceMode(),
+  StoreGraphSelectPosition(GraphVariants, SelectedGraphKind(), fGraphSelectPosition, fView.ForceMode(),
                            display);
   if (display >= 0) fView.SetForceMode(display);
   UpdateGraphs(false);

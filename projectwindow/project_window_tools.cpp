@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -224,6 +226,7 @@ void TProjectWindow::DoUpdateControls() {
   fGhostButton->setChecked(fView.Settings().ShowGhostBikes);
   fBWButton->setChecked(fView.Settings().BWGhost);
   UpdateMoveRateControls();
+  UpdateStrengthLists();
   UpdateTravelScrollHints();
   SetOptionEnabled(cbIC, fBike && ShowsInstantCentre(*fBike));
   // The main window's list of open files; it keeps the window it shows selected.
@@ -248,13 +251,33 @@ void TProjectWindow::UpdateCombos() {
     for (const TRefPointItem& i : RefPointItems(*fBike)) fRefPoint->addItem(i.Name, int(i.Index));
     fRefPoint->setCurrentIndex(fRefPoint->findData(int(GetRefPointIndex())));
   }
+  FitRefPointBox();
+}
+
+void TProjectWindow::FitRefPointBox() {
+  const QFontMetrics fm = fRefPoint->fontMetrics();
   // The list that opens shows whole names, however narrow the box is.
-  fRefPoint->view()->setMinimumWidth(fRefPoint->view()->sizeHintForColumn(0) + ScaleToCurrentDPI(24));
+  int longest = 0;
+  for (int i = 0; i < fRefPoint->count(); ++i)
+    longest = std::max(longest, fm.horizontalAdvance(fRefPoint->itemText(i)));
+  fRefPoint->view()->setMinimumWidth(longest + ScaleToCurrentDPI(24));
+  QStyleOptionComboBox opt;
+  opt.initFrom(fRefPoint);
+  const auto boxFor = [&](int TextWidth) {
+    return fRefPoint->style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(TextWidth, fm.height()), fRefPoint)
+        .width();
+  };
+  // The chosen point's name shows whole up to 14 letters; a longer one may be cut on a small screen
+  // rather than push the window past it (the list that opens shows it whole).
+  const int current = std::min(fm.horizontalAdvance(fRefPoint->currentText()), 14 * fm.averageCharWidth());
+  fRefPoint->setMinimumWidth(boxFor(current + fm.averageCharWidth()));
 }
 
 void TProjectWindow::cRefPointChange(int Item) {
   if (Item < 0) return;
   SetRefPointIndex(static_cast<TPointIndex>(fRefPoint->itemData(Item).toInt()));
+  FitRefPointBox();
   // Grid rows, values and read-out all measure from the new point.
   UpdateEditLists();
   UpdateCurrentValues();

@@ -61,7 +61,8 @@ QWidget* TProjectWindow::BuildViewTools(QWidget* Parent) {
   fMoveRate->setObjectName(QStringLiteral("tbMoveRate"));
   fMoveRate->setRange(0, kMoveRateMax);
   fMoveRate->setValue(kMoveRateMax / 2);
-  fMoveRate->setFixedWidth(ScaleToCurrentDPI(80));
+  // Short enough to leave the reference list room for a whole name on a 1280-pixel screen.
+  fMoveRate->setFixedWidth(ScaleToCurrentDPI(64));
   connect(fMoveRate, &QSlider::valueChanged, this, [this] { tbMoveRateChange(); });
   layout->addWidget(fMoveRate);
   fSameFRMove = new QToolButton(box);

@@ -43,8 +43,12 @@ TEST(GraphAreaRulesTest, TheSelectedTabKeepsItsVariant) {
   EXPECT_EQ(display, -1);  // not while the squat display is on
   StoreGraphSelectPosition(v, 3, 3, 0, display);
   StoreGraphSelectPosition(v, 5, 1, 0, display);
+  StoreGraphSelectPosition(v, -3, 2, 0, display);
+  StoreGraphSelectPosition(v, -5, 1, 0, display);
   EXPECT_EQ(v.APDiagNo, 3);
   EXPECT_EQ(v.PkbDiagNO, 1);
+  EXPECT_EQ(v.ASDiagNo, 2);
+  EXPECT_EQ(v.ARDiagNo, 1);
 }
 
 TEST(GraphAreaRulesTest, NearlyWhiteElementColoursAreDarkenedATenth) {

@@ -371,8 +371,8 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   QTest::mouseClick(view, Qt::LeftButton, {}, w->CurrValuesRect().center());
   Settle(w);
   ASSERT_TRUE(w->CurrValuesPanel.Expanded);
-  // Dragged to the lower right, the pan tool does not pan.
-  const double xc = w->View().Viewport().xc;
+  // Dragged to the lower right, the pan tool does not pan: the view stays where a fit puts it (the
+  // bike keeps clear of the panel in its new corner).
   const QPoint to(view->width() - 20, view->height() - 20);
   QTest::mousePress(view, Qt::LeftButton, {}, open.center());
   Drag(view, open.center() + QPoint(10, 10));
@@ -381,9 +381,13 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerI
   Settle(w);
   EXPECT_EQ(w->CurrValuesPanel.Corner, cRightBottom);
   EXPECT_TRUE(w->CurrValuesPanel.Expanded);
-  EXPECT_EQ(w->View().Viewport().xc, xc);
   EXPECT_EQ(w->CurrValuesRect().right(), view->width() - 1);
   EXPECT_EQ(w->CurrValuesRect().bottom(), view->height() - 1);
+  const double xc = w->View().Viewport().xc, yc = w->View().Viewport().yc;
+  w->bZoomExtentsClick(false);
+  Settle(w);
+  EXPECT_DOUBLE_EQ(w->View().Viewport().xc, xc);
+  EXPECT_DOUBLE_EQ(w->View().Viewport().yc, yc);
 }
 
 TEST_F(ProjectWindowEditingTest, ProtectedProjectsDisableEditingAndHideMeasuring) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -29,7 +32,9 @@
 #include "drawing/graph_draw.h"
 #include "drawing/graph_item.h"
 #include "drawing/num_mode.h"
+#include "foundation/elem_poly.h"
 #include "foundation/language_handler.h"
+#include "foundation/pt_index.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
@@ -517,6 +522,71 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
       EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString() << " at " << size.width();
     }
     EXPECT_GT(shown, 10) << size.width();
+  }
+}
+
+// On a large and on a small screen the fitted bike's frame lies clear of the values panel, and the
+// reference list shows its point's whole name, and the list that opens every name.
+TEST_F(ProjectWindowTest, FittedFrameStaysClearOfTheValuesPanelAndTheReferenceListShowsItsName) {
+  TArchivePictures pictures;
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(3));
+  ASSERT_NE(w, nullptr);
+  auto* ref = w->findChild<QComboBox*>(QStringLiteral("cRefPoint"));
+  ASSERT_NE(ref, nullptr);
+  const int bottomBracket = ref->findData(int(piBB));
+  ASSERT_GE(bottomBracket, 0);
+  ref->setCurrentIndex(bottomBracket);
+  w->cRefPointChange(bottomBracket);
+  QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
+  // The sizes the window gets in a maximised main window on such screens.
+  for (const QSize size : {QSize(1600, 940), QSize(1280, 660)}) {
+    SCOPED_TRACE(size.width());
+    w->resize(size);
+    Settle();
+    w->bZoomExtentsClick(false);
+    Settle();
+    w->DrawQuivertNow(false);
+    const TViewport2D& vp = w->View().Viewport();
+    QRectF frame;
+    const TElemPolyCollection& polys = *w->Bike()->ElemPolys;
+    for (int i = 0; i < polys.Count(); ++i)
+      for (int k = 0; polys.At(i)->GetType() == 0 && k < polys.At(i)->Count(); ++k) {
+        const QPointF p(vp.GetX(polys.At(i)->X(k), polys.At(i)->Y(k)),
+                        vp.GetY(polys.At(i)->X(k), polys.At(i)->Y(k)));
+        frame |= QRectF(p, QSizeF(1, 1));
+      }
+    ASSERT_FALSE(frame.isEmpty()) << "the sample has a frame outline";
+    const QRect panel = w->CurrValuesRect();
+    ASSERT_FALSE(panel.isEmpty());
+    const auto text = [](const QRect& r) {
+      return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_FALSE(frame.intersects(QRectF(panel)))
+        << "frame " << text(frame.toRect()) << " panel " << text(panel);
+    // The bike is still drawn large enough to work on.
+    EXPECT_GT(frame.width(), w->BikePicture().width() / 5.0);
+    w->grab().save(QStringLiteral(QUIVERT_PICTURE_DIR "/bike_window_panel_%1x%2.png")
+                       .arg(size.width())
+                       .arg(size.height()));
+
+    // The names the user reads (the tests run on the keys).
+    ref->setItemText(ref->findData(int(piBB)), QStringLiteral("Bottom bracket"));
+    ref->setItemText(ref->currentIndex() == 0 ? 1 : 0, QStringLiteral("Pivot Swingarm - Link 1 of the rear"));
+    w->FitRefPointBox();
+    ASSERT_TRUE(projectwindowtests::WaitUntil([ref] { return ref->width() >= ref->minimumWidth(); }));
+    QStyleOptionComboBox opt;
+    opt.initFrom(ref);
+    const QRect field =
+        ref->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, ref);
+    EXPECT_EQ(ref->currentData().toInt(), int(piBB));
+    EXPECT_LE(ref->fontMetrics().horizontalAdvance(ref->currentText()), field.width())
+        << ref->currentText().toStdString();
+    // The list that opens shows every name whole.
+    int longest = 0;
+    for (int i = 0; i < ref->count(); ++i)
+      longest = std::max(longest, ref->fontMetrics().horizontalAdvance(ref->itemText(i)));
+    EXPECT_LE(longest, ref->view()->minimumWidth());
+    EXPECT_LE(w->minimumSizeHint().width(), size.width());
   }
 }
 
