@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -74,7 +75,7 @@ void TAdvGridEdit::EditCell(const QModelIndex& i) {
 
 void TAdvGridEdit::EditNow(int aCol, int aRow) {
   if (aRow < 0 || aRow >= fModel.rowCount() || aCol < 0 || aCol > 1) {
-    if (QWidget* e = Editor()) closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+    DropEditor();
     return;
   }
   EditRow(aRow);
@@ -89,7 +90,7 @@ void TAdvGridEdit::EditIDNow(int aID) {
 }
 
 void TAdvGridEdit::EditGroup(int grID) {
-  if (QWidget* e = Editor()) closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+  DropEditor();
   fModel.SetGroupExpanded(grID, true);
   const int header = fModel.GroupHeaderRow(grID);
   if (header < 0) return;
@@ -99,6 +100,14 @@ void TAdvGridEdit::EditGroup(int grID) {
 
 QWidget* TAdvGridEdit::Editor() const {
   return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
+void TAdvGridEdit::DropEditor() {
+  QPointer<QWidget> e = Editor();
+  if (!e) return;
+  const bool was = e->blockSignals(true);
+  closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+  if (e) e->blockSignals(was);
 }
 
 int TAdvGridEdit::CurrentID() const {

@@ -28,6 +28,9 @@ class TAdvGridEdit : public QTableView {
   int CurrentID() const;
   // The editor placed now, nil when none.
   QWidget* Editor() const;
+  // Closes the editor without storing its text. The editor says nothing as it goes: a list would
+  // report its old text as a choice when it loses the focus.
+  void DropEditor();
   // The next (previous) editable cell down (up) the column, going on at the top (bottom) of the
   // next (previous) column; nothing past the last (first) one.
   void CursorDown();

@@ -102,7 +102,7 @@ QStringList TEditGrid::FrameSizeItems() {
 void TEditGrid::UpdateEditGrid() {
   TFrameCalculator* b = fBike();
   const int editing = fGrid->CurrentID();
-  if (QWidget* e = fGrid->Editor()) fGrid->closePersistentEditor(fGrid->currentIndex()), Q_UNUSED(e);
+  fGrid->DropEditor();
   Model().ClearFields();
   fTabGroups.clear();
   if (b) {

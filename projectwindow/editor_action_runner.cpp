@@ -359,6 +359,10 @@ void TEditorActions::XYEdit1ButtonPressed(int ID, TXYButton Button, TXYField Act
 }
 
 void TEditorActions::cbWheelSizeClick(int ID, QComboBox* Combo) {
+  // The list also reports its text when the editor loses the focus: the bike's own size is no
+  // change. That is judged now, not in the queued step: an undo that comes before it gives the bike
+  // its old size back, and the closing editor's text would be taken as a new one.
+  if (!Combo || IsBikesWheelSize(ID, Combo->currentText())) return;
   QPointer<QComboBox> ed(Combo);
   fHost.AddIdleTask(
       QStringLiteral("wheelsizeclick"),
@@ -382,14 +386,10 @@ void TEditorActions::WheelSizeChosen(int ID, QPointer<QComboBox> Combo) {
     return;
   }
   t = Combo->currentText().trimmed();
-  if (t.isEmpty()) return;
+  if (t.isEmpty() || IsBikesWheelSize(ID, t)) return;
   double size = 0, width = 0;
   ParseWheelSize(t, size, width, false);
-  // The list also reports its text when the editor loses the focus: the same size is no change.
   const bool rear = ID == fldRearSize;
-  if (std::abs((rear ? b->RWSize1 : b->FWSize1) - size) <= kNoChange &&
-      std::abs((rear ? b->RWSize2 : b->FWSize2) - width) <= kNoChange)
-    return;
   fHost.NewUndoLevel(0);
   if (rear) {
     b->RWSize1 = size;
@@ -400,6 +400,17 @@ void TEditorActions::WheelSizeChosen(int ID, QPointer<QComboBox> Combo) {
   }
   Combo->setEditText(WheelSizeToText(false, size, width));
   fHost.UpdateAll();
+}
+
+bool TEditorActions::IsBikesWheelSize(int ID, const QString& Text) const {
+  const TFrameCalculator* b = fHost.Bike();
+  const QString t = Text.trimmed();
+  if (!b || t.isEmpty() || t == Tr(QStringLiteral("Custom"))) return false;
+  double size = 0, width = 0;
+  ParseWheelSize(t, size, width, false);
+  const bool rear = ID == fldRearSize;
+  return std::abs((rear ? b->RWSize1 : b->FWSize1) - size) <= kNoChange &&
+         std::abs((rear ? b->RWSize2 : b->FWSize2) - width) <= kNoChange;
 }
 
 void TEditorActions::cbDriveSetupClick(int Item) {

@@ -67,6 +67,8 @@ class TEditorActions : public QObject {
 
  private:
   void WheelSizeChosen(int ID, QPointer<QComboBox> Combo);
+  // Whether Text names the size the bike has on that wheel now.
+  bool IsBikesWheelSize(int ID, const QString& Text) const;
   void GearBoxHelp(int ID, TEditWithButtons* Editor);
   // Presses the delegate's own commit of the editor (the grid checks and stores the text).
   void Commit(TEditWithButtons* Editor);

@@ -19,6 +19,21 @@ using TTestApplication = QApplication;
 
 #include "testsupport/test_environment.h"
 
+namespace {
+
+// Windows a test closed are deleted later and the window system still has events queued for them
+// (their activation, their hiding): they are delivered when the test ends, not in the next test,
+// where they would count as that test's own.
+class TQueuedEventsFlush : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+};
+
+}  // namespace
+
 #ifndef QUIVERT_GUIAPP_ONLY
 namespace {
 
@@ -52,8 +67,10 @@ int main(int argc, char** argv) {
   TTestApplication app(argc, argv);
   QCoreApplication::setApplicationName("quivert-tests");
   ::testing::InitGoogleTest(&argc, argv);
+  // Listeners end in reverse order: a modal window left open is closed before the queue is emptied.
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TQueuedEventsFlush);  // gtest owns it
 #ifndef QUIVERT_GUIAPP_ONLY
-  ::testing::UnitTest::GetInstance()->listeners().Append(new TModalCloser);  // gtest owns it
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TModalCloser);
 #endif
   return RUN_ALL_TESTS();
 }

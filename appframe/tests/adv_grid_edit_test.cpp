@@ -7,8 +7,10 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <map>
@@ -43,7 +45,8 @@ struct TOwner : TAdvGridHost, TAdvGridEditorHost {
   QStringList GridComboItems(int ID) override {
     return ID == idChoice ? QStringList{"one", "two", "three"} : QStringList{};
   }
-  void GridStoreField(int, const TFieldValue&) override {}
+  void GridStoreField(int, const TFieldValue&) override { ++Stored; }
+  int Stored = 0;
   QWidget* GridGetEditor(int ID, QWidget* Parent) override {
     if (ID == idChoice) {
       auto* c = new QComboBox(Parent);
@@ -158,6 +161,25 @@ TEST_F(AdvGridEditTest, TheFirstClickOpensAComboAndPressesAButton) {
   owner.LastCombo->hidePopup();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(idAction, 1));
   EXPECT_TRUE(WaitFor([&] { return owner.Pressed == 1; }));
+}
+
+// A list that loses the focus reports its text as chosen. An editor the program closes (a refill,
+// a revert) says nothing, so the old text is neither stored nor taken as a choice.
+TEST_F(AdvGridEditTest, AnEditorClosedWithoutStoringReportsNothing) {
+  grid->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+  grid->EditIDNow(idChoice);
+  QPointer<QComboBox> combo = owner.LastCombo;
+  ASSERT_NE(combo, nullptr);
+  combo->setEditable(true);
+  combo->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return combo->lineEdit()->hasFocus(); }));
+  combo->setEditText(QStringLiteral("three"));
+  QSignalSpy activated(combo.data(), &QComboBox::activated);
+  grid->EditNow(-1, -1);
+  EXPECT_EQ(grid->Editor(), nullptr);
+  EXPECT_EQ(activated.size(), 0);
+  EXPECT_EQ(owner.Stored, 0);
 }
 
 TEST_F(AdvGridEditTest, ATrackBarEditorTakesAndGivesTheValue) {

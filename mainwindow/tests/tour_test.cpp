@@ -27,6 +27,7 @@
 #include "projectwindow/project_window.h"
 #include "testsupport/loopback_http_server.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_printers.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -47,6 +48,9 @@ void WriteTour(const QByteArray& text) {
 class TourTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A window shown by an earlier test may have queued its own tour (a second after it showed): its
+    // balloon and queued start would take this test's start as a tour to follow.
+    DestroyBalloonForm();
     ResetTourState();
     ResetTourProgramState();
     SetTourStartDelay(0);

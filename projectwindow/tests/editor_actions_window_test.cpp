@@ -219,6 +219,32 @@ TEST_F(EditorActionsWindowTest, CustomWheelSizeAsksForTheSizeAndATypedOneIsTaken
   EXPECT_EQ(Difference(before, BikeText(B())), "");
 }
 
+// The list reports its text again when its editor loses the focus; the step runs queued. An undo
+// that comes first gives the bike its old size, which the report must not take back.
+TEST_F(EditorActionsWindowTest, TheListReportingTheBikesSizeAgainIsNoChangeAfterAnUndo) {
+  auto* cb = qobject_cast<QComboBox*>(OpenEditor(fldRearSize));
+  ASSERT_NE(cb, nullptr);
+  const double s1 = B().RWSize1, s2 = B().RWSize2;
+  const int levels = w->UndoLevelCount();
+  const QStringList before = BikeText(B());
+  cb->setEditText(QStringLiteral("24x2.5"));
+  emit cb->activated(-1);
+  WaitUntil([this] { return B().RWSize1 == 24; });
+  ASSERT_EQ(w->UndoLevelCount(), levels + 1);
+  WaitUntil([this] { return Grid()->Editor() && Grid()->CurrentID() == fldRearSize; }, 2000);
+  cb = qobject_cast<QComboBox*>(Grid()->Editor());
+  ASSERT_NE(cb, nullptr);
+
+  emit cb->activated(cb->currentIndex());
+  w->Undo();
+  Settle();
+  CloseEditor();
+  EXPECT_EQ(B().RWSize1, s1);
+  EXPECT_EQ(B().RWSize2, s2);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+  EXPECT_EQ(Difference(before, BikeText(B())), "");
+}
+
 TEST_F(EditorActionsWindowTest, DrivetrainPresetsStartFromTheBikeOrFromCountsStillToChoose) {
   QList<TTemplateDrivetrain> asked;
   bool accept = false;
