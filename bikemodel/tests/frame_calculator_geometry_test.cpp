@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+using biketests::kDeg;
 using handmade::TXY;
 
 // The hand-made bike's ground by hand: the lower tangent of both tyres leans by
