@@ -136,7 +136,7 @@ class AntiSquatTest : public ::testing::Test {
   const TFixtureBike* bikeDef = nullptr;
 };
 
-const TFixtureBike& FourBar() {
+const TFixtureBike& FourBarBike() {
   return FixtureBikes()[3];
 }
 const TFixtureBike& SinglePivot() {
@@ -148,7 +148,7 @@ const TFixtureBike& SinglePivot() {
 TEST_F(AntiSquatTest, FourBarWithChainFollowsTheConstructionThroughTheChainLine) {
   for (int t : {0, 60, 120}) {
     SCOPED_TRACE(t);
-    Load(FourBar());
+    Load(FourBarBike());
     UsePosition(t, true);
     TPlaneXY T1, T2;
     HandChainRun(CheckedAt(C(), piRW), CheckedAt(C(), piBB), RR(), RF(), T1, T2);
@@ -175,7 +175,7 @@ TEST_F(AntiSquatTest, FourBarWithChainFollowsTheConstructionThroughTheChainLine)
 }
 
 TEST_F(AntiSquatTest, WithoutChainTheLineRunsThroughTheInstantCentre) {
-  Load(FourBar());
+  Load(FourBarBike());
   UsePosition(80, true);
   const double expected = HandASAR(CheckedAt(C(), piCR), CheckedAt(C(), piCF), CG(), CheckedAt(C(), piIC));
   EXPECT_NEAR(fc->GetCurrentAntiSquatNP(false, 0, false), expected, 1e-6);
@@ -189,7 +189,7 @@ TEST_F(AntiSquatTest, WithoutChainTheLineRunsThroughTheInstantCentre) {
 
 // Every travel position uses the design centre of gravity, not one left in the current set.
 TEST_F(AntiSquatTest, CentreOfGravityComesFromTheDesign) {
-  Load(FourBar());
+  Load(FourBarBike());
   UsePosition(40, true);
   C()->Add(piCG, 0.0, 2000.0);
   const double expected = HandASAR(CheckedAt(C(), piCR), CheckedAt(C(), piCF), CG(), CheckedAt(C(), piIC));
@@ -204,8 +204,8 @@ TEST_F(AntiSquatTest, InstantCentreOfTheLinkMode) {
     bool WithIC;
     TPointIndex* Expected;  // nil: none
   } cases[] = {
-      {"four-bar with IC", &FourBar(), true, &piIC},
-      {"four-bar without IC: main pivot", &FourBar(), false, &piL1FR},
+      {"four-bar with IC", &FourBarBike(), true, &piIC},
+      {"four-bar without IC: main pivot", &FourBarBike(), false, &piL1FR},
       {"single pivot ignores an IC point", &SinglePivot(), true, &piL1FR},
   };
   for (const auto& c : cases) {
@@ -242,7 +242,7 @@ TEST_F(AntiSquatTest, LineFromTheRearContact) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    Load(FourBar());
+    Load(FourBarBike());
     UsePosition(0, false);
     const TPlaneXY cr = CheckedAt(C(), piCR);
     SetIC(cr + c.ICFromCR);
@@ -261,7 +261,7 @@ TEST_F(AntiSquatTest, LineFromTheRearContact) {
 // the side of the line.
 TEST_F(AntiSquatTest, CentreOfGravityOnTheGround) {
   for (double icDY : {300.0, -30.0}) {
-    Load(FourBar());
+    Load(FourBarBike());
     UsePosition(0, false);
     const TPlaneXY cf = CheckedAt(C(), piCF);
     D()->Add(piCG, 250.0, cf.Y);
@@ -271,7 +271,7 @@ TEST_F(AntiSquatTest, CentreOfGravityOnTheGround) {
 }
 
 TEST_F(AntiSquatTest, ChainParallelToTheAxleLine) {
-  Load(FourBar());
+  Load(FourBarBike());
   UsePosition(0, false);
   const TPlaneXY rw = CheckedAt(C(), piRW);
   SetIC(rw + (CheckedAt(C(), piCHN2) - CheckedAt(C(), piCHN1)) * 0.7);
@@ -303,7 +303,7 @@ TEST_F(AntiSquatTest, BottomBracketOnAMovingElement) {
 // Measured against the absolute vertical the 0 % mark sits below the front contact at the height
 // of the rear one; the sagged bike's ground line no longer counts.
 TEST_F(AntiSquatTest, AbsoluteVertical) {
-  Load(FourBar());
+  Load(FourBarBike());
   UsePosition(100, true);
   fc->AbsVertical = true;
   const double v = fc->GetCurrentAntiSquat(false, 0, false);
@@ -327,7 +327,7 @@ TEST_F(AntiSquatTest, AbsoluteVertical) {
 // Without a floating brake the brake torque goes into the element that carries the wheel: anti-rise
 // is the anti-squat without chain.
 TEST_F(AntiSquatTest, AntiRiseWithoutFloatingBrake) {
-  Load(FourBar());
+  Load(FourBarBike());
   UsePosition(60, true);
   const TPlaneXY cr = CheckedAt(C(), piCR), cf = CheckedAt(C(), piCF);
   const double expected = HandASAR(cr, cf, CG(), CheckedAt(C(), piIC));
@@ -361,7 +361,7 @@ TEST_F(AntiSquatTest, FloatingBrakeCentreByConstruction) {
   } cases[] = {{"rod to the main frame", 0}, {"rod to the chainstay", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    Load(FourBar());
+    Load(FourBarBike());
     fc->FloaterBrake = true;
     fc->FloaterBrakeAttach1 = 2;
     fc->FloaterBrakeAttach2 = c.RodElement;
@@ -399,7 +399,7 @@ TEST_F(AntiSquatTest, FloatingBrakeCentreByConstruction) {
 }
 
 TEST_F(AntiSquatTest, FloatingBrakeWithoutItsPointsGivesNothing) {
-  Load(FourBar());
+  Load(FourBarBike());
   fc->FloaterBrake = true;
   fc->FloaterBrakeAttach1 = 2;
   UsePosition(0, true);
@@ -460,7 +460,7 @@ TEST_F(AntiSquatTest, ChainDeviceOnTheSwingarmByThreeCentres) {
 TEST_F(AntiSquatTest, IdlerOnTheRockerOfAFourBarByThreeCentres) {
   for (int t : {0, 90}) {
     SCOPED_TRACE(t);
-    Load(FourBar());
+    Load(FourBarBike());
     TFrameCalculatorTestAccess::ChainGuideType(*fc) = ctSimple;
     fc->ChainGuideAttach = 3;
     fc->ChainGuideCogs = 16;
@@ -505,7 +505,7 @@ TEST_F(AntiSquatTest, IdlerClearOfTheChain) {
 
 // A gearbox on the frame: the chain force line runs from the rear cog to the gearbox sprocket.
 TEST_F(AntiSquatTest, GearBoxOnTheFrame) {
-  Load(FourBar());
+  Load(FourBarBike());
   TFrameCalculatorTestAccess::ChainGuideType(*fc) = ctGearBox;
   D()->Add(piCHGU, -60.0, 90.0);
   UsePosition(50, true);
@@ -525,7 +525,7 @@ TEST_F(AntiSquatTest, UnknownChainGuideTypeRaises) {
 }
 
 TEST_F(AntiSquatTest, DrawingPointsWithoutInstantCentre) {
-  Load(FourBar());
+  Load(FourBarBike());
   UsePosition(0, false);
   fc->CreateASDrawingPoints(0.5, nullptr, 0, piASQ4, piASQ3, false, piASQ1, piASQ2);
   const TPlaneXY cf = CheckedAt(C(), piCF);
