@@ -5,13 +5,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "bikemodel/tests/bike_test_support.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 
 namespace {
 
 constexpr double kEps = 1e-9;
-constexpr double kDeg = std::numbers::pi / 180.0;
+using biketests::kDeg;
 
 void EnsurePointNames() {
   if (piRW < 0 || piRST2 < 0) {

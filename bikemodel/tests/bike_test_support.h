@@ -5,6 +5,7 @@
 // change) set otherwise.
 
 #include <memory>
+#include <numbers>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_mode_tables.h"
@@ -17,6 +18,13 @@ inline void UseStandardBikeModel() {
   UseStandardPointRegistry();
   InitLinkModeTables(RegisteredPointNameLookup());
 }
+
+namespace biketests {
+
+// Radians per degree.
+inline constexpr double kDeg = std::numbers::pi / 180.0;
+
+}  // namespace biketests
 
 class TFrameCalculatorTestAccess {
  public:

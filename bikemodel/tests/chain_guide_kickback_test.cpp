@@ -19,10 +19,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double Wrap(double a) {
-  return std::remainder(a, 2 * kPi);
+  return std::remainder(a, 2 * std::numbers::pi);
 }
 
 // A straight run between two sprockets, from the rearward one to the forward one.

@@ -14,13 +14,11 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Counter-clockwise arc from a to b around m.
 double CcwArc(TXY a, TXY b, TXY m, double r) {
   double a1 = std::atan2(a.Y - m.Y, a.X - m.X);
   double a2 = std::atan2(b.Y - m.Y, b.X - m.X);
-  while (a2 < a1) a2 += 2 * kPi;
+  while (a2 < a1) a2 += 2 * std::numbers::pi;
   if (Len(a, b) < 1e-5) return 0;
   return r * (a2 - a1);
 }
@@ -62,12 +60,13 @@ TEST_F(ChainLineTest, CogRadiusAndItsInverse) {
     int cogs;
     bool slight;
     double r;
-  } cases[] = {{0, false, 12.7 * 4 / kPi / 2},   {3, false, 12.7 * 4 / kPi / 2},
-               {4, false, 12.7 * 4 / kPi / 2},   {5, false, 12.7 * 5 / kPi / 2},
-               {32, false, 12.7 * 32 / kPi / 2}, {32, true, 12.7 * 32 / kPi / 2 - 0.1}};
+  } cases[] = {
+      {0, false, 12.7 * 4 / std::numbers::pi / 2},   {3, false, 12.7 * 4 / std::numbers::pi / 2},
+      {4, false, 12.7 * 4 / std::numbers::pi / 2},   {5, false, 12.7 * 5 / std::numbers::pi / 2},
+      {32, false, 12.7 * 32 / std::numbers::pi / 2}, {32, true, 12.7 * 32 / std::numbers::pi / 2 - 0.1}};
   for (const auto& c : cases) EXPECT_NEAR(fc->GetCogRadius(c.cogs, c.slight), c.r, 1e-12) << c.cogs;
   fc->ChainEyeLength = 12.0;
-  EXPECT_NEAR(fc->GetCogRadius(20, false), 12.0 * 20 / kPi / 2, 1e-12);
+  EXPECT_NEAR(fc->GetCogRadius(20, false), 12.0 * 20 / std::numbers::pi / 2, 1e-12);
   // The inverse stays on a 12.7 mm pitch, rounds halves to even and may clamp.
   struct {
     double r;
@@ -238,7 +237,8 @@ TEST_F(ChainLineTest, WholeChainLengthAddsRunsAndWraps) {
   // Open belt: each wrap angle is pi plus or minus twice the tilt of the runs against the centre line.
   const double tilt = std::asin((R(32) - R(15)) / d);
   EXPECT_NEAR(res, run, 1e-9);
-  EXPECT_NEAR(resT, 2 * run + R(15) * (kPi - 2 * tilt) + R(32) * (kPi + 2 * tilt), 1e-6);
+  EXPECT_NEAR(resT, 2 * run + R(15) * (std::numbers::pi - 2 * tilt) + R(32) * (std::numbers::pi + 2 * tilt),
+              1e-6);
 
   // A guide wrap stays continuous while the guide's touch point passes the 180 degree direction.
   fc->SetChainGuideType(ctSimple);
@@ -261,7 +261,8 @@ TEST_F(ChainLineTest, WholeChainLengthAddsRunsAndWraps) {
 // Length of a closed chain around two sprockets.
 double Belt(double d, double r1, double r2) {
   const double t = std::asin((r2 - r1) / d);
-  return 2 * std::sqrt(d * d - (r2 - r1) * (r2 - r1)) + r1 * (kPi - 2 * t) + r2 * (kPi + 2 * t);
+  return 2 * std::sqrt(d * d - (r2 - r1) * (r2 - r1)) + r1 * (std::numbers::pi - 2 * t) +
+         r2 * (std::numbers::pi + 2 * t);
 }
 
 TEST_F(ChainLineTest, JackshaftAndGearboxCountTheRearChainOnly) {
@@ -382,7 +383,7 @@ TEST_F(ChainLineTest, DerailleurLimitsAndGuideErrors) {
   r = RunRD(*fc);
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.shortC);
-  const double u = -kPi + kPi / 180;  // the design set: the rear has not turned
+  const double u = -std::numbers::pi + std::numbers::pi / 180;  // the design set: the rear has not turned
   EXPECT_NEAR(r.dn.X, r.o.X + fc->RDCageLen * std::cos(u), 1e-9);
   EXPECT_NEAR(r.dn.Y, r.o.Y + fc->RDCageLen * std::sin(u), 1e-9);
 
@@ -518,7 +519,7 @@ TEST(DerailleurSagFigures, AngleAndChainstayAtSagOfASinglePivot) {
   const TXY pivot{40, 90}, rw0{-435, 20};
   for (double turn : {-12.0, 5.0, 20.0}) {
     SCOPED_TRACE(turn);
-    const double a = turn * kPi / 180;
+    const double a = turn * std::numbers::pi / 180;
     const TXY rw{pivot.X + (rw0.X - pivot.X) * std::cos(a) - (rw0.Y - pivot.Y) * std::sin(a),
                  pivot.Y + (rw0.X - pivot.X) * std::sin(a) + (rw0.Y - pivot.Y) * std::cos(a)};
     auto& results = TFrameCalculatorTestAccess::ResultPoints(fc);
@@ -532,7 +533,7 @@ TEST(DerailleurSagFigures, AngleAndChainstayAtSagOfASinglePivot) {
     // The swing arm turns by the angle; the chainstay line from the moved axle to BB turns by the
     // change of its own direction. The hanger turns by the difference.
     const double csTurn = std::atan2(-rw.Y, -rw.X) - std::atan2(-rw0.Y, -rw0.X);
-    EXPECT_NEAR(fc.GetDerailleurAngleDegSRAM(), (csTurn - a) * 180 / kPi, 1e-9);
+    EXPECT_NEAR(fc.GetDerailleurAngleDegSRAM(), (csTurn - a) * 180 / std::numbers::pi, 1e-9);
     EXPECT_NEAR(fc.GetChainstayLengthSRAM(), std::hypot(rw.X, rw.Y), 1e-9);
   }
   // Without the bottom bracket there is nothing to measure.

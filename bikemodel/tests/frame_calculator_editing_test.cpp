@@ -15,7 +15,7 @@ namespace {
 
 using Access = TFrameCalculatorTestAccess;
 
-int Idx(const char* name) {
+int PointIdx(const char* name) {
   return TPointsCollection::TranslateShortStringName(QString::fromLatin1(name));
 }
 
@@ -38,12 +38,12 @@ class EditingTest : public ::testing::Test {
                   {"L1RT", 400, 20},  {"L2RT", 380, 200},  {"L2FR", 420, 260},  {"SHK1", 620, 250},
                   {"SHK2", 380, 330}, {"HTTP", 1000, 600}, {"HTBT", 1040, 490}, {"STBT", 430, -30},
                   {"STTP", 300, 480}, {"CG", 600, 900}};
-    for (const auto& p : points) fc->OPoints()->Modify(Idx(p.Name), p.X, p.Y);
+    for (const auto& p : points) fc->OPoints()->Modify(PointIdx(p.Name), p.X, p.Y);
     fc->_PushPoints(fc->OPoints());
   }
 
   TPointsCollection& Pts() { return *fc->Points(); }
-  TQvPoint P(const char* name) { return Pts().Get3(Idx(name)); }
+  TQvPoint P(const char* name) { return Pts().Get3(PointIdx(name)); }
 
   // An outline of element type through the named points, in order.
   TElemPoly* AddPoly(int type, std::initializer_list<const char*> names) {
@@ -106,7 +106,7 @@ TEST_F(EditingTest, ModifyPointAppliesTheRuleOfEachPoint) {
     SCOPED_TRACE(c.Point);
     SetUp();
     fc->FixShockLen = c.FixShockLen;
-    fc->ModifyPoint(Idx(c.Point), TQvPoint::Create(c.X, c.Y), false, nullptr);
+    fc->ModifyPoint(PointIdx(c.Point), TQvPoint::Create(c.X, c.Y), false, nullptr);
     c.Check(*this);
   }
 }
@@ -225,7 +225,7 @@ TEST_F(EditingTest, MovePtByAttachCarriesPointsRigidly) {
     TQvPoint q = P(n);
     q.RotateDeg(10, &centre);
     q.Add(3, -4);
-    moved.Add(Idx(n), q);
+    moved.Add(PointIdx(n), q);
   }
   const TQvPoint onRear = TQvPoint::Create(150, 60);
   TQvPoint expected = onRear;

@@ -32,6 +32,7 @@ struct THandFigures {
 
 THandFigures HandFigures(handmade::TXY cg) {
   using namespace handmade;
+  using handmade::TXY;
   const double dx = FW.X - RW.X, dy = FW.Y - RW.Y;
   const double g = std::atan2(dy, dx) - std::asin((FrontOuterRadius - RearOuterRadius) / std::hypot(dx, dy));
   const double ux = std::cos(g), uy = std::sin(g), vx = -uy, vy = ux;

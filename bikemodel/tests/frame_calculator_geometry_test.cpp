@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
-using handmade::TXY;
+using biketests::kDeg;
+using THandXY = handmade::TXY;
 
 // The hand-made bike's ground by hand: the lower tangent of both tyres leans by
 // phi = slope of the axle line + asin((rear radius - front radius) / axle distance).
 struct THand {
   double phi;
   double dxX, dxY, dyX, dyY;  // ground directions
-  TXY CR, CF;
+  THandXY CR, CF;
 
   THand() {
     const double ax = handmade::FW.X - handmade::RW.X, ay = handmade::FW.Y - handmade::RW.Y;
@@ -36,17 +36,17 @@ struct THand {
     CF = {handmade::FW.X + handmade::FrontOuterRadius * std::sin(phi),
           handmade::FW.Y - handmade::FrontOuterRadius * std::cos(phi)};
   }
-  double Along(TXY a, TXY b) const { return (b.X - a.X) * dxX + (b.Y - a.Y) * dxY; }
-  double Across(TXY a, TXY b) const { return (b.X - a.X) * dyX + (b.Y - a.Y) * dyY; }
+  double Along(THandXY a, THandXY b) const { return (b.X - a.X) * dxX + (b.Y - a.Y) * dxY; }
+  double Across(THandXY a, THandXY b) const { return (b.X - a.X) * dyX + (b.Y - a.Y) * dyY; }
   // Angle to the backward horizontal of the drawing, degrees, plus the ground's lean.
-  double AngleToGround(TXY lower, TXY upper) const {
+  double AngleToGround(THandXY lower, THandXY upper) const {
     return std::atan2(upper.Y - lower.Y, lower.X - upper.X) / kDeg + phi / kDeg;
   }
   // Trail: where the steering axis (HSBT -> HST2) meets the ground, measured from CF.
   double Trail() const {
     const double ux = handmade::HST2.X - handmade::HSBT.X, uy = handmade::HST2.Y - handmade::HSBT.Y;
     const double s = -Across(CF, handmade::HSBT) / (ux * dyX + uy * dyY);
-    const TXY x{handmade::HSBT.X + s * ux, handmade::HSBT.Y + s * uy};
+    const THandXY x{handmade::HSBT.X + s * ux, handmade::HSBT.Y + s * uy};
     return std::hypot(x.X - CF.X, x.Y - CF.Y);
   }
 };

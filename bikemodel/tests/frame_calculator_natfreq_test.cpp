@@ -13,7 +13,7 @@
 
 namespace {
 
-class NatFreq : public ::testing::Test {
+class NatFreqTest : public ::testing::Test {
  protected:
   void SetUp() override { UseStandardPointRegistry(); }
 };
@@ -38,7 +38,7 @@ double HandNatFreq(double rateNPerMm, double leverage, double massKg) {
   return std::sqrt(wheelRate / massKg) / (2.0 * std::numbers::pi);
 }
 
-TEST_F(NatFreq, CoilAtKnownLeverageMatchesTheDefinition) {
+TEST_F(NatFreqTest, CoilAtKnownLeverageMatchesTheDefinition) {
   struct TCase {
     double Rate, Leverage, Rider, Bike;
   };
@@ -55,7 +55,7 @@ TEST_F(NatFreq, CoilAtKnownLeverageMatchesTheDefinition) {
   }
 }
 
-TEST_F(NatFreq, MissingDataGivesZero) {
+TEST_F(NatFreqTest, MissingDataGivesZero) {
   TFrameCalculator bike;
   EXPECT_EQ(bike.GetNatFreq(20.0), 0.0);  // no results yet
 
@@ -69,7 +69,7 @@ TEST_F(NatFreq, MissingDataGivesZero) {
   EXPECT_EQ(bike.GetNatFreq(20.0), 0.0);
 }
 
-TEST_F(NatFreq, FallingOrFlatSpringForceGivesZero) {
+TEST_F(NatFreqTest, FallingOrFlatSpringForceGivesZero) {
   TFrameCalculator bike;
   SetCoilAtLeverage(bike, 50, 2.5);
   for (double grad : {-40.0, 0.0}) {
@@ -80,7 +80,7 @@ TEST_F(NatFreq, FallingOrFlatSpringForceGivesZero) {
   }
 }
 
-TEST_F(NatFreq, ZeroLeverageIsRaisedInsteadOfDividing) {
+TEST_F(NatFreqTest, ZeroLeverageIsRaisedInsteadOfDividing) {
   TFrameCalculator bike;
   SetCoilAtLeverage(bike, 50, 2.5);
   bike.Res[LevRatio]->Clear();
@@ -91,16 +91,16 @@ TEST_F(NatFreq, ZeroLeverageIsRaisedInsteadOfDividing) {
   EXPECT_NEAR(f, HandNatFreq(50, 1.0, 90) / 1e-5, 1e-3 * f);
 }
 
-class GearRatio : public NatFreq {};
+class GearRatioTest : public NatFreqTest {};
 
-TEST_F(GearRatio, PitchRadius) {
+TEST_F(GearRatioTest, PitchRadius) {
   TFrameCalculator bike;
   EXPECT_NEAR(bike.GetCogRadius(32, false), 12.7 * 32 / (2 * std::numbers::pi), 1e-12);
   EXPECT_NEAR(bike.GetCogRadius(32, true), 12.7 * 32 / (2 * std::numbers::pi) - 0.1, 1e-12);
   EXPECT_EQ(bike.GetCogRadius(2, false), bike.GetCogRadius(4, false));
 }
 
-TEST_F(GearRatio, ByDrivetrain) {
+TEST_F(GearRatioTest, ByDrivetrain) {
   struct TCase {
     TChainGuideType Type;
     int Front, Rear, Guide, Guide2;
@@ -126,7 +126,7 @@ TEST_F(GearRatio, ByDrivetrain) {
   }
 }
 
-TEST_F(GearRatio, NoChainPitchOrUnknownDrivetrainGivesZero) {
+TEST_F(GearRatioTest, NoChainPitchOrUnknownDrivetrainGivesZero) {
   TFrameCalculator bike;
   bike.ChainEyeLength = 0.0;
   EXPECT_EQ(bike.GetCurrentGearRatio(), 0.0);

@@ -18,20 +18,20 @@ TQvPoint Crossing(const TQvPoint& a1, const TQvPoint& a2, const TQvPoint& b1, co
 }
 
 // Frame 0, links 1 and 3, coupler 2: the pivots (0,1) A, (1,2) B, (2,3) C, (0,3) D.
-struct FourBar {
+struct TFourBarPivots {
   TQvPoint A, B, C, D;
 };
 
-const FourBar kFourBars[] = {
+const TFourBarPivots kFourBars[] = {
     {P(0, 0), P(-60, 80), P(-440, 120), P(-30, 140)},   // rear-suspension shaped, links converging
     {P(10, 5), P(100, 200), P(400, 150), P(300, -20)},  // crossed links
     {P(0, 0), P(20, 300), P(-500, 280), P(-480, -40)},  // long links nearly parallel
 };
 
-class ICFourBarTest : public ::testing::TestWithParam<FourBar> {};
+class ICFourBarTest : public ::testing::TestWithParam<TFourBarPivots> {};
 
 TEST_P(ICFourBarTest, CentresAreTheCrossingsOfTheLinkLines) {
-  const FourBar& f = GetParam();
+  const TFourBarPivots& f = GetParam();
   TICCalculator ic(4);
   ic.AddKnown(0, 1, &f.A);
   ic.AddKnown(1, 2, &f.B);
@@ -63,14 +63,14 @@ TEST_P(ICFourBarTest, CentresAreTheCrossingsOfTheLinkLines) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ICFourBarTest, ::testing::ValuesIn(kFourBars));
 
 // Frame 0, links 1 and 3, coupler 2 of f.
-void AddFourBar(TICCalculator& ic, const FourBar& f) {
+void AddFourBar(TICCalculator& ic, const TFourBarPivots& f) {
   ic.AddKnown(0, 1, &f.A);
   ic.AddKnown(1, 2, &f.B);
   ic.AddKnown(2, 3, &f.C);
   ic.AddKnown(0, 3, &f.D);
 }
 
-const FourBar kParallelogram = {P(0, 0), P(0, 100), P(-400, 100), P(-400, 0)};
+const TFourBarPivots kParallelogram = {P(0, 0), P(0, 100), P(-400, 100), P(-400, 0)};
 
 TEST(ICCalculatorTest, ParallelogramLeavesItsCentresMissing) {
   TICCalculator ic(4);

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::unique_ptr<TFrameCalculator> Project(const TFixtureBike& bike) {
-  auto fc = std::make_unique<TFrameCalculator>();
-  LoadFixtureProject(*fc, bike, bike.Travel);
-  return fc;
-}
-
 class LinkChangeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { UseFixturePointNames(); }
@@ -55,7 +49,7 @@ TEST_F(LinkChangeTest, EveryModeConvertsToEveryOther) {
     for (int to = 0; to < LinkModeCount; ++to) {
       if (to == bike.LinkMode) continue;
       SCOPED_TRACE(testing::Message() << bike.LinkMode << " -> " << to);
-      auto fc = Project(bike);
+      auto fc = FixtureAtItsTravel(bike);
       for (int t : {0, 1, 2, 3, 4, 5, 102, 108}) fc->ElemPolys->Add(Outline(t));
       fc->ShockAttach2 = 5;
       fc->BBAttach = 5;
@@ -127,7 +121,7 @@ TEST_F(LinkChangeTest, NewPivotsGoToTheirDefaultPlaces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.From << " -> " << c.To);
-    auto fc = Project(FixtureBikes()[static_cast<size_t>(c.From)]);
+    auto fc = FixtureAtItsTravel(FixtureBikes()[static_cast<size_t>(c.From)]);
     const TQvPoint ref = FromAxle(*fc->OPoints(), *c.Ref);
     fc->SetLinkMode(c.To, true);
     ExpectAt(*fc->OPoints(), *c.Pivot, ref, c.DX, c.DY);
@@ -136,7 +130,7 @@ TEST_F(LinkChangeTest, NewPivotsGoToTheirDefaultPlaces) {
 
 TEST_F(LinkChangeTest, AReferenceMadeOnTheWayGoesToItsOwnDefaultPlace) {
   // The six-bar lists the seatstay pivot before the second link's frame pivot it hangs on.
-  auto fc = Project(FixtureBikes()[0]);
+  auto fc = FixtureAtItsTravel(FixtureBikes()[0]);
   const TQvPoint l1fr = FromAxle(*fc->OPoints(), piL1FR);
   fc->SetLinkMode(8, true);
   ExpectAt(*fc->OPoints(), piFRL2, l1fr, -20, 200);
@@ -146,7 +140,7 @@ TEST_F(LinkChangeTest, AReferenceMadeOnTheWayGoesToItsOwnDefaultPlace) {
 TEST_F(LinkChangeTest, PivotsWithoutAnEntryOfTheirModeTakeOneOfAnother) {
   // The chainstay mid-bar six-bars list the mid-bar's upper pivot but give it no place of its own.
   for (int mode : {11, 13}) {
-    auto fc = Project(FixtureBikes()[3]);
+    auto fc = FixtureAtItsTravel(FixtureBikes()[3]);
     const TQvPoint l2fr = FromAxle(*fc->OPoints(), piFRL2);
     fc->SetLinkMode(mode, true);
     ExpectAt(*fc->OPoints(), piMBL2, l2fr, -25, -25);
@@ -163,7 +157,7 @@ TEST_F(LinkChangeTest, ModeZeroFromAnEmptyBikeGetsItsMainPivot) {
 
 TEST_F(LinkChangeTest, NoConversionWithoutRunOnChangeOrAValidOldMode) {
   for (const auto& [from, run] : {std::pair{0, false}, {-1, true}}) {
-    auto fc = Project(FixtureBikes()[0]);
+    auto fc = FixtureAtItsTravel(FixtureBikes()[0]);
     TFrameCalculatorTestAccess::LinkMode(*fc) = from;
     fc->ShockAttach2 = 5;
     const auto before = fc->OPoints()->Clone();
@@ -175,7 +169,7 @@ TEST_F(LinkChangeTest, NoConversionWithoutRunOnChangeOrAValidOldMode) {
 }
 
 TEST_F(LinkChangeTest, TheSameModeChangesNothing) {
-  auto fc = Project(FixtureBikes()[5]);
+  auto fc = FixtureAtItsTravel(FixtureBikes()[5]);
   fc->ShockAttach2 = 5;
   fc->ElemPolys->Add(Outline(104));
   const int points = fc->OPoints()->CountPoints();
@@ -186,7 +180,7 @@ TEST_F(LinkChangeTest, TheSameModeChangesNothing) {
 }
 
 TEST_F(LinkChangeTest, AnInvalidNewModeIsSetWithoutConverting) {
-  auto fc = Project(FixtureBikes()[3]);
+  auto fc = FixtureAtItsTravel(FixtureBikes()[3]);
   const int points = fc->OPoints()->CountPoints();
   fc->SetLinkMode(-1, true);
   EXPECT_EQ(fc->LinkMode(), -1);
@@ -206,7 +200,7 @@ TEST_F(LinkChangeTest, ConversionsThatKeepTheLinkSystemCalculate) {
   for (int m = 1; m < LinkModeCount; ++m) pairs.emplace_back(m, 0);
   for (const auto& [from, to] : pairs) {
     SCOPED_TRACE(testing::Message() << from << " -> " << to);
-    auto fc = Project(FixtureBikes()[static_cast<size_t>(from)]);
+    auto fc = FixtureAtItsTravel(FixtureBikes()[static_cast<size_t>(from)]);
     fc->SetLinkMode(to, true);
     fc->CalcAll(0);
     EXPECT_FALSE(fc->Error()) << "at " << fc->ErrorPos;
@@ -218,7 +212,7 @@ TEST_F(LinkChangeTest, ConversionsThatKeepTheLinkSystemCalculate) {
 TEST_F(LinkChangeTest, AShockLinkAddedAndTakenAwayAgainLeavesTheBikeAsItWas) {
   for (const auto& [plain, linked] : {std::pair{3, 5}, {4, 6}, {2, 7}, {14, 15}}) {
     SCOPED_TRACE(testing::Message() << plain << " -> " << linked << " -> " << plain);
-    auto fc = Project(FixtureBikes()[static_cast<size_t>(plain)]);
+    auto fc = FixtureAtItsTravel(FixtureBikes()[static_cast<size_t>(plain)]);
     const auto before = fc->OPoints()->Clone();
     const int shock2 = fc->ShockAttach2;
     fc->SetLinkMode(linked, true);

@@ -37,34 +37,35 @@ TPointElements Elements(std::initializer_list<int> elems) {
   return e;
 }
 
-struct TJoint {
+struct TElementJoint {
   int E1;
   int E2;
   const char* Pivot;
 };
 
 struct TModeExpectation {
-  std::vector<TJoint> Joints;  // every joint of the mode, the frame (element 0) included
-  const char* FrameSlots;      // element 0's slots, in the order the elements find them
+  std::vector<TElementJoint> Joints;  // every joint of the mode, the frame (element 0) included
+  const char* FrameSlots;             // element 0's slots, in the order the elements find them
   int PivotCount;
   int FramePivotCount;
   int MovingPivotCount;
 };
 
 std::vector<TModeExpectation> Expectations() {
-  const std::vector<TJoint> fourBar = {{0, 1, "L1FR"}, {0, 3, "L2FR"}, {1, 2, "L1RT"}, {2, 3, "L2RT"}};
-  std::vector<TJoint> fourBarShock = fourBar;
+  const std::vector<TElementJoint> fourBar = {{0, 1, "L1FR"}, {0, 3, "L2FR"}, {1, 2, "L1RT"}, {2, 3, "L2RT"}};
+  std::vector<TElementJoint> fourBarShock = fourBar;
   fourBarShock.push_back({4, 5, "SLP2"});
-  const std::vector<TJoint> swingarm = {{0, 1, "SWFR"}, {0, 3, "L2FR"}, {1, 2, "SWL1"}, {2, 3, "L1L2"}};
-  std::vector<TJoint> swingarmShock = swingarm;
+  const std::vector<TElementJoint> swingarm = {
+      {0, 1, "SWFR"}, {0, 3, "L2FR"}, {1, 2, "SWL1"}, {2, 3, "L1L2"}};
+  std::vector<TElementJoint> swingarmShock = swingarm;
   swingarmShock.push_back({4, 5, "SLP2"});
-  const std::vector<TJoint> sixBar = {{0, 1, "L1FR"}, {0, 3, "L2FR"}, {1, 2, "L1CH"}, {1, 5, "MBL1"},
-                                      {2, 4, "CHSS"}, {3, 4, "L2SS"}, {3, 5, "MBL2"}};
+  const std::vector<TElementJoint> sixBar = {{0, 1, "L1FR"}, {0, 3, "L2FR"}, {1, 2, "L1CH"}, {1, 5, "MBL1"},
+                                             {2, 4, "CHSS"}, {3, 4, "L2SS"}, {3, 5, "MBL2"}};
   // "MBCH" of element 5 is the point CHMB of element 2.
-  const std::vector<TJoint> sixBarMB = {{0, 1, "L1FR"}, {0, 3, "L2FR"}, {1, 2, "L1CH"}, {2, 4, "CHSS"},
-                                        {2, 5, "CHMB"}, {3, 4, "L2SS"}, {3, 5, "MBL2"}};
-  const std::vector<TJoint> strut = {{0, 1, "L1FR"}, {1, 2, "L1RT"}};
-  std::vector<TJoint> strutShock = strut;
+  const std::vector<TElementJoint> sixBarMB = {{0, 1, "L1FR"}, {0, 3, "L2FR"}, {1, 2, "L1CH"}, {2, 4, "CHSS"},
+                                               {2, 5, "CHMB"}, {3, 4, "L2SS"}, {3, 5, "MBL2"}};
+  const std::vector<TElementJoint> strut = {{0, 1, "L1FR"}, {1, 2, "L1RT"}};
+  std::vector<TElementJoint> strutShock = strut;
   strutShock.push_back({3, 4, "SLP2"});
   return {
       {{{0, 1, "SWFR"}}, "SWFR", 1, 1, 0},
@@ -108,7 +109,7 @@ TEST_F(LinkModeTablesTest, JointsFramePivotsAndCountsOfEveryMode) {
     const TModeExpectation& x = expectations[static_cast<size_t>(m)];
     TPivotTable expected;
     for (auto& row : expected) row.fill(-1);
-    for (const TJoint& j : x.Joints) {
+    for (const TElementJoint& j : x.Joints) {
       const TPointIndex p = IndexOf(j.Pivot);
       ASSERT_GE(p, 0) << j.Pivot;
       expected[static_cast<size_t>(j.E1)][static_cast<size_t>(j.E2)] = p;

@@ -19,7 +19,7 @@
 namespace {
 
 using TAccess = TFrameCalculatorTestAccess;
-using FC = TFrameCalculator&;
+using TFCRef = TFrameCalculator&;
 
 class ProjectTextTest : public ::testing::Test {
  protected:
@@ -187,145 +187,145 @@ std::unique_ptr<TFrameCalculator> Load(QStringList l, int version, bool* ok = nu
 
 struct TField {
   const char* Name;
-  std::function<double(FC)> Get;
+  std::function<double(TFCRef)> Get;
   double Tol = 1e-9;
 };
 
 // Every number the line text carries.
 const std::vector<TField>& CarriedNumbers() {
   static const std::vector<TField> f = {
-      {"LinkMode", [](FC F) { return F.LinkMode(); }},
-      {"MaxRTravel", [](FC F) { return F.MaxRTravel; }},
-      {"MaxFTravel", [](FC F) { return F.MaxFTravel; }},
-      {"Rate", [](FC F) { return F.Shock.SpringData.Rate; }, 1e-3},
-      {"Exponent", [](FC F) { return F.Shock.SpringData.Exponent; }, 1e-6},
-      {"Diameter", [](FC F) { return F.Shock.SpringData.Diameter; }, 1e-6},
-      {"RWSize1", [](FC F) { return F.RWSize1; }, 1e-6},
-      {"RWSize2", [](FC F) { return F.RWSize2; }, 1e-6},
-      {"FWSize1", [](FC F) { return F.FWSize1; }, 1e-6},
-      {"FWSize2", [](FC F) { return F.FWSize2; }, 1e-6},
-      {"PullShock", [](FC F) { return F.Shock.PullShock; }},
-      {"PullShockInside", [](FC F) { return F.Shock.PullShock && F.Shock.PullShockInside; }},
-      {"ReverseShock", [](FC F) { return F.ReverseShock; }},
-      {"FixShockLen", [](FC F) { return F.FixShockLen; }},
-      {"FixShockStroke", [](FC F) { return F.FixShockStroke; }},
-      {"MaxStroke", [](FC F) { return F.FixShockStroke ? F.Shock.MaxStroke : 0.0; }, 1e-6},
-      {"FCogs", [](FC F) { return F.FCogs; }},
-      {"RCogs", [](FC F) { return F.RCogs; }},
-      {"HeadAngle", [](FC F) { return F.HeadAngleOriginal(false); }, 1e-3},
-      {"HeadAngleOffset", [](FC F) { return F.HeadAngleOffset; }, 1e-6},
-      {"ForkOffsetAtAxle", [](FC F) { return F.ForkOffsetAtAxle; }, 1e-6},
-      {"ForkOffsetAtCrown", [](FC F) { return F.ForkOffsetAtCrown; }, 1e-6},
-      {"ForkAngleOffset", [](FC F) { return F.ForkAngleOffset; }, 1e-6},
-      {"ForkDoubleCrown", [](FC F) { return F.ForkDoubleCrown; }},
-      {"ForkUsD", [](FC F) { return F.ForkUsD; }},
-      {"HeadTubeLength", [](FC F) { return F.HeadTubeLength; }, 1e-3},
-      {"ForkAxleToCrown", [](FC F) { return F.ForkAxleToCrown; }, 1e-6},
-      {"ShockAttach1", [](FC F) { return F.ShockAttach1; }},
-      {"ShockAttach2", [](FC F) { return F.ShockAttach2; }},
-      {"BBAttach", [](FC F) { return F.BBAttach; }},
-      {"ShockLinkAttach1", [](FC F) { return F.ShockLinkAttach1; }},
-      {"ShockLinkAttach2", [](FC F) { return F.ShockLinkAttach2; }},
-      {"ShockType", [](FC F) { return F.Shock.ShockType; }},
-      {"Precision", [](FC F) { return F.Precision; }},
-      {"CountryCode", [](FC F) { return F.CountryCode; }},
-      {"Year", [](FC F) { return F.Year; }},
-      {"Protection", [](FC F) { return F.Protection; }},
-      {"ChainGuideType", [](FC F) { return F.ChainGuideType(); }},
-      {"ChainGuideRoll", [](FC F) { return F.ChainGuideRoll; }},
-      {"ChainGuideAttach", [](FC F) { return F.ChainGuideAttach; }},
-      {"ChainGuideCogs", [](FC F) { return F.ChainGuideCogs; }},
-      {"ChainGuideCogs2", [](FC F) { return F.ChainGuideCogs2; }},
-      {"LowerChainGuide", [](FC F) { return F.LowerChainGuide(); }},
-      {"LowerChainGuideAttach", [](FC F) { return F.LowerChainGuideAttach; }},
-      {"LowerChainGuideCogs", [](FC F) { return F.LowerChainGuideCogs; }},
-      {"GearBoxRatio", [](FC F) { return F.GearBoxRatio; }, 1e-6},
-      {"AirPos.DOuter", [](FC F) { return F.Shock.AirPos.DOuter; }, 1e-6},
-      {"AirPos.P0", [](FC F) { return F.Shock.AirPos.P0; }, 1e-6},
-      {"AirPos.L0", [](FC F) { return F.Shock.AirPos.L0; }, 1e-6},
-      {"AirPos.SimpleVolume", [](FC F) { return F.Shock.AirPos.SimpleVolume; }},
-      {"AirPos.VolStart", [](FC F) { return F.Shock.AirPos.VolStart; }, 1e-6},
-      {"AirPos.VolEnd", [](FC F) { return F.Shock.AirPos.VolEnd; }, 1e-6},
-      {"AirPos.Area", [](FC F) { return F.Shock.AirPos.Area; }, 1e-6},
-      {"AirNeg.DInner", [](FC F) { return F.Shock.AirNeg.DInner; }, 1e-6},
-      {"AirNeg.P0", [](FC F) { return F.Shock.AirNeg.P0; }, 1e-6},
-      {"AirNeg.L0", [](FC F) { return F.Shock.AirNeg.L0; }, 1e-6},
-      {"AirNeg.VolStart", [](FC F) { return F.Shock.AirNeg.VolStart; }, 1e-6},
-      {"AirNeg.VolEnd", [](FC F) { return F.Shock.AirNeg.VolEnd; }, 1e-6},
-      {"AirNeg.Area", [](FC F) { return F.Shock.AirNeg.Area; }, 1e-6},
-      {"Preload", [](FC F) { return F.Shock.Preload; }, 1e-6},
-      {"RZeroPosition", [](FC F) { return F.GetRZeroPosition(); }},
-      {"RZeroPosRate", [](FC F) { return F.RZeroPosRate; }, 1e-6},
-      {"FZeroPosition", [](FC F) { return F.GetFZeroPosition(); }},
-      {"FZeroPosRate", [](FC F) { return F.FZeroPosRate; }, 1e-6},
-      {"SeatTubeAngle", [](FC F) { return F.SeatTubeAngleO(); }, 1e-3},
-      {"SeatTubeLength", [](FC F) { return F.SeatTubeLength(true); }, 1e-3},
-      {"SeatTubeOffset", [](FC F) { return F.SeatTubeOffset(true); }, 1e-3},
-      {"PiggyBack.Enabled", [](FC F) { return F.Shock.PiggyBack.Enabled; }},
-      {"PiggyBack.Height", [](FC F) { return F.Shock.PiggyBack.Height; }, 1e-6},
-      {"PiggyBack.Length", [](FC F) { return F.Shock.PiggyBack.Length; }, 1e-6},
-      {"PiggyBack.XOffset", [](FC F) { return F.Shock.PiggyBack.XOffset; }, 1e-6},
-      {"PiggyBack.Mirror", [](FC F) { return F.Shock.PiggyBack.Mirror; }},
-      {"Rider.Mass", [](FC F) { return F.Rider.Mass; }, 1e-6},
-      {"Rider.StrengthPct", [](FC F) { return F.Rider.StrengthPct; }, 1e-6},
-      {"RDType", [](FC F) { return F.RDType; }},
-      {"RDCageLen", [](FC F) { return F.RDCageLen; }, 1e-6},
-      {"RDCogsUp", [](FC F) { return F.RDCogsUp; }},
-      {"RDCogsDown", [](FC F) { return F.RDCogsDown; }},
-      {"RDChainSlope", [](FC F) { return F.RDChainSlope; }, 1e-6},
-      {"RDCogsXOffs", [](FC F) { return F.RDCogsXOffs; }, 1e-6},
-      {"RDUpOffsetX", [](FC F) { return F.RDUpOffsetX; }, 1e-6},
-      {"RDUpOffsetY", [](FC F) { return F.RDUpOffsetY; }, 1e-6},
-      {"ChainEyeLength", [](FC F) { return F.ChainEyeLength; }, 1e-6},
-      {"ChainEyes", [](FC F) { return F.ChainEyes; }},
-      {"FDiscBrakeDiam", [](FC F) { return F.FDiscBrakeDiam; }, 1e-6},
-      {"RDiscBrakeDiam", [](FC F) { return F.RDiscBrakeDiam; }, 1e-6},
-      {"DiscStyle", [](FC F) { return F.DiscStyle; }},
-      {"DiscBrakes", [](FC F) { return F.DiscBrakes; }},
-      {"FloaterBrake", [](FC F) { return F.FloaterBrake; }},
-      {"FloaterBrakeAttach1", [](FC F) { return F.FloaterBrakeAttach1; }},
-      {"FloaterBrakeAttach2", [](FC F) { return F.FloaterBrakeAttach2; }},
-      {"HSStackHeightDown", [](FC F) { return F.HSStackHeightDown; }, 1e-6},
-      {"HSStackHeightUp", [](FC F) { return F.HSStackHeightUp; }, 1e-6},
-      {"Yoke.Length", [](FC F) { return F.Shock.Yoke.Length; }, 1e-6},
-      {"Yoke.EndAttach", [](FC F) { return F.Shock.Yoke.EndAttach; }},
-      {"SagCalcVersion", [](FC F) { return F.SagCalcVersion; }},
+      {"LinkMode", [](TFCRef F) { return F.LinkMode(); }},
+      {"MaxRTravel", [](TFCRef F) { return F.MaxRTravel; }},
+      {"MaxFTravel", [](TFCRef F) { return F.MaxFTravel; }},
+      {"Rate", [](TFCRef F) { return F.Shock.SpringData.Rate; }, 1e-3},
+      {"Exponent", [](TFCRef F) { return F.Shock.SpringData.Exponent; }, 1e-6},
+      {"Diameter", [](TFCRef F) { return F.Shock.SpringData.Diameter; }, 1e-6},
+      {"RWSize1", [](TFCRef F) { return F.RWSize1; }, 1e-6},
+      {"RWSize2", [](TFCRef F) { return F.RWSize2; }, 1e-6},
+      {"FWSize1", [](TFCRef F) { return F.FWSize1; }, 1e-6},
+      {"FWSize2", [](TFCRef F) { return F.FWSize2; }, 1e-6},
+      {"PullShock", [](TFCRef F) { return F.Shock.PullShock; }},
+      {"PullShockInside", [](TFCRef F) { return F.Shock.PullShock && F.Shock.PullShockInside; }},
+      {"ReverseShock", [](TFCRef F) { return F.ReverseShock; }},
+      {"FixShockLen", [](TFCRef F) { return F.FixShockLen; }},
+      {"FixShockStroke", [](TFCRef F) { return F.FixShockStroke; }},
+      {"MaxStroke", [](TFCRef F) { return F.FixShockStroke ? F.Shock.MaxStroke : 0.0; }, 1e-6},
+      {"FCogs", [](TFCRef F) { return F.FCogs; }},
+      {"RCogs", [](TFCRef F) { return F.RCogs; }},
+      {"HeadAngle", [](TFCRef F) { return F.HeadAngleOriginal(false); }, 1e-3},
+      {"HeadAngleOffset", [](TFCRef F) { return F.HeadAngleOffset; }, 1e-6},
+      {"ForkOffsetAtAxle", [](TFCRef F) { return F.ForkOffsetAtAxle; }, 1e-6},
+      {"ForkOffsetAtCrown", [](TFCRef F) { return F.ForkOffsetAtCrown; }, 1e-6},
+      {"ForkAngleOffset", [](TFCRef F) { return F.ForkAngleOffset; }, 1e-6},
+      {"ForkDoubleCrown", [](TFCRef F) { return F.ForkDoubleCrown; }},
+      {"ForkUsD", [](TFCRef F) { return F.ForkUsD; }},
+      {"HeadTubeLength", [](TFCRef F) { return F.HeadTubeLength; }, 1e-3},
+      {"ForkAxleToCrown", [](TFCRef F) { return F.ForkAxleToCrown; }, 1e-6},
+      {"ShockAttach1", [](TFCRef F) { return F.ShockAttach1; }},
+      {"ShockAttach2", [](TFCRef F) { return F.ShockAttach2; }},
+      {"BBAttach", [](TFCRef F) { return F.BBAttach; }},
+      {"ShockLinkAttach1", [](TFCRef F) { return F.ShockLinkAttach1; }},
+      {"ShockLinkAttach2", [](TFCRef F) { return F.ShockLinkAttach2; }},
+      {"ShockType", [](TFCRef F) { return F.Shock.ShockType; }},
+      {"Precision", [](TFCRef F) { return F.Precision; }},
+      {"CountryCode", [](TFCRef F) { return F.CountryCode; }},
+      {"Year", [](TFCRef F) { return F.Year; }},
+      {"Protection", [](TFCRef F) { return F.Protection; }},
+      {"ChainGuideType", [](TFCRef F) { return F.ChainGuideType(); }},
+      {"ChainGuideRoll", [](TFCRef F) { return F.ChainGuideRoll; }},
+      {"ChainGuideAttach", [](TFCRef F) { return F.ChainGuideAttach; }},
+      {"ChainGuideCogs", [](TFCRef F) { return F.ChainGuideCogs; }},
+      {"ChainGuideCogs2", [](TFCRef F) { return F.ChainGuideCogs2; }},
+      {"LowerChainGuide", [](TFCRef F) { return F.LowerChainGuide(); }},
+      {"LowerChainGuideAttach", [](TFCRef F) { return F.LowerChainGuideAttach; }},
+      {"LowerChainGuideCogs", [](TFCRef F) { return F.LowerChainGuideCogs; }},
+      {"GearBoxRatio", [](TFCRef F) { return F.GearBoxRatio; }, 1e-6},
+      {"AirPos.DOuter", [](TFCRef F) { return F.Shock.AirPos.DOuter; }, 1e-6},
+      {"AirPos.P0", [](TFCRef F) { return F.Shock.AirPos.P0; }, 1e-6},
+      {"AirPos.L0", [](TFCRef F) { return F.Shock.AirPos.L0; }, 1e-6},
+      {"AirPos.SimpleVolume", [](TFCRef F) { return F.Shock.AirPos.SimpleVolume; }},
+      {"AirPos.VolStart", [](TFCRef F) { return F.Shock.AirPos.VolStart; }, 1e-6},
+      {"AirPos.VolEnd", [](TFCRef F) { return F.Shock.AirPos.VolEnd; }, 1e-6},
+      {"AirPos.Area", [](TFCRef F) { return F.Shock.AirPos.Area; }, 1e-6},
+      {"AirNeg.DInner", [](TFCRef F) { return F.Shock.AirNeg.DInner; }, 1e-6},
+      {"AirNeg.P0", [](TFCRef F) { return F.Shock.AirNeg.P0; }, 1e-6},
+      {"AirNeg.L0", [](TFCRef F) { return F.Shock.AirNeg.L0; }, 1e-6},
+      {"AirNeg.VolStart", [](TFCRef F) { return F.Shock.AirNeg.VolStart; }, 1e-6},
+      {"AirNeg.VolEnd", [](TFCRef F) { return F.Shock.AirNeg.VolEnd; }, 1e-6},
+      {"AirNeg.Area", [](TFCRef F) { return F.Shock.AirNeg.Area; }, 1e-6},
+      {"Preload", [](TFCRef F) { return F.Shock.Preload; }, 1e-6},
+      {"RZeroPosition", [](TFCRef F) { return F.GetRZeroPosition(); }},
+      {"RZeroPosRate", [](TFCRef F) { return F.RZeroPosRate; }, 1e-6},
+      {"FZeroPosition", [](TFCRef F) { return F.GetFZeroPosition(); }},
+      {"FZeroPosRate", [](TFCRef F) { return F.FZeroPosRate; }, 1e-6},
+      {"SeatTubeAngle", [](TFCRef F) { return F.SeatTubeAngleO(); }, 1e-3},
+      {"SeatTubeLength", [](TFCRef F) { return F.SeatTubeLength(true); }, 1e-3},
+      {"SeatTubeOffset", [](TFCRef F) { return F.SeatTubeOffset(true); }, 1e-3},
+      {"PiggyBack.Enabled", [](TFCRef F) { return F.Shock.PiggyBack.Enabled; }},
+      {"PiggyBack.Height", [](TFCRef F) { return F.Shock.PiggyBack.Height; }, 1e-6},
+      {"PiggyBack.Length", [](TFCRef F) { return F.Shock.PiggyBack.Length; }, 1e-6},
+      {"PiggyBack.XOffset", [](TFCRef F) { return F.Shock.PiggyBack.XOffset; }, 1e-6},
+      {"PiggyBack.Mirror", [](TFCRef F) { return F.Shock.PiggyBack.Mirror; }},
+      {"Rider.Mass", [](TFCRef F) { return F.Rider.Mass; }, 1e-6},
+      {"Rider.StrengthPct", [](TFCRef F) { return F.Rider.StrengthPct; }, 1e-6},
+      {"RDType", [](TFCRef F) { return F.RDType; }},
+      {"RDCageLen", [](TFCRef F) { return F.RDCageLen; }, 1e-6},
+      {"RDCogsUp", [](TFCRef F) { return F.RDCogsUp; }},
+      {"RDCogsDown", [](TFCRef F) { return F.RDCogsDown; }},
+      {"RDChainSlope", [](TFCRef F) { return F.RDChainSlope; }, 1e-6},
+      {"RDCogsXOffs", [](TFCRef F) { return F.RDCogsXOffs; }, 1e-6},
+      {"RDUpOffsetX", [](TFCRef F) { return F.RDUpOffsetX; }, 1e-6},
+      {"RDUpOffsetY", [](TFCRef F) { return F.RDUpOffsetY; }, 1e-6},
+      {"ChainEyeLength", [](TFCRef F) { return F.ChainEyeLength; }, 1e-6},
+      {"ChainEyes", [](TFCRef F) { return F.ChainEyes; }},
+      {"FDiscBrakeDiam", [](TFCRef F) { return F.FDiscBrakeDiam; }, 1e-6},
+      {"RDiscBrakeDiam", [](TFCRef F) { return F.RDiscBrakeDiam; }, 1e-6},
+      {"DiscStyle", [](TFCRef F) { return F.DiscStyle; }},
+      {"DiscBrakes", [](TFCRef F) { return F.DiscBrakes; }},
+      {"FloaterBrake", [](TFCRef F) { return F.FloaterBrake; }},
+      {"FloaterBrakeAttach1", [](TFCRef F) { return F.FloaterBrakeAttach1; }},
+      {"FloaterBrakeAttach2", [](TFCRef F) { return F.FloaterBrakeAttach2; }},
+      {"HSStackHeightDown", [](TFCRef F) { return F.HSStackHeightDown; }, 1e-6},
+      {"HSStackHeightUp", [](TFCRef F) { return F.HSStackHeightUp; }, 1e-6},
+      {"Yoke.Length", [](TFCRef F) { return F.Shock.Yoke.Length; }, 1e-6},
+      {"Yoke.EndAttach", [](TFCRef F) { return F.Shock.Yoke.EndAttach; }},
+      {"SagCalcVersion", [](TFCRef F) { return F.SagCalcVersion; }},
       {"CustomDrawAsAirSpring",
-       [](FC F) { return F.Shock.ShockType == stCustom && F.Shock.CustomDrawAsAirSpring; }},
-      {"MacPhersonShockFixedToFrame", [](FC F) { return F.MacPhersonShockFixedToFrame; }},
-      {"CrankLength", [](FC F) { return F.CrankLength; }, 1e-6},
-      {"SprungMass", [](FC F) { return F.SprungMass; }, 0.005},
-      {"HeadTubetype", [](FC F) { return F.HeadTubetype(); }},
-      {"StemHeight", [](FC F) { return F.Steering.StemHeight; }, 1e-6},
-      {"StemSpacerHeight", [](FC F) { return F.Steering.StemSpacerHeight; }, 1e-6},
-      {"StemLength", [](FC F) { return F.Steering.StemLength; }, 1e-6},
-      {"StemAngleDeg", [](FC F) { return F.Steering.StemAngleDeg; }, 1e-6},
-      {"BarRise", [](FC F) { return F.Steering.BarRise; }, 1e-6},
-      {"BarBacksweep", [](FC F) { return F.Steering.BarBacksweep; }, 1e-6},
-      {"Inseam", [](FC F) { return F.Rider.Inseam; }, 1e-6},
-      {"Seat.HOffset", [](FC F) { return F.Seat.HOffset; }, 1e-6},
-      {"BrakingStrength", [](FC F) { return F.Rider.BrakingStrength; }, 1e-6},
+       [](TFCRef F) { return F.Shock.ShockType == stCustom && F.Shock.CustomDrawAsAirSpring; }},
+      {"MacPhersonShockFixedToFrame", [](TFCRef F) { return F.MacPhersonShockFixedToFrame; }},
+      {"CrankLength", [](TFCRef F) { return F.CrankLength; }, 1e-6},
+      {"SprungMass", [](TFCRef F) { return F.SprungMass; }, 0.005},
+      {"HeadTubetype", [](TFCRef F) { return F.HeadTubetype(); }},
+      {"StemHeight", [](TFCRef F) { return F.Steering.StemHeight; }, 1e-6},
+      {"StemSpacerHeight", [](TFCRef F) { return F.Steering.StemSpacerHeight; }, 1e-6},
+      {"StemLength", [](TFCRef F) { return F.Steering.StemLength; }, 1e-6},
+      {"StemAngleDeg", [](TFCRef F) { return F.Steering.StemAngleDeg; }, 1e-6},
+      {"BarRise", [](TFCRef F) { return F.Steering.BarRise; }, 1e-6},
+      {"BarBacksweep", [](TFCRef F) { return F.Steering.BarBacksweep; }, 1e-6},
+      {"Inseam", [](TFCRef F) { return F.Rider.Inseam; }, 1e-6},
+      {"Seat.HOffset", [](TFCRef F) { return F.Seat.HOffset; }, 1e-6},
+      {"BrakingStrength", [](TFCRef F) { return F.Rider.BrakingStrength; }, 1e-6},
   };
   return f;
 }
 
 struct TTextField {
   const char* Name;
-  std::function<QString(FC)> Get;
+  std::function<QString(TFCRef)> Get;
 };
 
 const std::vector<TTextField>& CarriedTexts() {
   static const std::vector<TTextField> f = {
-      {"BrandName", [](FC F) { return F.BrandName; }},
-      {"ModelName", [](FC F) { return F.ModelName; }},
-      {"Author", [](FC F) { return F.Author; }},
-      {"Author2", [](FC F) { return F.Author2; }},
-      {"AuthorEMail", [](FC F) { return F.AuthorEMail; }},
-      {"Comment", [](FC F) { return F.Comment; }},
-      {"FrameSize", [](FC F) { return F.FrameSize; }},
-      {"FCogDef", [](FC F) { return F.FCogDef; }},
-      {"RCogDef", [](FC F) { return F.RCogDef; }},
-      {"WndSettings", [](FC F) { return F.WndSettings; }},
+      {"BrandName", [](TFCRef F) { return F.BrandName; }},
+      {"ModelName", [](TFCRef F) { return F.ModelName; }},
+      {"Author", [](TFCRef F) { return F.Author; }},
+      {"Author2", [](TFCRef F) { return F.Author2; }},
+      {"AuthorEMail", [](TFCRef F) { return F.AuthorEMail; }},
+      {"Comment", [](TFCRef F) { return F.Comment; }},
+      {"FrameSize", [](TFCRef F) { return F.FrameSize; }},
+      {"FCogDef", [](TFCRef F) { return F.FCogDef; }},
+      {"RCogDef", [](TFCRef F) { return F.RCogDef; }},
+      {"WndSettings", [](TFCRef F) { return F.WndSettings; }},
   };
   return f;
 }
@@ -498,13 +498,13 @@ QStringList ReadFixture(const QString& name, int& version) {
 struct TFixtureCase {
   const char* File;
   int Version;
-  std::function<void(FC)> Check;
+  std::function<void(TFCRef)> Check;
 };
 
 TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
   const TFixtureCase cases[] = {
       {"v1_monopivot.txt", 1,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 0);
          EXPECT_EQ(F.MaxRTravel, 100);
          EXPECT_EQ(PointOf(F, piSWFR).X, 450);
@@ -522,7 +522,7 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.FrameSize, QStringLiteral("undefined"));
        }},
       {"v2_fourbar.txt", 2,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 3);
          EXPECT_EQ(PointOf(F, piSHK1).X, 620);  // SHFR
          EXPECT_EQ(PointOf(F, piSHK2).Y, 470);  // SHL2
@@ -532,7 +532,7 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.ElemPolys->Count(), 0);
        }},
       {"v3_gtlts.txt", 3,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 3);
          EXPECT_EQ(F.ShockAttach1, 2);
          EXPECT_EQ(F.ShockAttach2, 3);
@@ -552,7 +552,7 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.ForkAxleToCrown, 80 + 370);
        }},
       {"v4_quivert.txt", 4,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 2);
          EXPECT_EQ(F.ShockAttach2, 3);
          EXPECT_EQ(F.FCogs, 38);
@@ -567,14 +567,14 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.BBAttach, 0);
        }},
       {"v5_idrive.txt", 5,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 1);
          EXPECT_EQ(F.ShockAttach2, 1);
          EXPECT_EQ(F.HeadTubeLength, 125);
          EXPECT_EQ(F.ForkAxleToCrown, 530);
        }},
       {"v6_khs.txt", 6,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 4);
          EXPECT_EQ(F.ShockAttach1, 0);
          EXPECT_EQ(F.ShockAttach2, 2);
@@ -586,7 +586,7 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.ElemPolys->At(2)->GetType(), 1);
        }},
       {"v7_vpp.txt", 7,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 4);
          EXPECT_EQ(F.ShockAttach2, 3);
          EXPECT_EQ(F.BBAttach, 0);
@@ -595,7 +595,7 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.ElemPolys->At(0)->GetType(), 2);
        }},
       {"v9_vpp.txt", 9,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 4);
          EXPECT_EQ(F.BBAttach, 2);
          EXPECT_EQ(F.ShockLinkAttach1, 3);
@@ -603,7 +603,7 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.ElemPolys->At(0)->GetType(), 1);
        }},
       {"v10_shocklink.txt", 10,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 5);
          EXPECT_EQ(F.ShockAttach2, 4);
          EXPECT_EQ(F.ShockLinkAttach1, 1);
@@ -672,7 +672,7 @@ TEST_F(ProjectTextTest, OlderVersionsReadAsTheirLayoutSays) {
          EXPECT_EQ(F.Rider.BrakingStrength, 0.3);
        }},
       {"v14_strut.txt", 14,
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.LinkMode(), 14);
          EXPECT_EQ(F.RWSize1, 700);
          EXPECT_EQ(F.RWSize2, 622);
@@ -759,38 +759,38 @@ void SetLine(QStringList& l, const QString& comment, const QString& values) {
 struct TEditCase {
   const char* Name;
   std::vector<std::pair<const char*, const char*>> Edits;
-  std::function<void(FC)> Check;
+  std::function<void(TFCRef)> Check;
 };
 
 TEST_F(ProjectTextTest, SingleLinesReadAsTheirRulesSay) {
   const TEditCase cases[] = {
       {"rear sag limited to 0.9 of the travel",
        {{";Max wheel travel", "80 "}, {";Zero Pos Rear", "90 0.300 "}},
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(TAccess::RZeroPosition(F), 72);
          EXPECT_EQ(F.RZeroPosRate, 0.3);
        }},
       {"negative sag",
        {{";Zero Pos Rear", "-5 0.250 "}, {";Zero Pos Front", "-5 0.250 "}},
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(TAccess::RZeroPosition(F), -5);
          EXPECT_EQ(TAccess::FZeroPosition(F), 0);
        }},
       {"sag without rate takes the comment's first word",
        {{";Zero Pos Rear", "30 "}},
-       [](FC F) { EXPECT_EQ(F.RZeroPosRate, 0); }},
+       [](TFCRef F) { EXPECT_EQ(F.RZeroPosRate, 0); }},
       {"zero stroke is no fixed stroke",
        {{" ; shock data", "PUSH NOREV NOFIX STROKE:0.000"}},
-       [](FC F) { EXPECT_FALSE(F.FixShockStroke); }},
+       [](TFCRef F) { EXPECT_FALSE(F.FixShockStroke); }},
       {"a stroke beyond any shock is limited",
        {{" ; shock data", "PUSH NOREV NOFIX STROKE:100000000.000"}},
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_TRUE(F.FixShockStroke);
          EXPECT_EQ(F.Shock.MaxStroke, 1000);
        }},
       {"brake diameters of 0",
        {{";brake disc", "0.000 0.000 0 1"}},
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.FDiscBrakeDiam, 160);
          EXPECT_EQ(F.RDiscBrakeDiam, 160);
          EXPECT_EQ(F.DiscStyle, 1);
@@ -798,32 +798,32 @@ TEST_F(ProjectTextTest, SingleLinesReadAsTheirRulesSay) {
        }},
       {"headset with one value",
        {{";headset stack height", "7.000 "}},
-       [](FC F) { EXPECT_EQ(F.HSStackHeightUp, 7); }},
+       [](TFCRef F) { EXPECT_EQ(F.HSStackHeightUp, 7); }},
       {"custom curve with one point",
        {{";Shock type", "2 "}, {";Shock link attach 2", "0 Main frame "}},
-       [](FC F) {
+       [](TFCRef F) {
          ASSERT_EQ(F.ShockCurve.Count(), 2);
          EXPECT_EQ(F.ShockCurve.Items()[1].x, 100);
          EXPECT_EQ(F.ShockCurve.Items()[1].y, 1000);
        }},
       {"an unknown shock type is a coil",
        {{";Shock type", "7 "}},
-       [](FC F) { EXPECT_EQ(F.Shock.ShockType, stCoil); }},
+       [](TFCRef F) { EXPECT_EQ(F.Shock.ShockType, stCoil); }},
       {"rider weight rate is not kept",
        {{";rider weight rate to use for force calc", "0.600 "}},
-       [](FC F) { EXPECT_EQ(F.Rider.UseWeightForcePct, 0); }},
+       [](TFCRef F) { EXPECT_EQ(F.Rider.UseWeightForcePct, 0); }},
       {"chain pitch and length are limited",
        {{"  ;chain", "99.000 5"}},
-       [](FC F) {
+       [](TFCRef F) {
          EXPECT_EQ(F.ChainEyeLength, 50.8);
          EXPECT_EQ(F.ChainEyes, 10);
        }},
       {"a negative rider mass is none",
        {{" ; rider mass", "-80.000"}},
-       [](FC F) { EXPECT_EQ(F.Rider.Mass, 0); }},
+       [](TFCRef F) { EXPECT_EQ(F.Rider.Mass, 0); }},
       {"a rider mass beyond any rider is limited",
        {{" ; rider mass", "17976931348623157000000000000000000000000000000000000000000000000000000000000"}},
-       [](FC F) { EXPECT_EQ(F.Rider.Mass, 1000); }},
+       [](TFCRef F) { EXPECT_EQ(F.Rider.Mass, 1000); }},
   };
   for (const TEditCase& c : cases) {
     SCOPED_TRACE(c.Name);

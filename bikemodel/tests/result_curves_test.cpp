@@ -361,14 +361,14 @@ TEST_F(ResultCurvesTest, FrontAxlePathRunsUpTheSteeringAxis) {
 
 // The upper chain run of a bike without guide, as the outer tangent over both sprockets above
 // their centres: its length and the signed distance of a point above it.
-struct THandRun {
+struct TUpperRun {
   double Length = 0;
   double Above = 0;
   double Direction = 0;           // of the run from the cog to the chainring, radians
   double TouchX = 0, TouchY = 0;  // where it leaves the chainring
 };
 
-THandRun HandRun(const TQvPoint& rw, const TQvPoint& bb, double rR, double rF, const TQvPoint& p) {
+TUpperRun HandRun(const TQvPoint& rw, const TQvPoint& bb, double rR, double rF, const TQvPoint& p) {
   const double dx = bb.X - rw.X, dy = bb.Y - rw.Y;
   const double d = std::hypot(dx, dy);
   // Unit normal n (upwards) with n . BB - rF = n . RW - rR.
@@ -387,12 +387,12 @@ TEST_F(ResultCurvesTest, ChainGrowthAndChainLineOffsetMatchTheTangentWorkedOutBy
     fc->DoCalcGraphs();
     const double rR = fc->GetCogRadius(21, false), rF = fc->GetCogRadius(34, false);
     const TPointsCollection& O = *fc->OPoints();
-    const THandRun design = HandRun(O.Get3(piRW), O.Get3(piBB), rR, rF, O.Get3(piBB));
+    const TUpperRun design = HandRun(O.Get3(piRW), O.Get3(piBB), rR, rF, O.Get3(piBB));
     const double length0 = design.Length;
     for (int p = 0; p <= fc->CalcRTravel; p += 11) {
       const TPointsCollection& r = Result(p);
       const TPointIndex centre = r.HasPoint(piIC) ? piIC : piL1FR;
-      const THandRun run = HandRun(r.Get3(piRW), r.Get3(piBB), rR, rF, r.Get3(centre));
+      const TUpperRun run = HandRun(r.Get3(piRW), r.Get3(piBB), rR, rF, r.Get3(centre));
       EXPECT_NEAR(Curve(ChainGrowth).At(p), run.Length - length0, 1e-6) << p;
       EXPECT_NEAR(Curve(CHICO).At(p), run.Above, 1e-6) << p;
       // The crank turns back by the growth over the chainring radius, and the run's turn makes
@@ -612,7 +612,7 @@ void CheckCurveDefinitions(TFrameCalculator& fc) {
   auto result = [&fc](int p) -> const TPointsCollection& { return *fc.ResultPoints()->At(p); };
   auto curve = [&fc](TCalcResult c) -> const TRealCollection& { return *fc.Res[c]; };
   const double rR = fc.GetCogRadius(21, false), rF = fc.GetCogRadius(34, false);
-  const THandRun design = HandRun(O.Get3(piRW), O.Get3(piBB), rR, rF, O.Get3(piBB));
+  const TUpperRun design = HandRun(O.Get3(piRW), O.Get3(piBB), rR, rF, O.Get3(piBB));
   const TRealCollection& s = curve(ShockCompression);
   double path = 0;
   for (int p = 0; p <= n; ++p) {
@@ -629,7 +629,7 @@ void CheckCurveDefinitions(TFrameCalculator& fc) {
     if (p > 0) path += Dist(result(p - 1).Get3(piRW), r.Get3(piRW));
     EXPECT_NEAR(curve(APTravel).At(p), path, 1e-9);
     EXPECT_NEAR(curve(APR).At(p), r.Get3(piRW).X - result(0).Get3(piRW).X, 1e-9);
-    const THandRun run = HandRun(r.Get3(piRW), r.Get3(piBB), rR, rF, r.Get3(piBB));
+    const TUpperRun run = HandRun(r.Get3(piRW), r.Get3(piBB), rR, rF, r.Get3(piBB));
     EXPECT_NEAR(curve(ChainGrowth).At(p), run.Length - design.Length, 1e-6);
     // The calculation measures against the fixed x axis.
     const double turn = -(run.Direction - design.Direction);
@@ -676,7 +676,7 @@ THandAntiSquat HandAntiSquatAt(TFrameCalculator& fc, int p, int FC, int RC) {
   a.CR = rw;
   a.CR.Y -= fc.GetRWheelOuterRadius();
   a.IC = r.Get3(r.HasPoint(piIC) ? piIC : piL1FR);
-  const THandRun run =
+  const TUpperRun run =
       HandRun(rw, r.Get3(piBB), fc.GetCogRadius(RC, false), fc.GetCogRadius(FC, false), a.IC);
   a.Force = Crossing(rw.X, rw.Y, a.IC.X - rw.X, a.IC.Y - rw.Y, run.TouchX, run.TouchY,
                      std::cos(run.Direction), std::sin(run.Direction));

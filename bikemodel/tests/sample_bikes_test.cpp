@@ -20,7 +20,7 @@ namespace {
 
 // Equal but for the save time and numbers within 1e-5: the reader rebuilds the fork from the head
 // tube, which may move the front axle in its last printed digit.
-bool SameLine(const QString& a, const QString& b) {
+bool SameSampleLine(const QString& a, const QString& b) {
   if (a == b || (a.contains(QLatin1String("FileDateTime=")) && b.contains(QLatin1String("FileDateTime="))))
     return true;
   const QStringList ta = a.split(QLatin1Char(' ')), tb = b.split(QLatin1Char(' '));
@@ -34,9 +34,9 @@ bool SameLine(const QString& a, const QString& b) {
 }
 
 // Empty when both texts are equal, else the first pair of lines that differ.
-std::string FirstDifference(const QStringList& a, const QStringList& b) {
+std::string FirstSampleDifference(const QStringList& a, const QStringList& b) {
   for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-    if (!SameLine(a.value(i), b.value(i)))
+    if (!SameSampleLine(a.value(i), b.value(i)))
       return QStringLiteral("line %1: %2 | %3").arg(i).arg(a.value(i), b.value(i)).toStdString();
   return {};
 }
@@ -89,7 +89,8 @@ TEST_F(SampleBikesTest, EveryMemberReadsCalculatesAndSavesTheSameText) {
     ASSERT_TRUE(back.LoadFromFile(again, false, true));
     back.CalcAll(0);
     ASSERT_FALSE(back.Error());
-    EXPECT_EQ(FirstDifference(*fc.SaveToStringList(smLocalFile), *back.SaveToStringList(smLocalFile)), "");
+    EXPECT_EQ(FirstSampleDifference(*fc.SaveToStringList(smLocalFile), *back.SaveToStringList(smLocalFile)),
+              "");
   }
 }
 

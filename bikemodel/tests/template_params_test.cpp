@@ -18,12 +18,6 @@
 
 namespace {
 
-std::unique_ptr<TFrameCalculator> Project(const TFixtureBike& bike) {
-  auto fc = std::make_unique<TFrameCalculator>();
-  LoadFixtureProject(*fc, bike, bike.Travel);
-  return fc;
-}
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class ApplyParamsTest : public ::testing::Test {
@@ -32,7 +26,7 @@ class ApplyParamsTest : public ::testing::Test {
 
   // The bike of a link mode with its design set current, as the parameter dialogs use it.
   void Use(int mode) {
-    fc = Project(FixtureBikes()[static_cast<size_t>(mode)]);
+    fc = FixtureAtItsTravel(FixtureBikes()[static_cast<size_t>(mode)]);
     fc->UseOPoints();
   }
   // A record that asks for nothing.
@@ -172,7 +166,7 @@ TEST_F(ApplyParamsTest, GetParamsReadsBackWhatWasApplied) {
 }
 
 TEST_F(ApplyParamsTest, ReadingTheDesignMovesNothingOfTheProject) {
-  fc = Project(FixtureBikes()[3]);
+  fc = FixtureAtItsTravel(FixtureBikes()[3]);
   // A design that is not level: the copy that is read gets levelled, the project must not.
   fc->OPoints()->Modify(piFW, 780, 120);
   TFrameCalcImage image;

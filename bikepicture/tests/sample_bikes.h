@@ -17,6 +17,9 @@
 
 namespace projectwindowtests {
 
+// The place of the four-bar sample in SampleBikeFiles().
+inline constexpr int kFourBar = 3;
+
 // Point names and link-mode tables as the program's start-up makes them.
 inline void InitBikeModel() {
   if (TPointsCollection::RegPointIndexCount() == 0) {

@@ -8,6 +8,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/points_collection.h"
+#include "foundation/tests/point_at.h"
 #include "foundation/tests/standard_point_names.h"
 
 namespace {
@@ -35,9 +36,7 @@ void ExpectPoints(const TArrayOfDrawCoordPoint& a, const Pts& expected, const st
   }
 }
 
-TQvPoint P(double x, double y) {
-  return TQvPoint::Create(x, y);
-}
+using foundationtests::P;
 
 const Pts kSquare = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};  // clockwise with y up
 

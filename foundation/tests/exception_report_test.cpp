@@ -25,7 +25,7 @@ class RecordingUI : public TCrashReportUI {
   QStringList offered;
 };
 
-QString ReportText() {
+QString CrashReportText() {
   QFile f(CrashReportFileName());
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
@@ -71,7 +71,7 @@ TEST_F(ExceptionReportTest, AnEscapingRaiseIsReportedAndTheCallerGoesOn) {
                                 c.Message))
         << logged.join('|').toStdString();
     EXPECT_EQ(ui.offered, QStringList({CrashReportFileName()}));
-    const QString text = ReportText();
+    const QString text = CrashReportText();
     EXPECT_TRUE(text.contains(QStringLiteral("exception class    : ") + c.Class + QLatin1Char('\n')))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("exception message  : ") + c.Message + QLatin1Char('\n')));

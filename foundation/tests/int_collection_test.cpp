@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/exceptions.h"
+#include "foundation/tests/thrown_text.h"
 
 namespace {
 
@@ -14,14 +15,7 @@ auto Values(const C& c) {
   return std::vector(c.Items().begin(), c.Items().end());
 }
 
-QString ErrorText(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.ClassName() + ": " + e.Message();
-  }
-  return QStringLiteral("no error");
-}
+using foundationtests::ErrorText;
 
 TEST(TIntCollectionTest, AddFollowsTheSortedAndDuplicateFlags) {
   const struct {

@@ -5,22 +5,16 @@
 #include <functional>
 
 #include "foundation/exceptions.h"
+#include "foundation/tests/thrown_text.h"
 #include "foundation/tests/tracked_object.h"
 
 namespace {
 
-using Coll = TObjectCollection<TTracked>;
+using TObjColl = TObjectCollection<TTracked>;
 
-QString ErrorText(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.ClassName() + ": " + e.Message();
-  }
-  return QStringLiteral("no error");
-}
+using foundationtests::ErrorText;
 
-QStringList Names(const Coll& c) {
+QStringList ObjCollNames(const TObjColl& c) {
   QStringList names;
   for (int i = -1; i >= -5 && c.ValidIndex(i); --i)
     names.append(QStringLiteral("%1:%2").arg(i).arg(c.At(i) ? c.At(i)->Name() : "nil"));
@@ -36,12 +30,12 @@ class ObjectCollectionTest : public ::testing::Test {
 
 TEST_F(ObjectCollectionTest, DeltaMustBePositive) {
   for (int delta : {0, -3})
-    EXPECT_EQ(ErrorText([&] { Coll c(delta, 0, true); }), "Exception: Delta can not be zero or less.")
+    EXPECT_EQ(ErrorText([&] { TObjColl c(delta, 0, true); }), "Exception: Delta can not be zero or less.")
         << delta;
 }
 
 TEST_F(ObjectCollectionTest, ValidIndexesSpanTheMinusPartAndTheItems) {
-  Coll c(4, 5, true);
+  TObjColl c(4, 5, true);
   c.Add(Make("A"));
   const struct {
     int index;
@@ -52,12 +46,12 @@ TEST_F(ObjectCollectionTest, ValidIndexesSpanTheMinusPartAndTheItems) {
     const QString err = ErrorText([&] { c.At(tc.index); });
     EXPECT_EQ(err, tc.valid ? "no error" : "Exception: Invalid collection index.") << tc.index;
   }
-  Coll noMinus(4, 0, true);
+  TObjColl noMinus(4, 0, true);
   EXPECT_FALSE(noMinus.ValidIndex(-1));
 }
 
 TEST_F(ObjectCollectionTest, InvalidIndexChangesNothing) {
-  Coll c(4, 2, true);
+  TObjColl c(4, 2, true);
   c.Add(Make("A"));
   c.AtPut(-1, Make("M"));
   const std::function<void()> actions[] = {
@@ -67,13 +61,13 @@ TEST_F(ObjectCollectionTest, InvalidIndexChangesNothing) {
   };
   for (const auto& action : actions) {
     EXPECT_EQ(ErrorText(action), "Exception: Invalid collection index.");
-    EXPECT_EQ(Names(c), (QStringList{"-1:M", "-2:nil", "A"}));
+    EXPECT_EQ(ObjCollNames(c), (QStringList{"-1:M", "-2:nil", "A"}));
   }
   EXPECT_EQ(deaths, (QStringList{"X", "Y", "Z"}));  // only the rejected new items
 }
 
 TEST_F(ObjectCollectionTest, AddGrowsByTheStep) {
-  Coll c(3, 0, true);
+  TObjColl c(3, 0, true);
   EXPECT_EQ(c.Limit(), 3);
   for (int i = 0; i < 3; ++i) c.Add(nullptr);
   EXPECT_EQ(c.Limit(), 3);
@@ -83,7 +77,7 @@ TEST_F(ObjectCollectionTest, AddGrowsByTheStep) {
 }
 
 TEST_F(ObjectCollectionTest, AtPutWithGrowFillsTheGapWithNil) {
-  Coll c(4, 0, true);
+  TObjColl c(4, 0, true);
   c.AtPut(10, Make("X"), true);
   EXPECT_EQ(c.Limit(), 12);
   EXPECT_EQ(c.Count(), 11);
@@ -95,7 +89,7 @@ TEST_F(ObjectCollectionTest, AtPutWithGrowFillsTheGapWithNil) {
 }
 
 TEST_F(ObjectCollectionTest, ReplacingReleasesTheOldObjectUnlessTheCallerHoldsIt) {
-  Coll c(4, 2, true);
+  TObjColl c(4, 2, true);
   c.AtPut2(3, Make("old"));
   c.AtPut(3, Make("Y"));
   EXPECT_EQ(deaths, QStringList{"old"});
@@ -116,19 +110,19 @@ TEST_F(ObjectCollectionTest, ReplacingReleasesTheOldObjectUnlessTheCallerHoldsIt
 }
 
 TEST_F(ObjectCollectionTest, DeleteAndFreeRemoveMainItemsAndClearMinusEntries) {
-  Coll c(4, 3, true);
+  TObjColl c(4, 3, true);
   for (const char* n : {"A", "B", "C"}) c.Add(Make(n));
   c.AtPut(-1, Make("M1"));
   c.AtPut(-2, Make("M2"));
   c.AtFree(1);
   c.AtDelete(-1);
-  EXPECT_EQ(Names(c), (QStringList{"-1:nil", "-2:M2", "-3:nil", "A", "C"}));
+  EXPECT_EQ(ObjCollNames(c), (QStringList{"-1:nil", "-2:M2", "-3:nil", "A", "C"}));
   EXPECT_EQ(deaths, (QStringList{"B", "M1"}));
 
   auto kept = c.At(0);
   c.Delete(kept.get());
   EXPECT_EQ(kept->Name(), "A");
-  EXPECT_EQ(Names(c), (QStringList{"-1:nil", "-2:M2", "-3:nil", "C"}));
+  EXPECT_EQ(ObjCollNames(c), (QStringList{"-1:nil", "-2:M2", "-3:nil", "C"}));
 
   // Items held only in the minus part are not touched by the item-based removals.
   auto m2 = c.At(-2);
@@ -139,7 +133,7 @@ TEST_F(ObjectCollectionTest, DeleteAndFreeRemoveMainItemsAndClearMinusEntries) {
 
 TEST_F(ObjectCollectionTest, FreeAllGoesFromTheFirstItemThenTheMinusPart) {
   {
-    Coll c(2, 2, true);
+    TObjColl c(2, 2, true);
     for (const char* n : {"A", "B", "C"}) c.Add(Make(n));
     c.AtPut(-2, Make("M2"));
     c.AtPut(-1, Make("M1"));
@@ -153,7 +147,7 @@ TEST_F(ObjectCollectionTest, FreeAllGoesFromTheFirstItemThenTheMinusPart) {
 }
 
 TEST_F(ObjectCollectionTest, IndexOfReportsMinusEntriesNegatively) {
-  Coll c(4, 3, true);
+  TObjColl c(4, 3, true);
   auto a = Make("A");
   auto m1 = Make("M1");
   auto m3 = Make("M3");
@@ -174,10 +168,10 @@ TEST_F(ObjectCollectionTest, IndexOfReportsMinusEntriesNegatively) {
 }
 
 TEST_F(ObjectCollectionTest, DeleteAllReleasesTheCollectionsHoldOnly) {
-  Coll src(4, 1, true);
+  TObjColl src(4, 1, true);
   for (const char* n : {"A", "B"}) src.Add(Make(n));
   src.AtPut(-1, Make("M"));
-  Coll dst(4, 1, true);
+  TObjColl dst(4, 1, true);
   for (const auto& item : src) dst.Add(item);
   src.DeleteAll();
   EXPECT_EQ(src.Count(), 0);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Coll = TOCollection<TTracked>;
+using TOColl = TOCollection<TTracked>;
 
 QString CollectionErrorText(const std::function<void()>& action) {
   try {
@@ -20,7 +20,7 @@ QString CollectionErrorText(const std::function<void()>& action) {
   return QStringLiteral("no error");
 }
 
-QStringList Names(const Coll& c) {
+QStringList OCollNames(const TOColl& c) {
   QStringList names;
   for (const auto& item : c) names.append(item ? item->Name() : QStringLiteral("nil"));
   return names;
@@ -52,7 +52,7 @@ TEST(TBaseObjectTest, DerivedObjectsDieThroughTheRoot) {
 }
 
 TEST_F(OCollectionTest, GrowsByItsStepFromTheDefaultLimit) {
-  Coll c;
+  TOColl c;
   EXPECT_EQ(c.Limit(), 50);
   for (int i = 0; i < 50; ++i) c.Insert(nullptr);
   EXPECT_EQ(c.Limit(), 50);
@@ -62,7 +62,7 @@ TEST_F(OCollectionTest, GrowsByItsStepFromTheDefaultLimit) {
 }
 
 TEST_F(OCollectionTest, BadIndexesRaise213AndLeaveTheListUnchanged) {
-  Coll c;
+  TOColl c;
   c.Insert(A);
   c.Insert(B);
   const struct {
@@ -80,21 +80,21 @@ TEST_F(OCollectionTest, BadIndexesRaise213AndLeaveTheListUnchanged) {
   };
   for (const auto& tc : cases) {
     EXPECT_EQ(CollectionErrorText(tc.action), tc.message) << tc.what;
-    EXPECT_EQ(Names(c), (QStringList{"A", "B"})) << tc.what;
+    EXPECT_EQ(OCollNames(c), (QStringList{"A", "B"})) << tc.what;
   }
   EXPECT_TRUE(deaths.isEmpty());
 }
 
 TEST_F(OCollectionTest, StoreThatCannotGrowRaises214WithTheLimit) {
-  Coll c(2, 0);
+  TOColl c(2, 0);
   c.Insert(A);
   c.Insert(B);
   EXPECT_EQ(CollectionErrorText([&] { c.Insert(C); }), "Collection error 214 (2)");
-  EXPECT_EQ(Names(c), (QStringList{"A", "B"}));
+  EXPECT_EQ(OCollNames(c), (QStringList{"A", "B"}));
 }
 
 TEST_F(OCollectionTest, ChangeLimitNeverDropsBelowCount) {
-  Coll c(10, 10);
+  TOColl c(10, 10);
   for (int i = 0; i < 10; ++i) c.Insert(nullptr);
   c.ChangeLimit(5);
   EXPECT_EQ(c.Limit(), 10);
@@ -106,12 +106,12 @@ TEST_F(OCollectionTest, ChangeLimitNeverDropsBelowCount) {
 }
 
 TEST_F(OCollectionTest, InsertDeleteAndSearchKeepOrder) {
-  Coll c;
+  TOColl c;
   c.Insert(A);
   c.Insert(C);
   c.AtInsert(1, B);
   c.AtInsert(0, nullptr);
-  EXPECT_EQ(Names(c), (QStringList{"nil", "A", "B", "C"}));
+  EXPECT_EQ(OCollNames(c), (QStringList{"nil", "A", "B", "C"}));
   EXPECT_EQ(c.IndexOf(B.get()), 2);
   EXPECT_EQ(c.IndexOf(nullptr), 0);
   c.InsertNoDuplicate(B);
@@ -119,7 +119,7 @@ TEST_F(OCollectionTest, InsertDeleteAndSearchKeepOrder) {
   EXPECT_EQ(c.Count(), 4);
   c.Delete(A.get());
   c.AtDelete(0);
-  EXPECT_EQ(Names(c), (QStringList{"B", "C"}));
+  EXPECT_EQ(OCollNames(c), (QStringList{"B", "C"}));
   c.Delete(A.get());  // absent: nothing
   EXPECT_EQ(c.Count(), 2);
   EXPECT_EQ(c.IndexOf(A.get()), -1);
@@ -129,7 +129,7 @@ TEST_F(OCollectionTest, InsertDeleteAndSearchKeepOrder) {
 TEST_F(OCollectionTest, FreeingReleasesObjectsNobodyElseHolds) {
   std::weak_ptr<TTracked> b = B;
   {
-    Coll c;
+    TOColl c;
     c.Insert(A);
     c.Insert(std::move(B));
     c.Insert(std::move(C));
@@ -138,7 +138,7 @@ TEST_F(OCollectionTest, FreeingReleasesObjectsNobodyElseHolds) {
     EXPECT_TRUE(b.expired());
     c.FreeAndDelete(A.get());  // the test still holds A
     EXPECT_EQ(deaths, QStringList{"B"});
-    EXPECT_EQ(Names(c), QStringList{"C"});
+    EXPECT_EQ(OCollNames(c), QStringList{"C"});
   }
   EXPECT_EQ(deaths, (QStringList{"B", "C"}));
 }
@@ -146,7 +146,7 @@ TEST_F(OCollectionTest, FreeingReleasesObjectsNobodyElseHolds) {
 TEST_F(OCollectionTest, FreeAllFreesEveryObjectOnceWithOrWithoutFilter) {
   for (bool filter : {true, false}) {
     QStringList log;
-    Coll c;
+    TOColl c;
     c.Insert(MakeTracked("A", log));
     c.Insert(c.At(0));
     c.Insert(nullptr);
@@ -159,7 +159,7 @@ TEST_F(OCollectionTest, FreeAllFreesEveryObjectOnceWithOrWithoutFilter) {
 
 TEST_F(OCollectionTest, DestroyingFreesFromTheLastItem) {
   {
-    Coll c;
+    TOColl c;
     c.Insert(std::move(A));
     c.Insert(std::move(B));
     c.Insert(std::move(C));
@@ -168,7 +168,7 @@ TEST_F(OCollectionTest, DestroyingFreesFromTheLastItem) {
 }
 
 TEST_F(OCollectionTest, ItemTakenOutByTheCallerSurvivesDeletion) {
-  Coll c;
+  TOColl c;
   c.Insert(std::move(A));
   auto kept = c.At(0);
   c.AtDelete(0);
@@ -181,15 +181,15 @@ TEST_F(OCollectionTest, ItemTakenOutByTheCallerSurvivesDeletion) {
 // lists are gone.
 TEST_F(OCollectionTest, AssignSharesObjectsWithoutDoubleFree) {
   {
-    auto source = std::make_unique<Coll>();
+    auto source = std::make_unique<TOColl>();
     source->Insert(std::move(A));
     source->Insert(nullptr);
     source->Insert(std::move(B));
-    Coll copy;
+    TOColl copy;
     copy.Insert(std::move(C));
     copy.Assign(*source);
     EXPECT_EQ(deaths, QStringList{"C"});
-    EXPECT_EQ(Names(copy), (QStringList{"A", "B"}));
+    EXPECT_EQ(OCollNames(copy), (QStringList{"A", "B"}));
     EXPECT_EQ(copy.At(0), source->At(0));
     source.reset();
     EXPECT_EQ(deaths, QStringList{"C"});
@@ -199,46 +199,46 @@ TEST_F(OCollectionTest, AssignSharesObjectsWithoutDoubleFree) {
 }
 
 TEST_F(OCollectionTest, AssignToItselfKeepsTheItems) {
-  Coll c;
+  TOColl c;
   c.Insert(A);
   c.Assign(c);
-  EXPECT_EQ(Names(c), QStringList{"A"});
+  EXPECT_EQ(OCollNames(c), QStringList{"A"});
 }
 
 TEST_F(OCollectionTest, MergeSkipsHeldPointersAndInsertsNilAtMostOnce) {
-  Coll src;
+  TOColl src;
   for (const auto& p : {A, std::shared_ptr<TTracked>(), B, std::shared_ptr<TTracked>(), C}) src.Insert(p);
-  Coll c;
+  TOColl c;
   c.Insert(B);
   c.Merge(src, 0, false);
-  EXPECT_EQ(Names(c), (QStringList{"B", "A", "nil", "C"}));
+  EXPECT_EQ(OCollNames(c), (QStringList{"B", "A", "nil", "C"}));
 
-  Coll d;
+  TOColl d;
   d.Merge(src, 2, true);
-  EXPECT_EQ(Names(d), (QStringList{"B", "C"}));
+  EXPECT_EQ(OCollNames(d), (QStringList{"B", "C"}));
   EXPECT_THROW(d.Merge(src, -1, true), ECollectionError);
 }
 
 TEST_F(OCollectionTest, FilterSameItemsKeepsTheFirstEntries) {
-  Coll c;
+  TOColl c;
   for (const auto& p : {A, B, A, C, B}) c.Insert(p);
   EXPECT_EQ(c.CountItemEntries(A.get()), 2);
   EXPECT_EQ(c.CountItemEntries(C.get()), 1);
   c.FilterSameItems();
-  EXPECT_EQ(Names(c), (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(OCollNames(c), (QStringList{"A", "B", "C"}));
   c.ReverseItems();
-  EXPECT_EQ(Names(c), (QStringList{"C", "B", "A"}));
+  EXPECT_EQ(OCollNames(c), (QStringList{"C", "B", "A"}));
 }
 
 TEST_F(OCollectionTest, CountNotNIL) {
-  Coll c;
+  TOColl c;
   for (const auto& p : {A, std::shared_ptr<TTracked>(), B}) c.Insert(p);
   EXPECT_EQ(c.CountNotNIL(), 2);
   EXPECT_EQ(c.CountItemEntries(nullptr), 1);
 }
 
 TEST_F(OCollectionTest, FirstThatAndLastThatSearchFromTheirEnd) {
-  Coll c;
+  TOColl c;
   int calls = 0;
   EXPECT_EQ(c.FirstThat([&](TTracked*) { return ++calls, true; }), nullptr);
   EXPECT_EQ(c.LastThat([&](TTracked*) { return ++calls, true; }), nullptr);
@@ -253,7 +253,7 @@ TEST_F(OCollectionTest, FirstThatAndLastThatSearchFromTheirEnd) {
 
 // An action that removes items must not walk past the end of the list.
 TEST_F(OCollectionTest, ForEachStaysInsideAListTheActionShrinks) {
-  Coll c;
+  TOColl c;
   for (const auto& p : {A, B, C}) c.Insert(p);
   QStringList visited;
   c.ForEach([&](TTracked* t) {
@@ -261,9 +261,9 @@ TEST_F(OCollectionTest, ForEachStaysInsideAListTheActionShrinks) {
     c.FreeAndDelete(t);
   });
   EXPECT_EQ(visited, (QStringList{"A", "C"}));
-  EXPECT_EQ(Names(c), QStringList{"B"});
+  EXPECT_EQ(OCollNames(c), QStringList{"B"});
 
-  Coll grow;
+  TOColl grow;
   grow.Insert(A);
   visited.clear();
   grow.ForEach([&](TTracked* t) {
@@ -274,7 +274,7 @@ TEST_F(OCollectionTest, ForEachStaysInsideAListTheActionShrinks) {
 }
 
 TEST_F(OCollectionTest, LastThatStaysInsideAListTheTestShrinks) {
-  Coll c;
+  TOColl c;
   for (const auto& p : {A, B, C}) c.Insert(p);
   QStringList visited;
   auto found = c.LastThat([&](TTracked* t) {

@@ -7,6 +7,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/points_collection.h"
 #include "foundation/tests/standard_point_names.h"
+#include "foundation/tests/thrown_text.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ class PointNamesTest : public ::testing::Test {
   void TearDown() override { UseStandardPointNames(); }
 };
 
-QString MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EInvalidOperation& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<no exception>");
-}
+using foundationtests::MessageOf;
 
 QString SwapHalves(const QString& name) {
   return name.size() == 4 ? name.mid(2) + name.left(2) : name;

@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "foundation/exceptions.h"
+#include "foundation/tests/point_at.h"
 #include "foundation/tests/standard_point_names.h"
+#include "foundation/tests/thrown_text.h"
 
 namespace {
 
-TQvPoint P(double x, double y) {
-  return TQvPoint::Create(x, y);
-}
+using foundationtests::P;
 
 TQvPoint WithForce(double x, double y) {
   TQvPoint p = P(x, y);
@@ -20,14 +20,7 @@ TQvPoint WithForce(double x, double y) {
   return p;
 }
 
-QString MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EInvalidOperation& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<no exception>");
-}
+using foundationtests::MessageOf;
 
 // Every test starts with the standard names and the diagnostic check off, as in a user's process.
 class PointsCollectionTest : public ::testing::Test {

@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-void ExpectVect(const Vect3& actual, const Vect3& expected, double eps = 1e-3) {
+// To 1e-3 by default: tangent points are compared with values worked out to a few digits.
+void ExpectVectCoarse(const Vect3& actual, const Vect3& expected, double eps = 1e-3) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], eps) << "component " << i;
 }
 
@@ -26,17 +25,17 @@ double LineDistance(const Vect3& C, const Vect3& A, const Vect3& B) {
 TEST(CircleTangentsTest, TangentsFromAPoint) {
   Vect3 t1, t2;
   EXPECT_TRUE(PointCircleTangents({10, 0, 0}, {0, 0, 0}, t1, t2, 5));
-  ExpectVect(t1, {2.5, -4.330, 0});
-  ExpectVect(t2, {2.5, 4.330, 0});
+  ExpectVectCoarse(t1, {2.5, -4.330, 0});
+  ExpectVectCoarse(t2, {2.5, 4.330, 0});
 
   EXPECT_TRUE(PointCircleTangents({5, 0, 0}, {0, 0, 0}, t1, t2, 5));  // on the circle
-  ExpectVect(t1, {5, 0, 0}, 1e-12);
-  ExpectVect(t2, {5, 0, 0}, 1e-12);
+  ExpectVectCoarse(t1, {5, 0, 0}, 1e-12);
+  ExpectVectCoarse(t2, {5, 0, 0}, 1e-12);
 
   t1 = t2 = {9, 9, 9};
   EXPECT_FALSE(PointCircleTangents({3, 0, 0}, {0, 0, 0}, t1, t2, 5));
-  ExpectVect(t1, {0, 0, 0}, 0);
-  ExpectVect(t2, {0, 0, 0}, 0);
+  ExpectVectCoarse(t1, {0, 0, 0}, 0);
+  ExpectVectCoarse(t2, {0, 0, 0}, 0);
 
   // A point circle at the point itself has no tangent direction at all.
   EXPECT_THROW(PointCircleTangents({1, 1, 0}, {1, 1, 0}, t1, t2, 0), EInvalidOp);
@@ -87,10 +86,10 @@ TEST(CircleTangentsTest, CommonTangentsOfTwoCircles) {
     SCOPED_TRACE(c.name);
     Vect3 t1a, t2a, t1b, t2b;
     ASSERT_TRUE(CircleTangents(c.c1, c.c2, t1a, c.r1, c.r2, t2a, t1b, t2b, c.crossed));
-    ExpectVect(t1a, c.t1a);
-    ExpectVect(t1b, c.t1b);
-    ExpectVect(t2a, c.t2a);
-    ExpectVect(t2b, c.t2b);
+    ExpectVectCoarse(t1a, c.t1a);
+    ExpectVectCoarse(t1b, c.t1b);
+    ExpectVectCoarse(t2a, c.t2a);
+    ExpectVectCoarse(t2b, c.t2b);
     // Each tangent touches both circles.
     EXPECT_NEAR(LineDistance(c.c1, t1a, t1b), c.r1, 1e-9);
     EXPECT_NEAR(LineDistance(c.c2, t1a, t1b), c.r2, 1e-9);
@@ -112,8 +111,8 @@ TEST(CircleTangentsTest, NoTangentsLeaveTheCentres) {
   // Radius difference beyond the centre distance by less than 1e-5: a tangent with q = 1.
   EXPECT_TRUE(CircleTangents({0, 0, 0}, {10, 0, 0}, t1a, 15.00005, 5, t2a, t1b, t2b, false));
   // The circles touch inside at x = 15.
-  ExpectVect(t1a, {15.00005, 0, 0}, 1e-9);
-  ExpectVect(t1b, {15, 0, 0}, 1e-9);
+  ExpectVectCoarse(t1a, {15.00005, 0, 0}, 1e-9);
+  ExpectVectCoarse(t1b, {15, 0, 0}, 1e-9);
 
   const struct {
     Vect3 c2;
@@ -123,10 +122,10 @@ TEST(CircleTangentsTest, NoTangentsLeaveTheCentres) {
   for (const auto& f : failing) {
     t1a = t2a = t1b = t2b = {7, 7, 7};
     EXPECT_FALSE(CircleTangents({0, 0, 0}, f.c2, t1a, f.r1, f.r2, t2a, t1b, t2b, f.crossed));
-    ExpectVect(t1a, {0, 0, 0}, 0);
-    ExpectVect(t2a, {0, 0, 0}, 0);
-    ExpectVect(t1b, f.c2, 0);
-    ExpectVect(t2b, f.c2, 0);
+    ExpectVectCoarse(t1a, {0, 0, 0}, 0);
+    ExpectVectCoarse(t2a, {0, 0, 0}, 0);
+    ExpectVectCoarse(t1b, f.c2, 0);
+    ExpectVectCoarse(t2b, f.c2, 0);
   }
 }
 
@@ -134,11 +133,11 @@ TEST(CircleTangentsTest, ArcLength) {
   const struct {
     double x1, y1, x2, y2, cx, cy, r, expected;
   } cases[] = {
-      {1, 0, 0, 1, 0, 0, 1, kPi / 2},
-      {0, 1, 1, 0, 0, 0, 1, 3 * kPi / 2},
-      {12, 10, 8, 10, 10, 10, 2, 2 * kPi},         // half circle about (10, 10), radius 2
-      {1, 0, 1.000001, 0, 0, 0, 1, 0},             // same point
-      {-1, 0.0001, -1, -0.0001, 0, 0, 1, 0.0002},  // across the -pi/pi seam
+      {1, 0, 0, 1, 0, 0, 1, std::numbers::pi / 2},
+      {0, 1, 1, 0, 0, 0, 1, 3 * std::numbers::pi / 2},
+      {12, 10, 8, 10, 10, 10, 2, 2 * std::numbers::pi},  // half circle about (10, 10), radius 2
+      {1, 0, 1.000001, 0, 0, 0, 1, 0},                   // same point
+      {-1, 0.0001, -1, -0.0001, 0, 0, 1, 0.0002},        // across the -pi/pi seam
   };
   for (const auto& c : cases)
     EXPECT_NEAR(ArcLength(c.x1, c.y1, c.x2, c.y2, c.cx, c.cy, c.r), c.expected, 1e-6) << c.x1 << "," << c.y1;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "geometry/simple3d_poly.h"
+#include "geometry/tests/expect_vect.h"
 
 namespace polytest {
 
@@ -25,11 +26,7 @@ inline std::unique_ptr<TSimple3DPoly> Rect(double x0, double y0, double x1, doub
   return MakePoly({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}});
 }
 
-inline void ExpectVect(const Vect3& actual, const Vect3& expected, double tol = 1e-9) {
-  EXPECT_NEAR(actual[0], expected[0], tol);
-  EXPECT_NEAR(actual[1], expected[1], tol);
-  EXPECT_NEAR(actual[2], expected[2], tol);
-}
+using geometrytests::ExpectVect;
 
 inline std::vector<Vect3> Dots(const TSimple3DPoly& p) {
   return p.GetCoordsArray();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "foundation/exceptions.h"
 #include "geometry/simple3d_poly.h"
@@ -17,10 +18,9 @@ using polytest::Square10;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 Vect3 Polar(const Vect3& from, double len, double deg) {
-  return {from[0] + len * std::cos(deg * kPi / 180), from[1] + len * std::sin(deg * kPi / 180), 0};
+  return {from[0] + len * std::cos(deg * std::numbers::pi / 180),
+          from[1] + len * std::sin(deg * std::numbers::pi / 180), 0};
 }
 
 bool HasDotNear(const TSimple3DPoly& p, const Vect3& v) {

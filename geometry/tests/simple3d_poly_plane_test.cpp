@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "geometry/simple3d_poly.h"
 #include "geometry/tests/poly_fixtures.h"
@@ -14,8 +15,6 @@ using polytest::Rect;
 using polytest::Square10;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 Vect3 Row(const Matrix33& m, int r) {
   return {m[r][0], m[r][1], m[r][2]};
@@ -59,7 +58,7 @@ TEST(Simple3DPolyPlaneTest, InPlaneYAxisPointsUpOnAVerticalPlane) {
   const Matrix33 axes = p->MainAxles();
   ExpectVect(Row(axes, 0), {1, 0, 0});
   ExpectVect(Row(axes, 1), {0, 0, 1});
-  EXPECT_NEAR(p->GetHAngle(), kPi / 2, 1e-12);
+  EXPECT_NEAR(p->GetHAngle(), std::numbers::pi / 2, 1e-12);
   EXPECT_NEAR(p->GetVAngle(), 0, 1e-12);
 }
 
@@ -101,7 +100,7 @@ TEST(Simple3DPolyPlaneTest, DegenerateRingsGiveAZeroNormal) {
 TEST(Simple3DPolyPlaneTest, NormalOfAStarWhoseReflexCornersBalanceItsConvexOnes) {
   auto star = MakePoly({});
   for (int k = 0; k < 16; ++k) {
-    const double a = k * kPi / 8, r = k % 2 ? 4 : 10;
+    const double a = k * std::numbers::pi / 8, r = k % 2 ? 4 : 10;
     star->AddDot(Vect3{r * std::cos(a), r * std::sin(a), 2}, true);
   }
   Vect3 n;
@@ -143,7 +142,7 @@ TEST(Simple3DPolyPlaneTest, EdgeNormalsAndTheirSmoothing) {
   ExpectVect(p->GetEdgeInnerNormal(0), {0, 1, 0}, 1e-12);
   ExpectVect(p->GetEdgeInnerNormal(1), {-1, 0, 0}, 1e-12);
 
-  p->CreateEdgeNormals(kPi);  // square corners are 90 degrees: nothing averaged
+  p->CreateEdgeNormals(std::numbers::pi);  // square corners are 90 degrees: nothing averaged
   EXPECT_EQ(p->GetDotNormal(0), (Vect3S{0, 1, 0}));
   EXPECT_EQ(p->GetDotNormal(3), (Vect3S{1, 0, 0}));
 
@@ -171,7 +170,7 @@ TEST(Simple3DPolyPlaneTest, DotNormalOperationsReachTheHoles) {
   EXPECT_EQ(p->GetHole(0)->GetDotNormal(0), (Vect3S{1, 0, 0}));
   EXPECT_EQ(p->GetDotNormal(0), (Vect3S{1e-10f, 0, 0}));  // too short: left alone
 
-  TMatr2 m = RotationZ(kPi / 2, {100, 100, 100});  // translation must not move a direction
+  TMatr2 m = RotationZ(std::numbers::pi / 2, {100, 100, 100});  // translation must not move a direction
   p->SetDotNormal(1, Vect3S{1, 0, 0});
   p->TransformDotNormals(m);
   EXPECT_NEAR(p->GetDotNormal(1)[0], 0, 1e-6);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "foundation/exceptions.h"
@@ -18,8 +19,6 @@ using polytest::Square10;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 double Shoelace(const std::vector<Vect3>& ring) {
   double s = 0;
   for (size_t i = 0; i < ring.size(); ++i) {
@@ -33,7 +32,7 @@ double Shoelace(const std::vector<Vect3>& ring) {
 // A simple ring around the origin: sorted angles, radii between rMin and rMax, every corner clearly
 // bent. A ring with rMax below half the rMin of another lies inside it.
 std::vector<Vect3> RadialRing(std::mt19937& rng, int n, double rMin, double rMax) {
-  std::uniform_real_distribution<double> angle(0, 2 * kPi), radius(rMin, rMax);
+  std::uniform_real_distribution<double> angle(0, 2 * std::numbers::pi), radius(rMin, rMax);
   for (;;) {
     std::vector<double> angles(static_cast<size_t>(n));
     for (double& a : angles) a = angle(rng);
@@ -44,9 +43,9 @@ std::vector<Vect3> RadialRing(std::mt19937& rng, int n, double rMin, double rMax
       ring.push_back({r * std::cos(a), r * std::sin(a), 0});
     }
     // Gaps under 120 degrees keep the origin inside and the ring simple.
-    bool bent = angles.front() + 2 * kPi - angles.back() < 2 * kPi / 3;
+    bool bent = angles.front() + 2 * std::numbers::pi - angles.back() < 2 * std::numbers::pi / 3;
     for (size_t i = 1; i < angles.size(); ++i)
-      if (angles[i] - angles[i - 1] >= 2 * kPi / 3) bent = false;
+      if (angles[i] - angles[i - 1] >= 2 * std::numbers::pi / 3) bent = false;
     for (size_t i = 0; i < ring.size(); ++i) {
       const Vect3& a = ring[(i + ring.size() - 1) % ring.size()];
       const Vect3& b = ring[i];
@@ -94,30 +93,30 @@ TEST(Simple3DPolyShapesTest, Rectangles) {
 
 TEST(Simple3DPolyShapesTest, CirclesAndArcs) {
   auto p = std::make_unique<TSimple3DPoly>();
-  p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, 4, 0, 2 * kPi);
+  p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, 4, 0, 2 * std::numbers::pi);
   ASSERT_EQ(p->Count(), 4);
   const std::vector<Vect3> expected{{10, 0, 0}, {0, 10, 0}, {-10, 0, 0}, {0, -10, 0}};
   for (int i = 0; i < 4; ++i) ExpectVect(p->GetDot(i), expected[static_cast<size_t>(i)], 1e-9);
 
-  p->CreateEllipse(Vect3{1, 2, 3}, 10, 5, Vect3{0, 0, 1}, 2, 0, kPi);
+  p->CreateEllipse(Vect3{1, 2, 3}, 10, 5, Vect3{0, 0, 1}, 2, 0, std::numbers::pi);
   ASSERT_EQ(p->Count(), 3);
   ExpectVect(p->GetDot(1), {1, 7, 3}, 1e-9);
   ExpectVect(p->GetDot(2), {-9, 2, 3}, 1e-9);
 
   p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, 3, 0, 100);  // more than a turn is one turn
   EXPECT_EQ(p->Count(), 3);
-  p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, 0, 0, kPi);
+  p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, 0, 0, std::numbers::pi);
   EXPECT_EQ(p->Count(), 0);
-  p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, -3, 0, kPi);
+  p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, -3, 0, std::numbers::pi);
   EXPECT_EQ(p->Count(), 0);
 
   // Dots closer than 1.0 to an earlier one are left out.
-  p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, 360, 0, 2 * kPi);
+  p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, 360, 0, 2 * std::numbers::pi);
   EXPECT_LT(p->Count(), 70);
   // A slanted 360-gon has the area of one.
-  p->CreateCircle(Vect3{5, 5, 5}, 1000, Vect3{1, 1, 1}, 360, 0, 2 * kPi);
+  p->CreateCircle(Vect3{5, 5, 5}, 1000, Vect3{1, 1, 1}, 360, 0, 2 * std::numbers::pi);
   ASSERT_EQ(p->Count(), 360);
-  EXPECT_NEAR(p->GetArea(false), 180 * 1e6 * std::sin(kPi / 180), 1e-6);
+  EXPECT_NEAR(p->GetArea(false), 180 * 1e6 * std::sin(std::numbers::pi / 180), 1e-6);
   Vect3 n;
   double d;
   p->GetNormalVect(n, d);

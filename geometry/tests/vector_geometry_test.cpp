@@ -6,14 +6,11 @@
 #include <numbers>
 
 #include "foundation/exceptions.h"
+#include "geometry/tests/expect_vect.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-void ExpectVect(const Vect3& actual, const Vect3& expected, double eps = 1e-9) {
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], eps) << "component " << i;
-}
+using geometrytests::ExpectVect;
 
 }  // namespace
 
@@ -23,13 +20,13 @@ TEST(VectorGeometryTest, AngleBetween2D) {
     double expected;
   };
   const Case cases[] = {
-      {{0, 0, 1, 0, 0, 0, 0, 1}, kPi / 2},
-      {{0, 0, 1, 0, 0, 0, 0, -1}, -kPi / 2},
-      {{0, 0, 1, 0, 0, 0, -1, 0}, kPi},          // opposite: +pi, never -pi
-      {{0, 0, 1, 0, 5, 5, 7, 5}, 0},             // same direction elsewhere
-      {{0, 0, 1, 0, 0, 0, -1, 1}, 3 * kPi / 4},  // second quadrant
-      {{0, 0, 1, 0, 0, 0, -1, -1}, -3 * kPi / 4},
-      {{0, 0, 1, 1, 0, 0, 1, 0}, -kPi / 4},
+      {{0, 0, 1, 0, 0, 0, 0, 1}, std::numbers::pi / 2},
+      {{0, 0, 1, 0, 0, 0, 0, -1}, -std::numbers::pi / 2},
+      {{0, 0, 1, 0, 0, 0, -1, 0}, std::numbers::pi},          // opposite: +pi, never -pi
+      {{0, 0, 1, 0, 5, 5, 7, 5}, 0},                          // same direction elsewhere
+      {{0, 0, 1, 0, 0, 0, -1, 1}, 3 * std::numbers::pi / 4},  // second quadrant
+      {{0, 0, 1, 0, 0, 0, -1, -1}, -3 * std::numbers::pi / 4},
+      {{0, 0, 1, 1, 0, 0, 1, 0}, -std::numbers::pi / 4},
       {{0, 0, 0.0009, -0.0009, 0, 0, 0, 1}, 0},  // first direction too short
       {{0, 0, 1, 0, 3, 3, 3.0005, 3}, 0},        // second direction too short
   };
@@ -41,21 +38,21 @@ TEST(VectorGeometryTest, AngleBetween2D) {
 }
 
 TEST(VectorGeometryTest, AnglesOfVectors) {
-  EXPECT_DOUBLE_EQ(RadToDegree(kPi / 2), 90);
-  EXPECT_DOUBLE_EQ(DegreeToRad(-180), -kPi);
-  EXPECT_DOUBLE_EQ(AngleOfXY(-1, 0), kPi);
-  EXPECT_DOUBLE_EQ(VectAngleXY({0, -2, 9}), -kPi / 2);
-  EXPECT_NEAR(VectAngleBetween({1, 0, 0}, {0, 3, 0}), kPi / 2, 1e-12);
-  EXPECT_NEAR(VectAngleBetween({1, 1, 0}, {-2, -2, 0}), kPi, 1e-7);
+  EXPECT_DOUBLE_EQ(RadToDegree(std::numbers::pi / 2), 90);
+  EXPECT_DOUBLE_EQ(DegreeToRad(-180), -std::numbers::pi);
+  EXPECT_DOUBLE_EQ(AngleOfXY(-1, 0), std::numbers::pi);
+  EXPECT_DOUBLE_EQ(VectAngleXY({0, -2, 9}), -std::numbers::pi / 2);
+  EXPECT_NEAR(VectAngleBetween({1, 0, 0}, {0, 3, 0}), std::numbers::pi / 2, 1e-12);
+  EXPECT_NEAR(VectAngleBetween({1, 1, 0}, {-2, -2, 0}), std::numbers::pi, 1e-7);
   // Vectors too short to normalise have no usable dot product.
-  EXPECT_NEAR(VectAngleBetween({1e-300, 0, 0}, {1e-300, 0, 0}), kPi / 2, 1e-12);
+  EXPECT_NEAR(VectAngleBetween({1e-300, 0, 0}, {1e-300, 0, 0}), std::numbers::pi / 2, 1e-12);
 
   double v = 0, h = 0;
   VectAnglesHV(0, 0, 5, v, h);
-  EXPECT_DOUBLE_EQ(v, kPi / 2);
+  EXPECT_DOUBLE_EQ(v, std::numbers::pi / 2);
   VectAnglesHV(1, 1, std::sqrt(2.0), v, h);
-  EXPECT_NEAR(v, kPi / 4, 1e-12);
-  EXPECT_NEAR(h, kPi / 4, 1e-12);
+  EXPECT_NEAR(v, std::numbers::pi / 4, 1e-12);
+  EXPECT_NEAR(h, std::numbers::pi / 4, 1e-12);
 }
 
 TEST(VectorGeometryTest, ArithmeticAndNormalising) {
@@ -65,7 +62,7 @@ TEST(VectorGeometryTest, ArithmeticAndNormalising) {
   ExpectVect(VectLerp({0, 0, 0}, {10, -10, 4}, 0.25f), {2.5, -2.5, 1});
   ExpectVect(VectAddScaled({1, 1, 1}, {0, 2, 0}, 3), {1, 7, 1});
   ExpectVect(VectPerp({1, 0, 5}), {0, -1, 5});
-  ExpectVect(RotateVectXY({2, 0, 7}, kPi / 2), {0, 2, 7});
+  ExpectVect(RotateVectXY({2, 0, 7}, std::numbers::pi / 2), {0, 2, 7});
   ExpectVect(ProjectOnLine({3, 4, 0}, {1, 0, 0}, {1, 0, 0}), {3, 0, 0});
   Vect3 v = {1, 2, 3};
   EXPECT_EQ(VectScale(v, 2), (Vect3{2, 4, 6}));

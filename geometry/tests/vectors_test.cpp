@@ -15,7 +15,8 @@ TMatr TranslationMatrix(double x, double y, double z) {
   return m;
 }
 
-void ExpectVect(const Vect3& actual, const Vect3& expected) {
+// To 1e-12: these results are exact but for rounding.
+void ExpectVectTight(const Vect3& actual, const Vect3& expected) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << "component " << i;
 }
 
@@ -24,11 +25,11 @@ void ExpectVect(const Vect3& actual, const Vect3& expected) {
 TEST(VectorsTest, IdentityAndTranslationTransforms) {
   TMatr id;
   IdentityMatr44(id);
-  ExpectVect(MatrTransformPoint({1.5, -2, 3}, id), {1.5, -2, 3});
+  ExpectVectTight(MatrTransformPoint({1.5, -2, 3}, id), {1.5, -2, 3});
 
   const TMatr t = TranslationMatrix(5, 6, 7);
-  ExpectVect(MatrTransformPoint({1, 2, 3}, t), {6, 8, 10});
-  ExpectVect(MatrTransformDir({1, 2, 3}, t), {1, 2, 3});
+  ExpectVectTight(MatrTransformPoint({1, 2, 3}, t), {6, 8, 10});
+  ExpectVectTight(MatrTransformDir({1, 2, 3}, t), {1, 2, 3});
 }
 
 TEST(VectorsTest, RotationIsAppliedToPointsAndDirections) {
@@ -38,15 +39,15 @@ TEST(VectorsTest, RotationIsAppliedToPointsAndDirections) {
   m[0][1] = -1;
   m[1][0] = 1;
   m[1][1] = 0;
-  ExpectVect(MatrTransformPoint({1, 0, 2}, m), {10, 1, 2});
-  ExpectVect(MatrTransformDir({1, 0, 2}, m), {0, 1, 2});
+  ExpectVectTight(MatrTransformPoint({1, 0, 2}, m), {10, 1, 2});
+  ExpectVectTight(MatrTransformDir({1, 0, 2}, m), {0, 1, 2});
   const TVect h = MatrMulVect4(m, {1, 0, 2, 0.5});
   EXPECT_EQ(h, (TVect{5, 1, 2, 0.5}));
 }
 
 TEST(VectorsTest, Matrix33RowsActOnVector) {
   const Matrix33 m = {{{1, 2, 3}, {0, 1, 0}, {-1, 0, 2}}};
-  ExpectVect(Matr33MulVect({1, 1, 1}, m), {6, 1, 1});
+  ExpectVectTight(Matr33MulVect({1, 1, 1}, m), {6, 1, 1});
 }
 
 TEST(VectorsTest, NormalizeVect4FallsBackToXAxis) {

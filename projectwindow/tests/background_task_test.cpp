@@ -8,7 +8,7 @@
 namespace {
 
 // A window as the task sees it, with a clock the test moves.
-struct TFakeWindow {
+struct TTaskWindow {
   std::uint32_t Now = 10000;
   bool Showing = true;
   bool Modal = false;
@@ -67,7 +67,7 @@ void Passes(TBackgroundTask& T, int n) {
 }
 
 TEST(BackgroundTaskTest, NothingHappensInTheFirstHalfSecond) {
-  TFakeWindow w;
+  TTaskWindow w;
   TBackgroundTask t(w.Host());
   t.AutoCreateFrameShow = true;
   t.Start();
@@ -81,7 +81,7 @@ TEST(BackgroundTaskTest, NothingHappensInTheFirstHalfSecond) {
 }
 
 TEST(BackgroundTaskTest, ThePhasesRunInOrderAndOfferAndCommentComeOnce) {
-  TFakeWindow w;
+  TTaskWindow w;
   TBackgroundTask t(w.Host());
   t.AutoCreateFrameShow = true;
   t.BikeCommentShow = true;
@@ -104,7 +104,7 @@ TEST(BackgroundTaskTest, ThePhasesRunInOrderAndOfferAndCommentComeOnce) {
 }
 
 TEST(BackgroundTaskTest, YesRunsTheGeometryFromTheQueuedAction) {
-  TFakeWindow w;
+  TTaskWindow w;
   w.AnswerYes = true;
   TBackgroundTask t(w.Host());
   t.AutoCreateFrameShow = true;
@@ -122,7 +122,7 @@ TEST(BackgroundTaskTest, YesRunsTheGeometryFromTheQueuedAction) {
 }
 
 TEST(BackgroundTaskTest, TheOfferWaitsWhileAModalWindowIsUpAndSkipsBikesWithAFrame) {
-  TFakeWindow w;
+  TTaskWindow w;
   w.Modal = true;
   TBackgroundTask t(w.Host());
   t.AutoCreateFrameShow = true;
@@ -139,8 +139,8 @@ TEST(BackgroundTaskTest, TheOfferWaitsWhileAModalWindowIsUpAndSkipsBikesWithAFra
 }
 
 TEST(BackgroundTaskTest, TwoWindowsNeverRunAStepInTheSamePassAndAFailureClearsTheMark) {
-  TFakeWindow a;
-  TFakeWindow b;
+  TTaskWindow a;
+  TTaskWindow b;
   TBackgroundTask tb(b.Host());
   tb.Start();
   b.Now += 600;
@@ -162,7 +162,7 @@ TEST(BackgroundTaskTest, TwoWindowsNeverRunAStepInTheSamePassAndAFailureClearsTh
 }
 
 TEST(BackgroundTaskTest, ABackgroundWindowDoesNoRegularSteps) {
-  TFakeWindow w;
+  TTaskWindow w;
   w.Active = false;
   TBackgroundTask t(w.Host());
   t.Start();
@@ -178,7 +178,7 @@ TEST(BackgroundTaskTest, ABackgroundWindowDoesNoRegularSteps) {
 // idle event can rest; while it waits for time to pass (the start delay, the forced first paint) it
 // asks to be run again.
 TEST(BackgroundTaskTest, SaysWhenOnlySomethingTheWindowDoesCanGiveItWork) {
-  TFakeWindow w;
+  TTaskWindow w;
   w.Shown = false;
   w.Modal = true;
   TBackgroundTask t(w.Host());

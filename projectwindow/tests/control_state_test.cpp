@@ -4,7 +4,7 @@
 
 namespace {
 
-struct TCase {
+struct TControlCase {
   TProtectionLevel Protection;
   bool Animating;
   bool MoveEnabled;
@@ -13,10 +13,10 @@ struct TCase {
   bool CoordsVisible;
 };
 
-class ControlStateTest : public ::testing::TestWithParam<TCase> {};
+class ControlStateTest : public ::testing::TestWithParam<TControlCase> {};
 
 TEST_P(ControlStateTest, ProtectionAndAnimationDecideTheEditingTools) {
-  const TCase c = GetParam();
+  const TControlCase c = GetParam();
   TControlSnapshot s;
   s.Loaded = true;
   s.Protection = c.Protection;
@@ -34,10 +34,10 @@ TEST_P(ControlStateTest, ProtectionAndAnimationDecideTheEditingTools) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlStateTest,
-                         ::testing::Values(TCase{plNone, false, true, true, true, true},
-                                           TCase{plReadOnly, false, false, true, true, true},
-                                           TCase{plHideValues, false, false, false, false, false},
-                                           TCase{plNone, true, false, true, true, true}));
+                         ::testing::Values(TControlCase{plNone, false, true, true, true, true},
+                                           TControlCase{plReadOnly, false, false, true, true, true},
+                                           TControlCase{plHideValues, false, false, false, false, false},
+                                           TControlCase{plNone, true, false, true, true, true}));
 
 TEST(ControlState, UndoRedoAndTheToolDown) {
   TControlSnapshot s;

@@ -6,12 +6,12 @@
 
 namespace {
 
-struct TFakeWindow {};
+struct TRegisteredWindow {};
 
 class WindowRegisterTest : public ::testing::Test {
  protected:
-  std::array<TFakeWindow, 101> w;
-  TWindowRegister<TFakeWindow> reg;
+  std::array<TRegisteredWindow, 101> w;
+  TWindowRegister<TRegisteredWindow> reg;
 };
 
 TEST_F(WindowRegisterTest, RegisteringTwiceLeavesOneEntry) {

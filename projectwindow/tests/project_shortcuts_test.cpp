@@ -8,6 +8,7 @@
 
 #include "foundation/language_handler.h"
 #include "projectwindow/project_shortcuts.h"
+#include "projectwindow/tests/key_modifiers.h"
 
 namespace {
 
@@ -22,8 +23,10 @@ QKeyCombination K(Qt::KeyboardModifiers m, Qt::Key k) {
 }
 
 const Qt::KeyboardModifiers kNone;
-constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier,
-                               kAlt = Qt::AltModifier, kNum = Qt::KeypadModifier;
+using projectwindowtests::kAlt;
+using projectwindowtests::kCtrl;
+using projectwindowtests::kNum;
+using projectwindowtests::kShift;
 
 TEST(ProjectShortcutsTest, EveryKeyOfTheTableNamesItsCommand) {
   const TShortcutTable t = Table();

@@ -26,7 +26,7 @@ namespace {
 
 using projectwindowtests::WaitUntil;
 
-constexpr int kFourBar = 3;
+using projectwindowtests::kFourBar;
 
 TMotionSample Sample(double Time, double RearPct, double FrontPct, double Speed = 0.0) {
   TMotionSample s;

@@ -39,7 +39,7 @@ using testsupport::ClickLater;
 using testsupport::LabelTexts;
 using testsupport::TModalDriver;
 
-constexpr int kFourBar = 3;
+using projectwindowtests::kFourBar;
 
 // Types Answer into the number query and confirms it.
 TModalDriver::TStep Answer(const QString& Text) {

@@ -40,7 +40,7 @@ using projectwindowtests::Settle;
 using projectwindowtests::WaitUntil;
 using testsupport::TModalDriver;
 
-constexpr int kFourBar = 3;
+using projectwindowtests::kFourBar;
 constexpr int kOther = 0;
 
 // Pixels of Picture that are not white.

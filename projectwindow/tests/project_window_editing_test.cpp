@@ -40,7 +40,7 @@ using projectwindowtests::Settle;
 using projectwindowtests::WaitUntil;
 
 // Index of the sample bike with a four-bar rear end.
-constexpr int kFourBar = 3;
+using projectwindowtests::kFourBar;
 
 class ProjectWindowEditingTest : public ::testing::Test {
  protected:

@@ -23,6 +23,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/tests/key_modifiers.h"
 #include "projectwindow/tests/project_fakes.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
@@ -32,9 +33,10 @@ namespace {
 using projectwindowtests::Settle;
 using projectwindowtests::WaitUntil;
 
-constexpr int kFourBar = 3;
-constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier,
-                               kAlt = Qt::AltModifier;
+using projectwindowtests::kAlt;
+using projectwindowtests::kCtrl;
+using projectwindowtests::kFourBar;
+using projectwindowtests::kShift;
 
 class ProjectWindowKeysTest : public ::testing::Test {
  protected:

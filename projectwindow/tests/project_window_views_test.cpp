@@ -38,7 +38,7 @@ namespace {
 using projectwindowtests::Settle;
 using projectwindowtests::WaitUntil;
 
-constexpr int kFourBar = 3;
+using projectwindowtests::kFourBar;
 
 class ProjectWindowViewsTest : public ::testing::Test {
  protected:

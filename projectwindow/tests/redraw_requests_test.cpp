@@ -11,7 +11,7 @@ namespace {
 
 // Deferred work kept by name (a newer one replaces a queued one), a clock the test moves, and a
 // count of frames.
-struct TFakeWindow {
+struct TRedrawWindow {
   std::map<QString, TProcref> idle;
   std::vector<std::pair<QString, TProcref>> delayed;
   bool repeat = false;
@@ -46,7 +46,7 @@ struct TFakeWindow {
 };
 
 TEST(RedrawRequestsTest, ABurstOfRequestsGivesOneFrame) {
-  TFakeWindow w;
+  TRedrawWindow w;
   for (int i = 0; i < 3; ++i) {
     w.redraw.Request(false);
     w.now += 2;
@@ -58,7 +58,7 @@ TEST(RedrawRequestsTest, ABurstOfRequestsGivesOneFrame) {
 }
 
 TEST(RedrawRequestsTest, AStreamOfRequestsStillDrawsAboutEveryHundredMilliseconds) {
-  TFakeWindow w;
+  TRedrawWindow w;
   for (int i = 0; i < 50; ++i) {  // one second, the idle task never runs
     w.redraw.Request(false);
     w.now += 20;
@@ -68,7 +68,7 @@ TEST(RedrawRequestsTest, AStreamOfRequestsStillDrawsAboutEveryHundredMillisecond
 }
 
 TEST(RedrawRequestsTest, WhileDrawingIsNotAllowedTheRequestWaitsAndDrawsOnceAfter) {
-  TFakeWindow w;
+  TRedrawWindow w;
   w.redraw.NoDrawAllowed = true;
   w.redraw.Request(true);
   EXPECT_TRUE(w.redraw.NeedZoomExtents);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFourBar = 3;
+using projectwindowtests::kFourBar;
 
 bool Lists(const std::vector<TRefPointItem>& Items, TPointIndex P) {
   return std::any_of(Items.begin(), Items.end(), [P](const TRefPointItem& i) { return i.Index == P; });

@@ -33,7 +33,7 @@ using projectwindowtests::Settle;
 using projectwindowtests::WaitUntil;
 using testsupport::TModalDriver;
 
-constexpr int kFourBar = 3;
+using projectwindowtests::kFourBar;
 
 // The project text without its save time.
 QStringList Text(TFrameCalculator& b) {

@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kAngleSnap = 0.0017453292519943296;
 
-struct TStep {
+struct TShapeStep {
   double Dx, Dy, RotDeg;
 };
 
@@ -55,11 +55,11 @@ class TFakeShapeHost : public TShapeHost {
   TFrameCalculator Bike;
   TBikeViewState View;
   std::vector<std::pair<TPointIndex, QPointF>> Points;
-  std::vector<TStep> Steps;
+  std::vector<TShapeStep> Steps;
   int Undos = 0;
 };
 
-TToolEvent At(double x, double y, Qt::MouseButton Button = Qt::LeftButton) {
+TToolEvent ShapeAt(double x, double y, Qt::MouseButton Button = Qt::LeftButton) {
   TToolEvent e;
   e.World = QPointF(x, y);
   e.Screen = QPoint(int(std::lround(x)), int(std::lround(y)));
@@ -83,10 +83,10 @@ TEST_F(ShapeMouseToolTest, AnElementDragSnapsToAPointButNotToTheOneItCarries) {
   host.Points = {{7, QPointF(52, 47)}};
   tool.ElemAction = eaMove;
   // From empty space: away from points a step is rounded, onto the point it lands exactly.
-  tool.Press(At(0, 0));
-  tool.Move(At(33, 0));
-  tool.Move(At(54, 45));
-  tool.Release(At(54, 45));
+  tool.Press(ShapeAt(0, 0));
+  tool.Move(ShapeAt(33, 0));
+  tool.Move(ShapeAt(54, 45));
+  tool.Release(ShapeAt(54, 45));
   ASSERT_EQ(host.Steps.size(), 2u);
   EXPECT_DOUBLE_EQ(host.Steps[0].Dx, 30);
   EXPECT_DOUBLE_EQ(host.Steps[0].Dy, 0);
@@ -96,9 +96,9 @@ TEST_F(ShapeMouseToolTest, AnElementDragSnapsToAPointButNotToTheOneItCarries) {
 
   // From the point: the drag starts on it and the point it carries along is no target.
   host.Steps.clear();
-  tool.Press(At(53, 48));
-  tool.Move(At(81, 48));
-  tool.Release(At(81, 48));
+  tool.Press(ShapeAt(53, 48));
+  tool.Move(ShapeAt(81, 48));
+  tool.Release(ShapeAt(81, 48));
   ASSERT_EQ(host.Steps.size(), 1u);
   EXPECT_DOUBLE_EQ(host.Steps[0].Dx, 30);  // 81 - 52, rounded
   EXPECT_DOUBLE_EQ(host.Steps[0].Dy, 0);
@@ -106,13 +106,13 @@ TEST_F(ShapeMouseToolTest, AnElementDragSnapsToAPointButNotToTheOneItCarries) {
 
 TEST_F(ShapeMouseToolTest, AnElementTurnIsRoundedToTheAngleSnapStep) {
   tool.ElemAction = eaRotate;
-  tool.Press(At(0, 0));
-  tool.Move(At(20, 0));  // leaves the dead zone: the turn starts here
-  tool.Move(At(20, 7.3));
-  tool.Release(At(20, 7.3));
+  tool.Press(ShapeAt(0, 0));
+  tool.Move(ShapeAt(20, 0));  // leaves the dead zone: the turn starts here
+  tool.Move(ShapeAt(20, 7.3));
+  tool.Release(ShapeAt(20, 7.3));
   ASSERT_FALSE(host.Steps.empty());
   const double half = std::atan2(7.3, 20) * 180 / std::numbers::pi / 2;
-  const TStep& s = host.Steps.back();
+  const TShapeStep& s = host.Steps.back();
   EXPECT_NEAR(s.RotDeg, half, kAngleSnap / 2 + 1e-12);
   EXPECT_NEAR(s.RotDeg / kAngleSnap, std::round(s.RotDeg / kAngleSnap), 1e-6);
   EXPECT_GT(std::abs(s.RotDeg - std::round(half * 10) / 10), 0.01) << "not a tenth of a degree";
@@ -122,9 +122,9 @@ TEST_F(ShapeMouseToolTest, ANewOutlineStartsOnThePointUnderTheMouse) {
   host.Points = {{3, QPointF(100, 60)}};
   tool.Tool = bPolygons;
   tool.PolyAction = paNew;
-  tool.Press(At(102, 58));
-  tool.Release(At(102, 58));
-  tool.Press(At(150, 60));
+  tool.Press(ShapeAt(102, 58));
+  tool.Release(ShapeAt(102, 58));
+  tool.Press(ShapeAt(150, 60));
   ASSERT_NE(polys.NewPoly, nullptr);
   ASSERT_EQ(polys.NewPoly->Count(), 2);
   EXPECT_DOUBLE_EQ(polys.NewPoly->X(0), 100);
