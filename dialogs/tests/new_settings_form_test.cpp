@@ -62,6 +62,15 @@ struct WizardTest : ::testing::Test {
   }
   int Page() const { return form->Page(); }
   void Next() { form->bOK->click(); }
+  // From the first page along the template route to the parameters page of the given link mode.
+  void ToTemplateParams(int Mode) {
+    Show();
+    form->rbTemplate->setChecked(true);
+    Next();
+    form->lbFrameType->setCurrentRow(LinkModeListPos(Mode));
+    Next();
+    if (Page() == TNewSettingsForm::pgSubType) Next();
+  }
   TInchEdit* Edit(TParamField F) const { return form->Params()->Edit(F); }
   std::unique_ptr<TNewSettingsForm> form;
 };
@@ -401,12 +410,7 @@ TEST_F(WizardTest, AnEntryThatChangesOtherFieldsSaysSoAndAnUnreadableShockSizeIs
 
 TEST_F(WizardTest, EveryLinkModeMakesABikeThroughTheTemplateRoute) {
   for (int mode = 0; mode < LinkModeCount; ++mode) {
-    Show();
-    form->rbTemplate->setChecked(true);
-    Next();
-    form->lbFrameType->setCurrentRow(LinkModeListPos(mode));
-    Next();
-    if (Page() == TNewSettingsForm::pgSubType) Next();
+    ToTemplateParams(mode);
     ASSERT_EQ(Page(), TNewSettingsForm::pgParams) << mode;
     Edit(pfFTravel)->SetValue(130);
     Next();
@@ -444,12 +448,7 @@ TEST_F(WizardTest, TheHorstLinkBikeHasTheTravelAndGeometryAskedFor) {
   };
   for (const TCase c : {TCase{150, true}, TCase{130, true}, TCase{990, false}}) {
     SCOPED_TRACE(c.Travel);
-    Show();
-    form->rbTemplate->setChecked(true);
-    Next();
-    form->lbFrameType->setCurrentRow(LinkModeListPos(kHorstLink));
-    Next();
-    if (Page() == TNewSettingsForm::pgSubType) Next();
+    ToTemplateParams(kHorstLink);
     ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
     TParamsPage& page = *form->Params();
     const auto type = [&](TParamField f, double v) {
