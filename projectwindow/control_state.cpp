@@ -97,5 +97,6 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcTopF, true, false, true);
   set(pcBottomF, true, false, true);
   r.CoordsVisible = showValues;
+  r.CogsVisible = S.ModeButton != bPolygons && S.ModeButton != bElements && S.ModeButton != bImages;
   return r;
 }

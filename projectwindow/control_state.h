@@ -35,6 +35,8 @@ struct TControlState {
   std::array<TControlItem, kProjectCommandCount> Items{};
   // The coordinate read-out beside the tools.
   bool CoordsVisible = true;
+  // The cog strip gives its room to the outline and element tools.
+  bool CogsVisible = true;
   // The state of a command; throws std::logic_error for one ComputeControlState left out.
   const TControlItem& Get(TProjectCommandId Id) const;
 };

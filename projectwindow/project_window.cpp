@@ -14,10 +14,10 @@
 #include <exception>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/flow_layout.h"
 #include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
-#include "appframe/whole_or_hidden_box.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"
 #include "drawing/drawing_gr32.h"
@@ -94,7 +94,8 @@ TProjectWindow::~TProjectWindow() {
 void TProjectWindow::BuildForm() {
   auto* top = new QWidget(this);
   top->setObjectName(QStringLiteral("fpToolBar"));
-  auto* topLayout = new QHBoxLayout(top);
+  // Wraps onto a second line on a narrow window: every control stays whole and reachable.
+  auto* topLayout = new TFlowLayout(top);
   topLayout->setContentsMargins(2, 2, 2, 2);
   fInfo = new QLabel(top);
   fInfo->setObjectName(QStringLiteral("lbInfo"));
@@ -115,20 +116,16 @@ void TProjectWindow::BuildForm() {
   fRefPoint->setMinimumContentsLength(8);
   connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
   refLabel->setBuddy(fRefPoint);
-  // The caption shows whole or gives its room up (the list names the point).
-  topLayout->addWidget(new TWholeOrHiddenBox(refLabel, top));
+  topLayout->addWidget(refLabel);
   topLayout->addWidget(fRefPoint);
   topLayout->addWidget(BuildViewTools(top));
-  topLayout->addWidget(fCoords);
-  // The cog strip shows whole or not at all.
-  QWidget* cogs = new TWholeOrHiddenBox(BuildCogStrip(top), top);
-  topLayout->addWidget(cogs);
+  topLayout->addWidget(BuildCogStrip(top));
   topLayout->addWidget(fErrorLabel);
-  topLayout->addStretch();
   topLayout->addWidget(fInfo);
-  // The cog strip and the info text give up room when the window is narrow, rather than make the
-  // window wider than a smaller screen.
-  fInfo->setMinimumWidth(1);
+  // Last, with room for the longest read-out: moving the mouse neither shifts nor wraps the rest.
+  fCoords->setMinimumWidth(
+      fCoords->fontMetrics().horizontalAdvance(QStringLiteral(" X: -0000.0  Y: -0000.0")));
+  topLayout->addWidget(fCoords);
   fRefPoint->setToolTip(refLabel->text());
 
   fSplitter = new TLimitedSplitter(Qt::Horizontal, this);

@@ -572,6 +572,8 @@ void TProjectWindow::ValuesCornerMaybeMoved() {
   // The next window puts its panel where the user left this one.
   fStoredCorner = corner;
   StoreValuePanelCorner(corner);
+  // A fitted bike moves clear of the panel in its new corner.
+  if (fView.Fitted()) DrawQuivert(true);
 }
 
 // ---- update cycle: the narrower refreshes

@@ -214,6 +214,7 @@ void TProjectWindow::DoUpdateControls() {
     a->setVisible(i.Visible);
   }
   fCoords->setVisible(state.CoordsVisible);
+  fCogStrip->setVisible(state.CogsVisible);
   fShapes->UpdateControls();
   UpdateCombos();
   if (fCogStrip) fCogStrip->UpdateFromBike();

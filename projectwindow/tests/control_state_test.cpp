@@ -39,6 +39,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlStateTest,
                                            TControlCase{plHideValues, false, false, false, false, false},
                                            TControlCase{plNone, true, false, true, true, true}));
 
+// The outline, element and picture tools take the cog strip's place in the tool bar.
+TEST(ControlState, TheCogStripGivesWayToTheShapeTools) {
+  const std::pair<TToolbarButton1, bool> cases[] = {{bPan, true},    {bTravel, true},    {bMove, true},
+                                                    {bRuler, true},  {bElements, false}, {bPolygons, false},
+                                                    {bImages, false}};
+  for (const auto& [tool, visible] : cases) {
+    TControlSnapshot s;
+    s.Loaded = true;
+    s.ModeButton = tool;
+    EXPECT_EQ(ComputeControlState(s).CogsVisible, visible) << int(tool);
+  }
+}
+
 TEST(ControlState, UndoRedoAndTheToolDown) {
   TControlSnapshot s;
   s.Loaded = true;

@@ -522,6 +522,11 @@ TEST_F(ProjectWindowTest, EveryToolBarButtonShowsItsIconOnLargeAndSmallScreens) 
       EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString() << " at " << size.width();
     }
     EXPECT_GT(shown, 10) << size.width();
+    // Texts in the bar (the reference caption, the calculation time) show whole or not at all.
+    for (QLabel* l : bar->findChildren<QLabel*>()) {
+      if (!l->isVisibleTo(w) || l->text().isEmpty()) continue;
+      EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString() << " at " << size.width();
+    }
   }
 }
 
