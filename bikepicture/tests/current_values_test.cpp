@@ -68,7 +68,12 @@ TEST_F(CurrentValuesTest, RowsStartWithTheLinkSystemAndFollowTheChoice) {
   Refresh(InitialBikeValues(), 40);
   ASSERT_EQ(names.size(), values.size());
   EXPECT_TRUE(names.first().startsWith(bike->GetLinkModeName())) << names.first().toStdString();
-  EXPECT_EQ(ValueOf("VertRT"), "40.0 mm");
+  // The sample carries its sag: the travel also reads from the sag position.
+  const int sag = bike->GetRZeroPosition();
+  ASSERT_GT(sag, 0);
+  EXPECT_EQ(ValueOf("VertRT"), QStringLiteral("40.0 mm (%1 mm)").arg(40 - sag));
+  EXPECT_EQ(ValueOf("Sag"),
+            QStringLiteral("30% (%1 mm) / 20% (%2 mm)").arg(sag).arg(bike->GetFZeroPosition()));
   EXPECT_TRUE(names.contains("ShockCompression"));
   EXPECT_TRUE(names.contains("MaxShockCompr"));
   // The compression at 40 mm of travel is the curve's.

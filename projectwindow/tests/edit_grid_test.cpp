@@ -119,7 +119,7 @@ TEST_F(EditGridTest, EveryDataTypeEditsThroughItsEditorWithOneCalculationAndOneU
        [](TFrameCalculator& b) { return std::abs(b.Rider.Mass - WeightFromDisplay(81)) < 1e-9; }},
       {"dtDeg", 62, typeWB("-6"), [](TFrameCalculator& b) { return b.Steering.StemAngleDeg == -6; }},
       {"dtInteger", 224, typeWB("2"), [](TFrameCalculator& b) { return b.Shock.PiggyBack.Mirror == 2; }},
-      {"dtPct", 28, typeWB("30"), [](TFrameCalculator& b) { return std::abs(b.RZeroPosRate - 0.3) < 1e-9; }},
+      {"dtPct", 28, typeWB("25"), [](TFrameCalculator& b) { return std::abs(b.RZeroPosRate - 0.25) < 1e-9; }},
       // A row whose editor has only its Change button commits on Enter too.
       {"HeadAngle", fldHeadAngle, typeWB(QString::number(ha0 - 1.5)),
        [ha0](TFrameCalculator& b) { return std::abs(b.HeadAngleOriginal(false) - (ha0 - 1.5)) < 0.05; }},

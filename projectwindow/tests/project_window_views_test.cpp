@@ -112,9 +112,12 @@ TEST_F(ProjectWindowViewsTest, TheViewScrollBarsMoveTheViewAndFollowIt) {
   auto* sbv = w->findChild<TATScrollbar*>("SBV");
   ASSERT_NE(sbh, nullptr);
   ASSERT_NE(sbv, nullptr);
-  // Fitted, the view is in the middle of the range.
-  EXPECT_NEAR(sbh->Position(), sbh->Max() / 2, sbh->Max() / 10);
-  EXPECT_NEAR(sbv->Position(), sbv->Max() / 2, sbv->Max() / 10);
+  // Fitted, the view lies well inside the range (off its middle only as far as the bike keeps
+  // clear of the values panel).
+  for (const TATScrollbar* bar : {sbh, sbv}) {
+    EXPECT_GT(bar->Position(), bar->Max() / 4) << bar->objectName().toStdString();
+    EXPECT_LT(bar->Position(), bar->Max() * 3 / 4) << bar->objectName().toStdString();
+  }
   const double xc = w->View().Viewport().xc;
   sbh->SetPosition(sbh->Position() + 100);
   EXPECT_GT(w->View().Viewport().xc, xc + 10);

@@ -50,12 +50,16 @@ inline std::unique_ptr<TFrameCalculator> MakeSampleBike(int mode) {
   return MakeSampleBike(SampleDesigns().at(static_cast<size_t>(mode)));
 }
 
-// A coil spring that sags the shock by kSag under a rider of about 80 kg, in whole N/mm.
+// A coil spring that sags the shock by kSag under a rider of about 80 kg, in whole N/mm; the bike's
+// sag positions (Sag, Ctrl+Home) are set to match, the fork's at a common 20 %.
 inline void FitSpring(TFrameCalculator& fc) {
   constexpr double kRearWheelLoad = 600;  // N
+  constexpr double kForkSag = 0.2;
   if (!fc.Res[LevRatio] || fc.Res[LevRatio]->Count() == 0) return;
   const double leverage = fc.Res[LevRatio]->At(fc.CalcRSagPosition(kSag));
   fc.Shock.SpringData.Rate = std::round(kRearWheelLoad * leverage / (kSag * fc.Shock.MaxStroke));
+  fc.SetRZeroPosRate(kSag);
+  fc.SetFZeroPosRate(kForkSag);
 }
 
 // The project text of a bike with the fixed save time.

@@ -128,6 +128,11 @@ QStringList CheckOpened(TFrameCalculator& fc, bool opened, const TMessageRecorde
 
   f = SampleFigures(fc);
   CheckCompression(fc, f, faults);
+  // The Sag button and Ctrl+Home go where the spring sags the bike.
+  if (fc.GetRZeroPosition() != f.SagPosition || fc.GetFZeroPosition() <= 0)
+    faults << QStringLiteral("sag positions %1 / %2 mm, not where the spring sags the bike")
+                  .arg(fc.GetRZeroPosition())
+                  .arg(fc.GetFZeroPosition());
   if (!(f.LeverageMin >= kMinLeverage && f.LeverageMax <= kMaxLeverage))
     faults << QStringLiteral("leverage ratio %1..%2 outside %3..%4")
                   .arg(Num(f.LeverageMin, 2), Num(f.LeverageMax, 2), Num(kMinLeverage, 1),
