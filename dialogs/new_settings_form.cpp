@@ -385,6 +385,8 @@ void TNewSettingsForm::FormShow() {
 
 int TNewSettingsForm::ShowModal() {
   FormShow();
+  // In the middle of the screen from the first page on, as every later page keeps it.
+  CenterOnScreen();
   return ExecModal ? ExecModal() : exec();
 }
 

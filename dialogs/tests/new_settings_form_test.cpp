@@ -241,6 +241,20 @@ void Answer(TNewSettingsForm& F, std::function<void()> Act, bool Ok) {
   };
 }
 
+TEST_F(WizardTest, TheWizardOpensInTheMiddleOfTheScreen) {
+  form->move(0, 0);
+  QPoint centre;
+  form->ExecModal = [&] {
+    form->show();
+    centre = form->geometry().center();
+    return int(QDialog::Rejected);
+  };
+  form->ShowModal();
+  const QPoint middle = form->DesktopRect().center();
+  EXPECT_NEAR(centre.x(), middle.x(), 2);
+  EXPECT_NEAR(centre.y(), middle.y(), 2);
+}
+
 TEST_F(WizardTest, TheGeometryDialogOpensItsGroupsAndCopiesBack) {
   auto bike = dialogtests::CoilBike();
   TTemplateParams res;
