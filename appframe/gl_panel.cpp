@@ -122,16 +122,18 @@ void TGLPanel::ReadFrame() {
   gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
   // The framebuffer's own byte order is read without a conversion pass in the driver; the one
-  // swap to the widget's order happens below, once per frame.
-  QImage frame(size, QImage::Format_RGBA8888_Premultiplied);
-  gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+  // swap to the widget's order happens below, once per frame. The last frame's buffer is read into
+  // again while the size holds: no allocation per frame.
+  if (fFrame.size() != size || fFrame.format() != QImage::Format_ARGB32_Premultiplied)
+    fFrame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  fFrame.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
+  gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, fFrame.bits());
   gl->glPixelStorei(GL_PACK_ALIGNMENT, alignment);
   fFbo->bind();
-  // The framebuffer's first row is the picture's bottom row.
-  frame.mirror();
-  frame.convertTo(QImage::Format_ARGB32_Premultiplied);
-  frame.setDevicePixelRatio(devicePixelRatioF());
-  fFrame = std::move(frame);
+  // The framebuffer's first row is the picture's bottom row; both passes work in place.
+  fFrame.mirror();
+  fFrame.convertTo(QImage::Format_ARGB32_Premultiplied);
+  fFrame.setDevicePixelRatio(devicePixelRatioF());
 }
 
 void TGLPanel::paintEvent(QPaintEvent* e) {

@@ -54,6 +54,28 @@ TEST_F(GLPanelTest, WidgetShowsTheLastFrame) {
   EXPECT_TRUE(Argb(panel.grab().toImage()) == Argb(panel.GLGrab()));
 }
 
+// The panel reads every frame into the last frame's buffer: a picture taken before stays as it was.
+TEST_F(GLPanelTest, AGrabbedFrameKeepsItsPictureWhenTheNextFrameIsDrawn) {
+  TDrawingGLE canvas(&panel);
+  primitive_script::Draw(canvas);
+  const QImage first = panel.GLGrab();
+  const QImage copy = first.copy();
+  canvas.BGColor = 0x00FF00;  // a plain green frame
+  canvas.BeginDrawing(true, nullptr);
+  canvas.EndDrawing();
+  EXPECT_TRUE(first == copy) << "the grabbed frame changed with the next one";
+  const QImage second = Argb(panel.GLGrab());
+  EXPECT_EQ(second.pixel(kWidth / 2, kHeight / 2), 0xFF00FF00u);
+  // A frame of another size is read whole.
+  panel.resize(kWidth / 2, kHeight + 10);
+  canvas.Resize(kWidth / 2, kHeight + 10);
+  canvas.BeginDrawing(true, nullptr);
+  canvas.EndDrawing();
+  const QImage resized = Argb(panel.GLGrab());
+  EXPECT_EQ(resized.size(), QSize(kWidth / 2, kHeight + 10));
+  EXPECT_EQ(resized.pixel(0, kHeight + 9), 0xFF00FF00u);
+}
+
 TEST_F(GLPanelTest, HiddenPanelGivesBackItsFramebufferAndKeepsItsPicture) {
   TDrawingGLE canvas(&panel);
   primitive_script::Draw(canvas);
