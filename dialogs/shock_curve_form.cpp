@@ -15,6 +15,7 @@
 #include "appframe/graph_widget.h"
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/named_widgets.h"
 #include "appframe/value_grid_form.h"
 #include "dialogs/shock_curve_file.h"
 #include "foundation/globals.h"
@@ -34,13 +35,6 @@ const QString kFilter = QStringLiteral("CSV/Text Files (*.csv *.txt)");
 QString LoadErrorText(const QString& Name) {
   QString s = Text(QStringLiteral("LoadError"), QStringLiteral("The file %s could not be loaded."));
   return s.contains(QLatin1String("%s")) ? s.replace(QLatin1String("%s"), Name) : s + ' ' + Name;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace
@@ -107,7 +101,7 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
     row0->addWidget(w);
   row0->addStretch(1);
 
-  auto* bScale = Button(panel, "bScale", QStringLiteral("Scale"));
+  auto* bScale = NamedButton(panel, "bScale", QStringLiteral("Scale"), false);
   connect(bScale, &QPushButton::clicked, this, &TShockCurveForm::Scale);
   row0->addWidget(bScale);
   const struct {
@@ -120,27 +114,29 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
                  {"bProgressive", spProgressive, "Progressive"},
                  {"bDualAir", spDualAir, "Dual air"}};
   for (const auto& p : presets) {
-    auto* b = Button(
+    auto* b = NamedButton(
         panel, p.name,
-        Text(ShockPresetInfo(p.preset).NameKey, QString::fromLatin1(p.caption)) + QStringLiteral("..."));
+        Text(ShockPresetInfo(p.preset).NameKey, QString::fromLatin1(p.caption)) + QStringLiteral("..."),
+        false);
     connect(b, &QPushButton::clicked, this, [this, preset = p.preset] { ApplyPreset(preset); });
     row1->addWidget(b);
   }
-  auto* bLoad =
-      Button(panel, "bLoad", Text(QStringLiteral("Open"), QStringLiteral("Load")) + QStringLiteral(" (csv)"));
+  auto* bLoad = NamedButton(
+      panel, "bLoad", Text(QStringLiteral("Open"), QStringLiteral("Load")) + QStringLiteral(" (csv)"), false);
   connect(bLoad, &QPushButton::clicked, this, &TShockCurveForm::OpenAFile);
-  auto* bPaste = Button(panel, "bPaste", Text(QStringLiteral("Paste"), QStringLiteral("Paste")));
+  auto* bPaste = NamedButton(panel, "bPaste", Text(QStringLiteral("Paste"), QStringLiteral("Paste")), false);
   bPaste->setToolTip(bPaste->text());
   connect(bPaste, &QPushButton::clicked, this, &TShockCurveForm::Paste);
-  auto* bSave =
-      Button(panel, "bSave", Text(QStringLiteral("Save"), QStringLiteral("Save")) + QStringLiteral(" (csv)"));
+  auto* bSave = NamedButton(
+      panel, "bSave", Text(QStringLiteral("Save"), QStringLiteral("Save")) + QStringLiteral(" (csv)"), false);
   connect(bSave, &QPushButton::clicked, this, &TShockCurveForm::Save);
   row1->addWidget(bLoad);
   row1->addWidget(bPaste);
   row1->addStretch(1);
   row0->addWidget(bSave);
-  auto* bOK = Button(panel, "bOK", Text(QStringLiteral("OK"), QStringLiteral("OK")));
-  auto* bCancel = Button(panel, "bCancel", Text(QStringLiteral("Cancel"), QStringLiteral("Cancel")));
+  auto* bOK = NamedButton(panel, "bOK", Text(QStringLiteral("OK"), QStringLiteral("OK")), false);
+  auto* bCancel =
+      NamedButton(panel, "bCancel", Text(QStringLiteral("Cancel"), QStringLiteral("Cancel")), false);
   connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
   bOK->setMinimumWidth(bCancel->sizeHint().width());

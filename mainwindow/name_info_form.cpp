@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "appframe/message_dialogs.h"
+#include "appframe/named_widgets.h"
 #include "foundation/email_validation.h"
 #include "foundation/language_handler.h"
 #include "foundation/settings_store.h"
@@ -21,19 +22,12 @@ QString Tr(const char* id, const char* def) {
 }
 
 QWidget* Panel(QWidget* parent, const char* name) {
-  auto* p = new QWidget(parent);
-  p->setObjectName(QString::fromLatin1(name));
+  QWidget* p = NamedPanel(parent, QString::fromLatin1(name));
   p->setAutoFillBackground(true);
   QPalette pal = p->palette();
   pal.setColor(QPalette::Window, QColor(191, 191, 255));
   p->setPalette(pal);
   return p;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  return b;
 }
 
 }  // namespace
@@ -69,8 +63,8 @@ TNameInfoForm1::TNameInfoForm1(QWidget* parent) : TBaseForm(parent) {
   grid->addWidget(Label5, 3, 0, 1, 2);
   QWidget* p2 = Panel(this, "Panel2");
   auto* row = new QHBoxLayout(p2);
-  bOK = Button(p2, "bOK", QString());
-  bCancel = Button(p2, "bCancel", QString());
+  bOK = NamedButton(p2, "bOK");
+  bCancel = NamedButton(p2, "bCancel");
   bOK->setDefault(true);
   row->addStretch(1);
   row->addWidget(bOK);

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "appframe/message_dialogs.h"
+#include "appframe/named_widgets.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
@@ -81,13 +82,6 @@ class TPrecisionDelegate : public QStyledItemDelegate {
 };
 const QChar kSep(0x00FF);
 
-QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
@@ -103,10 +97,10 @@ void TOpenForm1::BuildForm() {
   fFolderPanel = left;
   auto* lv = new QVBoxLayout(left);
   auto* nav = new QHBoxLayout;
-  QPushButton* back = Button(left, "btBack", QStringLiteral("<"));
-  QPushButton* fwd = Button(left, "btForward", QStringLiteral(">"));
-  QPushButton* root = Button(left, "btRoot", QStringLiteral("/"));
-  QPushButton* up = Button(left, "btParent", QStringLiteral(".."));
+  QPushButton* back = NamedButton(left, "btBack", QStringLiteral("<"), false);
+  QPushButton* fwd = NamedButton(left, "btForward", QStringLiteral(">"), false);
+  QPushButton* root = NamedButton(left, "btRoot", QStringLiteral("/"), false);
+  QPushButton* up = NamedButton(left, "btParent", QStringLiteral(".."), false);
   for (QPushButton* b : {back, fwd, root, up}) nav->addWidget(b);
   lv->addLayout(nav);
   lv->addWidget(new QLabel(Tr(QStringLiteral("Location")), left));
@@ -144,8 +138,8 @@ void TOpenForm1::BuildForm() {
   cbSearch->setEditable(true);
   cbSearch->setInsertPolicy(QComboBox::NoInsert);
   cbSearch->setMinimumWidth(160);
-  QPushButton* clear = Button(right, "btClearSearch", QString());
-  QPushButton* clearHistory = Button(right, "btClearHistory", QString());
+  QPushButton* clear = NamedButton(right, "btClearSearch", QString(), false);
+  QPushButton* clearHistory = NamedButton(right, "btClearHistory", QString(), false);
   clearHistory->setToolTip(GetLanguageHandler()->GetSentence(QStringLiteral("Delete_SearchHistory")));
   for (auto [label, w] :
        {std::pair{"TravelRange", cbTravel}, {"ModelYear", cbYear}, {"MinPrecision", cbPrecision}}) {
@@ -172,12 +166,12 @@ void TOpenForm1::BuildForm() {
   lbCount = new QLabel(right);
   lbCount->setObjectName(QStringLiteral("lbCount"));
   bottom->addWidget(lbCount, 1);
-  btReauthor = Button(right, "btReauthor", Tr(QStringLiteral("Reauthor")));
+  btReauthor = NamedButton(right, "btReauthor", Tr(QStringLiteral("Reauthor")), false);
   btReauthor->hide();
-  btDelete = Button(right, "btDelete", QString());
+  btDelete = NamedButton(right, "btDelete", QString(), false);
   btDelete->setToolTip(Tr(QStringLiteral("Delete")));
-  btOpen = Button(right, "btOpen", Tr(QStringLiteral("Open")));
-  QPushButton* cancel = Button(right, "btCancel", Tr(QStringLiteral("Cancel")));
+  btOpen = NamedButton(right, "btOpen", Tr(QStringLiteral("Open")), false);
+  QPushButton* cancel = NamedButton(right, "btCancel", Tr(QStringLiteral("Cancel")), false);
   bottom->addWidget(btReauthor);
   bottom->addWidget(btDelete);
   bottom->addWidget(btOpen);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "appframe/named_widgets.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/radio_group.h"
 #include "foundation/folders.h"
@@ -17,8 +18,7 @@ TProtectionSelectForm1::TProtectionSelectForm1(QWidget* parent) : TBaseForm(pare
   setModal(true);
   OpenHelp = [](const QUrl& u) { QDesktopServices::openUrl(u); };
   auto* top = new QVBoxLayout(this);
-  auto* p1 = new QWidget(this);
-  p1->setObjectName(QStringLiteral("Panel1"));
+  QWidget* p1 = NamedPanel(this, "Panel1");
   auto* column = new QVBoxLayout(p1);
   Label1 = new QLabel(p1);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -27,14 +27,11 @@ TProtectionSelectForm1::TProtectionSelectForm1(QWidget* parent) : TBaseForm(pare
   rgProt->setObjectName(QStringLiteral("rgProt"));
   column->addWidget(Label1);
   column->addWidget(rgProt, 1);
-  auto* p2 = new QWidget(this);
-  p2->setObjectName(QStringLiteral("Panel2"));
+  QWidget* p2 = NamedPanel(this, "Panel2");
   auto* row = new QHBoxLayout(p2);
-  for (auto [button, name] :
-       {std::pair{&bHelp, "bHelp"}, std::pair{&bOK, "bOK"}, std::pair{&bCancel, "bCancel"}}) {
-    *button = new QPushButton(p2);
-    (*button)->setObjectName(QString::fromLatin1(name));
-  }
+  bHelp = NamedButton(p2, "bHelp");
+  bOK = NamedButton(p2, "bOK");
+  bCancel = NamedButton(p2, "bCancel");
   bOK->setDefault(true);
   row->addWidget(bHelp);
   row->addStretch(1);
