@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
@@ -117,6 +118,18 @@ void TBaseForm::CenterOnScreen() {
   const int left = std::max(0, (area.width() - width()) / 2);
   const int top = std::max(0, (area.height() - height()) / 2);
   move(area.left() + left, area.top() + top);
+}
+
+void TBaseForm::setVisible(bool Visible) {
+  // A window manager puts a new window without an owner where it finds room, in a corner of a
+  // screen the main window fills. Qt's own centring covers windows with an owner.
+  if (Visible && isWindow() && !parentWidget() && !isVisible() && !testAttribute(Qt::WA_Moved) &&
+      !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (QLayout* l = layout()) l->activate();
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    CenterOnScreen();
+  }
+  TDPIAwareForm::setVisible(Visible);
 }
 
 void TBaseForm::MoveSplitter(QSplitter* Splitter, int Location) {
