@@ -179,11 +179,9 @@ void TSettingsForm::BuildForm() {
   line("lbLang", List(this, "cbLang"));
   line("lbSkins", List(this, "cbSkins"));
   QComboBox* renderMode = List(this, "cbRenderMode");
-  renderMode->setMinimumContentsLength(30);  // the whole "Hardware accelerated (OpenGL)"
-  renderMode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   QComboBox* quality = List(this, "cbGLQuality");
-  quality->setMinimumContentsLength(16);
-  quality->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // As wide as their longest entry ("Hardware accelerated (OpenGL)"), in any font and language.
+  for (QComboBox* box : {renderMode, quality}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   line("lbRenderMode", renderMode, quality);
   auto* fontRow = new QWidget(this);
   auto* fh = new QHBoxLayout(fontRow);
@@ -290,6 +288,12 @@ bool TSettingsForm::CheckUpdateSwitchedOn() const {
 void TSettingsForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   if (e->spontaneous()) return;
+  // The lists are as wide as their entries, which a translation may lengthen: the window is never
+  // narrower than its controls need whole.
+  if (QLayout* l = layout()) {
+    setMinimumSize(minimumSize().expandedTo(l->totalMinimumSize()));
+    resize(size().expandedTo(minimumSize()));
+  }
   const int dpi = CurrentMonitorDPI();
   if (fW0 == 0) {
     fW0 = width() * 96 / dpi;
@@ -353,6 +357,11 @@ void TSettingsForm::FillLists() {
   findChild<QWidget*>("lbRenderMode")->setVisible(findChild<QComboBox*>("cbRenderMode")->count() > 1);
   fill("cbGLQuality", {Tr("NoMultisampling", "No multisampling"), Tr("Multisampling2x", "2x multisampling"),
                        Tr("Multisampling4x", "4x multisampling")});
+  // A list sized to its entries keeps the minimum it had when empty: the layout would cut them.
+  for (const char* name : {"cbRenderMode", "cbGLQuality"}) {
+    auto* box = findChild<QComboBox*>(QString::fromLatin1(name));
+    box->setMinimumWidth(box->sizeHint().width());
+  }
   fill("cbFontSizeGraph", FontScales());
   fill("cbFontSizeBike", FontScales());
   fill("cbScreenDPI", DPIScales());

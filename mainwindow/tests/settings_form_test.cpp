@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -181,6 +182,22 @@ TEST_F(SettingsFormTest, TheLengthUnitActsAtOnceAndTheEditsFollowIt) {
   EXPECT_NEAR(W<TInchEdit>("InchEdit2")->Value(), 254, 1e-9);
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_EQ(GetMetricType(), mtInch) << "stays when cancelled";
+}
+
+// No list cuts an entry short ("Hardware accelerated (OpenGL" was cut).
+TEST_F(SettingsFormTest, EveryListShowsEachOfItsEntriesWhole) {
+  Show();
+  for (QComboBox* box : form.findChildren<QComboBox*>()) {
+    if (!box->isVisibleTo(&form)) continue;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+      EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)))
+          << box->objectName().toStdString() << ": " << box->itemText(i).toStdString();
+  }
 }
 
 TEST_F(SettingsFormTest, ARendererChangeAsksForARestart) {
