@@ -7,12 +7,16 @@
 #include <memory>
 
 #include "appframe/base_form.h"
+#include "foundation/language_handler.h"
 #include "foundation/tests/log_capture.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
 
 TEST(FormFactoryTest, CreationIsLoggedWithTheClassNameLessItsFirstLetter) {
+  // The translation tables load once, at their first use, with a line of their own; whether an
+  // earlier test used them must not matter here.
+  GetLanguageHandler();
   TBaseForm* form = nullptr;
   const QStringList logged = LoggedWhile([&] { CreateFormLogged(form, true); });
   std::unique_ptr<TBaseForm> owner(form);
