@@ -431,13 +431,20 @@ void TNewSettingsForm::FitFormToPage() {
   }
   PageControl1->adjustSize();
   adjustSize();
+  // A stacked widget takes the height its tallest page has at a width, shown or not: the active
+  // page alone decides.
+  QWidget* page = PageControl1->currentWidget();
+  int pageHeight = page->sizeHint().height();
+  if (page->hasHeightForWidth())
+    pageHeight = std::max(pageHeight, page->heightForWidth(PageControl1->sizeHint().width()));
+  const int wanted = sizeHint().height() - PageControl1->sizeHint().height() + pageHeight;
   // Never taller than the screen: the parameters page scrolls instead.
   const QRect area = DesktopRect();
   const int frame = isVisible() ? frameGeometry().height() - height() : 0;
   // Room for the window's frame and a margin: a window manager may place it off centre.
   const int most = area.height() - std::max(frame, 40) - 40;
   // adjustSize holds a window to two thirds of the screen; the page may have the rest.
-  if (most > 0) resize(width(), std::min(std::max(height(), sizeHint().height()), most));
+  if (most > 0) resize(width(), std::min(std::max(wanted, minimumSizeHint().height()), most));
   if (isVisible()) CenterOnScreen();
 }
 

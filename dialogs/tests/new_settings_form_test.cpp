@@ -62,6 +62,14 @@ struct WizardTest : ::testing::Test {
   }
   int Page() const { return form->Page(); }
   void Next() { form->bOK->click(); }
+  // The form is as tall as its active page needs: nothing cut, no blank band below the controls.
+  void ExpectFitsThePage() {
+    QWidget* page = form->PageControl1->currentWidget();
+    int needed = page->sizeHint().height();
+    if (page->hasHeightForWidth()) needed = std::max(needed, page->heightForWidth(page->width()));
+    EXPECT_GE(page->height(), page->minimumSizeHint().height()) << page->objectName().toStdString();
+    EXPECT_LE(page->height(), needed + 2) << page->objectName().toStdString();
+  }
   // From the first page along the template route to the parameters page of the given link mode.
   void ToTemplateParams(int Mode) {
     Show();
@@ -101,6 +109,7 @@ TEST_F(WizardTest, TheTemplateRouteWalksToTheTitlesAndBack) {
   form->rbTemplate->setChecked(true);
   Next();
   ASSERT_EQ(Page(), TNewSettingsForm::pgFrameType);
+  ExpectFitsThePage();
   form->lbFrameType->setCurrentRow(LinkModeListPos(3));
   Next();
   const int templates = TemplateCount(3);
@@ -124,6 +133,7 @@ TEST_F(WizardTest, TheTemplateRouteWalksToTheTitlesAndBack) {
   Edit(pfFTravel)->SetValue(150);
   Next();
   ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain) << form->lastPages.join(',').toStdString();
+  ExpectFitsThePage();
   EXPECT_EQ(form->BikeParams().FTravel, 150);
   form->rgDriveTrain->SetItemIndex(6);  // 2 x 10
   form->rgDriveTrainClick();
@@ -131,6 +141,7 @@ TEST_F(WizardTest, TheTemplateRouteWalksToTheTitlesAndBack) {
   EXPECT_EQ(form->BikeParams().Drivetrain.FCogsDef, "44 30");
   EXPECT_EQ(form->BikeParams().Drivetrain.RCogsDef.split(' ').size(), 10);
   ASSERT_EQ(Page(), TNewSettingsForm::pgTitles);
+  ExpectFitsThePage();  // after the taller pages before it
   form->eBrand->setText("  Acme ");
   form->cbYear->setCurrentIndex(0);
   Next();
