@@ -1,5 +1,7 @@
 #include "drawing/drawing_gle.h"
 
+#include <QRawFont>
+
 #include <QOpenGLContext>
 #include <algorithm>
 #include <cmath>
@@ -236,7 +238,26 @@ void TDrawingGLE::SetLineStyle(TPenStyle s) {
 void TDrawingGLE::SetFont(const QString& name, int size, TFontStyles style) {
   TDrawing::SetFont(name, size, style);
   TextLineHeight = TextHeight(QStringLiteral("AqSf"));
-  GLE.SetTextStyle(name, TextLineHeight, style);
+  GLE.SetTextStyle(name, GlyphSize(), style);
+}
+
+int TDrawingGLE::GlyphSize() {
+  // The engine scales glyph outlines to the font's unhinted height. The measured line height is
+  // rounded up at small sizes, and text drawn at it ran past its measured width (a value column
+  // overwrote the name before it): the outlines are drawn at the unhinted height instead, rounded
+  // down, so that drawn text never outruns what TextWidth said.
+  const QString key = fFont.key();
+  if (key == fGlyphFontKey) return fGlyphSize;
+  QFont outline(fFont);
+  outline.setPixelSize(128);
+  const QRawFont raw = QRawFont::fromFont(outline);
+  const double pixels = fFont.pointSizeF() > 0 ? fFont.pointSizeF() * 96.0 / 72.0 : fFont.pixelSize();
+  fGlyphSize =
+      raw.isValid() && pixels > 0
+          ? std::max(1, int(std::floor((raw.ascent() + raw.descent()) / 128.0 * pixels * GLFontFactor)))
+          : TextLineHeight;
+  fGlyphFontKey = key;
+  return fGlyphSize;
 }
 
 void TDrawingGLE::Line(float x1, float y1, float x2, float y2) {

@@ -85,6 +85,8 @@ class TDrawingGLE : public TDrawing {
   void CompileShader();
   void DeleteShader();
   bool Live() const { return GLE.Rendering; }
+  // The size the engine draws the canvas font at (see SetFont).
+  int GlyphSize();
   // Inside a frame, or with the context made current for the call.
   template <class F>
   auto WithContext(F f);
@@ -96,6 +98,9 @@ class TDrawingGLE : public TDrawing {
   int MaxLW = 0;
   int MaxPS = 0;
   int TextLineHeight = 0;
+  // GlyphSize of the last font asked for, by its key.
+  QString fGlyphFontKey;
+  int fGlyphSize = 0;
   int fShader = 0;
   QByteArray ShaderTextF;
   QByteArray ShaderTextV;

@@ -111,6 +111,30 @@ TEST_F(GLBackend, TextInkMatchesTheRasterBackEnd) {
   EXPECT_EQ(gl.GLEngine().TextListCount(), lists);
 }
 
+// What the canvas measures is what it draws: a column of values placed after the widest measured
+// name must not run into it.
+TEST_F(GLBackend, TextInkFitsTheMeasuredWidth) {
+  const QString family = TestFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  TDrawingGLE gl(host.get());
+  for (const int size : {9, 11, 14, 20}) {
+    for (const QString& text :
+         {QStringLiteral("Progressivity (Leverage ratio)"), QStringLiteral("Wheelbase 1234")}) {
+      gl.Resize(primitive_script::kWidth, primitive_script::kHeight);
+      gl.BGColor = -1;
+      gl.BeginDrawing(true, nullptr);
+      gl.SetFont(family, size, {});
+      gl.SetColor(primitive_script::kBlack);
+      gl.Text(10, 30, text);
+      gl.EndDrawing();
+      const QRect ink = Ink(host->GLGrab());
+      ASSERT_FALSE(ink.isEmpty()) << size;
+      EXPECT_LE(ink.right(), 10 + gl.TextWidth(text)) << size << " " << text.toStdString();
+      EXPECT_GE(ink.width(), gl.TextWidth(text) * 0.85) << size << " " << text.toStdString();
+    }
+  }
+}
+
 TEST_F(GLBackend, PictureRenderedToATextureComesBackUpright) {
   TDrawingGLE d(host.get());
   QImage target(primitive_script::kWidth, primitive_script::kHeight, QImage::Format_ARGB32_Premultiplied);
