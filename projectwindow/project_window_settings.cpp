@@ -61,6 +61,8 @@ const TProjectWindow* WindowWithCaptionClosingToo(const QString& Caption) {
 }  // namespace
 
 QString TProjectWindow::SaveWndSettings() const {
+  // A line not read yet (the window waits for its first idle pass) is still the window's layout.
+  if (!LoadedWindowSettings.isEmpty()) return LoadedWindowSettings;
   TWndSettingsValue v;
   const TBikeViewState& s = fView.Settings();
   v.Options = s.Options;
@@ -91,14 +93,24 @@ QString TProjectWindow::SaveWndSettings() const {
     v.Splitters[4] = (3 * w / 4) / wd;
   }
   // The splitter inside the left column; without its handle a quarter of the height, nothing for a
-  // window of no height.
+  // window of no height. A window behind another tab keeps its handle where it was.
   const QSplitterHandle* leftMid = fLeftMid->count() == 2 ? fLeftMid->handle(1) : nullptr;
   if (h <= 0)
     v.Splitters[2] = 0.0;
-  else if (leftMid && leftMid->isVisible())
+  else if (leftMid && fPanesSized)
     v.Splitters[2] = double(leftMid->mapTo(this, QPoint(0, 0)).y()) / h;
   else
     v.Splitters[2] = double(h / 4) / h;
+  // A window never laid out yet (opened behind another tab) keeps the layout its line gave: its
+  // panes have no sizes of their own to measure.
+  if (!fPanesSized) {
+    const QStringList loaded = LoadedSplitterPos.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (loaded.size() == 5) {
+      for (int i = 0; i < 5; ++i) v.Splitters[size_t(i)] = loaded[i].toDouble();
+    } else if (fPaneFractions[0] > 0 || fPaneFractions[1] > 0 || fPaneFractions[2] > 0) {
+      v.Splitters = {fPaneFractions[0], 0.0, fPaneFractions[2], 0.0, fPaneFractions[1]};
+    }
+  }
   return WriteWndSettingsLine(v);
 }
 
@@ -176,8 +188,11 @@ void TProjectWindow::ApplyLeftMidFraction() {
   if (t <= 0 || fLeftMid->count() != 2) return;
   const QList<int> s = fLeftMid->sizes();
   const int total = s[0] + s[1];
+  // Never less than the graph above needs, nor than the lists below need, whatever the line says.
+  const int least = std::min(fLeftMid->widget(0)->minimumSizeHint().height(), total);
+  const int most = std::max(least, total - fLeftMid->widget(1)->minimumSizeHint().height());
   const int top =
-      std::clamp(int(std::lround(t * height())) - fLeftMid->mapTo(this, QPoint(0, 0)).y(), 0, total);
+      std::clamp(int(std::lround(t * height())) - fLeftMid->mapTo(this, QPoint(0, 0)).y(), least, most);
   fLeftMid->setSizes({top, total - top});
 }
 

@@ -451,6 +451,43 @@ TEST_F(ProjectWindowTest, TheLeftColumnsSplitterIsRestoredFromTheStoredLine) {
   }
 }
 
+// A window behind another tab, or not yet shown, writes the left column's splitter where it is (it
+// wrote a quarter of the height, which squeezed the graph the next time); and no stored place
+// squeezes the graph below what it needs.
+TEST_F(ProjectWindowTest, TheLeftColumnsSplitterSurvivesAHiddenWindowAndNeverSqueezesTheGraph) {
+  const auto line = [](const char* fraction) {
+    return QStringLiteral(
+               "0 0 0 0 0 -1 0 0 1 0 1 0 0 0 1 0 P:BB D:[] C:[] G:LEVRAT S:[0 0 %1 0.000 0] "
+               "O:[IMGKA=0] X:[];Window settings")
+        .arg(QLatin1String(fraction));
+  };
+  const QString file = projectwindowtests::SampleBikeFiles().value(0);
+  {
+    TProjectWindow* w = OpenAt(file, QSize(1600, 1000), line("0.600"));
+    ASSERT_NE(w, nullptr);
+    Settle();
+    w->hide();
+    const QString saved = w->SaveWndSettings();
+    EXPECT_TRUE(saved.contains(QStringLiteral(" 0.600 0.000 "))) << saved.toStdString();
+    delete w;
+  }
+  {
+    // Opened behind another tab: saved before its line is read, and after, before it is shown.
+    std::unique_ptr<TProjectWindow> w(TProjectWindow::OpenFile(file, line("0.550")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SaveWndSettings(), line("0.550"));
+    ASSERT_TRUE(WaitUntil([&w] { return w->LoadedWindowSettings.isEmpty(); }));
+    const QString saved = w->SaveWndSettings();
+    EXPECT_TRUE(saved.contains(QStringLiteral(" 0.550 0.000 "))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("G:LEVRAT"))) << saved.toStdString();
+  }
+  TProjectWindow* w = OpenAt(file, QSize(1600, 1000), line("0.100"));
+  ASSERT_NE(w, nullptr);
+  Settle();
+  EXPECT_GE(w->GraphControl()->height(), w->GraphControl()->minimumHeight());
+  delete w;
+}
+
 // "G:" names the graph and, while the graph selector is shown, its entry; a position that is no
 // number gives the first entry, and a graph no tab shows leaves the tab.
 TEST_F(ProjectWindowTest, TheStoredGraphAndSelectorPositionAreRestored) {
