@@ -50,6 +50,8 @@ TProjectWindow* TMainForm1::LoadStringList(const QStringList& SL, bool FromTempl
   connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
   // The window shows even when the text could not be read: it has reported why.
   w->LoadStringList(SL, FromTemplate, QString());
+  // A bike made here (new, or a copy) is on no disk yet: closing it asks first.
+  w->ModifiedByDefault = true;
   fClientArea->addWidget(w);
   w->show();
   NeedUpdateList(false);

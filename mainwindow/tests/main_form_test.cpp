@@ -196,6 +196,24 @@ TEST_F(MainFormTest, AReopenedProjectKeepsItsWindowSettingsOverARestart) {
   EXPECT_TRUE(again->View().Settings().GetOption(cbTrail));
 }
 
+// A bike made in the program (the new-bike wizard's, or a copy) is on no disk yet: its tab says so
+// and closing it asks first, as for any unsaved change.
+TEST_F(MainFormTest, ABikeMadeInTheProgramCountsAsUnsaved) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
+  ASSERT_NE(bike, nullptr);
+  for (const bool fromTemplate : {true, false}) {
+    TProjectWindow* w = form->LoadStringList(*bike->SaveToStringList(smLocalFile), fromTemplate);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitUntil([w] { return w->DrawCounter() > 0; }));
+    EXPECT_TRUE(w->GetModified()) << fromTemplate;
+    w->ClearModified();  // leaves without a question
+    w->close();
+    ASSERT_TRUE(WaitUntil([] { return ProjectWindowCount() == 0; }));
+  }
+}
+
 TEST_F(MainFormTest, DamagedFileOnTheCommandLineIsReportedAndTheProgramGoesOn) {
   QTemporaryDir dir;
   const QString broken = dir.filePath("broken.qvk");
