@@ -1,8 +1,7 @@
 #include "drawing/drawing_gle.h"
 
-#include <QRawFont>
-
 #include <QOpenGLContext>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -251,6 +250,7 @@ int TDrawingGLE::GlyphSize() {
   QFont outline(fFont);
   outline.setPixelSize(128);
   const QRawFont raw = QRawFont::fromFont(outline);
+  // In pixels of the 96-DPI surface the canvas measures text on.
   const double pixels = fFont.pointSizeF() > 0 ? fFont.pointSizeF() * 96.0 / 72.0 : fFont.pixelSize();
   fGlyphSize =
       raw.isValid() && pixels > 0

@@ -103,14 +103,8 @@ QString TProjectWindow::SaveWndSettings() const {
     v.Splitters[2] = double(h / 4) / h;
   // A window never laid out yet (opened behind another tab) keeps the layout its line gave: its
   // panes have no sizes of their own to measure.
-  if (!fPanesSized) {
-    const QStringList loaded = LoadedSplitterPos.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (loaded.size() == 5) {
-      for (int i = 0; i < 5; ++i) v.Splitters[size_t(i)] = loaded[i].toDouble();
-    } else if (fPaneFractions[0] > 0 || fPaneFractions[1] > 0 || fPaneFractions[2] > 0) {
-      v.Splitters = {fPaneFractions[0], 0.0, fPaneFractions[2], 0.0, fPaneFractions[1]};
-    }
-  }
+  if (!fPanesSized && (fPaneFractions[0] > 0 || fPaneFractions[1] > 0 || fPaneFractions[2] > 0))
+    v.Splitters = {fPaneFractions[0], 0.0, fPaneFractions[2], 0.0, fPaneFractions[1]};
   return WriteWndSettingsLine(v);
 }
 

@@ -214,10 +214,12 @@ void TProjectWindow::DoUpdateControls() {
     a->setVisible(i.Visible);
   }
   fCoords->setVisible(state.CoordsVisible);
-  fCogStrip->setVisible(state.CogsVisible);
   fShapes->UpdateControls();
   UpdateCombos();
-  if (fCogStrip) fCogStrip->UpdateFromBike();
+  if (fCogStrip) {
+    fCogStrip->setVisible(state.CogsVisible);
+    fCogStrip->UpdateFromBike();
+  }
   UpdateOtherFramesList();
   // Qt's tab bar has no second row: with "multi-line" tabs every caption stays whole and the bar
   // scrolls; on one line the captions are shortened so that more tabs fit. The bar never widens
