@@ -7,10 +7,10 @@
 
 #include "foundation/select_folder.h"
 
-bool ShowSelectFolderDialog(QString& Folder) {
+bool ShowSelectFolderDialog(const QString& Title, QString& Folder) {
   // Opened inside Folder with an empty name: "Select" takes Folder itself, a typed or picked name a
   // folder inside it.
-  QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Select Directory"), Folder);
+  QFileDialog dialog(QApplication::activeWindow(), Title, Folder);
   dialog.setObjectName(QStringLiteral("SelectFolderDialog"));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);

@@ -15,13 +15,13 @@ void SetSelectFolderHandler(TSelectFolderHandler Handler_) {
   Handler() = std::move(Handler_);
 }
 
-bool SelectFolderDialog(QString& Folder) {
+bool SelectFolderDialog(QString& Folder, const QString& Title) {
   if (!Handler()) {
     GetLogger()->Log(llInfo, QStringLiteral("SelectFolderDialog without a window"));
     return false;
   }
   QString chosen = Folder;
-  if (!Handler()(chosen)) return false;
+  if (!Handler()(Title, chosen)) return false;
   Folder = chosen;
   return true;
 }

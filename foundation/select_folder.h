@@ -5,11 +5,12 @@
 #include <QString>
 #include <functional>
 
-// Shows the dialog starting at Folder; true with the chosen folder in Folder when confirmed.
-using TSelectFolderHandler = std::function<bool(QString& Folder)>;
+// Shows the dialog with that title, starting at Folder; true with the chosen folder in Folder when
+// confirmed.
+using TSelectFolderHandler = std::function<bool(const QString& Title, QString& Folder)>;
 
 // Installs the dialog (an empty handler removes it).
 void SetSelectFolderHandler(TSelectFolderHandler Handler);
 
 // True and the chosen folder in Folder when the user confirms; false and Folder unchanged otherwise.
-bool SelectFolderDialog(QString& Folder);
+bool SelectFolderDialog(QString& Folder, const QString& Title = QStringLiteral("Select Directory"));

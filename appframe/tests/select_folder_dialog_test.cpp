@@ -32,13 +32,15 @@ TEST_F(SelectFolderDialogTest, TheUserPicksAnExistingFolderOrCancels) {
     const char* what;
     QString typed;  // typed into the name box; empty: the folder the dialog shows
     bool cancel;
+    QString title;  // empty: the default title
     bool chosen;
     QString result;
   };
   const Case cases[] = {
-      {"the offered folder", QString(), false, true, start},
-      {"a folder inside", QStringLiteral("inner"), false, true, start + QStringLiteral("/inner")},
-      {"cancelled", QStringLiteral("inner"), true, false, start},
+      {"the offered folder", QString(), false, QString(), true, start},
+      {"a folder inside", QStringLiteral("inner"), false, QStringLiteral("Backup folder"), true,
+       start + QStringLiteral("/inner")},
+      {"cancelled", QStringLiteral("inner"), true, QString(), false, start},
   };
   for (const Case& c : cases) {
     QString folder = start;
@@ -47,7 +49,7 @@ TEST_F(SelectFolderDialogTest, TheUserPicksAnExistingFolderOrCancels) {
       TModalDriver driver({[&c, this](QWidget* modal) {
         auto* d = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(d, nullptr) << c.what;
-        EXPECT_EQ(d->windowTitle(), "Select Directory");
+        EXPECT_EQ(d->windowTitle(), c.title.isEmpty() ? QStringLiteral("Select Directory") : c.title);
         EXPECT_EQ(d->labelText(QFileDialog::Accept), "Select");
         EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
         EXPECT_TRUE(d->testOption(QFileDialog::ShowDirsOnly));
@@ -58,7 +60,7 @@ TEST_F(SelectFolderDialogTest, TheUserPicksAnExistingFolderOrCancels) {
         if (c.cancel) return void(QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection));
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
       }});
-      result = SelectFolderDialog(folder);
+      result = c.title.isEmpty() ? SelectFolderDialog(folder) : SelectFolderDialog(folder, c.title);
     }
     EXPECT_EQ(result, c.chosen) << c.what;
     EXPECT_EQ(QDir(folder), QDir(c.result)) << c.what;
