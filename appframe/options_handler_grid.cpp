@@ -103,6 +103,12 @@ void TOptionsHandlerGrid::ProcessKeyString(const QString& GridTitle, const QStri
   FillGrid();
 }
 
+void TOptionsHandlerGrid::SetDefaultRowHeight() {
+  if (const QWidget* editor = fGrid->Editor()) fRowHeight = editor->height();
+  const int h = fRowHeight > 0 ? fRowHeight : QLineEdit(fGrid).sizeHint().height();
+  fGrid->verticalHeader()->setDefaultSectionSize(h);
+}
+
 void TOptionsHandlerGrid::FillGrid() {
   fGrid->Model().FillGrid();
   fCells.clear();

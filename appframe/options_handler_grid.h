@@ -35,6 +35,9 @@ class TOptionsHandlerGrid : public QObject, public TAdvGridHost, public TAdvGrid
   void FillGrid();
   // Opens the editor of the option Key; unknown keys do nothing.
   void EditIDNow(const QString& Key);
+  // Rows as high as an editor: an open editor's height is remembered; the rows take the remembered
+  // height, or that of a text edit while none is.
+  void SetDefaultRowHeight();
   // The key of a field id; empty for an unknown one.
   QString KeyOfID(int ID) const;
 
@@ -70,4 +73,5 @@ class TOptionsHandlerGrid : public QObject, public TAdvGridHost, public TAdvGrid
   QString fErrStr;
   QString fFieldError;            // a typed text the grid refused, reported with the next check
   std::map<int, QString> fCells;  // cell texts as last seen, for the change notification
+  int fRowHeight = 0;
 };

@@ -5,6 +5,7 @@
 // instance lives for the whole run.
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "appframe/base_form.h"
@@ -39,6 +40,14 @@ class TOpenForm1 : public TBaseForm {
   void Back();
   void Forward();
   void Parent();
+  // The root of the file system.
+  void Root();
+  // Enter in the path box: lists the typed folder, or says "Invalid path" and keeps the last one.
+  void PathEntered();
+  // A typed character: the next row of that first letter (see RowForTypedLetter).
+  void SelectByLetter(QChar C);
+  // Makes a listed folder the process's current folder, as a file dialog does; false on failure.
+  std::function<bool(const QString&)> ChangeCurrentFolder;
   // Sorts by Column; the same column again reverses the direction.
   void SortBy(int Column);
   // Rebuilds the grid from the listing with the filters and the search text.
@@ -66,6 +75,7 @@ class TOpenForm1 : public TBaseForm {
  protected:
   void showEvent(QShowEvent* e) override;
   void done(int r) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void BuildForm();
@@ -76,6 +86,7 @@ class TOpenForm1 : public TBaseForm {
   void AddSearchHistory();
   void SetColumnWidths();
   void WithdrawSelected();
+  void ResetFilters();
 
   QWidget* fFolderPanel = nullptr;
   QTreeView* fTree = nullptr;

@@ -8,13 +8,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
+#include "drawing/bitmap_lib.h"
 #include "drawing/num_mode.h"
 #include "foundation/length_text.h"
 #include "foundation/str_util.h"
@@ -255,6 +258,75 @@ TEST(ValueGridForm, AFieldChangeReachesTheCallerWhoMayRefillTheGrid) {
   ASSERT_EQ(changes.size(), 1);
   EXPECT_EQ(changes[0], "x:" + NumModeText(1, nmFloat) + '>' + "7");
   EXPECT_DOUBLE_EQ(f.Values().GetOptionFloat("y"), 14);
+}
+
+// A caller's button sits in the bottom row before OK, as large as OK, with the archive's picture
+// when the archive has it, and runs its click; OK and Cancel get their own pictures when shown.
+TEST(ValueGridForm, AddedButtonsCarryTheirIconAndClick) {
+  const bool wasOpen = BitmapLibOpen();
+  if (!wasOpen)
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  {
+    TValueGridForm f;
+    f.ProcessDescr(QString(), "[X:F(1)]", QString(), nullptr, QString());
+    struct Case {
+      const char* caption;
+      const char* icon;
+      bool hasIcon;
+    };
+    const Case cases[] = {
+        {"Presets", "open", true}, {"Plain", "", false}, {"Unknown", "no_such_picture", false}};
+    QStringList clicked;
+    std::vector<QPushButton*> buttons;
+    for (const Case& c : cases)
+      buttons.push_back(f.AddButton(QString::fromLatin1(c.caption), QString::fromLatin1(c.icon),
+                                    [&clicked, c] { clicked << QString::fromLatin1(c.caption); }));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* ok = f.findChild<QPushButton*>("bOk");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->icon().isNull());
+    EXPECT_FALSE(f.findChild<QPushButton*>("bCancel")->icon().isNull());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.caption);
+      QPushButton* b = buttons[i];
+      EXPECT_EQ(b->parentWidget(), ok->parentWidget());
+      EXPECT_EQ(b->text(), QString::fromLatin1(c.caption));
+      EXPECT_EQ(!b->icon().isNull(), c.hasIcon);
+      EXPECT_LT(b->geometry().right(), ok->geometry().left());
+      EXPECT_EQ(b->height(), ok->height());
+      if (c.hasIcon) {
+        EXPECT_LE(b->iconSize().height(), b->height());
+        EXPECT_GE(b->iconSize().height(), 10);
+      }
+      QTest::mouseClick(b, Qt::LeftButton);
+    }
+    EXPECT_EQ(clicked, (QStringList{"Presets", "Plain", "Unknown"}));
+    EXPECT_TRUE(f.isVisible());  // the caller's buttons do not close the dialog
+    f.reject();
+  }
+  if (!wasOpen) CloseBitmapLib();
+}
+
+// Rows are as high as an editor: a text edit's height until an open editor's height is known,
+// then that one; the dialog is sized for all of its rows.
+TEST(ValueGridForm, RowsTakeTheHeightOfTheirEditors) {
+  TValueGridForm f;
+  f.ProcessDescr(QString(), "[A:F(1)][B:F(2)][C:F(3)][D:S(x)]", QString(), nullptr, QString());
+  TAdvGridEdit* grid = f.EditGrid().Grid();
+  const int lineEdit = QLineEdit(grid).sizeHint().height();
+  EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), lineEdit);
+  EXPECT_GE(f.height(), 4 * lineEdit);
+  QLineEdit* editor = Edit<QLineEdit>(f, "b");
+  ASSERT_NE(editor, nullptr);
+  QWidget* open = grid->Editor();
+  open->resize(open->width(), lineEdit + 9);
+  f.EditGrid().SetDefaultRowHeight();
+  EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), lineEdit + 9);
+  grid->DropEditor();
+  f.EditGrid().SetDefaultRowHeight();  // remembered
+  EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), lineEdit + 9);
 }
 
 }  // namespace
