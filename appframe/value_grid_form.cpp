@@ -180,6 +180,11 @@ void TValueGridForm::showEvent(QShowEvent* e) {
   const int glyph = bOk->height() * 3 / 4;
   SetIconGlyph(bOk, QStringLiteral("ok"), glyph);
   SetIconGlyph(bCancel, QStringLiteral("cancel"), glyph);
+  // The buttons of the row share OK's bounds, with or without a picture.
+  int height = 0;
+  const QList<QPushButton*> row = bOk->parentWidget()->findChildren<QPushButton*>();
+  for (const QPushButton* b : row) height = std::max(height, b->sizeHint().height());
+  for (QPushButton* b : row) b->setMinimumHeight(height);
   // Keys reach the dialog before the grid's editor handles them.
   qApp->installEventFilter(this);
   QTimer::singleShot(0, this, [this] {

@@ -308,8 +308,9 @@ TEST_F(ShockCurveFormTest, PasteTakesTheCurveFromTheClipboard) {
       EXPECT_TRUE(driver.Done());
     }
     EXPECT_EQ(form.DataLoaded, c.loads);
-    if (!c.loads)
+    if (!c.loads) {
       EXPECT_TRUE(message.contains("Paste") && message.contains("could not be")) << message.toStdString();
+    }
     EXPECT_NEAR(curve.Items().back().x, c.lastX, 1e-9);
     EXPECT_NEAR(curve.Items().back().y, c.lastY, 1e-6);
   }
