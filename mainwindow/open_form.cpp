@@ -37,6 +37,7 @@
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
+#include "foundation/str_util.h"
 #include "mainwindow/open_web_rows.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/web_library.h"
@@ -288,8 +289,7 @@ void TOpenForm1::done(int r) {
 }
 
 void TOpenForm1::SetCaption() {
-  QString f = fFolder;
-  if (f.size() > 60) f = f.left(28) + Tr(QStringLiteral("DotDotDot")) + f.right(28);
+  const QString f = ShortenStr(fFolder, 60, Tr(QStringLiteral("DotDotDot")));
   setWindowTitle(Tr(QStringLiteral("Open")) + QStringLiteral(" (") + f + ')');
 }
 

@@ -179,6 +179,11 @@ TEST(ValueGridForm, ValuesAreRememberedInTheirSection) {
   again.ProcessDescr(QString(), decl, QString(), &reg, "SSLinear");
   EXPECT_EQ(again.Values().GetOption("rate"), "250");
   EXPECT_EQ(Cell(again, "rate"), NumModeText(250, nmFloat));
+  // Cells and store go into the section in one call; a cell the user left alone keeps the store's
+  // value.
+  again.Values().SetOption("rate", "75");
+  again.StoreFieldsAndSaveValuesToRegistry(reg, "SSLinear");
+  EXPECT_EQ(reg.ReadString("SSLinear", "rate", QString()), "75");
 }
 
 TEST(ValueGridForm, EnterMovesDownAndASecondEnterActsAsOK) {
@@ -327,6 +332,26 @@ TEST(ValueGridForm, RowsTakeTheHeightOfTheirEditors) {
   grid->DropEditor();
   f.EditGrid().SetDefaultRowHeight();  // remembered
   EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), lineEdit + 9);
+}
+
+// SetButtonWidth scales every button of the bottom row; 100 % leaves them alone.
+TEST(ValueGridForm, ButtonWidthsScaleByPercent) {
+  TValueGridForm f;
+  f.ProcessDescr(QString(), "[X:F(1)]", QString(), nullptr, QString());
+  f.AddButton("Presets", QString(), nullptr);
+  const QList<QPushButton*> row =
+      f.findChild<QPushButton*>("bOk")->parentWidget()->findChildren<QPushButton*>();
+  ASSERT_EQ(row.size(), 3);
+  f.SetButtonWidth(100);
+  for (const QPushButton* b : row) EXPECT_EQ(b->maximumWidth(), QWIDGETSIZE_MAX) << b->text().toStdString();
+  std::vector<int> widths;
+  for (const QPushButton* b : row) widths.push_back(b->sizeHint().width() * 150 / 100);
+  f.SetButtonWidth(150);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  for (int i = 0; i < row.size(); ++i)
+    EXPECT_EQ(row[i]->width(), widths[size_t(i)]) << row[i]->text().toStdString();
+  f.reject();
 }
 
 }  // namespace

@@ -283,6 +283,23 @@ TEST_F(OpenFormTest, EveryFilterStartsOnAll) {
   EXPECT_EQ(form->ShownRows().size(), 4u);
 }
 
+// The caption names the listed folder, a long one cut in the middle.
+TEST_F(OpenFormTest, TheCaptionNamesTheFolderShortened) {
+  const QString top = QDir::cleanPath(dir.path());
+  const QString deep = top + "/a-rather-long-folder-name/with-another-long-folder-below-it";
+  ASSERT_TRUE(QDir().mkpath(deep));
+  ASSERT_GT(deep.size(), 60);
+  struct Case {
+    QString folder;
+    QString shown;
+  };
+  const int h = (60 - 3) / 4;
+  for (const Case& c : {Case{top, top}, Case{deep, deep.left(h) + "..." + deep.mid(deep.size() - 3 - h)}}) {
+    ASSERT_TRUE(form->ListFolder(c.folder));
+    EXPECT_EQ(form->windowTitle(), "Open (" + c.shown + ")");
+  }
+}
+
 TEST_F(OpenFormTest, ParentAndRootClimbTheFolders) {
   ASSERT_TRUE(QDir(dir.path()).mkpath("sub/inner"));
   const QString top = QDir::cleanPath(dir.path());
