@@ -294,7 +294,7 @@ TEST_F(OpenFormTest, TheCaptionNamesTheFolderShortened) {
     QString shown;
   };
   const int h = (60 - 3) / 4;
-  for (const Case& c : {Case{top, top}, Case{deep, deep.left(h) + "..." + deep.mid(deep.size() - 3 - h)}}) {
+  for (const Case& c : {Case{top, top}, Case{deep, deep.left(h) + "..." + deep.right(h + 4)}}) {
     ASSERT_TRUE(form->ListFolder(c.folder));
     EXPECT_EQ(form->windowTitle(), "Open (" + c.shown + ")");
   }
