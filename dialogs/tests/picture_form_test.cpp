@@ -305,6 +305,51 @@ TEST_F(PictureFormTest, AnOutlineOfOneClickIsNotClosed) {
   EXPECT_TRUE(asker.Pages.indexOf(TNewSettingsForm::pgPolyType) < 0);
 }
 
+// Dragging with the right or middle button moves the picture and ends there; only a right click
+// that did not move closes the outline being drawn.
+TEST_F(PictureFormTest, TheRightOrMiddleButtonPansWithoutClosingTheOutline) {
+  const TMmBike b = MmBike(0);
+  TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "monopivot_pan"), 1215);
+  Start(asker);
+  ClickPoints(b, false);
+  form->Timer1Timer();
+  ASSERT_EQ(form->Phase, phFramePolys);
+  auto* host = form->findChild<TBikeViewHost*>();
+  ASSERT_NE(host, nullptr);
+  for (const QPointF p : {QPointF(400, 300), QPointF(500, 300), QPointF(500, 400)}) Click(p);
+  ASSERT_EQ(form->Poly->Count(), 4);
+  struct Case {
+    Qt::MouseButton button;
+    QPoint drag;
+    bool pans;
+  };
+  for (const Case& c : {Case{Qt::RightButton, {60, 40}, true}, Case{Qt::MiddleButton, {-50, 0}, true},
+                        Case{Qt::RightButton, {0, 0}, false}}) {
+    SCOPED_TRACE(testing::Message() << c.button << ' ' << c.drag.x() << ',' << c.drag.y());
+    form->DrawPicture(true);
+    const QPointF before = form->ScreenPos(400, 300);
+    const QPoint from(300, 200);
+    QTest::mousePress(host, c.button, {}, from);
+    if (!c.drag.isNull()) QTest::mouseMove(host, from + c.drag);
+    QTest::mouseRelease(host, c.button, {}, from + c.drag);
+    form->DrawPicture(true);
+    const QPointF after = form->ScreenPos(400, 300);
+    if (c.pans) {
+      // The picture follows the drag.
+      EXPECT_GE((after.x() - before.x()) * c.drag.x(), std::abs(c.drag.x()));
+      EXPECT_GE((after.y() - before.y()) * c.drag.y(), std::abs(c.drag.y()));
+      ASSERT_NE(form->Poly, nullptr);
+      EXPECT_TRUE(form->Poly->OpenEnd());
+      EXPECT_EQ(asker.Pages.count(TNewSettingsForm::pgPolyType), 0);
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(form->Poly, nullptr);
+      EXPECT_EQ(form->FramePolys->Count(), 1);
+      EXPECT_EQ(asker.Pages.count(TNewSettingsForm::pgPolyType), 1);
+    }
+  }
+}
+
 struct TWalk {
   int Mode;
   bool FacesLeft;
