@@ -90,7 +90,8 @@ const QChar kSep(0x00FF);
 TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("OpenForm1"));
   setMinimumSize(862, 246);
-  resize(1100, 600);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  resize(StartSize(screen ? screen->availableGeometry().size() : QSize(1100, 600)));
   ChangeCurrentFolder = [](const QString& Folder) { return QDir::setCurrent(Folder); };
   BuildForm();
   ResetFilters();
@@ -191,6 +192,7 @@ void TOpenForm1::BuildForm() {
         FillGrid();
       });
   split->setStretchFactor(1, 3);
+  split->setSizes({width() / 4, width() - width() / 4});
   auto* main = new QVBoxLayout(this);
   main->addWidget(split);
 
@@ -247,6 +249,12 @@ void TOpenForm1::BuildForm() {
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QSize TOpenForm1::StartSize(const QSize& WorkArea) {
+  const int w = std::min(WorkArea.width(), std::max(WorkArea.width() * 4 / 5, 1100));
+  const int h = WorkArea.width() > 0 ? WorkArea.height() * w / WorkArea.width() : WorkArea.height();
+  return {w, std::min(h, WorkArea.height())};
 }
 
 void TOpenForm1::showEvent(QShowEvent* e) {

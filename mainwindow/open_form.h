@@ -4,6 +4,7 @@
 // search box. After Open, FileList holds the full paths of the chosen rows in row order. One
 // instance lives for the whole run.
 
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -34,6 +35,9 @@ class TOpenForm1 : public TBaseForm {
   // Set before showing: the dialog opens on a web library search, without the folder panel.
   bool StartWithweblib = false;
 
+  // The size the dialog starts with on a work area: its width, but at most the larger of 4/5 of it
+  // and 1100, and the height in the same proportion.
+  static QSize StartSize(const QSize& WorkArea);
   // Lists folder (Back and Forward pass FromHistory); false for a folder that does not exist.
   bool ListFolder(const QString& Folder, bool FromHistory = false);
   QString CurrentFolder() const { return fFolder; }

@@ -429,6 +429,15 @@ TEST_F(OpenFormTest, SortAndSearchHistoryAreKept) {
   EXPECT_EQ(search->count(), 0);
 }
 
+TEST(OpenFileList, TheDialogStartsAtFourFifthsOfALargeWorkArea) {
+  struct Case {
+    QSize work, start;
+  };
+  for (const Case& c : {Case{{1600, 1000}, {1280, 800}}, Case{{1920, 1040}, {1536, 832}},
+                        Case{{1200, 900}, {1100, 825}}, Case{{1000, 700}, {1000, 700}}})
+    EXPECT_EQ(TOpenForm1::StartSize(c.work), c.start) << c.work.width() << 'x' << c.work.height();
+}
+
 TEST(OpenFileList, ATypedLetterWalksTheRowsOfThatLetter) {
   std::vector<TOpenFileRow> rows(5);
   const char* names[] = {"Alpha.qvk", "apex.qvk", "Beta.qvk", "bolt.qvk", "carbon.qvk"};
