@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -293,6 +294,40 @@ TEST_F(WizardTest, AClickOnAMethodPictureChoosesItAndADoubleClickGoesOn) {
   QTest::mouseDClick(image1, Qt::LeftButton);
   EXPECT_TRUE(form->rbPic->isChecked());
   EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// A double click on an entry of the frame type or subtype list acts as Next.
+TEST_F(WizardTest, ADoubleClickOnAListEntryGoesOn) {
+  int mode = -1;
+  for (int m = 0; m < LinkModeCount && mode < 0; ++m)
+    if (TemplateCount(m) >= 2) mode = m;
+  ASSERT_GE(mode, 0);
+  Show();
+  form->rbTemplate->setChecked(true);
+  Next();
+  struct Step {
+    QListWidget* list;
+    int row;
+    int page;
+  };
+  for (const Step& s : {Step{form->lbFrameType, LinkModeListPos(mode), TNewSettingsForm::pgSubType},
+                        Step{form->lbSubType, 1, TNewSettingsForm::pgParams}}) {
+    SCOPED_TRACE(s.list->objectName().toStdString());
+    ASSERT_GT(s.list->count(), s.row);
+    QListWidgetItem* item = s.list->item(s.row);
+    s.list->scrollToItem(item);
+    // As the desktop delivers it: a click, then a press that is a double click.
+    const QPoint at = s.list->visualItemRect(item).center();
+    QTest::mouseClick(s.list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(s.list->viewport(), Qt::LeftButton, {}, at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), s.list->viewport()->mapToGlobal(QPointF(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.list->viewport(), &dbl);
+    QTest::mouseRelease(s.list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Page(), s.page);
+  }
+  EXPECT_EQ(form->Typ, mode);
+  EXPECT_EQ(form->lbSubType->currentRow(), 1);
 }
 
 TEST_F(WizardTest, ThePasteButtonFollowsTheClipboard) {
