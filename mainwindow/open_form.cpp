@@ -275,7 +275,14 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   }
   const bool web = StartWithweblib;
   StartWithweblib = false;
-  fFolderPanel->setVisible(!web);
+  // The folder panel goes for a library search and comes back for folders; the form keeps the
+  // width of the file list.
+  if (web != fFolderPanel->isHidden()) {
+    // A hidden panel has no width of its own: the one it had is kept.
+    if (web) fFolderPanelWidth = fFolderPanel->width();
+    fFolderPanel->setVisible(!web);
+    resize(web ? width() - fFolderPanelWidth : width() + fFolderPanelWidth, height());
+  }
   if (web) {
     fFolder = folder;
     fRows.clear();

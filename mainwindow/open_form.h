@@ -93,6 +93,7 @@ class TOpenForm1 : public TBaseForm {
   void ResetFilters();
 
   QWidget* fFolderPanel = nullptr;
+  int fFolderPanelWidth = 0;
   QTreeView* fTree = nullptr;
   QFileSystemModel* fDirs = nullptr;
   QLineEdit* fPath = nullptr;

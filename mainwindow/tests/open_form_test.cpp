@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include "appframe/msg_dlg_types.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -298,6 +299,28 @@ TEST_F(OpenFormTest, TheCaptionNamesTheFolderShortened) {
     ASSERT_TRUE(form->ListFolder(c.folder));
     EXPECT_EQ(form->windowTitle(), "Open (" + c.shown + ")");
   }
+}
+
+// A library search starts without the folder panel, the form narrower by its width; the next
+// showing for folders brings both back.
+TEST_F(OpenFormTest, ALibrarySearchStartsWithoutTheFolderPanel) {
+  auto* panel = Find<QTreeView>("tvFolders")->parentWidget();
+  ASSERT_TRUE(panel->isVisible());
+  const QSize before = form->size();
+  form->resize(1800, 700);  // room to narrow above the minimum width
+  QCoreApplication::processEvents();
+  const int wide = form->width(), panelWidth = panel->width();
+  ASSERT_GT(wide - panelWidth, form->minimumWidth());
+  form->reject();
+  form->StartWithweblib = true;
+  form->show();
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(form->width(), wide - panelWidth);
+  form->reject();  // before its search starts
+  form->show();
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_EQ(form->width(), wide);
+  form->resize(before);
 }
 
 TEST_F(OpenFormTest, ParentAndRootClimbTheFolders) {
