@@ -12,6 +12,11 @@
 #include "appframe/adv_grid_edit.h"
 #include "foundation/options_handler.h"
 
+// One field of G's current group per visible option of Options, its id id0 + the option's position
+// among all keys: the caption (or the key as a sentence), the grid type of the option's type,
+// read-only for a lower-case type, header colours for "!"; options of a "~" type get none.
+void AddFieldsToAdvGridEdit(const TOptionsHandler& Options, TAdvGridModel& G, int id0);
+
 class TOptionsHandlerGrid : public QObject, public TAdvGridHost, public TAdvGridEditorHost {
   Q_OBJECT
 

@@ -354,4 +354,37 @@ TEST(ValueGridForm, ButtonWidthsScaleByPercent) {
   f.reject();
 }
 
+// The fields of an option store: one per visible option, numbered from id0 by the option's place
+// among all keys, with the option's caption, grid type and read-only rule.
+TEST(OptionsHandlerGrid, FieldsOfTheVisibleOptionsNumberedFromId0) {
+  TOptionsHandler options;
+  options.ProcessKeyString("[Rate|Spring_rate:F(1)][Shown:s(x)][Hidden:~F(3)][Angle:A(4)][Flag:B(1)]", true,
+                           true);
+  TValueGridForm f;
+  TAdvGridModel& m = f.EditGrid().Grid()->Model();
+  m.ClearFields();
+  m.AddGroup(7, "Group", true);
+  AddFieldsToAdvGridEdit(options, m, 100);
+  struct Field {
+    int id;
+    const char* caption;
+    TGridDataType type;
+    bool readOnly;
+  };
+  const Field fields[] = {{100, "Spring rate", dtFloat, false},
+                          {101, "Shown", dtString, true},
+                          {103, "Angle", dtDeg, false},
+                          {104, "Flag", dtBoolean, false}};
+  ASSERT_EQ(m.FieldCount(), int(std::size(fields)));
+  for (int i = 0; i < m.FieldCount(); ++i) {
+    const Field& want = fields[i];
+    SCOPED_TRACE(want.caption);
+    EXPECT_EQ(m.FieldIdAt(i), want.id);
+    EXPECT_EQ(m.Caption(want.id), want.caption);
+    EXPECT_EQ(m.DataType(want.id), want.type);
+    EXPECT_EQ(m.ReadOnly(want.id), want.readOnly);
+    EXPECT_EQ(m.FieldGroup(want.id), 7);
+  }
+}
+
 }  // namespace
