@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "foundation/folders.h"
@@ -170,8 +171,14 @@ TEST(ProgramStart, MissingDataEndsTheProgramAfterItsMessage) {
     for (const QString& name : c.beside)
       ASSERT_TRUE(QFile::copy(QFileInfo(Binary()).dir().filePath(name), folder.filePath(name)))
           << name.toStdString();
-    for (const char* name : {"icons.dat", "template.dat", "lng/lang.eng"})
-      QFile::remove(GetAppDataFolder() + name);
+    // The user's copies come from the program folder: none of an earlier start, and none of this
+    // one's (a damaged file would be copied) for the starts that follow.
+    const auto removeCopies = [] {
+      for (const char* name : {"icons.dat", "template.dat", "lng/lang.eng"})
+        QFile::remove(GetAppDataFolder() + name);
+    };
+    removeCopies();
+    const auto cleanUp = qScopeGuard(removeCopies);
     QFile::remove(LogFile());
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
