@@ -171,14 +171,13 @@ TEST(ProgramStart, MissingDataEndsTheProgramAfterItsMessage) {
     for (const QString& name : c.beside)
       ASSERT_TRUE(QFile::copy(QFileInfo(Binary()).dir().filePath(name), folder.filePath(name)))
           << name.toStdString();
-    // The user's copies come from the program folder: none of an earlier start, and none of this
-    // one's (a damaged file would be copied) for the starts that follow.
-    const auto removeCopies = [] {
+    const auto removeDataCopies = [] {
       for (const char* name : {"icons.dat", "template.dat", "lng/lang.eng"})
         QFile::remove(GetAppDataFolder() + name);
     };
-    removeCopies();
-    const auto cleanUp = qScopeGuard(removeCopies);
+    removeDataCopies();
+    // The broken copies this start leaves in the data folder must not reach the next test's start.
+    const auto cleanUp = qScopeGuard(removeDataCopies);
     QFile::remove(LogFile());
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
