@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -23,6 +24,7 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/elem_poly.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
@@ -309,6 +311,126 @@ TEST_F(EditGridTest, ResizingTheGridIsNoted) {
   g.GridResized = false;
   Grid()->resize(Grid()->width() + 20, Grid()->height());
   EXPECT_TRUE(WaitUntil([&g] { return g.GridResized; }));
+}
+
+// A group tab changed with the keyboard jumps to the group's first row as a click does, and a click
+// on the tab that is already selected jumps there again.
+TEST_F(EditGridTest, TheGroupTabsJumpToTheFirstRowByKeyboardAndByMouse) {
+  if (!w->EditVisible()) w->ToggleEdit();
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("tabEditJump"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(WaitUntil([tabs] { return tabs->isVisible(); }));
+  TAdvGridModel& m = w->EditGrid()->Model();
+  const auto firstRow = [&m](TEditGroup g) {
+    return m.index(m.GroupHeaderRow(g) + 1, 1).data(TAdvGridModel::FieldIdRole).toInt();
+  };
+  // The tabs in their order: titles, general, geometry, points.
+  const TEditGroup order[] = {egTitles, egGeneral, egGeometry, egPoints};
+  tabs->setFocus();
+  for (int t = 1; t < int(std::size(order)); ++t) {
+    SCOPED_TRACE(t);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    ASSERT_EQ(tabs->currentIndex(), t);
+    EXPECT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == firstRow(order[t]); })) << Grid()->CurrentID();
+  }
+  Grid()->EditIDNow(kPointFieldBase + piSHK1);
+  ASSERT_EQ(Grid()->CurrentID(), kPointFieldBase + piSHK1);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
+  EXPECT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == firstRow(egPoints); }));
+}
+
+// Refreshing the editors' lists makes the open editor anew, with the lists as they are now, on the
+// same row.
+TEST_F(EditGridTest, RefreshingTheListsReopensTheEditorOfTheRow) {
+  ASSERT_NE(OpenEditor(55), nullptr);
+  w->EditGrid()->UpdateEditLists();
+  EXPECT_EQ(Grid()->Editor(), nullptr);  // put away while the texts are refilled
+  EXPECT_TRUE(WaitUntil([&] { return Grid()->Editor() != nullptr; }));
+  EXPECT_EQ(Grid()->CurrentID(), 55);
+}
+
+// Rows come and go with the bike's state and lock with its protection and link mode.
+TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) {
+  projectwindowtests::InitBikeModel();
+  using TBike = TFrameCalculator;
+  struct TCase {
+    const char* What;
+    std::function<void(TBike&)> Set;
+    std::vector<int> Shown, Hidden, Locked, Open;
+  };
+  const int chgu = kPointFieldBase + piCHGU;
+  const TCase cases[] = {
+      {"simple chain guide",
+       [](TBike& b) { b.SetChainGuideType(ctSimple); },
+       {19, 20, 21, 22, chgu},
+       {25, 27},
+       {},
+       {}},
+      {"jackshaft", [](TBike& b) { b.SetChainGuideType(ctJackShaft); }, {21, 22, 25, 27, chgu}, {20}, {}, {}},
+      {"gear box", [](TBike& b) { b.SetChainGuideType(ctGearBox); }, {27, chgu}, {20, 21, 22, 25}, {}, {}},
+      {"no chain guide",
+       [](TBike& b) { b.SetChainGuideType(ctNone); },
+       {19},
+       {20, 21, 22, 25, 27, chgu},
+       {},
+       {}},
+      {"rear derailleur", [](TBike& b) { b.RDType = rdRD; }, {36, 37, 38, 39, 41}, {}, {}, {}},
+      {"no rear derailleur", [](TBike& b) { b.RDType = rdNone; }, {36}, {37, 38, 39, 41}, {}, {}},
+      {"floating brake", [](TBike& b) { b.FloaterBrake = true; }, {42, 44}, {}, {}, {}},
+      {"lower chain guide", [](TBike& b) { b.SetLowerChainGuide(true); }, {50, 51, 52}, {}, {}, {}},
+      {"pull coil shock",
+       [](TBike& b) {
+         b.Shock.PullShock = true;
+         b.Shock.ShockType = stCoil;
+         b.Shock.PiggyBack.Enabled = true;
+       },
+       {203, 227},
+       {221, 225, 226},
+       {},
+       {}},
+      {"push shock with piggyback",
+       [](TBike& b) {
+         b.Shock.PullShock = false;
+         b.Shock.PiggyBack.Enabled = true;
+       },
+       {221, 222, 223, 224, 225, 226},
+       {227},
+       {},
+       {}},
+      {"read-only",
+       [](TBike& b) { b.Protection = plReadOnly; },
+       {17, kPointFieldBase + piBB},
+       {60},
+       {0, 14, 16, 13, 1, 31, 205, 2, 3, 45, kPointFieldBase + piBB},
+       {17, 55, 53, 217, 300, 501}},
+      {"values hidden",
+       [](TBike& b) { b.Protection = plHideValues; },
+       {},
+       {kPointFieldBase + piBB, 60},
+       {},
+       {}},
+      {"unknown author",
+       [](TBike& b) { b.Author = GetLanguageHandler()->GetString(QStringLiteral("Unknown")); },
+       {15, 18},
+       {17},
+       {15, 18},
+       {}},
+      {"known author", [](TBike& b) { b.Author = QStringLiteral("A. Maker"); }, {17}, {}, {}, {17, 205, 206}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto bike = projectwindowtests::CalculatedSample(projectwindowtests::kFourBar);
+    ASSERT_NE(bike, nullptr);
+    c.Set(*bike);
+    QWidget parent;
+    TEditGrid g([&bike] { return bike.get(); }, &parent);
+    g.UpdateEditGrid();
+    const TAdvGridModel& m = g.Model();
+    for (int id : c.Shown) EXPECT_GE(m.IndexOfID(id), 0) << id;
+    for (int id : c.Hidden) EXPECT_LT(m.IndexOfID(id), 0) << id;
+    for (int id : c.Locked) EXPECT_TRUE(m.ReadOnly(id)) << id;
+    for (int id : c.Open) EXPECT_FALSE(m.ReadOnly(id)) << id;
+  }
 }
 
 TEST_F(EditGridTest, PointCoordinatesGoAlongTheGroundAndBack) {
