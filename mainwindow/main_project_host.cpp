@@ -43,6 +43,10 @@ void TMainProjectHost::AddToFileList(const QString& FileName, const QString& Bik
   fForm.AddToFileList(FileName, BikeName);
 }
 
+bool TMainProjectHost::DisableChildIdle() const {
+  return fForm.DisableChildIdle;
+}
+
 bool TMainProjectHost::StartingUp() const {
   return fForm.StartingUp;
 }
