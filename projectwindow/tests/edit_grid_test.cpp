@@ -21,6 +21,7 @@
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_modes.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/elem_poly.h"
 #include "foundation/globals.h"
@@ -28,6 +29,7 @@
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
+#include "projectwindow/edit_field_table.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/bike_text.h"
@@ -431,6 +433,71 @@ TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) 
     for (int id : c.Locked) EXPECT_TRUE(m.ReadOnly(id)) << id;
     for (int id : c.Open) EXPECT_FALSE(m.ReadOnly(id)) << id;
   }
+}
+
+// What some rows store: the year list's "none" keeps the year, the system types come in their list
+// order, the piggyback mirror wraps at four and the yoke stays 75 mm shorter than the shock.
+TEST(EditGridStoreTest, YearSystemTypeMirrorAndYokeAreStoredByTheirRules) {
+  projectwindowtests::InitBikeModel();
+  auto bike = projectwindowtests::CalculatedSample(projectwindowtests::kFourBar);
+  ASSERT_NE(bike, nullptr);
+  QWidget parent;
+  TEditGrid g([&bike] { return bike.get(); }, &parent);
+  g.UpdateEditGrid();
+  const auto store = [&g](int Id, double Value) {
+    TFieldValue v;
+    v.Value = Value;
+    g.GridStoreField(Id, v);
+  };
+  bike->Year = 2015;
+  store(fldModelYear, -1);
+  EXPECT_EQ(bike->Year, 2015);
+  store(fldModelYear, 0);
+  EXPECT_EQ(bike->Year, 1997);
+  // The system types, in the order the list shows them.
+  const std::array<int, LinkModeCount> order = {0, 2, 3, 4, 7, 5, 6, 1, 12, 14, 15, 16, 17, 8, 9, 10, 11, 13};
+  EXPECT_EQ(LinkModeListOrder(), order);
+  const QStringList items = g.GridComboItems(fldSystemType);
+  ASSERT_EQ(items.size(), LinkModeCount);
+  for (int i = 0; i < LinkModeCount; ++i) EXPECT_EQ(LinkModeListPos(order[size_t(i)]), i) << i;
+  for (const auto& [typed, stored] : {std::pair{5, 1}, std::pair{-3, 3}, std::pair{4, 0}, std::pair{2, 2}}) {
+    store(fldPiggyBackMirror, typed);
+    EXPECT_EQ(bike->Shock.PiggyBack.Mirror, stored) << typed;
+  }
+  double lo = 0, hi = 0;
+  ASSERT_TRUE(EditFieldLimits(fldShockYokeLength, *bike, lo, hi));
+  EXPECT_DOUBLE_EQ(hi, std::max(0.0, bike->GetShockLength() - 75));
+}
+
+// Rows whose value the lists or the bike cannot give: a bike without a file, a model year the list
+// does not hold, a gearing no preset names (one chainring and seven cogs).
+TEST(EditGridTextTest, RowsWithoutAListedValueShowTheirStandIns) {
+  projectwindowtests::InitBikeModel();
+  auto bike = projectwindowtests::CalculatedSample(projectwindowtests::kFourBar);
+  ASSERT_NE(bike, nullptr);
+  QWidget parent;
+  TEditGrid g([&bike] { return bike.get(); }, &parent);
+  bike->FileName.clear();
+  bike->Year = 1950;
+  const QString front = bike->FCogDef, rear = bike->RCogDef;
+  bike->FCogDef = QStringLiteral("32");
+  bike->RCogDef = QStringLiteral("11 13 15 17 19 21 24");
+  g.Grid()->resize(800, 400);  // room for the whole file name
+  g.UpdateEditGrid();
+  g.Model().FillGrid();
+  EXPECT_EQ(g.Model().CellText(fldFile), QStringLiteral("-"));
+  EXPECT_EQ(g.GridFieldValue(fldModelYear).Value, -1);
+  EXPECT_EQ(g.Model().CellText(fldModelYear), QString());
+  EXPECT_EQ(g.Model().CellText(fldDriveSetup), GetLanguageHandler()->GetString(QStringLiteral("Custom")));
+  // Listed values show themselves.
+  bike->FileName = QStringLiteral("/bikes/a.qvk");
+  bike->Year = 2001;
+  bike->FCogDef = front;
+  bike->RCogDef = rear;
+  g.Model().FillGrid();
+  EXPECT_EQ(g.Model().CellText(fldFile), QStringLiteral("/bikes/a.qvk"));
+  EXPECT_EQ(g.Model().CellText(fldModelYear), QStringLiteral("2001"));
+  EXPECT_EQ(g.Model().CellText(fldDriveSetup), bike->GetGearingString());
 }
 
 TEST_F(EditGridTest, PointCoordinatesGoAlongTheGroundAndBack) {

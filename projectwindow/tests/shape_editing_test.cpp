@@ -353,6 +353,35 @@ TEST_F(ShapeEditingTest, PointAndOutlineDragsMoveByTheMouseInOneUndoStep) {
   EXPECT_EQ(Diff(Text(Bike()), text), "");
 }
 
+// An outline point let go a few pixels from a point of the bike lands on that point; let go in
+// the open it lands where the mouse is.
+TEST_F(ShapeEditingTest, ADraggedOutlinePointSnapsOntoAPointOfTheBike) {
+  const double pixel = 1 / fWnd->View().Viewport().Zoom;
+  const QPointF pivot = fWnd->View().ShownPos(fLinkPivot);
+  const QPoint from = ScreenOfPoint(FrameTag(), 2);
+  const QPointF start(Design(FrameTag())->X(2), Design(FrameTag())->Y(2));
+  const struct {
+    const char* What;
+    QPoint To;
+    bool Snaps;
+  } cases[] = {{"near the pivot", Screen(pivot).toPoint() + QPoint(3, 2), true},
+               {"in the open", from + QPoint(40, 60), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Drag(from, c.To);
+    const QPointF at(Design(FrameTag())->X(2), Design(FrameTag())->Y(2));
+    const QPointF mouse =
+        start + fWnd->View().ScreenToWorld(QPointF(c.To)) - fWnd->View().ScreenToWorld(QPointF(from));
+    const QPointF want = c.Snaps ? pivot : mouse;
+    // The press lies within a pixel of the outline point.
+    EXPECT_LT(std::hypot(at.x() - want.x(), at.y() - want.y()), pixel);
+    if (c.Snaps) {
+      EXPECT_GT(std::hypot(at.x() - mouse.x(), at.y() - mouse.y()), 2 * pixel);
+    }
+    Undo();
+  }
+}
+
 TEST_F(ShapeEditingTest, RotationTurnsByHalfTheMouseAngleAboutThePress) {
   SelectOutline(FrameTag());
   StripButton("sbRotatePoly")->click();
