@@ -551,13 +551,17 @@ TEST_F(ShapeEditingTest, ElementsAreSelectedByClicksAndMovedByDrags) {
 // centre of the turn; while an outline is drawn, its lines up to the mouse; both dotted blue.
 TEST_F(ShapeEditingTest, TheTurnCentreAndTheOutlineBeingDrawnAreMarkedDotted) {
   const TViewport2D& vp = fWnd->View().Viewport();
+  // The lines of the overlay, copied out of the canvas that recorded them.
   const auto marks = [&] {
     TRecordingCanvas canvas;
     Shapes().DrawOverlay(canvas, vp);
-    return FindOps(canvas, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kLine; });
+    std::vector<TRecordedOp> lines;
+    for (const TRecordedOp& op : canvas.Ops)
+      if (op.Kind == TRecordedOp::kLine) lines.push_back(op);
+    return lines;
   };
-  const auto dottedBlue = [](const TRecordedOp* op) {
-    return op->Style == psDot && op->Rgb() == TColor(0xFF0000) && op->Alpha() == 255 && op->Width == 1;
+  const auto dottedBlue = [](const TRecordedOp& op) {
+    return op.Style == psDot && op.Rgb() == TColor(0xFF0000) && op.Alpha() == 255 && op.Width == 1;
   };
   // Nothing is marked while no drag runs.
   EXPECT_TRUE(marks().empty());
@@ -575,12 +579,12 @@ TEST_F(ShapeEditingTest, TheTurnCentreAndTheOutlineBeingDrawnAreMarkedDotted) {
   const float arm = float(std::round(GlobalSettings().CrossSize));
   const auto cross = marks();
   ASSERT_EQ(cross.size(), 2u);
-  for (const TRecordedOp* op : cross) EXPECT_TRUE(dottedBlue(op));
+  for (const TRecordedOp& op : cross) EXPECT_TRUE(dottedBlue(op));
   const QPointF c(inLink);
-  EXPECT_TRUE(At(cross[0]->Pts[0], (c - QPointF(arm, 0)).toPoint()) &&
-              At(cross[0]->Pts[1], (c + QPointF(arm, 0)).toPoint()));
-  EXPECT_TRUE(At(cross[1]->Pts[0], (c - QPointF(0, arm)).toPoint()) &&
-              At(cross[1]->Pts[1], (c + QPointF(0, arm)).toPoint()));
+  EXPECT_TRUE(At(cross[0].Pts[0], (c - QPointF(arm, 0)).toPoint()) &&
+              At(cross[0].Pts[1], (c + QPointF(arm, 0)).toPoint()));
+  EXPECT_TRUE(At(cross[1].Pts[0], (c - QPointF(0, arm)).toPoint()) &&
+              At(cross[1].Pts[1], (c + QPointF(0, arm)).toPoint()));
   Shapes().Cancel();
   Settle(fWnd);
 
@@ -593,8 +597,8 @@ TEST_F(ShapeEditingTest, TheTurnCentreAndTheOutlineBeingDrawnAreMarkedDotted) {
   Shapes().Move(Ev(o + QPoint(60, 60), Qt::NoButton));
   const auto outline = marks();
   ASSERT_EQ(outline.size(), 2u);  // the edge drawn and the one to the mouse
-  for (const TRecordedOp* op : outline) EXPECT_TRUE(dottedBlue(op));
-  EXPECT_TRUE(At(outline[1]->Pts[1], o + QPoint(60, 60), 0.6f));
+  for (const TRecordedOp& op : outline) EXPECT_TRUE(dottedBlue(op));
+  EXPECT_TRUE(At(outline[1].Pts[1], o + QPoint(60, 60), 0.6f));
   Shapes().Cancel();
 }
 
