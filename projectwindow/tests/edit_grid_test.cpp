@@ -433,6 +433,27 @@ TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) 
     for (int id : c.Locked) EXPECT_TRUE(m.ReadOnly(id)) << id;
     for (int id : c.Open) EXPECT_FALSE(m.ReadOnly(id)) << id;
   }
+  // A strut bike (link mode 12) keeps its shock ends where the mode puts them, unprotected as it is.
+  auto strut = projectwindowtests::CalculatedSample(12);
+  ASSERT_NE(strut, nullptr);
+  ASSERT_EQ(strut->LinkMode(), 12);
+  ASSERT_EQ(strut->Protection, plNone);
+  QWidget parent;
+  TEditGrid g([&strut] { return strut.get(); }, &parent);
+  g.UpdateEditGrid();
+  EXPECT_TRUE(g.Model().ReadOnly(fldShockAttach1));
+  EXPECT_TRUE(g.Model().ReadOnly(fldShockAttach2));
+  EXPECT_GE(g.Model().IndexOfID(fldMacPhersonShockFixedToFrame), 0);
+  EXPECT_FALSE(g.Model().ReadOnly(fldMacPhersonShockFixedToFrame));
+}
+
+// The row being edited when the grid is rebuilt gets its editor back.
+TEST_F(EditGridTest, ARebuildReopensTheEditorOfTheRowBeingEdited) {
+  ASSERT_NE(OpenEditor(fldStroke), nullptr);
+  w->EditGrid()->UpdateEditGrid();
+  EXPECT_EQ(Grid()->Editor(), nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return Grid()->Editor() != nullptr; }));
+  EXPECT_EQ(Grid()->CurrentID(), int(fldStroke));
 }
 
 // What some rows store: the year list's "none" keeps the year, the system types come in their list
