@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTabBar>
@@ -445,6 +446,38 @@ TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) 
   EXPECT_TRUE(g.Model().ReadOnly(fldShockAttach2));
   EXPECT_GE(g.Model().IndexOfID(fldMacPhersonShockFixedToFrame), 0);
   EXPECT_FALSE(g.Model().ReadOnly(fldMacPhersonShockFixedToFrame));
+}
+
+// A point row opened with the mouse on its first number edits X, on its second number Y.
+TEST_F(EditGridTest, ThePointEditorStartsOnTheNumberUnderTheMouse) {
+  const int id = kPointFieldBase + piSHK1;
+  TAdvGridModel& m = w->EditGrid()->Model();
+  Grid()->EditIDNow(id);
+  Settle();
+  Grid()->EditNow(-1, -1);
+  Settle();
+  const QRect cell = Grid()->visualRect(m.index(m.RowOfID(id), 1));
+  const QString first = m.CellText(id).section(QLatin1Char(';'), 0, 0).trimmed();
+  const int firstWidth = Grid()->fontMetrics().horizontalAdvance(first);
+  ASSERT_GT(cell.width(), firstWidth + 20);
+  const struct {
+    const char* What;
+    int X;
+    TXYEditField Active;
+  } cases[] = {{"first number", cell.left() + firstWidth / 2, efXEdit},
+               {"second number", cell.left() + firstWidth + 12, efYEdit},
+               {"first again", cell.left() + 2, efXEdit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    QCursor::setPos(Grid()->viewport()->mapToGlobal(QPoint(c.X, cell.center().y())));
+    Grid()->EditIDNow(id);
+    Settle();
+    auto* xy = qobject_cast<TQvXYEdit*>(Grid()->Editor());
+    ASSERT_NE(xy, nullptr);
+    EXPECT_EQ(xy->ActiveEditField(), c.Active);
+    Grid()->EditNow(-1, -1);
+    Settle();
+  }
 }
 
 // The row being edited when the grid is rebuilt gets its editor back.
