@@ -156,6 +156,36 @@ TEST_F(EditorActionsWindowTest, TheForkRowsChangeButtonsTakeTheTypedValueInOneSt
   }
 }
 
+// Each row's editor offers the buttons its action answers: Change for the values worked out from a
+// new one, Set for the offsets, a list of steps for the head angle offset, OK for the rest.
+TEST_F(EditorActionsWindowTest, EachRowsEditorOffersTheButtonsOfItsAction) {
+  const struct {
+    int Id;
+    std::vector<TEditButton> Shown;
+    QStringList Steps;
+  } cases[] = {
+      {fldOffsetAtAxle, {ewbChange}, {}},
+      {fldA2C, {ewbChange}, {}},
+      {fldForkAngleOffset, {ewbSet}, {}},
+      {fldOffsetAtCrown, {ewbSet}, {}},
+      {fldHeadAngleOffset, {ewbComboList, ewbSet}, {"0", "-2", "-1.5", "-1", "-0.5", "0.5", "1", "1.5", "2"}},
+      {fldHeadAngle, {ewbChange}, {}},
+      {fldStroke, {ewbChange}, {}},
+      {fldRearTravel, {ewbOK}, {}},
+      {fldPiggyBackMirror, {ewbOK, ewbUpDownUP, ewbUpDownDOWN}, {}},
+  };
+  const TEditButton all[] = {ewbOK, ewbSet, ewbChange, ewbComboList, ewbUpDownUP, ewbUpDownDOWN};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Id);
+    auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(c.Id));
+    ASSERT_NE(e, nullptr);
+    for (TEditButton b : all)
+      EXPECT_EQ(e->HasButton(b), std::find(c.Shown.begin(), c.Shown.end(), b) != c.Shown.end()) << int(b);
+    EXPECT_EQ(e->ComboValues(), c.Steps);
+    CloseEditor();
+  }
+}
+
 // A sag typed into its row is stored and the travel goes to the sag positions.
 TEST_F(EditorActionsWindowTest, ATypedSagMovesTheTravelToTheSagPositions) {
   for (const auto& [id, pct] : {std::pair{int(fldRearSag), 30}, std::pair{int(fldFrontSag), 20}}) {
