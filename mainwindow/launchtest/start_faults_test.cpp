@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "foundation/folders.h"
@@ -170,8 +171,13 @@ TEST(ProgramStart, MissingDataEndsTheProgramAfterItsMessage) {
     for (const QString& name : c.beside)
       ASSERT_TRUE(QFile::copy(QFileInfo(Binary()).dir().filePath(name), folder.filePath(name)))
           << name.toStdString();
-    for (const char* name : {"icons.dat", "template.dat", "lng/lang.eng"})
-      QFile::remove(GetAppDataFolder() + name);
+    const auto removeDataCopies = [] {
+      for (const char* name : {"icons.dat", "template.dat", "lng/lang.eng"})
+        QFile::remove(GetAppDataFolder() + name);
+    };
+    removeDataCopies();
+    // The broken copies this start leaves in the data folder must not reach the next test's start.
+    const auto cleanUp = qScopeGuard(removeDataCopies);
     QFile::remove(LogFile());
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
