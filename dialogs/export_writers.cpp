@@ -19,6 +19,7 @@
 #include "dialogs/movie_maker.h"
 #include "drawing/drawing_gr32.h"
 #include "drawing/dxf_writer.h"
+#include "drawing/picture_encoding.h"
 #include "drawing/recording_drawing.h"
 #include "drawing/svg_writer.h"
 #include "foundation/format.h"
@@ -92,6 +93,12 @@ QList<int> ExportTravelPositions(int Step, int FullTravel) {
   return r;
 }
 
+QString FrameSuffix(int RearPos, int FullTravel, const QString& Ext) {
+  // Numbers of one width sort as the travel does: frame_005 before frame_010.
+  const int width = std::max(3, int(QString::number(std::max(FullTravel, 0)).size()));
+  return QStringLiteral("_frame_%1.").arg(RearPos, width, 10, QLatin1Char('0')) + Ext;
+}
+
 QList<int> MovieTravelPositions(int FullTravel, bool Rebound) {
   QList<int> r;
   for (int x = 0; x <= FullTravel; ++x) r << x;
@@ -137,6 +144,18 @@ void TExportFrameDrawer::Prepare(TDrawing& D) {
   TRecordingDrawing fit(D.DrawingEngine());
   fit.Resize(fView.VP.DrawWidth, fView.VP.DrawHeight);
   fit.BeginDrawing(true, nullptr);
+  // As on the screen, a fitted bike keeps clear of the values panel; the panel is as wide as
+  // the widest values of the travel make it.
+  fView.KeepClear = QRect();
+  if (ShowsValues()) {
+    for (const int x : {0, FullTravel(fBike)}) {
+      QStringList names, values;
+      ValueTexts(x, names, values);
+      if (!names.isEmpty())
+        fView.KeepClear |=
+            CurrentValuesRect(D, names, values, fW.CurrValuesPanel, fView.VP.DrawWidth, fView.VP.DrawHeight);
+    }
+  }
   fView.RearPos = 0;
   fView.FrontPos = FrontFor(fBike, 0, fO.FRSame, fW.View().FrontPos());
   DrawQuivertC(fit, fBike, fView, true, true);
@@ -147,28 +166,36 @@ void TExportFrameDrawer::Prepare(TDrawing& D) {
     fView.VP.Zoom = fO.Scale;
 }
 
+bool TExportFrameDrawer::ShowsValues() const {
+  return fO.ShowValues && fBike.Protection != plHideValues;
+}
+
+void TExportFrameDrawer::ValueTexts(int RearPos, QStringList& Names, QStringList& Values) {
+  TCurrentValuesInput in;
+  in.RearPos = RearPos;
+  in.FrontPos = FrontFor(fBike, RearPos, fO.FRSame, fW.View().FrontPos());
+  in.HideDriveTrain = fView.GetOption(cbHideDriveTrain);
+  in.ChosenForceMode = fW.View().ForceMode();
+  in.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
+  try {
+    TPointsStackGuard points = fBike.UseResultScoped(RearPos, in.FrontPos, false);
+    if (const TPointsCollection* c = fBike.Points(); c && c->HasPoint(fView.RefPointIndex))
+      in.GridOrigin = c->Get3(fView.RefPointIndex);
+    RefreshCurrentValues(fBike, EffectiveBikeValues(fW.BikeValues, fW.View().ForceMode()), in, Names, Values);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("exportvalues"));
+  }
+}
+
 void TExportFrameDrawer::Decorate(TDrawing& D, int RearPos) {
   const int w = fView.VP.DrawWidth, h = fView.VP.DrawHeight;
   QRect panel;
-  if (fO.ShowValues && fBike.Protection != plHideValues) {
+  if (ShowsValues()) {
     QStringList names, values;
-    TCurrentValuesInput in;
-    in.RearPos = RearPos;
-    in.FrontPos = fView.FrontPos;
-    in.HideDriveTrain = fView.GetOption(cbHideDriveTrain);
-    in.ChosenForceMode = fW.View().ForceMode();
-    in.PedalKBCaption = GetLanguageHandler()->GetString(QStringLiteral("PedalKB"));
-    try {
-      TPointsStackGuard points = fBike.UseResultScoped(RearPos, fView.FrontPos, false);
-      if (const TPointsCollection* c = fBike.Points(); c && c->HasPoint(fView.RefPointIndex))
-        in.GridOrigin = c->Get3(fView.RefPointIndex);
-      RefreshCurrentValues(fBike, EffectiveBikeValues(fW.BikeValues, fW.View().ForceMode()), in, names,
-                           values);
-    } catch (const std::exception& e) {
-      GetLogger()->Log(e, QStringLiteral("exportvalues"));
-    }
+    ValueTexts(RearPos, names, values);
     if (!names.isEmpty()) panel = PaintCurrentValues(D, names, values, fW.CurrValuesPanel, w, h);
   }
+  fValuesPanel = panel;
   const int font = std::max(10, h / 40);
   if (fO.ShowTitle) {
     D.SetFont(GlobalSettings().DrawingFont.family(), font, fsBold);
@@ -313,13 +340,7 @@ namespace {
 
 // A picture file's bytes; empty when the picture could not be encoded.
 QByteArray EncodePicture(const QImage& Img, const QByteArray& Format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  // JPEG and BMP have no alpha; the picture goes onto white first.
-  const QImage opaque = Format == "png" ? Img : Img.convertToFormat(QImage::Format_RGB32);
-  if (!opaque.save(&buffer, Format.constData(), 90)) bytes.clear();
-  return bytes;
+  return EncodePictureFile(Img, Format, 90);
 }
 
 }  // namespace
@@ -478,7 +499,7 @@ QStringList TExportRun::FrameTargets(const TExportPageOptions& O, const QString&
   TFrameCalculator* bike = fW.Bike();
   if (!bike) return targets;
   for (int x : ExportTravelPositions(O.Step, FullTravel(*bike)))
-    targets << Target(QStringLiteral("_frame_%1.").arg(x) + Ext);
+    targets << Target(FrameSuffix(x, FullTravel(*bike), Ext));
   return targets;
 }
 
@@ -524,7 +545,7 @@ bool TExportRun::Drawings(const TExportPageOptions& O, bool Svg) {
       O.Frames ? ExportTravelPositions(O.Step, FullTravel(*bike)) : QList<int>{fW.View().RearPos()};
   const QString ext = Svg ? QStringLiteral("svg") : QStringLiteral("dxf");
   QStringList targets;
-  for (int x : positions) targets << Target(QStringLiteral("_frame_%1.").arg(x) + ext);
+  for (int x : positions) targets << Target(FrameSuffix(x, FullTravel(*bike), ext));
   if (!MayReplace(targets)) return false;
   TExportPageOptions o = O;
   o.ZoomIndex = 0;
@@ -532,45 +553,69 @@ bool TExportRun::Drawings(const TExportPageOptions& O, bool Svg) {
   o.HideGrid = true;
   // The vector canvases place the bike in millimetres themselves; the page is what was drawn.
   TExportFrameDrawer drawer(fW, o, QSize(2000, 1500));
+  using TCanvas = TThickCanvas<TRecordingDrawing>;
+  std::vector<std::unique_ptr<TCanvas>> frames;
+  QRectF bikes;
   for (qsizetype i = 0; i < positions.size(); ++i) {
-    TThickCanvas<TRecordingDrawing> canvas(Svg ? dtSVG : dtDXF);
-    canvas.Thick = O.Thick;
-    canvas.Resize(2000, 1500);
-    canvas.BeginDrawing(true, nullptr);
-    drawer.DrawBike(canvas, positions[i]);
-    const QRectF bikeBox = RecordedShapesBounds(canvas.Shapes());
+    auto canvas = std::make_unique<TCanvas>(Svg ? dtSVG : dtDXF);
+    canvas->Thick = O.Thick;
+    canvas->Resize(2000, 1500);
+    canvas->BeginDrawing(true, nullptr);
+    drawer.DrawBike(*canvas, positions[i]);
+    const QRectF bikeBox = RecordedShapesBounds(canvas->Shapes());
     if (bikeBox.isNull()) {
       Fail(Tr("ExportPictureFailed", "The picture could not be made.") + u' ' +
            QFileInfo(targets[i]).fileName());
       return false;
     }
-    canvas.SetLayer(QStringLiteral("TEXT"));
-    drawer.DecorateAround(canvas, bikeBox);
-    canvas.EndDrawing();
-    const QRectF box = RecordedShapesBounds(canvas.Shapes());
-    const TViewport2D& vp = drawer.View().VP;
+    bikes |= bikeBox;
+    frames.push_back(std::move(canvas));
+  }
+  // The frames of a series overlay: the title stands at the same place in each, and all share one
+  // page that holds every frame with a margin, and one origin.
+  QRectF all;
+  std::vector<QRectF> drawn;
+  for (const auto& canvas : frames) {
+    canvas->SetLayer(QStringLiteral("TEXT"));
+    drawer.DecorateAround(*canvas, bikes);
+    canvas->EndDrawing();
+    drawn.push_back(RecordedShapesBounds(canvas->Shapes()));
+    all |= drawn.back();
+  }
+  const TViewport2D& vp = drawer.View().VP;
+  const double mmPerPixel = vp.Zoom > 0 ? 1.0 / vp.Zoom : 1.0;
+  const double margin = kDrawingPageMarginMM / mmPerPixel;
+  all.adjust(-margin, -margin, margin, margin);
+  // The origin is the reference point the grid and the data tables measure from.
+  QPointF origin(vp.GetX(0, 0), vp.GetY(0, 0));
+  const TPointIndex ref = fW.GetRefPointIndex();
+  if (bike->OPoints() && bike->OPoints()->HasPoint(ref)) {
+    const TQvPoint p = bike->OPoints()->Get3(ref);
+    origin = QPointF(vp.GetX(p.X, p.Y), vp.GetY(p.X, p.Y));
+  }
+  for (size_t i = 0; i < frames.size(); ++i) {
     TVectorPage page;
-    page.MMPerPixel = vp.Zoom > 0 ? 1.0 / vp.Zoom : 1.0;
-    // The drawing's origin is the bike's design origin.
-    page.OriginX = vp.GetX(0, 0);
-    page.OriginY = vp.GetY(0, 0);
-    page.Left = box.left();
-    page.Top = box.top();
-    page.Width = int(std::ceil(box.width()));
-    page.Height = int(std::ceil(box.height()));
+    page.MMPerPixel = mmPerPixel;
+    page.OriginX = origin.x();
+    page.OriginY = origin.y();
+    page.Left = all.left();
+    page.Top = all.top();
+    page.Width = int(std::ceil(all.width()));
+    page.Height = int(std::ceil(all.height()));
+    page.Drawn = drawn[i];
     QByteArray bytes;
     if (Svg) {
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
-      if (!WriteSVG(canvas.Shapes(), page, bike->GetName(), buffer)) {
+      if (!WriteSVG(frames[i]->Shapes(), page, bike->GetName(), buffer)) {
         Fail(Tr("ExportPictureFailed", "The picture could not be made.") + u' ' +
-             QFileInfo(targets[i]).fileName());
+             QFileInfo(targets[qsizetype(i)]).fileName());
         return false;
       }
     } else {
-      bytes = WriteDXF(canvas.Shapes(), page);
+      bytes = WriteDXF(frames[i]->Shapes(), page);
     }
-    if (!WriteFile(targets[i], bytes)) return false;
+    if (!WriteFile(targets[qsizetype(i)], bytes)) return false;
   }
   return true;
 }

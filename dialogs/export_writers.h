@@ -48,6 +48,11 @@ struct TExportPageOptions {
 QString ShortenedBaseName(const QString& Name);
 // The rear travel positions of frames: 0, Step, 2 x Step ... and full travel itself.
 QList<int> ExportTravelPositions(int Step, int FullTravel);
+// "_frame_005.png": the frame at RearPos of a series up to FullTravel, numbered so that names sort
+// by travel.
+QString FrameSuffix(int RearPos, int FullTravel, const QString& Ext);
+// The blank border around the frames of a DXF or SVG series.
+inline constexpr double kDrawingPageMarginMM = 25.0;
 // Movie frames: every millimetre down to full travel and, with Rebound, back up.
 QList<int> MovieTravelPositions(int FullTravel, bool Rebound);
 
@@ -78,16 +83,21 @@ class TExportFrameDrawer {
   // The title and the watermark of a drawing, beside the bike's box Box (canvas pixels).
   void DecorateAround(TDrawing& D, const QRectF& Box);
   const TBikeViewState& View() const { return fView; }
+  // Where the last frame's values panel was painted (empty without one).
+  QRect ValuesPanel() const { return fValuesPanel; }
 
  private:
   void Prepare(TDrawing& D);
   void Decorate(TDrawing& D, int RearPos);
+  bool ShowsValues() const;
+  void ValueTexts(int RearPos, QStringList& Names, QStringList& Values);
 
   TProjectWindow& fW;
   TFrameCalculator& fBike;
   TExportPageOptions fO;
   TBikeViewState fView;
   bool fPrepared = false;
+  QRect fValuesPanel;
 };
 
 class TExportRun {
@@ -114,7 +124,8 @@ class TExportRun {
   bool DataTables(const TCSVExportSettings& S);
   bool CurvePictures(QSize Size, const QString& Ext);
   bool FramePictures(const TExportPageOptions& O);
-  // The frames of the page as one drawing each, "<bike>_frame_<mm>.dxf" or ".svg".
+  // The frames of the page as one drawing each, "<bike>_frame_<mm>.dxf" or ".svg"; the drawings of
+  // a series share their page and their origin (the reference point of the grid).
   bool Drawings(const TExportPageOptions& O, bool Svg);
   // Frames into MM, which makes the movie "<bike>.<ext>" in the folder.
   bool Movie(const TExportPageOptions& O, TMovieMaker& MM);

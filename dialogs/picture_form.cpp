@@ -25,10 +25,12 @@
 #include "dialogs/dialog_texts.h"
 #include "dialogs/new_settings_form.h"
 #include "dialogs/radio_group.h"
+#include "drawing/bitmap32_load.h"
 #include "drawing/drawing_gr32.h"
 #include "drawing/picture_file.h"
 #include "foundation/elem_poly.h"
 #include "foundation/exceptions.h"
+#include "foundation/format.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
@@ -253,11 +255,17 @@ bool TPictureForm::LoadPicture() {
   if (file.isEmpty()) return false;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    Image = std::make_unique<QImage>(ReadPictureFile(file, true));
+    // A camera's picture is shrunk while it is read, as background pictures are.
+    Image = std::make_unique<QImage>(ReadPictureFileShrunk(file, kLimitBitmap32Pixels));
     QGuiApplication::restoreOverrideCursor();
   } catch (const Exception& e) {
     QGuiApplication::restoreOverrideCursor();
-    ShowErrorDlg(DlgErrorText(e.Message()));
+    GetLogger()->Log(llError,
+                     QStringLiteral("Picture not loaded: ") + file + QStringLiteral(": ") + e.Message());
+    ShowErrorDlg(DlgErrorText(FileErrorText(
+        GetLanguageHandler()->GetString(QStringLiteral("PictureLoadError"),
+                                        QStringLiteral("The picture \"%s\" could not be loaded: %s.")),
+        QFileInfo(file).fileName(), e.Message())));
     return false;
   }
   GlobalSettings().ImageDir = QFileInfo(file).absolutePath();

@@ -18,9 +18,11 @@
 #include "appframe/named_widgets.h"
 #include "appframe/value_grid_form.h"
 #include "dialogs/shock_curve_file.h"
+#include "foundation/format.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
+#include "foundation/logger.h"
 #include "foundation/settings_store.h"
 
 namespace {
@@ -32,9 +34,14 @@ QString Text(const QString& Key, const QString& Default) {
 
 const QString kFilter = QStringLiteral("CSV/Text Files (*.csv *.txt)");
 
-QString LoadErrorText(const QString& Name) {
-  QString s = Text(QStringLiteral("LoadError"), QStringLiteral("The file %s could not be loaded."));
-  return s.contains(QLatin1String("%s")) ? s.replace(QLatin1String("%s"), Name) : s + ' ' + Name;
+// A shock curve, not a bike, with the reason it was refused; also in the log.
+void ShowLoadError(const QString& Name, const QString& Reason) {
+  GetLogger()->Log(llError,
+                   QStringLiteral("Shock curve not loaded: ") + Name + QStringLiteral(": ") + Reason);
+  MessageDlg2(FileErrorText(Text(QStringLiteral("ShockCurveLoadError"),
+                                 QStringLiteral("The shock curve \"%s\" could not be loaded: %s.")),
+                            QFileInfo(Name).fileName(), Reason),
+              mtError, MsgDlgButtons({mbOK}));
 }
 
 }  // namespace
@@ -232,9 +239,11 @@ void TShockCurveForm::LoadLines(const QStringList& Lines, const QString& Name) {
   TRealCollection curve(100);
   QString rangeError;
   if (!ParseShockCurveLines(Lines, curve)) {
-    MessageDlg2(LoadErrorText(Name), mtError, MsgDlgButtons({mbOK}));
+    ShowLoadError(Name,
+                  QStringLiteral("it holds no curve; each line must hold two numbers, the compression in "
+                                 "mm and the force in N"));
   } else if (rangeError = ShockCurveRangeError(curve); !rangeError.isEmpty()) {
-    MessageDlg2(LoadErrorText(Name) + QStringLiteral("\r\r") + rangeError, mtError, MsgDlgButtons({mbOK}));
+    ShowLoadError(Name, rangeError);
   } else if (!HasRegressiveStep(curve) ||
              MessageDlg2(Text(QStringLiteral("regressivecurveaccept"),
                               QStringLiteral("Data has regressive values, continue?")),
@@ -259,7 +268,7 @@ bool TShockCurveForm::OpenAFile() {
   QStringList lines;
   QString error;
   if (!ReadShockCurveLines(name, lines, error)) {
-    MessageDlg2(LoadErrorText(name) + QStringLiteral("\r\r") + error, mtError, MsgDlgButtons({mbOK}));
+    ShowLoadError(name, error);
     RefreshCurveGraph();
     return false;
   }

@@ -100,7 +100,7 @@ QByteArray WriteDXF(const std::vector<TRecordedShape>& shapes, const TVectorPage
     const QString l = LayerName(s.Layer);
     if (!layers.contains(l)) layers << l;
   }
-  const QPointF lo = page.LowLeftYUp(), hi = page.TopRightYUp();
+  const QPointF lo = page.DrawnLowLeftYUp(), hi = page.DrawnTopRightYUp();
 
   o.Code(0, "SECTION");
   o.Code(2, "HEADER");
@@ -114,6 +114,11 @@ QByteArray WriteDXF(const std::vector<TRecordedShape>& shapes, const TVectorPage
   o.XY(10, lo);
   o.Code(9, "$EXTMAX");
   o.XY(10, hi);
+  // The limits are the page: the same for every drawing of a series, so that they overlay.
+  o.Code(9, "$LIMMIN");
+  o.XY(10, page.LowLeftYUp());
+  o.Code(9, "$LIMMAX");
+  o.XY(10, page.TopRightYUp());
   o.Code(0, "ENDSEC");
 
   o.Code(0, "SECTION");

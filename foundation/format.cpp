@@ -206,3 +206,22 @@ QString FormatArgs(QStringView fmt, std::initializer_list<TFormatArg> args) {
   }
   return out;
 }
+
+QString FileErrorText(const QString& Pattern, const QString& Name, const QString& Reason) {
+  QString r = Pattern;
+  qsizetype from = 0;
+  // A name or reason holding "%s" is never filled in again.
+  const auto fill = [&r, &from](const QString& value, const QString& separator) {
+    const qsizetype at = r.indexOf(QLatin1String("%s"), from);
+    if (at < 0) {
+      if (!value.isEmpty()) r += separator + value;
+      from = r.size();
+      return;
+    }
+    r.replace(at, 2, value);
+    from = at + value.size();
+  };
+  fill(Name, QStringLiteral(" "));
+  fill(Reason, QStringLiteral(": "));
+  return r;
+}

@@ -74,3 +74,8 @@ QString FormatFixed(double x, int decimals);
 // with a "." only when needed; exponent notation ("1.5E-7", "1E+16") below 0.00001 (zero
 // excepted) or with more than 15 digits before the separator.
 QString FloatToStrDefault(double x);
+
+// A translated "could not be loaded" text: the first "%s" of Pattern becomes Name and the second
+// Reason; what the pattern lacks is appended (" Name", ": Reason"). Never raises, whatever a
+// translation holds.
+QString FileErrorText(const QString& Pattern, const QString& Name, const QString& Reason);

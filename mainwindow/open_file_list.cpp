@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "bikemodel/frame_calculator.h"
+#include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 
 namespace {
@@ -38,6 +39,20 @@ TOpenFileRow RowOf(const QFileInfo& fi, const TFrameCalculator& fc) {
   return r;
 }
 
+TOpenFileRow DamagedRowOf(const QFileInfo& fi) {
+  TOpenFileRow r;
+  r.Damaged = true;
+  r.FullPath = fi.absoluteFilePath();
+  const QDateTime m = fi.lastModified();
+  r.Fields[0] = fi.fileName();
+  r.Fields[1] = GetLanguageHandler()->GetString(QStringLiteral("OpenFileDamaged"),
+                                                QStringLiteral("Damaged file: it cannot be read"));
+  r.Fields[2] = QStringLiteral("-");
+  r.Fields[3] =
+      QString::number(DateTimeNumber(m), 'f', 5) + ' ' + m.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  return r;
+}
+
 }  // namespace
 
 QString TOpenFileRow::SearchText() const {
@@ -58,6 +73,7 @@ std::vector<TOpenFileRow> ListProjectFolder(const QString& Folder, int* WrongIte
     }
     if (!ok) {
       ++wrong;
+      rows.push_back(DamagedRowOf(fi));
       continue;
     }
     rows.push_back(RowOf(fi, fc));
@@ -67,6 +83,7 @@ std::vector<TOpenFileRow> ListProjectFolder(const QString& Folder, int* WrongIte
 }
 
 bool RowPassesFilters(const TOpenFileRow& Row, const TOpenFilters& F) {
+  if (Row.Damaged) return F.TMin <= 0 && F.TMax >= TOpenFilters().TMax && F.Year == 0 && F.MinPrecision < 0;
   if (Row.MaxRTravel < F.TMin || Row.MaxRTravel > F.TMax) return false;
   if (F.Year != 0 && Row.Year != F.Year) return false;
   return F.MinPrecision < 0 || Row.Precision >= F.MinPrecision;

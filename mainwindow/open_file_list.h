@@ -21,6 +21,9 @@ struct TOpenFileRow {
   int MaxRTravel = 0;
   int Year = 0;
   int Precision = 0;
+  // A file that does not read as a project: listed with its name and date, marked in the name
+  // column, so that the user sees it is there and why it cannot be used.
+  bool Damaged = false;
   // Lower-case join of file, name, year, author and travel (not the date).
   QString SearchText() const;
 };
@@ -32,8 +35,10 @@ struct TOpenFilters {
   int MinPrecision = -1;  // below 0: any
 };
 
-// Every "*.qvk" file of folder that reads as a project; WrongItems counts those that do not.
+// Every "*.qvk" file of folder; those that do not read as a project are damaged rows, which
+// WrongItems counts.
 std::vector<TOpenFileRow> ListProjectFolder(const QString& Folder, int* WrongItems = nullptr);
+// A damaged row, whose values are unknown, passes only filters that let every row pass.
 bool RowPassesFilters(const TOpenFileRow& Row, const TOpenFilters& F);
 // The trimmed, lower-case text occurs in the row's search text; an empty text matches every row.
 bool RowMatchesSearch(const TOpenFileRow& Row, const QString& Text);

@@ -379,7 +379,8 @@ void TOpenForm1::FillGrid() {
       if (c == 3) t = WebDateCellText(t);  // neither the sort number nor a library ID is shown
       if (c == 6) t = t.section(' ', 1);   // the digit neither
       auto* item = new QStandardItem(t);
-      if (c == 6) item->setData(r.Precision, Qt::UserRole);
+      if (c == 6 && !r.Damaged) item->setData(r.Precision, Qt::UserRole);
+      if (c == 1 && r.Damaged) item->setForeground(QColor(0xB0, 0x00, 0x00));
       items << item;
     }
     fModel->appendRow(items);

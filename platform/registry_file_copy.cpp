@@ -45,8 +45,12 @@ QString KeepRegistryFileCopy(const QString& file) {
   for (int n = 1; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
     copy = file + QStringLiteral(".damaged%1").arg(n);
   QFile out(copy);
+  // The copy holds what the original does (name, e-mail, keys): it is made with the original's
+  // mode but never readable by more than its owner, so no one else can see it even for a moment.
+  const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const QFileDevice::Permissions mode = in.permissions() & ownerOnly;
   // A new file only (never through a link), each write checked: no buffer left to fail unseen.
-  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return {};
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, mode)) return {};
   QByteArray buffer(64 * 1024, Qt::Uninitialized);
   bool atLineStart = true;
   bool skipping = false;

@@ -1,6 +1,5 @@
 #include "projectwindow/bike_screenshot.h"
 
-#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -10,6 +9,7 @@
 
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
+#include "drawing/picture_encoding.h"
 #include "foundation/file_text.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
@@ -61,16 +61,12 @@ bool SaveBikeScreenshot(TProjectWindow& W, const QString& FileName, int q, QStri
     p.drawImage(QRect(0, 0, w, h), big);
   }
   const QByteArray format = QFileInfo(FileName).suffix().toLower().toLatin1();
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!shot.save(&buffer, format.isEmpty() ? "png" : format.constData(), 90)) {
-      Error = GetLanguageHandler()->GetString(QStringLiteral("ExportPictureFailed"),
-                                              QStringLiteral("The picture could not be made.")) +
-              u' ' + QFileInfo(FileName).fileName();
-      return false;
-    }
+  const QByteArray bytes = EncodePictureFile(shot, format.isEmpty() ? QByteArrayView("png") : format, 90);
+  if (bytes.isEmpty()) {
+    Error = GetLanguageHandler()->GetString(QStringLiteral("ExportPictureFailed"),
+                                            QStringLiteral("The picture could not be made.")) +
+            u' ' + QFileInfo(FileName).fileName();
+    return false;
   }
   if (!WriteWholeFile(FileName, bytes, &Error)) return false;
   W.DrawQuivert(false);

@@ -48,13 +48,16 @@ void TProjectWindow::MotionFileRead(const QString& fn, TMotionReadResult Result)
                    QStringLiteral("\r\r") + Result.ErrorMessage);
     return;
   }
-  fAnimCSVIn = std::move(Result.Reader);
-  if (!fAnimCSVIn) return;
-  if (fAnimCSVIn->Error()) {
-    ShowErrorDlg(Format(Tr("LoadError", "The bike \"%s\" could not be opened."), QFileInfo(fn).fileName()));
+  // No column layout of recorded motion is known, so nothing of a readable file can be played:
+  // the reader (a large file's rows can take hundreds of megabytes) goes before the message.
+  const bool readFailed = Result.Reader && Result.Reader->Error();
+  if (!Result.Reader) return;
+  Result.Reader.reset();
+  if (readFailed) {
+    GetLogger()->Log(llError, QStringLiteral("openbyb: not readable: ") + fn);
+    ShowErrorDlg(FileErrorText(Tr("MotionLoadError", "The motion file \"%s\" could not be read: %s."),
+                               QFileInfo(fn).fileName(), QStringLiteral("not readable")));
     return;
   }
-  // No column layout of recorded motion is known, so every readable file is reported as such;
-  // the reader stays for the playback.
   ShowErrorDlg(Tr("Error", "Error") + QStringLiteral(" : ") + Tr("UnknownContent", "Unknown content."));
 }

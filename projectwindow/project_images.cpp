@@ -11,8 +11,10 @@
 #include "appframe/value_grid_form.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap32_load.h"
+#include "foundation/format.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/logger.h"
 #include "foundation/str_util.h"
 #include "projectwindow/project_window.h"
 
@@ -131,12 +133,16 @@ void TProjectImages::AddImageToProject(const QString& FileName) {
   TFrameCalculator* bike = fWnd.Bike();
   if (!bike) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::unique_ptr<TBitmap32Ex> bm = LoadImageAsBitmap32(FileName, true);
+  QString reason;
+  std::unique_ptr<TBitmap32Ex> bm = LoadImageAsBitmap32(FileName, true, &reason);
   QApplication::restoreOverrideCursor();
   if (!bm) {
-    QString msg = Text(QStringLiteral("LoadError"), QStringLiteral("The file %s could not be loaded."));
-    ShowErrorDlg(msg.contains(QLatin1String("%s")) ? msg.replace(QLatin1String("%s"), FileName)
-                                                   : msg + ' ' + FileName);
+    // A picture, not a bike: the message names the kind of file and why it was refused.
+    GetLogger()->Log(llError,
+                     QStringLiteral("Picture not loaded: ") + FileName + QStringLiteral(": ") + reason);
+    ShowErrorDlg(FileErrorText(Text(QStringLiteral("PictureLoadError"),
+                                    QStringLiteral("The picture \"%s\" could not be loaded: %s.")),
+                               QFileInfo(FileName).fileName(), reason));
     return;
   }
   auto image = std::make_unique<QImage>(*bm);

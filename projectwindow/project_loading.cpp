@@ -48,7 +48,9 @@ TProjectLoadResult LoadProjectFile(const QString& FileName) {
     r.Bike = std::move(bike);
   else
     r.Error = LoadErrorText(FileName);
-  r.UnicodeProblem = UnicodeLoadProblem();
+  // Names cut in the middle of a character are a symptom of a damaged file, not its reason: only
+  // a bike that was read warns of them.
+  r.UnicodeProblem = r.Bike && UnicodeLoadProblem();
   return r;
 }
 
@@ -61,6 +63,6 @@ TProjectLoadResult LoadProjectText(const QStringList& Text, const QString& NewFi
     r.Bike = std::move(bike);
   else
     r.Error = LoadErrorText(NewFileName);
-  r.UnicodeProblem = UnicodeLoadProblem();
+  r.UnicodeProblem = r.Bike && UnicodeLoadProblem();
   return r;
 }

@@ -72,6 +72,21 @@ TEST_F(TemplateArchiveTest, TheCheckTurnsDownATemplateThatDoesNotHold) {
          eye.Y = pivot.Y + 0.6 * (eye.Y - pivot.Y);
        },
        "leverage ratio"},
+      // Instant centres that run far up at top-out: fine at sag, a bike that sits up when pedalled
+      // out of a corner.
+      {"4barslider2", "slider rails whose instant centre is high at top-out",
+       [](TSampleDesign& d) {
+         d.Points = {{"RW", -437, 30},   {"L1FR", 0, 119},   {"L1RT", -106, 52}, {"L2RT", -233, 401},
+                     {"L2FR", -59, 428}, {"SHK1", 192, 291}, {"SHK2", 48, 287}};
+       },
+       "at top-out"},
+      {"6bch", "a six-bar whose anti-squat turns negative at top-out",
+       [](TSampleDesign& d) {
+         d.Points = {{"RW", -440, 30},   {"L1FR", 102, 142}, {"L1CH", 26, -9},    {"MBL1", -21, 51},
+                     {"MBL2", 17, 281},  {"L2FR", 22, 373},  {"L2SS", -123, 441}, {"CHSS", -400, 60},
+                     {"SHK1", 155, 189}, {"SHK2", 56, 482}};
+       },
+       "at top-out"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

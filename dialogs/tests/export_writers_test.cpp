@@ -25,6 +25,8 @@
 #include "bikemodel/frame_calculator.h"
 #include "dialogs/export_drawing_bounds.h"
 #include "dialogs/movie_maker.h"
+#include "drawing/drawing_gr32.h"
+#include "drawing/recording_drawing.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "foundation/settings_store.h"
@@ -42,7 +44,7 @@ struct TDxfLines : DL_CreationAdapter {
   std::vector<DL_LineData> Lines;
   std::vector<DL_CircleData> Circles;
   std::vector<std::string> Layers;
-  std::optional<QPointF> ExtMin, ExtMax;
+  std::optional<QPointF> ExtMin, ExtMax, LimMin, LimMax;
   QRectF Geometry;  // what the lines, outlines and circles cover (y up)
   void Cover(double x, double y) { Geometry |= QRectF(x, y, 1e-9, 1e-9); }
   void addLine(const DL_LineData& d) override {
@@ -68,6 +70,8 @@ struct TDxfLines : DL_CreationAdapter {
   void setVariableVector(const std::string& key, double x, double y, double, int) override {
     if (key == "$EXTMIN") ExtMin = QPointF(x, y);
     if (key == "$EXTMAX") ExtMax = QPointF(x, y);
+    if (key == "$LIMMIN") LimMin = QPointF(x, y);
+    if (key == "$LIMMAX") LimMax = QPointF(x, y);
   }
 };
 
@@ -130,6 +134,26 @@ class ExportWritersTest : public projectwindowtests::SampleWindowTest {
     return r;
   }
   int FullTravel() const { return w->Bike()->LastResultPosition(); }
+  // Frame pictures of 800 x 600 every Step millimetres.
+  static TExportPageOptions FrameOptions(int Step, const char* Ext) {
+    TExportPageOptions o;
+    o.Step = Step;
+    o.FrameSize = QSize(800, 600);
+    o.ImageExt = QString::fromLatin1(Ext);
+    return o;
+  }
+  // Writes the frames of O with Run; the travel positions they stand for.
+  QList<int> WriteFrames(TExportRun& Run, const TExportPageOptions& O) {
+    EXPECT_TRUE(Run.FramePictures(O)) << errors.join(u'\n').toStdString();
+    return ExportTravelPositions(O.Step, FullTravel());
+  }
+  // Copies File into the build folder as Name, to be looked at.
+  static void KeepInBuildFolder(const QString& File, const QString& Name) {
+    QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
+    const QString kept = QStringLiteral(QUIVERT_PICTURE_DIR "/") + Name;
+    QFile::remove(kept);
+    QFile::copy(File, kept);
+  }
 
   QTemporaryDir dir;
   QStringList errors;
@@ -203,18 +227,14 @@ TEST_F(ExportWritersTest, CurvePicturesHaveTheSizeAndTheBikesName) {
 TEST_F(ExportWritersTest, FramePicturesStandStillAndLeaveTheWindowAlone) {
   const TViewport2D vp = w->View().Viewport();
   const int rear = w->View().RearPos();
-  TExportPageOptions o;
-  o.Step = 50;
-  o.FrameSize = QSize(800, 600);
-  o.ImageExt = QStringLiteral("jpg");
+  const TExportPageOptions o = FrameOptions(50, "jpg");
   TExportRun run = Run();
-  ASSERT_TRUE(run.FramePictures(o)) << errors.join(u'\n').toStdString();
-  const QList<int> positions = ExportTravelPositions(50, FullTravel());
+  const QList<int> positions = WriteFrames(run, o);
   ASSERT_EQ(run.Written().size(), positions.size());
   EXPECT_EQ(positions.last(), w->Bike()->CalcRTravel);
   QRect first;
   for (int x : positions) {
-    const QString f = run.Target(QStringLiteral("_frame_%1.jpg").arg(x));
+    const QString f = run.Target(FrameSuffix(x, FullTravel(), QStringLiteral("jpg")));
     const QImage img(f);
     ASSERT_EQ(img.size(), QSize(800, 600)) << f.toStdString();
     const QRect box = DrawnBox(img);
@@ -226,10 +246,7 @@ TEST_F(ExportWritersTest, FramePicturesStandStillAndLeaveTheWindowAlone) {
   EXPECT_EQ(w->View().Viewport().Zoom, vp.Zoom);
   EXPECT_EQ(w->View().RearPos(), rear);
   // The middle frame stays in the build folder to be looked at.
-  QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
-  const QString kept = QStringLiteral(QUIVERT_PICTURE_DIR "/export_frame.jpg");
-  QFile::remove(kept);
-  QFile::copy(run.Written()[run.Written().size() / 2], kept);
+  KeepInBuildFolder(run.Written()[run.Written().size() / 2], QStringLiteral("export_frame.jpg"));
 
   // A second run asks once before replacing; No keeps every file as it was.
   const QDateTime stamp = QFileInfo(run.Written().first()).lastModified();
@@ -240,6 +257,91 @@ TEST_F(ExportWritersTest, FramePicturesStandStillAndLeaveTheWindowAlone) {
   EXPECT_EQ(asked.size(), positions.size());
   EXPECT_TRUE(again.Written().isEmpty());
   EXPECT_EQ(QFileInfo(run.Written().first()).lastModified(), stamp);
+}
+
+// As on the screen, the bike of a frame picture or a movie frame stands clear of the values panel.
+TEST_F(ExportWritersTest, TheValuesPanelKeepsClearOfTheBike) {
+  for (const QSize size : {QSize(800, 600), QSize(640, 480), QSize(1280, 720)}) {
+    SCOPED_TRACE(size.width());
+    TExportPageOptions o;
+    o.HideGrid = true;
+    o.ShowTitle = false;
+    o.HideWaterMark = true;
+    TExportFrameDrawer drawer(*w, o, size);
+    for (const int x : {0, FullTravel() / 2, FullTravel()}) {
+      drawer.Draw(x);
+      const QRect panel = drawer.ValuesPanel();
+      ASSERT_FALSE(panel.isEmpty());
+      // The bike alone, drawn as the frame draws it: nothing of it under the panel.
+      QImage bike;
+      TDrawingGR32 canvas(&bike);
+      canvas.Resize(size.width(), size.height());
+      canvas.BGColor = -1;
+      canvas.BeginDrawing(true, nullptr);
+      drawer.DrawBike(canvas, x);
+      canvas.EndDrawing();
+      int under = 0;
+      for (int py = panel.top(); py <= panel.bottom(); ++py)
+        for (int px = panel.left(); px <= panel.right(); ++px) under += qGray(bike.pixel(px, py)) < 200;
+      EXPECT_EQ(under, 0) << "panel " << panel.left() << "," << panel.top() << " " << panel.width() << "x"
+                          << panel.height();
+      const QRect box = DrawnBox(bike);
+      // The bike still fills much of the picture.
+      EXPECT_GT(box.width(), size.width() / 2.0);
+    }
+  }
+}
+
+// A background picture behind the bike shows in the frames of pictures and movies.
+TEST_F(ExportWritersTest, ABackgroundPictureShowsInTheFrames) {
+  TExportPageOptions o;
+  o.FrameSize = QSize(640, 480);
+  o.ShowValues = false;
+  const auto redPixels = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 4)
+      for (int x = 0; x < img.width(); x += 4) {
+        const QColor c = img.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++n;
+      }
+    return n;
+  };
+  const QImage without = TExportFrameDrawer(*w, o, o.FrameSize).Draw(0);
+  auto picture = std::make_unique<QImage>(400, 300, QImage::Format_ARGB32);
+  picture->fill(QColor(230, 20, 20));
+  TFrameCalculator& b = *w->Bike();
+  ASSERT_GE(b.ImageAdd(std::move(picture), -1), 0);
+  const bool displayed = w->View().Settings().ImagesDisplay;
+  w->View().Settings().ImagesDisplay = true;
+  TExportFrameDrawer drawer(*w, o, o.FrameSize);
+  const QImage with = drawer.Draw(0), end = drawer.Draw(FullTravel());
+  w->View().Settings().ImagesDisplay = displayed;
+  b.Images.clear();
+  EXPECT_EQ(redPixels(without), 0);
+  // The picture stands where the bike placed it, behind the bike's lines: thousands of red pixels.
+  EXPECT_GT(redPixels(with), 100);
+  EXPECT_GT(redPixels(end), 100);
+}
+
+// PNG frames are compressed without loss: a frame of 800 x 600 is far below its raw size and reads
+// back pixel for pixel.
+TEST_F(ExportWritersTest, PngFramesAreCompressedWithoutLoss) {
+  const TExportPageOptions o = FrameOptions(40, "png");
+  TExportRun run = Run();
+  const QList<int> positions = WriteFrames(run, o);
+  ASSERT_EQ(run.Written().size(), positions.size());
+  TExportFrameDrawer drawer(*w, o, o.FrameSize);
+  for (qsizetype i = 0; i < positions.size(); ++i) {
+    const QString f = run.Written()[i];
+    EXPECT_LT(QFileInfo(f).size(), 200 * 1024) << f.toStdString();
+    const QImage back(f);
+    ASSERT_EQ(back.size(), o.FrameSize) << f.toStdString();
+    const QImage drawn = drawer.Draw(positions[i]);
+    EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32))
+        << f.toStdString();
+  }
+  // The middle frame stays in the build folder to be looked at.
+  KeepInBuildFolder(run.Written()[run.Written().size() / 2], QStringLiteral("export_frame.png"));
 }
 
 TEST_F(ExportWritersTest, OneQuestionForCurvesAndFrames) {
@@ -305,14 +407,16 @@ TEST_F(ExportWritersTest, DxfHoldsTheFramesLinesInMillimetres) {
   ASSERT_TRUE(reader.in(QFile::encodeName(run.Written().first()).toStdString(), &content));
   ASSERT_GT(content.Lines.size(), 10u);
   ASSERT_GT(content.Circles.size(), 1u);
-  // The rear axle's circles sit at its design position (millimetres, y up, origin of the bike).
+  // The axles' circles sit at their positions in millimetres, y up, measured from the bottom
+  // bracket as the grid and the data tables measure.
   const TFrameCalculator& b = *w->Bike();
+  const TQvPoint bb = b.OPoints()->PointRef(piBB);
   const TQvPoint rw = b.GetResultPoints(w->View().RearPos())->PointRef(piRW);
   const TQvPoint fw = b.GetResultPoints(w->View().RearPos())->PointRef(piFW);
   bool rear = false, front = false;
   for (const DL_CircleData& c : content.Circles) {
-    if (std::hypot(c.cx - rw.X, c.cy - rw.Y) < 3) rear = true;
-    if (std::hypot(c.cx - fw.X, c.cy - fw.Y) < 3) front = true;
+    if (std::hypot(c.cx - (rw.X - bb.X), c.cy - (rw.Y - bb.Y)) < 3) rear = true;
+    if (std::hypot(c.cx - (fw.X - bb.X), c.cy - (fw.Y - bb.Y)) < 3) front = true;
   }
   EXPECT_TRUE(rear);
   EXPECT_TRUE(front);
@@ -325,9 +429,70 @@ TEST_F(ExportWritersTest, DxfHoldsTheFramesLinesInMillimetres) {
   EXPECT_LE(ext.top(), content.Geometry.top() + 1e-3);
   EXPECT_GE(ext.bottom(), content.Geometry.bottom() - 1e-3);
   EXPECT_LT(ext.height(), content.Geometry.height() * 1.15);
-  const QRectF wheels = WheelsBox(b, w->View().RearPos());
+  const QRectF wheels = WheelsBox(b, w->View().RearPos()).translated(-bb.X, -bb.Y);
   EXPECT_LE(ext.left(), wheels.left() + 1.0);
   EXPECT_GE(ext.right(), wheels.right() - 1.0);
+}
+
+// A series of drawings can be stacked in a CAD program or a browser: every frame has the same page,
+// with a margin round all of them, and the same origin; the files sort in the order of the travel.
+TEST_F(ExportWritersTest, ADrawingSeriesSharesOnePageAndOrigin) {
+  TExportPageOptions o;
+  o.Step = 20;
+  const TFrameCalculator& b = *w->Bike();
+  const TQvPoint bb = b.OPoints()->PointRef(piBB);
+  for (const bool svg : {false, true}) {
+    SCOPED_TRACE(svg ? "svg" : "dxf");
+    QDir(dir.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
+    TExportRun run = Run();
+    ASSERT_TRUE(run.Drawings(o, svg)) << errors.join(u'\n').toStdString();
+    const QList<int> positions = ExportTravelPositions(20, FullTravel());
+    ASSERT_GE(positions.size(), 4);
+    ASSERT_EQ(run.Written().size(), positions.size());
+    QStringList byName = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QStringList written;
+    for (const QString& f : run.Written()) written << QFileInfo(f).fileName();
+    EXPECT_EQ(byName, written);
+    EXPECT_TRUE(
+        written.first().endsWith(svg ? QStringLiteral("_frame_000.svg") : QStringLiteral("_frame_000.dxf")))
+        << written.first().toStdString();
+    if (svg) {
+      std::optional<QRectF> page;
+      for (const QString& f : run.Written()) {
+        QSvgRenderer r(f);
+        ASSERT_TRUE(r.isValid()) << f.toStdString();
+        if (!page) page = r.viewBoxF();
+        EXPECT_EQ(r.viewBoxF(), *page) << f.toStdString();
+        EXPECT_EQ(SvgDocumentSizeMM(f), SvgDocumentSizeMM(run.Written().first())) << f.toStdString();
+      }
+      continue;
+    }
+    std::optional<QRectF> page;
+    QRectF all;
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+      const QString f = run.Written()[i];
+      TDxfLines content;
+      DL_Dxf reader;
+      ASSERT_TRUE(reader.in(QFile::encodeName(f).toStdString(), &content)) << f.toStdString();
+      ASSERT_TRUE(content.LimMin && content.LimMax) << f.toStdString();
+      const QRectF limits(*content.LimMin, *content.LimMax);
+      if (!page) page = limits;
+      EXPECT_EQ(limits, *page) << f.toStdString();
+      all |= content.Geometry;
+      // The rear axle at its travel, measured from the bottom bracket.
+      const TQvPoint rw = b.GetResultPoints(positions[i])->PointRef(piRW);
+      bool rear = false;
+      for (const DL_CircleData& c : content.Circles)
+        if (std::hypot(c.cx - (rw.X - bb.X), c.cy - (rw.Y - bb.Y)) < 3) rear = true;
+      EXPECT_TRUE(rear) << f.toStdString();
+    }
+    // No wheel touches the page's edge.
+    EXPECT_NEAR(all.left() - page->left(), kDrawingPageMarginMM, 1.0);
+    EXPECT_NEAR(page->right() - all.right(), kDrawingPageMarginMM, 1.0);
+    EXPECT_GE(all.top() - page->top(), kDrawingPageMarginMM - 1.0);
+    EXPECT_GE(page->bottom() - all.bottom(), kDrawingPageMarginMM - 1.0);
+  }
 }
 
 TEST_F(ExportWritersTest, SvgParsesAndRendersTheBike) {
@@ -578,9 +743,11 @@ TEST_F(ExportWritersTest, SamplesOpenAtTheBikesSizeInOtherPrograms) {
   s.ColWidth = 10;
   ASSERT_TRUE(run.Drawings(o, true) && run.Drawings(o, false) && run.DataTables(s))
       << errors.join(u'\n').toStdString();
-  const QString svg = run.Target(QStringLiteral("_frame_0.svg")),
-                dxf = run.Target(QStringLiteral("_frame_0.dxf"));
-  const QRectF wheels = WheelsBox(*horst->Bike(), 0);
+  const QString svg = run.Target(QStringLiteral("_frame_000.svg")),
+                dxf = run.Target(QStringLiteral("_frame_000.dxf"));
+  const TQvPoint bb = horst->Bike()->OPoints()->PointRef(piBB);
+  // The drawings measure from the bottom bracket.
+  const QRectF wheels = WheelsBox(*horst->Bike(), 0).translated(-bb.X, -bb.Y);
 
   // rsvg-convert at 25.4 dots per inch: one pixel per millimetre.
   const QString png = samples + QStringLiteral("/rsvg_frame_0.png");

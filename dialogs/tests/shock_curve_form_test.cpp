@@ -33,6 +33,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/file_size_limit.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/queued_calls.h"
 
@@ -335,12 +336,20 @@ TEST_F(ShockCurveFormTest, ValuesNoShockCanHaveAreRefusedWithTheReason) {
       {"3e9;0\n3e9;100\n10;5\n", "3e+09 mm"},
       {"0;0\n10;2e9\n", "2e+09 N"},
       {"600;0\n700;100\n", "starts at 600 mm"},
+      {"NaN;0\nNaN;100\n", "two numbers"},
+      {"compression;force\n", "two numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     file = WriteFile(dir, "f.csv", c.text);
+    testsupport::TLogCapture log;
     const QString message = MessageOf([&] { EXPECT_FALSE(form.OpenAFile()); });
-    EXPECT_TRUE(message.contains("f.csv") && message.contains(c.reason)) << message.toStdString();
+    // Told as a shock curve, never as a bike, on screen and in the log.
+    EXPECT_TRUE(message.contains("The shock curve \"f.csv\" could not be loaded") &&
+                message.contains(c.reason))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains("bike", Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_TRUE(log.Text().contains("f.csv") && log.Text().contains(c.reason)) << log.Text().toStdString();
     EXPECT_EQ(curve.Items().front().x, kept.Items().front().x);
     EXPECT_EQ(curve.Count(), kept.Count());
   }

@@ -14,20 +14,11 @@
 #include "drawing/bitmap32_load.h"
 #include "drawing/picture_file.h"
 #include "foundation/exceptions.h"
+#include "testsupport/odd_pictures.h"
 
 namespace {
 
 constexpr TColor kWhite = 0xFFFFFF;
-
-// The check sum of PNG chunks.
-quint32 Crc32(const QByteArray& data) {
-  quint32 crc = 0xFFFFFFFFu;
-  for (const char c : data) {
-    crc ^= quint8(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
 
 class BitmapFiles : public ::testing::Test {
  protected:
@@ -40,25 +31,9 @@ class BitmapFiles : public ::testing::Test {
   }
   // A PNG whose header declares w x h pixels but that holds no picture data.
   QString WriteDeclaredOnly(const QString& name, quint32 w, quint32 h) {
-    QByteArray header = QByteArray::fromHex("49484452");  // IHDR
-    char size[8];
-    qToBigEndian(w, size);
-    qToBigEndian(h, size + 4);
-    header.append(size, 8);
-    header.append(QByteArray::fromHex("0806000000"));
-    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d") + header;
-    const auto appendCrc = [&png](const QByteArray& chunk) {
-      char crc[4];
-      qToBigEndian(Crc32(chunk), crc);
-      png.append(crc, 4);
-    };
-    appendCrc(header);
-    // An empty picture data chunk: the reader takes the size from the header before it.
-    png += QByteArray::fromHex("00000000") + "IDAT";
-    appendCrc("IDAT");
     QFile f(dir.filePath(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(png);
+    f.write(testsupport::PngDeclaringOnly(w, h));
     return f.fileName();
   }
 
@@ -121,6 +96,77 @@ TEST_F(BitmapFiles, Bitmap32LoadingByExtensionKeepsTheFileName) {
   ASSERT_NE(fromJpg, nullptr);
   EXPECT_EQ(fromJpg->size(), QSize(40, 30));
   EXPECT_EQ(LoadImageAsBitmap32(dir.filePath("none.png"), true), nullptr);
+}
+
+// A camera's picture (6000 x 4000, 24 million pixels) is taken, shrunk while it is read to the size
+// the pixel limit gives; colours and transparency come through.
+TEST_F(BitmapFiles, ACamerasPictureIsTakenShrunk) {
+  QImage photo(6000, 4000, QImage::Format_ARGB32);
+  photo.fill(QColor(200, 30, 30));
+  {
+    QPainter p(&photo);
+    p.fillRect(3000, 0, 3000, 4000, QColor(30, 30, 200));
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(0, 3000, 6000, 1000, QColor(30, 200, 30, 128));
+  }
+  struct Case {
+    const char* name;
+    bool alpha;
+  };
+  for (const Case& c :
+       {Case{"photo.jpg", false}, Case{"photo.png", true}, Case{"photo_no_extension", true}}) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    ASSERT_TRUE(photo.save(path, c.alpha ? "png" : "jpg", c.alpha ? -1 : 90));
+    QString reason;
+    const auto b = LoadImageAsBitmap32(path, true, &reason);
+    ASSERT_NE(b, nullptr) << reason.toStdString();
+    // 24 million pixels shrink in quarter steps of the area to at most 3686400 pixels.
+    EXPECT_EQ(b->size(), QSize(2309, 1540));
+    EXPECT_LE(qint64(b->width()) * b->height(), kLimitBitmap32Pixels);
+    EXPECT_EQ(b->FileName, path);
+    const auto near = [](QColor a, QColor e) {
+      return std::abs(a.red() - e.red()) < 12 && std::abs(a.green() - e.green()) < 12 &&
+             std::abs(a.blue() - e.blue()) < 12;
+    };
+    EXPECT_TRUE(near(b->pixelColor(500, 500), QColor(200, 30, 30)))
+        << b->pixelColor(500, 500).name().toStdString();
+    EXPECT_TRUE(near(b->pixelColor(1800, 500), QColor(30, 30, 200)));
+    if (c.alpha) {
+      EXPECT_NEAR(b->pixelColor(500, 1400).alpha(), 128, 2);
+    }
+  }
+}
+
+// What no camera makes is refused with the reason, before anything of its size is decoded.
+TEST_F(BitmapFiles, PicturesNoCameraMakesAreRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+  };
+  QFile sound(Write("sound.png", 3000, 2000));
+  ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+  const QByteArray cut = sound.readAll().left(2000);
+  const Case cases[] = {
+      {"big30000.png", testsupport::PngDeclaringOnly(30000, 30000), "picture too large: 30000 x 30000"},
+      {"wide.png", testsupport::PngDeclaringOnly(70000, 10), "picture too large: 70000 x 10"},
+      {"cut.png", cut, "damaged"},
+      {"text.jpg", "this is no picture", "not a picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile f(dir.filePath(QString::fromLatin1(c.name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    QString reason;
+    EXPECT_EQ(LoadImageAsBitmap32(f.fileName(), true, &reason), nullptr);
+    EXPECT_TRUE(reason.startsWith(QString::fromLatin1(c.reason))) << reason.toStdString();
+  }
+  QString reason;
+  EXPECT_EQ(LoadImageAsBitmap32(dir.filePath("gone.png"), true, &reason), nullptr);
+  EXPECT_EQ(reason, "file not found");
 }
 
 TEST(Bitmap32Limits, AreaShrinksInQuarterSteps) {

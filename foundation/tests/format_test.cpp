@@ -88,3 +88,26 @@ TEST(FormatTest, PointIsTheSeparatorUnderACommaLocale) {
   EXPECT_EQ(fixed, "1234.568;0.50");
   EXPECT_EQ(general, "12.75");
 }
+
+TEST(FormatTest, FileErrorTextsFillWhatTheTranslationHolds) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    const char* reason;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"The picture \"%s\" could not be loaded: %s.", "a.png", "picture too large: 3 x 3",
+       "The picture \"a.png\" could not be loaded: picture too large: 3 x 3."},
+      {"Cannot load %s", "a.png", "damaged", "Cannot load a.png: damaged"},
+      {"Cannot load", "a.png", "damaged", "Cannot load a.png: damaged"},
+      {"%s: %s", "100%s.png", "x%sy", "100%s.png: x%sy"},
+      {"%s (%s) %d", "a", "b", "a (b) %d"},
+      {"%s", "a", "", "a"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(
+        FileErrorText(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name), QString::fromUtf8(c.reason)),
+        QString::fromUtf8(c.expected))
+        << c.pattern;
+}

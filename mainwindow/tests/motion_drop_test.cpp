@@ -107,9 +107,10 @@ TEST_F(MotionDropTest, TheActiveProjectReadsTheDroppedFile) {
   for (bool handOver : {false, true}) {
     SCOPED_TRACE(handOver ? "handed over" : "dropped");
     const QString message = DeliverMotion(handOver);
+    // Read to the end (an unreadable file is told otherwise); nothing of it can be played, so
+    // nothing of it is kept.
     EXPECT_TRUE(message.contains("Unknown content.")) << message.toStdString();
-    ASSERT_NE(GetProjectWindow(0)->AnimCSVIn(), nullptr);
-    EXPECT_EQ(GetProjectWindow(0)->AnimCSVIn()->RowCount(), 2);
+    EXPECT_EQ(GetProjectWindow(0)->AnimCSVIn(), nullptr);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 
 #include "appframe/msg_dlg_types.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -39,6 +40,12 @@ class OpenFormTest : public ::testing::Test {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("this is no bike");
     broken.close();
+    // A sample cut short, as a broken download or a full disk leaves it.
+    QFile sample(samples.filePath(files[0])), cut(dir.filePath("cut.qvk"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    ASSERT_GT(sample.size(), 9000);
+    cut.write(sample.read(9000));
+    cut.close();
     GlobalSettings().OpenDir = dir.path() + "/";
     startFolder = QDir::currentPath();
     form = GetOpenForm();
@@ -65,15 +72,28 @@ class OpenFormTest : public ::testing::Test {
 };
 
 TEST_F(OpenFormTest, ListsTheProjectFilesWithTheirData) {
-  ASSERT_EQ(form->ShownRows().size(), 4u);
-  EXPECT_EQ(form->WrongItems(), 1);  // the damaged file is left out
-  EXPECT_TRUE(form->findChild<QLabel*>("lbCount")->text().startsWith("4 "));
-  const TOpenFileRow& r = form->ShownRows()[0];
-  EXPECT_FALSE(r.Fields[1].isEmpty());
-  EXPECT_TRUE(r.Fields[5].contains('/'));
-  // The date column's leading sort number is not drawn.
+  ASSERT_EQ(form->ShownRows().size(), 6u);
+  EXPECT_EQ(form->WrongItems(), 2);
+  EXPECT_TRUE(form->findChild<QLabel*>("lbCount")->text().startsWith("6 "));
   auto* model = qobject_cast<QStandardItemModel*>(form->findChild<QTableView*>("sgFiles")->model());
-  EXPECT_FALSE(model->item(0, 3)->text().contains('.'));
+  QStringList damaged;
+  for (size_t i = 0; i < form->ShownRows().size(); ++i) {
+    const TOpenFileRow& r = form->ShownRows()[i];
+    SCOPED_TRACE(r.Fields[0].toStdString());
+    // The date column's leading sort number is not drawn.
+    EXPECT_FALSE(model->item(int(i), 3)->text().contains('.'));
+    if (r.Damaged) {
+      // Listed and marked in words, not left out.
+      damaged << r.Fields[0];
+      EXPECT_EQ(model->item(int(i), 1)->text(), "Damaged file: it cannot be read");
+      EXPECT_FALSE(model->item(int(i), 6)->data(Qt::UserRole).isValid()) << "no precision square";
+      continue;
+    }
+    EXPECT_FALSE(r.Fields[1].isEmpty());
+    EXPECT_TRUE(r.Fields[5].contains('/'));
+  }
+  damaged.sort();
+  EXPECT_EQ(damaged, QStringList({"broken.qvk", "cut.qvk"}));
 }
 
 TEST_F(OpenFormTest, FiltersAndSearchNarrowTheList) {
@@ -84,7 +104,8 @@ TEST_F(OpenFormTest, FiltersAndSearchNarrowTheList) {
     int lo = 0, hi = 0;
     TravelRangeOfItem(i, travel->itemText(i), &lo, &hi);
     size_t want = 0;
-    for (const TOpenFileRow& r : all) want += r.MaxRTravel >= lo && r.MaxRTravel <= hi;
+    // The damaged files' travel is unknown: a travel range leaves them out.
+    for (const TOpenFileRow& r : all) want += !r.Damaged && r.MaxRTravel >= lo && r.MaxRTravel <= hi;
     EXPECT_EQ(form->ShownRows().size(), want) << travel->itemText(i).toStdString();
   }
   travel->setCurrentIndex(0);
@@ -177,14 +198,14 @@ TEST_F(OpenFormTest, DeleteAsksAndMovesTheChosenFilesToTheTrash) {
     EXPECT_TRUE(no.Done());
   }
   EXPECT_TRUE(QFile::exists(chosen));
-  EXPECT_EQ(form->ShownRows().size(), 4u);
+  EXPECT_EQ(form->ShownRows().size(), 6u);
   grid->selectionModel()->select(grid->model()->index(1, 0),
                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
   testsupport::TModalDriver yes({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->done(mrYes); }});
   form->DeleteSelected();
   EXPECT_TRUE(yes.Done());
   EXPECT_FALSE(QFile::exists(chosen));
-  EXPECT_EQ(form->ShownRows().size(), 3u);  // listed again
+  EXPECT_EQ(form->ShownRows().size(), 5u);  // listed again
 }
 
 TEST_F(OpenFormTest, ModelYearsRunFrom1997ToTwoYearsAhead) {
@@ -216,7 +237,10 @@ TEST_F(OpenFormTest, ReauthorShowsWithCtrlShiftR) {
 
 // Only files with the user's e-mail and another author change; their modification time stays.
 TEST_F(OpenFormTest, ReauthorTouchesOnlyTheUsersFilesOfAnotherName) {
-  const QString file = form->ShownRows()[0].FullPath;
+  const auto sound = std::find_if(form->ShownRows().begin(), form->ShownRows().end(),
+                                  [](const TOpenFileRow& r) { return !r.Damaged; });
+  ASSERT_NE(sound, form->ShownRows().end());
+  const QString file = sound->FullPath;
   TFrameCalculator fc;
   ASSERT_TRUE(fc.LoadFromFile(file, false, false));
   fc.Author = "Old Name";
@@ -281,7 +305,7 @@ TEST_F(OpenFormTest, EveryFilterStartsOnAll) {
     form->reject();
     form->show();
   }
-  EXPECT_EQ(form->ShownRows().size(), 4u);
+  EXPECT_EQ(form->ShownRows().size(), 6u);  // the damaged files too
 }
 
 // The caption names the listed folder, a long one cut in the middle.
@@ -385,7 +409,7 @@ TEST_F(OpenFormTest, AFolderThatCannotBeMadeCurrentIsReported) {
   form->ChangeCurrentFolder = keep;
   EXPECT_TRUE(message.contains("Error changing current folder.")) << message.toStdString();
   EXPECT_TRUE(Find<QLabel>("lbCount")->text().isEmpty());
-  EXPECT_EQ(form->ShownRows().size(), 4u);
+  EXPECT_EQ(form->ShownRows().size(), 6u);
 }
 
 // An empty folder, or a search that finds nothing, shows one "No files" row that cannot be opened.

@@ -314,6 +314,32 @@ TEST_F(RegistryTest, ADamagedFileIsKeptBeforeAnythingIsWrittenOverIt) {
   EXPECT_EQ(second.DamagedFileCopy(), FilePath() + ".damaged1");
 }
 
+// The copy holds the user's name, e-mail and keys: nobody may read it whom the original kept out.
+TEST_F(RegistryTest, TheKeptCopyKeepsTheOriginalsModeAndNeverMoreThanTheOwners) {
+  struct ModeCase {
+    mode_t original;
+    mode_t copy;
+  };
+  const ModeCase cases[] = {{0600, 0600}, {0644, 0600}, {0400, 0400}, {0666, 0600}, {0640, 0600}};
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.original);
+    const QString copyName = FilePath() + ".damaged";
+    QFile::remove(copyName);
+    // A text of its own length each time: the registry reads a file again only when it changed.
+    WriteFileBytes("[Software]\nQuivert2013\\Settings\\Lang=" + QByteArray(int(&c - cases) + 1, 'd') +
+                   "\n[broken\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(FilePath()).constData(), c.original), 0);
+    const mode_t oldMask = ::umask(0);  // the copy's mode must not hang on the process's mask
+    const QString copy = TRegistry(FilePath()).DamagedFileCopy();
+    ::umask(oldMask);
+    ASSERT_EQ(::chmod(QFile::encodeName(FilePath()).constData(), 0600), 0);
+    ASSERT_EQ(copy, copyName);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.copy);
+  }
+}
+
 TEST_F(RegistryTest, TheKeptCopyHoldsNoProxyPassword) {
   const QByteArray damaged =
       "[Software]\nQuivert2013\\Settings\\Lang=deu\n"

@@ -75,6 +75,8 @@ TEST_F(BikeScreenshotTest, ShotHasTheViewsSizeAndTheZoomComesBack) {
     EXPECT_EQ(shot.size(), QSize(vp.DrawWidth, vp.DrawHeight));
     boxes[q - 1] = DrawnBox(shot);
     EXPECT_GT(boxes[q - 1].width(), vp.DrawWidth / 4);
+    // Compressed: a bike on white takes a fraction of the raw pixels' bytes.
+    EXPECT_LT(QFileInfo(file).size(), qint64(vp.DrawWidth) * vp.DrawHeight * 4 / 8) << QFileInfo(file).size();
   }
   // The doubled drawing lands where the plain one does.
   EXPECT_NEAR(boxes[1].center().x(), boxes[0].center().x(), 6);

@@ -47,20 +47,28 @@ class MotionInputTest : public projectwindowtests::SampleWindowTest {
   QTemporaryDir dir;
 };
 
-TEST_F(MotionInputTest, AReadableFileIsUnknownContentAndStays) {
-  // The extension in capitals is still a CSV table.
-  const QString csv = Write(QStringLiteral("RUN.CSV"), "t;rear;front\n0;10;20\n0.1;11;21\n");
-  EXPECT_TRUE(Open(csv).contains(QStringLiteral("Unknown content.")));
-  ASSERT_NE(w->AnimCSVIn(), nullptr);
-  EXPECT_EQ(w->AnimCSVIn()->RowCount(), 3);
-  EXPECT_NE(dynamic_cast<TCSVInOutCSVFile*>(w->AnimCSVIn()), nullptr);
-
+// Nothing of recorded motion can be played yet: a readable file is told as unknown content and its
+// reader (hundreds of megabytes for a large file) is freed before the message shows.
+TEST_F(MotionInputTest, AReadableFileIsUnknownContentAndItsReaderFreed) {
   QByteArray log(kBYBHeaderSize + 2 * kBYBRecordSize, '\0');
-  const QString byb = Write(QStringLiteral("ride.bybquivert"), log);
-  EXPECT_TRUE(Open(byb).contains(QStringLiteral("Unknown content.")));
-  ASSERT_NE(w->AnimCSVIn(), nullptr);
-  EXPECT_EQ(w->AnimCSVIn()->RowCount(), 2);
-  EXPECT_NE(dynamic_cast<TBYBBinaryFile*>(w->AnimCSVIn()), nullptr);
+  // The extension in capitals is still a CSV table.
+  const QString files[] = {Write(QStringLiteral("RUN.CSV"), "t;rear;front\n0;10;20\n0.1;11;21\n"),
+                           Write(QStringLiteral("ride.bybquivert"), log)};
+  for (const QString& fn : files) {
+    SCOPED_TRACE(fn.toStdString());
+    QString message;
+    bool heldWhileShown = true;
+    TModalDriver driver({[&](QWidget* box) {
+      message = LabelTexts(box);
+      heldWhileShown = w->AnimCSVIn() != nullptr;
+      qobject_cast<QDialog*>(box)->done(0);
+    }});
+    w->OpenBYB(fn, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->MotionRead() == nullptr && driver.Done(); }, 10000));
+    EXPECT_TRUE(message.contains(QStringLiteral("Unknown content."))) << message.toStdString();
+    EXPECT_FALSE(heldWhileShown);
+    EXPECT_EQ(w->AnimCSVIn(), nullptr);
+  }
 }
 
 TEST_F(MotionInputTest, AFileThatCannotBeOpenedWarnsAndDropsTheOldData) {
@@ -70,8 +78,6 @@ TEST_F(MotionInputTest, AFileThatCannotBeOpenedWarnsAndDropsTheOldData) {
   };
   for (const Case& c :
        std::vector<Case>{{"gone.bybquivert", "ReadError..."}, {"gone.csv", "InvalidOperation..."}}) {
-    Open(Write(QStringLiteral("ok.csv"), "a;b\n"));
-    ASSERT_NE(w->AnimCSVIn(), nullptr);
     const QString message = Open(dir.filePath(QString::fromLatin1(c.Name)));
     EXPECT_TRUE(message.contains(QStringLiteral("Error ") + QString::fromLatin1(c.Class)))
         << message.toStdString();
@@ -103,13 +109,10 @@ TEST_F(MotionInputTest, AFileIsReadOffTheWindowsThreadWithProgress) {
     close(fd);
     QTRY_VERIFY_WITH_TIMEOUT(w->MotionRead() == nullptr, 10000);
     EXPECT_TRUE(driver.Done());
-    if (cancel) {
-      EXPECT_EQ(w->AnimCSVIn(), nullptr);
-    } else {
+    if (!cancel) {
       EXPECT_TRUE(message.contains(QStringLiteral("Unknown content."))) << message.toStdString();
-      ASSERT_NE(w->AnimCSVIn(), nullptr);
-      EXPECT_EQ(w->AnimCSVIn()->RowCount(), 2);
     }
+    EXPECT_EQ(w->AnimCSVIn(), nullptr);
   }
 }
 

@@ -28,7 +28,9 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/odd_pictures.h"
 #include "testsupport/queued_calls.h"
 
 namespace {
@@ -178,23 +180,54 @@ TEST_F(ProjectImagesTest, TheMenuButtonAndTheRightClickPressTheImagesToolAndOpen
   fWnd->SetModeButton(bPan);
 }
 
+// A picture refused is told as a picture, with the reason, on screen and in the log.
 TEST_F(ProjectImagesTest, APictureThatDoesNotLoadChangesNothing) {
   const int levels = fWnd->UndoLevelCount();
-  const QString broken = fDir.filePath("broken.png");
-  QFile f(broken);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("not a picture");
-  f.close();
-  QString message;
-  TModalDriver driver({[&](QWidget* box) {
-    message = LabelTexts(box);
-    qobject_cast<QDialog*>(box)->done(0);
-  }});
-  Images().AddImageToProject(broken);
-  EXPECT_TRUE(driver.Done());
-  EXPECT_TRUE(message.contains("broken.png")) << message.toStdString();
-  EXPECT_EQ(Count(), 0);
-  EXPECT_EQ(fWnd->UndoLevelCount(), levels);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"broken.png", "not a picture", "not a picture"},
+      {"big30000.png", testsupport::PngDeclaringOnly(30000, 30000), "picture too large: 30000 x 30000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = fDir.filePath(QString::fromLatin1(c.name));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    QString message;
+    TModalDriver driver({[&](QWidget* box) {
+      message = LabelTexts(box);
+      qobject_cast<QDialog*>(box)->done(0);
+    }});
+    testsupport::TLogCapture log;
+    Images().AddImageToProject(file);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(message.contains(QStringLiteral("The picture \"%1\" could not be loaded: %2")
+                                     .arg(QString::fromLatin1(c.name), QString::fromLatin1(c.reason))))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains("bike", Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_TRUE(log.Text().contains(file) && log.Text().contains(QString::fromLatin1(c.reason)))
+        << log.Text().toStdString();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(fWnd->UndoLevelCount(), levels);
+  }
+}
+
+// A camera's picture becomes a background picture, shrunk to the pixel limit.
+TEST_F(ProjectImagesTest, ACamerasPictureIsTaken) {
+  QImage photo(6000, 4000, QImage::Format_RGB32);
+  photo.fill(QColor(90, 120, 150));
+  fPicture = fDir.filePath("camera.jpg");
+  ASSERT_TRUE(photo.save(fPicture, "jpg", 90));
+  Add();
+  ASSERT_EQ(Count(), 1);
+  ASSERT_NE(Bike().Images[0].Image, nullptr);
+  EXPECT_EQ(Bike().Images[0].Image->size(), QSize(2309, 1540));
 }
 
 TEST_F(ProjectImagesTest, PropertiesKeepTheAspectResetThePositionAndInvertTheRotation) {

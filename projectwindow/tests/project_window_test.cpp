@@ -267,40 +267,47 @@ TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
   }
 }
 
+// A damaged file gives one message with the real reason; the lost characters it also shows are a
+// symptom of the damage, not told on their own.
 TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("damaged.qvk");
   QFile src(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_TRUE(src.open(QIODevice::ReadOnly));
-  QByteArray bytes = src.readAll().left(300);
-  bytes += QByteArray(200, '\x7f');
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+  const QByteArray sample = src.readAll();
+  ASSERT_GT(sample.size(), 9000);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {{"bytes that are no text", sample.left(300) + QByteArray(200, '\x7f')},
+               {"cut to 9000 bytes", sample.left(9000)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.filePath("damaged.qvk");
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
+    QStringList shown;
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      QString text;
+      for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text();
+      shown << text;
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    const int before = ProjectWindowCount();
+    EXPECT_EQ(TProjectWindow::OpenFile(path), nullptr);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(ProjectWindowCount(), before);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("damaged.qvk")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("damaged or cut short") && !shown[0].contains("too new"))
+        << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("characters")) << shown[0].toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), c.bytes);
   }
-  // The bytes that are no text are reported first, then the failed read.
-  QStringList shown;
-  const auto read = [&](QWidget* modal) {
-    QString text;
-    for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text();
-    shown << text;
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  };
-  testsupport::TModalDriver driver({read, read});
-  const int before = ProjectWindowCount();
-  EXPECT_EQ(TProjectWindow::OpenFile(path), nullptr);
-  EXPECT_EQ(ProjectWindowCount(), before);
-  ASSERT_EQ(shown.size(), 2);
-  EXPECT_TRUE(shown[0].contains("damaged.qvk") && !shown[0].contains("Error loading"))
-      << shown[0].toStdString();
-  EXPECT_TRUE(shown[1].contains("damaged.qvk")) << shown[1].toStdString();
-  EXPECT_TRUE(shown[1].contains("Error loading")) << shown[1].toStdString();
-  EXPECT_TRUE(shown[1].contains("damaged or cut short") && !shown[1].contains("too new"))
-      << shown[1].toStdString();
-  QFile after(path);
-  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-  EXPECT_EQ(after.readAll(), bytes);
 }
 
 TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {

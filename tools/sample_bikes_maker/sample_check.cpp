@@ -92,6 +92,7 @@ TSampleFigures SampleFigures(TFrameCalculator& fc) {
   f.Progression = 100 * fc.GetTotalLeverageProgressivity(false);
   f.SagPosition = fc.CalcRSagPosition(kSag);
   f.AntiSquatAtSag = 100 * Value(fc, AntiSquat, f.SagPosition);
+  f.AntiSquatAtTopOut = 100 * Value(fc, AntiSquat, 0);
   const TPointsCollection* top = fc.GetResultPoints(0);
   const TPointsCollection* bottom = fc.GetResultPoints(f.Travel);
   if (top && bottom && top->HasPoint(piBB) && bottom->HasPoint(piBB)) {
@@ -152,6 +153,12 @@ QStringList CheckOpened(TFrameCalculator& fc, bool opened, const TMessageRecorde
                   .arg(Num(f.AntiSquatAtSag, 1))
                   .arg(f.SagPosition)
                   .arg(Num(kMinAntiSquat, 0), Num(kMaxAntiSquat, 0));
+  // At top-out, where the rider pedals out of a corner or up a step, as much.
+  if (!f.BottomBracketMoves &&
+      !(f.AntiSquatAtTopOut >= kMinAntiSquatTopOut && f.AntiSquatAtTopOut <= kMaxAntiSquatTopOut))
+    faults << QStringLiteral("anti-squat %1 % at top-out outside %2..%3 %")
+                  .arg(Num(f.AntiSquatAtTopOut, 1))
+                  .arg(Num(kMinAntiSquatTopOut, 0), Num(kMaxAntiSquatTopOut, 0));
   CheckOutlines(fc, faults);
   return faults;
 }
@@ -188,8 +195,8 @@ QString FiguresText(const TSampleFigures& f) {
       .arg(Num(f.EyeToEye, 0), Num(f.Stroke, 1), Num(f.Compression, 1), Num(f.LeverageStart, 2),
            Num(f.LeverageEnd, 2), Num(f.LeverageMin, 2), Num(f.LeverageMax, 2), Num(f.Progression, 1))
       .arg(f.BottomBracketMoves ? QStringLiteral("bottom bracket moves")
-                                : QStringLiteral("anti-squat %1 % at sag (%2 mm)")
-                                      .arg(Num(f.AntiSquatAtSag, 0))
+                                : QStringLiteral("anti-squat %1 % at top-out, %2 % at sag (%3 mm)")
+                                      .arg(Num(f.AntiSquatAtTopOut, 0), Num(f.AntiSquatAtSag, 0))
                                       .arg(f.SagPosition))
       .arg(f.Wheel);
 }

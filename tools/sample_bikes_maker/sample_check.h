@@ -1,8 +1,8 @@
 #pragma once
 // What every sample bike and every template must hold: it opens without a message, calculates over
 // its whole travel, its shock compresses steadily from zero to within its stroke, leverage ratio,
-// progression and anti-squat at sag (where the crank sits on the main frame) are those of a real
-// bike of its kind, and it has outlines for the main frame and every moving element.
+// progression and anti-squat at sag and at top-out (where the crank sits on the main frame) are
+// those of a real bike of its kind, and it has outlines for the main frame and every moving element.
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +22,9 @@ inline constexpr double kMaxProgression = 40;
 // Anti-squat at sag, percent.
 inline constexpr double kMinAntiSquat = 70;
 inline constexpr double kMaxAntiSquat = 140;
+// Anti-squat at top-out, percent: real bikes of every layout stay within this through the travel.
+inline constexpr double kMinAntiSquatTopOut = 40;
+inline constexpr double kMaxAntiSquatTopOut = 200;
 // Sag as a share of the stroke.
 inline constexpr double kSag = 0.3;
 
@@ -37,6 +40,7 @@ struct TSampleFigures {
   double Progression = 0;
   int SagPosition = 0;
   double AntiSquatAtSag = 0;
+  double AntiSquatAtTopOut = 0;
   double Wheel = 0;
   // With the suspension, as in the eccentric bottom bracket layout.
   bool BottomBracketMoves = false;
@@ -54,5 +58,5 @@ QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFi
 QStringList CheckBikeText(const QStringList& text, int travel, TSampleFigures& figures);
 
 // One line: travel, shock size and stroke used, leverage at top-out and bottom-out with its range
-// and progression, anti-squat at sag, wheel size.
+// and progression, anti-squat at top-out and at sag, wheel size.
 QString FiguresText(const TSampleFigures& f);

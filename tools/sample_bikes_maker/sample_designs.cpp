@@ -51,8 +51,8 @@ std::vector<TSampleDesign> MakeDesigns() {
 
   d = MakeDesign(4, "Twin-link four-bar enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
-  d.Points = {{"RW", -440, 30},    {"L1FR", 50, 75},   {"L1RT", 7, 58},   {"L2RT", -239, 365},
-              {"L2FR", -113, 326}, {"SHK1", -55, 210}, {"SHK2", -63, 375}};
+  d.Points = {{"RW", -440, 30},    {"L1FR", 73, 71},   {"L1RT", -16, 56}, {"L2RT", -240, 376},
+              {"L2FR", -113, 326}, {"SHK1", -65, 192}, {"SHK2", -63, 375}};
   v.push_back(d);
 
   d = MakeDesign(5, "Horst-link four-bar with shock link enduro 170", kEnduro, 170, 230, 65);
@@ -78,16 +78,16 @@ std::vector<TSampleDesign> MakeDesigns() {
 
   d = MakeDesign(8, "Six-bar, wheel on the chainstay, enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
-  d.Points = {{"RW", -440, 30},   {"L1FR", 102, 142}, {"L1CH", 26, -9},    {"MBL1", -21, 51},
-              {"MBL2", 17, 281},  {"L2FR", 22, 373},  {"L2SS", -123, 441}, {"CHSS", -400, 60},
-              {"SHK1", 155, 189}, {"SHK2", 56, 482}};
+  d.Points = {{"RW", -440, 30},   {"L1FR", 114, 96}, {"L1CH", 62, 53},    {"MBL1", -21, 63},
+              {"MBL2", 14, 308},  {"L2FR", 25, 356}, {"L2SS", -127, 437}, {"CHSS", -340, 68},
+              {"SHK1", 164, 197}, {"SHK2", 56, 482}};
   v.push_back(d);
 
   d = MakeDesign(9, "Six-bar, wheel on the seatstay, enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
-  d.Points = {{"RW", -440, 30},   {"L1FR", 120, 130}, {"L1CH", -4, -43},   {"MBL1", 6, 31},
-              {"MBL2", -0, 280},  {"L2FR", 14, 353},  {"L2SS", -133, 450}, {"CHSS", -400, 60},
-              {"SHK1", 117, 174}, {"SHK2", 68, 469}};
+  d.Points = {{"RW", -440, 30},   {"L1FR", 136, 130}, {"L1CH", 13, 5},     {"MBL1", 3, 14},
+              {"MBL2", -5, 291},  {"L2FR", 19, 329},  {"L2SS", -148, 419}, {"CHSS", -346, 22},
+              {"SHK1", 140, 161}, {"SHK2", 68, 469}};
   v.push_back(d);
 
   d = MakeDesign(10, "Six-bar with bottom bracket links enduro 160", kEnduro, 160, 230, 65);
@@ -99,8 +99,8 @@ std::vector<TSampleDesign> MakeDesigns() {
 
   d = MakeDesign(11, "Six-bar with chainstay mid-bar enduro 160", kEnduro, 160, 230, 65);
   d.Attach = {.ShockAttach2 = 3};
-  d.Points = {{"RW", -440, 30},   {"L1FR", 30, 71}, {"L1CH", -39, 50},   {"CHMB", -118, 103},
-              {"MBL2", -40, 269}, {"L2FR", 9, 363}, {"L2SS", -121, 399}, {"CHSS", -400, 60},
+  d.Points = {{"RW", -440, 30},   {"L1FR", 59, 67}, {"L1CH", -63, 54},   {"CHMB", -104, 117},
+              {"MBL2", -40, 269}, {"L2FR", 9, 363}, {"L2SS", -128, 381}, {"CHSS", -385, 36},
               {"SHK1", 123, 192}, {"SHK2", 38, 439}};
   v.push_back(d);
 
@@ -138,8 +138,8 @@ std::vector<TSampleDesign> MakeDesigns() {
 
   d = MakeDesign(17, "Twin slider trail 130", kTrail, 130, 210, 55);
   d.Attach = {.ShockAttach2 = 1};
-  d.Points = {{"RW", -437, 30},   {"L1FR", 0, 119},   {"L1RT", -106, 52}, {"L2RT", -233, 401},
-              {"L2FR", -59, 428}, {"SHK1", 192, 291}, {"SHK2", 48, 287}};
+  d.Points = {{"RW", -437, 30},  {"L1FR", -16, 188}, {"L1RT", -67, 86}, {"L2RT", -138, 365},
+              {"L2FR", 56, 428}, {"SHK1", 164, 283}, {"SHK2", -19, 252}};
   v.push_back(d);
   return v;
 }

@@ -115,8 +115,8 @@ std::vector<TTemplateDesign> MakeTemplates() {
   d = MakeDesign(4, "Twin-link four-bar, upper link as a rocker to a top-tube shock, trail 140", kTrail, 140,
                  210, 55);
   d.Attach = {.ShockAttach2 = 3};
-  d.Points = {{"RW", -437, 30},   {"L1FR", 50, 75},   {"L1RT", 7, 58},   {"L2RT", -233, 395},
-              {"L2FR", -39, 307}, {"SHK1", 238, 559}, {"SHK2", -72, 410}};
+  d.Points = {{"RW", -437, 30},   {"L1FR", 50, 75},   {"L1RT", -54, 59},  {"L2RT", -247, 393},
+              {"L2FR", -39, 307}, {"SHK1", 270, 537}, {"SHK2", -107, 380}};
   v.push_back(Template("vpprocker", d));
 
   v.push_back(Sample("4barslink", 5));
