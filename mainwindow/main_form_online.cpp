@@ -49,11 +49,15 @@ void TMainFormOnline::StartCheckSoftwareUpdate() {
                                   QStringLiteral("checkforupdate"), 0, false);
 }
 
+void TMainFormOnline::ScheduleNewVersionAsk() {
+  GetIdleManager()->AddSingleTask(TProcref([this] { fVersion->AskNewVersion(); }), true,
+                                  QStringLiteral("versionupdate"), 1500, false);
+}
+
 void TMainFormOnline::IdlePass() {
   if (fVersion->NeedsNewVersionAsk) {
     fVersion->NeedsNewVersionAsk = false;
-    GetIdleManager()->AddSingleTask(TProcref([this] { fVersion->AskNewVersion(); }), true,
-                                    QStringLiteral("versionupdate"), 1500, false);
+    ScheduleNewVersionAsk();
   }
   if (!fQueue.PerformWebDownload()) return;
   const QString ref = fQueue.Step(ProjectWindowCount());

@@ -22,6 +22,8 @@ class TMainFormOnline : public QObject {
 
   // Start-up phase 2.
   void StartCheckSoftwareUpdate();
+  // Queues the version question as the long idle task "versionupdate", 1.5 s at the earliest.
+  void ScheduleNewVersionAsk();
   // Idle phase 4: schedules the version question once, and opens the next queued library bike.
   void IdlePass();
   // The library references the open dialog returned.

@@ -151,8 +151,12 @@ int RunQuivert(int argc, char** argv) {
   const int rc = app.exec();
   Log("app finished...");
   main.reset();
-  UnitInitShutdown();
+  return FinishRun(rc);
+}
+
+int FinishRun(int rc) {
+  const bool released = UnitInitShutdown();
   SetCrashDialogEnabled(false);
   Log("exiting");
-  return rc;
+  return released ? rc : 1;
 }

@@ -5,5 +5,9 @@
 
 // Returns the process's exit code.
 int RunQuivert(int argc, char** argv);
+// The end of a run once the main window is gone: the release steps, and only then the crash dialog
+// switched off, so that a crash in a release step is still reported. Returns rc, or 1 when a
+// release step failed.
+int FinishRun(int rc);
 // Registers the start-up steps of the main program's own units ("Main", "launchercomm", "ping").
 void RegisterMainWindowUnits();

@@ -37,6 +37,7 @@
 #include "mainwindow/name_info_form.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/open_web_search.h"
+#include "mainwindow/version_update.h"
 #include "mainwindow/web_library.h"
 #include "platform/channel/launcher_comm.h"
 #include "projectwindow/project_manager.h"
@@ -204,6 +205,22 @@ TEST_F(MainFormOnlineTest, ApproveBikeSendsTheApprovalAndTellsAnUnconfirmedReply
   EXPECT_EQ(requests[0].Params.value("approved"), "0");
   EXPECT_EQ(requests[1].Params.value("file_id"), "32");
   EXPECT_EQ(requests[1].Params.value("approved"), "1");
+}
+
+TEST_F(MainFormOnlineTest, AReportedVersionIsAskedAboutOnceAsAnIdleTask) {
+  Start();
+  // Held, so that the question is only queued, not asked.
+  GetIdleManager()->Suspend();
+  TVersionUpdate& version = form->Online()->Version();
+  const auto queued = [] { return GetIdleManager()->SingleTaskNames().count("versionupdate"); };
+  form->Online()->IdlePass();
+  EXPECT_EQ(queued(), 0);
+  version.NeedsNewVersionAsk = true;
+  form->Online()->IdlePass();
+  EXPECT_FALSE(version.NeedsNewVersionAsk);
+  EXPECT_EQ(queued(), 1);
+  form->Online()->IdlePass();
+  EXPECT_EQ(queued(), 1);
 }
 
 TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {
