@@ -1,10 +1,12 @@
-// The curvature-centre developer keys of a shown project window: Ctrl+F7 switches the axle-path
-// method and tells its state, Shift+Ctrl+F7 asks for the calculation density within its bounds.
+// Input of a shown project window that the key table does not hold: the curvature-centre developer
+// keys (Ctrl+F7 switches the axle-path method and tells its state, Shift+Ctrl+F7 asks for the
+// calculation density within its bounds) and wheel devices that report single steps.
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
@@ -24,7 +26,7 @@ using projectwindowtests::kShift;
 using testsupport::LabelTexts;
 using testsupport::TModalDriver;
 
-class DeveloperKeysTest : public ::testing::Test {
+class WindowInputTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
   void SetUp() override {
@@ -59,7 +61,7 @@ class DeveloperKeysTest : public ::testing::Test {
   double fDensity = CCCalcDensity;
 };
 
-TEST_F(DeveloperKeysTest, CtrlF7SwitchesTheAxlePathMethodAndTellsItsState) {
+TEST_F(WindowInputTest, CtrlF7SwitchesTheAxlePathMethodAndTellsItsState) {
   CCUseAxlePath = true;
   CCCalcDensity = 1;
   QStringList told;
@@ -82,7 +84,7 @@ TEST_F(DeveloperKeysTest, CtrlF7SwitchesTheAxlePathMethodAndTellsItsState) {
   EXPECT_TRUE(told[1].contains(QStringLiteral("CC USEAXLEPATH 1 "))) << told[1].toStdString();
 }
 
-TEST_F(DeveloperKeysTest, ShiftCtrlF7AsksForTheDensityWithinItsBounds) {
+TEST_F(WindowInputTest, ShiftCtrlF7AsksForTheDensityWithinItsBounds) {
   struct TCase {
     std::vector<QString> Answers;  // typed in turn; an empty one cancels
     double Density;
@@ -108,6 +110,27 @@ TEST_F(DeveloperKeysTest, ShiftCtrlF7AsksForTheDensityWithinItsBounds) {
     EXPECT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }, 5000));
     EXPECT_TRUE(CCUseAxlePath);
     EXPECT_DOUBLE_EQ(CCCalcDensity, c.Density);
+  }
+}
+
+TEST_F(WindowInputTest, AWheelStepOfOneZoomsLikeAFullNotch) {
+  TBikeViewHost* view = w->findChild<TBikeViewHost*>();
+  const QPoint at(view->width() / 3, view->height() / 2);
+  const auto wheel = [&](int Delta) {
+    QWheelEvent e(QPointF(at), view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &e);
+    projectwindowtests::Settle(w);
+    return w->View().Viewport().Zoom;
+  };
+  for (const int step : {1, -1}) {
+    SCOPED_TRACE(step);
+    const TViewport2D before = w->View().Viewport();
+    const double single = wheel(step);
+    EXPECT_NE(single, before.Zoom);
+    w->View().SetViewport(before);
+    EXPECT_NEAR(wheel(120 * step), single, 1e-9);
+    w->View().SetViewport(before);
   }
 }
 
