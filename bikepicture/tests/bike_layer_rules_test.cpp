@@ -11,6 +11,7 @@
 #include "bikepicture/bike_draw_context.h"
 #include "bikepicture/bike_layers.h"
 #include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/bike_view_setup.h"
 #include "bikepicture/tests/draw_test_bikes.h"
 #include "bikepicture/tests/recording_canvas.h"
 #include "foundation/elem_poly.h"
@@ -418,6 +419,90 @@ TEST_F(LayerRulesTest, ShadedFillIsPlainFillWhileEditingOutlinesWithoutOpenGL) {
     EXPECT_EQ(view.EffectivePolyFillMode(), c.Effective);
   }
   GlobalSettings().RenderMode = mode;
+}
+
+TEST_F(LayerRulesTest, ASliderIsLabelledWithItsSignedChangeFromTheDesign) {
+  struct TGuide {
+    TPointIndex A, B;
+  };
+  int checked = 0;
+  for (const TFixtureBike* fixture : AllFixtureBikes()) {
+    std::vector<TGuide> guides;
+    if (fixture->LinkMode == 14 || fixture->LinkMode == 15) guides.push_back({piMPFR, piMPS2});
+    if (fixture->LinkMode == 16 || fixture->LinkMode == 17) guides.push_back({piL2RT, piFRL2});
+    if (fixture->LinkMode == 17) guides.push_back({piL1RT, piHOFR});
+    if (guides.empty()) continue;
+    SCOPED_TRACE(fixture->Name.toStdString());
+    auto bike = MakeDrawBike(*fixture);
+    ASSERT_FALSE(bike->Error());
+    for (const int rear : {0, fixture->Travel / 2}) {
+      SCOPED_TRACE(rear);
+      const TPointsStackGuard shown = bike->UseResultScoped(rear, 0, false);
+      view = TwoPixelsPerMillimetre(1000, 600);
+      view.SetOption(cbFrameGeometry, true);
+      result.DimLines.clear();
+      DrawSliderGuides(Context(*bike));
+      for (const TGuide& g : guides) {
+        const TQvPoint a = bike->Points()->Get3(g.A), b = bike->Points()->Get3(g.B);
+        const double change = a.Distance(b) - bike->OPoints()->Get3(g.A).Distance(bike->OPoints()->Get3(g.B));
+        const TDimLineRec* line = DimLineBetween(result, a, b);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->TextDX, 20);
+        EXPECT_EQ(line->TextDY, 20);
+        // A plus sign for no change or a longer slider, a minus for a shorter one; no unit.
+        const QChar sign = line->S.front();
+        EXPECT_EQ(sign, change > -0.05 ? QLatin1Char('+') : QLatin1Char('-')) << line->S.toStdString();
+        bool number = false;
+        const double labelled = QString(line->S).remove(QLatin1Char('+')).toDouble(&number);
+        EXPECT_TRUE(number) << line->S.toStdString();
+        EXPECT_NEAR(labelled, change, 0.051);
+        if (rear == 0) {
+          EXPECT_NEAR(labelled, 0, 1e-9);
+        }
+        ++checked;
+      }
+      // Without the geometry switch the guide stays, unlabelled.
+      view.SetOption(cbFrameGeometry, false);
+      result.DimLines.clear();
+      DrawSliderGuides(Context(*bike));
+      EXPECT_TRUE(result.DimLines.empty());
+      EXPECT_EQ(LinesIn(0x808080).size(), guides.size());
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(LayerRulesTest, FittingLeavesAFifthOfTheTighterSideFreeAndCentresTheBike) {
+  auto bike = FourBarBike();
+  const TPointsStackGuard shown = bike->UseResultScoped(0, 0, false);
+  struct TCase {
+    int W, H;
+    double ZoomFactor, ZoomMax;
+    bool RearOnly;
+  };
+  for (const TCase& c :
+       {TCase{800, 600, 1, 10, false}, TCase{800, 600, 1.05, 10, false}, TCase{300, 900, 1, 10, false},
+        TCase{3000, 2000, 1, 0.4, false}, TCase{800, 600, 1, 10, true}}) {
+    SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << " " << c.ZoomFactor << " " << c.ZoomMax << " "
+                                    << c.RearOnly);
+    double xm = 0, ym = 0, xx = 0, yx = 0;
+    bike->GetBounds(xm, ym, xx, yx, false, c.RearOnly);
+    const double bw = xx - xm, bh = yx - ym;
+    ASSERT_GT(bw, 0);
+    ASSERT_GT(bh, 0);
+    view = TBikeViewState{};
+    view.VP.DrawWidth = c.W;
+    view.VP.DrawHeight = c.H;
+    view.ZoomFactor = c.ZoomFactor;
+    bool zoomRearOnly = c.RearOnly;
+    SetUpView(*bike, CN, view.VP, TViewSetUpArgs{view, view, false, true, false, c.ZoomMax}, zoomRearOnly);
+    const double fitted = std::min(c.W / bw, c.H / bh);
+    EXPECT_NEAR(view.VP.Zoom, std::min(fitted / 1.2 / c.ZoomFactor, c.ZoomMax), 1e-9);
+    EXPECT_NEAR(view.VP.xc, (xm + xx) / 2, 1e-9);
+    EXPECT_NEAR(view.VP.yc, (ym + yx) / 2, 1e-9);
+    // Fitting only the rear is a one-time request.
+    EXPECT_FALSE(zoomRearOnly);
+  }
 }
 
 }  // namespace
