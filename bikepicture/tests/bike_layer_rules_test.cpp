@@ -505,4 +505,68 @@ TEST_F(LayerRulesTest, FittingLeavesAFifthOfTheTighterSideFreeAndCentresTheBike)
   }
 }
 
+TEST_F(LayerRulesTest, TheStemAndBarTouchTheirClampCircles) {
+  ASSERT_EQ(Screen(0, 0), QPoint(100, 100));
+  ASSERT_EQ(Screen(1, 1), QPoint(102, 98));
+  const auto world = [](const TDrawCoordPoint& p) {
+    return TQvPoint::Create((p.x - 100) / 2, (100 - p.y) / 2);
+  };
+  // An upright steerer: up is +y, the front is -x. 10 mm of spacers under a 40 mm stem clamp.
+  Put(piHST2, 0, 0);
+  Put(piHSBT, 0, -100);
+  Put(piSTM1, -50, 20);
+  const TQvPoint stm2 = TQvPoint::Create(-100, 30), grip = TQvPoint::Create(-200, 60);
+  Put(piSTM2, stm2.X, stm2.Y);
+  Put(piGRIP, grip.X, grip.Y);
+  TFrameCalculator& bike = Bare();
+  bike.Steering.StemSpacerHeight = 10;
+  bike.Steering.StemHeight = 40;
+  DrawCockpit(Context(bike));
+  const auto solid =
+      FindOps(CN, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kLine && op.Style == psSolid; });
+  const auto has = [&](double X1, double Y1, double X2, double Y2, TColor Rgb) {
+    return std::any_of(solid.begin(), solid.end(), [&](const TRecordedOp* op) {
+      const TQvPoint a = world(op->Pts[0]), b = world(op->Pts[1]);
+      return op->Rgb() == Rgb && a.Distance(TQvPoint::Create(X1, Y1)) < 0.6 &&
+             b.Distance(TQvPoint::Create(X2, Y2)) < 0.6;
+    });
+  };
+  EXPECT_TRUE(has(15, 0, 15, 50, 0xC0C0C0));    // back of the steerer stack
+  EXPECT_TRUE(has(-15, 0, -15, 10, 0xC0C0C0));  // front of the spacers
+  EXPECT_TRUE(has(-15, 10, 15, 10, 0x808080));  // top of the spacers
+  EXPECT_TRUE(has(-15, 50, 15, 50, 0xC0C0C0));  // top of the stem clamp
+  // The stem body leaves the clamp's front corners as tangents to the 16 mm bar clamp circle: the
+  // lower corner's to the lower side, the upper corner's to the upper side.
+  for (const auto& [corner, below] :
+       {std::pair{TQvPoint::Create(-15, 10), true}, std::pair{TQvPoint::Create(-15, 50), false}}) {
+    SCOPED_TRACE(corner.Y);
+    const auto from = FindOps(CN, [&](const TRecordedOp& op) {
+      return op.Kind == TRecordedOp::kLine && op.Style == psSolid &&
+             world(op.Pts[0]).Distance(corner) < 0.6 && std::abs(world(op.Pts[1]).Distance(stm2) - 16) < 0.8;
+    });
+    ASSERT_EQ(from.size(), 1u);
+    const TQvPoint t = world(from[0]->Pts[1]);
+    EXPECT_EQ(t.Y < stm2.Y, below);
+    // Touching, not cutting: the radius meets the line at a right angle.
+    const double cosine =
+        ((t.X - stm2.X) * (corner.X - t.X) + (t.Y - stm2.Y) * (corner.Y - t.Y)) / (16 * t.Distance(corner));
+    EXPECT_NEAR(cosine, 0, 0.05);
+  }
+  // The bar: the two outer tangents of the 16 mm and the 11 mm circles.
+  const auto bar = FindOps(CN, [&](const TRecordedOp& op) {
+    return op.Kind == TRecordedOp::kLine && std::abs(world(op.Pts[0]).Distance(stm2) - 16) < 0.8 &&
+           std::abs(world(op.Pts[1]).Distance(grip) - 11) < 0.8;
+  });
+  ASSERT_EQ(bar.size(), 2u);
+  const double side0 = (grip.X - stm2.X) * (world(bar[0]->Pts[0]).Y - stm2.Y) -
+                       (grip.Y - stm2.Y) * (world(bar[0]->Pts[0]).X - stm2.X);
+  const double side1 = (grip.X - stm2.X) * (world(bar[1]->Pts[0]).Y - stm2.Y) -
+                       (grip.Y - stm2.Y) * (world(bar[1]->Pts[0]).X - stm2.X);
+  EXPECT_LT(side0 * side1, 0) << "one on each side of the bar's axis";
+  // The construction lines run dashed through the stem points.
+  const auto dashed =
+      FindOps(CN, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kLine && op.Style == psDash; });
+  EXPECT_EQ(dashed.size(), 3u);
+}
+
 }  // namespace
