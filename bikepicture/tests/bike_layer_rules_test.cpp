@@ -569,4 +569,31 @@ TEST_F(LayerRulesTest, TheStemAndBarTouchTheirClampCircles) {
   EXPECT_EQ(dashed.size(), 3u);
 }
 
+TEST_F(LayerRulesTest, ContactCrossesFollowTheGroundUnlessTheBikeStandsInItsOwnFrame) {
+  auto bike = FourBarBike();
+  const TPointsStackGuard shown = bike->UseResultScoped(FixtureBikes()[3].Travel / 2, 0, false);
+  for (const bool horizontal : {false, true}) {
+    SCOPED_TRACE(horizontal);
+    view = TwoPixelsPerMillimetre(1000, 600);
+    view.VP.Zoom = 10;
+    view.SetOption(cbHorizontal, horizontal);
+    DrawContactPoints(Context(*bike));
+    const QPoint cr = Screen(bike->Points()->Get3(piCR)), cf = Screen(bike->Points()->Get3(piCF));
+    const double ground = std::atan2(double(cf.y() - cr.y()), double(cf.x() - cr.x()));
+    // The ground must be tilted for the two ways to differ.
+    ASSERT_GT(std::abs(ground), 0.02);
+    for (const auto& [at, towards] : {std::pair{cr, ground}, std::pair{cf, ground + M_PI}}) {
+      const auto arms = FindOps(CN, [&](const TRecordedOp& op) {
+        return op.Kind == TRecordedOp::kLine && op.Rgb() == 0xFF0000 && op.Style == psDash &&
+               At(op.Pts[0], at);
+      });
+      ASSERT_EQ(arms.size(), 4u);
+      const double first =
+          std::atan2(arms[0]->Pts[1].y - arms[0]->Pts[0].y, arms[0]->Pts[1].x - arms[0]->Pts[0].x);
+      const double expected = horizontal ? towards : 0;
+      EXPECT_NEAR(std::remainder(first - expected, 2 * M_PI), 0, 0.01);
+    }
+  }
+}
+
 }  // namespace
