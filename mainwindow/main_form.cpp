@@ -1135,6 +1135,8 @@ void TMainForm1::keyPressEvent(QKeyEvent* e) {
     forwarding = false;
     if (used) return;
   }
+  // With no bike open the main window's own keys of the table still work.
+  if (!forwarding && TProjectWindow::HandleGlobalShortcuts(e->key(), e->modifiers())) return;
   TBaseForm::keyPressEvent(e);
 }
 

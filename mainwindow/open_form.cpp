@@ -38,6 +38,7 @@
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
 #include "foundation/str_util.h"
+#include "mainwindow/main_form.h"
 #include "mainwindow/open_web_rows.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/web_library.h"
@@ -463,8 +464,12 @@ void TOpenForm1::WithdrawSelected() {
                   MsgDlgButtons({mbYes, mbNo})) != mrYes)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The main window sends the withdrawal, as it sends every approval of a library bike.
+  const auto withdraw = [](const QString& id) {
+    return MainForm1 ? MainForm1->ApproveBike(false, id) : WebLibrary().ApproveLibraryFile(false, id);
+  };
   for (const QString& id : ids)
-    if (fWeb->Withdraw(WebLibrary(), {id}) > 0) ShowInfoDlg(Tr(QStringLiteral("OK")), 2000);
+    if (fWeb->Withdraw(withdraw, {id}) > 0) ShowInfoDlg(Tr(QStringLiteral("OK")), 2000);
   QApplication::restoreOverrideCursor();
   if (fWeb->Restart) fWeb->Restart(true);
 }

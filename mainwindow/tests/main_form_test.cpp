@@ -853,6 +853,24 @@ TEST_F(MainFormTest, AnotherKindOfFileTakesThePlainDialogOnce) {
   EXPECT_EQ(kinds[1], "TOpenForm1");
 }
 
+// With no bike open the main window's own keys of the bike windows' table still work: Ctrl+Shift+O
+// opens the plain file dialog, just this once.
+TEST_F(MainFormTest, WithNoBikeOpenCtrlShiftOOpensThePlainFileDialog) {
+  if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  ASSERT_EQ(ProjectWindowCount(), 0);
+  bool plain = false;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    plain = qobject_cast<QFileDialog*>(modal) != nullptr;
+    qobject_cast<QDialog*>(modal)->done(0);
+  }});
+  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }));
+  EXPECT_TRUE(plain);
+  EXPECT_FALSE(GlobalSettings().UseSimpleOpenForm);
+}
+
 TEST_F(MainFormTest, ATabChangeStopsTheAnimationOfTheWindowItShows) {
   ASSERT_TRUE(OpenTwoDrawn(0, 1));
   TProjectWindow* active = form->ActivePrjChild();
