@@ -189,6 +189,23 @@ TEST_F(FrameCalculatorTest, NewProjectHasTheBasicPointsAndNoResults) {
   EXPECT_TRUE(fc.Images.empty());
 }
 
+TEST_F(FrameCalculatorTest, HeadTubePointsAreAskedOfTheChosenSet) {
+  TFrameCalculator fc;
+  EXPECT_TRUE(fc.HasHeadTubePoints(true));
+  EXPECT_FALSE(fc.HasHeadTubePoints(false));  // no current set
+  const struct {
+    const char* Case;
+    TPointIndex Deleted;  // from the current copy; -1 none
+    bool Current;
+  } cases[] = {{"whole", -1, true}, {"no top", piHTTP, false}, {"no bottom", piHTBT, false}};
+  for (const auto& c : cases) {
+    auto copy = fc.UseOPointsCopyScoped(false);
+    if (c.Deleted >= 0) fc.Points()->Delete(c.Deleted);
+    EXPECT_EQ(fc.HasHeadTubePoints(false), c.Current) << c.Case;
+    EXPECT_TRUE(fc.HasHeadTubePoints(true)) << c.Case;
+  }
+}
+
 TEST_F(FrameCalculatorTest, AddBasicPointsKeepsPointsThatExist) {
   TFrameCalculator fc;
   fc.OPoints()->Modify(piBB, 400, 30);
