@@ -191,8 +191,10 @@ TEST_F(FrameCalculatorTest, NewProjectHasTheBasicPointsAndNoResults) {
 
 TEST_F(FrameCalculatorTest, HeadTubePointsAreAskedOfTheChosenSet) {
   TFrameCalculator fc;
-  EXPECT_TRUE(fc.HasHeadTubePoints(true));
-  EXPECT_FALSE(fc.HasHeadTubePoints(false));  // no current set
+  ASSERT_EQ(fc.Points(), nullptr);
+  // Without a current set neither is asked.
+  EXPECT_FALSE(fc.HasHeadTubePoints(true));
+  EXPECT_FALSE(fc.HasHeadTubePoints(false));
   const struct {
     const char* Case;
     TPointIndex Deleted;  // from the current copy; -1 none
