@@ -35,6 +35,7 @@ TLinkLengthForm::TLinkLengthForm(std::vector<TLinkLengthChoice> Links, QWidget* 
   setWindowTitle(Tr(QStringLiteral("SetLinkLengthCaption"), QStringLiteral("Set link length")));
   cbLink = new QComboBox(this);
   cbLink->setObjectName(QStringLiteral("cbLink"));
+  cbLink->setMinimumWidth(220);
   for (const TLinkLengthChoice& l : fLinks) cbLink->addItem(l.Name);
   eLength = new TInchEdit(this);
   eLength->setObjectName(QStringLiteral("eLength"));
@@ -59,6 +60,8 @@ TLinkLengthForm::TLinkLengthForm(std::vector<TLinkLengthChoice> Links, QWidget* 
   layout->addLayout(fields);
   layout->addLayout(buttons);
   LinkChanged(cbLink->currentIndex());
+  adjustSize();
+  CenterOnScreen();
 }
 
 void TLinkLengthForm::LinkChanged(int Index) {
