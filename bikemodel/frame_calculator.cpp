@@ -101,6 +101,8 @@ TFrameCalculator::TFrameCalculator() {
   DistortPolysOnEdit = GlobalSettings().DistortPolysOnMove;
 
   AddBasicPoints();
+  SetHeadAngle(DefaultHeadAngleForTravel(MaxFTravel), true, true);
+  SetSeatTubeAngle(DefaultSeatTubeAngleForTravel(MaxRTravel), true);
 }
 
 TFrameCalculator::~TFrameCalculator() {
@@ -149,6 +151,8 @@ void TFrameCalculator::AddBasicPoints() {
   if (!pts.HasPoint(piRW)) pts.Add(piRW, 0.0, 0.0);
   if (!pts.HasPoint(piBB)) pts.Add(piBB, 440.0, 0.0);
   if (!pts.HasPoint(piFW)) pts.Add(piFW, 1100.0, 0.0);
+  CheckHeadTubePointsExist(true);
+  CheckSeatTubePointsExist(true);
 }
 
 void TFrameCalculator::AddElemPoly(std::unique_ptr<TElemPoly> P) {

@@ -1051,6 +1051,9 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // and the frame pivots their places. False, design unchanged, when the length cannot be reached
   // or differs by 1 mm at most from the present one; ResLen (when given) gets the length it has.
   bool SetLinkLength(int nElem, double len, double* ResLen);
+  // The design length of link nElem, the distance SetLinkLength changes; 0 for an element whose
+  // length cannot be set or whose pivots are missing.
+  double LinkLengthO(int nElem) const;
 
   // ===== Further topics add their sections here, above the state.
 

@@ -82,6 +82,9 @@ double TFrameCalculator::CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double
   o->Modify(piRW, PRW->X, PRW->Y);
   b.ForkOffsetAtAxle = FOFFSET;
   o->Modify(piFW, 0.0, PRW->Y);
+  // A new bike has a head tube over its own front axle: this one is built over the axle just placed.
+  o->Delete(piHTTP);
+  o->Delete(piHTBT);
   b.SetHeadAngle(HTA, false, true);
   b.ForkAxleToCrown = FA2C;
   b.SetHeadTubeLength(HTL, true);

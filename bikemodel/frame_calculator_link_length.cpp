@@ -197,6 +197,13 @@ bool TFrameCalculator::MovePointConstrainted(TPointIndex P, int FromElement, dou
   return allDetermined();
 }
 
+double TFrameCalculator::LinkLengthO(int nElem) const {
+  if (!IsModifiableLengthElement(nElem)) return 0;
+  const auto [A, B] = LinkEnds(_LinkMode, nElem);
+  if (!FOPoints->HasPoint(A) || !FOPoints->HasPoint(B)) return 0;
+  return Dist(FOPoints->Get3(A), FOPoints->Get3(B));
+}
+
 bool TFrameCalculator::SetLinkLength(int nElem, double len, double* ResLen) {
   if (!IsModifiableLengthElement(nElem)) {
     if (ResLen) *ResLen = 0;

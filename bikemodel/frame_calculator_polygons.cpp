@@ -18,6 +18,12 @@ TQvPoint* PointOf(TPointsCollection* Pts, TPointIndex i) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kLastPolyType = 114;
+
+}  // namespace
+
 void TFrameCalculator::GetAttachmentPointIndexes(int eType, TPointIndex& p1, TPointIndex& p2) const {
   p1 = -1;
   p2 = -1;
@@ -68,11 +74,12 @@ void TFrameCalculator::GetAttachmentPointIndexes(int eType, TPointIndex& p1, TPo
     default:
       break;
   }
-  // The attachment table has no row beyond its last element type.
-  if (eType < 0 || eType >= ElemTypeCount) {
+  // Type 114 is the last one the attachment table may name; it holds no row for it, so no points.
+  if (eType < 0 || eType > kLastPolyType) {
     GetLogger()->Log(llWarning, QStringLiteral("Unhandled polytype @GetAttachmentPointIndexes"), eType);
     return;
   }
+  if (eType >= ElemTypeCount) return;
   const TElemAttach& attach = LinkModeTables().ElemAttach(LinkMode(), eType);
   set(attach[0], attach[1]);
 }

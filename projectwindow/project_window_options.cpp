@@ -218,12 +218,6 @@ void TProjectWindow::mnMoveModeClick(int Item) {
   UpdateControls();
 }
 
-void TProjectWindow::bSetLinkLengthClick() {
-  // Link lengths are typed in the edit grid: its panel opens at the pivots that set them.
-  if (!EditVisible()) ToggleEdit();
-  fEditGrid->Grid()->EditGroup(egPoints);
-}
-
 void TProjectWindow::udForceDegClick() {
   fForceDeg->SetValue(fForceDegUpDown->value());
   eForceDegEnter();

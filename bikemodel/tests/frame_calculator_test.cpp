@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QScopeGuard>
+#include <cmath>
 #include <functional>
 
 #include "bikemodel/frame_calc_globals.h"
@@ -10,6 +11,7 @@
 #include "bikemodel/tests/bike_test_support.h"
 #include "foundation/globals.h"
 #include "geometry/display_units.h"
+#include "geometry/vector_geometry.h"
 
 namespace {
 
@@ -142,11 +144,35 @@ TEST_F(FrameCalculatorTest, NewProjectHasTheBasicPointsAndNoResults) {
     TPointIndex Index;
     double X;
   } basic[] = {{piRW, 0}, {piBB, 440}, {piFW, 1100}};
+  const TPointsCollection& o = *fc.OPoints();
   for (const auto& p : basic) {
-    ASSERT_TRUE(fc.OPoints()->HasPoint(p.Index)) << p.Index;
-    EXPECT_DOUBLE_EQ(fc.OPoints()->Get3(p.Index).X, p.X);
-    EXPECT_DOUBLE_EQ(fc.OPoints()->Get3(p.Index).Y, 0);
+    ASSERT_TRUE(o.HasPoint(p.Index)) << p.Index;
+    EXPECT_DOUBLE_EQ(o.Get3(p.Index).X, p.X);
+    EXPECT_DOUBLE_EQ(o.Get3(p.Index).Y, 0);
   }
+  // The tubes are read from the stored points, not through the queries, which would make them.
+  const struct {
+    const char* Tube;
+    TPointIndex Bottom;
+    TPointIndex Top;
+    double Angle;
+    double Length;
+  } tubes[] = {
+      // Head tube: measured from the headset's bottom, so the lower stack is not part of it.
+      {"head", piHTBT, piHTTP, 70, fc.HeadTubeLength - fc.HSStackHeightDown},
+      {"seat", piSTBT, piSTTP, 72, 400},
+  };
+  for (const auto& t : tubes) {
+    ASSERT_TRUE(o.HasPoint(t.Bottom) && o.HasPoint(t.Top)) << t.Tube;
+    const TQvPoint b = o.Get3(t.Bottom), top = o.Get3(t.Top);
+    EXPECT_NEAR(RadToDegree(std::atan2(top.Y - b.Y, b.X - top.X)), t.Angle, 1e-3) << t.Tube;
+    EXPECT_NEAR(b.Distance(top), t.Length, 1e-6) << t.Tube;
+  }
+  EXPECT_TRUE(o.Get3(piSTBT).EqualCoord(440, 0));
+  // The head tube stands on the fork over the front axle: crown length plus lower stack, offset.
+  EXPECT_NEAR(o.Get3(piHTBT).Distance(o.Get3(piFW)),
+              std::hypot(fc.ForkOffsetAtAxle, fc.ForkAxleToCrown + fc.HSStackHeightDown), 1e-6);
+  EXPECT_NEAR(fc.NominalHeadAngle(false), 70, 1e-9);
   // Nothing current once the constructor is done; no calculation results.
   EXPECT_EQ(fc.Points(), nullptr);
   EXPECT_EQ(fc.PointsStackDepth(), 0);
@@ -161,6 +187,25 @@ TEST_F(FrameCalculatorTest, NewProjectHasTheBasicPointsAndNoResults) {
   EXPECT_EQ(fc.CurrentPolys->Count(), 0);
   EXPECT_EQ(fc.Bounds->CountPoints(), 0);
   EXPECT_TRUE(fc.Images.empty());
+}
+
+TEST_F(FrameCalculatorTest, HeadTubePointsAreAskedOfTheChosenSet) {
+  TFrameCalculator fc;
+  ASSERT_EQ(fc.Points(), nullptr);
+  // Without a current set neither is asked.
+  EXPECT_FALSE(fc.HasHeadTubePoints(true));
+  EXPECT_FALSE(fc.HasHeadTubePoints(false));
+  const struct {
+    const char* Case;
+    TPointIndex Deleted;  // from the current copy; -1 none
+    bool Current;
+  } cases[] = {{"whole", -1, true}, {"no top", piHTTP, false}, {"no bottom", piHTBT, false}};
+  for (const auto& c : cases) {
+    auto copy = fc.UseOPointsCopyScoped(false);
+    if (c.Deleted >= 0) fc.Points()->Delete(c.Deleted);
+    EXPECT_EQ(fc.HasHeadTubePoints(false), c.Current) << c.Case;
+    EXPECT_TRUE(fc.HasHeadTubePoints(true)) << c.Case;
+  }
 }
 
 TEST_F(FrameCalculatorTest, AddBasicPointsKeepsPointsThatExist) {

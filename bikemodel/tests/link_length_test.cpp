@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bikemodel/link_mode_tables.h"
 #include "bikemodel/tests/fixture_sample.h"
+#include "foundation/elem_poly.h"
+#include "foundation/tests/log_capture.h"
 
 namespace {
 
@@ -168,6 +173,159 @@ TEST_F(LinkLengthTest, MovingAPointToWhereItIsAnswersTrueAtOnce) {
   const TQvPoint p = fc->Points()->Get3(piSHK1);
   EXPECT_TRUE(fc->MovePointConstrainted(piSHK1, 1, p.X + 0.0005, p.Y, nullptr));
   EXPECT_EQ(fc->Points()->Get3(piSHK1).X, p.X);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kFloaterMode = 3;
+constexpr int kFloaterLink = 3;
+constexpr int kFloaterRod = 1;
+constexpr int kFloatingShockLink = 2;
+
+// P in the frame of the segment A -> B: along it and across it, from A.
+std::pair<double, double> Local(const TQvPoint& P, const TQvPoint& A, const TQvPoint& B) {
+  const double l = std::hypot(B.X - A.X, B.Y - A.Y);
+  const double ux = (B.X - A.X) / l, uy = (B.Y - A.Y) / l;
+  const double dx = P.X - A.X, dy = P.Y - A.Y;
+  return {dx * ux + dy * uy, dx * uy - dy * ux};
+}
+
+void ExpectSameLocal(const std::pair<double, double>& Was, const std::pair<double, double>& Is,
+                     const std::string& What) {
+  EXPECT_NEAR(Is.first, Was.first, 0.01) << What;
+  EXPECT_NEAR(Is.second, Was.second, 0.01) << What;
+}
+
+std::string Name(TPointIndex p) {
+  return TPointsCollection::PointIndexToShortName(p).toStdString();
+}
+
+// What rides on an element: a point and the element's reference segment that carries it.
+struct TRider {
+  TPointIndex Point;
+  TPointIndex A;
+  TPointIndex B;
+};
+
+// The floating brake's points and where they ride: arm and pivot with the wheel's element, from its
+// first pivot to the axle; the rod's mount with its element, from its second pivot to its first.
+std::vector<TRider> FloaterRiders(TFrameCalculator& fc) {
+  const TElemAttach& arm = LinkModeTables().ElemAttach(fc.LinkMode(), fc.FloaterBrakeAttach1);
+  const TElemAttach& rod = LinkModeTables().ElemAttach(fc.LinkMode(), fc.FloaterBrakeAttach2);
+  return {{piFBRW, arm[0], piRW}, {piFBPV, arm[0], piRW}, {piFBMT, rod[1], rod[0]}};
+}
+
+TEST_F(LinkLengthTest, FloatingBrakeAndOutlinesRideWithTheirElements) {
+  const struct {
+    int Mode;
+    int Link;     // the link whose length is set
+    int RodElem;  // the element that holds the brake rod's mount
+  } cases[] = {
+      {kFloaterMode, kFloaterLink, kFloaterRod},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.Mode << " link " << c.Link);
+    auto fc = MakeFixtureSample(c.Mode);
+    fc->FloaterBrake = true;
+    fc->FloaterBrakeAttach1 = fc->GetRWAttach();
+    fc->FloaterBrakeAttach2 = c.RodElem;
+    TPointsCollection& o = *fc->OPoints();
+    const TQvPoint rw = o.Get3(piRW);
+    o.Add(piFBRW, rw.X + 5, rw.Y);
+    o.Add(piFBPV, rw.X + 55, rw.Y + 90);
+    o.Add(piFBMT, rw.X + 315, rw.Y + 50);
+    // One outline per element, a triangle beside its reference segment.
+    const int n = ElementCountByMode(c.Mode);
+    for (int e = 0; e < n; ++e) {
+      const TElemAttach& att = LinkModeTables().ElemAttach(c.Mode, e);
+      const TQvPoint a = o.Get3(att[0]), b = o.Get3(att[1]);
+      auto poly = std::make_unique<TElemPoly>(e, e);
+      poly->Add(a.X + 5, a.Y + 7);
+      poly->Add(b.X - 3, b.Y + 11);
+      poly->Add((a.X + b.X) / 2 + 20, (a.Y + b.Y) / 2 - 30);
+      fc->AddElemPoly(std::move(poly));
+    }
+    const QStringList logged = LoggedWhile([&] { fc->CalcAll(0); });
+    ASSERT_FALSE(fc->Error()) << fc->ErrorPos << logged.join(u'\n').toStdString();
+
+    const auto design = o.Clone();
+    std::vector<std::vector<TQvPoint>> outlines;
+    for (const auto& p : *fc->ElemPolys) {
+      std::vector<TQvPoint> v;
+      for (int i = 0; i < p->Count(); ++i) v.push_back(TQvPoint::Create(p->X(i), p->Y(i)));
+      outlines.push_back(v);
+    }
+    const double was = fc->LinkLengthO(c.Link);
+    ASSERT_TRUE(fc->SetLinkLength(c.Link, was + 6, nullptr));
+
+    for (const TRider& r : FloaterRiders(*fc))
+      ExpectSameLocal(Local(design->Get3(r.Point), design->Get3(r.A), design->Get3(r.B)),
+                      Local(o.Get3(r.Point), o.Get3(r.A), o.Get3(r.B)), Name(r.Point));
+    // The brake moved at all: the test would pass on a design left alone.
+    EXPECT_GT(design->Get3(piFBMT).Distance(o.Get3(piFBMT)) + design->Get3(piFBRW).Distance(o.Get3(piFBRW)),
+              0.5);
+
+    ASSERT_EQ(fc->ElemPolys->Count(), n);
+    for (int e = 0; e < n; ++e) {
+      const TElemPoly& p = *fc->ElemPolys->At(e);
+      ASSERT_EQ(p.GetType(), e);
+      if (e == c.Link) continue;  // its own segment changes length
+      const TElemAttach& att = LinkModeTables().ElemAttach(c.Mode, e);
+      for (int i = 0; i < p.Count(); ++i)
+        ExpectSameLocal(Local(outlines[size_t(e)][size_t(i)], design->Get3(att[0]), design->Get3(att[1])),
+                        Local(TQvPoint::Create(p.X(i), p.Y(i)), o.Get3(att[0]), o.Get3(att[1])),
+                        "outline " + std::to_string(e) + " corner " + std::to_string(i));
+    }
+  }
+}
+
+// A four-bar whose shock sits between the chainstay and the rocker: neither end is on the frame.
+std::unique_ptr<TFrameCalculator> FloatingShockFourBar() {
+  auto fc = MakeFixtureSample(3);
+  fc->ShockAttach1 = 1;
+  fc->OPoints()->Add(piSHK1, -150, 60);
+  return fc;
+}
+
+TEST_F(LinkLengthTest, AShockBetweenTwoLinksKeepsItsLengthItsAttachmentsAndItsElements) {
+  const struct {
+    int Link;
+    double Change;
+    bool Reached;
+  } cases[] = {{kFloatingShockLink, 4, true}, {kFloatingShockLink, 3000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "link " << c.Link << " by " << c.Change);
+    auto fc = FloatingShockFourBar();
+    fc->CalcAll(0);
+    ASSERT_FALSE(fc->Error());
+    const int attach1 = fc->ShockAttach1, attach2 = fc->ShockAttach2;
+    const double shock = fc->GetShockLength();
+    const auto design = fc->OPoints()->Clone();
+    const double was = fc->LinkLengthO(c.Link);
+    double reached = 0;
+    EXPECT_EQ(fc->SetLinkLength(c.Link, was + c.Change, &reached), c.Reached);
+    EXPECT_EQ(fc->ShockAttach1, attach1);
+    EXPECT_EQ(fc->ShockAttach2, attach2);
+    EXPECT_NEAR(fc->GetShockLength(), shock, 0.01);
+    const TPointsCollection& o = *fc->OPoints();
+    if (!c.Reached) {
+      EXPECT_NEAR(reached, was, 1e-9);
+      for (int p = 0; p < design->Limit(); ++p)
+        if (design->HasPoint(p)) {
+          EXPECT_TRUE(o.Get3(p).EqualCoord(design->Get3(p).X, design->Get3(p).Y)) << Name(p);
+        }
+      continue;
+    }
+    EXPECT_NEAR(fc->LinkLengthO(c.Link), was + c.Change, 0.01);
+    // Each eye stays where it sits on its element, the one held during the change too.
+    for (const auto& [eye, element] : {std::pair{piSHK1, attach1}, std::pair{piSHK2, attach2}}) {
+      const TElemAttach& att = LinkModeTables().ElemAttach(3, element);
+      ExpectSameLocal(Local(design->Get3(eye), design->Get3(att[0]), design->Get3(att[1])),
+                      Local(o.Get3(eye), o.Get3(att[0]), o.Get3(att[1])), Name(eye));
+    }
+  }
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <memory>
 #include <vector>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "foundation/elem_poly.h"
+#include "foundation/logger.h"
 #include "foundation/pt_index.h"
+#include "foundation/tests/log_capture.h"
 
 namespace {
 
@@ -84,6 +87,30 @@ TEST_F(OutlinePolygons, AttachmentPointsPerType) {
     bike.GetAttachmentPointIndexes(c.Type, p1, p2);
     EXPECT_EQ(p1, c.P1 ? *c.P1 : -1);
     EXPECT_EQ(p2, c.P2 ? *c.P2 : -1);
+  }
+}
+
+TEST_F(OutlinePolygons, AnUnknownTypeIsLoggedAsAWarning) {
+  const struct {
+    int Type;
+    bool Warned;
+  } cases[] = {{113, false}, {114, false}, {115, true}, {200, true}, {-3, true}};
+  const TLogLevel saved = GetLogger()->Level();
+  GetLogger()->SetLevel(llDebug);  // the capture's own first line is a debug line
+  const auto restore = qScopeGuard([saved] { GetLogger()->SetLevel(saved); });
+  for (const auto& c : cases) {
+    TPointIndex p1 = 99, p2 = 99;
+    const QStringList log = LoggedWhile([&] { bike.GetAttachmentPointIndexes(c.Type, p1, p2); });
+    const QStringList warnings = log.filter(QStringLiteral("Unhandled polytype @GetAttachmentPointIndexes"));
+    ASSERT_EQ(warnings.size(), c.Warned ? 1 : 0) << c.Type << ": " << log.join(u'|').toStdString();
+    // The line carries the type as its value.
+    if (c.Warned) {
+      EXPECT_TRUE(warnings[0].contains(QString::number(c.Type))) << warnings[0].toStdString();
+    }
+    if (c.Type != 113) {
+      EXPECT_EQ(p1, -1) << c.Type;
+      EXPECT_EQ(p2, -1) << c.Type;
+    }
   }
 }
 

@@ -23,6 +23,8 @@ class PointsStackTest : public ::testing::Test {
     for (int q = -2; q <= last; ++q) {
       auto set = TFrameCalculator::_NewPoints(fc->OPoints());
       set->Modify(piRW, q, -q);
+      // As a calculation stores them: contact points come only with showing a set.
+      for (TPointIndex i : {piCR, piCF, piBBGR}) set->Delete(i);
       results->AtPut(q, std::move(set), q >= 0);
     }
   }

@@ -547,7 +547,7 @@ TEST_F(ProjectWindowCommandsTest, TheForceListMapsModesBothWays) {
   EXPECT_EQ(combo->currentIndex(), 0);
 }
 
-TEST_F(ProjectWindowCommandsTest, TheMoveModeMenuChoosesTheDragAndOpensTheGridForLinkLengths) {
+TEST_F(ProjectWindowCommandsTest, TheMoveModeMenuChoosesTheDrag) {
   // The drag starts as its button starts it: both travels go to top-out.
   w->RearBar()->SetPosition(w->RearBar()->Max() / 2);
   w->FrontBar()->SetPosition(w->FrontBar()->Max() / 2);
@@ -565,11 +565,7 @@ TEST_F(ProjectWindowCommandsTest, TheMoveModeMenuChoosesTheDragAndOpensTheGridFo
   EXPECT_EQ(w->ModeButton(), bMove);
   EXPECT_EQ(w->View().RearPos(), 0);
   EXPECT_EQ(w->View().FrontPos(), 0);
-  w->ToggleEdit();
-  ASSERT_FALSE(w->EditVisible());
-  w->mnMoveModeClick(2);
-  EXPECT_TRUE(w->EditVisible());
-  EXPECT_GE(w->EditGrid()->Grid()->CurrentID(), kPointFieldBase);
+  // Its third item, the link length, is link_length_window_test's.
 }
 
 }  // namespace
