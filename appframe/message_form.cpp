@@ -20,6 +20,7 @@
 #include "appframe/foreground_window.h"
 #include "appframe/msg_dlg_answers.h"
 #include "appframe/system_colors.h"
+#include "appframe/work_area.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/str_util.h"
@@ -202,8 +203,10 @@ void TMessageDlgFormXP::Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgB
     ++used;
   }
 
-  const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                      : QRect(0, 0, 1024, 768);
+  // The whole form, its frame included, fits the work area.
+  const QRect area = (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                       : QRect(0, 0, 1024, 768))
+                         .marginsRemoved(FrameMarginsOf(this));
   const int m = kPictureSize + 24;
   const int total = used * (kButtonWidth + 8) + 8;
   int clientWidth = std::min(textWidth + m, area.width());
@@ -235,9 +238,20 @@ void TMessageDlgFormXP::Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgB
 
 void TMessageDlgFormXP::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const QRect area =
-      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
-  move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    // The frame may be known only now: the text area gives up what it takes beyond the work area.
+    const QMargins frame = FrameMarginsOf(this);
+    const int dw = std::max(0, width() + frame.left() + frame.right() - area.width());
+    const int dh = std::max(0, height() + frame.top() + frame.bottom() - area.height());
+    if (dw > 0 || dh > 0) {
+      ScrollBox1->resize(ScrollBox1->width() - dw, ScrollBox1->height() - dh);
+      if (dw > 0) ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      if (dh > 0) ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      setFixedSize(width() - dw, height() - dh);
+    }
+    CentreWindow(this, area.center());
+  }
   BringWindowToForeground(this, 0);
 }
 

@@ -1,0 +1,95 @@
+#include "appframe/work_area.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool HasFrame(const QWidget* W) {
+  const Qt::WindowFlags f = W->windowFlags();
+  const Qt::WindowType type = W->windowType();
+  return !(f & Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip &&
+         type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+QMargins MarginsBetween(const QRect& Frame, const QRect& Client) {
+  return {Client.left() - Frame.left(), Client.top() - Frame.top(), Frame.right() - Client.right(),
+          Frame.bottom() - Client.bottom()};
+}
+
+QScreen* NearestScreen(const QPoint& P) {
+  if (QScreen* s = QGuiApplication::screenAt(P)) return s;
+  QScreen* best = QGuiApplication::primaryScreen();
+  qint64 bestDistance = std::numeric_limits<qint64>::max();
+  for (QScreen* s : QGuiApplication::screens()) {
+    const QRect g = s->geometry();
+    const qint64 dx = std::max({g.left() - P.x(), 0, P.x() - g.right()});
+    const qint64 dy = std::max({g.top() - P.y(), 0, P.y() - g.bottom()});
+    if (dx * dx + dy * dy < bestDistance) {
+      bestDistance = dx * dx + dy * dy;
+      best = s;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+QRect WorkAreaAt(const QPoint& P) {
+  const QScreen* s = NearestScreen(P);
+  return s ? s->availableGeometry() : QRect();
+}
+
+QRect FitIntoArea(QRect Frame, const QRect& Area) {
+  if (Area.isEmpty()) return Frame;
+  Frame.setWidth(std::min(Frame.width(), Area.width()));
+  Frame.setHeight(std::min(Frame.height(), Area.height()));
+  Frame.moveLeft(std::clamp(Frame.left(), Area.left(), Area.left() + Area.width() - Frame.width()));
+  Frame.moveTop(std::clamp(Frame.top(), Area.top(), Area.top() + Area.height() - Frame.height()));
+  return Frame;
+}
+
+QMargins FrameMarginsOf(const QWidget* W) {
+  if (!W || !HasFrame(W)) return {};
+  if (W->isVisible()) return MarginsBetween(W->frameGeometry(), W->geometry());
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == W || !other->isVisible() || !HasFrame(other)) continue;
+    const QMargins m = MarginsBetween(other->frameGeometry(), other->geometry());
+    if (!m.isNull()) return m;
+  }
+  return {};
+}
+
+void PlaceWindow(QWidget* W, const QRect& Frame) {
+  if (!W || !W->isWindow()) return;
+  const QRect area = WorkAreaAt(Frame.center());
+  const QMargins m = FrameMarginsOf(W);
+  const QSize client = FitIntoArea(Frame, area).marginsRemoved(m).size().expandedTo(W->minimumSize());
+  if (W->size() != client) W->resize(client);
+  // The size the window took: its least size may be more than the area.
+  QRect frame(Frame.topLeft(), W->size().grownBy(m));
+  const QRect fitted = FitIntoArea(frame, area);
+  frame.moveTo(frame.width() > area.width() ? area.left() : fitted.left(),
+               frame.height() > area.height() ? area.top() : fitted.top());
+  // For a window, move() places the frame, known or not.
+  W->move(frame.topLeft());
+}
+
+void CentreWindow(QWidget* W, const QPoint& Center) {
+  if (!W) return;
+  QRect frame(QPoint(0, 0), W->size().grownBy(FrameMarginsOf(W)));
+  frame.moveCenter(Center);
+  PlaceWindow(W, frame);
+}
+
+void KeepWithinWorkArea(QWidget* W) {
+  if (!W || !W->isWindow() || (W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  QRect frame = W->geometry().marginsAdded(FrameMarginsOf(W));
+  const QRect area = WorkAreaAt(frame.center());
+  if (area.contains(frame)) return;
+  PlaceWindow(W, frame);
+}
