@@ -133,7 +133,7 @@ void TBaseForm::setVisible(bool Visible) {
       !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
     if (QLayout* l = layout()) l->activate();
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
-    CenterOnScreen();
+    CentreWindowKeepingSize(this, DesktopRect());
   }
   TDPIAwareForm::setVisible(Visible);
 }

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// Longest run of characters left without a break point.
-inline constexpr int kLongestUnbrokenRun = 32;
+// Longest run of characters left without a break point: a usual path stays as it is, to be copied.
+inline constexpr int kLongestUnbrokenRun = 60;
 
 // Text with a zero-width space after every path separator, dot, hyphen or underscore of a run longer
 // than kLongestUnbrokenRun characters, and wherever the run would still be longer than that.

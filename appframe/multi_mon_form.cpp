@@ -130,7 +130,8 @@ void TMultiMonForm::LoadMonitorFromIni(TRegistryIniFile& Ini, const QString& sec
   const QMargins margins = FrameMarginsOf(this);
   QRect frame = BoundsRectToMonitor(r, monitor).marginsAdded(margins);
   frame = FitIntoArea(frame, WorkAreaAt(frame.center()));
-  FLoadedBounds = frame.marginsRemoved(margins);
+  PlaceWindow(this, frame);
+  FLoadedBounds = QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size());
   setGeometry(FLoadedBounds);
   FLoadingBounds = false;
 }

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char kPlacedByProgram[] = "quivertPlacedByProgram";
+
 bool HasFrame(const QWidget* W) {
   const Qt::WindowFlags f = W->windowFlags();
   const Qt::WindowType type = W->windowType();
@@ -64,19 +66,27 @@ QMargins FrameMarginsOf(const QWidget* W) {
   return {};
 }
 
+namespace {
+
+// The top-left that puts Frame within Area, or its title bar and left edge on Area when it is larger.
+QPoint TopLeftWithin(const QRect& Frame, const QRect& Area) {
+  const QRect fitted = FitIntoArea(Frame, Area);
+  return {Frame.width() > Area.width() ? Area.left() : fitted.left(),
+          Frame.height() > Area.height() ? Area.top() : fitted.top()};
+}
+
+}  // namespace
+
 void PlaceWindow(QWidget* W, const QRect& Frame) {
   if (!W || !W->isWindow()) return;
+  W->setProperty(kPlacedByProgram, true);
   const QRect area = WorkAreaAt(Frame.center());
   const QMargins m = FrameMarginsOf(W);
   const QSize client = FitIntoArea(Frame, area).marginsRemoved(m).size().expandedTo(W->minimumSize());
   if (W->size() != client) W->resize(client);
-  // The size the window took: its least size may be more than the area.
-  QRect frame(Frame.topLeft(), W->size().grownBy(m));
-  const QRect fitted = FitIntoArea(frame, area);
-  frame.moveTo(frame.width() > area.width() ? area.left() : fitted.left(),
-               frame.height() > area.height() ? area.top() : fitted.top());
-  // For a window, move() places the frame, known or not.
-  W->move(frame.topLeft());
+  // The size the window took: its least size may be more than the area. For a window, move() places
+  // the frame, known or not.
+  W->move(TopLeftWithin(QRect(Frame.topLeft(), W->size().grownBy(m)), area));
 }
 
 void CentreWindow(QWidget* W, const QPoint& Center) {
@@ -88,8 +98,19 @@ void CentreWindow(QWidget* W, const QPoint& Center) {
 
 void KeepWithinWorkArea(QWidget* W) {
   if (!W || !W->isWindow() || (W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-  QRect frame = W->geometry().marginsAdded(FrameMarginsOf(W));
+  const QRect frame = W->geometry().marginsAdded(FrameMarginsOf(W));
   const QRect area = WorkAreaAt(frame.center());
-  if (area.contains(frame)) return;
-  PlaceWindow(W, frame);
+  if (area.isEmpty() || area.contains(frame)) return;
+  // A window the program sized to the area before its frame was known is fitted again.
+  if (W->property(kPlacedByProgram).toBool())
+    PlaceWindow(W, frame);
+  else
+    W->move(TopLeftWithin(frame, area));
+}
+
+void CentreWindowKeepingSize(QWidget* W, const QRect& Area) {
+  if (!W || !W->isWindow()) return;
+  QRect frame(QPoint(0, 0), W->size().grownBy(FrameMarginsOf(W)));
+  frame.moveCenter(Area.center());
+  W->move(TopLeftWithin(frame, Area));
 }

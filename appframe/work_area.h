@@ -20,5 +20,9 @@ QMargins FrameMarginsOf(const QWidget* W);
 void PlaceWindow(QWidget* W, const QRect& Frame);
 // W's frame centred on Center, within the work area there.
 void CentreWindow(QWidget* W, const QPoint& Center);
-// W's frame fitted into the work area of the screen it is on, staying where it is when it fits.
+// W's frame moved into the work area of the screen it is on, staying where it is when it lies
+// there. A window placed with PlaceWindow is fitted again (its frame may first be known now); any
+// other keeps its size, so a frame larger than the area keeps its title bar and left edge on it.
 void KeepWithinWorkArea(QWidget* W);
+// The same before W is shown: its frame centred on the work area of its screen, its size kept.
+void CentreWindowKeepingSize(QWidget* W, const QRect& Area);

@@ -121,7 +121,6 @@ TEST(WorkAreaTest, WindowsThatTheProgramPlacesLieWithinTheWorkArea) {
          f.resize(area.width() + 400, area.height() + 300);
          f.CenterOnScreen();
        }},
-      {"taller than the screen, not placed", [&](TBaseForm& f) { f.resize(300, area.height() + 200); }},
       {"moved to its screen at the top edge",
        [&](TBaseForm& f) {
          f.setGeometry(area.left(), area.top(), 300, 200);
@@ -146,6 +145,21 @@ TEST(WorkAreaTest, WindowsThatTheProgramPlacesLieWithinTheWorkArea) {
     form.show();
     ExpectWithinArea(&form, c.what);
     form.hide();
+  }
+  // A window sized by its own code and shown without a place keeps its size, with its title bar and
+  // left edge on the screen.
+  for (const QSize size : {QSize(300, area.height() + 200), QSize(area.width() + 300, 200)}) {
+    TBaseForm form;
+    form.resize(size);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), size);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+      const QRect f = form.frameGeometry();
+      return f.top() >= area.top() && f.left() >= area.left() &&
+             (f.height() > area.height() || f.bottom() <= area.bottom()) &&
+             (f.width() > area.width() || f.right() <= area.right());
+    })) << Describe(form.frameGeometry());
   }
 }
 

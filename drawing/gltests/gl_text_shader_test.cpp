@@ -55,6 +55,36 @@ TEST_F(GlyphText, ACharacterAbove255GetsItsListOnceAndAnEmptyTextDrawsNothing) {
   }
 }
 
+TEST_F(GlyphText, ASizeChangeOnlyScalesTheLists) {
+  const QString family = AnyFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  const QString text = QStringLiteral("Wheelbase");
+  int lists12 = 0;
+  const auto inkWidth = [](const QImage& p) {
+    int left = p.width(), right = -1;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (qGray(p.pixel(x, y)) < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return right - left + 1;
+  };
+  const QImage small = Frame([&](TGLEngine& e) {
+    e.SetTextStyle(family, 12, {});
+    e.TextOut(5, 60, text, 0);
+    lists12 = e.TextListCount();
+  });
+  int lists20 = 0;
+  const QImage large = Frame([&](TGLEngine& e) {
+    e.SetTextStyle(family, 20, {});
+    e.TextOut(5, 60, text, 0);
+    lists20 = e.TextListCount();
+  });
+  EXPECT_EQ(lists20, lists12);
+  EXPECT_NEAR(double(inkWidth(large)) / inkWidth(small), 20.0 / 12.0, 0.15);
+}
+
 using ShaderLink = EngineFrame;
 
 TEST_F(ShaderLink, AProgramThatDoesNotLinkIsReportedAndLeavesNothing) {
