@@ -39,6 +39,10 @@ void TMainProjectHost::CloseProject(TProjectWindow& W) {
   fForm.NeedUpdateList(true);
 }
 
+bool TMainProjectHost::DisableChildIdle() const {
+  return fForm.DisableChildIdle;
+}
+
 bool TMainProjectHost::StartingUp() const {
   return fForm.StartingUp;
 }

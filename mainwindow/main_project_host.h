@@ -17,6 +17,7 @@ class TMainProjectHost : public TProjectWindowHost {
   void LoadStringList(const QStringList& SL, bool FromTemplate) override;
   void CloseProject(TProjectWindow& W) override;
   bool StartingUp() const override;
+  bool DisableChildIdle() const override;
   void AutoStartTour(const QString& Key, QWidget* Window) override;
   // Closes the main window (which asks to save each changed project) and starts the program anew.
   bool TryRestartProgram() override;
