@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "appframe/animated_image.h"
+#include "appframe/app_help.h"
 #include "appframe/control_fonts.h"
 #include "appframe/foreground_window.h"
 #include "appframe/msg_dlg_answers.h"
@@ -266,10 +267,17 @@ void TMessageDlgFormXP::SetResultAndMaybeClose(int result) {
 }
 
 void TMessageDlgFormXP::BtnClick(QPushButton* button) {
-  if (button->property("helpButton").toBool()) return;  // no help system to open here
+  if (button->property("helpButton").toBool()) {
+    HelpClick();
+    return;
+  }
   const int result = button->property("modalResult").toInt();
   if (fOnExit && !fOnExit(this, result)) return;
   SetResultAndMaybeClose(result);
+}
+
+void TMessageDlgFormXP::HelpClick() {
+  OpenApplicationHelp(fHelpContext);
 }
 
 void TMessageDlgFormXP::keyPressEvent(QKeyEvent* event) {
@@ -336,10 +344,9 @@ void TMessageDlgFormXP::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int /*HelpCtx*/,
-                 int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
-                 const QString& CustomButtons, const QString& RegKeyHideAgain, bool NoActivate,
-                 TOnMsgDlgExitEvent OnExit) {
+int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx, int Duration,
+                 bool ReturnImmediately, const TAnimatedPicture* Icon, const QString& CustomButtons,
+                 const QString& RegKeyHideAgain, bool NoActivate, TOnMsgDlgExitEvent OnExit) {
   if (!RegKeyHideAgain.isEmpty()) {
     if (const int answer = ReadMsgDlgAutoResult(RegKeyHideAgain)) return answer;
   }
@@ -348,6 +355,7 @@ int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Butto
       auto* form = new TMessageDlgFormXP(QApplication::activeWindow());
       form->setAttribute(Qt::WA_DeleteOnClose);
       form->fRegKeyHideAgain = RegKeyHideAgain;
+      form->fHelpContext = HelpCtx;
       form->pnHideAgain->setVisible(!RegKeyHideAgain.isEmpty());
       form->fOnExit = std::move(OnExit);
       form->Setup(Msg, DlgType, Buttons, Icon, CustomButtons);
