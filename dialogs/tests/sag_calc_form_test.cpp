@@ -10,13 +10,13 @@
 #include <QToolButton>
 
 #include "appframe/inch_edit.h"
-#include "testsupport/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/draw_test_bikes.h"
 #include "dialogs/tests/dialog_test_support.h"
 #include "dialogs/up_down.h"
 #include "projectwindow/project_window.h"
-#include "bikepicture/tests/draw_test_bikes.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
