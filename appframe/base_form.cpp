@@ -15,6 +15,7 @@
 #include "appframe/control_utils.h"
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_state.h"
+#include "appframe/work_area.h"
 #include "foundation/logger.h"
 #include "foundation/misc_util.h"
 
@@ -36,7 +37,15 @@ void TBaseForm::showEvent(QShowEvent* event) {
 bool TBaseForm::event(QEvent* e) {
   if (e->type() == kFullyShownEvent) {
     FFullyShown = true;
+    // Wherever it was put, and whatever size it grew to, a window shows within the work area; its
+    // frame may first be known when the window manager activates it.
+    FPlacementCheckPending = true;
+    KeepWithinWorkArea(this);
     return true;
+  }
+  if (e->type() == QEvent::WindowActivate && FPlacementCheckPending) {
+    FPlacementCheckPending = false;
+    KeepWithinWorkArea(this);
   }
   if (e->type() == kRunDelayedActionsEvent) {
     RunDelayedActions();
@@ -114,10 +123,7 @@ void TBaseForm::RunDelayedActions() {
 }
 
 void TBaseForm::CenterOnScreen() {
-  const QRect area = DesktopRect();
-  const int left = std::max(0, (area.width() - width()) / 2);
-  const int top = std::max(0, (area.height() - height()) / 2);
-  move(area.left() + left, area.top() + top);
+  CentreWindow(this, DesktopRect().center());
 }
 
 void TBaseForm::setVisible(bool Visible) {
@@ -127,7 +133,7 @@ void TBaseForm::setVisible(bool Visible) {
       !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
     if (QLayout* l = layout()) l->activate();
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
-    CenterOnScreen();
+    CentreWindowKeepingSize(this, DesktopRect());
   }
   TDPIAwareForm::setVisible(Visible);
 }

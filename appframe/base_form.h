@@ -59,5 +59,6 @@ class TBaseForm : public TDPIAwareForm {
 
   std::uint32_t FCreateTime;
   bool FFullyShown = false;
+  bool FPlacementCheckPending = false;
   std::deque<TDelayedAction> FDelayedActions;
 };

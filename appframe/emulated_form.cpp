@@ -16,9 +16,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "appframe/breakable_text.h"
 #include "appframe/picture_provider.h"
 #include "appframe/shell_open.h"
 #include "appframe/task_dialog.h"
+#include "appframe/work_area.h"
 #include "foundation/logger.h"
 
 namespace {
@@ -234,7 +236,7 @@ void TEmulatedForm::setupwin() {
   QString instruction = Instruction.trimmed();
   instruction.replace(QLatin1String("\r\n"), QLatin1String("\n"))
       .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  fInstruction->setText(instruction);
+  fInstruction->setText(BreakableText(instruction));
   fInstruction->setVisible(!Instruction.trimmed().isEmpty());
   SetContent(Content);
   fDetails->setText(TaskDialogTextToHtml(Expandedtext, Options & doHyperlinks, kLinkColor));
@@ -318,13 +320,11 @@ void TEmulatedForm::setupwin() {
   if (wantProgress || (Options & doTimerCallback)) fTimer2.start();
   adjustSize();
   QWidget* relative = (Options & doPositionRelativeToWindow) ? parentWidget() : nullptr;
-  const QRect around = relative ? relative->frameGeometry()
+  const QRect around = relative ? relative->window()->frameGeometry()
                        : QGuiApplication::primaryScreen()
                            ? QGuiApplication::primaryScreen()->availableGeometry()
                            : QRect();
-  QRect frame(QPoint(0, 0), size());
-  frame.moveCenter(around.center());
-  move(frame.topLeft());
+  CentreWindow(this, around.center());
   if (Options & doOpenExpanded) SetExpanded(true);
 }
 

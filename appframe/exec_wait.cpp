@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "appframe/work_area.h"
+
 namespace {
 
 // The wait window: refuses to close while the program runs.
@@ -27,9 +29,7 @@ class TWaitWindow : public QDialog {
     layout->addWidget(label);
     setFixedSize(std::max(200, label->sizeHint().width() + 40), 100);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect frame(QPoint(0, 0), size());
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
+      CentreWindow(this, screen->availableGeometry().center());
     }
   }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "appframe/shell_open.h"
+#include "appframe/work_area.h"
 #include "foundation/system_font.h"
 
 namespace {
@@ -72,7 +73,7 @@ QString THTMLViewerForm::ShowHTML(const QString& aHtml, const QString& aTitle, Q
   // Out of sight until the page is laid out, then in its place.
   form->setGeometry(-100, 0, 100, 100);
   form->AddIdleTask(
-      QStringLiteral("htmlsetbounds"), [form] { form->setGeometry(form->fDstBoundRect); }, false, 500);
+      QStringLiteral("htmlsetbounds"), [form] { PlaceWindow(form, form->fDstBoundRect); }, false, 500);
   if (!aModal) {
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowFlag(Qt::WindowStaysOnTopHint);

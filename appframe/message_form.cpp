@@ -16,10 +16,12 @@
 #include <cmath>
 
 #include "appframe/animated_image.h"
+#include "appframe/app_help.h"
 #include "appframe/control_fonts.h"
 #include "appframe/foreground_window.h"
 #include "appframe/msg_dlg_answers.h"
 #include "appframe/system_colors.h"
+#include "appframe/work_area.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/str_util.h"
@@ -202,8 +204,10 @@ void TMessageDlgFormXP::Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgB
     ++used;
   }
 
-  const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                      : QRect(0, 0, 1024, 768);
+  // The whole form, its frame included, fits the work area.
+  const QRect area = (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                       : QRect(0, 0, 1024, 768))
+                         .marginsRemoved(FrameMarginsOf(this));
   const int m = kPictureSize + 24;
   const int total = used * (kButtonWidth + 8) + 8;
   int clientWidth = std::min(textWidth + m, area.width());
@@ -235,9 +239,20 @@ void TMessageDlgFormXP::Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgB
 
 void TMessageDlgFormXP::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const QRect area =
-      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
-  move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    // The frame may be known only now: the text area gives up what it takes beyond the work area.
+    const QMargins frame = FrameMarginsOf(this);
+    const int dw = std::max(0, width() + frame.left() + frame.right() - area.width());
+    const int dh = std::max(0, height() + frame.top() + frame.bottom() - area.height());
+    if (dw > 0 || dh > 0) {
+      ScrollBox1->resize(ScrollBox1->width() - dw, ScrollBox1->height() - dh);
+      if (dw > 0) ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      if (dh > 0) ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      setFixedSize(width() - dw, height() - dh);
+    }
+    CentreWindow(this, area.center());
+  }
   BringWindowToForeground(this, 0);
 }
 
@@ -252,10 +267,17 @@ void TMessageDlgFormXP::SetResultAndMaybeClose(int result) {
 }
 
 void TMessageDlgFormXP::BtnClick(QPushButton* button) {
-  if (button->property("helpButton").toBool()) return;  // no help system to open here
+  if (button->property("helpButton").toBool()) {
+    HelpClick();
+    return;
+  }
   const int result = button->property("modalResult").toInt();
   if (fOnExit && !fOnExit(this, result)) return;
   SetResultAndMaybeClose(result);
+}
+
+void TMessageDlgFormXP::HelpClick() {
+  OpenApplicationHelp(fHelpContext);
 }
 
 void TMessageDlgFormXP::keyPressEvent(QKeyEvent* event) {
@@ -322,10 +344,9 @@ void TMessageDlgFormXP::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int /*HelpCtx*/,
-                 int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
-                 const QString& CustomButtons, const QString& RegKeyHideAgain, bool NoActivate,
-                 TOnMsgDlgExitEvent OnExit) {
+int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx, int Duration,
+                 bool ReturnImmediately, const TAnimatedPicture* Icon, const QString& CustomButtons,
+                 const QString& RegKeyHideAgain, bool NoActivate, TOnMsgDlgExitEvent OnExit) {
   if (!RegKeyHideAgain.isEmpty()) {
     if (const int answer = ReadMsgDlgAutoResult(RegKeyHideAgain)) return answer;
   }
@@ -334,6 +355,7 @@ int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Butto
       auto* form = new TMessageDlgFormXP(QApplication::activeWindow());
       form->setAttribute(Qt::WA_DeleteOnClose);
       form->fRegKeyHideAgain = RegKeyHideAgain;
+      form->fHelpContext = HelpCtx;
       form->pnHideAgain->setVisible(!RegKeyHideAgain.isEmpty());
       form->fOnExit = std::move(OnExit);
       form->Setup(Msg, DlgType, Buttons, Icon, CustomButtons);

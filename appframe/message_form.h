@@ -43,6 +43,8 @@ class TMessageDlgFormXP : public QDialog {
   void Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, const TAnimatedPicture* Icon,
              const QString& CustomButtons);
   void BtnClick(QPushButton* button);
+  // The Help button: the application's help at the message's help context; the form stays.
+  void HelpClick();
   void Timer1Timer();
   void SetResultAndMaybeClose(int result);
 
@@ -60,6 +62,7 @@ class TMessageDlgFormXP : public QDialog {
   TOnMsgDlgExitEvent fOnExit;
   bool fLogMode = false;
   QString fRegKeyHideAgain;
+  int fHelpContext = 0;
   QString fCaption;
   int fResult = 0;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "appframe/control_utils.h"
+#include "appframe/work_area.h"
 #include "foundation/str_util.h"
 #include "platform/registry_ini_file.h"
 
@@ -74,16 +75,13 @@ QRect TMultiMonForm::MonitorRectToBounds(const QRect& R) const {
 }
 
 void TMultiMonForm::SetMonitorIndex(int i) {
+  const QMargins m = FrameMarginsOf(this);
+  const QRect r = BoundsRectToMonitor(MonitorRectToBounds(geometry()), i);
   const QRect area = MonitorRect(i);
-  QRect r = BoundsRectToMonitor(MonitorRectToBounds(geometry()), i);
-  if (!(area.contains(r.topLeft()) && area.contains(r.bottomRight()))) {
-    r.setWidth(std::min(r.width(), area.width()));
-    r.setHeight(std::min(r.height(), area.height()));
-    r.moveLeft(
-        std::clamp(r.left(), area.left(), std::max(area.left(), area.left() + area.width() - r.width())));
-    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.top() + area.height() - r.height())));
-  }
-  setGeometry(r);
+  if (area.contains(r.marginsAdded(m)) || !isWindow())
+    setGeometry(r);
+  else
+    PlaceWindow(this, FitIntoArea(r.marginsAdded(m), area));
 }
 
 QRect TMultiMonForm::DesktopRect() const {
@@ -128,7 +126,12 @@ void TMultiMonForm::LoadMonitorFromIni(TRegistryIniFile& Ini, const QString& sec
   } else {
     r = geometry().translated(MonitorTopLeft(0));
   }
-  FLoadedBounds = BoundsRectToMonitor(r, monitor);
+  // Bounds kept from a larger screen, or one that is gone, come back onto the desktop.
+  const QMargins margins = FrameMarginsOf(this);
+  QRect frame = BoundsRectToMonitor(r, monitor).marginsAdded(margins);
+  frame = FitIntoArea(frame, WorkAreaAt(frame.center()));
+  PlaceWindow(this, frame);
+  FLoadedBounds = QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), size());
   setGeometry(FLoadedBounds);
   FLoadingBounds = false;
 }

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "appframe/breakable_text.h"
+
 namespace {
 
 struct TStdButton {
@@ -46,8 +48,9 @@ QMessageBox::Icon IconOf(TMsgDlgType2 kind) {
 }  // namespace
 
 int StandardMessageDlg(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons) {
-  QMessageBox box(IconOf(DlgType), QApplication::applicationDisplayName(), Msg, QMessageBox::NoButton,
-                  QApplication::activeWindow());
+  QMessageBox box(IconOf(DlgType), QApplication::applicationDisplayName(), BreakableText(Msg),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
   box.setObjectName(QStringLiteral("StandardMessageDlg"));
   QMap<QAbstractButton*, int> results;
   for (const TStdButton& b : kStdButtons) {

@@ -1,5 +1,7 @@
 #include "appframe/task_dialog_decs.h"
 
+#include "appframe/breakable_text.h"
+
 namespace {
 
 void SkipBlanks(const QString& s, qsizetype& i) {
@@ -13,7 +15,7 @@ bool TakeWord(const QString& s, qsizetype& i, QLatin1String word) {
 }
 
 QString PlainHtml(const QString& text) {
-  QString html = text.toHtmlEscaped();
+  QString html = BreakableText(text).toHtmlEscaped();
   html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
   html.replace(QLatin1Char('\r'), QLatin1String("<br>"));
   html.replace(QLatin1Char('\n'), QLatin1String("<br>"));

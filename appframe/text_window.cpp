@@ -8,6 +8,7 @@
 
 #include "appframe/base_form.h"
 #include "appframe/control_fonts.h"
+#include "appframe/work_area.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ void ShowTextWindow(const QStringList& lines, bool modal, const QString& caption
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect desktop = screen->virtualGeometry();
     form->resize(desktop.width() * 50 / 100, desktop.height() * 60 / 100);
-    QRect frame(QPoint(0, 0), form->size());
-    frame.moveCenter(screen->geometry().center());
-    form->move(frame.topLeft());
+    CentreWindow(form, screen->availableGeometry().center());
   }
   memo->setFocus();
   if (modal) {

@@ -1,5 +1,6 @@
 #include "dialogs/app_dialogs.h"
 
+#include "appframe/work_area.h"
 #include "dialogs/shock_curve_form.h"
 
 TAppDialogs::TAppDialogs() = default;
@@ -14,7 +15,7 @@ TShockCurveForm* TAppDialogs::ShockCurveForm() {
 bool TAppDialogs::EditShockCurve(QWidget* Owner, TRealCollection& Values) {
   TShockCurveForm* form = ShockCurveForm();
   // Centred on the window that opens it, without becoming its child.
-  if (Owner) form->move(Owner->window()->geometry().center() - form->rect().center());
+  if (Owner) CentreWindow(form, Owner->window()->frameGeometry().center());
   form->Values = &Values;
   return form->exec() == QDialog::Accepted;
 }

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -66,10 +65,6 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
   auto* panel = new QWidget(this);
   auto* rows = new QVBoxLayout(panel);
   rows->setContentsMargins(0, 0, 0, 0);
-  auto* row0 = new QHBoxLayout;
-  auto* row1 = new QHBoxLayout;
-  rows->addLayout(row0);
-  rows->addLayout(row1);
   auto* label1 =
       new QLabel(Text(QStringLiteral("GraphResolution"), QStringLiteral("Graph resolution")), panel);
   label1->setObjectName(QStringLiteral("Label1"));
@@ -102,15 +97,10 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
       new QCheckBox(Text(QStringLiteral("AllowRegressive"), QStringLiteral("Allow regressive")), panel);
   fRegressive->setObjectName(QStringLiteral("cbRegressive"));
   connect(fRegressive, &QCheckBox::toggled, this, &TShockCurveForm::RefreshCurveGraph);
-  for (QWidget* w :
-       {static_cast<QWidget*>(label1), static_cast<QWidget*>(fLabel2), upDown, static_cast<QWidget*>(label4),
-        static_cast<QWidget*>(fEWB2), static_cast<QWidget*>(fRegressive)})
-    row0->addWidget(w);
-  row0->addStretch(1);
 
   auto* bScale = NamedButton(panel, "bScale", QStringLiteral("Scale"), false);
   connect(bScale, &QPushButton::clicked, this, &TShockCurveForm::Scale);
-  row0->addWidget(bScale);
+  QList<QWidget*> presetButtons;
   const struct {
     const char* name;
     TShockPreset preset;
@@ -126,7 +116,7 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
         Text(ShockPresetInfo(p.preset).NameKey, QString::fromLatin1(p.caption)) + QStringLiteral("..."),
         false);
     connect(b, &QPushButton::clicked, this, [this, preset = p.preset] { ApplyPreset(preset); });
-    row1->addWidget(b);
+    presetButtons << b;
   }
   auto* bLoad = NamedButton(
       panel, "bLoad", Text(QStringLiteral("Open"), QStringLiteral("Load")) + QStringLiteral(" (csv)"), false);
@@ -137,18 +127,14 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
   auto* bSave = NamedButton(
       panel, "bSave", Text(QStringLiteral("Save"), QStringLiteral("Save")) + QStringLiteral(" (csv)"), false);
   connect(bSave, &QPushButton::clicked, this, &TShockCurveForm::Save);
-  row1->addWidget(bLoad);
-  row1->addWidget(bPaste);
-  row1->addStretch(1);
-  row0->addWidget(bSave);
   auto* bOK = NamedButton(panel, "bOK", Text(QStringLiteral("OK"), QStringLiteral("OK")), false);
   auto* bCancel =
       NamedButton(panel, "bCancel", Text(QStringLiteral("Cancel"), QStringLiteral("Cancel")), false);
   connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
   bOK->setMinimumWidth(bCancel->sizeHint().width());
-  row0->addWidget(bOK);
-  row1->addWidget(bCancel);
+  rows->addLayout(ButtonRow({label1, fLabel2, upDown, label4, fEWB2, fRegressive}, {bScale, bSave, bOK}));
+  rows->addLayout(ButtonRow(presetButtons << bLoad << bPaste, {bCancel}));
   layout->addWidget(panel);
   resize(900, 520);
 }

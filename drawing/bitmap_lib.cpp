@@ -11,6 +11,7 @@
 
 #include "drawing/bitmap32_load.h"
 #include "drawing/bitmap_ex_pixels.h"
+#include "drawing/gl_engine.h"
 #include "drawing/picture_file.h"
 #include "foundation/folders.h"
 #include "foundation/logger.h"
@@ -91,6 +92,9 @@ QByteArray BitmapLibPassword() {
 
 void RegisterDrawingUnits() {
   RegisterUnitInit(QStringLiteral("bitmaplib"), InitBitmapLib, QString());
+  // OpenGL and GLU are linked: nothing to load at start; the version text is forgotten at the end.
+  RegisterUnitInit(QStringLiteral("glengine"), TProcref([] {}), TProcref(&TGLEngine::ForgetGLVersion),
+                   QString());
 }
 
 void InitBitmapLib() {

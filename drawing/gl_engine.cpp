@@ -171,6 +171,10 @@ QString TGLEngine::GetGLVersion() {
   return VersionText();
 }
 
+void TGLEngine::ForgetGLVersion() {
+  VersionText().clear();
+}
+
 bool TGLEngine::AntiAlias(bool Enable) {
   while (glGetError() != GL_NO_ERROR) {
   }

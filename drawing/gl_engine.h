@@ -85,6 +85,8 @@ class TGLEngine {
   int GetGLEngineHeight() const { return Height; }
   // The version text of the first context that rendered a frame; empty before.
   static QString GetGLVersion();
+  // Forgets the version text (the unit's shut-down step); the next frame reads and logs it again.
+  static void ForgetGLVersion();
   int GetFPS() const { return RealFPS; }
   double GetTimeDrawFrame() const { return fLastFrameMs; }
   bool AntiAlias(bool Enable);

@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "appframe/app_help.h"
 #include "appframe/control_utils.h"
 #include "appframe/desktop_utils.h"
 #include "appframe/hint_hold_back.h"
@@ -142,6 +143,8 @@ class TStartupProgressBar : public QWidget {
 TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(parent), fArgs(Args) {
   MainForm1 = this;
   CreateTime = GetTicks();
+  // Help buttons of messages open the user guide; it has no pages per help context.
+  SetApplicationHelp([this](int) { bHelpClick(); });
   setObjectName(QStringLiteral("MainForm1"));
   setWindowTitle(QStringLiteral("Quivert"));
   setMinimumSize(400, 320);
@@ -225,6 +228,7 @@ TMainForm1::~TMainForm1() {
   if (auto* im = GetIdleManager()) im->RemoveOnIdle(this, &TMainForm1::IdleProc);
   if (MainForm1 == this) {
     SetActiveProjectWindowFunc(nullptr);
+    SetApplicationHelp(nullptr);
     SetValuePanelCornerFunc(nullptr);
     SetValuePanelCornerStoreHook(nullptr);
     SetSyncTravelHook(nullptr);

@@ -1,6 +1,6 @@
 #include "mainwindow/name_info_form.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -21,14 +21,7 @@ QString Tr(const char* id, const char* def) {
   return GetLanguageHandler()->GetString(QString::fromLatin1(id), QString::fromUtf8(def));
 }
 
-QWidget* Panel(QWidget* parent, const char* name) {
-  QWidget* p = NamedPanel(parent, QString::fromLatin1(name));
-  p->setAutoFillBackground(true);
-  QPalette pal = p->palette();
-  pal.setColor(QPalette::Window, QColor(191, 191, 255));
-  p->setPalette(pal);
-  return p;
-}
+const QColor kPanelColor(191, 191, 255);
 
 }  // namespace
 
@@ -37,7 +30,7 @@ TNameInfoForm1::TNameInfoForm1(QWidget* parent) : TBaseForm(parent) {
   setModal(true);
   Warn = [](const QString& m) { ShowWarningDlg(m); };
   auto* top = new QVBoxLayout(this);
-  QWidget* p1 = Panel(this, "Panel1");
+  QWidget* p1 = NamedPanel(this, QStringLiteral("Panel1"), kPanelColor);
   auto* grid = new QGridLayout(p1);
   Label1 = new QLabel(p1);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -61,14 +54,10 @@ TNameInfoForm1::TNameInfoForm1(QWidget* parent) : TBaseForm(parent) {
   grid->addWidget(Label3, 2, 0);
   grid->addWidget(Edit2, 2, 1);
   grid->addWidget(Label5, 3, 0, 1, 2);
-  QWidget* p2 = Panel(this, "Panel2");
-  auto* row = new QHBoxLayout(p2);
-  bOK = NamedButton(p2, "bOK");
-  bCancel = NamedButton(p2, "bCancel");
+  bOK = NamedButton(this, "bOK");
+  bCancel = NamedButton(this, "bCancel");
   bOK->setDefault(true);
-  row->addStretch(1);
-  row->addWidget(bOK);
-  row->addWidget(bCancel);
+  QWidget* p2 = ButtonRowPanel(this, "Panel2", {}, {bOK, bCancel}, kPanelColor);
   top->addWidget(p1, 1);
   top->addWidget(p2);
   connect(bOK, &QPushButton::clicked, this, &QDialog::accept);

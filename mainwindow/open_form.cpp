@@ -27,11 +27,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "appframe/button_glyph.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/named_widgets.h"
 #include "bikemodel/frame_calculator.h"
-#include "drawing/bitmap_ex.h"
-#include "drawing/bitmap_lib.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -52,17 +51,6 @@ QString Tr(const QString& key) {
 
 const QString kSection = QStringLiteral("OpenDialog");
 constexpr int kFirstModelYear = 1997;
-
-// An icon of the icon archive; none when the archive lacks it.
-QIcon LibIcon(const char* name) {
-  try {
-    if (auto bitmap = GetLibIcon(QString::fromLatin1(name), 0, 0, -1, false))
-      return QIcon(QPixmap::fromImage(bitmap->Image()));
-  } catch (const std::exception& e) {
-    GetLogger()->Log(e, QStringLiteral("OpenDialog icon"));
-  }
-  return {};
-}
 
 // The precision column: a square in the level's colour before the name.
 class TPrecisionDelegate : public QStyledItemDelegate {
@@ -170,20 +158,15 @@ void TOpenForm1::BuildForm() {
   sgFiles->horizontalHeader()->setSectionsClickable(true);
   sgFiles->installEventFilter(this);
   rv->addWidget(sgFiles, 1);
-  auto* bottom = new QHBoxLayout;
   lbCount = new QLabel(right);
   lbCount->setObjectName(QStringLiteral("lbCount"));
-  bottom->addWidget(lbCount, 1);
   btReauthor = NamedButton(right, "btReauthor", Tr(QStringLiteral("Reauthor")), false);
   btReauthor->hide();
   btDelete = NamedButton(right, "btDelete", QString(), false);
   btDelete->setToolTip(Tr(QStringLiteral("Delete")));
   btOpen = NamedButton(right, "btOpen", Tr(QStringLiteral("Open")), false);
   QPushButton* cancel = NamedButton(right, "btCancel", Tr(QStringLiteral("Cancel")), false);
-  bottom->addWidget(btReauthor);
-  bottom->addWidget(btDelete);
-  bottom->addWidget(btOpen);
-  bottom->addWidget(cancel);
+  QHBoxLayout* bottom = ButtonRow({lbCount}, {btReauthor, btDelete, btOpen, cancel});
   rv->addLayout(bottom);
   fWeb = InstallWebSearch(
       this, bottom, [this] { return Filters(); },
@@ -226,7 +209,7 @@ void TOpenForm1::BuildForm() {
                                                         {cancel, "cancel"},
                                                         {clear, "search24del"},
                                                         {clearHistory, "search24delhistory"}};
-  for (const auto& [button, icon] : icons) button->setIcon(LibIcon(icon));
+  for (const auto& [button, icon] : icons) SetButtonGlyph(button, QString::fromLatin1(icon));
   if (clear->icon().isNull()) clear->setText(QStringLiteral("x"));
   if (btDelete->icon().isNull()) btDelete->setText(Tr(QStringLiteral("Delete")));
   if (clearHistory->icon().isNull()) clearHistory->setText(QStringLiteral("xx"));

@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -27,16 +26,11 @@ TProtectionSelectForm1::TProtectionSelectForm1(QWidget* parent) : TBaseForm(pare
   rgProt->setObjectName(QStringLiteral("rgProt"));
   column->addWidget(Label1);
   column->addWidget(rgProt, 1);
-  QWidget* p2 = NamedPanel(this, "Panel2");
-  auto* row = new QHBoxLayout(p2);
-  bHelp = NamedButton(p2, "bHelp");
-  bOK = NamedButton(p2, "bOK");
-  bCancel = NamedButton(p2, "bCancel");
+  bHelp = NamedButton(this, "bHelp");
+  bOK = NamedButton(this, "bOK");
+  bCancel = NamedButton(this, "bCancel");
   bOK->setDefault(true);
-  row->addWidget(bHelp);
-  row->addStretch(1);
-  row->addWidget(bOK);
-  row->addWidget(bCancel);
+  QWidget* p2 = ButtonRowPanel(this, "Panel2", {bHelp}, {bOK, bCancel});
   top->addWidget(p1, 1);
   top->addWidget(p2);
   connect(bOK, &QPushButton::clicked, this, &QDialog::accept);

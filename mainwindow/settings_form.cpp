@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "appframe/button_glyph.h"
 #include "appframe/edit_with_buttons.h"
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
@@ -310,19 +311,17 @@ void TSettingsForm::showEvent(QShowEvent* e) {
 }
 
 void TSettingsForm::LoadIcons() {
-  const auto icon = [](const char* Name, int Height) {
+  const int h = findChild<QComboBox*>("cbFontSizeGraph")->sizeHint().height();
+  for (const auto& [label, name] : {std::pair{"imGraph", "graph"}, {"imBike", "bikesmall"}}) {
     std::unique_ptr<TBitmapEx> b;
     try {
-      b = GetLibIcon(QString::fromLatin1(Name), 0, Height, 0, false);
-    } catch (const std::exception&) {
-      return QPixmap();  // a damaged icon archive leaves the place empty
+      b = GetLibIcon(QString::fromLatin1(name), 0, h, 0, false);
+    } catch (const std::exception& e) {
+      GetLogger()->Log(e, QStringLiteral("Settings picture"));  // the place stays empty
     }
-    return b ? QPixmap::fromImage(b->Image()) : QPixmap();
-  };
-  const int h = findChild<QComboBox*>("cbFontSizeGraph")->sizeHint().height();
-  findChild<QLabel*>("imGraph")->setPixmap(icon("graph", h));
-  findChild<QLabel*>("imBike")->setPixmap(icon("bikesmall", h));
-  findChild<QToolButton*>("sbShowBackupDir")->setIcon(QIcon(icon("open", h - 6)));
+    findChild<QLabel*>(label)->setPixmap(b ? QPixmap::fromImage(b->Image()) : QPixmap());
+  }
+  SetButtonGlyph(findChild<QToolButton*>("sbShowBackupDir"), QStringLiteral("open"), h - 6);
 }
 
 void TSettingsForm::LoadTexts() {

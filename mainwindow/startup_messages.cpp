@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "appframe/breakable_text.h"
 #include "foundation/logger.h"
 #include "foundation/message_box.h"
 
@@ -14,7 +15,9 @@ class TStartupMessageBoxes : public TMessageBoxHandler {
     const QMessageBox::Icon icon = kind == mbError     ? QMessageBox::Critical
                                    : kind == mbWarning ? QMessageBox::Warning
                                                        : QMessageBox::Information;
-    QMessageBox box(icon, caption.isEmpty() ? QStringLiteral("Quivert") : caption, text, QMessageBox::Ok);
+    QMessageBox box(icon, caption.isEmpty() ? QStringLiteral("Quivert") : caption, BreakableText(text),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
   }
   int ShowMessageHideAgain(const QString& caption, const QString& text, TMsgBoxKind kind,

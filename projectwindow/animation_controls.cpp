@@ -10,7 +10,7 @@
 #include <cmath>
 #include <memory>
 
-#include "drawing/bitmap_lib.h"
+#include "appframe/button_glyph.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/unit_init.h"
@@ -20,22 +20,6 @@ namespace {
 std::unique_ptr<TAnimationControlsForm>& ControlsWindow() {
   static std::unique_ptr<TAnimationControlsForm> window;
   return window;
-}
-
-// A button icon of the icon archive, empty without the archive or the entry.
-QIcon LibButtonIcon(const QString& Name, int Size) {
-  if (!BitmapLibOpen()) return {};
-  try {
-    std::unique_ptr<TBitmapEx> b = GetLibIcon(Name, 0, 0, -1, false);
-    if (!b) return {};
-    const TButtonGlyph g = MakeButtonGlyph(*b, Size, true, -1, true);
-    QIcon icon(QPixmap::fromImage(g.Normal));
-    if (!g.Disabled.isNull()) icon.addPixmap(QPixmap::fromImage(g.Disabled), QIcon::Disabled);
-    return icon;
-  } catch (const std::exception& e) {
-    GetLogger()->Log(e, QStringLiteral("animation controls icon"));
-    return {};
-  }
 }
 
 }  // namespace
@@ -102,7 +86,7 @@ TAnimationControlsForm::TAnimationControlsForm() : TBaseForm(nullptr) {
     if (tag == 1)
       fPause = b;
     else
-      b->setIcon(LibButtonIcon(QStringLiteral("stop1"), button - 6));
+      SetButtonGlyph(b, QStringLiteral("stop1"), button - 6);
   }
   SetPauseIcon(QStringLiteral("pause"));
   fStatus = new QLabel(QStringLiteral("-"), panel);
@@ -126,7 +110,7 @@ void TAnimationControlsForm::Serve(TAnimationControlsHost* Wnd) {
 void TAnimationControlsForm::SetPauseIcon(const QString& Name) {
   if (fPauseIcon == Name) return;
   fPauseIcon = Name;
-  fPause->setIcon(LibButtonIcon(Name, fPause->iconSize().height()));
+  SetButtonGlyph(fPause, Name, fPause->iconSize().height());
 }
 
 void TAnimationControlsForm::OnBtnClick(int Tag) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "appframe/app_help.h"
 #include "appframe/app_message_box_handler.h"
 #include "appframe/emulated_form.h"
 #include "appframe/idle_manager.h"
@@ -405,6 +406,33 @@ TEST(TaskDialogTest, DialogThatDoesNotBlockAsksOnExitBeforeClosing) {
   EXPECT_EQ(closed.at(0).at(0).toInt(), mrYes);
   EXPECT_EQ(asked, 2);
   EXPECT_FALSE(td.Showing);
+}
+
+}  // namespace
+
+namespace {
+
+// The Help button of the message window opens the application's help at the message's context and
+// leaves the message up; without a help installed it does nothing.
+TEST(MessageFormHelpTest, HelpOpensTheApplicationsHelpAndTheMessageStays) {
+  for (const bool installed : {true, false}) {
+    SCOPED_TRACE(installed);
+    QList<int> opened;
+    if (installed) SetApplicationHelp([&](int context) { opened << context; });
+    int stillUp = -1;
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* help = modal->findChild<QPushButton*>(QStringLiteral("btnHelp"));
+      ASSERT_NE(help, nullptr);
+      help->click();
+      stillUp = modal->isVisible() ? 1 : 0;
+      testsupport::ClickChild(modal, QStringLiteral("btnOK"));
+    }});
+    EXPECT_EQ(MessageDlgXP(QStringLiteral("Shock data"), mtInformation, MsgDlgButtons({mbOK, mbHelp}), 42),
+              mrOk);
+    EXPECT_EQ(stillUp, 1);
+    EXPECT_EQ(opened, installed ? QList<int>({42}) : QList<int>());
+    SetApplicationHelp(nullptr);
+  }
 }
 
 }  // namespace

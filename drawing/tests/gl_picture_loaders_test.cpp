@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -75,6 +76,47 @@ TEST_F(PictureLoaders, QtReadersByEndingKeepTheTopRowFirst) {
   }
   EXPECT_FALSE(LoadTexturePicture(dir.filePath(QStringLiteral("a.gif"))).has_value());
   EXPECT_TRUE(boxes.Shown.isEmpty());
+}
+
+// Only the four-character endings are known; a palette picture keeps the alpha of its table.
+TEST_F(PictureLoaders, EndingsOfFourCharactersOnlyAndPaletteAlphaFromItsTable) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG", 100));
+  }
+  struct TCase {
+    const char* name;
+    bool loads;
+  };
+  for (const TCase& c : {TCase{"bike.jpeg", false}, TCase{"BIKE.JPG", true}, TCase{"bike.Jpg", true},
+                         TCase{"bike.jpe", false}}) {
+    SCOPED_TRACE(c.name);
+    boxes.Shown.clear();
+    EXPECT_EQ(LoadTexturePicture(Write(QLatin1String(c.name), jpeg)).has_value(), c.loads);
+    EXPECT_TRUE(boxes.Shown.isEmpty());
+  }
+
+  QImage palette(4, 1, QImage::Format_Indexed8);
+  palette.setColorTable({qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 64), qRgba(0, 255, 0, 0)});
+  const uchar indexes[] = {0, 1, 2, 1};
+  for (int x = 0; x < 4; ++x) palette.setPixel(x, 0, indexes[x]);
+  const QString path = dir.filePath(QStringLiteral("palette.png"));
+  ASSERT_TRUE(palette.save(path, "PNG"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(f.readAll().contains("tRNS"));  // a transparency table, not a full alpha channel
+  }
+  const auto p = LoadTexturePicture(path);
+  ASSERT_TRUE(p.has_value());
+  ASSERT_EQ(p->Format, GLPixelRGBA);
+  const int alphas[] = {255, 64, 0, 64};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(static_cast<uchar>(p->Pixels.at(x * 4 + 3)), alphas[x]) << x;
+  EXPECT_EQ(Pixel(*p, 1, 0), QByteArray("\0\0\xff", 3));
 }
 
 TEST_F(PictureLoaders, DamagedFilesGiveTheirMessageAndNoPicture) {

@@ -1,0 +1,28 @@
+#pragma once
+// Where the program puts its windows: always within the work area of a screen (the screen without
+// its panels), the window manager's frame included, however large the window or wherever its owner.
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+// The work area of the screen under P; the nearest screen's when P lies on none.
+QRect WorkAreaAt(const QPoint& P);
+// Frame moved so that it lies within Area; first made as small as Area where it is larger.
+QRect FitIntoArea(QRect Frame, const QRect& Area);
+// The frame the window manager puts around W: its own once shown, else that of a shown window with
+// a frame (none for a window without one).
+QMargins FrameMarginsOf(const QWidget* W);
+// Puts W's frame at Frame, fitted into the work area of the screen under Frame's centre. A window
+// whose least size exceeds the area keeps its title bar and left edge on the screen.
+void PlaceWindow(QWidget* W, const QRect& Frame);
+// W's frame centred on Center, within the work area there.
+void CentreWindow(QWidget* W, const QPoint& Center);
+// W's frame moved into the work area of the screen it is on, staying where it is when it lies
+// there. A window placed with PlaceWindow is fitted again (its frame may first be known now); any
+// other keeps its size, so a frame larger than the area keeps its title bar and left edge on it.
+void KeepWithinWorkArea(QWidget* W);
+// The same before W is shown: its frame centred on the work area of its screen, its size kept.
+void CentreWindowKeepingSize(QWidget* W, const QRect& Area);

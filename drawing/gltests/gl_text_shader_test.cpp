@@ -1,0 +1,119 @@
+// Text from glyph outlines (characters beyond the first 256 get their list once; an empty text draws
+// nothing) and a shader program that compiles but does not link.
+
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+
+#include "drawing/gl_engine.h"
+#include "engine_frame.h"
+#include "testsupport/log_capture.h"
+
+namespace {
+
+QString AnyFontFamily() {
+  const QStringList families = QFontDatabase::families();
+  return families.isEmpty() ? QString() : families.first();
+}
+
+int InkPixels(const QImage& p) {
+  int n = 0;
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); ++x) n += qGray(p.pixel(x, y)) < 128 ? 1 : 0;
+  return n;
+}
+
+using GlyphText = EngineFrame;
+
+TEST_F(GlyphText, ACharacterAbove255GetsItsListOnceAndAnEmptyTextDrawsNothing) {
+  const QString family = AnyFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  const QString euro = QString(QChar(0x20AC));
+  struct TCase {
+    QString text;
+    int newLists;
+    bool ink;
+  };
+  const TCase cases[] = {
+      {QString(), 0, false},
+      {euro, 1, true},
+      {euro, 0, true},
+      {euro + euro + euro, 0, true},
+      {QStringLiteral("A") + euro, 1, true},
+      {QString(), 0, false},
+  };
+  for (const TCase& c : cases) {
+    int before = 0;
+    const QImage frame = Frame([&](TGLEngine& e) {
+      e.SetTextStyle(family, 40, {});
+      before = e.TextListCount();
+      e.TextOut(20, 80, c.text, 0);
+    });
+    SCOPED_TRACE(c.text.size());
+    EXPECT_EQ(engine->TextListCount() - before, c.newLists);
+    EXPECT_EQ(InkPixels(frame) > 20, c.ink);
+  }
+}
+
+TEST_F(GlyphText, ASizeChangeOnlyScalesTheLists) {
+  const QString family = AnyFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  const QString text = QStringLiteral("Wheelbase");
+  int lists12 = 0;
+  const auto inkWidth = [](const QImage& p) {
+    int left = p.width(), right = -1;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (qGray(p.pixel(x, y)) < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return right - left + 1;
+  };
+  const QImage small = Frame([&](TGLEngine& e) {
+    e.SetTextStyle(family, 12, {});
+    e.TextOut(5, 60, text, 0);
+    lists12 = e.TextListCount();
+  });
+  int lists20 = 0;
+  const QImage large = Frame([&](TGLEngine& e) {
+    e.SetTextStyle(family, 20, {});
+    e.TextOut(5, 60, text, 0);
+    lists20 = e.TextListCount();
+  });
+  EXPECT_EQ(lists20, lists12);
+  EXPECT_NEAR(double(inkWidth(large)) / inkWidth(small), 20.0 / 12.0, 0.15);
+}
+
+using ShaderLink = EngineFrame;
+
+TEST_F(ShaderLink, AProgramThatDoesNotLinkIsReportedAndLeavesNothing) {
+  auto log = std::make_unique<testsupport::TLogCapture>();
+  // Both compile; the vertex shader has no main, so the program cannot link.
+  const QByteArray fragment = "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+  const QByteArray vertex = "#version 120\nvec4 helper() { return vec4(0.0); }\n";
+  int result = 0;
+  WithContext([&] { result = engine->ShaderCreateFromString(fragment, vertex); });
+  const QStringList lines = log->Text().split(u'\n');
+  log.reset();
+  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(engine->ErrorInfo.isEmpty());
+  const auto logged = [&](const QString& text) {
+    for (const QString& l : lines)
+      if (l.contains(text)) return l;
+    return QString();
+  };
+  EXPECT_FALSE(logged(QStringLiteral("OpenGL create shader")).isEmpty());
+  const QString end = logged(QStringLiteral("OpenGL end create shader"));
+  ASSERT_FALSE(end.isEmpty());
+  EXPECT_TRUE(end.contains(QStringLiteral("-1"))) << end.toStdString();
+  // A good program afterwards still works.
+  WithContext([&] {
+    result = engine->ShaderCreateFromString(fragment,
+                                            "#version 120\nvoid main() { gl_Position = ftransform(); }\n");
+  });
+  EXPECT_GT(result, 0);
+  WithContext([&] { engine->ShaderDelete(result); });
+}
+
+}  // namespace
