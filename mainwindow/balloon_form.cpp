@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,12 +129,16 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
   connect(Timer1, &QTimer::timeout, this, &TBallonForm1::PlaceBalloon);
   connect(bClose, &QPushButton::clicked, this, &QWidget::close);
   connect(bPrev, &QPushButton::clicked, this, [this] {
+    const TButtonGrip grip = GripOf(bPrev);
     N = std::max(0, N - 1);
     ShowStep();
+    KeepUnderMouse(grip);
   });
   connect(bNext, &QPushButton::clicked, this, [this] {
+    const TButtonGrip grip = GripOf(bNext);
     ++N;
     ShowStep();
+    KeepUnderMouse(grip);
   });
   connect(cbGoogleTrans, &QCheckBox::clicked, this, [this] { ShowStep(); });
   fSides = BalloonSides(QRect(), size(), QRect(0, 0, kWidth * 4, kHeight * 4));
@@ -265,6 +270,19 @@ void TBallonForm1::ShowStep() {
     Form = next.second;
     N = 0;
   }
+}
+
+TBallonForm1::TButtonGrip TBallonForm1::GripOf(QPushButton* Button) {
+  const QPoint local = Button->mapFromGlobal(QCursor::pos());
+  return {Button, local, Button->rect().contains(local)};
+}
+
+void TBallonForm1::KeepUnderMouse(const TButtonGrip& Grip) {
+  // The balloon went to the next control: the mouse goes with the button it clicked, so that the
+  // next click in the same place is Next again, not Back.
+  if (!Grip.Under || !Grip.Button || !isVisible() || !Grip.Button->isEnabled()) return;
+  const QPoint at = Grip.Button->mapToGlobal(Grip.Local);
+  if (at != QCursor::pos()) QCursor::setPos(Grip.Button->screen(), at);
 }
 
 void TBallonForm1::Finished() {
