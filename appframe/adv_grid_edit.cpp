@@ -158,13 +158,17 @@ bool TAdvGridEdit::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     // As in a spreadsheet: what the user types replaces the value, it is not appended to it. Once
     // the editor has the focus, which would put the cursor at the click.
     QPointer<QWidget> ed = indexWidget(index);
+    QLineEdit* line = TypingLine(ed);
+    if (!line) return true;
+    line->selectAll();
+    // Once more when the editor's focus has come, unless the text was changed in between.
     QMetaObject::invokeMethod(
         this,
-        [ed] {
-          if (QLineEdit* le = ed ? TypingLine(ed) : nullptr) le->selectAll();
+        [ed, text = line->text()] {
+          QLineEdit* le = ed ? TypingLine(ed) : nullptr;
+          if (le && le->text() == text) le->selectAll();
         },
         Qt::QueuedConnection);
-    if (QLineEdit* le = TypingLine(ed)) le->selectAll();
   }
   return true;
 }

@@ -132,12 +132,14 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
     const TButtonGrip grip = GripOf(bPrev);
     N = std::max(0, N - 1);
     ShowStep();
+    PlaceBalloon();  // now, not at the next tick: the mouse goes along with the button at once
     KeepUnderMouse(grip);
   });
   connect(bNext, &QPushButton::clicked, this, [this] {
     const TButtonGrip grip = GripOf(bNext);
     ++N;
     ShowStep();
+    PlaceBalloon();
     KeepUnderMouse(grip);
   });
   connect(cbGoogleTrans, &QCheckBox::clicked, this, [this] { ShowStep(); });
@@ -280,8 +282,9 @@ TBallonForm1::TButtonGrip TBallonForm1::GripOf(QPushButton* Button) {
 void TBallonForm1::KeepUnderMouse(const TButtonGrip& Grip) {
   // The balloon went to the next control: the mouse goes with the button it clicked, so that the
   // next click in the same place is Next again, not Back.
-  if (!Grip.Under || !Grip.Button || !isVisible() || !Grip.Button->isEnabled()) return;
-  const QPoint at = Grip.Button->mapToGlobal(Grip.Local);
+  if (!Grip.Under || !Grip.Button || !isVisible()) return;
+  // Where the window was put: the window system may report the move later.
+  const QPoint at = fPlacedAt + Grip.Button->mapTo(this, Grip.Local);
   if (at != QCursor::pos()) QCursor::setPos(Grip.Button->screen(), at);
 }
 
@@ -313,7 +316,8 @@ void TBallonForm1::PlaceBalloon() {
     setMask(BalloonRegion(width(), height(), fSides));
     DrawOutline();
   }
-  move(BalloonPosition(r, size(), fSides, work));
+  fPlacedAt = BalloonPosition(r, size(), fSides, work);
+  move(fPlacedAt);
   // A shaped window moved on a display without a compositor needs its content again.
   update();
 }

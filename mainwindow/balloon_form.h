@@ -82,7 +82,8 @@ class TBallonForm1 : public TBaseForm {
 
   QFrame* fPanel;
   TBalloonSides fSides;
-  int fShownN = 0;  // the step now shown
+  int fShownN = 0;   // the step now shown
+  QPoint fPlacedAt;  // where PlaceBalloon put the window last
   bool fNeedShape = true;
   bool fInStep = false;
   bool fFinished = false;

@@ -596,7 +596,12 @@ TEST_F(WizardTest, ARefusedParameterIsAnErrorInTheFieldsUnit) {
     EXPECT_EQ(Page(), TNewSettingsForm::pgParams);
     EXPECT_EQ(title, DlgText(QStringLiteral("Error")));
     for (const QString& t : c.Told) EXPECT_TRUE(told.contains(t)) << told.toStdString();
-    EXPECT_EQ(Edit(c.Field)->text(), QString::fromUtf8(c.Typed));
+    // The field keeps what was typed: a refused text as it stands, a readable one as its value.
+    const TLengthReading typed = ReadLength(QString::fromUtf8(c.Typed));
+    if (typed.OK)
+      EXPECT_NEAR(Edit(c.Field)->Value(), typed.MM, 1e-9);
+    else
+      EXPECT_EQ(Edit(c.Field)->text(), QString::fromUtf8(c.Typed));
     form->hide();
   }
 }

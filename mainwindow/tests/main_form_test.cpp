@@ -476,7 +476,7 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
   // Saving keeps the way back: Undo stays, and undoing is a change again.
   auto* undo = w->findChild<QAbstractButton*>("bUndo");
   ASSERT_NE(undo, nullptr);
-  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_TRUE(WaitUntil([&] { return undo->isEnabled(); }, 3000)) << w->UndoLevelCount();
   EXPECT_FALSE(w->Modified());
   undo->click();
   EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }, 3000))
@@ -521,22 +521,35 @@ TEST_F(MainFormTest, CloseOnATabsMenuClosesTheTabClicked) {
   // The active bike is changed: were it the one closed, it would ask to be saved.
   active->UpdateWithUndo(
       0, [] {}, false);
+  // Chooses Close on the tab's menu once it is up; a menu that never comes is closed by the time-out.
   bool chose = false;
-  QTimer::singleShot(0, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* close = menu->actions().value(0);
-    ASSERT_NE(close, nullptr);
-    chose = true;
-    close->trigger();
-    menu->close();
+  QTimer poll;
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+      auto* menu = qobject_cast<QMenu*>(t);
+      if (!menu || !menu->isVisible() || menu->objectName() != "TabMenu") continue;
+      if (clock.elapsed() > 5000) {
+        menu->close();
+        return;
+      }
+      poll.stop();
+      chose = true;
+      menu->actions().value(0)->trigger();
+      menu->close();
+      return;
+    }
   });
+  poll.start(10);
   testsupport::TModalDriver none({});
   emit form->Tabs()->customContextMenuRequested(form->Tabs()->tabRect(clicked).center());
+  poll.stop();
   EXPECT_TRUE(chose);
   EXPECT_TRUE(WaitUntil([&] { return other.isNull() || !IsProjectWindow(other); }, 3000));
   EXPECT_EQ(ProjectWindowCount(), 1);
   EXPECT_TRUE(IsProjectWindow(active));
+  active->ClearModified();  // the program's close would ask for it
 }
 
 // In the main window as a user meets it: a hint over a pivot shows and stays while the mouse rests

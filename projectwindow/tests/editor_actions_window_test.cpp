@@ -101,8 +101,9 @@ TEST_F(EditorActionsWindowTest, ATypedUnitIsTakenAndAnUnknownOneIsRefusedWithIts
     const char* Typed;
     double Wheelbase;  // 0: refused
   };
+  // Each taken one differs from the one before: an equal wheelbase would be no change.
   const TCase cases[] = {
-      {mtMM, "48 in", 1219.2},   {mtMM, "1250", 1250},     {mtMM, "125 cm", 1250}, {mtMM, "1.2 m", 1200},
+      {mtMM, "48 in", 1219.2},   {mtMM, "1250", 1250},     {mtMM, "1.2 m", 1200},  {mtMM, "125 cm", 1250},
       {mtMM, "47\"", 1193.8},    {mtMM, "48 furlongs", 0}, {mtInch, "48", 1219.2}, {mtInch, "1250 mm", 1250},
       {mtInch, "48 in", 1219.2}, {mtInch, "48 ft", 0},
   };
