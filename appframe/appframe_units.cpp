@@ -5,6 +5,7 @@
 #include "appframe/idle_manager.h"
 #include "appframe/message_form.h"
 #include "appframe/picture_provider.h"
+#include "appframe/select_folder_dialog.h"
 #include "appframe/splash.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/unit_init.h"
@@ -36,10 +37,15 @@ void RegisterAppFrameUnits() {
                    }),
                    TProcref([] { SetPictureProvider(nullptr); }), QStringLiteral("bitmaplib"));
   RegisterUnitInit(
-      QStringLiteral("msgdlg"), TProcref(InstallAppMessageBoxHandler),
+      QStringLiteral("msgdlg"),
+      [] {
+        InstallAppMessageBoxHandler();
+        InstallSelectFolderDialog();
+      },
       [] {
         CloseAllMessageForms();
         UninstallAppMessageBoxHandler();
+        UninstallSelectFolderDialog();
       },
       QString());
 }

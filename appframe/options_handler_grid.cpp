@@ -40,6 +40,17 @@ QString NumberText(double v) {
 
 }  // namespace
 
+void AddFieldsToAdvGridEdit(const TOptionsHandler& Options, TAdvGridModel& G, int id0) {
+  const QStringList& keys = Options.Keys();
+  for (int i = 0; i < keys.size(); ++i) {
+    const TOptionsHandlerRec r = Options.Rec(keys[i]);
+    const TOptionDescr d = ParseOptionDescr(r.Descr);
+    if (d.Hidden) continue;
+    G.AddField(r.Caption.isEmpty() ? Sentence(r.KeyText.isEmpty() ? keys[i] : r.KeyText) : r.Caption, id0 + i,
+               false, TOptionsHandlerGrid::FieldType(d.Type), d.ReadOnly, d.HeaderBg);
+  }
+}
+
 TOptionsHandlerGrid::TOptionsHandlerGrid(QWidget* Parent) : QObject(Parent) {
   fGrid = new TAdvGridEdit(*this, *this, Parent);
   fGrid->setObjectName(QStringLiteral("EditGrid"));
@@ -90,17 +101,16 @@ void TOptionsHandlerGrid::ProcessKeyString(const QString& GridTitle, const QStri
   TAdvGridModel& m = fGrid->Model();
   m.ClearFields();
   m.AddGroup(0, GridTitle, true);
-  const QStringList& keys = fValues.Keys();
-  for (int i = 0; i < keys.size(); ++i) {
-    const TOptionsHandlerRec r = fValues.Rec(keys[i]);
-    const TOptionDescr d = ParseOptionDescr(r.Descr);
-    if (d.Hidden) continue;
-    m.AddField(r.Caption.isEmpty() ? Sentence(r.KeyText.isEmpty() ? keys[i] : r.KeyText) : r.Caption, i,
-               false, FieldType(d.Type), d.ReadOnly, d.HeaderBg);
-  }
+  AddFieldsToAdvGridEdit(fValues, m, 0);
   if (!aFillGrid) return;
   m.Actualize();
   FillGrid();
+}
+
+void TOptionsHandlerGrid::SetDefaultRowHeight() {
+  if (const QWidget* editor = fGrid->Editor()) fRowHeight = editor->height();
+  const int h = fRowHeight > 0 ? fRowHeight : QLineEdit(fGrid).sizeHint().height();
+  fGrid->verticalHeader()->setDefaultSectionSize(h);
 }
 
 void TOptionsHandlerGrid::FillGrid() {

@@ -12,6 +12,11 @@
 #include "appframe/adv_grid_edit.h"
 #include "foundation/options_handler.h"
 
+// One field of G's current group per visible option of Options, its id id0 + the option's position
+// among all keys: the caption (or the key as a sentence), the grid type of the option's type,
+// read-only for a lower-case type, header colours for "!"; options of a "~" type get none.
+void AddFieldsToAdvGridEdit(const TOptionsHandler& Options, TAdvGridModel& G, int id0);
+
 class TOptionsHandlerGrid : public QObject, public TAdvGridHost, public TAdvGridEditorHost {
   Q_OBJECT
 
@@ -35,6 +40,9 @@ class TOptionsHandlerGrid : public QObject, public TAdvGridHost, public TAdvGrid
   void FillGrid();
   // Opens the editor of the option Key; unknown keys do nothing.
   void EditIDNow(const QString& Key);
+  // Rows as high as an editor: an open editor's height is remembered; the rows take the remembered
+  // height, or that of a text edit while none is.
+  void SetDefaultRowHeight();
   // The key of a field id; empty for an unknown one.
   QString KeyOfID(int ID) const;
 
@@ -70,4 +78,5 @@ class TOptionsHandlerGrid : public QObject, public TAdvGridHost, public TAdvGrid
   QString fErrStr;
   QString fFieldError;            // a typed text the grid refused, reported with the next check
   std::map<int, QString> fCells;  // cell texts as last seen, for the change notification
+  int fRowHeight = 0;
 };

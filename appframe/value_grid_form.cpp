@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "appframe/message_dialogs.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/exceptions.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
@@ -25,6 +27,23 @@ QString Text(const char* Key, const char* Default) {
 
 bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The icon archive's picture Name as B's glyph, Size pixels high, with its greyed form for a
+// disabled button; B keeps its caption alone when the archive lacks the picture.
+void SetIconGlyph(QPushButton* B, const QString& Name, int Size) {
+  std::unique_ptr<TBitmapEx> bitmap;
+  try {
+    bitmap = GetLibIcon(Name, 0, 0, -1, false);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("ValueGridForm icon ") + Name);
+  }
+  if (!bitmap) return;
+  const TButtonGlyph glyph = MakeButtonGlyph(*bitmap, Size, true, -1, true);
+  QIcon icon(QPixmap::fromImage(glyph.Normal));
+  if (!glyph.Disabled.isNull()) icon.addPixmap(QPixmap::fromImage(glyph.Disabled), QIcon::Disabled);
+  B->setIcon(icon);
+  B->setIconSize(glyph.Normal.size());
 }
 
 }  // namespace
@@ -79,6 +98,7 @@ void TValueGridForm::ProcessDescr(const QString& WinCaption, const QString& s, c
     Values().LoadFromRegistry(*R, RegKey, true, true, false);
     fGrid->FillGrid();
   }
+  fGrid->SetDefaultRowHeight();
   FitSize();
 }
 
@@ -110,10 +130,19 @@ void TValueGridForm::EditIDNow(const QString& Key) {
   fGrid->EditIDNow(Key);
 }
 
-QPushButton* TValueGridForm::AddButton(const QString& aCaption, std::function<void()> aOnClick) {
+QPushButton* TValueGridForm::AddButton(const QString& aCaption, const QString& aImageFile,
+                                       std::function<void()> aOnClick) {
   auto* b = new QPushButton(aCaption, bOk->parentWidget());
+  b->setAutoDefault(false);
   b->setMinimumSize(bOk->minimumSize());
+  b->setMaximumSize(bOk->maximumSize());
+  b->setSizePolicy(bOk->sizePolicy());
   fButtons->insertWidget(1, b);
+  if (!aImageFile.isEmpty()) {
+    // Before the dialog shows, its monitor's resolution is not applied to the buttons yet.
+    const int size = bOk->sizeHint().height() * 3 / 4;
+    SetIconGlyph(b, aImageFile, isVisible() ? size : ScaleToCurrentMonitorDPI(size));
+  }
   connect(b, &QPushButton::clicked, this, [f = std::move(aOnClick)] {
     if (f) f();
   });
@@ -146,6 +175,16 @@ void TValueGridForm::OkClick() {
 void TValueGridForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   fLastKey = 0;
+  bOk->setText(Text("OK", "OK"));
+  bCancel->setText(Text("Cancel", "Cancel"));
+  const int glyph = bOk->height() * 3 / 4;
+  SetIconGlyph(bOk, QStringLiteral("ok"), glyph);
+  SetIconGlyph(bCancel, QStringLiteral("cancel"), glyph);
+  // The buttons of the row share OK's bounds, with or without a picture.
+  int height = 0;
+  const QList<QPushButton*> row = bOk->parentWidget()->findChildren<QPushButton*>();
+  for (const QPushButton* b : row) height = std::max(height, b->sizeHint().height());
+  for (QPushButton* b : row) b->setMinimumHeight(height);
   // Keys reach the dialog before the grid's editor handles them.
   qApp->installEventFilter(this);
   QTimer::singleShot(0, this, [this] {
@@ -153,6 +192,8 @@ void TValueGridForm::showEvent(QShowEvent* e) {
     fGrid->Grid()->setColumnWidth(0, w * 6 / 10 - 1);
     fGrid->Grid()->setColumnWidth(1, w * 4 / 10 - 1);
     fGrid->Grid()->EditNow(1, 0);
+    fGrid->SetDefaultRowHeight();
+    FitSize();
   });
 }
 

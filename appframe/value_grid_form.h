@@ -41,7 +41,9 @@ class TValueGridForm : public TBaseForm {
   void FillGrid() { fGrid->FillGrid(); }
   // Opens the editor of option Key unless OK or Cancel has the focus.
   void EditIDNow(const QString& Key);
-  QPushButton* AddButton(const QString& aCaption, std::function<void()> aOnClick);
+  // A button before OK in the bottom row, sized as OK, with the icon archive's picture
+  // aImageFile (none when the archive lacks it) and aOnClick as its click.
+  QPushButton* AddButton(const QString& aCaption, const QString& aImageFile, std::function<void()> aOnClick);
   void SetButtonWidth(int Pct);
 
  protected:

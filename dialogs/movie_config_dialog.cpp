@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHash>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "appframe/message_dialogs.h"
 #include "dialogs/drop_down_combo_box.h"
 #include "dialogs/movie_maker.h"
+#include "foundation/folders.h"
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
 
@@ -105,6 +107,13 @@ TMovieConfigDialog1::TMovieConfigDialog1(QWidget* parent) : TBaseForm(parent) {
   QPushButton* cancel = buttons->addButton(Tr(QStringLiteral("Cancel"), QStringLiteral("Cancel")),
                                            QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("bCancel"));
+  QPushButton* help =
+      buttons->addButton(Tr(QStringLiteral("Help"), QStringLiteral("Help")), QDialogButtonBox::HelpRole);
+  help->setObjectName(QStringLiteral("bHelp"));
+  help->setToolTip(help->text());
+  help->setAutoDefault(false);
+  OpenUrl = [](const QUrl& u) { QDesktopServices::openUrl(u); };
+  connect(help, &QPushButton::clicked, this, [this] { OpenUrl(HelpUrl(GetProgramFolder())); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(buttons);
@@ -130,7 +139,7 @@ TMovieConfigDialog1::TMovieConfigDialog1(QWidget* parent) : TBaseForm(parent) {
   connect(fBitrate->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { BitRateTyped(t); });
   fBitRateBar->OnChange = [this] { BitRateTracked(); };
   connect(view, &QLabel::linkActivated, this, [this] {
-    if (fMM) QDesktopServices::openUrl(QUrl::fromLocalFile(fMM->GetTempImageDir()));
+    if (fMM) OpenUrl(QUrl::fromLocalFile(fMM->GetTempImageDir()));
   });
 }
 
@@ -139,6 +148,12 @@ int TMovieConfigDialog1::BitRateStep(int v) {
   if (v < 128) return 4;
   const int f = int(std::floor(std::log2(double(v))));
   return 1 << std::max(0, f - 3);
+}
+
+QUrl TMovieConfigDialog1::HelpUrl(const QString& ProgramFolder) {
+  QUrl url = QUrl::fromLocalFile(QDir(ProgramFolder).filePath(QStringLiteral("doc/index.htm")));
+  url.setFragment(QStringLiteral("movie"));
+  return url;
 }
 
 void TMovieConfigDialog1::showEvent(QShowEvent* e) {

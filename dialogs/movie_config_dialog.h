@@ -3,6 +3,8 @@
 // for one movie maker.
 
 #include <QStringList>
+#include <QUrl>
+#include <functional>
 
 #include "appframe/base_form.h"
 
@@ -21,6 +23,10 @@ class TMovieConfigDialog1 : public TBaseForm {
   void SetMovieMaker(TMovieMaker* m) { fMM = m; }
   // The step the bit rate snaps to around v.
   static int BitRateStep(int v);
+  // The user guide's section on movies: "doc/index.htm#movie" of the program folder.
+  static QUrl HelpUrl(const QString& ProgramFolder);
+  // Opens the help page and the frame folder; the desktop by default, a recorder in tests.
+  std::function<void(const QUrl&)> OpenUrl;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -212,6 +212,14 @@ bool TSagCalcForm::FormShow() {
 
 int TSagCalcForm::ShowModal() {
   if (!FormShow()) return QDialog::Rejected;
+  // The first time, its top-right corner beside the window's graph tabs; later where the user left
+  // it. (The frame is not known before the first showing; its border is left out.)
+  if (!fPlaced && Wnd) {
+    fPlaced = true;
+    adjustSize();
+    const QPoint corner = Wnd->SagCalculatorCorner();
+    move(corner.x() - width(), corner.y());
+  }
   const int r = exec();
   fShowing = false;
   return r;

@@ -91,4 +91,5 @@ class TSagCalcForm : public TBaseForm {
   QPushButton* bCancel;
   TSagResult fLast;
   bool fShowing = false;
+  bool fPlaced = false;  // placed beside a window's graph tabs once in a run
 };

@@ -64,8 +64,8 @@ QStringList ShockCurveClipboardLines(const QString& Text) {
   QStringList out;
   if (Text.size() > kShockCurveMaxBytes) return out;
   QString t = Text;
-  t.remove('\n');
-  for (const QString& l : t.split('\r')) {
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  for (const QString& l : t.split(u'\n')) {
     const QString s = l.trimmed();
     if (!s.isEmpty()) out << s;
   }

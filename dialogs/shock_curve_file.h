@@ -19,7 +19,8 @@ inline constexpr double kShockCurveMaxForce = 10000000;
 
 // The lines of a file; false with Error set when it cannot be read or is too large.
 bool ReadShockCurveLines(const QString& FileName, QStringList& Lines, QString& Error);
-// Clipboard text as lines: line feeds dropped, split at carriage returns, trimmed, empty ones dropped.
+// Clipboard text as lines: split at every line end (CR LF, CR or a lone LF, as the desktop's
+// programs copy text), trimmed, empty ones dropped.
 QStringList ShockCurveClipboardLines(const QString& Text);
 // Two attempts: blank and ";" as separators (a "," is a decimal point), then blank, "," and ";".
 // False when neither gives points spanning more than 1 in x and in y; Curve is then unchanged.

@@ -89,6 +89,7 @@ class TGraphDraw {
   TGraphDraw& SetOption(TGraphDrawOption O, bool b);
   // Read at the next drawing: "a b" or "a-b", each a number or a percentage of the X range.
   void SetXHighlightRange(const QString& s) { fXHighlightRange = s; }
+  const QString& XHighlightRange() const { return fXHighlightRange; }
   int ValuesCount() const { return static_cast<int>(fData.size()); }
   // Values of curve n, none when n is not a curve.
   TRealCollection* GetData(int n) const;

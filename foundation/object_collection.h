@@ -79,6 +79,14 @@ class TObjectCollection : public TObjectCollectionBase {
 
   void AtPut2(int Index, ItemPtr Item) { AtPut(Index, std::move(Item), true); }
 
+  // As AtPut, but a replaced main item is handed back instead of released, so that it lives on;
+  // a replaced minus entry is released as AtPut does.
+  ItemPtr AtPutDontFree(int Index, ItemPtr Item, bool AllowGrow = false) {
+    ItemPtr replaced = Index >= 0 && Index < Count() ? fItems[Index] : nullptr;
+    AtPut(Index, std::move(Item), AllowGrow);
+    return replaced;
+  }
+
   // A minus entry becomes nil; a main item is removed and the following ones move down.
   void AtDelete(int Index) { TakeAt(Index); }
   void AtFree(int Index) { TakeAt(Index).reset(); }

@@ -1,5 +1,6 @@
 #include "foundation/qv_const.h"
 
+#include "foundation/program_constants.h"
 #include "foundation/settings_store.h"
 #include "geometry/tolerance.h"
 #include "geometry/wheel_size.h"
@@ -29,17 +30,14 @@ const QString kShockSizeList = QStringLiteral(
     "216 x 63 (8.5 x 2.5\")|222 x 66 (8.75 x 2.6\")|222 x 70 (8.75 x 2.75\")|230 x 60 (metric)|"
     "230 x 65 (metric)|240 x 76 (9.5 x 3.0\")|267 x 89 (10.5 x 3.5\")");
 
-// Shipped values; a deployment sets its own in the settings.
-const QString kDefaultLibraryBaseAddress = QStringLiteral("https://library.quivert.example/");
-const QString kDefaultSupportContact = QStringLiteral("support@quivert.example");
-
 }  // namespace
 
 QString WebLibraryBaseAddress() {
   QString address = SettingsIni()
                         .ReadString(QStringLiteral("WebLibrary"), QStringLiteral("BaseAddress"), QString())
                         .trimmed();
-  if (address.isEmpty()) return kDefaultLibraryBaseAddress;
+  if (address.isEmpty()) address = ProgramConstant(TProgramConstant::LibraryBaseAddress);
+  if (address.isEmpty()) return address;
   // Request paths are appended directly.
   if (!address.endsWith(QLatin1Char('/'))) address += QLatin1Char('/');
   return address;
@@ -50,12 +48,13 @@ QString SupportContact() {
       SettingsIni()
           .ReadString(QStringLiteral("Settings"), QStringLiteral("SupportContact"), QString())
           .trimmed();
-  return contact.isEmpty() ? kDefaultSupportContact : contact;
+  return contact.isEmpty() ? ProgramConstant(TProgramConstant::SupportContact) : contact;
 }
 
 void InitQvConst() {
   GraphColors = StdGraphColors;
   GuestColors = StdGuestColors;
+  DecipherProgramConstants();
   TyreSizes = kTyreSizeList.split(QLatin1Char('|'));
   DefaultTyreSizeIndex = 0;
   for (qsizetype i = 0; i < TyreSizes.size(); ++i) {

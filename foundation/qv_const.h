@@ -225,18 +225,20 @@ inline QString AvailableLangNames;
 inline bool CCUseAxlePath = true;
 inline double CCCalcDensity = 1.0;
 
-// --- Program texts, kept as settings so that no address or contact is built into the program.
+// --- Program texts: a setting of the settings store, or the shipped (deciphered) text when it is
+// not set.
 
 // The web library server's address, ending in "/": the value "BaseAddress" of section
-// "WebLibrary" of the settings store, or the shipped address when it is not set.
+// "WebLibrary"; empty when neither the setting nor the shipped address is there.
 QString WebLibraryBaseAddress();
 // The contact named when the program cannot start: the value "SupportContact" of section
-// "Settings" of the settings store, or the shipped contact when it is not set.
+// "Settings".
 QString SupportContact();
 
 // --- The start-up step "QvConst" and its release step.
 
-// Copies the default colours into their working copies and fills the size lists.
+// Copies the default colours into their working copies, deciphers the shipped program texts and
+// fills the size lists.
 void InitQvConst();
 // Frees the tyre size list.
 void ReleaseQvConst();

@@ -70,6 +70,10 @@ void FreeSettingsStore() {
   gSettingsIni.reset();
 }
 
+bool SettingsStoreIsOpen() {
+  return gSettingsIni != nullptr;
+}
+
 QString GetUserNameStr(bool emptyIfUnset, bool useCache) {
   if (useCache && !gUserNameCache.isEmpty()) return gUserNameCache;
   // Only a stored name is cached: a cached default would answer a later emptyIfUnset call with

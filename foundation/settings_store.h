@@ -19,6 +19,8 @@ void InitSettingsStore();
 TRegistryIniFile& SettingsIni();
 // Writes and closes the store (at the main window's destruction); a later SettingsIni() opens it again.
 void FreeSettingsStore();
+// Whether the store is open now.
+bool SettingsStoreIsOpen();
 
 // The value "name" of section "Authorize". When unset: empty (emptyIfUnset) or the translated
 // "Unknown". With useCache a name read before is returned without reading the store again.

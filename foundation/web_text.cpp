@@ -3,6 +3,7 @@
 #include "foundation/ansi_text.h"
 #include "foundation/code_text.h"
 #include "foundation/md5.h"
+#include "foundation/program_constants.h"
 #include "foundation/settings_store.h"
 #include "foundation/str_util.h"
 
@@ -11,11 +12,6 @@ namespace {
 bool KeptInURL(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
          c == '.' || c == '/' || c == ':' || c == '=' || c == '?' || c == '@' || c == '_';
-}
-
-// The value the web library server was set up with.
-QString DefaultSigningSecret() {
-  return QStringLiteral("QvLibrarySignature2013");
 }
 
 }  // namespace
@@ -64,7 +60,7 @@ QString MakeSignedQueryList(const QString& url, const QStringList& names, const 
 QString RequestSigningSecret() {
   const QString secret =
       SettingsIni().ReadString(QStringLiteral("WebLibrary"), QStringLiteral("RequestSecret"), QString());
-  return secret.isEmpty() ? DefaultSigningSecret() : secret;
+  return secret.isEmpty() ? ProgramConstant(TProgramConstant::RequestSigningConstant) : secret;
 }
 
 QString HTMLToText(const QString& s) {

@@ -18,8 +18,8 @@ QString MakeSignedQueryList(const QString& url, const QStringList& names, const 
                             const QString& suffix, int count);
 
 // The secret that the web library's requests are signed with (the Suffix of MakeSignedQueryList):
-// the value "RequestSecret" of section "WebLibrary" of the settings store, with the server's
-// default when it is not set. Never write it to a log or a file.
+// the value "RequestSecret" of section "WebLibrary" of the settings store, with the shipped
+// (deciphered) constant when it is not set. Never write it to a log or a file.
 QString RequestSigningSecret();
 
 // The text outside the tags of a simple HTML reply: "<br>" becomes CR, each piece behind a tag is

@@ -68,11 +68,18 @@ const std::vector<TAboutLink>& AboutLinks() {
 }
 
 QString AboutSpecText(const QDate& Built, int DPI, bool SkinActive, const QString& GLVersion) {
-  return QStringLiteral("\n(%1)\n%2DPI%3\nOpenGL %4)")
-      .arg(QLocale().toString(Built, QLocale::ShortFormat))
-      .arg(DPI)
-      .arg(SkinActive ? QStringLiteral("/T") : QString())
-      .arg(GLVersion.section(u'\n', 0, 0));
+  QString s = QStringLiteral("\n(%1)\n%2DPI%3")
+                  .arg(QLocale().toString(Built, QLocale::ShortFormat))
+                  .arg(DPI)
+                  .arg(SkinActive ? QStringLiteral("/T") : QString());
+  // Before the first OpenGL frame the renderer is not known: no line rather than an empty one.
+  const QString gl = GLVersion.section(u'\n', 0, 0).trimmed();
+  if (!gl.isEmpty()) s += QStringLiteral("\nOpenGL %1)").arg(gl);
+  return s;
+}
+
+QString ProgramVersion() {
+  return QStringLiteral(QUIVERT_VERSION);
 }
 
 TAboutBox::TAboutBox(QWidget* parent) : TBaseForm(parent) {
@@ -162,15 +169,22 @@ void TAboutBox::showEvent(QShowEvent* e) {
   if (!e->spontaneous() && FirstShow) {
     FirstShow = false;
     FirstShowing();
+  } else if (!e->spontaneous() && !fRendererKnown) {
+    UpdateSpecVersion();
   }
+}
+
+void TAboutBox::UpdateSpecVersion() {
+  const QString gl = TGLEngine::GetGLVersion();
+  fRendererKnown = !gl.trimmed().isEmpty();
+  SpecVersion->setText(AboutSpecText(BuildDate(), CurrentMonitorDPI(), IsSkinActive(), gl));
 }
 
 void TAboutBox::FirstShowing() {
   setWindowTitle(Tr("About", "About"));
-  findChild<QLabel*>("Version")->setText(Tr("Version", "Version"));
+  findChild<QLabel*>("Version")->setText(Tr("Version", "Version") + u' ' + ProgramVersion());
   findChild<QLabel*>("Label1")->setText(QStringLiteral("Ombrel"));
-  SpecVersion->setText(
-      AboutSpecText(BuildDate(), CurrentMonitorDPI(), IsSkinActive(), TGLEngine::GetGLVersion()));
+  UpdateSpecVersion();
   findChild<QLabel*>("Copyright")->setText(Tr("WrittenBy", "Written by the Quivert developers"));
   struct TText {
     const char* Control;

@@ -1,7 +1,8 @@
 #pragma once
-// The About box: product name and edition, build date, the display's DPI and the OpenGL version of
+// The About box: product name, version and edition, build date, the display's DPI and the OpenGL version of
 // the running program, the author and credit texts with their links, and on request the software
-// components used. The texts are filled at the first showing and kept. Every text is plain text.
+// components used. The texts are filled at the first showing and kept; the OpenGL line comes at a
+// later showing when no frame had been drawn before the first. Every text is plain text.
 // The link addresses are settings (section "Links"); a link whose address is empty is hidden.
 
 #include <QDate>
@@ -22,8 +23,11 @@ struct TAboutLink {
 };
 const std::vector<TAboutLink>& AboutLinks();
 
-// The build and display lines: "\n(<date>)\n<dpi>DPI[/T]\nOpenGL <first line of the version>)".
+// The build and display lines: "\n(<date>)\n<dpi>DPI[/T]\nOpenGL <first line of the version>)"; the
+// OpenGL line only once the version is known (after the first OpenGL frame).
 QString AboutSpecText(const QDate& Built, int DPI, bool SkinActive, const QString& GLVersion);
+// The program's version number ("0.1").
+QString ProgramVersion();
 
 class TAboutBox : public TBaseForm {
   Q_OBJECT
@@ -41,8 +45,11 @@ class TAboutBox : public TBaseForm {
 
  private:
   void FirstShowing();
+  // The build and display lines; the renderer line once it is known.
+  void UpdateSpecVersion();
 
   bool FirstShow = true;
+  bool fRendererKnown = false;
   QLabel* SpecVersion = nullptr;
   TLinkLabel2* LinkLabel4 = nullptr;
 };

@@ -415,6 +415,37 @@ void DestroyBalloonForm() {
   gStartQueued = false;
 }
 
+namespace {
+
+// The window the tour points into is on the screen (mapped and exposed).
+bool TourWindowShows(QWidget* Form) {
+  QWidget* top = Form ? Form->window() : nullptr;
+  return !top ||
+         (top->isVisible() && !top->isMinimized() && top->windowHandle() && top->windowHandle()->isExposed());
+}
+
+void QueueBalloonShow(int DelayMs) {
+  GetIdleManager()->AddSingleTask(
+      [] {
+        if (!gBalloon || !gStartQueued) return;
+        // A modal window up now keeps the balloon back until it is gone.
+        if (QApplication::activeModalWidget()) {
+          gStartQueued = false;
+          gBalloon->SuspendForModal();
+          return;
+        }
+        // The balloon never comes before the window it points into: it would stand alone on the screen.
+        if (!TourWindowShows(gBalloon->Form)) {
+          GetIdleManager()->RepeatCurrentTask(250);
+          return;
+        }
+        gBalloon->show();
+      },
+      false, QStringLiteral("startballoon"), DelayMs, true);
+}
+
+}  // namespace
+
 void StartTour(const QString& Key, QWidget* Form) {
   if (!ToursEnabled()) return;
   if (!ShownTourKeys().contains(Key)) ShownTourKeys() << Key;
@@ -430,18 +461,7 @@ void StartTour(const QString& Key, QWidget* Form) {
   b->Key = Key;
   b->PendingKeys.clear();
   gStartQueued = true;
-  GetIdleManager()->AddSingleTask(
-      [] {
-        if (!gBalloon || !gStartQueued) return;
-        // A modal window up now keeps the balloon back until it is gone.
-        if (QApplication::activeModalWidget()) {
-          gStartQueued = false;
-          gBalloon->SuspendForModal();
-          return;
-        }
-        gBalloon->show();
-      },
-      false, QStringLiteral("startballoon"), gStartDelay, true);
+  QueueBalloonShow(gStartDelay);
 }
 
 void AutoStartTour(const QString& Key, QWidget* Form) {

@@ -19,6 +19,8 @@ const std::array<TMainCommand, kMainCommandCount>& MainCommands() {
       {mcShowTips, "mnShowTips1", "ShowTips", QKeySequence(), false, true},
       {mcWebLibrary, "mnWebLibrary1", "weblibrary", QKeySequence(), false, true},
       {mcToolBarPos, "mnToolBarPos1", "ToolBarPos", QKeySequence(), false, true},
+      {mcArrangeWindows, "mnArrangeWindows1", "Cascade", QKeySequence(), false, true},
+      {mcMaximizeWindows, "mnMaximizeWindows1", "MaximizeAll", QKeySequence(), false, true},
   }};
   return table;
 }
@@ -27,6 +29,9 @@ TMainCommandStates MainCommandStates(const TMainSnapshot& s) {
   TMainCommandStates r;
   r.Enabled.fill(!s.Closing);
   r.Visible.fill(true);
+  // Kept in the menu but hidden: the tool bar's place, and the arranging of project windows, which
+  // have nothing to arrange in a window that shows one project at a time.
+  for (TMainCommandId id : {mcToolBarPos, mcArrangeWindows, mcMaximizeWindows}) r.Visible[id] = false;
   r.Visible[mcWebLibrary] = s.HasLibraryWindow;
   r.Enabled[mcWebLibrary] = !s.Closing && s.HasLibraryWindow;
   // Online stays off until a library server is set.

@@ -24,6 +24,8 @@ enum TMainCommandId : std::uint8_t {
   mcShowTips,
   mcWebLibrary,
   mcToolBarPos,
+  mcArrangeWindows,
+  mcMaximizeWindows,
   kMainCommandCount
 };
 

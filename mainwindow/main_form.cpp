@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "appframe/control_utils.h"
 #include "appframe/desktop_utils.h"
@@ -59,7 +60,8 @@
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
-#include "foundation/zipper.h"
+#include "mainwindow/about_box.h"
+#include "mainwindow/default_bikes.h"
 #include "mainwindow/file_reference.h"
 #include "mainwindow/language_start.h"
 #include "mainwindow/open_form.h"
@@ -169,9 +171,15 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
       ShowErrorDlg(QStringLiteral("Error while setting up working directory...\r") +
                    QString::fromUtf8(e.what()));
     }
-    if (!docs.isEmpty() &&
-        QDir(DefaultBikesDir()).entryList({QStringLiteral("*.qvk")}, QDir::Files).isEmpty())
-      ExtractDefaultBikes(DefaultBikesDir());
+    if (!docs.isEmpty()) {
+      // A folder that cannot take the sample bikes is told; the start-up goes on without them.
+      const QString bikes = DefaultBikesDir();
+      if (const QString why = UnpackSampleBikes(bikes, GetProgramFolder() + QStringLiteral("Bikes.zip"));
+          !why.isEmpty())
+        ShowErrorDlg(MsgDlgLangStr(QStringLiteral("SampleBikesError"),
+                                   QStringLiteral("The sample bikes could not be put into the folder")) +
+                     '\r' + QDir::toNativeSeparators(bikes) + QStringLiteral("\r\r") + why);
+    }
     TGlobals& g = GlobalSettings();
     if (fSettings.OpenDirWasEmpty) {
       g.OpenDir = DefaultBikesDir();
@@ -228,6 +236,8 @@ TMainForm1::~TMainForm1() {
     SetRendererSaveSettingsFunc(nullptr);
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;
+    // Nothing uses the settings after the main window: they are written and the store closed.
+    FreeSettingsStore();
   }
 }
 
@@ -236,11 +246,7 @@ QString TMainForm1::DefaultBikesDir() {
 }
 
 void TMainForm1::ExtractDefaultBikes(const QString& DestFolder) {
-  Log("extract default bikes");
-  QDir().mkpath(DestFolder);
-  TZipper::CreateFromFile(GetProgramFolder() + QStringLiteral("Bikes.zip"), {})
-      .ExtractToFolder(QStringLiteral("*.*"), DestFolder);
-  Log("extract default bikes end");
+  ExtractSampleBikes(DestFolder, GetProgramFolder() + QStringLiteral("Bikes.zip"));
 }
 
 void TMainForm1::BuildForm() {
@@ -384,6 +390,10 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
     case mcWebLibrary:
       MainFormWebLibrary(this);
       break;
+    case mcArrangeWindows:
+    case mcMaximizeWindows:
+      // One project window shows at a time, filling the client area: nothing to arrange.
+      break;
     case kMainCommandCount:
       break;
   }
@@ -438,14 +448,22 @@ void TMainForm1::LoadIcons() {
     const char* Icon;
     TGlyphKind Kind;
   };
-  static constexpr TGlyph kGlyphs[] = {
-      {mcNew, "newbike", gkButton},       {mcOpen, "open", gkButton},
-      {mcMenu, "menu", gkButton},         {mcOpenRecent, "downblack", gkArrow},
-      {mcCloseTab, "cancel", gkMenu},     {mcCloseAll, "closeall", gkMenu},
-      {mcHelp, "help", gkMenu},           {mcSettings, "options", gkMenu},
-      {mcAbout, "about", gkMenu},         {mcWeblib, "download", gkButton},
-      {mcHelpOnline, "internet", gkMenu}, {mcShowTips, "balloon", gkMenu},
-      {mcWebLibrary, "doc", gkMenu},      {mcToolBarPos, "arrowsns", gkMenu}};
+  static constexpr TGlyph kGlyphs[] = {{mcNew, "newbike", gkButton},
+                                       {mcOpen, "open", gkButton},
+                                       {mcMenu, "menu", gkButton},
+                                       {mcOpenRecent, "downblack", gkArrow},
+                                       {mcCloseTab, "cancel", gkMenu},
+                                       {mcCloseAll, "closeall", gkMenu},
+                                       {mcHelp, "help", gkMenu},
+                                       {mcSettings, "options", gkMenu},
+                                       {mcAbout, "about", gkMenu},
+                                       {mcWeblib, "download", gkButton},
+                                       {mcHelpOnline, "internet", gkMenu},
+                                       {mcShowTips, "balloon", gkMenu},
+                                       {mcWebLibrary, "doc", gkMenu},
+                                       {mcToolBarPos, "arrowsns", gkMenu},
+                                       {mcArrangeWindows, "cascade", gkMenu},
+                                       {mcMaximizeWindows, "maximize", gkMenu}};
   const int h = pnTBH->height() - 4;
   const int menuSize = std::max(ScaleToCurrentMonitorDPI(16) - 2, 16);
   for (const TGlyph& g : kGlyphs) {
@@ -490,6 +508,7 @@ QString TMainForm1::GetHelpFileName(const QString& ProgramFolder, const QString&
 
 void TMainForm1::sbOpenClick(bool FromWeblib) {
   GetOpenForm()->StartWithweblib = FromWeblib;
+  FileTypeToOpen = ftBike;
   GetIdleManager()->AddSingleTask(Guarded([this] { ExecOpenDialog(); }), true, QStringLiteral("open"), 0,
                                   true);
 }
@@ -557,6 +576,10 @@ void TMainForm1::bHelpClick() {
 // ---- launch status and idle start-up
 
 void TMainForm1::SetAppLaunchStatus(int n) {
+  // Once the idle start-up has passed a step, showing or activating the window again (a window
+  // manager maximising it, the About box closing) does not take the status back.
+  if (n < fLaunchFloor) return;
+  if (fReloadListMade) fLaunchFloor = n;
   if (n == 100) {
     LauncherComm().ReportStartupDone();
     if (FStartupPaintBox) {
@@ -583,8 +606,9 @@ void TMainForm1::showEvent(QShowEvent* e) {
 void TMainForm1::changeEvent(QEvent* e) {
   TBaseForm::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-  // Applied after the change has ended: a new border makes a new native window.
-  if (e->type() == QEvent::WindowStateChange && pnExit1)
+  // Applied after the change has ended: a new border makes a new native window. During the start-up
+  // the border stays: a new native window would be shown again under the start-up About box.
+  if (e->type() == QEvent::WindowStateChange && pnExit1 && IdlePhase >= 4)
     QTimer::singleShot(0, this, [this] { ApplyWindowState(); });
 }
 
@@ -608,6 +632,19 @@ void TMainForm1::FormActivate() {
   SetAppLaunchStatus(31);
 }
 
+bool TMainForm1::CorrectMaximizedBounds() {
+  if (!isMaximized() || isMinimized() || !isVisible()) return false;
+  const std::optional<QRect> r = MaximizedBoundsCorrection(frameGeometry(), DesktopRect());
+  if (!r) return false;
+  // The frame, where the window has one, stays within the work area.
+  const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                       frameGeometry().right() - geometry().right(),
+                       frameGeometry().bottom() - geometry().bottom());
+  GetLogger()->Log(llInfo, QStringLiteral("Maximised bounds corrected"));
+  setGeometry(r->marginsRemoved(frame));
+  return true;
+}
+
 void TMainForm1::IdleProc(QObject*, bool& Done) {
   Done = false;
   const bool patient = GetTicks() - CreateTime <= 10000;
@@ -618,22 +655,27 @@ void TMainForm1::IdleProc(QObject*, bool& Done) {
     return;
   if (IdleProcRunning || AppClosing) return;
   IdleProcRunning = true;
+  DisableChildIdle = true;
   try {
     if (FirstActivate) {
       SetAppLaunchStatus(23);
       FormActivate();
       SetAppLaunchStatus(32);
     }
-    // Behind a modal window and while the start-up About box waits, nothing moves on: the pass rests
-    // until the window closes (its hiding wakes the idle events).
-    if (IsModalFormActive() || (IdlePhase == 0 && fAboutQueued))
+    if (StartUpMaximizeRetry > 0 && CorrectMaximizedBounds()) {
+      --StartUpMaximizeRetry;
+    } else if (IsModalFormActive() || (IdlePhase == 0 && fStartupAboutAsked && !fStartupAboutClosed)) {
+      // Behind a modal window and while the start-up About box waits, nothing moves on: the pass
+      // rests until the window closes (its hiding wakes the idle events).
       GetIdleManager()->RestCurrentEvent();
-    else
+    } else {
       RunPhase();
+    }
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("mainformbgtask"));
   }
   IdleProcRunning = false;
+  DisableChildIdle = false;
 }
 
 void TMainForm1::RunPhase() {
@@ -678,17 +720,19 @@ void TMainForm1::PhaseReopenList() {
     }
     SetAppLaunchStatus(34);
   }
-  if (LauncherComm().GetLaunchStatus() == 34) {
-    if (!StartupAboutWanted()) {
-      SetAppLaunchStatus(36);
-    } else {
+  // The box's own closing lets the start-up go on: a status read back from the channel may have
+  // been changed meanwhile by another process.
+  if (!fStartupAboutAsked) {
+    fStartupAboutAsked = true;
+    if (StartupAboutWanted()) {
       SetAppLaunchStatus(35);
       ShowAboutDelayed();
       return;
     }
+    SetAppLaunchStatus(36);
+    fStartupAboutClosed = true;
   }
-  // The About box is queued or open: the start-up goes on once it is closed.
-  if (LauncherComm().GetLaunchStatus() < 36) return;
+  if (!fStartupAboutClosed) return;
   SetAppLaunchStatus(37);
   IdlePhase = 1;
 }
@@ -734,6 +778,9 @@ void TMainForm1::PhaseReopenAndHandOver() {
   if (!fileGiven && ReloadCount == 0 && fSettings.OpenDirWasEmpty) OpenFirstSampleBike();
   SetAppLaunchStatus(100);
   IdlePhase = 4;
+  // The border follows the window's state from now on; a new border now, not at the first of the
+  // slower passes that follow, when the user may already be at work in the window.
+  ApplyWindowState();
   WatchHandOver();
 }
 
@@ -751,7 +798,11 @@ void TMainForm1::WatchHandOver() {
       // A file replaced by renaming drops out of the watch.
       if (!fSettingsWatch->files().contains(settingsFile)) fSettingsWatch->addPath(settingsFile);
       GetIdleManager()->AddSingleTask(Guarded([this] {
-                                        if (!IsModalFormActive()) PollHandOver();
+                                        if (IsModalFormActive() || IdleProcRunning) return;
+                                        // The main window's idle work, as from its idle procedure.
+                                        IdleProcRunning = DisableChildIdle = true;
+                                        PollHandOver();
+                                        IdleProcRunning = DisableChildIdle = false;
                                       }),
                                       false, QStringLiteral("handover"), 20, true);
     });
@@ -818,16 +869,18 @@ bool TMainForm1::CheckOpened(const QString& fn, const QString& WebID) {
 
 void TMainForm1::ExecOpenDialog() {
   TOpenForm1* f = GetOpenForm();
+  LoadedBikeCountLast = 0;
   if (!CheckWindowCount()) {
     f->StartWithweblib = false;
     return;
   }
-  if (!f->StartWithweblib && (GlobalSettings().UseSimpleOpenForm ||
+  if (!f->StartWithweblib && (GlobalSettings().UseSimpleOpenForm || FileTypeToOpen != ftBike ||
                               (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier))) {
     ExecPlainOpenDialog();
     return;
   }
   if (f->exec() != QDialog::Accepted) return;
+  LoadedBikeCountLast = static_cast<int>(f->FileList.size());
   if (f->WebSearch()->WebResults()) return fOnline->QueueWebRefs(f->FileList);
   for (const QString& fn : f->FileList) {
     if (!CheckWindowCount()) break;
@@ -838,8 +891,10 @@ void TMainForm1::ExecOpenDialog() {
 void TMainForm1::ExecPlainOpenDialog() {
   const QStringList files = QFileDialog::getOpenFileNames(
       this, Tr(QStringLiteral("Open")), GlobalSettings().OpenDir, QStringLiteral("Bike files (*.qvk *.bke)"));
+  FileTypeToOpen = ftBike;
   if (files.isEmpty() || QFileInfo(files.first()).suffix().toLower() != QStringLiteral("qvk")) return;
   GlobalSettings().OpenDir = QFileInfo(files.first()).absolutePath() + u'/';
+  LoadedBikeCountLast = static_cast<int>(files.size());
   for (const QString& fn : files) {
     if (!CheckWindowCount()) break;
     if (CheckOpened(fn)) LoadDelayed(fn, QString());
@@ -876,6 +931,12 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
   LoadingProject = false;
   for (const QString& line : FilesToReloadCopy)
     if (w && line.contains(fn)) w->AutoLoaded = true;
+  if (w && ref.HasBounds) {
+    // The stored bounds are the window's; as a window that fills the client area, it is given its
+    // room back by the client area's next layout pass.
+    w->setGeometry(ref.Bounds);
+    fClientArea->layout()->invalidate();
+  }
   return w;
 }
 
@@ -1086,6 +1147,8 @@ void TMainForm1::keyPressEvent(QKeyEvent* e) {
     forwarding = false;
     if (used) return;
   }
+  // With no bike open the main window's own keys of the table still work.
+  if (!forwarding && TProjectWindow::HandleGlobalShortcuts(e->key(), e->modifiers())) return;
   TBaseForm::keyPressEvent(e);
 }
 
@@ -1245,6 +1308,7 @@ void TMainForm1::WriteStateFile() {
   fLastStateWrite = GetTicks();
   QJsonObject o;
   o["status"] = LauncherComm().GetLaunchStatus();
+  o["pid"] = QCoreApplication::applicationPid();
   o["phase"] = IdlePhase;
   QJsonArray tabs;
   for (int i = 0; i < tabcFiles->count(); ++i) tabs.append(tabcFiles->tabText(i));
@@ -1261,6 +1325,14 @@ void TMainForm1::WriteStateFile() {
     windows.append(wo);
   }
   o["windows"] = windows;
+  o["mapped"] = windowHandle() && windowHandle()->isExposed();
+  // Where a test presses OK or Enter on the start-up About box.
+  if (fAboutBox && fAboutBox->isVisible()) {
+    const QWidget* ok = fAboutBox->findChild<QWidget*>(QStringLiteral("OKButton"));
+    const QPoint at = ok ? ok->mapToGlobal(ok->rect().center()) : QPoint();
+    o["about"] =
+        QJsonObject{{"window", static_cast<qint64>(fAboutBox->winId())}, {"okx", at.x()}, {"oky", at.y()}};
+  }
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return;
   f.write(QJsonDocument(o).toJson());

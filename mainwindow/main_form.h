@@ -51,10 +51,18 @@ class TMainForm1 : public TBaseForm {
   void SetAppLaunchStatus(int n);
   int IdlePhase = 0;
   bool StartingUp = true;
+  // The project windows skip their own idle work while the main idle procedure runs.
+  bool DisableChildIdle = false;
   // The languages found at creation, for the settings.
   QStringList LanguageCodes, LanguageNames;
 
   // The opening road.
+  enum TOpenableFileType { ftBike, ftTelemetry };
+  // The kind of file the next open command asks for; another than bike files takes the plain file
+  // dialog, after which bike files are asked for again.
+  TOpenableFileType FileTypeToOpen = ftBike;
+  // The number of files chosen in the last open command (web library bikes included).
+  int LoadedBikeCountLast = 0;
   void ExecOpenDialog();
   // The plain file dialog route (Shift held or "UseSimpleOpenForm"): the files chosen there.
   void ExecPlainOpenDialog();
@@ -107,6 +115,9 @@ class TMainForm1 : public TBaseForm {
   void UpdateCommands();
   QAction* Command(TMainCommandId Id) const { return fActions[Id]; }
   TMainFormOnline* Online() const { return fOnline; }
+  // Sends the approval (Approve) or the withdrawal of a web library bike; true when the server
+  // confirmed it, else its reply has been shown.
+  bool ApproveBike(bool Approve, const QString& WebID);
 
   // The window's caption and the tool bar's hints and icons.
   void LoadMainCaptions();
@@ -125,8 +136,8 @@ class TMainForm1 : public TBaseForm {
   TAboutBox* AboutBox();
   // Shows the About box.
   void bAboutClick();
-  // Queues the About box of the start-up once; closing it raises the launch status by one, which
-  // lets the start-up go on.
+  // Queues the About box of the start-up once; closing it raises the launch status by one and lets
+  // the start-up go on, whatever was shown or activated while it was up.
   void ShowAboutDelayed();
   // Whether the start-up shows the About box ("QUIVERT_NO_STARTUP_ABOUT" set: not).
   static bool StartupAboutWanted();
@@ -229,6 +240,15 @@ class TMainForm1 : public TBaseForm {
   Qt::WindowStates PrevWState = Qt::WindowNoState;
   WId fStateWinId = 0;  // the native window PrevWState was applied to
   bool fAboutQueued = false;
+  bool fStartupAboutAsked = false;   // phase 0 has queued (or skipped) its About box
+  bool fStartupAboutClosed = false;  // and the box has been closed
+  // The highest status the idle start-up has reached: showing and activating the window no longer
+  // take the launch status below it.
+  int fLaunchFloor = 0;
+  // Remaining corrections of the maximised bounds at start-up.
+  int StartUpMaximizeRetry = 3;
+  // A maximised window that does not cover its monitor's work area is set to it; true when it was.
+  bool CorrectMaximizedBounds();
   QTabBar* tabcFiles = nullptr;
   QStackedWidget* fClientArea = nullptr;
   QMenu* pmMenu1 = nullptr;

@@ -89,3 +89,7 @@ bool TMainFormOnline::OpenFromWeb(const QString& Ref) {
   fForm->NeedUpdateList(true);
   return true;
 }
+
+bool TMainForm1::ApproveBike(bool Approve, const QString& WebID) {
+  return WebLibrary().ApproveLibraryFile(Approve, WebID);
+}

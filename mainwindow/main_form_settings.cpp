@@ -1,6 +1,7 @@
 // The main window's settings and About commands and the restart the settings may ask for.
 
 #include <QTimer>
+#include <algorithm>
 
 #include "appframe/idle_manager.h"
 #include "foundation/globals.h"
@@ -42,21 +43,31 @@ void TMainForm1::ShowAboutDelayed() {
   if (fAboutQueued) return;
   fAboutQueued = true;
   GetIdleManager()->AddSingleTask(Guarded([this] {
-                                    const int status = LauncherComm().GetLaunchStatus();
+                                    // Counted from the step the start-up has reached, not from what a
+                                    // show or activation of the window may have sent since.
+                                    const int status =
+                                        std::max(LauncherComm().GetLaunchStatus(), fLaunchFloor);
                                     // The launcher takes a status that stands still for 20 s for a failed
-                                    // start; while the box waits for the user the status steps between two
-                                    // values below the one that ends the wait.
+                                    // start; while the box waits for the user the status steps between the
+                                    // one reached and the next, never below.
                                     QTimer alive;
-                                    bool low = false;
-                                    if (status < 100)
-                                      connect(&alive, &QTimer::timeout, this, [&low, status] {
-                                        low = !low;
-                                        LauncherComm().SendLaunchStatus(low ? status - 1 : status);
+                                    bool up = false;
+                                    if (status < 99)
+                                      connect(&alive, &QTimer::timeout, this, [&up, status] {
+                                        up = !up;
+                                        LauncherComm().SendLaunchStatus(up ? status + 1 : status);
                                       });
                                     alive.start(10000);
+                                    // The test hook's state file tells where the box is.
+                                    QTimer state;
+                                    connect(&state, &QTimer::timeout, this, [this] { WriteStateFile(); });
+                                    if (!qEnvironmentVariableIsEmpty("QUIVERT_STATE_FILE"))
+                                      state.start(kStateFileMs);
                                     AboutBox()->exec();
+                                    state.stop();
                                     alive.stop();
                                     fAboutQueued = false;
+                                    fStartupAboutClosed = true;
                                     if (status < 100) SetAppLaunchStatus(status + 1);
                                   }),
                                   true, QStringLiteral("about"), 0, false);

@@ -39,6 +39,14 @@ void TMainProjectHost::CloseProject(TProjectWindow& W) {
   fForm.NeedUpdateList(true);
 }
 
+void TMainProjectHost::AddToFileList(const QString& FileName, const QString& BikeName) {
+  fForm.AddToFileList(FileName, BikeName);
+}
+
+bool TMainProjectHost::DisableChildIdle() const {
+  return fForm.DisableChildIdle;
+}
+
 bool TMainProjectHost::StartingUp() const {
   return fForm.StartingUp;
 }

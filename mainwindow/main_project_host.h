@@ -16,7 +16,9 @@ class TMainProjectHost : public TProjectWindowHost {
   bool CheckWindowCount() override;
   void LoadStringList(const QStringList& SL, bool FromTemplate) override;
   void CloseProject(TProjectWindow& W) override;
+  void AddToFileList(const QString& FileName, const QString& BikeName) override;
   bool StartingUp() const override;
+  bool DisableChildIdle() const override;
   void AutoStartTour(const QString& Key, QWidget* Window) override;
   // Closes the main window (which asks to save each changed project) and starts the program anew.
   bool TryRestartProgram() override;

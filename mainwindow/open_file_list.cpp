@@ -85,6 +85,18 @@ void SortOpenRows(std::vector<TOpenFileRow>& Rows, int Column, bool Ascending) {
   if (!Ascending) std::reverse(Rows.begin(), Rows.end());
 }
 
+int RowForTypedLetter(const std::vector<TOpenFileRow>& Rows, int Current, QChar C) {
+  const QString letter(C);
+  auto startsWith = [&](int Row) {
+    return Row >= 0 && Row < static_cast<int>(Rows.size()) &&
+           Rows[static_cast<size_t>(Row)].Fields[0].startsWith(letter, Qt::CaseInsensitive);
+  };
+  if (startsWith(Current) && startsWith(Current + 1)) return Current + 1;
+  for (int r = 0; r < static_cast<int>(Rows.size()); ++r)
+    if (startsWith(r)) return r;
+  return -1;
+}
+
 QStringList TravelFilterItems() {
   return {QStringLiteral("0-75mm (<3\")"), QStringLiteral("75-124mm (3-5\")"),
           QStringLiteral("125-174mm (5-7\")"), QStringLiteral(">175mm (>7\")")};

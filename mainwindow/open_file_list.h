@@ -39,6 +39,9 @@ bool RowPassesFilters(const TOpenFileRow& Row, const TOpenFilters& F);
 bool RowMatchesSearch(const TOpenFileRow& Row, const QString& Text);
 // By the upper-case text of the column, case-insensitive; descending reverses the ascending order.
 void SortOpenRows(std::vector<TOpenFileRow>& Rows, int Column, bool Ascending);
+// The row a typed character selects: the row after Current when Current and that row both have
+// file names starting with C (case aside), else the first such row; -1 when no file name does.
+int RowForTypedLetter(const std::vector<TOpenFileRow>& Rows, int Current, QChar C);
 // The travel range of a travel filter item: the numbers before and after "-" ("<", ">" dropped),
 // 100000 as the upper bound of an item without one; the "All" item (index 0) 0..100000.
 void TravelRangeOfItem(int Index, const QString& ItemText, int* TMin, int* TMax);

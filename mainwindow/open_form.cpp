@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -35,6 +37,8 @@
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
+#include "foundation/str_util.h"
+#include "mainwindow/main_form.h"
 #include "mainwindow/open_web_rows.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/web_library.h"
@@ -98,8 +102,11 @@ const QChar kSep(0x00FF);
 TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("OpenForm1"));
   setMinimumSize(862, 246);
-  resize(1100, 600);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  resize(StartSize(screen ? screen->availableGeometry().size() : QSize(1100, 600)));
+  ChangeCurrentFolder = [](const QString& Folder) { return QDir::setCurrent(Folder); };
   BuildForm();
+  ResetFilters();
 }
 
 void TOpenForm1::BuildForm() {
@@ -172,6 +179,7 @@ void TOpenForm1::BuildForm() {
   sgFiles->setAlternatingRowColors(true);
   sgFiles->verticalHeader()->hide();
   sgFiles->horizontalHeader()->setSectionsClickable(true);
+  sgFiles->installEventFilter(this);
   rv->addWidget(sgFiles, 1);
   auto* bottom = new QHBoxLayout;
   lbCount = new QLabel(right);
@@ -196,20 +204,15 @@ void TOpenForm1::BuildForm() {
         FillGrid();
       });
   split->setStretchFactor(1, 3);
+  split->setSizes({width() / 4, width() - width() / 4});
   auto* main = new QVBoxLayout(this);
   main->addWidget(split);
 
   connect(back, &QPushButton::clicked, this, &TOpenForm1::Back);
   connect(fwd, &QPushButton::clicked, this, &TOpenForm1::Forward);
   connect(up, &QPushButton::clicked, this, &TOpenForm1::Parent);
-  connect(root, &QPushButton::clicked, this, [this] { ListFolder(QDir::rootPath()); });
-  connect(fPath, &QLineEdit::returnPressed, this, [this] {
-    const QString typed = fPath->text();
-    if (!ListFolder(typed)) {
-      ShowErrorDlg(QStringLiteral("Invalid path \"") + typed + '"');
-      fPath->setText(fFolder);
-    }
-  });
+  connect(root, &QPushButton::clicked, this, &TOpenForm1::Root);
+  connect(fPath, &QLineEdit::returnPressed, this, &TOpenForm1::PathEntered);
   connect(fTree, &QTreeView::clicked, this, [this](const QModelIndex& i) { ListFolder(fDirs->filePath(i)); });
   for (QComboBox* c : {cbTravel, cbYear, cbPrecision})
     connect(c, &QComboBox::currentIndexChanged, this, [this] { FillGrid(); });
@@ -260,10 +263,17 @@ void TOpenForm1::BuildForm() {
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QSize TOpenForm1::StartSize(const QSize& WorkArea) {
+  const int w = std::min(WorkArea.width(), std::max(WorkArea.width() * 4 / 5, 1100));
+  const int h = WorkArea.width() > 0 ? WorkArea.height() * w / WorkArea.width() : WorkArea.height();
+  return {w, std::min(h, WorkArea.height())};
+}
+
 void TOpenForm1::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   FileList.clear();
   ReadSettings();
+  ResetFilters();
   QString folder = GlobalSettings().OpenDir;
   if (folder.endsWith('/') && folder.size() > 1) folder.chop(1);
   if (folder.isEmpty() || !QDir(folder).exists()) {
@@ -277,7 +287,14 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   }
   const bool web = StartWithweblib;
   StartWithweblib = false;
-  fFolderPanel->setVisible(!web);
+  // The folder panel goes for a library search and comes back for folders; the form keeps the
+  // width of the file list.
+  if (web != fFolderPanel->isHidden()) {
+    // A hidden panel has no width of its own: the one it had is kept.
+    if (web) fFolderPanelWidth = fFolderPanel->width();
+    fFolderPanel->setVisible(!web);
+    resize(web ? width() - fFolderPanelWidth : width() + fFolderPanelWidth, height());
+  }
   if (web) {
     fFolder = folder;
     fRows.clear();
@@ -299,8 +316,7 @@ void TOpenForm1::done(int r) {
 }
 
 void TOpenForm1::SetCaption() {
-  QString f = fFolder;
-  if (f.size() > 60) f = f.left(28) + Tr(QStringLiteral("DotDotDot")) + f.right(28);
+  const QString f = ShortenStr(fFolder, 60, Tr(QStringLiteral("DotDotDot")));
   setWindowTitle(Tr(QStringLiteral("Open")) + QStringLiteral(" (") + f + ')');
 }
 
@@ -324,6 +340,7 @@ bool TOpenForm1::ListFolder(const QString& Folder, bool FromHistory) {
   fTree->setCurrentIndex(idx);
   fTree->scrollTo(idx);
   SetCaption();
+  const bool changed = !isVisible() || ChangeCurrentFolder(f);
   QApplication::setOverrideCursor(Qt::BusyCursor);
   try {
     fRows = ListProjectFolder(f, &fWrongItems);
@@ -334,6 +351,11 @@ bool TOpenForm1::ListFolder(const QString& Folder, bool FromHistory) {
   QApplication::restoreOverrideCursor();
   SortOpenRows(fRows, fSortColumn, fSortAsc);
   FillGrid();
+  if (!changed) {
+    lbCount->clear();
+    ShowErrorDlg(MsgDlgLangStr(QStringLiteral("ErrorChangingFolder"),
+                               QStringLiteral("Error changing current folder.")));
+  }
   fListing = false;
   return true;
 }
@@ -453,8 +475,12 @@ void TOpenForm1::WithdrawSelected() {
                   MsgDlgButtons({mbYes, mbNo})) != mrYes)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The main window sends the withdrawal, as it sends every approval of a library bike.
+  const auto withdraw = [](const QString& id) {
+    return MainForm1 ? MainForm1->ApproveBike(false, id) : WebLibrary().ApproveLibraryFile(false, id);
+  };
   for (const QString& id : ids)
-    if (fWeb->Withdraw(WebLibrary(), {id}) > 0) ShowInfoDlg(Tr(QStringLiteral("OK")), 2000);
+    if (fWeb->Withdraw(withdraw, {id}) > 0) ShowInfoDlg(Tr(QStringLiteral("OK")), 2000);
   QApplication::restoreOverrideCursor();
   if (fWeb->Restart) fWeb->Restart(true);
 }
@@ -495,6 +521,46 @@ void TOpenForm1::Forward() {
 void TOpenForm1::Parent() {
   QDir d(fFolder);
   if (d.cdUp()) ListFolder(d.path());
+}
+
+void TOpenForm1::Root() {
+  ListFolder(QDir::rootPath());
+}
+
+void TOpenForm1::PathEntered() {
+  const QString typed = fPath->text();
+  if (ListFolder(typed)) return;
+  ShowErrorDlg(QStringLiteral("Invalid path \"") + typed + '"');
+  fPath->setText(fFolder);
+}
+
+void TOpenForm1::SelectByLetter(QChar C) {
+  const QModelIndex current = sgFiles->selectionModel()->currentIndex();
+  const int row = RowForTypedLetter(fShown, current.isValid() ? current.row() : -1, C);
+  if (row < 0) return;
+  sgFiles->selectionModel()->setCurrentIndex(fModel->index(row, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  sgFiles->scrollTo(fModel->index(row, 0));
+}
+
+bool TOpenForm1::eventFilter(QObject* o, QEvent* e) {
+  if (o == sgFiles && e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const QString text = k->text();
+    if (text.size() == 1 && text[0].isPrint() && !text[0].isSpace() &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      SelectByLetter(text[0]);
+      return true;
+    }
+  }
+  return TBaseForm::eventFilter(o, e);
+}
+
+void TOpenForm1::ResetFilters() {
+  // Every filter starts on "All", the year list with the years up to now.
+  const QSignalBlocker travel(cbTravel), year(cbYear), precision(cbPrecision);
+  FillYearCombo(cbYear, Tr(QStringLiteral("All")));
+  for (QComboBox* c : {cbTravel, cbYear, cbPrecision}) c->setCurrentIndex(0);
 }
 
 void TOpenForm1::AddSearchHistory() {

@@ -4,7 +4,9 @@
 // search box. After Open, FileList holds the full paths of the chosen rows in row order. One
 // instance lives for the whole run.
 
+#include <QSize>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "appframe/base_form.h"
@@ -33,12 +35,23 @@ class TOpenForm1 : public TBaseForm {
   // Set before showing: the dialog opens on a web library search, without the folder panel.
   bool StartWithweblib = false;
 
+  // The size the dialog starts with on a work area: its width, but at most the larger of 4/5 of it
+  // and 1100, and the height in the same proportion.
+  static QSize StartSize(const QSize& WorkArea);
   // Lists folder (Back and Forward pass FromHistory); false for a folder that does not exist.
   bool ListFolder(const QString& Folder, bool FromHistory = false);
   QString CurrentFolder() const { return fFolder; }
   void Back();
   void Forward();
   void Parent();
+  // The root of the file system.
+  void Root();
+  // Enter in the path box: lists the typed folder, or says "Invalid path" and keeps the last one.
+  void PathEntered();
+  // A typed character: the next row of that first letter (see RowForTypedLetter).
+  void SelectByLetter(QChar C);
+  // Makes a listed folder the process's current folder, as a file dialog does; false on failure.
+  std::function<bool(const QString&)> ChangeCurrentFolder;
   // Sorts by Column; the same column again reverses the direction.
   void SortBy(int Column);
   // Rebuilds the grid from the listing with the filters and the search text.
@@ -66,6 +79,7 @@ class TOpenForm1 : public TBaseForm {
  protected:
   void showEvent(QShowEvent* e) override;
   void done(int r) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void BuildForm();
@@ -76,8 +90,10 @@ class TOpenForm1 : public TBaseForm {
   void AddSearchHistory();
   void SetColumnWidths();
   void WithdrawSelected();
+  void ResetFilters();
 
   QWidget* fFolderPanel = nullptr;
+  int fFolderPanelWidth = 0;
   QTreeView* fTree = nullptr;
   QFileSystemModel* fDirs = nullptr;
   QLineEdit* fPath = nullptr;

@@ -90,10 +90,11 @@ void TOpenWebSearch::Failed() {
   if (OnError) OnError(SearchError() + QStringLiteral("\r\r") + PlainServerText(fHTTP->ErrorMsg()));
 }
 
-int TOpenWebSearch::Withdraw(TWebLibrary& Library, const QStringList& IDs) {
+int TOpenWebSearch::Withdraw(const std::function<bool(const QString& ID)>& WithdrawOne,
+                             const QStringList& IDs) {
   int done = 0;
   for (const QString& id : IDs)
-    if (!id.isEmpty() && Library.ApproveLibraryFile(false, id)) ++done;
+    if (!id.isEmpty() && WithdrawOne(id)) ++done;
   return done;
 }
 

@@ -39,8 +39,8 @@ class TOpenWebSearch : public QObject {
   bool MyFiles() const { return fMyFiles; }
   // Back to local files.
   void Leave();
-  // Withdraws the given library files; the count that the server confirmed.
-  int Withdraw(TWebLibrary& Library, const QStringList& IDs);
+  // Withdraws the given library files, each by WithdrawOne; the count that the server confirmed.
+  int Withdraw(const std::function<bool(const QString& ID)>& WithdrawOne, const QStringList& IDs);
   THTTPGet& HTTP() { return *fHTTP; }
 
  private:

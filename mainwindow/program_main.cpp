@@ -13,6 +13,7 @@
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/bikemodel_units.h"
 #include "drawing/bitmap_lib.h"
+#include "foundation/crash_report_setup.h"
 #include "foundation/foundation_units.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
@@ -41,6 +42,17 @@ void Log(const QString& s) {
 
 void Status(int n) {
   LauncherComm().SendLaunchStatus(n);
+}
+
+// The templates, or false: an archive that is missing or cannot be opened is a failure to start
+// them like a damaged one, told to the user, not a fault of the program.
+bool StartTemplates() {
+  try {
+    return InitTemplates();
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("InitTemplates"));
+    return false;
+  }
 }
 
 }  // namespace
@@ -119,7 +131,7 @@ int RunQuivert(int argc, char** argv) {
   Status(8);
   Log("create forms");
   if (!StartLanguage(ReadLanguageExt(SettingsIni()))) return 1;
-  if (!InitTemplates()) {
+  if (!StartTemplates()) {
     MessageDlg2(MsgDlgLangStr(QStringLiteral("TemplateInitError")), mtError, MsgDlgButtons({mbCancel}));
     return 0;
   }
@@ -140,6 +152,7 @@ int RunQuivert(int argc, char** argv) {
   Log("app finished...");
   main.reset();
   UnitInitShutdown();
+  SetCrashDialogEnabled(false);
   Log("exiting");
   return rc;
 }

@@ -21,3 +21,8 @@ QRect CorrectedWindowBounds(const QRect& Bounds, const QList<QRect>& WorkAreas) 
   r.moveCenter(home.center());
   return r;
 }
+
+std::optional<QRect> MaximizedBoundsCorrection(const QRect& FrameBounds, const QRect& WorkArea) {
+  if (!WorkArea.isValid() || FrameBounds.contains(WorkArea)) return std::nullopt;
+  return WorkArea;
+}

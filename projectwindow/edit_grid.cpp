@@ -66,8 +66,13 @@ TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) :
   fGrid->setObjectName(QStringLiteral("EditGrid"));
   fGrid->CaptionColumnWidth = EditGridCaptionWidth;
   fGrid->installEventFilter(new TGridResizeWatch(*this, fGrid));
-  QObject::connect(fTabs, &QTabBar::tabBarClicked, fGrid, [this](int i) {
+  // A changed tab, by mouse or keyboard, jumps to its group; a press on the current tab jumps too.
+  const auto jump = [this](int i) {
     if (i >= 0 && i < int(fTabGroups.size())) fGrid->EditGroup(fTabGroups[size_t(i)]);
+  };
+  QObject::connect(fTabs, &QTabBar::currentChanged, fGrid, jump);
+  QObject::connect(fTabs, &QTabBar::tabBarClicked, fGrid, [this, jump](int i) {
+    if (i == fTabs->currentIndex()) jump(i);
   });
   // A committed row is stored after the editor's event has finished.
   QObject::connect(
@@ -117,10 +122,7 @@ void TEditGrid::UpdateEditGrid() {
   for (int g : fTabGroups) fTabs->addTab(Tr(QString::fromLatin1(kGroupKeys[g])));
   Model().Actualize();
   fTabs->setCurrentIndex(0);
-  if (editing >= 0) {
-    // The row being edited gets its editor back once the window has settled.
-    QTimer::singleShot(250, fGrid, [this, editing] { fGrid->EditIDNow(editing); });
-  }
+  ReopenEditorLater(editing);
 }
 
 void TEditGrid::UpdateEditLists() {
@@ -133,7 +135,16 @@ void TEditGrid::UpdateEditLists() {
     }
   }
   fShockLinkAttach = fShockAttach.mid(0, std::max<qsizetype>(0, fShockAttach.size() - 2));
+  // An open editor would keep the lists it was made with: it is made anew once the texts are in.
+  const int editing = fGrid->CurrentID();
+  if (editing >= 0) fGrid->DropEditor();
   Model().FillGrid();
+  ReopenEditorLater(editing);
+}
+
+void TEditGrid::ReopenEditorLater(int ID) {
+  // The row being edited gets its editor back once the window has settled.
+  if (ID >= 0) QTimer::singleShot(250, fGrid, [this, ID] { fGrid->EditIDNow(ID); });
 }
 
 void TEditGrid::GridAddGroup(int GroupID) {

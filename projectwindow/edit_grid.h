@@ -53,9 +53,14 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
 
   // A committed row (the window stores it with an undo step) and a refused one (its message).
   std::function<void(int ID)> OnCommitted;
-  // Set when the grid control changes size; the edit panel's layout reads and clears it.
+  // Set when the grid control changes size; the edit panel's layout reads and clears it. OnResized
+  // tells the window, whose background task lays the panel out again.
   bool GridResized = false;
-  void EditGridResize() { GridResized = true; }
+  std::function<void()> OnResized;
+  void EditGridResize() {
+    GridResized = true;
+    if (OnResized) OnResized();
+  }
   std::function<void(const QString& Message)> OnError;
   // A value was stored other than typed, by a rule of the field (a limit); Message says which.
   std::function<void(int ID, const QString& Message)> OnNote;
@@ -89,6 +94,8 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   void GridPrepareEdit(int ID, QWidget* Editor) override;
 
  private:
+  // Reopens the editor of row ID (none for -1) 250 ms later.
+  void ReopenEditorLater(int ID);
   // Rows of one group from the field table, evaluated against the bike as it is now.
   void AddGroupFields(TEditGroup g, TFrameCalculator& b);
   void PrepareEditor(int ID, QWidget* Editor);

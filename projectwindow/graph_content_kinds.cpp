@@ -72,9 +72,17 @@ TGraphKindChoice GraphForKind(int Kind, const TGraphVariants& V, bool CanAntiSqu
 
 const std::vector<TGraphTab>& GraphTabs() {
   static const std::vector<TGraphTab> kTabs = {
-      {0, "Forces"},     {1, "LeverageRatio"}, {2, "ChainGrowth"},       {3, "AxlePath"},
-      {4, "APAng"},      {5, "PedalKB"},       {-1, "ShockCompression"}, {-2, "ShockChar"},
-      {-3, "AntiSquat"}, {-4, "CHICO"},        {-5, "AntiRise"},
+      {0, "Forces", "FRC"},
+      {1, "LeverageRatio", "LEVRAT"},
+      {2, "ChainGrowth", "CHNEXT"},
+      {3, "AxlePath", "AXLPTH"},
+      {4, "APAng", "AXPRAN"},
+      {5, "PedalKB", "PDLKBK"},
+      {-1, "ShockCompression", "SHCOMPR"},
+      {-2, "ShockChar", "SHKFRC"},
+      {-3, "AntiSquat", "ANTSQU"},
+      {-4, "CHICO", "CHNICO"},
+      {-5, "AntiRise", "ANTRIS"},
   };
   return kTabs;
 }

@@ -30,9 +30,11 @@ struct TGraphKindChoice {
 // variant 0.
 TGraphKindChoice GraphForKind(int Kind, const TGraphVariants& V, bool CanAntiSquatWithChain);
 
-// The tab kinds in tab order, with their captions' translation keys.
+// The tab kinds in tab order, with their captions' translation keys and the content ids that the
+// window-settings line names them by.
 struct TGraphTab {
   int Kind;
   const char* CaptionKey;
+  const char* ContentID;
 };
 const std::vector<TGraphTab>& GraphTabs();

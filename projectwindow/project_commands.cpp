@@ -1,7 +1,8 @@
 #include "projectwindow/project_commands.h"
 
+#include "foundation/language_handler.h"
+#include "foundation/str_util.h"
 #include "projectwindow/bike_screenshot.h"
-
 #include "projectwindow/project_window.h"
 #include "projectwindow/shock_curve_command.h"
 
@@ -403,4 +404,41 @@ const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands() {
        true},
   }};
   return kCommands;
+}
+
+namespace {
+
+struct TCaptionKey {
+  TProjectCommandId Id;
+  const char* Key;
+  bool Capitalize;  // first letter upper case, the rest lower case
+  const char* Suffix;
+};
+
+// Buttons whose caption has a key of its own; the table's caption is the English text.
+constexpr TCaptionKey kCaptionKeys[] = {
+    {pcEdit, "Edit", false, ""},
+    {pcApply, "Apply", false, ""},
+    {pcGeometry, "Geometry", false, "..."},
+    {pcDelPolys, "DelPolys", true, ""},
+    {pcRestore, "Restore", true, ""},
+    {pcScale, "Scale", true, ""},
+    {pcDistortPolys, "DragDistortPolys", false, ""},
+    {pcMotion, "MoveStart", false, ""},
+    {pcShockEdit, "ShockCurve", false, ""},
+    {pcExport, "Export", false, ""},
+    {pcSag, "Sag", false, ""},
+};
+
+}  // namespace
+
+QString ProjectCommandCaption(const TProjectCommand& C) {
+  const TLanguageHandler* l = GetLanguageHandler();
+  for (const TCaptionKey& k : kCaptionKeys) {
+    if (k.Id != C.Id) continue;
+    QString s = l->GetString(QString::fromLatin1(k.Key), QString::fromLatin1(C.CaptionKey));
+    if (k.Capitalize) s = CapitalizeFirst(s);
+    return s + QLatin1String(k.Suffix);
+  }
+  return l->GetString(QString::fromLatin1(C.CaptionKey));
 }

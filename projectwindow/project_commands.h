@@ -4,6 +4,7 @@
 // mouse tools, and the handler. Their states come from ComputeControlState, indexed by the id.
 
 #include <QKeySequence>
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -77,3 +78,5 @@ struct TProjectCommand {
 };
 
 const std::array<TProjectCommand, kProjectCommandCount>& ProjectCommands();
+// The command's caption in the current language.
+QString ProjectCommandCaption(const TProjectCommand& C);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <cmath>
+#include <utility>
 
 #include "appframe/message_dialogs.h"
 #include "appframe/value_grid_form.h"
@@ -160,9 +161,16 @@ void TProjectImages::AddImageToProject(const QString& FileName) {
 
 QString TProjectImages::ElementListText() const {
   QString s = QStringLiteral("wallpaper:-2_background:-1_");
-  if (const TFrameCalculator* bike = fWnd.Bike())
+  if (const TFrameCalculator* bike = fWnd.Bike()) {
     for (int e = 0; e < bike->ElemCount(); ++e)
       s += '_' + QStringLiteral("%1:%2").arg(DeclarableName(bike->GetElementName(e, false), '~')).arg(e);
+    // The floating brake's parts, as the outline types list them.
+    if (bike->FloaterBrake)
+      for (const auto& [key, id] : {std::pair{"FBCaliper", 106}, std::pair{"FBRod", 107}})
+        s += '_' + QStringLiteral("%1:%2")
+                       .arg(DeclarableName(Text(QString::fromLatin1(key), QString::fromLatin1(key)), '~'))
+                       .arg(id);
+  }
   for (const auto& f : kFixedElements) s += QStringLiteral("_%1:%2").arg(QLatin1String(f.caption)).arg(f.id);
   return s;
 }

@@ -37,6 +37,7 @@
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_undo.h"
+#include "projectwindow/project_window_host.h"
 #include "projectwindow/renderer_factory.h"
 #include "projectwindow/shape_editing.h"
 
@@ -147,8 +148,9 @@ void TProjectWindow::BuildForm() {
   leftLayout->setContentsMargins(0, 0, 0, 0);
   fGraphTabs = new QTabBar(left);
   fGraphTabs->setObjectName(QStringLiteral("TabControlGraphs"));
-  for (const TGraphTab& t : GraphTabs())
-    fGraphTabs->addTab(GetLanguageHandler()->GetString(QString::fromLatin1(t.CaptionKey)));
+  for (int i = 0; i < int(GraphTabs().size()); ++i)
+    SetTab(i, QString::fromLatin1(GraphTabs()[size_t(i)].CaptionKey),
+           QString::fromLatin1(GraphTabs()[size_t(i)].ContentID));
   connect(fGraphTabs, &QTabBar::currentChanged, this, [this] { DrawGraphs(); });
   fGraphImage = new TGraphWidget(left);
   fGraphImage->setObjectName(QStringLiteral("GraphImage32"));
@@ -219,6 +221,7 @@ void TProjectWindow::BuildForm() {
   fEditGrid->OnNote = [this](int ID, const QString& Message) {
     fEditGrid->Grid()->ShowCellMessage(ID, Message);
   };
+  fEditGrid->OnResized = [this] { GridResized = true; };
   auto* editLayout = new QVBoxLayout(edit);
   editLayout->setContentsMargins(0, 0, 0, 0);
   fEditButtons->setParent(edit);
@@ -705,6 +708,7 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   KeepPanesUsable();
   fSplitter->Remember();
   fEditWidth = fSplitter->sizes().value(2);
+  ApplyEditFraction();
   ApplyPaneFractions();
   ApplyLeftMidFraction();
 }
@@ -741,6 +745,9 @@ void TProjectWindow::KeepBikeShare() {
 void TProjectWindow::closeEvent(QCloseEvent* e) {
   GetIdleManager()->RemoveOnIdle(this, &TProjectWindow::BgProc);
   CancelAnimation();
+  // The name the bike was last saved under, also a new bike's or one saved under another name.
+  if (!Closing && fBike && !fBike->FileName.trimmed().isEmpty())
+    ProjectWindowHost().AddToFileList(fBike->FileName, fBike->GetName());
   Closing = true;
   UnregisterProjectWindow(this);
   TBaseForm::closeEvent(e);

@@ -234,6 +234,14 @@ class TProjectWindow : public TBaseForm,
   void HandleCommand(const QString& Command);
   // Runs "Open", "Open_Alt", "New" or "Settings" on the main window; other names do nothing.
   static void HandleGlobalCommand(const QString& Command);
+  // A key that reached the main window first: runs its global command ("!" in the key table);
+  // true when the key had one.
+  static bool HandleGlobalShortcuts(int Key, Qt::KeyboardModifiers Shift);
+  // The icons, the element list's item height and the side panels' small texts follow a new DPI.
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
+  // Where the sag calculator's top-right corner goes the first time it opens: at the graph tabs'
+  // width, 2 pixels below the top of the option panel, on the screen.
+  QPoint SagCalculatorCorner() const;
   // An arrow key no command took; true: the key is used up.
   bool HandleMoveKey(int Key, Qt::KeyboardModifiers Shift);
   // The list of keys, for the program settings.
@@ -347,6 +355,12 @@ class TProjectWindow : public TBaseForm,
   // ---- captions, first show and background task
   // Every text of the window in the current language; the graph tab stays.
   void LoadCaptions();
+  // Tab n of the graph tabs gets the translation of id and the content id ContentID; n < 0 nothing.
+  void SetTab(int n, const QString& id, const QString& ContentID);
+  // Item n of the option list gets the sentence of Key.
+  void SetOptionCaption(int n, const QString& Key);
+  // Content id of each graph tab, in tab order.
+  QStringList GraphTabContentIDs;
   // First-show set-up, run by the main window right after it made the window.
   void OnShow1();
   void AfterProgramStartup();
@@ -469,6 +483,7 @@ class TProjectWindow : public TBaseForm,
   int DrawCounter() const { return fDrawCounter; }
   int GraphDrawCount() const { return fGraphDrawCount; }
   int UndoLevelCount() const { return fUndoLevelCount; }
+  int ResizeGridCount() const { return fResizeGridCount; }
   float LastFPS() const { return fLastFPS; }
 
  protected:
@@ -477,7 +492,6 @@ class TProjectWindow : public TBaseForm,
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
 
  private:
   // The end of a read that OpenBYB started: the reader becomes the motion data, or the failure is told.
@@ -572,6 +586,9 @@ class TProjectWindow : public TBaseForm,
   void SetUpBackgroundTask();
   void BgProc(QObject* Sender, bool& Done);
   void ApplyLeftMidFraction();
+  void LoadOptionCaptions();
+  // Opens or closes the edit panel as the loaded line had it.
+  void ApplyEditFraction();
   void SetScrollerPositions();
 
   std::unique_ptr<TFrameCalculator> fBike;
@@ -634,6 +651,9 @@ class TProjectWindow : public TBaseForm,
   // Loaded layout: left and right splitter as fractions of the width, the left column's splitter
   // as a fraction of the height; 0 leaves one alone.
   std::array<double, 3> fPaneFractions{};
+  // The loaded line's edit-panel field: below 1 open, 1 closed, 0 none given.
+  double fEditFraction = 0;
+  int fResizeGridCount = 0;
   QStringList FCurrValueNames;
   QStringList FCurrValues;
   QRect FCurrValuesRect;

@@ -1,6 +1,7 @@
 // Every text of the project window in the current language: command captions and hints with
 // their shortcuts, the force selector, the graph tabs, the labels and the grid.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QKeySequence>
@@ -10,7 +11,9 @@
 #include <QTabBar>
 
 #include "foundation/language_handler.h"
+#include "foundation/str_util.h"
 #include "projectwindow/edit_grid.h"
+#include "projectwindow/project_commands.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 
@@ -20,13 +23,15 @@ struct THintRow {
   const char* Name;
   const char* Key;      // empty: the hint is the shortcut alone, in brackets
   const char* Command;  // the command of the shortcut table whose keys the hint names
+  bool Capitalize = false;
 };
 
-// The hints of the tool bar; the shortcut's text follows the translation in brackets.
+// The hints of the window's buttons; a shortcut's text follows the translation in brackets.
 const std::vector<THintRow>& HintRows() {
   static const std::vector<THintRow> kRows = {
       {"bSave", "Save", "Save"},
       {"bSaveAs", "SaveAs", "SaveAs"},
+      {"bSag", "SagCalculation", "SagCalculation"},
       {"bZoomIn", "ZoomIn", "ZoomIn"},
       {"bZoomOut", "ZoomOut", "ZoomOut"},
       {"bZoomExtents", "ZoomExtents", "ZoomExtents"},
@@ -43,31 +48,93 @@ const std::vector<THintRow>& HintRows() {
       {"bTopF", "", "TopPosition"},
       {"bBottomR", "", "BottomPosition"},
       {"bBottomF", "", "BottomPosition"},
-      {"bUndo", "Undo", "Undo"},
-      {"bRedo", "Redo", "Redo"},
-      {"sbGridVisible", "CoordGrid", nullptr},
-      {"sbFillMode", "PolyFillMode", nullptr},
       {"bAnimFaster", "Faster", nullptr},
       {"bAnimSlower", "Slower", nullptr},
+      {"bSameFRMove", "FRTravelSamePct", nullptr},
+      {"sbMaximizeClose", "Close", "Close"},
+      {"bUndo", "Undo", "Undo"},
+      {"bRedo", "Redo", "Redo"},
+      {"bScale", "ScaleBike", nullptr},
+      {"sbGridVisible", "CoordGrid", nullptr},
+      {"sbFillMode", "PolyFillMode", nullptr},
+      {"sbElemColors", "Colors", nullptr},
+      {"bDuplicate", "Clone", "Duplicate"},
+      {"sbSyncCogs", "SyncCogs", nullptr},
+      {"sbSyncRear", "SyncTravel", nullptr},
+      {"sbSyncFront", "SyncTravel", nullptr},
       {"bRZeroPos", "Sag", nullptr},
       {"bFZeroPos", "Sag", nullptr},
+      {"sbReport", "Report", nullptr},
+      {"sbIterate", "Iterate", nullptr},
+      {"sbSelectPoly", "SelectPoly", nullptr},
+      {"sbDelPoly", "DelPoly", nullptr},
+      {"sbNewPoly", "NewPoly", nullptr},
+      {"sbPolyInsPoint", "PolyInsPoint", nullptr},
+      {"sbPolyDelPoint", "PolyDelPoint", nullptr},
+      {"sbPolyDrawGroup", "PolyDrawGroup", nullptr},
+      {"sbPolyClosed", "PolyClosed", nullptr},
+      {"sbBWGhost", "BW", nullptr},
+      {"sbGhostBikes", "DrawGhost", nullptr},
+      {"bDelPolys", "DelFramePolys", nullptr, true},
   };
   return kRows;
 }
 
-// The display options in list order.
-constexpr const char* kOptionKeys[] = {"HorizMode",
-                                       "ShowFrameGeo",
-                                       "ShowAPP",
-                                       "ShowICCC",
-                                       "ShowCPs",
-                                       "ShowTrail",
-                                       nullptr,
-                                       "ShowPdKb",
-                                       "Steering_,_ _Cockpit",
-                                       "HideFrontSuspension",
-                                       "HideWheels",
-                                       "HideDrivetrain"};
+struct TCaptionRow {
+  const char* Name;
+  const char* Key;
+  const char* Default;  // the English text where the key has none of its own
+};
+
+// Captions of the labels and buttons outside the command table.
+constexpr TCaptionRow kCaptionRows[] = {
+    {"mnScreenshot", "BikeScreenshot", nullptr},
+    {"lbShowPointPaths", "ShowPointPaths", nullptr},
+    {"sbShowOtherCurves", "ShowOtherCurves", nullptr},
+    {"sbGhostBikes", "GhostBikes", nullptr},
+    {"sbBWGhost", "BWGhost", nullptr},
+    {"lbForce", "Forces", nullptr},
+    {"lbForceAngle", "ForceDeg", nullptr},
+    {"lbRefPoint", "RefPoint", nullptr},
+    {"lbMoveR", "_R", nullptr},
+    {"lbMoveF", "_F", nullptr},
+    {"bPathAll", "All", nullptr},
+};
+
+// The display options in list order, and their hints.
+struct TOptionText {
+  const char* Key;  // null: the anti-squat and anti-rise item, made of two keys
+  const char* Hint;
+};
+constexpr TOptionText kOptionTexts[] = {
+    {"HorizMode", "HorizontalModeLong"}, {"ShowFrameGeo", nullptr},   {"ShowAPP", nullptr},
+    {"ShowICCC", "ShowICLong"},          {"ShowCPs", nullptr},        {"ShowTrail", "ShowTrailLong"},
+    {nullptr, "ShowASARLong"},           {"ShowPdKb", "ShowPKBLong"}, {"Steering_,_ _Cockpit", nullptr},
+    {"HideFrontSuspension", nullptr},    {"HideWheels", nullptr},     {"HideDrivetrain", nullptr},
+};
+
+// A control of the window by name: the action where there is one, else the widget.
+QObject* Named(const QObject& W, const char* Name) {
+  const QString n = QString::fromLatin1(Name);
+  if (auto* a = W.findChild<QAction*>(n)) return a;
+  return W.findChild<QWidget*>(n);
+}
+
+void SetHint(QObject* O, const QString& Hint) {
+  if (auto* a = qobject_cast<QAction*>(O))
+    a->setToolTip(Hint);
+  else if (auto* w = qobject_cast<QWidget*>(O))
+    w->setToolTip(Hint);
+}
+
+void SetCaption(QObject* O, const QString& Text) {
+  if (auto* a = qobject_cast<QAction*>(O))
+    a->setText(Text);
+  else if (auto* l = qobject_cast<QLabel*>(O))
+    l->setText(Text);
+  else if (auto* b = qobject_cast<QAbstractButton*>(O))
+    b->setText(Text);
+}
 
 QString Tr(const QString& Key) {
   return GetLanguageHandler()->GetString(Key);
@@ -84,12 +151,15 @@ QString Sentence(const QString& Key) {
 }  // namespace
 
 void TProjectWindow::LoadCaptions() {
-  for (const TProjectCommand& c : ProjectCommands())
-    fCommands[c.Id]->setText(
-        GetLanguageHandler()->GetString(QString::fromLatin1(c.Name), QString::fromLatin1(c.CaptionKey)));
+  for (const TProjectCommand& c : ProjectCommands()) {
+    QAction* a = fCommands[c.Id];
+    a->setText(ProjectCommandCaption(c));
+    if (c.KeyCommand)
+      a->setToolTip(WithShortcut(ProjectShortcuts(), a->text(), QString::fromLatin1(c.KeyCommand)));
+  }
   for (const THintRow& r : HintRows()) {
-    auto* a = findChild<QAction*>(QString::fromLatin1(r.Name));
-    if (a == nullptr) continue;
+    QObject* o = Named(*this, r.Name);
+    if (o == nullptr) continue;
     const QString keys =
         r.Command ? ShortcutText(ProjectShortcuts(), QString::fromLatin1(r.Command), true) : QString();
     QString hint;
@@ -97,18 +167,20 @@ void TProjectWindow::LoadCaptions() {
       hint = QLatin1Char('(') + keys + QLatin1Char(')');
     else
       hint = keys.isEmpty() ? Tr(r.Key) : Tr(r.Key) + QStringLiteral(" (") + keys + QLatin1Char(')');
-    a->setToolTip(hint);
+    SetHint(o, r.Capitalize ? CapitalizeFirst(hint) : hint);
   }
-  if (auto* l = findChild<QLabel*>(QStringLiteral("lbRefPoint"))) l->setText(Tr("RefPoint"));
+  // The edit panel's button names its key alone.
+  SetHint(Command(pcEdit), QStringLiteral("(") +
+                               ShortcutText(ProjectShortcuts(), QStringLiteral("ToggleEdit")) +
+                               QLatin1Char(')'));
+  if (QObject* menu = Named(*this, "sbImagesMenu"))
+    SetHint(menu, Tr("Images") + QStringLiteral("... (") +
+                      ShortcutText(ProjectShortcuts(), QStringLiteral("Images"), true) + QLatin1Char(')'));
+  for (const TCaptionRow& r : kCaptionRows)
+    if (QObject* o = Named(*this, r.Name)) SetCaption(o, Tr(r.Key));
+  if (QObject* none = Named(*this, "bPathNone")) SetCaption(none, u' ' + Tr("None") + u' ');
 
-  // The display-option list, where the window has it.
-  if (auto* options = findChild<QListWidget*>(QStringLiteral("clOptions"))) {
-    for (int i = 0; i < options->count() && i < int(std::size(kOptionKeys)); ++i) {
-      const QString key = kOptionKeys[i] ? QString::fromLatin1(kOptionKeys[i])
-                                         : Tr("AntiSquat") + QStringLiteral(" , ") + Tr("AntiRise ");
-      options->item(i)->setText(Sentence(key));
-    }
-  }
+  LoadOptionCaptions();
 
   {
     const QSignalBlocker block(fForceMode);
@@ -123,8 +195,9 @@ void TProjectWindow::LoadCaptions() {
     const QSignalBlocker block(fGraphTabs);
     const int tab = fGraphTabs->currentIndex();
     const std::vector<TGraphTab>& tabs = GraphTabs();
-    for (int i = 0; i < fGraphTabs->count() && i < int(tabs.size()); ++i)
-      fGraphTabs->setTabText(i, Tr(tabs[size_t(i)].CaptionKey));
+    for (int i = 0; i < int(tabs.size()); ++i)
+      SetTab(i, QString::fromLatin1(tabs[size_t(i)].CaptionKey),
+             QString::fromLatin1(tabs[size_t(i)].ContentID));
     if (tab >= 0 && tab < fGraphTabs->count()) fGraphTabs->setCurrentIndex(tab);
   }
   UpdateMoveRateHint();
@@ -134,4 +207,31 @@ void TProjectWindow::LoadCaptions() {
   DetachGraphs();
   DrawGraphs();
   DrawQuivert(false);
+}
+
+void TProjectWindow::SetTab(int n, const QString& id, const QString& ContentID) {
+  if (n < 0) return;
+  const QSignalBlocker block(fGraphTabs);
+  while (fGraphTabs->count() <= n) fGraphTabs->addTab(QStringLiteral(" "));
+  fGraphTabs->setTabText(n, Tr(id));
+  while (GraphTabContentIDs.size() <= n) GraphTabContentIDs << QString();
+  GraphTabContentIDs[n] = ContentID;
+}
+
+void TProjectWindow::SetOptionCaption(int n, const QString& Key) {
+  if (n >= 128 || !fOptions) return;
+  QListWidgetItem* item = fOptions->item(n);
+  if (!item) return;
+  // The words are joined with blanks: no blank before a comma, one after it.
+  item->setText(Sentence(Key).simplified().replace(QStringLiteral(" ,"), QStringLiteral(",")));
+}
+
+void TProjectWindow::LoadOptionCaptions() {
+  if (!fOptions) return;
+  for (int n = 0; n < int(std::size(kOptionTexts)); ++n) {
+    SetOptionCaption(n, kOptionTexts[n].Key ? QString::fromLatin1(kOptionTexts[n].Key)
+                                            : Tr("AntiSquat") + QStringLiteral(" , ") + Tr("AntiRise"));
+    if (QListWidgetItem* item = fOptions->item(n); item && kOptionTexts[n].Hint)
+      item->setToolTip(Tr(kOptionTexts[n].Hint));
+  }
 }

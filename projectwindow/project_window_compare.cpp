@@ -280,10 +280,12 @@ void TProjectWindow::sbGraphSelectUpClick(int Direction) {
   fGraphSelectDown->setGeometry(p.Down);
   fGraphSelectLabel->setGeometry(p.Label);
   ShowGraphSelectControls();
-  if (Direction == 0) return;
+  // The variant follows the selector also without a step: a compared window set to another's
+  // position keeps it when it draws its own graphs next.
   int display = -1;
   StoreGraphSelectPosition(GraphVariants, SelectedGraphKind(), fGraphSelectPosition, fView.ForceMode(),
                            display);
+  if (Direction == 0) return;
   if (display >= 0) fView.SetForceMode(display);
   UpdateGraphs(false);
 }
@@ -475,16 +477,23 @@ void TProjectWindow::FillPathsList() {
   for (int i = 0; same && i < fPaths->count(); ++i)
     same = fPaths->item(i)->text() == items[static_cast<size_t>(i)].Name &&
            fPaths->item(i)->data(Qt::UserRole).toInt() == int(items[static_cast<size_t>(i)].Index);
-  if (same) return;
   const std::vector<TPointIndex> ticked = fView.Settings().Paths;
+  const auto tick = [&ticked](QListWidgetItem* It) {
+    const bool on = std::find(ticked.begin(), ticked.end(), It->data(Qt::UserRole).toInt()) != ticked.end();
+    It->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  };
   const QSignalBlocker block(fPaths);
-  fPaths->clear();
-  for (const TRefPointItem& i : items) {
-    auto* it = new QListWidgetItem(i.Name, fPaths);
-    it->setData(Qt::UserRole, int(i.Index));
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    const bool on = std::find(ticked.begin(), ticked.end(), i.Index) != ticked.end();
-    it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  if (same) {
+    // The items stay; their ticks follow the paths a loaded line asked for.
+    for (int i = 0; i < fPaths->count(); ++i) tick(fPaths->item(i));
+  } else {
+    fPaths->clear();
+    for (const TRefPointItem& i : items) {
+      auto* it = new QListWidgetItem(i.Name, fPaths);
+      it->setData(Qt::UserRole, int(i.Index));
+      it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+      tick(it);
+    }
   }
   UpdatePathsList();
 }

@@ -33,6 +33,11 @@ class TProjectWindowHost {
   virtual QSize ClientSize() const { return {}; }
   // Closes W after the save question.
   virtual void CloseProject(TProjectWindow& W) { (void)W; }
+  // A closed window's file goes to the recent files.
+  virtual void AddToFileList(const QString& FileName, const QString& BikeName) {
+    (void)FileName;
+    (void)BikeName;
+  }
   virtual bool StartingUp() const { return false; }
   virtual bool DisableChildIdle() const { return false; }
   // Starts the guided tour of Key over Window once; nothing while the program has no tours.

@@ -245,6 +245,13 @@ void TProjectWindow::HandleGlobalCommand(const QString& Command) {
   }
 }
 
+bool TProjectWindow::HandleGlobalShortcuts(int Key, Qt::KeyboardModifiers Shift) {
+  const QString cmd = ProjectShortcuts().Find(NormalizedKey(Key, Shift));
+  if (!cmd.startsWith(QLatin1Char('!'))) return false;
+  HandleGlobalCommand(cmd.mid(1));
+  return true;
+}
+
 void TProjectWindow::ShowShortcutsList() {
   ShowTextWindow(ShortcutListLines(ProjectShortcuts(), *GetLanguageHandler()), true,
                  GetLanguageHandler()->GetString(QStringLiteral("Keys")));

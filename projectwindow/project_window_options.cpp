@@ -20,32 +20,6 @@
 #include "projectwindow/project_dialogs.h"
 #include "projectwindow/project_window.h"
 
-namespace {
-
-struct TOptionText {
-  const char* Key;
-  const char* Hint;  // null: no hint
-};
-
-// Captions and hints of the option list, in the order of the options.
-constexpr TOptionText kOptionTexts[kDisplayOptionCount] = {
-    {"HorizMode", "HorizontalModeLong"}, {"ShowFrameGeo", nullptr},   {"ShowAPP", nullptr},
-    {"ShowICCC", "ShowICLong"},          {"ShowCPs", nullptr},        {"ShowTrail", "ShowTrailLong"},
-    {nullptr, "ShowASARLong"},           {"ShowPdKb", "ShowPKBLong"}, {"Steering_,_ _Cockpit", nullptr},
-    {"HideFrontSuspension", nullptr},    {"HideWheels", nullptr},     {"HideDrivetrain", nullptr},
-};
-
-QString OptionCaption(int n) {
-  const TLanguageHandler* l = GetLanguageHandler();
-  const QString s = n == cbAntiSquat ? l->GetString(QStringLiteral("AntiSquat")) + QStringLiteral(" , ") +
-                                           l->GetString(QStringLiteral("AntiRise"))
-                                     : l->GetSentence(QString::fromLatin1(kOptionTexts[n].Key));
-  // The words are joined with blanks: no blank before a comma, one after it.
-  return s.simplified().replace(QStringLiteral(" ,"), QStringLiteral(","));
-}
-
-}  // namespace
-
 QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
   auto* panel = new QWidget(Parent);
   panel->setObjectName(QStringLiteral("pnOptsTop"));
@@ -55,7 +29,7 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
   fOptions->setObjectName(QStringLiteral("clOptions"));
   fOptions->setSelectionMode(QAbstractItemView::SingleSelection);
   for (int n = 0; n < kDisplayOptionCount; ++n) {
-    auto* item = new QListWidgetItem(OptionCaption(n), fOptions);
+    auto* item = new QListWidgetItem(QStringLiteral(" "), fOptions);
     // The window toggles the check itself, so that a click anywhere on the item counts.
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (n == 0) {
@@ -63,9 +37,8 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
       f.setBold(true);
       item->setFont(f);
     }
-    if (kOptionTexts[n].Hint)
-      item->setToolTip(GetLanguageHandler()->GetString(QString::fromLatin1(kOptionTexts[n].Hint)));
   }
+  LoadOptionCaptions();
   fOptions->setPalette([p = fOptions->palette()]() mutable {
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     return p;
@@ -197,6 +170,12 @@ void TProjectWindow::bSagClick() {
   if (!ValidWindow()) return;
   UpdateAll(false);
   if (ok) bZeroPosClick(0);
+}
+
+QPoint TProjectWindow::SagCalculatorCorner() const {
+  const QWidget* top = findChild<QWidget*>(QStringLiteral("pnOptsTop"));
+  const int y = top ? top->mapTo(this, QPoint(0, 0)).y() : 0;
+  return mapToGlobal(QPoint(fGraphTabs->width(), y + 2));
 }
 
 void TProjectWindow::sbMoveModeClick() {

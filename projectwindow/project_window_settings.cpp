@@ -1,14 +1,14 @@
 // The project window's window-settings line: filling and applying its value, and the layout
 // parts (graph, splitters) that the after-load processing applies once the window is updated.
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QComboBox>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTabBar>
+#include <QToolButton>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "bikemodel/frame_calculator.h"
 #include "foundation/points_collection.h"
@@ -24,24 +24,10 @@
 
 namespace {
 
-struct TGraphId {
-  int Kind;
-  const char* Id;
-};
-
-constexpr TGraphId kGraphIds[] = {{0, "FRC"},     {1, "LEVRAT"},  {2, "CHNEXT"},   {3, "AXLPTH"},
-                                  {4, "AXPRAN"},  {5, "PDLKBK"},  {-1, "SHCOMPR"}, {-2, "SHKFRC"},
-                                  {-3, "ANTSQU"}, {-4, "CHNICO"}, {-5, "ANTRIS"}};
-
 QString GraphIdOfKind(int Kind) {
-  for (const TGraphId& g : kGraphIds)
-    if (g.Kind == Kind) return QString::fromLatin1(g.Id);
+  for (const TGraphTab& t : GraphTabs())
+    if (t.Kind == Kind) return QString::fromLatin1(t.ContentID);
   return QString();
-}
-
-// The compare switch of the graph area, when the window has one.
-QAction* CompareAction(const QObject& W) {
-  return W.findChild<QAction*>(QStringLiteral("sbShowOtherCurves"));
 }
 
 // Left edge of handle i of the splitter, in the window's coordinates.
@@ -68,7 +54,7 @@ QString TProjectWindow::SaveWndSettings() const {
   v.Options = s.Options;
   v.ForceMode = fView.ForceMode();
   v.CurrValuesCorner = int(CurrValuesPanel.Corner);
-  if (const QAction* a = CompareAction(*this)) v.CompareDown = a->isChecked();
+  if (fShowOther) v.CompareDown = fShowOther->isChecked();
   v.GridVisible = s.GridVisible;
   v.PolyFillMode = s.PolyFillMode;
   v.RefPoint = TPointsCollection::PointIndexToShortName(s.RefPointIndex);
@@ -87,6 +73,8 @@ QString TProjectWindow::SaveWndSettings() const {
   const double wd = std::max(w, 100);
   if (fSplitter->count() == 3) {
     v.Splitters[0] = HandleX(*this, *fSplitter, 1) / wd;
+    // The edit panel: the share of the width left of it while it is open, 1 when it is closed.
+    v.Splitters[1] = EditVisible() ? HandleX(*this, *fSplitter, 2) / wd : 1.0;
     v.Splitters[4] = (w - HandleX(*this, *fSplitter, 2)) / wd;
   } else {
     v.Splitters[0] = (w / 4) / wd;
@@ -103,8 +91,11 @@ QString TProjectWindow::SaveWndSettings() const {
     v.Splitters[2] = double(h / 4) / h;
   // A window never laid out yet (opened behind another tab) keeps the layout its line gave: its
   // panes have no sizes of their own to measure.
-  if (!fPanesSized && (fPaneFractions[0] > 0 || fPaneFractions[1] > 0 || fPaneFractions[2] > 0))
-    v.Splitters = {fPaneFractions[0], 0.0, fPaneFractions[2], 0.0, fPaneFractions[1]};
+  if (!fPanesSized &&
+      (fPaneFractions[0] > 0 || fPaneFractions[1] > 0 || fPaneFractions[2] > 0 || fEditFraction > 0))
+    v.Splitters = {fPaneFractions[0], fEditFraction, fPaneFractions[2], 0.0, fPaneFractions[1]};
+  else if (!fPanesSized)
+    v.Splitters[1] = 0.0;  // not laid out: nothing to tell of the edit panel
   return WriteWndSettingsLine(v);
 }
 
@@ -130,11 +121,9 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
   if (fForceMode) fForceMode->setCurrentIndex(fView.ForceMode() + 1);
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(v.CurrValuesCorner, 0, 3));
-  // The switch takes the line's state and its handler runs, as a click would do it.
-  if (QAction* a = CompareAction(*this)) {
-    a->setChecked(!v.CompareDown);
-    a->trigger();
-  }
+  // The switch takes the line's state and its handler runs; no word about other bikes to open,
+  // since the user pressed nothing.
+  if (fShowOther) sbShowOtherCurvesClick(v.CompareDown, false);
   s.GridVisible = v.GridVisible;
   s.PolyFillMode = v.PolyFillMode;
   // A point the line names that the program does not know leaves the bottom bracket.
@@ -152,9 +141,8 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
 void TProjectWindow::ApplyLoadedLayout() {
   if (!LoadedActiveGraph.isEmpty()) {
     const QString id = LoadedActiveGraph.section(QLatin1Char('/'), 0, 0).trimmed();
-    const std::vector<TGraphTab>& tabs = GraphTabs();
-    for (size_t i = 0; i < tabs.size(); ++i)
-      if (!id.isEmpty() && GraphIdOfKind(tabs[i].Kind) == id) fGraphTabs->setCurrentIndex(int(i));
+    if (const int tab = id.isEmpty() ? -1 : int(GraphTabContentIDs.indexOf(id)); tab >= 0)
+      fGraphTabs->setCurrentIndex(tab);
     if (fGraphSelectVisible && !id.isEmpty()) {
       bool number = false;
       const int position = LoadedActiveGraph.section(QLatin1Char('/'), 1).trimmed().toInt(&number);
@@ -170,11 +158,22 @@ void TProjectWindow::ApplyLoadedLayout() {
     return std::isfinite(d) && std::abs(d) > 1e-9 ? std::clamp(d, 0.0, 1.0) : 0.0;
   };
   fPaneFractions = {value(0), value(4), value(2)};
+  fEditFraction = value(1);
   // Before the window is shown its width is not yet the one the fractions were taken from.
   if (fPanesSized) {
+    ApplyEditFraction();
     ApplyPaneFractions();
     ApplyLeftMidFraction();
   }
+}
+
+void TProjectWindow::ApplyEditFraction() {
+  const double f = std::exchange(fEditFraction, 0.0);
+  if (f <= 0 || fSplitter->count() != 3) return;
+  if ((f < 0.999) == EditVisible()) return;
+  const std::array<double, 3> keep = fPaneFractions;  // the rest of the loaded layout still applies
+  ToggleEdit();
+  fPaneFractions = keep;
 }
 
 void TProjectWindow::ApplyLeftMidFraction() {
@@ -197,7 +196,8 @@ void TProjectWindow::ApplyPaneFractions() {
   QList<int> sizes = fSplitter->sizes();
   const int total = sizes[0] + sizes[1] + sizes[2];
   if (const double l = fPaneFractions[0]; l > 0) sizes[0] = std::max(0, int(std::lround(l * w)) - x0);
-  if (const double r = fPaneFractions[1]; r > 0)
+  // A closed edit panel stays closed.
+  if (const double r = fPaneFractions[1]; r > 0 && sizes[2] > 0)
     sizes[2] = std::max(0, int(std::ceil(r * w)) - fSplitter->handleWidth() - (w - x0 - fSplitter->width()));
   // The bike view takes what the graphs and the grid leave; no pane is squeezed below its need.
   const std::array<int, 3> fit = FitPaneWidths({sizes[0], 0, sizes[2]}, PaneMinimumWidths(total), total);

@@ -87,8 +87,10 @@ void TProjectWindow::AfterProgramStartup() {
 }
 
 void TProjectWindow::ResizeGrid() {
+  ++fResizeGridCount;
   fEditGrid->Grid()->FitColumns();
   GridResized = false;
+  fEditGrid->GridResized = false;
   AddIdleTask(
       QStringLiteral("RePlaceEditor"),
       [this] {

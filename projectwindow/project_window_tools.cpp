@@ -29,6 +29,7 @@
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/pt_index.h"
+#include "foundation/system_font.h"
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/cog_strip.h"
@@ -70,7 +71,7 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   int editButtons = 0;
   for (const TProjectCommand& c : ProjectCommands()) {
     const QString name = QString::fromLatin1(c.Name);
-    auto* a = new QAction(GetLanguageHandler()->GetString(name, QString::fromLatin1(c.CaptionKey)), this);
+    auto* a = new QAction(ProjectCommandCaption(c), this);
     a->setObjectName(name);
     a->setCheckable(c.Checkable);
     // The window's key handler runs the keys; the hint only names them.
@@ -150,6 +151,25 @@ void TProjectWindow::SkinChanged(const QString& SkinName, bool Active) {
 void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
   SetIcons(false);
+  fShapes->FitElementItems();
+  // The small texts of the side panels: never below what the forms allow, nor below the largest
+  // size seen before.
+  static int smallSize = 7;
+  smallSize = std::max(smallSize, TDPIAwareForm::MinFontSize());
+  GetLogger()->Log(llInfo, QStringLiteral("Small font size ") + QString::number(smallSize));
+  // Point sizes follow the monitor's DPI by themselves.
+  for (const QString& name :
+       QStringLiteral("clOptions,clPaths,clFrames,lbForce,lbRefPoint,lbForceAngle,lbShowPointPaths,"
+                      "sbShowOtherCurves,bPathNone,bPathAll,cbDistortPolys,bUndo,bRedo,eForceDeg,Label16,"
+                      "Label17,bDelPolys,bRestore,bScale,bMirrorFrame,bSetLinkLength")
+           .split(QLatin1Char(','))) {
+    for (QWidget* w : findChildren<QWidget*>(name)) {
+      QFont f;
+      SetSystemUIFont(f);
+      f.setPointSize(smallSize);
+      w->setFont(f);
+    }
+  }
 }
 
 QAction* TProjectWindow::Command(TProjectCommandId Id) const {

@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,17 @@ void TShapeEditing::FillElementLists() {
   };
   refill(fPolyType, types);
   refill(fElements, elements);
+  if (fElementItemHeight > 0)
+    for (int i = 0; i < fElements->count(); ++i)
+      fElements->setItemData(i, QSize(0, fElementItemHeight), Qt::SizeHintRole);
+}
+
+void TShapeEditing::FitElementItems() {
+  if (!fElemPanel) return;
+  fElementItemHeight = fElemPanel->contentsRect().height() * 4 / 5;
+  FillElementLists();
+  // No current item: the face names the selected elements (see UpdateControls).
+  fElements->update();
 }
 
 bool TShapeEditing::Active() const {
@@ -227,7 +239,10 @@ void TShapeEditing::UpdateControls() {
   fPolyPanel->setVisible(mode == bPolygons);
   fElemPanel->setVisible(mode == bElements);
   fRow->setVisible(mode == bPolygons || mode == bElements);
-  FillElementLists();
+  if (mode == bElements)
+    FitElementItems();
+  else
+    FillElementLists();
   const TElemPoly* p = fPolys.GetSelectedPoly();
   auto button = [this](const char* Name) {
     return fPolyPanel->findChild<QToolButton*>(QString::fromLatin1(Name));
@@ -308,19 +323,31 @@ void TShapeEditing::Cancel() {
 }
 
 void TShapeEditing::DrawOverlay(TDrawing& D, const TViewport2D& VP) const {
-  const TElemPoly* p = fPolys.NewPoly.get();
-  if (!p || p->Count() == 0 || !Active()) return;
-  D.SetColorSolid(0x0000FF);
+  if (!Active()) return;
+  // The marks of the mouse mode: dotted, blue, one pixel.
+  D.SetColorF(0, 0, 1, 1);
   D.SetLineWidth(1);
-  D.SetLineStyle(psSolid);
-  QPointF last;
-  for (int i = 0; i <= p->Count(); ++i) {
-    const QPointF w = i < p->Count() ? QPointF(p->X(i), p->Y(i)) : fTool.Mouse();
-    const QPointF s(VP.GetX(w.x(), w.y()), VP.GetY(w.x(), w.y()));
-    if (i > 0) D.Line(float(last.x()), float(last.y()), float(s.x()), float(s.y()));
-    D.Point(float(s.x()), float(s.y()), 5, psRound);
-    last = s;
+  D.SetLineStyle(psDot);
+  if (fTool.Mode() == mmElemRotate) {
+    // A cross on the rotation's centre.
+    const float arm = float(std::round(GlobalSettings().CrossSize));
+    const QPoint c = fTool.PressScreen();
+    D.Line(float(c.x()) - arm, float(c.y()), float(c.x()) + arm, float(c.y()));
+    D.Line(float(c.x()), float(c.y()) - arm, float(c.x()), float(c.y()) + arm);
   }
+  const TElemPoly* p = fPolys.NewPoly.get();
+  if (p && p->Count() > 0) {
+    // The outline being drawn, up to the mouse.
+    QPointF last;
+    for (int i = 0; i <= p->Count(); ++i) {
+      const QPointF w = i < p->Count() ? QPointF(p->X(i), p->Y(i)) : fTool.Mouse();
+      const QPointF s(VP.GetX(w.x(), w.y()), VP.GetY(w.x(), w.y()));
+      if (i > 0) D.Line(float(last.x()), float(last.y()), float(s.x()), float(s.y()));
+      D.Point(float(s.x()), float(s.y()), 5, psRound);
+      last = s;
+    }
+  }
+  D.SetLineStyle(psSolid);
 }
 
 // ---- TShapeHost

@@ -41,6 +41,10 @@ class TShapeEditing : public QObject, public TShapeHost {
   void Cancel();
   // The strips follow the window's state.
   void UpdateControls();
+  // The element list's items are 4/5 of its strip's height, so that the list reads like a row of
+  // buttons at any DPI.
+  void FitElementItems();
+  int ElementItemHeight() const { return fElementItemHeight; }
   // The outline being drawn, with the mouse position appended.
   void DrawOverlay(TDrawing& D, const TViewport2D& VP) const;
 
@@ -87,4 +91,5 @@ class TShapeEditing : public QObject, public TShapeHost {
   QPointer<QComboBox> fPolyType;
   QPointer<QComboBox> fElements;
   QPointer<QCheckBox> fDistort;
+  int fElementItemHeight = 0;
 };

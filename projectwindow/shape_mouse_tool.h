@@ -52,6 +52,8 @@ class TShapeMouseTool {
   bool WheelMoving() const { return fWheelMoving; }
   // The world position of the mouse, for drawing the outline being drawn.
   QPointF Mouse() const { return fMouse; }
+  // Where the drag was pressed on the screen: the centre of an element rotation.
+  QPoint PressScreen() const { return fPressScreen; }
 
  private:
   TShapeReply PressPolygons(const TToolEvent& E);

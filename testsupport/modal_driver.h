@@ -119,4 +119,19 @@ inline QString LabelTexts(QWidget* window) {
   return out.join(QLatin1Char('\n'));
 }
 
+// The steps for a message that comes up only when Expected: its label texts go into Texts and it
+// is closed; no step (so no window may come) otherwise.
+inline std::deque<TModalDriver::TStep> MessageStepIf(bool Expected, QString* Texts) {
+  std::deque<TModalDriver::TStep> steps;
+  if (Expected)
+    steps.push_back([Texts](QWidget* box) {
+      *Texts = LabelTexts(box);
+      if (auto* dialog = qobject_cast<QDialog*>(box))
+        dialog->done(0);
+      else
+        box->close();
+    });
+  return steps;
+}
+
 }  // namespace testsupport

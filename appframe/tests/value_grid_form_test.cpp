@@ -8,13 +8,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
+#include "drawing/bitmap_lib.h"
 #include "drawing/num_mode.h"
 #include "foundation/length_text.h"
 #include "foundation/str_util.h"
@@ -176,6 +179,11 @@ TEST(ValueGridForm, ValuesAreRememberedInTheirSection) {
   again.ProcessDescr(QString(), decl, QString(), &reg, "SSLinear");
   EXPECT_EQ(again.Values().GetOption("rate"), "250");
   EXPECT_EQ(Cell(again, "rate"), NumModeText(250, nmFloat));
+  // Cells and store go into the section in one call; a cell the user left alone keeps the store's
+  // value.
+  again.Values().SetOption("rate", "75");
+  again.StoreFieldsAndSaveValuesToRegistry(reg, "SSLinear");
+  EXPECT_EQ(reg.ReadString("SSLinear", "rate", QString()), "75");
 }
 
 TEST(ValueGridForm, EnterMovesDownAndASecondEnterActsAsOK) {
@@ -255,6 +263,128 @@ TEST(ValueGridForm, AFieldChangeReachesTheCallerWhoMayRefillTheGrid) {
   ASSERT_EQ(changes.size(), 1);
   EXPECT_EQ(changes[0], "x:" + NumModeText(1, nmFloat) + '>' + "7");
   EXPECT_DOUBLE_EQ(f.Values().GetOptionFloat("y"), 14);
+}
+
+// A caller's button sits in the bottom row before OK, as large as OK, with the archive's picture
+// when the archive has it, and runs its click; OK and Cancel get their own pictures when shown.
+TEST(ValueGridForm, AddedButtonsCarryTheirIconAndClick) {
+  const bool wasOpen = BitmapLibOpen();
+  if (!wasOpen)
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  {
+    TValueGridForm f;
+    f.ProcessDescr(QString(), "[X:F(1)]", QString(), nullptr, QString());
+    struct Case {
+      const char* caption;
+      const char* icon;
+      bool hasIcon;
+    };
+    const Case cases[] = {
+        {"Presets", "open", true}, {"Plain", "", false}, {"Unknown", "no_such_picture", false}};
+    QStringList clicked;
+    std::vector<QPushButton*> buttons;
+    for (const Case& c : cases)
+      buttons.push_back(f.AddButton(QString::fromLatin1(c.caption), QString::fromLatin1(c.icon),
+                                    [&clicked, c] { clicked << QString::fromLatin1(c.caption); }));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* ok = f.findChild<QPushButton*>("bOk");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->icon().isNull());
+    EXPECT_FALSE(f.findChild<QPushButton*>("bCancel")->icon().isNull());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.caption);
+      QPushButton* b = buttons[i];
+      EXPECT_EQ(b->parentWidget(), ok->parentWidget());
+      EXPECT_EQ(b->text(), QString::fromLatin1(c.caption));
+      EXPECT_EQ(!b->icon().isNull(), c.hasIcon);
+      EXPECT_LT(b->geometry().right(), ok->geometry().left());
+      EXPECT_EQ(b->height(), ok->height());
+      if (c.hasIcon) {
+        EXPECT_LE(b->iconSize().height(), b->height());
+        EXPECT_GE(b->iconSize().height(), 10);
+      }
+      QTest::mouseClick(b, Qt::LeftButton);
+    }
+    EXPECT_EQ(clicked, (QStringList{"Presets", "Plain", "Unknown"}));
+    EXPECT_TRUE(f.isVisible());  // the caller's buttons do not close the dialog
+    f.reject();
+  }
+  if (!wasOpen) CloseBitmapLib();
+}
+
+// Rows are as high as an editor: a text edit's height until an open editor's height is known,
+// then that one; the dialog is sized for all of its rows.
+TEST(ValueGridForm, RowsTakeTheHeightOfTheirEditors) {
+  TValueGridForm f;
+  f.ProcessDescr(QString(), "[A:F(1)][B:F(2)][C:F(3)][D:S(x)]", QString(), nullptr, QString());
+  TAdvGridEdit* grid = f.EditGrid().Grid();
+  const int lineEdit = QLineEdit(grid).sizeHint().height();
+  EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), lineEdit);
+  EXPECT_GE(f.height(), 4 * lineEdit);
+  QLineEdit* editor = Edit<QLineEdit>(f, "b");
+  ASSERT_NE(editor, nullptr);
+  QWidget* open = grid->Editor();
+  open->resize(open->width(), lineEdit + 9);
+  f.EditGrid().SetDefaultRowHeight();
+  EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), lineEdit + 9);
+  grid->DropEditor();
+  f.EditGrid().SetDefaultRowHeight();  // remembered
+  EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), lineEdit + 9);
+}
+
+// SetButtonWidth scales every button of the bottom row; 100 % leaves them alone.
+TEST(ValueGridForm, ButtonWidthsScaleByPercent) {
+  TValueGridForm f;
+  f.ProcessDescr(QString(), "[X:F(1)]", QString(), nullptr, QString());
+  f.AddButton("Presets", QString(), nullptr);
+  const QList<QPushButton*> row =
+      f.findChild<QPushButton*>("bOk")->parentWidget()->findChildren<QPushButton*>();
+  ASSERT_EQ(row.size(), 3);
+  f.SetButtonWidth(100);
+  for (const QPushButton* b : row) EXPECT_EQ(b->maximumWidth(), QWIDGETSIZE_MAX) << b->text().toStdString();
+  std::vector<int> widths;
+  for (const QPushButton* b : row) widths.push_back(b->sizeHint().width() * 150 / 100);
+  f.SetButtonWidth(150);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  for (int i = 0; i < row.size(); ++i)
+    EXPECT_EQ(row[i]->width(), widths[size_t(i)]) << row[i]->text().toStdString();
+  f.reject();
+}
+
+// The fields of an option store: one per visible option, numbered from id0 by the option's place
+// among all keys, with the option's caption, grid type and read-only rule.
+TEST(OptionsHandlerGrid, FieldsOfTheVisibleOptionsNumberedFromId0) {
+  TOptionsHandler options;
+  options.ProcessKeyString("[Rate|Spring_rate:F(1)][Shown:s(x)][Hidden:~F(3)][Angle:A(4)][Flag:B(1)]", true,
+                           true);
+  TValueGridForm f;
+  TAdvGridModel& m = f.EditGrid().Grid()->Model();
+  m.ClearFields();
+  m.AddGroup(7, "Group", true);
+  AddFieldsToAdvGridEdit(options, m, 100);
+  struct Field {
+    int id;
+    const char* caption;
+    TGridDataType type;
+    bool readOnly;
+  };
+  const Field fields[] = {{100, "Spring rate", dtFloat, false},
+                          {101, "Shown", dtString, true},
+                          {103, "Angle", dtDeg, false},
+                          {104, "Flag", dtBoolean, false}};
+  ASSERT_EQ(m.FieldCount(), int(std::size(fields)));
+  for (int i = 0; i < m.FieldCount(); ++i) {
+    const Field& want = fields[i];
+    SCOPED_TRACE(want.caption);
+    EXPECT_EQ(m.FieldIdAt(i), want.id);
+    EXPECT_EQ(m.Caption(want.id), want.caption);
+    EXPECT_EQ(m.DataType(want.id), want.type);
+    EXPECT_EQ(m.ReadOnly(want.id), want.readOnly);
+    EXPECT_EQ(m.FieldGroup(want.id), 7);
+  }
 }
 
 }  // namespace

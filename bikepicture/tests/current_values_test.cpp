@@ -6,11 +6,75 @@
 #include <cmath>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/current_values_panel.h"
+#include "bikepicture/tests/recording_canvas.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "drawing/graph_draw.h"
+#include "foundation/color_utils.h"
 #include "foundation/length_text.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
+
+// The panel as painted: its size by the height rule, the arrow by its state, and one bar per group
+// of rows in the compared bikes' curve colours.
+TEST(CurrentValuesPanelTest, SizeArrowAndGroupBarsFollowTheRows) {
+  const QString sep = QStringLiteral("-");
+  const struct {
+    const char* What;
+    bool Expanded;
+    QStringList Names;
+    int Separators;
+    int Bars;
+  } cases[] = {
+      {"collapsed", false, {"a", "b"}, 0, 0},
+      {"no separator", true, {"a", "b", "c"}, 0, 1},
+      {"groups", true, {"a", sep, "b", "c", sep, sep, "d"}, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    QStringList values;
+    for (const QString& n : c.Names) values << (n == sep ? sep : QStringLiteral("12.5 mm"));
+    TCurrentValuesPanel panel;
+    panel.Expanded = c.Expanded;
+    panel.Corner = cRightBottom;
+    panel.Scale = [](int n) { return n * 3 / 2; };
+    TRecordingCanvas canvas;
+    const QRect r = PaintCurrentValues(canvas, c.Names, values, panel, 800, 600);
+    const int h = canvas.TextHeight(QStringLiteral("QqFfj"));
+    int nameW = canvas.TextWidth(QStringLiteral("   ")), valueW = 0;
+    if (c.Expanded) {
+      nameW = canvas.TextWidth(QStringLiteral("a"));
+      for (const QString& n : c.Names)
+        if (n != sep) nameW = std::max(nameW, canvas.TextWidth(n));
+      valueW = canvas.TextWidth(QStringLiteral("12.5 mm"));
+    }
+    const int rows = c.Expanded ? int(c.Names.size()) : 1;
+    EXPECT_EQ(r.width(), nameW + valueW + 30);
+    EXPECT_EQ(r.height(), (h + 3) * rows - (h - 3) * c.Separators + 12);
+    EXPECT_EQ(r.bottomRight(), QPoint(799, 599));
+    // The arrow: its flat side at the bottom while open (pointing up), at the top while closed.
+    const auto lines = FindOps(canvas, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kLine; });
+    ASSERT_EQ(lines.size(), 3u);
+    const float top = float(r.top() + 6), g = 15;
+    EXPECT_FLOAT_EQ(lines[2]->Pts[0].y, c.Expanded ? top + g : top);
+    EXPECT_FLOAT_EQ(lines[0]->Pts[0].y, c.Expanded ? top : top + g);
+    EXPECT_FLOAT_EQ(lines[2]->Pts[1].x, float(r.right() + 1 - 6));
+    // The bars: one per group, one after the other, in the guest colours in order.
+    const auto bars = FindOps(canvas, [&](const TRecordedOp& op) {
+      return op.Kind == TRecordedOp::kRect && op.Pts[0].x == float(r.left()) &&
+             op.Pts[1].x == float(r.left() + 6);
+    });
+    ASSERT_EQ(int(bars.size()), c.Bars);
+    for (int i = 0; i < c.Bars; ++i) {
+      EXPECT_EQ(bars[size_t(i)]->Rgb(), ScaleColor(TGraphDraw::GetGuestColor(i), 0.8f)) << i;
+      EXPECT_EQ(bars[size_t(i)]->Alpha(), 0x60);
+      if (i > 0) {
+        EXPECT_FLOAT_EQ(bars[size_t(i)]->Pts[0].y, bars[size_t(i) - 1]->Pts[1].y) << i;
+      }
+    }
+  }
+}
 
 TEST(CurrentValuesTextTest, LongSystemTextsBreakAtBlanksInTextOrder) {
   const QString forty = QString(29, 'a') + ' ' + QString(10, 'b');  // last blank is the 30th character

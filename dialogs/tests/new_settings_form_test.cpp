@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -28,6 +29,7 @@
 #include "dialogs/params_page.h"
 #include "dialogs/radio_group.h"
 #include "dialogs/tests/dialog_test_support.h"
+#include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "foundation/qv_const.h"
 #include "mainwindow/tests/translated_language.h"
@@ -151,6 +153,75 @@ TEST_F(WizardTest, TheTemplateRouteWalksToTheTitlesAndBack) {
   EXPECT_TRUE(form->Modelname.startsWith("SuperCool "));
 }
 
+// The picture form asks the calibration page alone: a chosen known dimension of 0 is refused with
+// "EnterValidNumbers" and the page stays; a zero in a dimension not chosen does not matter.
+TEST_F(WizardTest, TheCalibrationPageRefusesAZeroKnownDimension) {
+  struct Case {
+    const char* what;
+    QRadioButton* chosen;
+    double wbb, wheelBase, shockLength;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"bottom bracket 0", form->rbWBB, 0, 1100, 200, false},
+      {"wheelbase 0", form->rbWheelBase, 425, 0, 200, false},
+      {"shock length 0", form->rbShockLength, 425, 1100, 0, false},
+      {"shock length 0 not chosen", form->rbWBB, 425, 1100, 0, true},
+      {"wheelbase given", form->rbWheelBase, 0, 1100, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->rbPic->setChecked(true);
+    form->SetPage(TNewSettingsForm::pgCalibration);
+    form->FormShow();
+    form->show();
+    form->setResult(0);
+    c.chosen->setChecked(true);
+    form->eWBB->SetValue(c.wbb);
+    form->eWheelBase->SetValue(c.wheelBase);
+    form->eShockLength->SetValue(c.shockLength);
+    QString message;
+    {
+      testsupport::TModalDriver driver(testsupport::MessageStepIf(!c.accepted, &message));
+      Next();
+      EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(form->result() == QDialog::Accepted, c.accepted);
+    if (!c.accepted) {
+      EXPECT_TRUE(message.contains(DlgText("EnterValidNumbers"))) << message.toStdString();
+      EXPECT_EQ(Page(), TNewSettingsForm::pgCalibration);
+      EXPECT_TRUE(form->isVisible());
+    }
+  }
+  form->hide();
+}
+
+// The shock's ends start on the frame and, by link mode, on the part that usually carries it; the
+// shock link list starts on its third entry where it has one.
+TEST_F(WizardTest, TheShockPlacementStartsOnTheUsualPartsOfTheLinkMode) {
+  struct Case {
+    int mode;
+    int shock2;
+  };
+  const Case cases[] = {{0, 1}, {1, 1},  {2, 3},  {3, 3},  {4, 3},  {5, 5},  {6, 5},  {7, 1},  {8, 3},
+                        {9, 3}, {10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}, {16, 1}, {17, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    form->ElementsLinkMode = c.mode;
+    form->SetPage(TNewSettingsForm::pgShockPlacement);
+    form->FormShow();
+    const QStringList ids = ElementIDsByMode(c.mode).split(',', Qt::SkipEmptyParts);
+    ASSERT_GT(form->lbShock2->count(), c.shock2) << ElementIDsByMode(c.mode).toStdString();
+    EXPECT_EQ(form->lbShock1->count(), ids.size());
+    EXPECT_EQ(form->lbShock1->item(0)->text(), GetLanguageHandler()->GetElemName(ids[0].trimmed()));
+    EXPECT_EQ(form->lbShock1->currentRow(), 0);
+    EXPECT_EQ(form->lbShock2->currentRow(), c.shock2);
+    const int links = std::max(0, int(ids.size()) - 3);
+    EXPECT_EQ(form->lbShockQuivert->count(), links);
+    EXPECT_EQ(form->lbShockQuivert->currentRow(), links > 2 ? 2 : -1);
+  }
+}
+
 TEST_F(WizardTest, AParameterOutOfRangeKeepsThePageAsTyped) {
   struct Case {
     double headAngle;
@@ -223,6 +294,40 @@ TEST_F(WizardTest, AClickOnAMethodPictureChoosesItAndADoubleClickGoesOn) {
   QTest::mouseDClick(image1, Qt::LeftButton);
   EXPECT_TRUE(form->rbPic->isChecked());
   EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// A double click on an entry of the frame type or subtype list acts as Next.
+TEST_F(WizardTest, ADoubleClickOnAListEntryGoesOn) {
+  int mode = -1;
+  for (int m = 0; m < LinkModeCount && mode < 0; ++m)
+    if (TemplateCount(m) >= 2) mode = m;
+  ASSERT_GE(mode, 0);
+  Show();
+  form->rbTemplate->setChecked(true);
+  Next();
+  struct Step {
+    QListWidget* list;
+    int row;
+    int page;
+  };
+  for (const Step& s : {Step{form->lbFrameType, LinkModeListPos(mode), TNewSettingsForm::pgSubType},
+                        Step{form->lbSubType, 1, TNewSettingsForm::pgParams}}) {
+    SCOPED_TRACE(s.list->objectName().toStdString());
+    ASSERT_GT(s.list->count(), s.row);
+    QListWidgetItem* item = s.list->item(s.row);
+    s.list->scrollToItem(item);
+    // As the desktop delivers it: a click, then a press that is a double click.
+    const QPoint at = s.list->visualItemRect(item).center();
+    QTest::mouseClick(s.list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(s.list->viewport(), Qt::LeftButton, {}, at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), s.list->viewport()->mapToGlobal(QPointF(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.list->viewport(), &dbl);
+    QTest::mouseRelease(s.list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Page(), s.page);
+  }
+  EXPECT_EQ(form->Typ, mode);
+  EXPECT_EQ(form->lbSubType->currentRow(), 1);
 }
 
 TEST_F(WizardTest, ThePasteButtonFollowsTheClipboard) {
@@ -321,6 +426,36 @@ TEST_F(WizardTest, TheDrivetrainDialogPreselectsTheSetUp) {
     EXPECT_EQ(shown, c.Setup);
     EXPECT_EQ(p.Drivetrain.FCogs, 0);
     EXPECT_FALSE(p.Drivetrain.FCogsDef.isEmpty());
+  }
+}
+
+// The drivetrain dialog closed without a set-up, chainrings or cassette chosen says so and gives
+// nothing back.
+TEST_F(WizardTest, AnIncompleteDrivetrainChoiceIsRefused) {
+  struct TCase {
+    const char* what;
+    std::function<TRadioGroup*(TNewSettingsForm&)> cleared;
+  };
+  const TCase cases[] = {{"set-up", [](TNewSettingsForm& f) { return f.rgDriveTrain; }},
+                         {"chainrings", [](TNewSettingsForm& f) { return f.rgCrank; }},
+                         {"cassette", [](TNewSettingsForm& f) { return f.rgCassette; }}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTemplateParams p;
+    p.Drivetrain.FCogsDef = "x2";
+    p.Drivetrain.RCogsDef = "x10";
+    QString message;
+    testsupport::TModalDriver driver({[&](QWidget* box) {
+      message = testsupport::LabelTexts(box);
+      qobject_cast<QDialog*>(box)->done(0);
+    }});
+    Answer(
+        *form, [&] { c.cleared(*form)->SetItemIndex(-1); }, true);
+    EXPECT_FALSE(form->ShowParametersForm(p, {pgDriveTrain}));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(message.contains("election is not complete.")) << message.toStdString();
+    EXPECT_EQ(p.Drivetrain.FCogsDef, "x2");
+    EXPECT_EQ(p.Drivetrain.RCogsDef, "x10");
   }
 }
 

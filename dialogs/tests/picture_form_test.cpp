@@ -2,24 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <cmath>
 
 #include "appframe/inch_edit.h"
-#include "testsupport/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
+#include "dialogs/dialog_texts.h"
 #include "dialogs/new_settings_form.h"
 #include "dialogs/tests/dialog_test_support.h"
 #include "drawing/drawing.h"
 #include "foundation/elem_poly.h"
 #include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
+#include "projectwindow/bike_view_host.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -210,6 +214,140 @@ TEST_F(PictureFormTest, OutlinesTakeTheirTypeAndIgnoreDoubleClicks) {
   EXPECT_EQ(form->Poly, nullptr);
   form->findChild<QPushButton*>("bFinish")->click();
   EXPECT_EQ(form->Phase, phShockAttach);
+}
+
+// While points are asked, the arrow keys move the mouse pointer by one screen pixel and Space
+// clicks where it is; elsewhere the keys do nothing to the bike.
+TEST_F(PictureFormTest, SpaceClicksAndArrowsNudgeThePointer) {
+  const TMmBike b = MmBike(0);
+  TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "monopivot_keys"), 1215);
+  Start(asker);
+  auto* host = form->findChild<TBikeViewHost*>();
+  ASSERT_NE(host, nullptr);
+  form->DrawPicture(true);
+  const QPointF rw = PixelOf(MmOf(b, "RW"), false);
+  const QPointF at = form->ScreenPos(rw.x(), rw.y());
+  const QPoint start = host->mapToGlobal(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))));
+  QCursor::setPos(start);
+  ASSERT_EQ(QCursor::pos(), start);
+  struct Step {
+    Qt::Key key;
+    QPoint moved;  // from the start
+  };
+  for (const Step& s : {Step{Qt::Key_Right, {1, 0}}, Step{Qt::Key_Right, {2, 0}}, Step{Qt::Key_Down, {2, 1}},
+                        Step{Qt::Key_Left, {1, 1}}, Step{Qt::Key_Up, {1, 0}}, Step{Qt::Key_Left, {0, 0}}}) {
+    QTest::keyClick(host, s.key);
+    EXPECT_EQ(QCursor::pos() - start, s.moved) << s.key;
+  }
+  EXPECT_EQ(form->CurrentPtIndex, piRW);
+  EXPECT_FALSE(form->BikePoints.HasPoint(piRW));
+  QTest::keyClick(host, Qt::Key_Space);
+  ASSERT_TRUE(form->BikePoints.HasPoint(piRW));
+  // The point lies where the pointer is, within the rounding of one screen pixel.
+  const TQvPoint& p = form->BikePoints.PointRef(piRW);
+  EXPECT_NEAR(p.X, rw.x(), 1.0 / form->Zoom + 1e-9);
+  EXPECT_NEAR(p.Y, rw.y(), 1.0 / form->Zoom + 1e-9);
+  EXPECT_EQ(form->CurrentPtIndex, piBB);
+  // Outside point picking neither key acts.
+  ClickPoints(b, false);
+  ASSERT_EQ(form->Phase, phFramePolys);
+  QTest::keyClick(host, Qt::Key_Right);
+  EXPECT_EQ(QCursor::pos() - start, QPoint(0, 0));
+  QTest::keyClick(host, Qt::Key_Space);
+  EXPECT_EQ(form->Poly, nullptr);
+}
+
+// An outline of one click cannot be closed: Finish, the right button and the double click say
+// "PolyNotComplete" and leave it open for more clicks.
+TEST_F(PictureFormTest, AnOutlineOfOneClickIsNotClosed) {
+  const TMmBike b = MmBike(0);
+  TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "monopivot_short"), 1215);
+  Start(asker);
+  ClickPoints(b, false);
+  form->Timer1Timer();
+  ASSERT_EQ(form->Phase, phFramePolys);
+  auto* host = form->findChild<TBikeViewHost*>();
+  ASSERT_NE(host, nullptr);
+  Click({400, 300});
+  struct Case {
+    const char* what;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"Finish", [&] { form->findChild<QPushButton*>("bFinish")->click(); }},
+      {"right button",
+       [&] {
+         Click({450, 300}, Qt::RightButton);
+       }},
+      {"double click on the clicked point",
+       [&] {
+         const QPointF s = form->ScreenPos(400, 300);
+         QTest::mouseDClick(host, Qt::LeftButton, {}, QPoint(int(s.x()), int(s.y())));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString message;
+    {
+      testsupport::TModalDriver driver({[&](QWidget* box) {
+        message = testsupport::LabelTexts(box);
+        qobject_cast<QDialog*>(box)->done(0);
+      }});
+      c.close();
+      EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_TRUE(message.contains(DlgText("PolyNotComplete"))) << message.toStdString();
+    ASSERT_NE(form->Poly, nullptr);
+    EXPECT_TRUE(form->Poly->OpenEnd());
+    EXPECT_EQ(form->FramePolys->Count(), 0);
+    EXPECT_EQ(form->Phase, phFramePolys);
+  }
+  EXPECT_TRUE(asker.Pages.indexOf(TNewSettingsForm::pgPolyType) < 0);
+}
+
+// Dragging with the right or middle button moves the picture and ends there; only a right click
+// that did not move closes the outline being drawn.
+TEST_F(PictureFormTest, TheRightOrMiddleButtonPansWithoutClosingTheOutline) {
+  const TMmBike b = MmBike(0);
+  TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "monopivot_pan"), 1215);
+  Start(asker);
+  ClickPoints(b, false);
+  form->Timer1Timer();
+  ASSERT_EQ(form->Phase, phFramePolys);
+  auto* host = form->findChild<TBikeViewHost*>();
+  ASSERT_NE(host, nullptr);
+  for (const QPointF p : {QPointF(400, 300), QPointF(500, 300), QPointF(500, 400)}) Click(p);
+  ASSERT_EQ(form->Poly->Count(), 4);
+  struct Case {
+    Qt::MouseButton button;
+    QPoint drag;
+    bool pans;
+  };
+  for (const Case& c : {Case{Qt::RightButton, {60, 40}, true}, Case{Qt::MiddleButton, {-50, 0}, true},
+                        Case{Qt::RightButton, {0, 0}, false}}) {
+    SCOPED_TRACE(testing::Message() << c.button << ' ' << c.drag.x() << ',' << c.drag.y());
+    form->DrawPicture(true);
+    const QPointF before = form->ScreenPos(400, 300);
+    const QPoint from(300, 200);
+    QTest::mousePress(host, c.button, {}, from);
+    if (!c.drag.isNull()) QTest::mouseMove(host, from + c.drag);
+    QTest::mouseRelease(host, c.button, {}, from + c.drag);
+    form->DrawPicture(true);
+    const QPointF after = form->ScreenPos(400, 300);
+    if (c.pans) {
+      // The picture follows the drag.
+      EXPECT_GE((after.x() - before.x()) * c.drag.x(), std::abs(c.drag.x()));
+      EXPECT_GE((after.y() - before.y()) * c.drag.y(), std::abs(c.drag.y()));
+      ASSERT_NE(form->Poly, nullptr);
+      EXPECT_TRUE(form->Poly->OpenEnd());
+      EXPECT_EQ(asker.Pages.count(TNewSettingsForm::pgPolyType), 0);
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(form->Poly, nullptr);
+      EXPECT_EQ(form->FramePolys->Count(), 1);
+      EXPECT_EQ(asker.Pages.count(TNewSettingsForm::pgPolyType), 1);
+    }
+  }
 }
 
 struct TWalk {

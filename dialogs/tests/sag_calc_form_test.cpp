@@ -10,13 +10,14 @@
 #include <QToolButton>
 
 #include "appframe/inch_edit.h"
-#include "testsupport/modal_driver.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/draw_test_bikes.h"
+#include "dialogs/app_dialogs.h"
 #include "dialogs/tests/dialog_test_support.h"
 #include "dialogs/up_down.h"
 #include "projectwindow/project_window.h"
-#include "bikepicture/tests/draw_test_bikes.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -128,6 +129,38 @@ TEST_F(SagWindowTest, SaveIsOneUndoStepAndStoresTheRequiredRate) {
   EXPECT_EQ(w->CalcCount(), calcs + 1);
   EXPECT_DOUBLE_EQ(w->Bike()->Shock.SpringData.Rate, required);
   EXPECT_DOUBLE_EQ(w->Bike()->RZeroPosRate, form.SagR);
+}
+
+// The first time in a run the calculator opens with its top-right corner beside the window's graph
+// tabs; after that where the user left it.
+TEST_F(SagWindowTest, TheCalculatorFirstOpensBesideTheGraphTabsThenWhereItWasLeft) {
+  TAppDialogs dialogs;
+  const QPoint corner = w->SagCalculatorCorner();
+  QRect first, second;
+  int border = 0;
+  const QPoint userPlace = corner + QPoint(-300, 120);
+  {
+    testsupport::TModalDriver driver({[&](QWidget* form) {
+      first = form->frameGeometry();
+      border = first.width() - form->width();
+      form->move(userPlace);
+      qobject_cast<QDialog*>(form)->reject();
+    }});
+    EXPECT_FALSE(dialogs.ShowSagCalculator(*w));
+    EXPECT_TRUE(driver.Done());
+  }
+  {
+    testsupport::TModalDriver driver({[&](QWidget* form) {
+      second = form->frameGeometry();
+      qobject_cast<QDialog*>(form)->reject();
+    }});
+    EXPECT_FALSE(dialogs.ShowSagCalculator(*w));
+    EXPECT_TRUE(driver.Done());
+  }
+  // The frame's border is only known once the form shows.
+  EXPECT_NEAR(first.x() + first.width(), corner.x(), border);
+  EXPECT_EQ(first.y(), corner.y());
+  EXPECT_EQ(second.topLeft(), userPlace);
 }
 
 }  // namespace

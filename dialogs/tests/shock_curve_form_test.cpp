@@ -7,12 +7,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 
@@ -269,6 +272,49 @@ TEST_F(ShockCurveFormTest, LoadingFileVariantsAndSavingThem) {
   ASSERT_EQ(lines.size(), 27);  // 26 lines and the empty rest after the last CR LF
   EXPECT_EQ(lines[0], "0.000;0.000\r");
   EXPECT_EQ(lines[25], "50.000;1500.000\r");
+  form.reject();
+}
+
+// The paste button reads the clipboard's text as a shock-curve file, whatever line ends the program
+// that copied it used; text without a curve is refused in the "LoadError" message naming the paste.
+TEST_F(ShockCurveFormTest, PasteTakesTheCurveFromTheClipboard) {
+  TShockCurveForm form;
+  TRealCollection curve = Line(60, 1, 100);
+  form.Values = &curve;
+  form.show();
+  auto* paste = form.findChild<QPushButton*>("bPaste");
+  ASSERT_NE(paste, nullptr);
+  struct Case {
+    const char* what;
+    QString text;
+    bool loads;
+    double lastX, lastY;
+  };
+  const Case cases[] = {
+      {"CR LF, header, decimal commas", "Compression;Force\r\n0,0;0,0\r\n20,5;2050,5\r\n", true, 21,
+       2050.5 / 20.5 * 21},
+      {"line feeds only", "0;0\n10;1000\n", true, 10, 1000},
+      {"carriage returns only", "0 0\r30 600\r", true, 30, 600},
+      {"no numbers", "force\ncompression\n", false, 30, 600},
+      {"one line", "0;0 10;1000", false, 30, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QGuiApplication::clipboard()->setText(c.text);
+    QString message;
+    {
+      testsupport::TModalDriver driver(testsupport::MessageStepIf(!c.loads, &message));
+      QTest::mouseClick(paste, Qt::LeftButton);
+      EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(form.DataLoaded, c.loads);
+    if (!c.loads) {
+      EXPECT_TRUE(message.contains("Paste") && message.contains("could not be")) << message.toStdString();
+    }
+    EXPECT_NEAR(curve.Items().back().x, c.lastX, 1e-9);
+    EXPECT_NEAR(curve.Items().back().y, c.lastY, 1e-6);
+  }
+  QGuiApplication::clipboard()->clear();
   form.reject();
 }
 

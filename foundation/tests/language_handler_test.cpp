@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "foundation/exceptions.h"
+#include "foundation/tests/log_capture.h"
 #include "foundation/tests/standard_point_names.h"
 
 namespace {
@@ -302,6 +303,29 @@ TEST_F(LanguageHandlerTest, OnlyMarkedFilesWithinTheSizeLimitAreAccepted) {
         EXPECT_EQ(e.Message(), "Translation file (" + LngPath("tst") + ") not valid.") << c.what;
       }
     }
+  }
+}
+
+TEST_F(LanguageHandlerTest, AnUnusableLanguageFileFailsTheInitialisationAndLeavesEnglish) {
+  const FileCase cases[] = {
+      {"unmarked", Utf16("; Quivert texts\r\n[x]\r\nChain=Kette\r\n"), false},
+      {"oversized", Utf16("; translation file\r\n" + QString(0x20000, u'x')), false},
+  };
+  for (const FileCase& c : cases) {
+    WriteBytes("bad", c.bytes);
+    bool thrown = false;
+    const QStringList log = LoggedWhile([&thrown] {
+      try {
+        InitLanguage("bad");
+      } catch (const EParserError&) {
+        thrown = true;
+      }
+    });
+    EXPECT_TRUE(thrown) << c.what;
+    EXPECT_EQ(log.filter("lang init"), QStringList({"lang init \"bad\"", "lang init failed"})) << c.what;
+    // The failed language is not current; lookups answer in English.
+    EXPECT_EQ(H().LangID(), "eng") << c.what;
+    EXPECT_EQ(H().GetString("Chain"), "Chain") << c.what;
   }
 }
 

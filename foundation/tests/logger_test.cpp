@@ -283,6 +283,28 @@ TEST_F(LoggerTest, OnLogIsCalledAfterEachLine) {
   EXPECT_TRUE(logger.GetAsStr(true).isEmpty());
 }
 
+TEST_F(LoggerTest, ScreenTargetsAreKeptAndGetNoText) {
+  QObject label;
+  QObject list;
+  QStringList strings;
+  EXPECT_EQ(logger.MaxLines(), 20);
+  logger.AttachToLabel(&label, true);
+  logger.AttachToListBox(&list);
+  logger.AttachToStrings(&strings);
+  logger.SetMaxLines(5);
+  logger.Log(llInfo, "shown nowhere");
+  EXPECT_EQ(logger.AttachedLabel(), &label);
+  EXPECT_EQ(logger.AttachedListbox(), &list);
+  EXPECT_EQ(logger.MaxLines(), 5);
+  EXPECT_TRUE(strings.isEmpty());
+  EXPECT_EQ(Message(Logged().last()), "shown nowhere");
+  logger.DetachLabel();
+  logger.DetachListBox();
+  logger.DetachStrings();
+  EXPECT_EQ(logger.AttachedLabel(), nullptr);
+  EXPECT_EQ(logger.AttachedListbox(), nullptr);
+}
+
 TEST_F(LoggerTest, FileThatCannotBeCreatedIsReportedOnceAndKept) {
   const QString bad = dir.filePath("missing/folder/x.log.txt");
   RecordingMessageBox box;

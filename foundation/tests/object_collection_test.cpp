@@ -109,6 +109,26 @@ TEST_F(ObjectCollectionTest, ReplacingReleasesTheOldObjectUnlessTheCallerHoldsIt
   EXPECT_EQ(c.At(3)->Name(), "P");
 }
 
+TEST_F(ObjectCollectionTest, AtPutDontFreeHandsBackTheReplacedItem) {
+  TObjColl c(4, 2, true);
+  c.AtPut2(3, Make("old"));
+  c.AtPut(-1, Make("M1"));
+  {
+    auto replaced = c.AtPutDontFree(3, Make("Y"), true);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->Name(), "old");
+    EXPECT_TRUE(deaths.isEmpty());
+    // Beyond Count with growth: nothing replaced.
+    EXPECT_EQ(c.AtPutDontFree(5, Make("Z"), true), nullptr);
+    // A minus entry is released as by AtPut.
+    EXPECT_EQ(c.AtPutDontFree(-1, Make("M2")), nullptr);
+    EXPECT_EQ(deaths, QStringList{"M1"});
+  }
+  EXPECT_EQ(deaths, (QStringList{"M1", "old"}));
+  EXPECT_EQ(ObjCollNames(c), (QStringList{"-1:M2", "-2:nil", "nil", "nil", "nil", "Y", "nil", "Z"}));
+  EXPECT_EQ(ErrorText([&] { c.AtPutDontFree(6 + 2, Make("X")); }), "Exception: Invalid collection index.");
+}
+
 TEST_F(ObjectCollectionTest, DeleteAndFreeRemoveMainItemsAndClearMinusEntries) {
   TObjColl c(4, 3, true);
   for (const char* n : {"A", "B", "C"}) c.Add(Make(n));

@@ -44,6 +44,28 @@ TEST_F(PointsCollectionTest, NewTableIsEmptyWithOneSlotBeyondTheRegistry) {
   EXPECT_FALSE(c.HasPoint(88));
 }
 
+TEST_F(PointsCollectionTest, FreeAllAndClearEmptyEverySlotAndKeepTheTable) {
+  const std::pair<const char*, void (TPointsCollection::*)()> ops[] = {
+      {"FreeAll", &TPointsCollection::FreeAll}, {"Clear", &TPointsCollection::Clear}};
+  for (const auto& [name, op] : ops) {
+    TPointsCollection c;
+    c.Add(0, P(1, 1));
+    c.Add(5, WithForce(5, 5));
+    c.Add(87, P(87, 87));  // the last usable slot
+    TQvPoint* slot5 = c.Get2(5);
+    (c.*op)();
+    EXPECT_EQ(c.CountPoints(), 0) << name;
+    for (const int i : {0, 5, 87}) EXPECT_FALSE(c.HasPoint(i)) << name << " " << i;
+    EXPECT_EQ(c.ItemAt(0, false), nullptr) << name;
+    EXPECT_EQ(c.Limit(), 88) << name;
+    // The slot is reused in place and holds nothing of the point it had.
+    TQvPoint* again = c.Get(5, false, true);
+    EXPECT_EQ(again, slot5) << name;
+    EXPECT_EQ(again->X, -1000) << name;
+    EXPECT_EQ(again->ForceData[fmSquat][0].FX, 0) << name;
+  }
+}
+
 TEST_F(PointsCollectionTest, GetAddsOnDemandWithinTheTableOnly) {
   TPointsCollection c;
   EXPECT_EQ(c.Get(0, false, false), nullptr);

@@ -257,6 +257,14 @@ TEST(QvPointTest, ArithmeticAndMeasures) {
   EXPECT_EQ(m.Y, 7);
   m.Subtract(&a);
   EXPECT_EQ(m.X, 1);
+
+  TQvPoint k = TQvPoint::Create(3, -4);
+  EXPECT_DOUBLE_EQ(k.VectLength(), 5);
+  EXPECT_DOUBLE_EQ(k.DotProduct(TQvPoint::Create(2, 0.5)), 4);
+  const TQvPoint scaled = k.Multiply(-2);
+  EXPECT_EQ(k.X, -6);
+  EXPECT_EQ(k.Y, 8);
+  EXPECT_EQ(scaled.Y, 8);
 }
 
 TEST(QvPointTest, RotateKeepsStateAndForces) {

@@ -127,6 +127,37 @@ TEST(Simple3DPolyFiltersTest, ThinSpikesAreCut) {
   EXPECT_EQ(square->Count(), 4);
 }
 
+TEST(Simple3DPolyFiltersTest, ASpikeIsCutAtItsShorterArm) {
+  // A 20 mm spike on a 0.1 mm base between (50.1, 100) and (50, 100); where its tip leans decides
+  // which arm is shorter. The base dots lie within the 1 mm by which the cut finds its dots, so the
+  // first of them goes; the crossing point goes in before the dot after the spike's far arm.
+  struct Case {
+    const char* name;
+    std::vector<Vect3> dots;
+    std::vector<Vect3> result;
+  };
+  const Vect3 a{0, 0, 0}, b{100, 0, 0}, c{100, 100, 0}, right{50.1, 100, 0}, left{50, 100, 0}, d{0, 100, 0};
+  const Case cases[] = {
+      {"arm after the tip shorter", {a, b, c, right, {50.02, 120, 0}, left, d}, {a, b, c, left, right, d}},
+      {"arm before the tip shorter", {a, b, c, right, {50.08, 120, 0}, left, d}, {a, b, c, left, left, d}},
+      // The edge after the spike runs parallel to its longer arm: no crossing, the spike stays.
+      {"no crossing",
+       {a, b, c, right, {50.02, 120, 0}, left, {50.08, 80, 0}, d},
+       {a, b, c, right, {50.02, 120, 0}, left, {50.08, 80, 0}, d}},
+  };
+  for (const Case& k : cases) {
+    auto p = std::make_unique<TSimple3DPoly>(10, 10);
+    for (const Vect3& v : k.dots) p->AddDot(v, true);
+    p->FilterThinLoops(1);
+    const std::vector<Vect3> got = Dots(*p);
+    ASSERT_EQ(got.size(), k.result.size()) << k.name;
+    for (size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(std::string(k.name) + ", dot " + std::to_string(i));
+      ExpectVect(got[i], k.result[i], 1e-6);
+    }
+  }
+}
+
 TEST(Simple3DPolyFiltersTest, LoopsKeepTheLargestLobe) {
   // Edges 0 and 2 cross at (7.5, 7.5): a left lobe of 45 and a right lobe of 125.
   auto p = MakePoly({{0, 0, 0}, {20, 20, 0}, {20, 0, 0}, {0, 12, 0}});

@@ -61,6 +61,13 @@ TEST(VectorGeometryTest, ArithmeticAndNormalising) {
   ExpectVect(VectCross({1, 0, 0}, {0, 1, 0}), {0, 0, 1});
   ExpectVect(VectLerp({0, 0, 0}, {10, -10, 4}, 0.25f), {2.5, -2.5, 1});
   ExpectVect(VectAddScaled({1, 1, 1}, {0, 2, 0}, 3), {1, 7, 1});
+  ExpectVect(VectAdd({1, 1, 1}, {0, 2, -3}), {1, 3, -2});
+  const Vect3 kept = {1, -2, 3};
+  ExpectVect(VectScaled(kept, -2), {-2, 4, -6});
+  EXPECT_EQ(kept, (Vect3{1, -2, 3}));
+  ExpectVect(MakeVect(0, 3, 4, true), {0, 0.6, 0.8});
+  ExpectVect(MakeVect(0, 3, 4, false), {0, 3, 4});
+  ExpectVect(MakeVect(1e-10, 0, 0, true), {1e-10, 0, 0});  // too short to normalise
   ExpectVect(VectPerp({1, 0, 5}), {0, -1, 5});
   ExpectVect(RotateVectXY({2, 0, 7}, std::numbers::pi / 2), {0, 2, 7});
   ExpectVect(ProjectOnLine({3, 4, 0}, {1, 0, 0}, {1, 0, 0}), {3, 0, 0});
@@ -78,6 +85,8 @@ TEST(VectorGeometryTest, ArithmeticAndNormalising) {
   EXPECT_FALSE(VectEqual3({1, 2, 3}, {1.0011, 2, 3}));
   EXPECT_DOUBLE_EQ(VectDistance2D({0, 0, 100}, {3, 4, -100}), 5);
   EXPECT_DOUBLE_EQ(VectDistance({0, 0, 0}, {2, 3, 6}), 7);
+  EXPECT_DOUBLE_EQ(Distance2D(1, 1, 4, 5), 5);
+  EXPECT_DOUBLE_EQ(Distance3D(1, 1, 1, 3, 4, 7), 7);
 }
 
 TEST(VectorGeometryTest, DistanceToSegment) {

@@ -69,6 +69,31 @@ TEST(VectorsTest, NormalizeVect4FallsBackToXAxis) {
   EXPECT_EQ(MakeVect4N(0, 3, 4, false), (TVect{0, 3, 4, 1}));
 }
 
+TEST(VectorsTest, ClearCopyAndTransformOfFourVectors) {
+  TMatr m = TranslationMatrix(5, 6, 7);
+  ClearMatr44(m);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(m[r][c], 0) << r << c;
+  TVect v{1, 2, 3, 4};
+  TVect copy;
+  CopyVect4(v, copy);
+  EXPECT_EQ(copy, v);
+  ClearVect4(v);
+  EXPECT_EQ(v, (TVect{0, 0, 0, 0}));
+  Vect3 v3{1, 2, 3};
+  ClearVect3(v3);
+  EXPECT_EQ(v3, (Vect3{0, 0, 0}));
+
+  // The fourth component is set by the kind, whatever it held: a point is shifted, a direction not.
+  const TMatr t = TranslationMatrix(5, 6, 7);
+  EXPECT_EQ(TransformVect4({1, 2, 3, 9}, t, true), (TVect{6, 8, 10, 1}));
+  EXPECT_EQ(TransformVect4({1, 2, 3, 9}, t, false), (TVect{1, 2, 3, 0}));
+
+  const std::pair<double, bool> zeros[] = {
+      {0, true}, {9e-11, true}, {-9e-11, true}, {1e-10, false}, {-2e-10, false}};
+  for (const auto& [x, zero] : zeros) EXPECT_EQ(IsZeroE10(x), zero) << x;
+}
+
 TEST(VectorsTest, UnsetMarkers) {
   struct Case {
     Vect3 v;

@@ -1,5 +1,5 @@
 // Under a virtual X server with OpenGL: after a project window's first OpenGL frame, the About box
-// names the OpenGL version the context reported.
+// names the OpenGL version the context reported, also when it was shown once before that frame.
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,19 @@ TEST(AboutGLVersionTest, TheAboutBoxShowsTheVersionOfTheFirstOpenGLFrame) {
   // The version is kept for the rest of the program from its first frame on: a repeat of this test
   // finds it already.
   static bool drawnBefore = false;
+  TAboutBox box;
   if (!std::exchange(drawnBefore, true)) {
     EXPECT_TRUE(TGLEngine::GetGLVersion().isEmpty()) << "no OpenGL frame yet";
+    // Shown before any frame: no renderer line, rather than an empty version.
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_FALSE(box.findChild<QLabel*>("SpecVersion")->text().contains("OpenGL"));
+    box.hide();
   }
   TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
   ASSERT_NE(w->findChild<TGLPanel*>(), nullptr);
   ASSERT_TRUE(projectwindowtests::WaitUntil([] { return !TGLEngine::GetGLVersion().isEmpty(); }));
-  TAboutBox box;
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   const QString spec = box.findChild<QLabel*>("SpecVersion")->text();

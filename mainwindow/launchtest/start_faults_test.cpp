@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "foundation/folders.h"
@@ -133,6 +134,75 @@ TEST(ProgramStart, AMissingIconArchiveIsShownNotOnlyLogged) {
   EXPECT_EQ(p.state(), QProcess::Running);
   p.kill();
   p.waitForFinished(10000);
+}
+
+// The program alone in a folder with only some of its data files and no user's copies: what cannot
+// start is told in a message, and once the user has answered it the program ends with its code.
+struct TMissingData {
+  const char* what;
+  QStringList beside;  // data files copied beside the program
+  QByteArray english;  // what lies beside it as "lng/lang.eng"; empty: the shipped file
+  QByteArray message;  // the start of the message's text
+  int exitCode;
+};
+
+TEST(ProgramStart, MissingDataEndsTheProgramAfterItsMessage) {
+  ASSERT_FALSE(Binary().isEmpty());
+  const std::vector<TMissingData> cases = {
+      {"no template archive", {"icons.dat"}, "", "Message: The bike templates could not be read", 0},
+      {"damaged translation file",
+       {"icons.dat", "template.dat"},
+       "; not what it should be\n",
+       "Message: Startup error at",
+       1},
+  };
+  for (const TMissingData& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const QString copy = folder.filePath("quivert");
+    ASSERT_TRUE(QFile::copy(Binary(), copy));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("lng"));
+    QFile english(folder.filePath("lng/lang.eng"));
+    if (c.english.isEmpty())
+      ASSERT_TRUE(QFile::copy(QFileInfo(Binary()).dir().filePath("lng/lang.eng"), english.fileName()));
+    else
+      ASSERT_TRUE(english.open(QIODevice::WriteOnly) && english.write(c.english) == c.english.size());
+    english.close();
+    for (const QString& name : c.beside)
+      ASSERT_TRUE(QFile::copy(QFileInfo(Binary()).dir().filePath(name), folder.filePath(name)))
+          << name.toStdString();
+    const auto removeDataCopies = [] {
+      for (const char* name : {"icons.dat", "template.dat", "lng/lang.eng"})
+        QFile::remove(GetAppDataFolder() + name);
+    };
+    removeDataCopies();
+    // The broken copies this start leaves in the data folder must not reach the next test's start.
+    const auto cleanUp = qScopeGuard(removeDataCopies);
+    QFile::remove(LogFile());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    p.setProcessEnvironment(env);
+    p.start(copy, {});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return LogHas(c.message) || p.state() != QProcess::Running; }, 60000))
+        << FileBytes(LogFile()).toStdString();
+    ASSERT_TRUE(LogHas(c.message)) << FileBytes(LogFile()).toStdString();
+    // The message waits for the user; Enter answers it.
+    const auto answer = [&] {
+      QProcess search;
+      search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.processId())});
+      if (!search.waitForFinished(10000)) return false;
+      const QString window =
+          QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+      return !window.isEmpty() &&
+             QProcess::execute("xdotool", {"windowfocus", "--sync", window, "key", "Return"}) == 0;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return p.state() != QProcess::Running || answer(); }, 30000));
+    ASSERT_TRUE(p.waitForFinished(30000)) << "still running after the message";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), c.exitCode);
+  }
 }
 
 }  // namespace

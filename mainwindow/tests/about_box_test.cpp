@@ -17,8 +17,8 @@ TEST(AboutBoxTest, BuildAndDisplayLines) {
   const QDate built(2024, 5, 17);
   const QString plain = AboutSpecText(built, 96, false, QString());
   EXPECT_TRUE(plain.startsWith("\n(")) << plain.toStdString();
-  EXPECT_TRUE(plain.contains("\n96DPI\n")) << plain.toStdString();
-  EXPECT_TRUE(plain.endsWith("\nOpenGL )")) << "no OpenGL frame yet: an empty version";
+  EXPECT_TRUE(plain.endsWith("\n96DPI")) << plain.toStdString();
+  EXPECT_FALSE(plain.contains("OpenGL")) << "no OpenGL frame yet: no renderer line";
   const QString skinned = AboutSpecText(built, 144, true, "4.5 (Compatibility Profile) Mesa\nsecond line");
   EXPECT_TRUE(skinned.contains("\n144DPI/T\n")) << skinned.toStdString();
   EXPECT_TRUE(skinned.endsWith("\nOpenGL 4.5 (Compatibility Profile) Mesa)")) << skinned.toStdString();
@@ -41,6 +41,8 @@ TEST(AboutBoxTest, LinksComeFromTheSettingsTextsArePlainAndComponentsAreListed) 
   for (QLabel* l : box.findChildren<QLabel*>())
     EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
   EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), "Ombrel");
+  EXPECT_EQ(box.findChild<QLabel*>("Version")->text(), "Version " QUIVERT_VERSION);
+  EXPECT_FALSE(QString(QUIVERT_VERSION).isEmpty());
   EXPECT_TRUE(box.findChild<QLabel*>("SpecVersion")->text().contains("DPI"));
 
   QString list;

@@ -13,7 +13,11 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +179,33 @@ TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
   EXPECT_EQ(LibraryFiles(), QStringList({"trail.qvk"}));
 }
 
+// The main window's approval of a library bike: a withdrawal the server confirms is true; any other
+// reply is shown to the user and is false.
+TEST_F(MainFormOnlineTest, ApproveBikeSendsTheApprovalAndTellsAnUnconfirmedReply) {
+  TLoopbackHttpServer server(2, 60s);
+  server.Script("/bikelibrary/approve.php", {200, "approved set to 0\n"});
+  Start();
+  SetLibraryServerAddress(server.BaseAddress());
+  EXPECT_TRUE(form->ApproveBike(false, "31"));
+  server.Script("/bikelibrary/approve.php", {200, "approved set to 1\n"});
+  QString shown;
+  {
+    TModalDriver driver({[&](QWidget* m) {
+      shown = testsupport::LabelTexts(m);
+      qobject_cast<QDialog*>(m)->done(0);
+    }});
+    EXPECT_FALSE(form->ApproveBike(true, "32"));
+  }
+  SetLibraryServerAddress(QString());
+  EXPECT_TRUE(shown.contains("approved set to 1")) << shown.toStdString();
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Params.value("file_id"), "31");
+  EXPECT_EQ(requests[0].Params.value("approved"), "0");
+  EXPECT_EQ(requests[1].Params.value("file_id"), "32");
+  EXPECT_EQ(requests[1].Params.value("approved"), "1");
+}
+
 TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {
   Start();
   auto* weblib = form->findChild<QToolButton*>("sbWeblib");
@@ -262,6 +293,9 @@ TEST_F(MainFormOnlineTest, TheToolBarMovesBetweenTopAndBottom) {
   QWidget* client = form->findChild<QWidget*>("ClientArea");
   ASSERT_TRUE(bar && client);
   EXPECT_LT(bar->geometry().top(), client->geometry().top());
+  // Its menu entry is there but hidden.
+  EXPECT_TRUE(form->findChild<QMenu*>("pmMenu1")->actions().contains(form->Command(mcToolBarPos)));
+  EXPECT_FALSE(form->Command(mcToolBarPos)->isVisible());
   form->Command(mcToolBarPos)->trigger();
   EXPECT_EQ(form->ToolBarPos, TMainForm1::tbOnBottom);
   ASSERT_TRUE(WaitFor([&] { return bar->geometry().top() > client->geometry().top(); }));
@@ -307,6 +341,57 @@ TEST_F(MainFormOnlineTest, TheStartUpWaitsForItsAboutBox) {
   EXPECT_EQ(phase, 0);
   EXPECT_TRUE(THintWindow2::Installed()) << "every hint of the program goes through the hint window";
 }
+
+struct TAboutClose {
+  const char* Name;
+  bool Click;  // the OK button clicked, else Enter
+};
+
+class StartupAboutClose : public MainFormOnlineTest, public ::testing::WithParamInterface<TAboutClose> {};
+
+// A window manager shows the main window again while the start-up About box is up (it maximises
+// it and its frame changes), and activates it again when the box closes. Whatever came, closing
+// the box lets the start-up go on, and the launch status never goes back below a step it passed.
+TEST_P(StartupAboutClose, TheStartUpGoesOnWhateverShowedOrActivatedTheWindow) {
+  const QByteArray before = qgetenv("QUIVERT_NO_STARTUP_ABOUT");
+  qunsetenv("QUIVERT_NO_STARTUP_ABOUT");
+  QList<int> sent;
+  LauncherComm().SetLog([&](const QString& line) {
+    static const QRegularExpression re(QStringLiteral("^send launch status (\\d+)$"));
+    const QRegularExpressionMatch m = re.match(line);
+    if (!m.hasMatch()) return;
+    sent << m.captured(1).toInt();
+    // The box is closed: the window it leaves takes the activation back.
+    if (sent.last() == 36 && form) QTimer::singleShot(0, form.get(), [&] { form->activateWindow(); });
+  });
+  {
+    TModalDriver driver({[&](QWidget* m) {
+      for (int i = 0; i < 2; ++i) {
+        QShowEvent shown;
+        QCoreApplication::sendEvent(form.get(), &shown);
+      }
+      auto* box = qobject_cast<QDialog*>(m);
+      if (GetParam().Click)
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+      else
+        QTest::keyClick(box, Qt::Key_Return);
+    }});
+    form = std::make_unique<TMainForm1>(QStringList{});
+    form->show();
+    EXPECT_TRUE(WaitFor([&] { return form->IdlePhase == 4; })) << "the start-up stopped at phase 0";
+  }
+  LauncherComm().SetLog({});
+  qputenv("QUIVERT_NO_STARTUP_ABOUT", before);
+  const qsizetype reached = sent.indexOf(34);
+  ASSERT_GE(reached, 0);
+  for (qsizetype i = reached; i < sent.size(); ++i)
+    EXPECT_GE(sent[i], 34) << "status " << sent[i] << " after the start-up had reached 34";
+  EXPECT_TRUE(sent.contains(37));
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, StartupAboutClose,
+                         ::testing::Values(TAboutClose{"ByEnter", false}, TAboutClose{"ByClick", true}),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 // While the start-up About box is up, what reaches its window shows the box (its text area is not
 // black) and the program rests behind it: no idle pass runs while nothing is due.

@@ -59,6 +59,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/project_window_host.h"
 #include "testsupport/modal_driver.h"
 
 namespace {
@@ -243,6 +244,154 @@ TEST_F(MainFormTest, DamagedFileOnTheCommandLineIsReportedAndTheProgramGoesOn) {
   EXPECT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
 }
 
+// A first start unpacks the sample bikes into the bike folder, points the open folder there, makes
+// the results folder and opens a sample. A later start with a bike in the folder unpacks nothing,
+// and the stored folders stay as they are, even when empty.
+TEST_F(MainFormTest, AFirstStartUnpacksTheSampleBikesAndALaterOneLeavesThem) {
+  TTipsOff tips;
+  const QString bikes = QDir::cleanPath(TMainForm1::DefaultBikesDir());
+  const QString kept = bikes + ".kept";
+  QDir().rename(bikes, kept);
+  SettingsIni().DeleteValue("Settings", "OpenDir");
+  GlobalSettings().OpenDir.clear();
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 1; }));
+  const QStringList samples = QDir(bikes).entryList({"*.qvk"}, QDir::Files, QDir::Name);
+  EXPECT_GE(samples.size(), 3);
+  EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName.section('/', 0, -2), bikes);
+  EXPECT_EQ(GlobalSettings().OpenDir, TMainForm1::DefaultBikesDir());
+  EXPECT_TRUE(GlobalSettings().ExportDir.endsWith("Results/"));
+  EXPECT_TRUE(QFileInfo(GlobalSettings().ExportDir).isDir());
+  form->close();
+  form.reset();
+  for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+  AppClosing = false;
+  GetIdleManager()->Resume();
+
+  ASSERT_TRUE(QFile::remove(QDir(bikes).filePath(samples.first())));
+  SettingsIni().EraseSection("OpenFiles");
+  SettingsIni().WriteString("Settings", "ExportDir", "");
+  SettingsIni().WriteString("Settings", "ImageDir", "");
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  EXPECT_FALSE(QFileInfo::exists(QDir(bikes).filePath(samples.first()))) << "unpacked again";
+  EXPECT_EQ(ProjectWindowCount(), 0) << "not a first start: nothing opens by itself";
+  EXPECT_TRUE(GlobalSettings().ExportDir.isEmpty());
+  EXPECT_TRUE(GlobalSettings().ImageDir.isEmpty());
+  form->close();
+  QDir(bikes).removeRecursively();
+  QDir().rename(kept, bikes);
+}
+
+// A first start whose bike folder cannot take the sample bikes (here a file has its name) says so,
+// naming the folder and the reason, and the rest of the start-up runs: the default folders are
+// stored and the program goes on to its last phase.
+TEST_F(MainFormTest, AFirstStartWhoseBikeFolderIsUnusableSaysWhyAndGoesOn) {
+  TTipsOff tips;
+  const QString bikes = QDir::cleanPath(TMainForm1::DefaultBikesDir());
+  const QString kept = bikes + ".kept";
+  QDir().rename(bikes, kept);
+  {
+    QFile f(bikes);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  SettingsIni().DeleteValue("Settings", "OpenDir");
+  GlobalSettings().OpenDir.clear();
+  GlobalSettings().ExportDir.clear();
+  GlobalSettings().ImageDir.clear();
+  QString message;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      message = TextsOf(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    Start({});
+    EXPECT_TRUE(driver.Done());
+  }
+  EXPECT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(bikes))) << message.toStdString();
+  EXPECT_TRUE(message.contains("not a folder")) << message.toStdString();
+  EXPECT_EQ(GlobalSettings().OpenDir, TMainForm1::DefaultBikesDir());
+  EXPECT_TRUE(GlobalSettings().ExportDir.endsWith("Results/")) << GlobalSettings().ExportDir.toStdString();
+  EXPECT_TRUE(QFileInfo(GlobalSettings().ExportDir).isDir());
+  EXPECT_FALSE(GlobalSettings().ImageDir.isEmpty());
+  form->close();
+  EXPECT_EQ(SettingsIni().ReadString("Settings", "OpenDir", ""), TMainForm1::DefaultBikesDir());
+  QFile::remove(bikes);
+  QDir().rename(kept, bikes);
+}
+
+// The settings are written and the store closed with the main window: nothing uses them after it.
+TEST_F(MainFormTest, TheMainWindowClosesTheSettingsStoreWhenItGoes) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  SettingsIni().WriteString("Settings", "StoreTest", "written");
+  ASSERT_TRUE(SettingsStoreIsOpen());
+  form->close();
+  form.reset();
+  EXPECT_FALSE(SettingsStoreIsOpen());
+  EXPECT_EQ(TRegistry().ReadString(kSettingsKey + "\\Settings", "StoreTest", ""), "written")
+      << "written before it was closed";
+  SettingsIni().DeleteValue("Settings", "StoreTest");
+}
+
+// A reference with a bounds prefix opens its file; the window takes the bounds, and filling the
+// client area it gets its room back at the next layout pass. A file that is missing is named.
+TEST_F(MainFormTest, AReferenceWithBoundsOpensItsFileAndAMissingFileIsNamed) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  TProjectWindow* w = form->DoLoad("[10 20 800 600]" + files[0], QString());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Bike()->FileName, files[0]);
+  EXPECT_EQ(w->geometry(), QRect(10, 20, 800, 600));
+  QWidget* client = form->findChild<QWidget*>("ClientArea");
+  EXPECT_TRUE(WaitUntil([&] { return w->geometry() == client->rect(); }));
+
+  struct Case {
+    QString text;
+    QString named;
+  };
+  const QString missing = QFileInfo(files[0]).absolutePath() + "/gone.qvk";
+  for (const Case& c : {Case{missing, missing}, Case{"[1 2 3 4]" + missing, missing}}) {
+    QString message;
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      message = TextsOf(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    EXPECT_EQ(form->DoLoad(c.text, QString()), nullptr);
+    EXPECT_TRUE(message.contains("does not exist") && message.contains(c.named)) << message.toStdString();
+  }
+  EXPECT_EQ(ProjectWindowCount(), 1);
+}
+
+// A file that is open already is opened again only when the user answers Yes.
+TEST_F(MainFormTest, AFileOpenAlreadyOpensAgainOnlyOnYes) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
+  struct Case {
+    int answer;
+    int windows;
+  };
+  for (const Case& c : {Case{mrCancel, 1}, Case{mrYes, 2}}) {
+    QString asked;
+    {
+      testsupport::TModalDriver driver({[&](QWidget* modal) {
+        asked = TextsOf(modal);
+        qobject_cast<QDialog*>(modal)->done(c.answer);
+      }});
+      form->HandleDropFile(files[0]);
+      ASSERT_TRUE(WaitUntil([&] { return driver.Done(); }));
+    }
+    EXPECT_TRUE(asked.contains("already open")) << asked.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ProjectWindowCount() == c.windows; }));
+    WaitUntil([&] { return GetIdleManager()->SingleTaskNames().filter("load").isEmpty(); }, 3000);
+    EXPECT_EQ(ProjectWindowCount(), c.windows);
+  }
+  EXPECT_EQ(GetProjectWindow(1)->Bike()->FileName, files[0]);
+}
+
 TEST_F(MainFormTest, AnEmptyFileIsToldAsEmptyWithItsNameApart) {
   QTemporaryDir dir;
   QFile f(dir.filePath("empty.qvk"));
@@ -321,6 +470,28 @@ TEST_F(MainFormTest, WindowsAreFoundByCaptionAndTheClientRoomLeavesTheToolBar) {
   form->GetClientSizes(cw, ch);
   EXPECT_EQ(cw, form->width() - 4);
   EXPECT_LT(ch, form->height() - 4);
+}
+
+// A message that the main window's idle work puts up (a third file handed over by a second start)
+// keeps the project windows' own idle work back until it is answered.
+TEST_F(MainFormTest, TheProjectWindowsRestWhileTheMainIdleWorkWaits) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  bool resting = false;
+  QString said;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      resting = ProjectWindowHost().DisableChildIdle();
+      said = TextsOf(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    WriteLoadNow(SettingsIni(), files[2]);
+    SettingsIni().Sync();
+    EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }));
+  }
+  EXPECT_TRUE(said.contains("2")) << said.toStdString();
+  EXPECT_TRUE(resting);
+  EXPECT_FALSE(ProjectWindowHost().DisableChildIdle());
+  EXPECT_EQ(ProjectWindowCount(), 2);
 }
 
 TEST_F(MainFormTest, AThirdProjectIsRefusedWithAWarning) {
@@ -736,6 +907,52 @@ TEST_F(MainFormTest, ThePlainFileDialogOpensTheChosenBike) {
   ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1; }));
   EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName, files[1]);
   EXPECT_EQ(GlobalSettings().OpenDir, QFileInfo(files[1]).absolutePath() + "/");
+  EXPECT_EQ(form->LoadedBikeCountLast, 1);
+}
+
+// An open command for another kind of file than bikes takes the plain file dialog, and the next one
+// asks for bikes again; a dialog closed without a choice counts no file.
+TEST_F(MainFormTest, AnotherKindOfFileTakesThePlainDialogOnce) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->LoadedBikeCountLast = 5;
+  form->FileTypeToOpen = TMainForm1::ftTelemetry;
+  // Shift held down would take the plain dialog as well: a key test before may have left it down.
+  QTest::keyRelease(form.get(), Qt::Key_Shift);
+  QStringList kinds;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+                                      kinds << modal->metaObject()->className();
+                                      qobject_cast<QDialog*>(modal)->reject();
+                                    },
+                                    [&](QWidget* modal) {
+                                      kinds << modal->metaObject()->className();
+                                      qobject_cast<QDialog*>(modal)->reject();
+                                    }});
+  form->ExecOpenDialog();
+  EXPECT_EQ(form->FileTypeToOpen, TMainForm1::ftBike);
+  EXPECT_EQ(form->LoadedBikeCountLast, 0);
+  form->ExecOpenDialog();
+  ASSERT_EQ(kinds.size(), 2);
+  EXPECT_EQ(kinds[0], "QFileDialog");
+  EXPECT_EQ(kinds[1], "TOpenForm1");
+}
+
+// With no bike open the main window's own keys of the bike windows' table still work: Ctrl+Shift+O
+// opens the plain file dialog, just this once.
+TEST_F(MainFormTest, WithNoBikeOpenCtrlShiftOOpensThePlainFileDialog) {
+  if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  ASSERT_EQ(ProjectWindowCount(), 0);
+  bool plain = false;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    plain = qobject_cast<QFileDialog*>(modal) != nullptr;
+    qobject_cast<QDialog*>(modal)->done(0);
+  }});
+  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }));
+  EXPECT_TRUE(plain);
+  EXPECT_FALSE(GlobalSettings().UseSimpleOpenForm);
 }
 
 TEST_F(MainFormTest, ATabChangeStopsTheAnimationOfTheWindowItShows) {

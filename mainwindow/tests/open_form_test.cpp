@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
@@ -18,11 +19,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include "appframe/msg_dlg_types.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
+#include "foundation/settings_store.h"
 #include "testsupport/modal_driver.h"
 
 namespace {
@@ -40,6 +43,7 @@ class OpenFormTest : public ::testing::Test {
     broken.write("this is no bike");
     broken.close();
     GlobalSettings().OpenDir = dir.path() + "/";
+    startFolder = QDir::currentPath();
     form = GetOpenForm();
     form->show();
     ASSERT_EQ(form->CurrentFolder(), QDir::cleanPath(dir.path()));
@@ -48,9 +52,18 @@ class OpenFormTest : public ::testing::Test {
     form->reject();
     // The form is kept for the whole program: the key's button stays shown once it was asked for.
     form->findChild<QPushButton*>("btReauthor")->hide();
+    QDir::setCurrent(startFolder);
+  }
+  template <class T>
+  T* Find(const char* name) {
+    return form->findChild<T*>(QString::fromLatin1(name));
+  }
+  QStandardItemModel* Model() {
+    return qobject_cast<QStandardItemModel*>(Find<QTableView>("sgFiles")->model());
   }
 
   QTemporaryDir dir;
+  QString startFolder;
   TOpenForm1* form = nullptr;
 };
 
@@ -255,6 +268,267 @@ TEST(OpenFileList, TravelFollowsTheLengthUnit) {
   EXPECT_TRUE(mm.startsWith("150/")) << mm.toStdString();
   EXPECT_NE(inch, mm);
   EXPECT_FALSE(inch.contains("150")) << inch.toStdString();
+}
+
+TEST_F(OpenFormTest, EveryFilterStartsOnAll) {
+  const QString all = QStringLiteral("All");
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing);
+    for (const char* name : {"cbTravel", "cbYear", "cbPrecision"}) {
+      auto* filter = Find<QComboBox>(name);
+      ASSERT_NE(filter, nullptr) << name;
+      EXPECT_EQ(filter->currentIndex(), 0) << name;
+      EXPECT_EQ(filter->currentText(), all) << name;
+      filter->setCurrentIndex(filter->count() - 1);  // narrowed for the next showing
+    }
+    form->reject();
+    form->show();
+  }
+  EXPECT_EQ(form->ShownRows().size(), 4u);
+}
+
+// The caption names the listed folder, a long one cut in the middle.
+TEST_F(OpenFormTest, TheCaptionNamesTheFolderShortened) {
+  const QString top = QDir::cleanPath(dir.path());
+  const QString deep = top + "/a-rather-long-folder-name/with-another-long-folder-below-it";
+  ASSERT_TRUE(QDir().mkpath(deep));
+  ASSERT_GT(deep.size(), 60);
+  struct Case {
+    QString folder;
+    QString shown;
+  };
+  const int h = (60 - 3) / 4;
+  for (const Case& c : {Case{top, top}, Case{deep, deep.left(h) + "..." + deep.right(h + 4)}}) {
+    ASSERT_TRUE(form->ListFolder(c.folder));
+    EXPECT_EQ(form->windowTitle(), "Open (" + c.shown + ")");
+  }
+}
+
+// A library search starts without the folder panel, the form narrower by its width; the next
+// showing for folders brings both back.
+TEST_F(OpenFormTest, ALibrarySearchStartsWithoutTheFolderPanel) {
+  auto* panel = Find<QTreeView>("tvFolders")->parentWidget();
+  ASSERT_TRUE(panel->isVisible());
+  const QSize before = form->size();
+  form->resize(1800, 700);  // room to narrow above the minimum width
+  QCoreApplication::processEvents();
+  const int wide = form->width(), panelWidth = panel->width();
+  ASSERT_GT(wide - panelWidth, form->minimumWidth());
+  form->reject();
+  form->StartWithweblib = true;
+  form->show();
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(form->width(), wide - panelWidth);
+  form->reject();  // before its search starts
+  form->show();
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_EQ(form->width(), wide);
+  form->resize(before);
+}
+
+TEST_F(OpenFormTest, ParentAndRootClimbTheFolders) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("sub/inner"));
+  const QString top = QDir::cleanPath(dir.path());
+  ASSERT_TRUE(form->ListFolder(top + "/sub/inner"));
+  struct Step {
+    const char* button;
+    QString folder;
+  };
+  for (const Step& s :
+       {Step{"btParent", top + "/sub"}, Step{"btParent", top}, Step{"btRoot", QDir::rootPath()}}) {
+    SCOPED_TRACE(s.button);
+    QTest::mouseClick(Find<QPushButton>(s.button), Qt::LeftButton);
+    EXPECT_EQ(form->CurrentFolder(), QDir::cleanPath(s.folder));
+    EXPECT_EQ(Find<QLineEdit>("cbPath")->text(), QDir::cleanPath(s.folder));
+  }
+}
+
+// Enter in the path box lists a typed folder; one that does not exist is named in an error and the
+// listed folder stays.
+TEST_F(OpenFormTest, ATypedPathIsListedOrRefusedAsInvalid) {
+  QTemporaryDir other;
+  auto* path = Find<QLineEdit>("cbPath");
+  struct Case {
+    QString typed;
+    bool valid;
+  };
+  for (const Case& c : {Case{other.path() + "/missing", false}, Case{other.path(), true}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    const QString before = form->CurrentFolder();
+    QString message;
+    testsupport::TModalDriver driver(testsupport::MessageStepIf(!c.valid, &message));
+    path->setText(c.typed);
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_TRUE(driver.Done());
+    if (c.valid) {
+      EXPECT_EQ(form->CurrentFolder(), QDir::cleanPath(c.typed));
+    } else {
+      EXPECT_TRUE(message.contains("Invalid path \"" + c.typed + "\"")) << message.toStdString();
+      EXPECT_EQ(form->CurrentFolder(), before);
+      EXPECT_EQ(path->text(), before);
+    }
+  }
+}
+
+// A listed folder becomes the current folder; where that fails the user is told, the count goes and
+// the files are still listed.
+TEST_F(OpenFormTest, AFolderThatCannotBeMadeCurrentIsReported) {
+  EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(dir.path()));
+  const auto keep = form->ChangeCurrentFolder;
+  form->ChangeCurrentFolder = [](const QString&) { return false; };
+  QString message;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* box) {
+      message = testsupport::LabelTexts(box);
+      qobject_cast<QDialog*>(box)->done(0);
+    }});
+    EXPECT_TRUE(form->ListFolder(dir.path()));
+    EXPECT_TRUE(driver.Done());
+  }
+  form->ChangeCurrentFolder = keep;
+  EXPECT_TRUE(message.contains("Error changing current folder.")) << message.toStdString();
+  EXPECT_TRUE(Find<QLabel>("lbCount")->text().isEmpty());
+  EXPECT_EQ(form->ShownRows().size(), 4u);
+}
+
+// An empty folder, or a search that finds nothing, shows one "No files" row that cannot be opened.
+TEST_F(OpenFormTest, NoMatchingFileShowsTheNoFilesRow) {
+  QTemporaryDir empty;
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"empty folder", [&] { ASSERT_TRUE(form->ListFolder(empty.path())); }},
+      {"search without a match",
+       [&] {
+         ASSERT_TRUE(form->ListFolder(dir.path()));
+         Find<QComboBox>("cbSearch")->setEditText("no bike is called this");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_TRUE(form->ShownRows().empty());
+    ASSERT_EQ(Model()->rowCount(), 1);
+    EXPECT_EQ(Model()->item(0, 0)->text(), "No files");
+    EXPECT_TRUE(Find<QLabel>("lbCount")->text().isEmpty());
+    auto* grid = Find<QTableView>("sgFiles");
+    grid->selectionModel()->select(grid->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_FALSE(Find<QPushButton>("btOpen")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("btDelete")->isEnabled());
+  }
+  Find<QComboBox>("cbSearch")->setEditText("");
+}
+
+// The sort and the search texts typed before come back at the next showing.
+TEST_F(OpenFormTest, SortAndSearchHistoryAreKept) {
+  form->SortBy(2);
+  form->SortBy(2);
+  auto* search = Find<QComboBox>("cbSearch");
+  for (const char* typed : {"zeta", "alpha", "zeta"}) {
+    search->setEditText(typed);
+    emit search->lineEdit()->editingFinished();
+  }
+  search->setEditText("");
+  form->reject();
+  TRegistryIniFile& ini = SettingsIni();
+  EXPECT_EQ(ini.ReadInteger("OpenDialog", "SortColumn", -1), 2);
+  EXPECT_FALSE(ini.ReadBool("OpenDialog", "SortAsc", true));
+  EXPECT_EQ(ini.ReadString("OpenDialog", "SearchHistory", QString()), QStringLiteral("alpha\u00FFzeta"));
+  form->show();
+  EXPECT_EQ(form->SortColumn(), 2);
+  EXPECT_FALSE(form->SortAsc());
+  EXPECT_TRUE(Model()->horizontalHeaderItem(2)->text().endsWith(QChar(0x25BC)));
+  ASSERT_EQ(search->count(), 2);
+  EXPECT_EQ(search->itemText(0), "alpha");
+  EXPECT_EQ(search->itemText(1), "zeta");
+  EXPECT_TRUE(search->currentText().isEmpty());
+  // Back to the defaults for the tests that follow.
+  form->reject();
+  ini.WriteInteger("OpenDialog", "SortColumn", 1);
+  ini.WriteBool("OpenDialog", "SortAsc", true);
+  ini.WriteString("OpenDialog", "SearchHistory", QString());
+  form->show();
+  EXPECT_EQ(form->SortColumn(), 1);
+  EXPECT_EQ(search->count(), 0);
+}
+
+TEST(OpenFileList, TheDialogStartsAtFourFifthsOfALargeWorkArea) {
+  struct Case {
+    QSize work, start;
+  };
+  for (const Case& c : {Case{{1600, 1000}, {1280, 800}}, Case{{1920, 1040}, {1536, 832}},
+                        Case{{1200, 900}, {1100, 825}}, Case{{1000, 700}, {1000, 700}}})
+    EXPECT_EQ(TOpenForm1::StartSize(c.work), c.start) << c.work.width() << 'x' << c.work.height();
+}
+
+TEST(OpenFileList, ATypedLetterWalksTheRowsOfThatLetter) {
+  std::vector<TOpenFileRow> rows(5);
+  const char* names[] = {"Alpha.qvk", "apex.qvk", "Beta.qvk", "bolt.qvk", "carbon.qvk"};
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].Fields[0] = QString::fromLatin1(names[i]);
+  struct Case {
+    int current;
+    char letter;
+    int row;
+  };
+  for (const Case& c : {Case{-1, 'a', 0}, Case{0, 'a', 1}, Case{1, 'A', 0}, Case{0, 'b', 2}, Case{2, 'B', 3},
+                        Case{3, 'b', 2}, Case{4, 'c', 4}, Case{2, 'z', -1}, Case{4, 'a', 0}})
+    EXPECT_EQ(RowForTypedLetter(rows, c.current, QChar::fromLatin1(c.letter)), c.row)
+        << c.current << ' ' << c.letter;
+}
+
+TEST_F(OpenFormTest, TypedLettersSelectRowsByFileName) {
+  QTemporaryDir named;
+  const QString sample = form->ShownRows()[0].FullPath;
+  for (const char* name : {"apex.qvk", "Alpha.qvk", "beta.qvk"})
+    ASSERT_TRUE(QFile::copy(sample, named.filePath(name)));
+  ASSERT_TRUE(form->ListFolder(named.path()));
+  form->SortBy(0);
+  if (!form->SortAsc()) form->SortBy(0);
+  auto* grid = Find<QTableView>("sgFiles");
+  auto selectedName = [&] {
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    return rows.size() == 1 ? form->ShownRows()[size_t(rows[0].row())].Fields[0] : QString();
+  };
+  struct Step {
+    Qt::Key key;
+    const char* selected;
+  };
+  for (const Step& s :
+       {Step{Qt::Key_A, "Alpha.qvk"}, Step{Qt::Key_A, "apex.qvk"}, Step{Qt::Key_A, "Alpha.qvk"},
+        Step{Qt::Key_B, "beta.qvk"}, Step{Qt::Key_Z, "beta.qvk"}}) {
+    QTest::keyClick(grid, s.key);
+    EXPECT_EQ(selectedName(), QString::fromLatin1(s.selected)) << s.selected;
+  }
+  EXPECT_TRUE(Find<QPushButton>("btOpen")->isEnabled());
+  form->SortBy(1);
+}
+
+// Back and Forward walk the visited folders without adding to them; a new folder after Back ends
+// the way forward.
+TEST_F(OpenFormTest, BackAndForwardFollowTheHistory) {
+  QTemporaryDir b, c, d;
+  const QString a = QDir::cleanPath(dir.path());
+  ASSERT_TRUE(form->ListFolder(b.path()));
+  ASSERT_TRUE(form->ListFolder(c.path()));
+  struct Step {
+    const char* what;  // a button, or a folder to visit
+    QString folder;
+  };
+  const QString B = QDir::cleanPath(b.path()), D = QDir::cleanPath(d.path());
+  const Step steps[] = {{"btBack", B}, {"btBack", a}, {"btForward", B}, {"visit", D},     {"btForward", D},
+                        {"btBack", B}, {"btBack", a}, {"btForward", B}, {"btForward", D}, {"btForward", D}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.what) + " " + s.folder.toStdString());
+    if (QByteArray(s.what) == "visit")
+      ASSERT_TRUE(form->ListFolder(s.folder));
+    else
+      QTest::mouseClick(Find<QPushButton>(s.what), Qt::LeftButton);
+    EXPECT_EQ(form->CurrentFolder(), s.folder);
+  }
+  EXPECT_EQ(form->ShownRows().size(), 0u);
 }
 
 }  // namespace

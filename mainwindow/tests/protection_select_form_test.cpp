@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +56,12 @@ TEST(ProtectionSelectForm, HelpOpensTheWebLibraryPage) {
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(QDir(GetProgramFolder()).filePath("doc/WebLib.htm")));
   EXPECT_TRUE(form.isVisible());
   form.hide();
+  // The page ships beside the program and tells what each level offered here does.
+  QFile page(opened[0].toLocalFile());
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+  const QString text = QString::fromUtf8(page.readAll());
+  for (const char* level : {"Not protected", "Read only", "Values hidden"})
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>%1</b>").arg(QLatin1String(level)))) << level;
 }
 
 TEST(ProtectionSelectForm, CaptionsFollowTheLanguageAndKeepTheChoice) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "bikemodel/frame_calculator.h"
 #include "foundation/folders.h"
@@ -87,6 +88,8 @@ TEST(MainCommands, StatesFollowTheOpenProjects) {
   EXPECT_FALSE(st.Enabled[mcCloseAll]);
   EXPECT_FALSE(st.Enabled[mcNextTab]);
   EXPECT_FALSE(st.Enabled[mcOpenRecent]);
+  for (TMainCommandId id : {mcToolBarPos, mcArrangeWindows, mcMaximizeWindows})
+    EXPECT_FALSE(st.Visible[id]) << MainCommands()[id].Name << " is offered";
   s.ProjectCount = 2;
   s.HasRecentFiles = true;
   st = MainCommandStates(s);
@@ -281,6 +284,25 @@ TEST(WindowBounds, OnlyAWindowOutOfReachIsBroughtBack) {
   EXPECT_EQ(CorrectedWindowBounds(QRect(9000, 0, 400, 300), {}), QRect(9000, 0, 400, 300));
 }
 
+// A maximised window whose outer bounds do not cover its monitor's work area is given the work area.
+TEST(WindowBounds, AMaximisedWindowShortOfTheWorkAreaIsGivenIt) {
+  const QRect work(0, 30, 1600, 970);
+  struct Case {
+    QRect frame;
+    bool corrected;
+  };
+  for (const Case& c :
+       {Case{work, false}, Case{work.adjusted(-4, -4, 4, 4), false}, Case{QRect(100, 100, 1280, 860), true},
+        Case{work.adjusted(0, 0, -1, 0), true}, Case{work.translated(1600, 0), true}}) {
+    const std::optional<QRect> r = MaximizedBoundsCorrection(c.frame, work);
+    EXPECT_EQ(r.has_value(), c.corrected);
+    if (r) {
+      EXPECT_EQ(*r, work);
+    }
+  }
+  EXPECT_FALSE(MaximizedBoundsCorrection(QRect(0, 0, 10, 10), QRect()).has_value()) << "no monitor known";
+}
+
 }  // namespace
 
 namespace {
@@ -342,6 +364,37 @@ TEST(LanguageList, TheShippedEnglishFileIsListedByItsOwnName) {
   EXPECT_EQ(list.Names[eng], "English");
   EXPECT_EQ(list.Codes.size(), list.Names.size());
   EXPECT_TRUE(ReadLanguageList("/no/such/folder/").Codes.isEmpty());
+}
+
+// The list holds the translation files below the size limit that name their language, under the
+// first three letters of their extension in upper case; a file that cannot be read is left out.
+TEST(LanguageList, SizeNameAndExtensionDecideWhatIsListed) {
+  QTemporaryDir program;
+  ASSERT_TRUE(QDir(program.path()).mkpath("lng"));
+  const QString user = GetAppDataFolder() + "lng/";
+  ASSERT_TRUE(QDir().mkpath(user));
+  const QByteArray head = "\xEF\xBB\xBF; Quivert test translation file\n[Language]\n";
+  struct Case {
+    const char* ext;
+    QByteArray text;
+  };
+  const std::vector<Case> files = {
+      {"tsa", head + "__Language=Testish\n"},
+      {"tsbx", head + "__Language=Long Extension\n"},
+      {"tsc", head + "Other=no name\n"},
+      {"tsd", "not a translation file\n"},
+      {"tse", head + "__Language=Too Big\n" + QByteArray(0x40000, ' ')},
+  };
+  for (const Case& c : files)
+    for (const QString& folder : {program.filePath("lng/"), user}) {
+      QFile f(folder + "lang." + c.ext);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.text);
+    }
+  const TLanguageList list = ReadLanguageList(program.path() + "/");
+  for (const Case& c : files) QFile::remove(user + "lang." + c.ext);
+  EXPECT_EQ(list.Codes, QStringList({"TSA", "TSB"}));
+  EXPECT_EQ(list.Names, QStringList({"Testish", "Long Extension"}));
 }
 
 }  // namespace

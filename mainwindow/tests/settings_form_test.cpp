@@ -171,6 +171,29 @@ TEST_F(SettingsFormTest, CloseStoresEveryControlAndEscStoresNothing) {
   EXPECT_EQ(GlobalSettings().RenderModeSetting, rmGR32);  // unchanged: no restart question
 }
 
+// Only an update check switched on in this showing asks for a version check after Close.
+TEST_F(SettingsFormTest, AnUpdateCheckSwitchedOnAsksForAVersionCheck) {
+  struct TCase {
+    bool before;
+    bool click;
+    bool close;
+    bool check;
+  };
+  for (const TCase& c :
+       {TCase{false, true, true, true}, TCase{false, true, false, false}, TCase{true, false, true, false},
+        TCase{false, false, true, false}, TCase{true, true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.before << c.click << c.close);
+    GlobalSettings().CheckForNewVersion = c.before;
+    Show();
+    if (c.click) W<QCheckBox>("cbCheckUpdate")->click();
+    if (c.close)
+      EXPECT_EQ(Close(), QDialog::Accepted);
+    else
+      QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(form.CheckUpdateSwitchedOn(), c.check);
+  }
+}
+
 TEST_F(SettingsFormTest, TheLengthUnitActsAtOnceAndTheEditsFollowIt) {
   Show();
   W<TInchEdit>("InchEdit2")->setText("254");

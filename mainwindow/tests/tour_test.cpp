@@ -195,6 +195,28 @@ TEST_F(TourTest, StepsShowInOrderSkipHiddenControlsAndTheProjectTourFollows) {
   EXPECT_FALSE(IsTourRunning());
 }
 
+// A window that is not on the screen yet (a window manager maps a new native window a moment after
+// it is shown) gets no balloon of its own: the balloon would stand alone on an empty screen.
+TEST_F(TourTest, TheBalloonWaitsForTheWindowItPointsInto) {
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\n");
+  LoadTourFile();
+  QWidget form;
+  auto* v = new QVBoxLayout(&form);
+  auto* b1 = new QPushButton("m1", &form);
+  b1->setObjectName("m1");
+  v->addWidget(b1);
+  form.resize(300, 300);
+  const std::uint32_t passes = GetIdleManager()->IdleCounter();
+  StartTour("mainform", &form);
+  // The start was due at once; the idle passes that would have shown it run.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return GetBalloonForm()->isVisible() || GetIdleManager()->IdleCounter() > passes + 5; }));
+  EXPECT_FALSE(GetBalloonForm()->isVisible()) << "shown before its window";
+  form.show();
+  QTRY_VERIFY_WITH_TIMEOUT(GetBalloonForm()->isVisible(), 5000);
+  EXPECT_EQ(GetBalloonForm()->CurrControl, b1);
+}
+
 TEST_F(TourTest, NextBeforeOnlyHiddenStepsKeepsTheBalloonAndBackStillWorks) {
   WriteTour(kTourHeader.toUtf8() +
             "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second"

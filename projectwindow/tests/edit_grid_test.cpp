@@ -9,8 +9,10 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -20,12 +22,15 @@
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_modes.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/elem_poly.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
+#include "projectwindow/edit_field_table.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/bike_text.h"
@@ -315,6 +320,244 @@ TEST_F(EditGridTest, ResizingTheGridIsNoted) {
   g.GridResized = false;
   Grid()->resize(Grid()->width() + 20, Grid()->height());
   EXPECT_TRUE(WaitUntil([&g] { return g.GridResized; }));
+}
+
+// A group tab changed with the keyboard jumps to the group's first row as a click does, and a click
+// on the tab that is already selected jumps there again.
+TEST_F(EditGridTest, TheGroupTabsJumpToTheFirstRowByKeyboardAndByMouse) {
+  if (!w->EditVisible()) w->ToggleEdit();
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("tabEditJump"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(WaitUntil([tabs] { return tabs->isVisible(); }));
+  TAdvGridModel& m = w->EditGrid()->Model();
+  const auto firstRow = [&m](TEditGroup g) {
+    return m.index(m.GroupHeaderRow(g) + 1, 1).data(TAdvGridModel::FieldIdRole).toInt();
+  };
+  // The tabs in their order: titles, general, geometry, points.
+  const TEditGroup order[] = {egTitles, egGeneral, egGeometry, egPoints};
+  tabs->setFocus();
+  for (int t = 1; t < int(std::size(order)); ++t) {
+    SCOPED_TRACE(t);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    ASSERT_EQ(tabs->currentIndex(), t);
+    EXPECT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == firstRow(order[t]); })) << Grid()->CurrentID();
+  }
+  Grid()->EditIDNow(kPointFieldBase + piSHK1);
+  ASSERT_EQ(Grid()->CurrentID(), kPointFieldBase + piSHK1);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
+  EXPECT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == firstRow(egPoints); }));
+}
+
+// Refreshing the editors' lists makes the open editor anew, with the lists as they are now, on the
+// same row.
+TEST_F(EditGridTest, RefreshingTheListsReopensTheEditorOfTheRow) {
+  ASSERT_NE(OpenEditor(55), nullptr);
+  w->EditGrid()->UpdateEditLists();
+  EXPECT_EQ(Grid()->Editor(), nullptr);  // put away while the texts are refilled
+  EXPECT_TRUE(WaitUntil([&] { return Grid()->Editor() != nullptr; }));
+  EXPECT_EQ(Grid()->CurrentID(), 55);
+}
+
+// Rows come and go with the bike's state and lock with its protection and link mode.
+TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) {
+  projectwindowtests::InitBikeModel();
+  using TBike = TFrameCalculator;
+  struct TCase {
+    const char* What;
+    std::function<void(TBike&)> Set;
+    std::vector<int> Shown, Hidden, Locked, Open;
+  };
+  const int chgu = kPointFieldBase + piCHGU;
+  const TCase cases[] = {
+      {"simple chain guide",
+       [](TBike& b) { b.SetChainGuideType(ctSimple); },
+       {19, 20, 21, 22, chgu},
+       {25, 27},
+       {},
+       {}},
+      {"jackshaft", [](TBike& b) { b.SetChainGuideType(ctJackShaft); }, {21, 22, 25, 27, chgu}, {20}, {}, {}},
+      {"gear box", [](TBike& b) { b.SetChainGuideType(ctGearBox); }, {27, chgu}, {20, 21, 22, 25}, {}, {}},
+      {"no chain guide",
+       [](TBike& b) { b.SetChainGuideType(ctNone); },
+       {19},
+       {20, 21, 22, 25, 27, chgu},
+       {},
+       {}},
+      {"rear derailleur", [](TBike& b) { b.RDType = rdRD; }, {36, 37, 38, 39, 41}, {}, {}, {}},
+      {"no rear derailleur", [](TBike& b) { b.RDType = rdNone; }, {36}, {37, 38, 39, 41}, {}, {}},
+      {"floating brake", [](TBike& b) { b.FloaterBrake = true; }, {42, 44}, {}, {}, {}},
+      {"lower chain guide", [](TBike& b) { b.SetLowerChainGuide(true); }, {50, 51, 52}, {}, {}, {}},
+      {"pull coil shock",
+       [](TBike& b) {
+         b.Shock.PullShock = true;
+         b.Shock.ShockType = stCoil;
+         b.Shock.PiggyBack.Enabled = true;
+       },
+       {203, 227},
+       {221, 225, 226},
+       {},
+       {}},
+      {"push shock with piggyback",
+       [](TBike& b) {
+         b.Shock.PullShock = false;
+         b.Shock.PiggyBack.Enabled = true;
+       },
+       {221, 222, 223, 224, 225, 226},
+       {227},
+       {},
+       {}},
+      {"read-only",
+       [](TBike& b) { b.Protection = plReadOnly; },
+       {17, kPointFieldBase + piBB},
+       {60},
+       {0, 14, 16, 13, 1, 31, 205, 2, 3, 45, kPointFieldBase + piBB},
+       {17, 55, 53, 217, 300, 501}},
+      {"values hidden",
+       [](TBike& b) { b.Protection = plHideValues; },
+       {},
+       {kPointFieldBase + piBB, 60},
+       {},
+       {}},
+      {"unknown author",
+       [](TBike& b) { b.Author = GetLanguageHandler()->GetString(QStringLiteral("Unknown")); },
+       {15, 18},
+       {17},
+       {15, 18},
+       {}},
+      {"known author", [](TBike& b) { b.Author = QStringLiteral("A. Maker"); }, {17}, {}, {}, {17, 205, 206}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto bike = projectwindowtests::CalculatedSample(projectwindowtests::kFourBar);
+    ASSERT_NE(bike, nullptr);
+    c.Set(*bike);
+    QWidget parent;
+    TEditGrid g([&bike] { return bike.get(); }, &parent);
+    g.UpdateEditGrid();
+    const TAdvGridModel& m = g.Model();
+    for (int id : c.Shown) EXPECT_GE(m.IndexOfID(id), 0) << id;
+    for (int id : c.Hidden) EXPECT_LT(m.IndexOfID(id), 0) << id;
+    for (int id : c.Locked) EXPECT_TRUE(m.ReadOnly(id)) << id;
+    for (int id : c.Open) EXPECT_FALSE(m.ReadOnly(id)) << id;
+  }
+  // A strut bike (link mode 12) keeps its shock ends where the mode puts them, unprotected as it is.
+  auto strut = projectwindowtests::CalculatedSample(12);
+  ASSERT_NE(strut, nullptr);
+  ASSERT_EQ(strut->LinkMode(), 12);
+  ASSERT_EQ(strut->Protection, plNone);
+  QWidget parent;
+  TEditGrid g([&strut] { return strut.get(); }, &parent);
+  g.UpdateEditGrid();
+  EXPECT_TRUE(g.Model().ReadOnly(fldShockAttach1));
+  EXPECT_TRUE(g.Model().ReadOnly(fldShockAttach2));
+  EXPECT_GE(g.Model().IndexOfID(fldMacPhersonShockFixedToFrame), 0);
+  EXPECT_FALSE(g.Model().ReadOnly(fldMacPhersonShockFixedToFrame));
+}
+
+// A point row opened with the mouse on its first number edits X, on its second number Y.
+TEST_F(EditGridTest, ThePointEditorStartsOnTheNumberUnderTheMouse) {
+  const int id = kPointFieldBase + piSHK1;
+  TAdvGridModel& m = w->EditGrid()->Model();
+  Grid()->EditIDNow(id);
+  Settle();
+  Grid()->EditNow(-1, -1);
+  Settle();
+  const QRect cell = Grid()->visualRect(m.index(m.RowOfID(id), 1));
+  const QString first = m.CellText(id).section(QLatin1Char(';'), 0, 0).trimmed();
+  const int firstWidth = Grid()->fontMetrics().horizontalAdvance(first);
+  ASSERT_GT(cell.width(), firstWidth + 20);
+  const struct {
+    const char* What;
+    int X;
+    TXYEditField Active;
+  } cases[] = {{"first number", cell.left() + firstWidth / 2, efXEdit},
+               {"second number", cell.left() + firstWidth + 12, efYEdit},
+               {"first again", cell.left() + 2, efXEdit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    QCursor::setPos(Grid()->viewport()->mapToGlobal(QPoint(c.X, cell.center().y())));
+    Grid()->EditIDNow(id);
+    Settle();
+    auto* xy = qobject_cast<TQvXYEdit*>(Grid()->Editor());
+    ASSERT_NE(xy, nullptr);
+    EXPECT_EQ(xy->ActiveEditField(), c.Active);
+    Grid()->EditNow(-1, -1);
+    Settle();
+  }
+}
+
+// The row being edited when the grid is rebuilt gets its editor back.
+TEST_F(EditGridTest, ARebuildReopensTheEditorOfTheRowBeingEdited) {
+  ASSERT_NE(OpenEditor(fldStroke), nullptr);
+  w->EditGrid()->UpdateEditGrid();
+  EXPECT_EQ(Grid()->Editor(), nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return Grid()->Editor() != nullptr; }));
+  EXPECT_EQ(Grid()->CurrentID(), int(fldStroke));
+}
+
+// What some rows store: the year list's "none" keeps the year, the system types come in their list
+// order, the piggyback mirror wraps at four and the yoke stays 75 mm shorter than the shock.
+TEST(EditGridStoreTest, YearSystemTypeMirrorAndYokeAreStoredByTheirRules) {
+  projectwindowtests::InitBikeModel();
+  auto bike = projectwindowtests::CalculatedSample(projectwindowtests::kFourBar);
+  ASSERT_NE(bike, nullptr);
+  QWidget parent;
+  TEditGrid g([&bike] { return bike.get(); }, &parent);
+  g.UpdateEditGrid();
+  const auto store = [&g](int Id, double Value) {
+    TFieldValue v;
+    v.Value = Value;
+    g.GridStoreField(Id, v);
+  };
+  bike->Year = 2015;
+  store(fldModelYear, -1);
+  EXPECT_EQ(bike->Year, 2015);
+  store(fldModelYear, 0);
+  EXPECT_EQ(bike->Year, 1997);
+  // The system types, in the order the list shows them.
+  const std::array<int, LinkModeCount> order = {0, 2, 3, 4, 7, 5, 6, 1, 12, 14, 15, 16, 17, 8, 9, 10, 11, 13};
+  EXPECT_EQ(LinkModeListOrder(), order);
+  const QStringList items = g.GridComboItems(fldSystemType);
+  ASSERT_EQ(items.size(), LinkModeCount);
+  for (int i = 0; i < LinkModeCount; ++i) EXPECT_EQ(LinkModeListPos(order[size_t(i)]), i) << i;
+  for (const auto& [typed, stored] : {std::pair{5, 1}, std::pair{-3, 3}, std::pair{4, 0}, std::pair{2, 2}}) {
+    store(fldPiggyBackMirror, typed);
+    EXPECT_EQ(bike->Shock.PiggyBack.Mirror, stored) << typed;
+  }
+  double lo = 0, hi = 0;
+  ASSERT_TRUE(EditFieldLimits(fldShockYokeLength, *bike, lo, hi));
+  EXPECT_DOUBLE_EQ(hi, std::max(0.0, bike->GetShockLength() - 75));
+}
+
+// Rows whose value the lists or the bike cannot give: a bike without a file, a model year the list
+// does not hold, a gearing no preset names (one chainring and seven cogs).
+TEST(EditGridTextTest, RowsWithoutAListedValueShowTheirStandIns) {
+  projectwindowtests::InitBikeModel();
+  auto bike = projectwindowtests::CalculatedSample(projectwindowtests::kFourBar);
+  ASSERT_NE(bike, nullptr);
+  QWidget parent;
+  TEditGrid g([&bike] { return bike.get(); }, &parent);
+  bike->FileName.clear();
+  bike->Year = 1950;
+  const QString front = bike->FCogDef, rear = bike->RCogDef;
+  bike->FCogDef = QStringLiteral("32");
+  bike->RCogDef = QStringLiteral("11 13 15 17 19 21 24");
+  g.Grid()->resize(800, 400);  // room for the whole file name
+  g.UpdateEditGrid();
+  g.Model().FillGrid();
+  EXPECT_EQ(g.Model().CellText(fldFile), QStringLiteral("-"));
+  EXPECT_EQ(g.GridFieldValue(fldModelYear).Value, -1);
+  EXPECT_EQ(g.Model().CellText(fldModelYear), QString());
+  EXPECT_EQ(g.Model().CellText(fldDriveSetup), GetLanguageHandler()->GetString(QStringLiteral("Custom")));
+  // Listed values show themselves.
+  bike->FileName = QStringLiteral("/bikes/a.qvk");
+  bike->Year = 2001;
+  bike->FCogDef = front;
+  bike->RCogDef = rear;
+  g.Model().FillGrid();
+  EXPECT_EQ(g.Model().CellText(fldFile), QStringLiteral("/bikes/a.qvk"));
+  EXPECT_EQ(g.Model().CellText(fldModelYear), QStringLiteral("2001"));
+  EXPECT_EQ(g.Model().CellText(fldDriveSetup), bike->GetGearingString());
 }
 
 TEST_F(EditGridTest, PointCoordinatesGoAlongTheGroundAndBack) {

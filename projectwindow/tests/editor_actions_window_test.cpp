@@ -173,6 +173,85 @@ TEST_F(EditorActionsWindowTest, BBHeightMovesTheBottomBracketAndUndoGivesItBack)
   EXPECT_EQ(Difference(before, BikeText(B())), "");
 }
 
+// The fork's length and its offset at the axle take a typed value through their Change buttons,
+// each in one undo step; the offset's editor offers no other button.
+TEST_F(EditorActionsWindowTest, TheForkRowsChangeButtonsTakeTheTypedValueInOneStep) {
+  const struct {
+    const char* What;
+    int Id;
+    double Add;
+    double TFrameCalculator::*Field;
+  } cases[] = {
+      {"axle to crown", fldA2C, 12, &TFrameCalculator::ForkAxleToCrown},
+      {"offset at the axle", fldOffsetAtAxle, 5, &TFrameCalculator::ForkOffsetAtAxle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const double before = B().*c.Field;
+    const int levels = w->UndoLevelCount();
+    auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(c.Id));
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->HasButton(ewbChange));
+    if (c.Id == fldOffsetAtAxle) {
+      EXPECT_FALSE(e->HasButton(ewbSet));
+      EXPECT_FALSE(e->HasButton(ewbOK));
+    }
+    e->SetText(Num(before + c.Add));
+    e->Button(ewbChange)->click();
+    Settle();
+    EXPECT_NEAR(B().*c.Field, before + c.Add, 0.01);
+    EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+    CloseEditor();
+    w->Undo();
+    Settle();
+    EXPECT_NEAR(B().*c.Field, before, 1e-9);
+  }
+}
+
+// Each row's editor offers the buttons its action answers: Change for the values worked out from a
+// new one, Set for the offsets, a list of steps for the head angle offset, OK for the rest.
+TEST_F(EditorActionsWindowTest, EachRowsEditorOffersTheButtonsOfItsAction) {
+  const struct {
+    int Id;
+    std::vector<TEditButton> Shown;
+    QStringList Steps;
+  } cases[] = {
+      {fldOffsetAtAxle, {ewbChange}, {}},
+      {fldA2C, {ewbChange}, {}},
+      {fldForkAngleOffset, {ewbSet}, {}},
+      {fldOffsetAtCrown, {ewbSet}, {}},
+      {fldHeadAngleOffset, {ewbComboList, ewbSet}, {"0", "-2", "-1.5", "-1", "-0.5", "0.5", "1", "1.5", "2"}},
+      {fldHeadAngle, {ewbChange}, {}},
+      {fldStroke, {ewbChange}, {}},
+      {fldRearTravel, {ewbOK}, {}},
+      {fldPiggyBackMirror, {ewbOK, ewbUpDownUP, ewbUpDownDOWN}, {}},
+  };
+  const TEditButton all[] = {ewbOK, ewbSet, ewbChange, ewbComboList, ewbUpDownUP, ewbUpDownDOWN};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Id);
+    auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(c.Id));
+    ASSERT_NE(e, nullptr);
+    for (TEditButton b : all)
+      EXPECT_EQ(e->HasButton(b), std::find(c.Shown.begin(), c.Shown.end(), b) != c.Shown.end()) << int(b);
+    EXPECT_EQ(e->ComboValues(), c.Steps);
+    CloseEditor();
+  }
+}
+
+// A sag typed into its row is stored and the travel goes to the sag positions.
+TEST_F(EditorActionsWindowTest, ATypedSagMovesTheTravelToTheSagPositions) {
+  for (const auto& [id, pct] : {std::pair{int(fldRearSag), 30}, std::pair{int(fldFrontSag), 20}}) {
+    SCOPED_TRACE(id);
+    w->ResetTravelPositions();
+    Settle();
+    Press(id, QString::number(pct), ewbOK);
+    EXPECT_NEAR(id == fldRearSag ? B().RZeroPosRate : B().FZeroPosRate, pct / 100.0, 1e-9);
+    EXPECT_GT(id == fldRearSag ? B().GetRZeroPosition() : B().GetFZeroPosition(), 0);
+    EXPECT_EQ(w->View().RearPos(), B().GetRZeroPosition());
+    EXPECT_EQ(w->View().FrontPos(), B().GetFZeroPosition());
+  }
+}
+
 TEST_F(EditorActionsWindowTest, ShockLengthAndStrokeKeepToTheirLimits) {
   const int levels = w->UndoLevelCount();
   const double len = B().Shock.Length;

@@ -65,6 +65,9 @@ class TFakeHost : public TProjectWindowHost {
     LoadedFromTemplate = FromTemplate;
   }
   void CloseProject(TProjectWindow&) override { Calls << QStringLiteral("CloseProject"); }
+  void AddToFileList(const QString& FileName, const QString& BikeName) override {
+    Calls << QStringLiteral("AddToFileList ") + FileName + QStringLiteral(" ") + BikeName;
+  }
   void IterateCalc() override { Calls << QStringLiteral("IterateCalc"); }
   QSize ClientSize() const override { return Client; }
 

@@ -22,6 +22,7 @@
 #include "appframe/value_grid_form.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "projectwindow/project_dialogs.h"
 #include "projectwindow/project_manager.h"
@@ -237,6 +238,25 @@ TEST_F(ProjectImagesTest, PropertiesKeepTheAspectResetThePositionAndInvertTheRot
   EXPECT_DOUBLE_EQ(done.Rot, -30);  // shown 30, stored -30 again
   fWnd->Undo();
   EXPECT_NEAR(Bike().Images[0].Size[0], 400, 1e-9);
+}
+
+// A picture can ride on the floating brake's caliper or rod when the bike has that brake; the
+// element list of the properties offers them then, after the bike's elements, and not otherwise.
+TEST_F(ProjectImagesTest, TheElementListOffersTheFloatingBrakePartsWhenTheBikeHasThem) {
+  for (const bool floater : {true, false}) {
+    SCOPED_TRACE(floater);
+    Bike().FloaterBrake = floater;
+    const QString list = Images().ElementListText();
+    const QString last = QStringLiteral("%1:%2")
+                             .arg(Bike().GetElementName(Bike().ElemCount() - 1, false))
+                             .arg(Bike().ElemCount() - 1);
+    const QString brake = QStringLiteral("_%1:106_%2:107_")
+                              .arg(GetLanguageHandler()->GetString(QStringLiteral("FBCaliper")),
+                                   GetLanguageHandler()->GetString(QStringLiteral("FBRod")));
+    EXPECT_EQ(list.contains(last + brake), floater) << list.toStdString();
+    EXPECT_EQ(list.contains(QStringLiteral(":106")), floater);
+    EXPECT_TRUE(list.endsWith(QStringLiteral("_Front~Wheel:101"))) << list.toStdString();
+  }
 }
 
 TEST_F(ProjectImagesTest, TurningKeepProportionsOnTakesTheSizesShown) {

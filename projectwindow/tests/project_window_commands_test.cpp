@@ -278,6 +278,38 @@ TEST_F(ProjectWindowCommandsTest, TheFirstSaveOfANewBikeProposesItsNameInTheBike
   EXPECT_TRUE(w->Bike()->FileName.isEmpty());
 }
 
+// A closed window hands the name its bike was last saved under to the recent files: a new bike
+// once it is saved, a bike saved under another name by that name; a bike never saved, none.
+TEST_F(ProjectWindowCommandsTest, AClosedWindowPutsTheNameItWasSavedUnderIntoTheRecentFiles) {
+  const QString renamed = dir.filePath(QStringLiteral("renamed.qvk"));
+  const struct {
+    const char* What;
+    bool NewBike;
+    const QString* SaveAs;  // null: not saved
+  } cases[] = {
+      {"new bike saved", true, &renamed}, {"saved as", false, &renamed}, {"new bike", true, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    projectwindowtests::TFakeHost host;
+    QFile::remove(renamed);
+    TProjectWindow* win = projectwindowtests::OpenShownWindow(file);
+    ASSERT_NE(win, nullptr);
+    if (c.NewBike) win->Bike()->FileName.clear();
+    if (c.SaveAs) {
+      win->AskFileName = [&c](const QString&) { return *c.SaveAs; };
+      ASSERT_TRUE(win->SaveAs());
+    }
+    const QString name = win->Bike()->GetName();
+    win->close();
+    const QStringList added = host.Calls.filter(QStringLiteral("AddToFileList"));
+    if (c.SaveAs)
+      EXPECT_EQ(added, QStringList{QStringLiteral("AddToFileList ") + *c.SaveAs + ' ' + name});
+    else
+      EXPECT_TRUE(added.isEmpty()) << added.join('|').toStdString();
+    delete win;
+  }
+}
+
 // The layout a user gives the window: an option switched, a point path ticked, another graph.
 struct TChangedLayout {
   int PathRow = -1;

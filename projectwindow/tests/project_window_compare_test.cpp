@@ -21,6 +21,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "drawing/graph_item.h"
 #include "foundation/globals.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
@@ -234,6 +235,42 @@ TEST_F(ProjectWindowCompareTest, TheActiveWindowsGraphSelectorLeadsTheComparedOn
   SetActiveProjectWindowFunc(nullptr);
   Settle(a);
   Settle(b);
+  // The led window keeps the step when it draws its own graphs next.
+  b->UpdateGraphs(false);
+  Settle(b);
+  EXPECT_EQ(b->GraphVariants.LevRDiagNo, 1);
+  EXPECT_EQ(b->GraphSelectPosition(), 1);
+}
+
+// The compared bike's curves come with their gradient curves when gradients are shown, alone
+// otherwise.
+TEST_F(ProjectWindowCompareTest, GuestCurvesBringTheirGradientsOnlyWhenGradientsAreShown) {
+  const bool saved = GlobalSettings().GraphShowGradients;
+  GlobalSettings().GraphShowGradients = true;
+  OpenTwo();
+  TickOther();
+  b->UpdateGraphs(false);  // the other bike's plots hold their gradient curves
+  QTabBar* tabsA = a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  tabsA->setCurrentIndex(TabOfKind(-1));
+  Settle(a);
+  TGraphDraw* plot = a->CurrentGraph();
+  ASSERT_NE(plot, nullptr);
+  for (const bool gradients : {true, false}) {
+    SCOPED_TRACE(gradients);
+    GlobalSettings().GraphShowGradients = gradients;
+    plot->RemoveGuests();
+    a->AddCompareCurves(*plot, -1, {QStringLiteral("GEO"), QStringLiteral("GEO_GRAD")});
+    int guests = 0, gradientGuests = 0;
+    for (int i = 0; i < plot->ValuesCount(); ++i) {
+      const TGraphItem& item = plot->Item(i);
+      if (item.Owner == plot) continue;
+      ++guests;
+      if (item.Group == ggTwo) ++gradientGuests;
+    }
+    EXPECT_GT(guests, 0);
+    EXPECT_EQ(gradientGuests > 0, gradients);
+  }
+  GlobalSettings().GraphShowGradients = saved;
 }
 
 TEST_F(ProjectWindowCompareTest, ARecalculatedComparedBikeTakesItsOldCurvesAwayAndBringsTheNewOnes) {

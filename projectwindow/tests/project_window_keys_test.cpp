@@ -241,10 +241,19 @@ TEST_F(ProjectWindowKeysTest, SaveDistortAndSagKeys) {
   Press(Qt::Key_D, kAlt);
   EXPECT_EQ(GlobalSettings().DistortPolysOnMove, distort);
 
+  // The calculator closed with OK moves the travel to the sag position; closed otherwise, the
+  // recalculation leaves it at top-out.
   projectwindowtests::TFakeDialogs dialogs;
-  Press(Qt::Key_S, kAlt);
-  EXPECT_EQ(dialogs.SagCalls, 1);
-  EXPECT_EQ(w->View().RearPos(), w->Bike()->GetRZeroPosition());
+  ASSERT_GT(w->Bike()->GetRZeroPosition(), 0);
+  for (const bool ok : {true, false, true}) {
+    SCOPED_TRACE(ok);
+    dialogs.SagResult = ok;
+    const int calls = dialogs.SagCalls;
+    Press(Qt::Key_S, kAlt);
+    EXPECT_EQ(dialogs.SagCalls, calls + 1);
+    EXPECT_EQ(w->View().RearPos(), ok ? w->Bike()->GetRZeroPosition() : 0);
+    EXPECT_EQ(w->View().FrontPos(), ok ? w->Bike()->GetFZeroPosition() : 0);
+  }
 }
 
 TEST_F(ProjectWindowKeysTest, EscapeStopsTheAnimationAndDeleteOutsideTheToolsDoesNothing) {

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSplitter>
@@ -15,6 +16,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QWindow>
 #include <functional>
@@ -38,6 +40,7 @@
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
@@ -648,6 +651,78 @@ TEST_F(ProjectWindowTest, TheStoredWindowSettingsLineSurvivesLoadingForTheNextSe
       << saved.toStdString();
   EXPECT_TRUE(saved.endsWith("O:[IMGKA=1] X:[cbHorizontal|cbIC|cbHideWheel];Window settings"))
       << saved.toStdString();
+}
+
+// The point paths a loaded line names are what the window shows: their items ticked and the paths
+// drawn, whether the line names the rear wheel's or another point's.
+TEST_F(ProjectWindowTest, ThePointPathsOfALoadedLineAreTickedAndDrawn) {
+  const struct {
+    const char* Paths;
+    std::vector<TPointIndex> Ticked;
+  } cases[] = {{"RW", {piRW}}, {"RW,SHK2", {piRW, piSHK2}}, {"", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Paths);
+    const QString line = QStringLiteral(
+                             "0 0 0 0 0 -1 0 0 1 0 1 0 0 0 1 0 P:BB D:[%1] C:[] G:LEVRAT S:[0 0 0 0 0] "
+                             "O:[IMGKA=1] X:[cbFrameGeometry|cbIC|cbCPs];Window settings")
+                             .arg(QLatin1String(c.Paths));
+    TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(0), line);
+    ASSERT_NE(w, nullptr);
+    // The controls are refreshed once before the line is read, as when the window first shows.
+    w->DoUpdateControls();
+    w->resize(1200, 800);
+    w->show();
+    WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
+    Settle();
+    std::vector<TPointIndex> ticked;
+    QListWidget* list = w->PathsList();
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->checkState() == Qt::Checked)
+        ticked.push_back(static_cast<TPointIndex>(list->item(i)->data(Qt::UserRole).toInt()));
+    std::sort(ticked.begin(), ticked.end());
+    std::vector<TPointIndex> want = c.Ticked;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(ticked, want);
+    EXPECT_EQ(w->View().Settings().PathsVisible, !want.empty());
+    delete w;
+  }
+}
+
+// The edit panel closed with F3 stays closed at the next start, and an open one stays open; the
+// Compare button comes back as it was left.
+TEST_F(ProjectWindowTest, TheEditPanelAndTheCompareButtonComeBackAsTheyWereLeft) {
+  if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
+  const QString file = projectwindowtests::SampleBikeFiles().value(0);
+  for (const bool closeEdit : {true, false}) {
+    for (const bool compare : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "edit closed " << closeEdit << ", compare " << compare);
+      QString saved;
+      {
+        TProjectWindow* w = OpenAt(file, QSize(1400, 900));
+        ASSERT_NE(w, nullptr);
+        Settle();
+        ASSERT_TRUE(w->EditVisible());
+        if (closeEdit) QTest::keyClick(w, Qt::Key_F3);
+        ASSERT_EQ(w->EditVisible(), !closeEdit);
+        auto* button = w->findChild<QToolButton*>(QStringLiteral("sbShowOtherCurves"));
+        ASSERT_NE(button, nullptr);
+        if (compare) w->sbShowOtherCurvesClick(true, false);
+        ASSERT_EQ(button->isChecked(), compare);
+        saved = w->SaveWndSettings();
+        EXPECT_EQ(saved.section(QLatin1Char(' '), 11, 11), compare ? "1" : "0") << saved.toStdString();
+        delete w;
+      }
+      TProjectWindow* again = OpenAt(file, QSize(1400, 900), saved);
+      ASSERT_NE(again, nullptr);
+      Settle();
+      EXPECT_EQ(again->EditVisible(), !closeEdit);
+      EXPECT_EQ(again->MainSplitter()->sizes().value(2) == 0, closeEdit);
+      EXPECT_EQ(again->findChild<QToolButton*>(QStringLiteral("sbShowOtherCurves"))->isChecked(), compare);
+      EXPECT_EQ(again->SaveWndSettings().section(QLatin1Char(' '), 0, 15),
+                saved.section(QLatin1Char(' '), 0, 15));
+      delete again;
+    }
+  }
 }
 // A designer reads a curve from its hint: hovering over every curve of every graph shows the curve's
 // value at the travel under the mouse, with the curve's unit.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -25,8 +26,10 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/logger.h"
 #include "foundation/pt_index.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
@@ -296,16 +299,55 @@ TEST_F(ProjectWindowViewsTest, ASavedProjectComesBackWithItsLayout) {
   EXPECT_FALSE(session->View().Settings().GetOption(cbHorizontal));
 }
 
+// A language file reaches every caption and hint through the keys the texts are known by (not
+// through the controls' names), and a second change of language reaches them again.
 TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTabStays) {
   const QString folder =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
   QDir().mkpath(folder);
+  struct TText {
+    const char* Key;
+    const char* Text;
+  };
+  const TText texts[] = {
+      {"ZoomIn", "Naeher"},
+      {"bZoomIn", "Gross"},
+      {"LeverageRatio", "Hebel"},
+      {"RefPoint", "Bezug"},
+      {"Vertical (Angled)", "Senkrecht"},
+      {"Apply", "Anwenden"},
+      {"Restore", "wIEDERHER"},
+      {"Scale", "skalieren"},
+      {"DelPolys", "uMRISSE"},
+      {"Geometry", "Geometrie"},
+      {"Edit", "Bearbeiten"},
+      {"ShockCurve", "Kennlinie"},
+      {"MoveStart", "Los"},
+      {"DragDistortPolys", "Mitziehen"},
+      {"Export", "Ausgabe"},
+      {"Forces", "Kraefte"},
+      {"ForceDeg", "Winkel"},
+      {"ShowPointPaths", "Bahnen"},
+      {"All", "Alle"},
+      {"None", "Keine"},
+      {"ShowOtherCurves", "Vergleich"},
+      {"HorizontalModeLong", "Waagrecht lang"},
+      {"HorizMode", "Waagrecht"},
+      {"ScaleBike", "Rad skalieren"},
+      {"Clone", "Klonen"},
+      {"DelFramePolys", "rAHMENUMRISSE"},
+      {"BW", "Schwarzweiss"},
+      {"DrawGhost", "Geister"},
+      {"SagCalculation", "Durchhang"},
+      {"Report", "Bericht"},
+      {"Iterate", "Wiederholen"},
+  };
   {
     QFile f(folder + "lang.tst");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const QString all = QStringLiteral(
-        "; translation file\r\n[Language]\r\n__Language=Test\r\nZoomIn=Naeher\r\nbZoomIn=Gross\r\n"
-        "LeverageRatio=Hebel\r\nRefPoint=Bezug\r\nVertical (Angled)=Senkrecht\r\n");
+    QString all = QStringLiteral("; translation file\r\n[Language]\r\n__Language=Test\r\n");
+    for (const TText& t : texts)
+      all += QString::fromLatin1(t.Key) + '=' + QString::fromLatin1(t.Text) + "\r\n";
     f.write("\xff\xfe", 2);
     f.write(reinterpret_cast<const char*>(all.utf16()), all.size() * 2);
   }
@@ -315,18 +357,76 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   ASSERT_NE(w, nullptr);
   auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
   tabs->setCurrentIndex(3);
+  // What a control shows: an action's or a button's text and hint, a label's text.
+  const auto caption = [w](const char* Name) {
+    if (auto* a = w->findChild<QAction*>(Name)) return a->text();
+    if (auto* b = w->findChild<QAbstractButton*>(Name)) return b->text();
+    if (auto* l = w->findChild<QLabel*>(Name)) return l->text();
+    return QStringLiteral("<none>");
+  };
+  const auto hint = [w](const char* Name) {
+    if (auto* a = w->findChild<QAction*>(Name)) return a->toolTip();
+    if (auto* b = w->findChild<QWidget*>(Name)) return b->toolTip();
+    return QStringLiteral("<none>");
+  };
+  struct TCase {
+    const char* Name;
+    const char* Caption;  // null: not checked
+    const char* Hint;     // null: not checked
+  };
+  const TCase cases[] = {
+      {"bZoomIn", "Naeher", "Naeher ("},
+      {"bApply", "Anwenden", nullptr},
+      {"bRestore", "Wiederher", nullptr},
+      {"bScale", "Skalieren", "Rad skalieren"},
+      {"bDelPolys", "Umrisse", "Rahmenumrisse"},
+      {"bGeometry", "Geometrie...", nullptr},
+      {"bEdit", "Bearbeiten", "(F3)"},
+      {"bShockEdit", "Kennlinie", nullptr},
+      {"bMotion", "Los", nullptr},
+      {"cbDistortPolys", "Mitziehen", nullptr},
+      {"sbExportImport", "Ausgabe", nullptr},
+      {"bDuplicate", nullptr, "Klonen"},
+      {"bSag", nullptr, "Durchhang (Alt+S)"},
+      {"sbIterate", nullptr, "Wiederholen"},
+      {"lbForce", "Kraefte", nullptr},
+      {"lbForceAngle", "Winkel", nullptr},
+      {"lbShowPointPaths", "Bahnen", nullptr},
+      {"lbRefPoint", "Bezug", nullptr},
+      {"bPathAll", "Alle", nullptr},
+      {"bPathNone", " Keine ", nullptr},
+      {"sbShowOtherCurves", "Vergleich", nullptr},
+      {"sbBWGhost", nullptr, "Schwarzweiss"},
+      {"sbGhostBikes", nullptr, "Geister"},
+  };
   ASSERT_TRUE(InitLanguage("tst"));
   w->LoadCaptions();
-  EXPECT_EQ(w->Command(pcZoomIn)->text(), "Gross");
-  EXPECT_TRUE(w->Command(pcZoomIn)->toolTip().startsWith("Naeher ("))
-      << w->Command(pcZoomIn)->toolTip().toStdString();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Caption) {
+      EXPECT_EQ(caption(c.Name), c.Caption);
+    }
+    if (c.Hint) {
+      EXPECT_TRUE(hint(c.Name).startsWith(c.Hint)) << hint(c.Name).toStdString();
+    }
+  }
   EXPECT_EQ(tabs->tabText(1), "Hebel");
   EXPECT_EQ(tabs->currentIndex(), 3);
   EXPECT_EQ(w->findChild<QComboBox*>("cbForceMode")->itemText(1), "Senkrecht");
-  EXPECT_EQ(w->findChild<QLabel*>("lbRefPoint")->text(), "Bezug");
+  auto* options = w->findChild<QListWidget*>("clOptions");
+  EXPECT_EQ(options->item(cbHorizontal)->text(), "Waagrecht");
+  EXPECT_EQ(options->item(cbHorizontal)->toolTip(), "Waagrecht lang");
+  // Back to English: every text follows again.
   InitLanguage("eng");
   w->LoadCaptions();
-  EXPECT_EQ(tabs->tabText(1), GetLanguageHandler()->GetString("LeverageRatio"));
+  const TLanguageHandler* eng = GetLanguageHandler();
+  EXPECT_EQ(tabs->tabText(1), eng->GetString("LeverageRatio"));
+  EXPECT_EQ(caption("bApply"), eng->GetString("Apply"));
+  EXPECT_EQ(caption("lbForce"), eng->GetString("Forces"));
+  EXPECT_EQ(caption("bPathAll"), eng->GetString("All"));
+  EXPECT_EQ(caption("sbShowOtherCurves"), eng->GetString("ShowOtherCurves"));
+  EXPECT_EQ(hint("sbBWGhost"), eng->GetString("BW"));
+  EXPECT_EQ(options->item(cbHorizontal)->toolTip(), eng->GetString("HorizontalModeLong"));
   QDir(folder).removeRecursively();
 }
 
@@ -346,6 +446,75 @@ TEST_F(ProjectWindowViewsTest, TheBackgroundTaskOffersFramePolygonsOnceAndShowsT
   EXPECT_FALSE(w->BgTask().AutoCreateFrameShow);
   // The remembered answer stays: the queued comment answers itself whenever its turn comes.
   EXPECT_TRUE(WaitUntil([] { return QueuedMessageCount() == 0; }));
+}
+
+// A grid that changes size (the user drags the splitter beside it) is laid out again by the window's
+// background task, which then lets the window know it is done.
+TEST_F(ProjectWindowViewsTest, AResizedGridIsLaidOutAgainByTheBackgroundTask) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  w->Bike()->Comment.clear();
+  w->BgTask().BikeCommentShow = false;
+  SetActiveProjectWindowFunc([w] { return w; });
+  w->OnShow1();
+  ASSERT_TRUE(WaitUntil([w] { return w->BgTask().Phase() == 5; }));
+  for (const int step : {80, -120}) {
+    SCOPED_TRACE(step);
+    const int before = w->ResizeGridCount();
+    QList<int> sizes = w->MainSplitter()->sizes();
+    sizes[1] -= step;
+    sizes[2] += step;
+    w->MainSplitter()->setSizes(sizes);
+    EXPECT_TRUE(WaitUntil([w, before] { return w->ResizeGridCount() > before; }));
+    EXPECT_FALSE(w->GridResized);
+  }
+  SetActiveProjectWindowFunc(nullptr);
+}
+
+// A change of DPI gives the side panels' small texts one size, which the log names, and the element
+// list's items 4/5 of the height of their strip.
+TEST_F(ProjectWindowViewsTest, ADPIChangeSetsTheSmallTextsAndTheElementItemHeight) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  w->SetModeButton(bElements);
+  Settle(w);
+  // The strip's height changes with the DPI.
+  QWidget* strip = w->findChild<QWidget*>(QStringLiteral("pElements"));
+  ASSERT_NE(strip, nullptr);
+  strip->setFixedHeight(strip->height() + 20);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("dpi.log"));
+  TLogger* logger = GetLogger();
+  const QString oldFile = logger->AttachedFileName();
+  const TLogLevel oldLevel = logger->Level();
+  logger->SetLevel(llDebug);
+  logger->AttachToFile(file, true);
+  w->DPIChanged(144, 96, 96.0f / 144);
+  logger->DetachFile();
+  if (!oldFile.isEmpty()) logger->AttachToFile(oldFile, false);
+  logger->SetLevel(oldLevel);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList log = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+  const QStringList lines = log.filter(QStringLiteral("Small font size "));
+  ASSERT_FALSE(lines.isEmpty()) << log.join('\n').toStdString();
+  const int size = lines.last().section(QStringLiteral("Small font size "), 1).trimmed().toInt();
+  EXPECT_GE(size, 7);
+  for (const char* name : {"clOptions", "clPaths", "clFrames", "lbForce", "lbRefPoint", "lbShowPointPaths",
+                           "sbShowOtherCurves", "bPathAll", "bPathNone", "bUndo", "bRedo", "bScale"}) {
+    SCOPED_TRACE(name);
+    const QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->font().pointSize(), size);
+  }
+  auto* elements = w->findChild<QComboBox*>(QStringLiteral("cbPolyType2"));
+  ASSERT_TRUE(elements && strip->isVisible());
+  ASSERT_GT(elements->count(), 0);
+  const int height = strip->contentsRect().height() * 4 / 5;
+  EXPECT_GT(height, 0);
+  for (int i = 0; i < elements->count(); ++i)
+    EXPECT_EQ(elements->itemData(i, Qt::SizeHintRole).toSize().height(), height) << i;
 }
 
 }  // namespace

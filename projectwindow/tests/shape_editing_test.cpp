@@ -13,8 +13,10 @@
 #include <cmath>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/recording_canvas.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "foundation/pt_index.h"
 #include "geometry/display_units.h"
@@ -351,6 +353,35 @@ TEST_F(ShapeEditingTest, PointAndOutlineDragsMoveByTheMouseInOneUndoStep) {
   EXPECT_EQ(Diff(Text(Bike()), text), "");
 }
 
+// An outline point let go a few pixels from a point of the bike lands on that point; let go in
+// the open it lands where the mouse is.
+TEST_F(ShapeEditingTest, ADraggedOutlinePointSnapsOntoAPointOfTheBike) {
+  const double pixel = 1 / fWnd->View().Viewport().Zoom;
+  const QPointF pivot = fWnd->View().ShownPos(fLinkPivot);
+  const QPoint from = ScreenOfPoint(FrameTag(), 2);
+  const QPointF start(Design(FrameTag())->X(2), Design(FrameTag())->Y(2));
+  const struct {
+    const char* What;
+    QPoint To;
+    bool Snaps;
+  } cases[] = {{"near the pivot", Screen(pivot).toPoint() + QPoint(3, 2), true},
+               {"in the open", from + QPoint(40, 60), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Drag(from, c.To);
+    const QPointF at(Design(FrameTag())->X(2), Design(FrameTag())->Y(2));
+    const QPointF mouse =
+        start + fWnd->View().ScreenToWorld(QPointF(c.To)) - fWnd->View().ScreenToWorld(QPointF(from));
+    const QPointF want = c.Snaps ? pivot : mouse;
+    // The press lies within a pixel of the outline point.
+    EXPECT_LT(std::hypot(at.x() - want.x(), at.y() - want.y()), pixel);
+    if (c.Snaps) {
+      EXPECT_GT(std::hypot(at.x() - mouse.x(), at.y() - mouse.y()), 2 * pixel);
+    }
+    Undo();
+  }
+}
+
 TEST_F(ShapeEditingTest, RotationTurnsByHalfTheMouseAngleAboutThePress) {
   SelectOutline(FrameTag());
   StripButton("sbRotatePoly")->click();
@@ -514,6 +545,112 @@ TEST_F(ShapeEditingTest, ElementsAreSelectedByClicksAndMovedByDrags) {
   // Cancel forgets the selection.
   EXPECT_TRUE(PolygonKeyCommand(*fWnd, "Cancel"));
   EXPECT_TRUE(sel.IsEmpty());
+}
+
+// The marks of the mouse mode over the bike: while elements turn, a cross of the set size on the
+// centre of the turn; while an outline is drawn, its lines up to the mouse; both dotted blue.
+TEST_F(ShapeEditingTest, TheTurnCentreAndTheOutlineBeingDrawnAreMarkedDotted) {
+  const TViewport2D& vp = fWnd->View().Viewport();
+  // The lines of the overlay, copied out of the canvas that recorded them.
+  const auto marks = [&] {
+    TRecordingCanvas canvas;
+    Shapes().DrawOverlay(canvas, vp);
+    std::vector<TRecordedOp> lines;
+    for (const TRecordedOp& op : canvas.Ops)
+      if (op.Kind == TRecordedOp::kLine) lines.push_back(op);
+    return lines;
+  };
+  const auto dottedBlue = [](const TRecordedOp& op) {
+    return op.Style == psDot && op.Rgb() == TColor(0xFF0000) && op.Alpha() == 255 && op.Width == 1;
+  };
+  // Nothing is marked while no drag runs.
+  EXPECT_TRUE(marks().empty());
+
+  fWnd->SetModeButton(bElements);
+  Settle(fWnd);
+  const QPoint inLink = (ScreenOfPoint(LinkTag(), 0) + ScreenOfPoint(LinkTag(), 1)) / 2;
+  Click(inLink);
+  ASSERT_TRUE(fWnd->View().Settings().SelectedElements.Contains(1));
+  StripButton("sbRotateElements")->click();
+  Shapes().Press(Ev(inLink));
+  Shapes().Move(Ev(inLink + QPoint(40, 0)));
+  Shapes().Move(Ev(inLink + QPoint(40, 30)));
+  ASSERT_EQ(Shapes().Tool().Mode(), mmElemRotate);
+  const float arm = float(std::round(GlobalSettings().CrossSize));
+  const auto cross = marks();
+  ASSERT_EQ(cross.size(), 2u);
+  for (const TRecordedOp& op : cross) EXPECT_TRUE(dottedBlue(op));
+  const QPointF c(inLink);
+  EXPECT_TRUE(At(cross[0].Pts[0], (c - QPointF(arm, 0)).toPoint()) &&
+              At(cross[0].Pts[1], (c + QPointF(arm, 0)).toPoint()));
+  EXPECT_TRUE(At(cross[1].Pts[0], (c - QPointF(0, arm)).toPoint()) &&
+              At(cross[1].Pts[1], (c + QPointF(0, arm)).toPoint()));
+  Shapes().Cancel();
+  Settle(fWnd);
+
+  fWnd->SetModeButton(bPolygons);
+  Settle(fWnd);
+  StripButton("sbNewPoly")->click();
+  const QPoint o = ScreenOfPoint(FrameTag(), 0) + QPoint(-200, -150);
+  Click(o);
+  Click(o + QPoint(60, 0));
+  Shapes().Move(Ev(o + QPoint(60, 60), Qt::NoButton));
+  const auto outline = marks();
+  ASSERT_EQ(outline.size(), 2u);  // the edge drawn and the one to the mouse
+  for (const TRecordedOp& op : outline) EXPECT_TRUE(dottedBlue(op));
+  EXPECT_TRUE(At(outline[1].Pts[1], o + QPoint(60, 60), 0.6f));
+  Shapes().Cancel();
+}
+
+// The closed element list names what is selected: nothing, the one element, or how many.
+TEST_F(ShapeEditingTest, TheElementListsFaceNamesTheSelection) {
+  fWnd->SetModeButton(bElements);
+  Settle(fWnd);
+  auto* list = fWnd->findChild<QComboBox*>("cbPolyType2");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(Bike().ElemCount(), 3);
+  const struct {
+    std::vector<int> Selected;
+    QString Face;
+  } cases[] = {
+      {{}, QString()},
+      {{2}, Bike().GetElementName(2, true)},
+      {{1, 2}, QStringLiteral("2 ") + GetLanguageHandler()->GetString(QStringLiteral("elements"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Face.toStdString());
+    TByteSet& sel = fWnd->View().Settings().SelectedElements;
+    sel.Clear();
+    for (int e : c.Selected) sel.Include(e);
+    Shapes().UpdateControls();
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(list->placeholderText(), c.Face);
+  }
+}
+
+// A stepped solid fill is drawn only on OpenGL while outlines or elements are edited; elsewhere it
+// falls back to a plain fill.
+TEST(ShapeFillModeTest, TheSteppedSolidFillFallsBackWhileEditingWithoutOpenGL) {
+  const TRenderMode saved = GlobalSettings().RenderMode;
+  const struct {
+    TRenderMode Render;
+    TToolbarButton1 Mode;
+    TPolyFillMode2 Fill;
+    TPolyFillMode2 Shown;
+  } cases[] = {
+      {rmGR32, bPolygons, fmSimple3D, fmFilled},  {rmSKIA, bElements, fmSimple3D, fmFilled},
+      {rmOGL, bPolygons, fmSimple3D, fmSimple3D}, {rmGR32, bPan, fmSimple3D, fmSimple3D},
+      {rmGR32, bMove, fmSimple3D, fmSimple3D},    {rmGR32, bPolygons, fmNone, fmNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Render) << " " << int(c.Mode) << " " << int(c.Fill));
+    GlobalSettings().RenderMode = c.Render;
+    TBikeViewState v;
+    v.ModeButton = c.Mode;
+    v.PolyFillMode = c.Fill;
+    EXPECT_EQ(v.EffectivePolyFillMode(), c.Shown);
+  }
+  GlobalSettings().RenderMode = saved;
 }
 
 TEST_F(ShapeEditingTest, AnElementStepTheBikeCannotTakeGoesBack) {
