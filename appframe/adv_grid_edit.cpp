@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -136,9 +138,84 @@ void TAdvGridEdit::CursorUp() {
   EditCell(NextEditableCell(-1));
 }
 
+namespace {
+
+// The line edit a cell editor types into: the editor itself, or the one inside it.
+QLineEdit* TypingLine(QWidget* Editor) {
+  if (auto* le = qobject_cast<QLineEdit*>(Editor)) return le;
+  if (!Editor) return nullptr;
+  return Editor->findChild<QLineEdit*>();
+}
+
+}  // namespace
+
 bool TAdvGridEdit::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   if (fChanging || fResetting) return false;
-  return QTableView::edit(index, trigger, event);
+  const bool opened = state() != QAbstractItemView::EditingState;
+  if (!QTableView::edit(index, trigger, event)) return false;
+  if (opened && state() == QAbstractItemView::EditingState) {
+    HideCellMessage();
+    // As in a spreadsheet: what the user types replaces the value, it is not appended to it. Once
+    // the editor has the focus, which would put the cursor at the click.
+    QPointer<QWidget> ed = indexWidget(index);
+    QLineEdit* line = TypingLine(ed);
+    if (!line) return true;
+    line->selectAll();
+    // Once more when the editor's focus has come, unless the text was changed in between.
+    QMetaObject::invokeMethod(
+        this,
+        [ed, text = line->text()] {
+          QLineEdit* le = ed ? TypingLine(ed) : nullptr;
+          if (le && le->text() == text) le->selectAll();
+        },
+        Qt::QueuedConnection);
+  }
+  return true;
+}
+
+void TAdvGridEdit::ShowCellMessage(int ID, const QString& Text) {
+  if (Text.isEmpty()) {
+    HideCellMessage();
+    return;
+  }
+  if (!fCellMessage) {
+    fCellMessage = new QLabel(viewport());
+    fCellMessage->setObjectName(QStringLiteral("GridCellMessage"));
+    fCellMessage->setWordWrap(true);
+    fCellMessage->setFrameShape(QFrame::Box);
+    fCellMessage->setAutoFillBackground(true);
+    fCellMessage->setTextFormat(Qt::PlainText);
+    QPalette p = fCellMessage->palette();
+    p.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
+    p.setColor(QPalette::WindowText, QColor(0x60, 0, 0));
+    fCellMessage->setPalette(p);
+  }
+  const int row = fModel.RowOfID(ID) >= 0 ? fModel.RowOfID(ID) : currentIndex().row();
+  const QRect cell = visualRect(fModel.index(std::max(0, row), 1));
+  const int width = std::max(cell.width(), viewport()->width() * 2 / 3);
+  const int left = std::max(0, std::min(cell.left(), viewport()->width() - width));
+  fCellMessage->setText(Text);
+  fCellMessage->setFixedWidth(std::min(width, viewport()->width()));
+  fCellMessage->adjustSize();
+  const int h = fCellMessage->heightForWidth(fCellMessage->width());
+  int top = cell.bottom() + 1;
+  if (top + h > viewport()->height()) top = std::max(0, cell.top() - h);
+  fCellMessage->move(left, top);
+  fCellMessage->show();
+  fCellMessage->raise();
+}
+
+void TAdvGridEdit::HideCellMessage() {
+  if (fCellMessage) fCellMessage->hide();
+}
+
+QLabel* TAdvGridEdit::CellMessage() const {
+  return fCellMessage && fCellMessage->isVisible() ? fCellMessage.data() : nullptr;
+}
+
+void TAdvGridEdit::scrollContentsBy(int dx, int dy) {
+  HideCellMessage();
+  QTableView::scrollContentsBy(dx, dy);
 }
 
 void TAdvGridEdit::keyPressEvent(QKeyEvent* e) {

@@ -3,8 +3,11 @@
 // a value cell opens its editor at once; a caption cell edits the value cell of its row; a click on
 // a group header's sign collapses or expands the group.
 
+#include <QPointer>
 #include <QTableView>
 #include <functional>
+
+class QLabel;
 
 #include "appframe/adv_grid_delegate.h"
 #include "appframe/adv_grid_model.h"
@@ -47,6 +50,14 @@ class TAdvGridEdit : public QTableView {
   // The height a cell needs: the default row height without word wrap, else its lines' height.
   int GetNeededCellHeight(int ACol, int ARow) const;
 
+  // A short message about a field's value (why a text was refused, which rule changed a value) in a
+  // box right below the field's row (above it at the bottom of the grid), until the next edit
+  // starts or the grid scrolls; an unknown or hidden field puts it below the current row.
+  void ShowCellMessage(int ID, const QString& Text);
+  void HideCellMessage();
+  // The message box while it is shown, nil otherwise.
+  QLabel* CellMessage() const;
+
   // The caption column's width from the grid's width (without a vertical scroll bar) and the width
   // of the widest caption; unset, the column widths stay as they are.
   std::function<int(int GridWidth, int WidestCaption)> CaptionColumnWidth;
@@ -62,6 +73,7 @@ class TAdvGridEdit : public QTableView {
   using QTableView::edit;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
 
@@ -72,6 +84,7 @@ class TAdvGridEdit : public QTableView {
   QModelIndex NextEditableCell(int Step) const;
   bool fChanging = false;
   bool fResetting = false;
+  QPointer<QLabel> fCellMessage;
   TAdvGridModel fModel;
   TAdvGridDelegate fDelegate;
 };

@@ -157,7 +157,7 @@ QString TAdvGridModel::MakeFieldStr(int ID) {
   }
 }
 
-TFieldValue TAdvGridModel::ReadFieldValue(const QString& Text, int ID, bool* Readable) {
+TFieldValue TAdvGridModel::ReadFieldValue(const QString& Text, int ID, bool* Readable, QString* Reason) {
   TFieldValue v;
   bool ok = true;
   const TGridDataType t = DataType(ID);
@@ -165,6 +165,7 @@ TFieldValue TAdvGridModel::ReadFieldValue(const QString& Text, int ID, bool* Rea
     const TNumReading r = ReadNumber(Text, GridNumMode(t));
     v.Value = r.Value;
     ok = r.Readable && !Text.trimmed().isEmpty();
+    if (Reason) *Reason = r.Reason;
   } else if (t == dtCombo) {
     if (fHost.GridComboIsList(ID)) {
       v.Value = fHost.GridComboItems(ID).indexOf(Text);
@@ -230,14 +231,16 @@ bool TAdvGridModel::CommitText(int Row, const QString& Text) {
     return true;
   }
   bool readable = true;
-  const TFieldValue v = ReadFieldValue(text, f.ID, &readable);
+  QString reason;
+  const TFieldValue v = ReadFieldValue(text, f.ID, &readable, &reason);
   QString error;
-  if (!readable && f.DataType != dtString && f.DataType != dtCustom)
+  if (!readable && f.DataType != dtString && f.DataType != dtCustom) {
     error =
         GetLanguageHandler()
             ->GetString(QStringLiteral("InvalidValue"), QStringLiteral("\"%1\" is not a valid value for %2."))
             .arg(text, Caption(f.ID));
-  else
+    if (!reason.isEmpty()) error += QLatin1Char(' ') + reason;
+  } else
     error = fHost.GridCheckField(f.ID, v);
   if (!error.isEmpty()) {
     emit FieldError(error);

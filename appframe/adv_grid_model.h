@@ -86,8 +86,10 @@ class TAdvGridModel : public QAbstractTableModel {
 
   // The text of a value by the field's type; empty when the host clears OK.
   QString MakeFieldStr(int ID);
-  // A text read by the field's type; Readable false when it holds no value of that type.
-  TFieldValue ReadFieldValue(const QString& Text, int ID, bool* Readable = nullptr);
+  // A text read by the field's type; Readable false when it holds no value of that type, with the
+  // reason in Reason when the type tells one (a length with an unknown unit).
+  TFieldValue ReadFieldValue(const QString& Text, int ID, bool* Readable = nullptr,
+                             QString* Reason = nullptr);
   // Checks a text the user committed: unreadable or refused by the host gives FieldError and keeps
   // the cell; otherwise the cell takes it and FieldCommitted follows when it differs from the text
   // shown.

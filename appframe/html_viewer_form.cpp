@@ -1,6 +1,7 @@
 #include "appframe/html_viewer_form.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -50,6 +51,20 @@ THTMLViewerForm* THTMLViewerForm::Current() {
 
 void THTMLViewerForm::HtmlViewer1HotSpotClick(const QUrl& link) {
   const QString href = link.toString();
+  // A page shown from its file (the user guide) follows its own links within its folder.
+  const QUrl source = HtmlViewer1->source();
+  if (href.startsWith(QLatin1Char('#'))) {
+    HtmlViewer1->scrollToAnchor(link.fragment());
+    return;
+  }
+  if (source.isLocalFile() && link.isRelative()) {
+    const QUrl target = source.resolved(link);
+    const QString folder = QFileInfo(source.toLocalFile()).absolutePath();
+    if (target.isLocalFile() && QFileInfo(target.toLocalFile()).absolutePath() == folder) {
+      HtmlViewer1->setSource(target);
+      return;
+    }
+  }
   if (href.left(7) == QLatin1String("http://")) {
     fResLinkHref = href;
     done(QDialog::Accepted);

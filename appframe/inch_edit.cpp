@@ -41,6 +41,7 @@ double TInchEdit::ValueWithNANIfEmpty() {
 void TInchEdit::Evaluate() {
   const TNumReading r = ReadNumber(text(), fMode);
   fReadable = r.Readable;
+  fReason = r.Reason;
   if (r.Readable) fValue = r.Value;
   Colorize();
 }
@@ -58,7 +59,10 @@ void TInchEdit::Colorize() {
 }
 
 void TInchEdit::Canonicalize() {
-  if (!TrimStr(text()).isEmpty()) SetValue(Value());
+  // A text that cannot be read stays as typed, red, for the user to mend: rewriting it would put a
+  // number in its place that the user never typed ("48 furlongs" is not 48).
+  Evaluate();
+  if (fReadable && !TrimStr(text()).isEmpty()) SetValue(fValue);
 }
 
 void TInchEdit::keyReleaseEvent(QKeyEvent* e) {

@@ -15,6 +15,8 @@ class TInchEdit : public QLineEdit {
   explicit TInchEdit(QWidget* parent = nullptr);
 
   bool Readable() const { return fReadable; }
+  // Why the text cannot be read, when the mode tells (a length with an unknown unit); else empty.
+  QString Reason() const { return fReason; }
   TNumMode Mode() const { return fMode; }
   // Stores the mode and reads the text again.
   void SetMode(TNumMode mode);
@@ -56,4 +58,5 @@ class TInchEdit : public QLineEdit {
   TNumMode fMode = nmDefault;
   double fValue = 0;
   bool fReadable = true;
+  QString fReason;
 };

@@ -19,16 +19,13 @@ QString T(const QString& key) {
   return GetLanguageHandler()->GetString(key);
 }
 
-QString Unit() {
-  return QLatin1Char(' ') + GetLengthUnitStr(true);
-}
-
+// One unit after the number: an inch text has its inch mark already.
 QString Length(double x) {
-  return LengthToStr(false, false, x) + Unit();
+  return WithLengthUnit(LengthToStr(false, false, x));
 }
 
 QString RoughLength(double x) {
-  return LengthToStr(true, false, x) + Unit();
+  return WithLengthUnit(LengthToStr(true, false, x));
 }
 
 QString PlainLength(double x) {

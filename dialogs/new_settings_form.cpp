@@ -456,7 +456,8 @@ void TNewSettingsForm::SetFullParams(bool Template) {
 }
 
 void TNewSettingsForm::ShowCheckError(const QString& Error) {
-  if (!Error.isEmpty()) ShowInfoDlg(DlgErrorText(Error));
+  // A value the page refuses is an error, not a piece of information.
+  if (!Error.isEmpty()) ShowErrorDlg(DlgErrorText(Error));
 }
 
 void TNewSettingsForm::bOKClick() {

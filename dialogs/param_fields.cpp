@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/language_handler.h"
+#include "foundation/length_text.h"
 
 namespace {
 
@@ -138,6 +139,14 @@ QString CheckParamFields(const std::function<TParamFieldState(TParamField)>& Sta
   for (const TParamCheck& c : kChecks) {
     const TParamFieldState s = State(c.Field);
     if (!s.Open) continue;
+    if (!s.Empty && !s.Readable) {
+      if (Failed) *Failed = c.Field;
+      return QStringLiteral(" %1: %2\r")
+          .arg(GetLanguageHandler()->GetString(QString::fromLatin1(c.Key)),
+               s.Reason.isEmpty() ? GetLanguageHandler()->GetString(QStringLiteral("NotANumber"),
+                                                                    QStringLiteral("not a number"))
+                                  : s.Reason);
+    }
     const bool blank = s.Empty || Zero(s.Value);
     bool mayBeEmpty = false;
     switch (c.Empty) {
@@ -162,9 +171,13 @@ QString CheckParamFields(const std::function<TParamFieldState(TParamField)>& Sta
     const double min = c.Field == pfWB ? State(pfChainstay).Value + 100 : c.Min;
     if (!s.Empty && s.Value >= min - 1e-5 && s.Value <= c.Max + 1e-5) continue;
     if (Failed) *Failed = c.Field;
+    // In the field's unit: a range in millimetres means nothing to a user who types inches.
+    const bool angle = c.Field == pfHeadAngle || c.Field == pfSTAngle;
+    const auto limit = [angle](double v) {
+      return angle ? QString::number(v, 'f', 1) : LengthToStr(false, false, v);
+    };
     return QStringLiteral(" %1 - %2 ... %3\r")
-        .arg(GetLanguageHandler()->GetString(QString::fromLatin1(c.Key)), QString::number(min, 'f', 1),
-             QString::number(c.Max, 'f', 1));
+        .arg(GetLanguageHandler()->GetString(QString::fromLatin1(c.Key)), limit(min), limit(c.Max));
   }
   return QString();
 }

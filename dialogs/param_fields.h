@@ -74,8 +74,10 @@ std::span<const TParamCheck> ParamChecks();
 // What the check needs of one field.
 struct TParamFieldState {
   bool Open = true;
-  bool Empty = false;  // trimmed text empty
-  double Value = 0.0;  // mm or degrees; 0 for an empty text
+  bool Empty = false;    // trimmed text empty
+  double Value = 0.0;    // mm or degrees; 0 for an empty text
+  bool Readable = true;  // false: the text is no value of the field (Reason says why)
+  QString Reason;
 };
 // The error text of the first field that fails (" <label> - min ... max\r"), empty when all pass;
 // Failed, when given, receives that field.

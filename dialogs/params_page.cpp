@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -84,6 +85,22 @@ double* RecordValue(TTemplateParams& P, TParamField F) {
 
 }  // namespace
 
+namespace {
+
+// A shock length in the user's unit, or an entry of the shock list: the length x the stroke
+// ("216 x 63 (8.5 x 2.5")", "230x65"). Length 0 when the text is neither.
+void ReadShockEntry(const QString& Text, double& Length, double& Stroke) {
+  Length = Stroke = 0;
+  if (const TLengthReading r = ReadLength(Text); r.OK) {
+    Length = r.MM;
+    return;
+  }
+  if (Text.contains(QLatin1Char('x'), Qt::CaseInsensitive))
+    TFrameCalculator::GetShockLengthAndStroke(Text, Length, Stroke);
+}
+
+}  // namespace
+
 TParamsPage::TParamsPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TabSheetParams"));
   auto* grid = new QGridLayout(this);
@@ -141,8 +158,15 @@ TParamsPage::TParamsPage(QWidget* parent) : QWidget(parent) {
   lbChangedNote->setTextFormat(Qt::PlainText);
   lbChangedNote->setWordWrap(true);
   lbChangedNote->hide();
-  grid->addWidget(lbChangedNote, row + 1, 0, 1, 3);
-  grid->setRowStretch(row + 2, 1);
+  lbChangedNote->setAutoFillBackground(true);
+  lbChangedNote->setFrameShape(QFrame::Box);
+  {
+    QPalette p = lbChangedNote->palette();
+    p.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xCE));
+    p.setColor(QPalette::WindowText, QColor(0x40, 0x20, 0));
+    lbChangedNote->setPalette(p);
+  }
+  grid->setRowStretch(row + 1, 1);
 
   Combo(pfShockLength)->addItems(ShockSizes);
   Combo(pfRWSize)->addItems(TyreSizes);
@@ -252,10 +276,18 @@ TParamFieldState TParamsPage::FieldState(TParamField F) const {
   const QString text = FieldText(F);
   s.Empty = text.isEmpty();
   if (s.Empty) return s;
-  if (auto* e = Edit(F))
+  if (auto* e = Edit(F)) {
     s.Value = e->Value();
-  else
-    s.Value = StrToLength(text);
+    s.Readable = e->Readable();
+    s.Reason = e->Reason();
+  } else {
+    const TLengthReading r = ReadLength(text);
+    double stroke = 0;
+    ReadShockEntry(text, s.Value, stroke);
+    s.Readable = !Zero(s.Value) || r.OK;
+    s.Reason = r.Error;
+  }
+  if (!s.Readable) s.Value = 0;
   return s;
 }
 
@@ -331,7 +363,8 @@ bool TParamsPage::ReadParamsPage(bool Check, QString& Error) {
   }
   TTemplateParams& p = BikeParams;
   auto open = [this](TParamField f) { return Control(f)->isEnabled(); };
-  if (open(pfRTravel)) p.RTravel = static_cast<int>(RoundEven(FieldState(pfRTravel).Value));
+  if (open(pfRTravel))
+    p.RTravel = IsFilledByRefresh(pfRTravel) ? 0 : static_cast<int>(RoundEven(FieldState(pfRTravel).Value));
   if (open(pfFTravel)) p.FTravel = static_cast<int>(RoundEven(FieldState(pfFTravel).Value));
   for (int i = 0; i < kParamFieldCount; ++i) {
     const TParamField f = TParamField(i);
@@ -339,6 +372,7 @@ bool TParamsPage::ReadParamsPage(bool Check, QString& Error) {
     if (!v || !open(f)) continue;
     const TParamFieldState s = FieldState(f);
     *v = f == pfBBDrop && s.Empty ? std::numeric_limits<double>::quiet_NaN() : s.Value;
+    if (IsFilledByRefresh(f)) *v = 0;
   }
   if (open(pfHeadtubeType)) p.FrameShape.Headtubetype = Combo(pfHeadtubeType)->currentIndex();
   auto* frame = static_cast<QCheckBox*>(Control(pfNewFrame));
@@ -354,7 +388,7 @@ bool TParamsPage::ReadParamsPage(bool Check, QString& Error) {
 void TParamsPage::RefreshGeometry() {
   QString error;
   if (!ReadParamsPage(true, error)) {
-    if (!error.isEmpty()) ShowInfoDlg(DlgErrorText(error));
+    if (!error.isEmpty()) ShowErrorDlg(DlgErrorText(error));
     FocusFailedField();
     return;
   }
@@ -368,6 +402,7 @@ void TParamsPage::RefreshGeometry() {
   BikeParams.FrameShape = shape;
   BikeParams.Edit.CreateNewFramePolygons = newFrame;
   FillParamsPage();
+  FillTravelOrStroke();
 }
 
 void TParamsPage::FocusFailedField() {
@@ -405,6 +440,53 @@ void TParamsPage::ResetControls() {
   Edit(pfRTravel)->SetValue(100);
 }
 
+void TParamsPage::ShowNote(TParamField F, const QString& Text) {
+  // Beside the field when the row has room to its right, else just below it.
+  const QRect field = Control(F)->geometry();
+  int free = width() - field.right() - 12;
+  for (int i = 0; i < kParamFieldCount; ++i) {
+    const QWidget* c = Control(TParamField(i));
+    if (c != Control(F) && c->isVisible() && c->geometry().left() > field.right() &&
+        c->geometry().top() < field.bottom() && c->geometry().bottom() > field.top())
+      free = 0;
+  }
+  lbChangedNote->setText(Text);
+  if (free >= 160) {
+    lbChangedNote->setFixedWidth(free);
+    lbChangedNote->adjustSize();
+    lbChangedNote->move(field.right() + 8, field.top());
+  } else {
+    lbChangedNote->setFixedWidth(std::max(field.width(), std::min(width() - field.left(), 320)));
+    lbChangedNote->adjustSize();
+    lbChangedNote->move(field.left(), field.bottom() + 2);
+  }
+  lbChangedNote->show();
+  lbChangedNote->raise();
+}
+
+bool TParamsPage::IsFilledByRefresh(TParamField F) const {
+  return F == fFilled && !fFilledText.isEmpty() && FieldText(F) == fFilledText;
+}
+
+void TParamsPage::FillTravelOrStroke() {
+  fFilledText.clear();
+  TInchEdit* travel = Edit(pfRTravel);
+  TInchEdit* stroke = Edit(pfShockStroke);
+  if (!fHelper || !travel->isEnabled() || !stroke->isEnabled()) return;
+  const bool noTravel = FieldText(pfRTravel).isEmpty(), noStroke = FieldText(pfShockStroke).isEmpty();
+  if (noTravel == noStroke) return;
+  fHelper->CalcAll(0);
+  if (fHelper->Error()) return;
+  if (noStroke) {
+    stroke->SetValue(fHelper->GetShockStroke());
+    fFilled = pfShockStroke;
+  } else {
+    travel->SetValue(fHelper->MaxRTravel);
+    fFilled = pfRTravel;
+  }
+  fFilledText = FieldText(fFilled);
+}
+
 void TParamsPage::SizeEditEnter(TParamField F) {
   lastVal = FieldText(F);
 }
@@ -422,11 +504,10 @@ void TParamsPage::SizeEditExit(TParamField F) {
     double length = 0.0;
     double stroke = 0.0;
     const QString typed = FieldText(F);
-    TFrameCalculator::GetShockLengthAndStroke(typed, length, stroke);
+    ReadShockEntry(typed, length, stroke);
     if (!typed.isEmpty() && Zero(length)) {
       SetFieldText(F, lastVal);
-      lbChangedNote->setText(DlgText(QStringLiteral("ShockLengthUnreadable")).arg(typed));
-      lbChangedNote->show();
+      ShowNote(F, DlgText(QStringLiteral("ShockLengthUnreadable")).arg(typed));
       return;
     }
   }
@@ -447,10 +528,12 @@ void TParamsPage::SizeEditExit(TParamField F) {
                 .arg(FieldCaption(F), emptied.join(QStringLiteral(", ")));
   if (!set.isEmpty())
     told << DlgText(QStringLiteral("FieldsSetBy")).arg(FieldCaption(F), set.join(QStringLiteral(", ")));
-  if (!told.isEmpty()) {
-    lbChangedNote->setText(told.join(QLatin1Char(' ')));
-    lbChangedNote->show();
-  }
+  // Refresh works out the one of travel and stroke that was emptied.
+  const bool pair = (F == pfRTravel || F == pfShockStroke || F == pfShockLength) &&
+                    bRefreshGeo->isVisible() &&
+                    (FieldText(pfRTravel).isEmpty() != FieldText(pfShockStroke).isEmpty());
+  if (!emptied.isEmpty() && pair) told << DlgText(QStringLiteral("RefreshFillsIt"));
+  if (!told.isEmpty()) ShowNote(F, told.join(QLatin1Char(' ')));
 }
 
 void TParamsPage::ApplyFieldLinks(TParamField F) {
@@ -472,7 +555,7 @@ void TParamsPage::ApplyFieldLinks(TParamField F) {
   if (F == pfShockLength) {
     double length = 0.0;
     double stroke = 0.0;
-    TFrameCalculator::GetShockLengthAndStroke(text, length, stroke);
+    ReadShockEntry(text, length, stroke);
     if (!Zero(length)) SetLength(pfShockLength, length);
     if (!Zero(stroke)) {
       Edit(pfShockStroke)->SetValue(stroke);

@@ -61,7 +61,8 @@ class TParamsPage : public QWidget {
   TInchEdit* Edit(TParamField F) const;
   QComboBox* Combo(TParamField F) const;
   QLabel* RefreshNote() const { return lbRefreshNote; }
-  // Says what the last entry did to other fields, or why it was refused.
+  // Says what the last entry did to other fields, or why it was refused; it stands next to the
+  // field the entry was made in, where the user is looking.
   QLabel* ChangedNote() const { return lbChangedNote; }
 
  protected:
@@ -78,6 +79,14 @@ class TParamsPage : public QWidget {
   QString FieldCaption(TParamField F) const;
   void UpdateTubeFields();
   void PutDefaults();
+  // Shows Text in the note next to field F.
+  void ShowNote(TParamField F, const QString& Text);
+  // Of rear travel and shock stroke, the user gives one; after a refresh the other shows what the
+  // trial bike gives for it. Nothing when both or neither are given or one is closed.
+  void FillTravelOrStroke();
+  // The field FillTravelOrStroke filled and its text: read as empty while it shows that text, so
+  // that what the user gave stays what the bike is made from.
+  bool IsFilledByRefresh(TParamField F) const;
 
   std::array<QWidget*, kParamFieldCount> fControls{};
   std::array<QLabel*, kParamFieldCount> fLabels{};
@@ -88,4 +97,6 @@ class TParamsPage : public QWidget {
   QLabel* lbChangedNote;
   std::unique_ptr<TFrameCalculator> fHelper;
   TParamField fFailedField = pfRTravel;
+  TParamField fFilled = pfRTravel;
+  QString fFilledText;
 };

@@ -13,13 +13,13 @@
 namespace {
 
 TNumReading Unreadable() {
-  return {0, false};
+  return {0, false, {}};
 }
 
 TNumReading FloatReading(QStringView text, double factor) {
   double v = 0;
   if (!TryParseFloatTolerant(text, v)) return Unreadable();
-  return {v * factor, true};
+  return {v * factor, true, {}};
 }
 
 // The text up to the first occurrence of mark (all of it when there is none), trimmed.
@@ -31,7 +31,7 @@ QString UpToMark(const QString& text, const QString& mark) {
 TNumReading WholeReading(const QString& text, bool allowNegative) {
   int v = 0;
   if (!TryStrToInt(text, v) || (!allowNegative && v < 0)) return Unreadable();
-  return {double(v), true};
+  return {double(v), true, {}};
 }
 
 TNumReading OrderReading(const QString& text) {
@@ -61,9 +61,9 @@ TNumReading ReadNumber(const QString& text, TNumMode mode) {
   if (t.isEmpty()) return {};
   switch (mode) {
     case nmDefault: {
-      double mm = 0;
-      if (!TryStrToLength(t, mm)) return Unreadable();
-      return {mm, true};
+      const TLengthReading r = ReadLength(t);
+      if (!r.OK) return {0, false, r.Error};
+      return {r.MM, true, {}};
     }
     case nmFloat:
       return FloatReading(t, 1);

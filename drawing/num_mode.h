@@ -22,6 +22,7 @@ enum TNumMode {
 struct TNumReading {
   double Value = 0;
   bool Readable = true;
+  QString Reason;  // why a length was refused (an unknown unit, no number); empty otherwise
 };
 
 TNumReading ReadNumber(const QString& text, TNumMode mode);

@@ -1,5 +1,7 @@
 #include "foundation/length_text.h"
 
+#include <cmath>
+
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
 #include "foundation/str_util.h"
@@ -41,7 +43,7 @@ void SetDegreeSign(const QString& s) {
 int GetLengthDecimals(bool rough) {
   switch (gMetricType) {
     case mtInch:
-      return rough ? 1 : gLengthDecimals;
+      return rough ? 1 : gLengthDecimals + 2;
     case mtMM:
       return rough ? 0 : gLengthDecimals;
     case mtCM:
@@ -137,23 +139,103 @@ double MStrToLength(const QString& s) {
   return UnitStrToLength(s, 1000);
 }
 
-bool TryStrToLength(const QString& s, double& mm) {
-  const QString number = gMetricType == mtInch ? InchNumberText(s) : UnitNumberText(s);
+namespace {
+
+// The leading number of s: an optional sign, digits with "." or "," as decimal separator and an
+// exponent that has its digits ("1e3"; "2 m" and "2e" keep their letters).
+qsizetype NumberLength(const QString& s) {
+  const auto digit = [&s](qsizetype i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; };
+  qsizetype i = 0;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+  const qsizetype start = i;
+  bool digits = false;
+  while (digit(i)) {
+    ++i;
+    digits = true;
+  }
+  if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
+    ++i;
+    while (digit(i)) {
+      ++i;
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    const qsizetype sign = i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-') ? 1 : 0;
+    if (digit(i + 1 + sign)) {
+      i += 1 + sign;
+      while (digit(i)) ++i;
+    }
+  }
+  return i > start ? i : 0;
+}
+
+// Millimetres per unit of a unit name; 0 for a name the program does not know.
+double UnitFactor(const QString& unit) {
+  const QString u = unit.toLower();
+  if (u == QLatin1String("mm")) return 1;
+  if (u == QLatin1String("cm")) return 10;
+  if (u == QLatin1String("m")) return 1000;
+  if (u == QLatin1String("\"") || u == QLatin1String("in") || u == QLatin1String("inch") ||
+      u == QLatin1String("inches"))
+    return 25.4;
+  const QString translated = GetLanguageHandler()->GetString(QStringLiteral("Inch")).trimmed().toLower();
+  if (!translated.isEmpty() && u == translated) return 25.4;
+  return 0;
+}
+
+}  // namespace
+
+TLengthReading ReadLength(const QString& s) {
+  TLengthReading r;
+  const QString t = s.trimmed();
+  const qsizetype n = NumberLength(t);
+  TLanguageHandler* lh = GetLanguageHandler();
+  if (n == 0) {
+    r.Error = lh->GetString(QStringLiteral("LengthNoNumber"),
+                            QStringLiteral("\"%1\" does not begin with a number."))
+                  .arg(t);
+    return r;
+  }
   double value = 0;
-  const bool ok = TryParseFloatTolerant(number, value);
-  mm = value * GetMetricFactor();
-  return ok;
+  if (!TryParseFloatTolerant(QStringView(t).left(n), value) || !std::isfinite(value)) {
+    r.Error = lh->GetString(QStringLiteral("LengthNoNumber"),
+                            QStringLiteral("\"%1\" does not begin with a number."))
+                  .arg(t);
+    return r;
+  }
+  const QString unit = t.mid(n).trimmed();
+  const double factor = unit.isEmpty() ? GetMetricFactor() : UnitFactor(unit);
+  if (factor == 0) {
+    r.Error = lh->GetString(QStringLiteral("LengthUnknownUnit"),
+                            QStringLiteral("\"%1\" is not a unit of length: use mm, cm, m, in or \"."))
+                  .arg(unit);
+    return r;
+  }
+  r.MM = value * factor;
+  r.OK = true;
+  return r;
+}
+
+bool TryStrToLength(const QString& s, double& mm) {
+  const TLengthReading r = ReadLength(s);
+  mm = r.MM;
+  return r.OK;
 }
 
 double StrToLength(const QString& s) {
-  double mm = 0;
-  TryStrToLength(s, mm);
-  return mm;
+  return ReadLength(s).MM;
 }
 
 QString GetLengthUnitStr(bool isShort) {
   if (gMetricType == mtInch && isShort) return QString(kInchMark);
   return GetLanguageHandler()->GetMeasureUnitStr(true, true, gMetricType);
+}
+
+QString WithLengthUnit(const QString& lengthText) {
+  if (gMetricType == mtInch) return lengthText.endsWith(kInchMark) ? lengthText : lengthText + kInchMark;
+  return lengthText + QLatin1Char(' ') + GetLengthUnitStr(true);
 }
 
 double GetMetricFactor() {

@@ -31,9 +31,20 @@ QString LengthToMMStr(int decimals, double x);
 QString LengthToCMStr(int decimals, double x);
 QString LengthToMStr(int decimals, double x);
 
-// A text in the user's unit, in mm; 0 for text that is not a number.
+// What a typed length means. A number alone is in the user's unit; a number followed by a unit the
+// program knows ("mm", "cm", "m", "in", "inch", the translated "Inch" or the inch mark) is in that
+// unit, in any case and with or without a blank. Anything else after the number is refused, and
+// Error says why in words; MM is then 0.
+struct TLengthReading {
+  double MM = 0;
+  bool OK = false;
+  QString Error;
+};
+TLengthReading ReadLength(const QString& s);
+
+// A text in the user's unit, in mm; 0 for text that is not a length (ReadLength).
 double StrToLength(const QString& s);
-// StrToLength that tells whether the text held a number (mm 0 when not).
+// StrToLength that tells whether the text held a length (mm 0 when not).
 bool TryStrToLength(const QString& s, double& mm);
 // The number up to the first inch mark or blank, in mm.
 double InchStrToLength(const QString& s);
@@ -44,10 +55,14 @@ double MStrToLength(const QString& s);
 double UnitStrToLength(const QString& s, double factor);
 
 // Rough: 1 for inches and centimetres, 0 for millimetres, 3 for metres. Otherwise LengthDecimals(),
-// one more for centimetres and two more for metres.
+// one more for centimetres and two more for inches and metres: a tenth of an inch is 2.5 mm, too
+// coarse for a pivot.
 int GetLengthDecimals(bool rough);
 // "mm", "cm", "m"; for inches the inch mark (short) or the translated "Inch".
 QString GetLengthUnitStr(bool isShort);
+// A length text (LengthToStr without unit) with the short unit name: " mm", " cm", " m" after a
+// blank; an inch text keeps its one inch mark.
+QString WithLengthUnit(const QString& lengthText);
 // Millimetres per unit: 25.4, 1, 10 or 1000.
 double GetMetricFactor();
 // Edit step of lengths in mm: 0.254 in inches, else 0.1.

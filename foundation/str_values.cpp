@@ -32,7 +32,8 @@ void StrToVect3(const QString& s, TVect& v) {
 QString LengthToText(bool withUnitName, bool rough, bool withPlus, double x) {
   QString s = LengthToStr(rough, false, x);
   if (withPlus && GreaterOrEqualEps(x, 0, 0.00001)) s.prepend(QLatin1Char('+'));
-  if (withUnitName) s += QLatin1Char(' ') + GetLanguageHandler()->GetMeasureUnitStr(false, true, mtMM);
+  // An inch text ends in its inch mark: the unit is not written twice.
+  if (withUnitName) s = WithLengthUnit(s);
   return s;
 }
 

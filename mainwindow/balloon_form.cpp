@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,12 +129,18 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
   connect(Timer1, &QTimer::timeout, this, &TBallonForm1::PlaceBalloon);
   connect(bClose, &QPushButton::clicked, this, &QWidget::close);
   connect(bPrev, &QPushButton::clicked, this, [this] {
+    const TButtonGrip grip = GripOf(bPrev);
     N = std::max(0, N - 1);
     ShowStep();
+    PlaceBalloon();  // now, not at the next tick: the mouse goes along with the button at once
+    KeepUnderMouse(grip);
   });
   connect(bNext, &QPushButton::clicked, this, [this] {
+    const TButtonGrip grip = GripOf(bNext);
     ++N;
     ShowStep();
+    PlaceBalloon();
+    KeepUnderMouse(grip);
   });
   connect(cbGoogleTrans, &QCheckBox::clicked, this, [this] { ShowStep(); });
   fSides = BalloonSides(QRect(), size(), QRect(0, 0, kWidth * 4, kHeight * 4));
@@ -267,6 +274,20 @@ void TBallonForm1::ShowStep() {
   }
 }
 
+TBallonForm1::TButtonGrip TBallonForm1::GripOf(QPushButton* Button) {
+  const QPoint local = Button->mapFromGlobal(QCursor::pos());
+  return {Button, local, Button->rect().contains(local)};
+}
+
+void TBallonForm1::KeepUnderMouse(const TButtonGrip& Grip) {
+  // The balloon went to the next control: the mouse goes with the button it clicked, so that the
+  // next click in the same place is Next again, not Back.
+  if (!Grip.Under || !Grip.Button || !isVisible()) return;
+  // Where the window was put: the window system may report the move later.
+  const QPoint at = fPlacedAt + Grip.Button->mapTo(this, Grip.Local);
+  if (at != QCursor::pos()) QCursor::setPos(Grip.Button->screen(), at);
+}
+
 void TBallonForm1::Finished() {
   QTimer::singleShot(0, this, [this] { close(); });
 }
@@ -295,7 +316,8 @@ void TBallonForm1::PlaceBalloon() {
     setMask(BalloonRegion(width(), height(), fSides));
     DrawOutline();
   }
-  move(BalloonPosition(r, size(), fSides, work));
+  fPlacedAt = BalloonPosition(r, size(), fSides, work);
+  move(fPlacedAt);
   // A shaped window moved on a display without a compositor needs its content again.
   update();
 }

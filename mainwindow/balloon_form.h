@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -64,6 +65,14 @@ class TBallonForm1 : public TBaseForm {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  // Where the mouse held a button when it was clicked.
+  struct TButtonGrip {
+    QPointer<QPushButton> Button;
+    QPoint Local;
+    bool Under = false;
+  };
+  static TButtonGrip GripOf(QPushButton* Button);
+  void KeepUnderMouse(const TButtonGrip& Grip);
   void DrawOutline();
   // "back", "forward" and "cancel" of the icon archive on the three buttons.
   void SetIcons();
@@ -73,7 +82,8 @@ class TBallonForm1 : public TBaseForm {
 
   QFrame* fPanel;
   TBalloonSides fSides;
-  int fShownN = 0;  // the step now shown
+  int fShownN = 0;   // the step now shown
+  QPoint fPlacedAt;  // where PlaceBalloon put the window last
   bool fNeedShape = true;
   bool fInStep = false;
   bool fFinished = false;

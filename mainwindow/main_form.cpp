@@ -69,6 +69,7 @@
 #include "mainwindow/project_file_check.h"
 #include "mainwindow/proxy_settings.h"
 #include "mainwindow/skin_container.h"
+#include "mainwindow/user_guide.h"
 #include "mainwindow/web_library.h"
 #include "mainwindow/window_bounds.h"
 #include "mainwindow/window_buttons.h"
@@ -283,10 +284,18 @@ void TMainForm1::BuildForm() {
   connect(tabcFiles, &QTabBar::currentChanged, this, &TMainForm1::tabcFilesChange);
   connect(tabcFiles, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     QMenu m;
+    m.setObjectName(QStringLiteral("TabMenu"));
     m.addAction(fActions[mcCloseTab]);
     m.addSeparator();
     m.addAction(fActions[mcCloseAll]);
+    const int tab = tabcFiles->tabAt(p);
+    fTabMenuWindow =
+        tab < 0 ? nullptr : reinterpret_cast<TProjectWindow*>(tabcFiles->tabData(tab).value<quintptr>());
+    if (fTabMenuWindow && !IsProjectWindow(fTabMenuWindow)) fTabMenuWindow = nullptr;
     m.exec(tabcFiles->mapToGlobal(p));
+    // The command has run (or the menu was left): the next Close is the active tab's again.
+    QMetaObject::invokeMethod(
+        this, [this] { fTabMenuWindow = nullptr; }, Qt::QueuedConnection);
   });
   bar->addWidget(tabcFiles, 1);
   pnExit1 = MakeWindowButtons(pnTBH, this);
@@ -356,10 +365,14 @@ void TMainForm1::RunCommand(TMainCommandId Id) {
     case mcAbout:
       bAboutClick();
       break;
-    case mcCloseTab:
-      if (TProjectWindow* w = ActivePrjChild(); w && ProjectMayClose(w)) w->close();
+    case mcCloseTab: {
+      TProjectWindow* w =
+          fTabMenuWindow && IsProjectWindow(fTabMenuWindow) ? fTabMenuWindow.data() : ActivePrjChild();
+      fTabMenuWindow = nullptr;
+      if (w && ProjectMayClose(w)) w->close();
       NeedUpdateList(true);
       break;
+    }
     case mcCloseAll:
       CloseAll();
       break;
@@ -560,9 +573,8 @@ void TMainForm1::ApplyWindowState() {
 }
 
 void TMainForm1::bHelpClick() {
-  // Our own file in the program folder; a missing one is reported by the desktop.
-  QDesktopServices::openUrl(
-      QUrl::fromLocalFile(GetHelpFileName(GetProgramFolder(), GlobalSettings().LangExt)));
+  // Our own file in the program folder; without a browser the program shows it itself.
+  ShowUserGuide(GetHelpFileName(GetProgramFolder(), GlobalSettings().LangExt), this);
 }
 
 // ---- launch status and idle start-up

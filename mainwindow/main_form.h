@@ -232,6 +232,8 @@ class TMainForm1 : public TBaseForm {
   quint32 CreateTime = 0;
   QPointer<TProjectWindow> FocusingPrjChild;
   QPointer<TProjectWindow> FLastActiveChild;
+  // The window of the tab whose menu is open: its Close closes that tab, not the active one.
+  QPointer<TProjectWindow> fTabMenuWindow;
 
   QWidget* pnTBH = nullptr;
   QWidget* pnExit1 = nullptr;

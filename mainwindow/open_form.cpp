@@ -62,12 +62,23 @@ class TPrecisionDelegate : public QStyledItemDelegate {
       QStyledItemDelegate::paint(painter, option, index);
       return;
     }
-    QStyleOptionViewItem text(option);
-    initStyleOption(&text, index);
-    const int shift = 12;
-    text.rect.adjust(shift, 0, 0, 0);
-    QStyledItemDelegate::paint(painter, option, QModelIndex());  // background and selection
-    option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &text, painter, option.widget);
+    // One pass of the style for the cell without its text (background, selection, focus), then the
+    // square and the name 12 pixels in: the style must not write the name a second time.
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const QString name = cell.text;
+    cell.text.clear();
+    QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    const QRect textRect = option.rect.adjusted(12 + 2, 0, -2, 0);
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(
+        cell.palette.color(cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                           cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(cell.font).elidedText(name, Qt::ElideRight, textRect.width()));
+    painter->restore();
     painter->fillRect(QRect(option.rect.left() + 1, option.rect.top() + 4, 8, 9),
                       PrecisionColor(level.toInt()));
   }

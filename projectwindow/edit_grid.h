@@ -62,6 +62,15 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
     if (OnResized) OnResized();
   }
   std::function<void(const QString& Message)> OnError;
+  // A value was stored other than typed, by a rule of the field (a limit); Message says which.
+  std::function<void(int ID, const QString& Message)> OnNote;
+  // A refused text of row ID (OnError), or a note on it (OnNote), for the user near the row.
+  void ReportError(const QString& Message) {
+    if (OnError) OnError(Message);
+  }
+  void ReportNote(int ID, const QString& Message) {
+    if (OnNote) OnNote(ID, Message);
+  }
   // An editor was set up for row ID; the window's editor actions take over its buttons here.
   std::function<void(int ID, QWidget* Editor)> OnEditorReady;
 

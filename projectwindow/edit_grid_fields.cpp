@@ -116,4 +116,13 @@ void TEditGrid::StoreField(TFrameCalculator& b, int ID, const TFieldValue& V) {
   double lo = 0, hi = 0;
   if (EditFieldLimits(ID, b, lo, hi)) v.Value = std::clamp(V.Value, lo, hi);
   r->Set(b, v);
+  if (v.Value != V.Value && OnNote) {
+    // The value shown is not the one typed: say which rule changed it.
+    const TNumMode mode = GridNumMode(Model().DataType(ID));
+    OnNote(ID, GetLanguageHandler()
+                   ->GetString(QStringLiteral("ValueTakenAtLimit"),
+                               QStringLiteral("%1: %2 lies outside %3 ... %4 and was taken as %5."))
+                   .arg(Model().Caption(ID), NumModeText(V.Value, mode), NumModeText(lo, mode),
+                        NumModeText(hi, mode), NumModeText(v.Value, mode)));
+  }
 }

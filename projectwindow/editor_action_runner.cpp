@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "appframe/html_viewer_form.h"
+#include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/folders.h"
@@ -221,8 +222,20 @@ void TEditorActions::DirectChange(double d, bool BB) {
 void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons* Editor) {
   TFrameCalculator* b = fHost.Bike();
   if (!b || !Editor) return;
-  const double v = Editor->Value();
   const TEditorAction action = EditorActionOf(ID);
+  if (auto* n = qobject_cast<TInchEdit*>(Editor->Editor());
+      n && !n->Readable() && !Editor->Text().trimmed().isEmpty()) {
+    // The last readable value is no answer to a text the user could not mean ("48 f" is not 48).
+    if (TEditGrid* g = fHost.Grid()) {
+      QString m = Tr(QStringLiteral("InvalidValue"))
+                      .replace(QStringLiteral("%1"), Editor->Text().trimmed())
+                      .replace(QStringLiteral("%2"), g->Model().Caption(ID));
+      if (!n->Reason().isEmpty()) m += QLatin1Char(' ') + n->Reason();
+      g->ReportError(m);
+    }
+    return;
+  }
+  const double v = Editor->Value();
   // The row shows its value rounded: a button pressed on the text as shown would move the bike
   // by the rounding, so an untouched text changes nothing.
   const bool geometric = action == eaHeadAngle || action == eaTopTubeLength || action == eaWheelbase ||
@@ -274,6 +287,8 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
             false);
         Inform(CaptionAndLength(QStringLiteral("RearTravel"), b->MaxRTravel),
                QStringLiteral("Software\\Quivert2013\\MsgBoxes\\MsgStrokeChanged"));
+        if (TEditGrid* g = fHost.Grid(); g && fHost.ValidWindow() && fHost.Bike() == b)
+          g->ReportNote(ID, StrokeNote(v, *s, b->MaxRTravel, g->Model().CellText(ID)));
       }
       return;
     case eaPiggyBackMirror:

@@ -4,7 +4,9 @@
 
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/length_text.h"
 #include "geometry/mechanism_math.h"
+#include "geometry/tolerance.h"
 #include "geometry/wheel_size.h"
 #include "projectwindow/edit_field_table.h"
 
@@ -57,7 +59,23 @@ int StepYokeEnd(int N, TEditButton Button) {
 
 std::optional<int> StrokeToStore(double Typed) {
   if (!(Typed > 5 && Typed < 500)) return std::nullopt;
-  return std::clamp(static_cast<int>(std::lround(Typed)), 5, 200);
+  // Rounded with halves to the even neighbour, as every rounding of the program.
+  return std::clamp(static_cast<int>(RoundEven(Typed)), 5, 200);
+}
+
+QString StrokeNote(double Typed, int Stored, int Travel, const QString& Shown) {
+  if (Shown.trimmed() == NumModeText(Typed, nmDefault)) return {};
+  TLanguageHandler* lh = GetLanguageHandler();
+  return lh
+      ->GetString(
+          QStringLiteral("StrokeRounded"),
+          QStringLiteral("%1: %2 was taken as %3 mm, as the stroke is kept in whole millimetres; the rear "
+                         "travel then ends at a whole millimetre (%4 mm), where the shock is compressed "
+                         "by %5."))
+      .arg(lh->GetString(QStringLiteral("Stroke"), QStringLiteral("Stroke")), NumModeText(Typed, nmDefault))
+      .arg(Stored)
+      .arg(Travel)
+      .arg(WithLengthUnit(Shown.trimmed()));
 }
 
 bool ShockLengthTaken(double Typed, double Stored) {

@@ -216,7 +216,11 @@ void TProjectWindow::BuildForm() {
   fEditGrid->OnCommitted = [this](int ID) {
     if (ValidWindow()) fEditorActions->Committed(ID);
   };
-  fEditGrid->OnError = [](const QString& Message) { ShowErrorDlg(Message); };
+  // Said next to the row, where the user is typing, without a box to click away.
+  fEditGrid->OnError = [this](const QString& Message) { fEditGrid->Grid()->ShowCellMessage(-1, Message); };
+  fEditGrid->OnNote = [this](int ID, const QString& Message) {
+    fEditGrid->Grid()->ShowCellMessage(ID, Message);
+  };
   fEditGrid->OnResized = [this] { GridResized = true; };
   auto* editLayout = new QVBoxLayout(edit);
   editLayout->setContentsMargins(0, 0, 0, 0);
@@ -366,6 +370,8 @@ void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
     }
   }
   if (fUndo) fUndo->Clear();
+  fModified = false;
+  fSavedWithHistory = false;
   UpdateName();
   UpdateAll(true);
   fView.SetRearPos(0);

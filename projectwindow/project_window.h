@@ -293,7 +293,10 @@ class TProjectWindow : public TBaseForm,
   void bSetLinkLengthClick();
   // Changed since loading or saving: parameters, defaults taken on loading, or something to undo.
   bool GetModified() const;
+  // Forgets every change, the undo history with it (a discarded or reloaded bike).
   void ClearModified();
+  // The bike is now what its file holds: not modified, but Undo and Redo stay as they were.
+  void MarkSaved();
   bool ParamsModified = false;
   bool ModifiedByDefault = false;
 
@@ -634,7 +637,8 @@ class TProjectWindow : public TBaseForm,
   int fAnimDrawCounter0 = 0;
   bool fAnimating = false;
   bool fSettingBars = false;
-  bool fModified = false;
+  bool fModified = false;          // an undo step, undo or redo since loading or saving
+  bool fSavedWithHistory = false;  // saved with undo steps kept: fModified alone tells a change
   int fIconLastDPI = 0;
   QString fIconLastSkin;
   QString fBikeHint;

@@ -71,12 +71,14 @@ void TProjectWindow::bDuplicateClick() {
 void TProjectWindow::Undo() {
   if (!fUndo || UpdatingBike()) return;
   TBusyCursor busy;
+  fModified = true;
   fUndo->Undo();
 }
 
 void TProjectWindow::Redo() {
   if (!fUndo || UpdatingBike()) return;
   TBusyCursor busy;
+  fModified = true;
   fUndo->Redo();
 }
 
@@ -94,12 +96,24 @@ void TProjectWindow::OnUndoRedo(int Info) {
 }
 
 bool TProjectWindow::GetModified() const {
-  return ParamsModified || ModifiedByDefault || (fUndo ? fUndo->Undoable() : fModified);
+  if (ParamsModified || ModifiedByDefault) return true;
+  // Once saved with its history, undoing to the loaded state is a change like any other.
+  return fUndo && !fSavedWithHistory ? fUndo->Undoable() : fModified;
+}
+
+void TProjectWindow::MarkSaved() {
+  fModified = false;
+  fSavedWithHistory = true;
+  ModifiedByDefault = false;
+  ParamsModified = false;
+  UpdateFilesList();
+  UpdateControls();
 }
 
 void TProjectWindow::ClearModified() {
   if (fUndo) fUndo->Clear();
   fModified = false;
+  fSavedWithHistory = false;
   ModifiedByDefault = false;
   ParamsModified = false;
   UpdateFilesList();

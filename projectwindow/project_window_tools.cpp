@@ -648,7 +648,8 @@ bool TProjectWindow::Save() {
     ShowErrorDlg(msg);
     return false;
   }
-  ClearModified();
+  // Saving is no reason to lose the way back: Undo and Redo keep their steps.
+  MarkSaved();
   UpdateName();
   return true;
 }

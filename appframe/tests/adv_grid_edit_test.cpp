@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 
 #include "appframe/adv_grid_delegate.h"
 #include "appframe/adv_grid_model.h"
+#include "appframe/edit_with_buttons.h"
 #include "appframe/tests/wait_for.h"
 
 namespace {
@@ -255,6 +258,92 @@ TEST_F(AdvGridEditTest, NoCellIsSelectedWhileTheGridChanges) {
   EXPECT_FALSE(editedDuringReset);
   grid->EditIDNow(idLevel);
   EXPECT_NE(grid->Editor(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid with one length field edited through an edit with buttons, as the project window's.
+struct TLengthOwner : TAdvGridHost, TAdvGridEditorHost {
+  TAdvGridModel* M = nullptr;
+  void GridAddGroup(int) override {
+    M->AddField(QStringLiteral("Wheelbase"), 1, false, dtDefault, false, false);
+  }
+  TFieldValue GridFieldValue(int) override { return {1168.0, 0, {}, true}; }
+  void GridStoreField(int, const TFieldValue&) override {}
+  QWidget* GridGetEditor(int, QWidget* Parent) override { return new TEditWithButtons(Parent); }
+};
+
+class GridTypingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grid = std::make_unique<TAdvGridEdit>(owner, owner);
+    owner.M = &grid->Model();
+    grid->Model().AddGroup(0, QStringLiteral("Group"), true);
+    grid->Model().Actualize();
+    grid->Model().FillGrid();
+    QObject::connect(&grid->Model(), &TAdvGridModel::FieldError, grid.get(),
+                     [this](const QString& m) { grid->ShowCellMessage(-1, m); });
+    grid->resize(400, 300);
+    grid->setColumnWidth(0, 120);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+  }
+  // A click on the value cell, the keys typed, and Enter; the editor's own gestures throughout.
+  void ClickTypeEnter(const QString& Keys) {
+    const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(1), 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(WaitFor([&] {
+      return grid->Editor() && QApplication::focusWidget() &&
+             grid->Editor()->isAncestorOf(QApplication::focusWidget());
+    }));
+    QWidget* typing = QApplication::focusWidget();
+    // The selection is made once the editor has the focus, after the click's own events.
+    ASSERT_TRUE(WaitFor([&] {
+      auto* le = qobject_cast<QLineEdit*>(typing);
+      return le && le->hasSelectedText();
+    }));
+    QTest::keyClicks(typing, Keys);
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return grid->Editor() == nullptr; }));
+  }
+  TLengthOwner owner;
+  std::unique_ptr<TAdvGridEdit> grid;
+};
+
+// As in a spreadsheet: a click and typing replace the value, not append to it.
+TEST_F(GridTypingTest, TypingAfterAClickReplacesTheValue) {
+  ASSERT_EQ(grid->Model().CellText(1), "1168.0");
+  ClickTypeEnter(QStringLiteral("1200"));
+  EXPECT_EQ(grid->Model().CellText(1), "1200");
+  EXPECT_EQ(grid->CellMessage(), nullptr);
+}
+
+// A refused text says why next to its row, and the value the row had stays.
+TEST_F(GridTypingTest, ARefusedTextSaysWhyBesideTheRowAndTheOldValueStays) {
+  struct TCase {
+    const char* Typed;
+    const char* Why;  // the message names this
+  };
+  const TCase cases[] = {{"long", "number"}, {"48 furlongs", "furlongs"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    ClickTypeEnter(QString::fromUtf8(c.Typed));
+    EXPECT_EQ(grid->Model().CellText(1), "1168.0");
+    QLabel* note = grid->CellMessage();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QString::fromUtf8(c.Typed))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QString::fromUtf8(c.Why))) << note->text().toStdString();
+    const QRect row = grid->visualRect(grid->Model().index(grid->Model().RowOfID(1), 1));
+    EXPECT_EQ(note->geometry().top(), row.bottom() + 1);
+    EXPECT_TRUE(grid->viewport()->rect().contains(note->geometry()));
+  }
+  // Editing again puts the message away.
+  grid->EditIDNow(1);
+  EXPECT_EQ(grid->CellMessage(), nullptr);
 }
 
 }  // namespace

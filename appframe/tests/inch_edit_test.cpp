@@ -79,10 +79,29 @@ TEST_F(InchEditTest, UnreadableTextShowsItsColoursAndKeepsTheLastGoodValue) {
   QTest::keyClicks(Edit(), QStringLiteral("abc"));
   EXPECT_TRUE(ShowsUnreadable());
   EXPECT_EQ(Edit()->Value(), 17);
-  // Leaving the control puts the last good value back.
+  // Leaving the control keeps the refused text as typed and marked: a number in its place would be
+  // one the user never typed.
   Focus(QEvent::FocusOut);
-  EXPECT_EQ(Edit()->text(), QStringLiteral("17"));
-  EXPECT_FALSE(ShowsUnreadable());
+  EXPECT_EQ(Edit()->text(), QStringLiteral("abc"));
+  EXPECT_TRUE(ShowsUnreadable());
+}
+
+// A length with a unit the program does not know is refused as a whole, also when its start, typed
+// key by key, was a length: "48 furlongs" never becomes 48.
+TEST_F(InchEditTest, ALengthWithAnUnknownUnitStaysRefusedWhenTheFocusLeaves) {
+  Edit()->SetMode(nmDefault);
+  Edit()->selectAll();
+  QTest::keyClicks(Edit(), QStringLiteral("48 furlongs"));
+  EXPECT_FALSE(Edit()->Readable());
+  EXPECT_TRUE(Edit()->Reason().contains(QStringLiteral("furlongs"))) << Edit()->Reason().toStdString();
+  Focus(QEvent::FocusOut);
+  EXPECT_EQ(Edit()->text(), QStringLiteral("48 furlongs"));
+  EXPECT_TRUE(ShowsUnreadable());
+  Edit()->selectAll();
+  QTest::keyClicks(Edit(), QStringLiteral("48 in"));
+  Focus(QEvent::FocusOut);
+  EXPECT_EQ(Edit()->text(), QStringLiteral("1219.2"));
+  EXPECT_DOUBLE_EQ(Edit()->Value(), 1219.2);
 }
 
 TEST_F(InchEditTest, DisabledControlTakesTheButtonFace) {
@@ -104,7 +123,7 @@ TEST_F(InchEditTest, WrittenValuesAreKeptAsShown) {
   SetMetricType(mtInch);
   Edit()->SetMode(nmDefault);
   Edit()->SetValue(25.4);
-  EXPECT_EQ(Edit()->text(), QStringLiteral("1.0\""));
+  EXPECT_EQ(Edit()->text(), QStringLiteral("1.000\""));
   Edit()->SetValue(std::nan(""));
   EXPECT_TRUE(Edit()->text().isEmpty());
   EXPECT_TRUE(std::isnan(Edit()->ValueWithNANIfEmpty()));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cmath>
 
 #include "bikemodel/frame_calculator.h"
@@ -10,6 +11,7 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "drawing/graph_draw.h"
 #include "foundation/color_utils.h"
+#include "foundation/length_text.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -174,6 +176,32 @@ TEST_F(CurrentValuesTest, ProgressivityComparesFullTravelWithSag) {
   EXPECT_NEAR(p, 1 - lr.At(lr.XMax()) / lr.At(bike->GetRZeroPosition()), 1e-12);
   TFrameCalculator empty;
   EXPECT_TRUE(std::isnan(empty.GetTotalLeverageProgressivity(false)));
+}
+
+}  // namespace
+
+namespace {
+
+// In inches every length carries one inch mark: no mark after a mark, no unit twice.
+TEST_F(CurrentValuesTest, InchValuesCarryOneInchMark) {
+  struct TUnitBack {
+    ~TUnitBack() { SetMetricType(mtMM); }
+  } back;
+  SetMetricType(mtInch);
+  TBikeValues more = InitialBikeValues();
+  for (TBikeValue b : {bvWheelBase, bvChainGrowth, bvTrail, bvReachStack}) more.Include(b);
+  Refresh(more, 40);
+  ASSERT_FALSE(values.isEmpty());
+  const QRegularExpression twice(QStringLiteral("\"\\s*\""));
+  for (qsizetype i = 0; i < values.size(); ++i)
+    EXPECT_FALSE(twice.match(values[i]).hasMatch())
+        << names[i].toStdString() << ": " << values[i].toStdString();
+  for (const QString& n : names) EXPECT_FALSE(twice.match(n).hasMatch()) << n.toStdString();
+  const int sag = bike->GetRZeroPosition();
+  EXPECT_EQ(ValueOf("VertRT"),
+            LengthToStr(false, false, 40) + QStringLiteral(" (") + LengthToStr(true, false, 40 - sag) + ")");
+  EXPECT_TRUE(names.first().contains(LengthToStr(true, false, bike->MaxRTravel) + QLatin1Char('/')))
+      << names.first().toStdString();
 }
 
 }  // namespace

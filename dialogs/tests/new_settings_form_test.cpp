@@ -692,3 +692,104 @@ TEST_F(WizardTest, TheParametersPageFitsASmallScreenWithItsButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A range is told in the unit the user types, in an error box; a unit the program does not know is
+// refused with its reason.
+TEST_F(WizardTest, ARefusedParameterIsAnErrorInTheFieldsUnit) {
+  struct TCase {
+    TMetricType Unit;
+    TParamField Field;
+    const char* Typed;
+    QStringList Told;  // the message holds each of these
+  };
+  const std::vector<TCase> cases = {
+      {mtInch, pfRTravel, "160", {"0.394\"", "39.370\""}},
+      {mtMM, pfRTravel, "1000.1", {"10.0 ... 1000.0"}},
+      {mtMM, pfWB, "48 furlongs", {"furlongs", "mm, cm, m, in"}},
+      {mtInch, pfChainstay, "17 ft", {"\"ft\""}},
+  };
+  struct TUnitBack {
+    ~TUnitBack() { SetMetricType(mtMM); }
+  } unitBack;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    SetMetricType(c.Unit);
+    form = std::make_unique<TNewSettingsForm>();
+    form->Today = QDate(2026, 6, 1);
+    ToTemplateParams(3);
+    ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+    Edit(c.Field)->setText(QString::fromUtf8(c.Typed));
+    QString told, title;
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      title = modal->windowTitle();
+      for (const QLabel* l : modal->findChildren<QLabel*>()) told += l->text() + u'\n';
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    Next();
+    EXPECT_EQ(Page(), TNewSettingsForm::pgParams);
+    EXPECT_EQ(title, DlgText(QStringLiteral("Error")));
+    for (const QString& t : c.Told) EXPECT_TRUE(told.contains(t)) << told.toStdString();
+    // The field keeps what was typed: a refused text as it stands, a readable one as its value.
+    const TLengthReading typed = ReadLength(QString::fromUtf8(c.Typed));
+    if (typed.OK)
+      EXPECT_NEAR(Edit(c.Field)->Value(), typed.MM, 1e-9);
+    else
+      EXPECT_EQ(Edit(c.Field)->text(), QString::fromUtf8(c.Typed));
+    form->hide();
+  }
+}
+
+// Rear travel and shock stroke: typing one empties the other, and says so beside the field typed
+// in; Refresh fills the emptied one from the bike, and the bike is still made from the one typed.
+TEST_F(WizardTest, RefreshFillsTheTravelOrStrokeTheBikeNowGives) {
+  ToTemplateParams(3);
+  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+  TParamsPage& page = *form->Params();
+  const auto type = [&](TParamField f, const QString& text) {
+    page.SizeEditEnter(f);
+    Edit(f)->setText(text);
+    page.SizeEditExit(f);
+  };
+  auto* refresh = page.findChild<QPushButton*>("bRefreshGeo");
+  ASSERT_NE(refresh, nullptr);
+  struct TCase {
+    TParamField Typed, Emptied;
+    const char* Text;
+  };
+  for (const TCase& c : {TCase{pfRTravel, pfShockStroke, "140"}, TCase{pfShockStroke, pfRTravel, "55"}}) {
+    SCOPED_TRACE(c.Text);
+    type(c.Typed, QString::fromUtf8(c.Text));
+    EXPECT_TRUE(Edit(c.Emptied)->text().isEmpty());
+    // The note stands at the field typed in, not at the foot of the page.
+    QLabel* note = page.ChangedNote();
+    ASSERT_TRUE(note->isVisibleTo(form.get()));
+    const QRect field = Edit(c.Typed)->geometry();
+    EXPECT_TRUE(note->geometry().top() == field.top() || note->geometry().top() == field.bottom() + 2)
+        << note->geometry().top() << " " << field.top();
+    EXPECT_TRUE(page.rect().contains(note->geometry()));
+    EXPECT_TRUE(note->text().contains(DlgText(QStringLiteral("RefreshFillsIt"))))
+        << note->text().toStdString();
+
+    refresh->click();
+    EXPECT_FALSE(Edit(c.Emptied)->text().isEmpty());
+    EXPECT_EQ(Edit(c.Typed)->text(), NumModeText(std::atof(c.Text), nmDefault));
+    const double filled = Edit(c.Emptied)->Value();
+    if (c.Emptied == pfShockStroke)
+      EXPECT_TRUE(filled > 5 && filled < 100) << filled;
+    else
+      EXPECT_TRUE(filled > 10 && filled < 1000) << filled;
+    QString error;
+    ASSERT_TRUE(page.ReadParamsPage(true, error)) << error.toStdString();
+    if (c.Typed == pfRTravel) {
+      EXPECT_EQ(page.BikeParams.RTravel, 140);
+      EXPECT_EQ(page.BikeParams.ShockStroke, 0);
+    } else {
+      EXPECT_EQ(page.BikeParams.ShockStroke, 55);
+      EXPECT_EQ(page.BikeParams.RTravel, 0);
+    }
+  }
+}
+
+}  // namespace

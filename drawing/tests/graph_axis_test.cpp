@@ -112,7 +112,7 @@ TEST_F(GraphAxisTest, YLabelsOfRealRangesAreDistinctAndReadBack) {
       {"forces kN", mtMM, nmFloat, 0.3, 12.7, 20, "0", "1"},
       {"chain growth mm", mtMM, nmDefault, 0, 42, 20, "0.0", "2.5"},
       {"pedal kickback short", mtMM, nmDefault, 0.01, 0.47, 20, "0.000", "0.025"},
-      {"chain growth inch", mtInch, nmDefault, 0, 42, 20, "0.0\"", "0.1\""},
+      {"chain growth inch", mtInch, nmDefault, 0, 42, 20, "0.000\"", "0.100\""},
       {"chain growth cm", mtCM, nmDefault, 0, 42, 20, "0.00", "0.25"},
       {"angles", mtMM, nmDeg, 0.12, 0.58, 20, "0.1\u00b0", "0.2\u00b0"},
       {"gears", mtMM, nmInteger, 1, 3, 20, "1", "2"},

@@ -46,6 +46,10 @@ TEST_P(NumModeTest, EveryModeReadsItsTextsAndRejectsWhatItCannotRead) {
       {nmDefault, mtInch, "1.5 in", true, 38.1},
       {nmDefault, mtMM, "abc", false, 0},
       {nmDefault, mtMM, "mm", false, 0},
+      {nmDefault, mtMM, "48 in", true, 1219.2},
+      {nmDefault, mtMM, "48 furlongs", false, 0},
+      {nmDefault, mtInch, "1250 mm", true, 1250},
+      {nmDefault, mtInch, "48 ft", false, 0},
       {nmFloat, mtMM, "1,5", true, 1.5},
       {nmFloat, mtMM, "1.5", true, 1.5},
       {nmFloat, mtMM, " -0.25 ", true, -0.25},
@@ -104,7 +108,7 @@ struct TextCase {
 TEST_P(NumModeTest, EveryModeWritesItsText) {
   const TextCase cases[] = {
       {nmDefault, mtMM, 12.345, "12.3"},
-      {nmDefault, mtInch, 25.4, "1.0\""},
+      {nmDefault, mtInch, 25.4, "1.000\""},
       {nmDefault, mtCM, 123, "12.30"},
       {nmFloat, mtMM, 1.23456, "1.23"},
       {nmFloat, mtMM, -2.5, "-2.50"},

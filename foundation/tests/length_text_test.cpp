@@ -40,9 +40,10 @@ TEST_P(LengthTextTest, LengthsAreWrittenInTheUsersUnit) {
       {mtCM, 1, false, false, 12.34, "1.23"},      {mtCM, 1, true, false, 12.34, "1.2"},
       {mtCM, 1, false, false, 25.4, "2.54"},       {mtCM, 1, false, true, 25.4, "2.54cm"},
       {mtM, 1, false, false, 12.34, "0.012"},      {mtM, 1, true, true, 12.34, "0.012m"},
-      {mtM, 2, false, false, 12.34, "0.0123"},     {mtInch, 1, false, false, 254, "10.0\""},
-      {mtInch, 1, false, true, 254, "10.0\""},     {mtInch, 1, true, true, 25.4, "1.0\""},
-      {mtInch, 2, false, false, 12.34, "0.49\""},  {mtInch, 3, true, false, 12.34, "0.5\""},
+      {mtM, 2, false, false, 12.34, "0.0123"},     {mtInch, 1, false, false, 254, "10.000\""},
+      {mtInch, 1, false, true, 254, "10.000\""},   {mtInch, 1, true, true, 25.4, "1.0\""},
+      {mtInch, 0, false, false, 12.34, "0.49\""},  {mtInch, 3, true, false, 12.34, "0.5\""},
+      {mtInch, 1, false, false, 1.0, "0.039\""},
   };
   for (const auto& c : cases) {
     SetMetricType(c.unit);
@@ -84,6 +85,59 @@ TEST_P(LengthTextTest, TextsAreReadInTheUsersUnit) {
   }
 }
 
+struct UnitTextCase {
+  const char* text;
+  double mmInMM;            // read in millimetre mode
+  double mmInInch;          // read in inch mode
+  const char* refusedUnit;  // non-empty: refused in both modes, the error names this unit
+};
+
+TEST_P(LengthTextTest, ATypedUnitIsConvertedAndAnUnknownOneIsRefused) {
+  const UnitTextCase cases[] = {
+      {"1250", 1250, 31750, ""},         {"1250 mm", 1250, 1250, ""},
+      {"1250mm", 1250, 1250, ""},        {"125 cm", 1250, 1250, ""},
+      {"1.25 m", 1250, 1250, ""},        {"1,25M", 1250, 1250, ""},
+      {"48 in", 1219.2, 1219.2, ""},     {"48 IN", 1219.2, 1219.2, ""},
+      {"48\"", 1219.2, 1219.2, ""},      {"48 \"", 1219.2, 1219.2, ""},
+      {"1 inch", 25.4, 25.4, ""},        {"-1.5\"", -38.1, -38.1, ""},
+      {"48 furlongs", 0, 0, "furlongs"}, {"48 ft", 0, 0, "ft"},
+      {"1200 mm mm", 0, 0, "mm mm"},     {"12.5.3", 0, 0, ".3"},
+  };
+  for (const auto& c : cases) {
+    for (TMetricType unit : {mtMM, mtInch}) {
+      SetMetricType(unit);
+      const TLengthReading r = ReadLength(QString::fromUtf8(c.text));
+      const bool refused = *c.refusedUnit != 0;
+      EXPECT_EQ(r.OK, !refused) << c.text << " unit " << int(unit);
+      EXPECT_NEAR(r.MM, refused ? 0 : (unit == mtMM ? c.mmInMM : c.mmInInch), 1e-9) << c.text;
+      if (refused) {
+        EXPECT_TRUE(r.Error.contains(QString::fromUtf8(c.refusedUnit))) << r.Error.toStdString();
+        EXPECT_TRUE(r.Error.contains(QStringLiteral("mm, cm, m, in"))) << r.Error.toStdString();
+      } else {
+        EXPECT_TRUE(r.Error.isEmpty());
+      }
+    }
+  }
+}
+
+TEST_P(LengthTextTest, TextWithoutANumberIsRefusedWithItsReason) {
+  for (const char* text : {"long", "", "mm", "-", "."}) {
+    const TLengthReading r = ReadLength(QString::fromUtf8(text));
+    EXPECT_FALSE(r.OK) << text;
+    EXPECT_TRUE(r.Error.contains(QStringLiteral("number"))) << text << " " << r.Error.toStdString();
+  }
+}
+
+TEST_P(LengthTextTest, AUnitIsWrittenOnceAfterALength) {
+  SetMetricType(mtInch);
+  EXPECT_EQ(WithLengthUnit(LengthToStr(false, false, 38.1)), "1.500\"");
+  EXPECT_EQ(WithLengthUnit(QStringLiteral("1.5")), "1.5\"");
+  SetMetricType(mtMM);
+  EXPECT_EQ(WithLengthUnit(LengthToStr(false, false, 38.1)), "38.1 mm");
+  SetMetricType(mtCM);
+  EXPECT_EQ(WithLengthUnit(LengthToStr(true, false, 38.1)), "3.8 cm");
+}
+
 TEST_P(LengthTextTest, TextsWrittenAreReadBack) {
   for (TMetricType unit : {mtInch, mtMM, mtCM, mtM}) {
     SetMetricType(unit);
@@ -123,7 +177,7 @@ struct UnitCase {
 
 TEST_P(LengthTextTest, UnitNamesFactorsStepsAndDecimals) {
   const UnitCase cases[] = {
-      {mtInch, 1, 1, 25.4, 0.254, "\"", "Inch"},
+      {mtInch, 3, 1, 25.4, 0.254, "\"", "Inch"},
       {mtMM, 1, 0, 1, 0.1, "mm", "mm"},
       {mtCM, 2, 1, 10, 0.1, "cm", "cm"},
       {mtM, 3, 3, 1000, 0.1, "m", "m"},

@@ -119,5 +119,7 @@ TEST_F(LengthToTextTest, SignAndUnitName) {
   SetMetricType(mtCM);
   EXPECT_EQ(LengthToText(true, false, false, 12.34), "1.23 cm");
   SetMetricType(mtInch);
-  EXPECT_EQ(LengthToText(false, false, true, 254), "+10.0\"");
+  EXPECT_EQ(LengthToText(false, false, true, 254), "+10.000\"");
+  // The inch mark is the unit: written once, with nothing after it.
+  EXPECT_EQ(LengthToText(true, true, false, 254), "10.0\"");
 }

@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,11 +34,14 @@
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
 #include "appframe/skin.h"
+#include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "dialogs/template_previews.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/base_object.h"
+#include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/qv_const.h"
@@ -46,6 +51,7 @@
 #include "mainwindow/restart_request.h"
 #include "mainwindow/skin_container.h"
 #include "mainwindow/tour_file.h"
+#include "mainwindow/user_guide.h"
 #include "platform/registry.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
@@ -637,6 +643,84 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
   ASSERT_TRUE(w->Save());
   EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }, 3000))
       << form->Tabs()->tabText(0).toStdString();
+
+  // Saving keeps the way back: Undo stays, and undoing is a change again.
+  auto* undo = w->findChild<QAbstractButton*>("bUndo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return undo->isEnabled(); }, 3000)) << w->UndoLevelCount();
+  EXPECT_FALSE(w->Modified());
+  undo->click();
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }, 3000))
+      << form->Tabs()->tabText(0).toStdString();
+  auto* redo = w->findChild<QAbstractButton*>("bRedo");
+  ASSERT_NE(redo, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return redo->isEnabled(); }, 3000));
+}
+
+// F1 opens the user guide wherever the focus is, also in a bike window.
+TEST_F(MainFormTest, F1InABikeWindowOpensTheGuide) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1 && form->Tabs()->count() == 1; }));
+  QList<QUrl> asked;
+  SetGuideBrowserOpener([&](const QUrl& u) {
+    asked << u;
+    return true;
+  });
+  const auto back = qScopeGuard([] { SetGuideBrowserOpener({}); });
+  QWidget* grid = GetProjectWindow(0)->EditGrid()->Grid();
+  grid->setFocus();
+  testsupport::TModalDriver none({});
+  QTest::keyClick(grid, Qt::Key_F1);
+  ASSERT_TRUE(WaitUntil([&] { return !asked.isEmpty(); }, 3000));
+  EXPECT_EQ(asked[0],
+            QUrl::fromLocalFile(TMainForm1::GetHelpFileName(GetProgramFolder(), GlobalSettings().LangExt)));
+}
+
+// Close on a tab's menu closes the bike of that tab, whichever tab is active.
+TEST_F(MainFormTest, CloseOnATabsMenuClosesTheTabClicked) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  TProjectWindow* active = form->ActivePrjChild();
+  ASSERT_NE(active, nullptr);
+  int clicked = -1;
+  for (int i = 0; i < form->Tabs()->count(); ++i)
+    if (form->Tabs()->tabData(i).value<quintptr>() != reinterpret_cast<quintptr>(active)) clicked = i;
+  ASSERT_GE(clicked, 0);
+  QPointer<TProjectWindow> other =
+      reinterpret_cast<TProjectWindow*>(form->Tabs()->tabData(clicked).value<quintptr>());
+  // The active bike is changed: were it the one closed, it would ask to be saved.
+  active->UpdateWithUndo(
+      0, [] {}, false);
+  // Chooses Close on the tab's menu once it is up; a menu that never comes is closed by the time-out.
+  bool chose = false;
+  QTimer poll;
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+      auto* menu = qobject_cast<QMenu*>(t);
+      if (!menu || !menu->isVisible() || menu->objectName() != "TabMenu") continue;
+      if (clock.elapsed() > 5000) {
+        menu->close();
+        return;
+      }
+      poll.stop();
+      chose = true;
+      menu->actions().value(0)->trigger();
+      menu->close();
+      return;
+    }
+  });
+  poll.start(10);
+  testsupport::TModalDriver none({});
+  emit form->Tabs()->customContextMenuRequested(form->Tabs()->tabRect(clicked).center());
+  poll.stop();
+  EXPECT_TRUE(chose);
+  EXPECT_TRUE(WaitUntil([&] { return other.isNull() || !IsProjectWindow(other); }, 3000));
+  EXPECT_EQ(ProjectWindowCount(), 1);
+  EXPECT_TRUE(IsProjectWindow(active));
+  active->ClearModified();  // the program's close would ask for it
 }
 
 // In the main window as a user meets it: a hint over a pivot shows and stays while the mouse rests
@@ -996,6 +1080,33 @@ TEST_F(MainFormTest, ARestartFromTheSettingsHappensOnlyWhenEveryWindowMayClose) 
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(SettingsIni().ReadInteger("Settings", "RenderMode", -1), int(rmOGL))
       << "saved for the next start";
+}
+
+}  // namespace
+
+namespace {
+
+// Every template and link mode is listed under a name a designer reads: no stray product name in
+// the middle, no bare number telling two apart.
+TEST(TemplateNamesTest, TemplatesAndLinkModesHaveNamesADesignerReads) {
+  ASSERT_TRUE(InitLanguage("eng"));
+  ASSERT_TRUE(InitTemplatesFrom(QStringLiteral(QUIVERT_SOURCE_DIR "/data/template.dat"),
+                                QByteArray(kDefaultTemplatePassword)));
+  const QRegularExpression bad(QStringLiteral("quivert|\\(\\d+\\)$|^_"),
+                               QRegularExpression::CaseInsensitiveOption);
+  QStringList seen;
+  for (int mode = 0; mode < LinkModeCount; ++mode) {
+    const QString modeName = GetLinkModeName(mode);
+    EXPECT_FALSE(bad.match(modeName).hasMatch()) << modeName.toStdString();
+    seen << modeName;
+    for (int i = 0; i < TemplateCount(mode); ++i) {
+      const QString name = TemplateDisplayName(TemplateEntry(mode, i));
+      EXPECT_FALSE(bad.match(name).hasMatch())
+          << mode << " " << TemplateEntry(mode, i).toStdString() << ": " << name.toStdString();
+    }
+  }
+  seen.removeDuplicates();
+  EXPECT_EQ(seen.size(), LinkModeCount);
 }
 
 }  // namespace

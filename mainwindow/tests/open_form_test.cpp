@@ -11,8 +11,11 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -550,6 +553,84 @@ TEST_F(OpenFormTest, BackAndForwardFollowTheHistory) {
     EXPECT_EQ(form->CurrentFolder(), s.folder);
   }
   EXPECT_EQ(form->ShownRows().size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A paint device that keeps the texts drawn on it.
+class TTextRecorder : public QPaintEngine {
+ public:
+  TTextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawTextItem(const QPointF& p, const QTextItem& t) override { Texts << qMakePair(t.text(), p); }
+  Type type() const override { return QPaintEngine::User; }
+  QList<QPair<QString, QPointF>> Texts;
+};
+
+class TTextDevice : public QPaintDevice {
+ public:
+  QPaintEngine* paintEngine() const override { return &Engine; }
+  mutable TTextRecorder Engine;
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+        return 400;
+      case PdmHeight:
+        return 40;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+      default:
+        return 0;
+    }
+  }
+};
+
+// The precision column writes its name once, right of the colour square, selected or not.
+TEST_F(OpenFormTest, ThePrecisionColumnWritesItsNameOnce) {
+  auto* grid = form->findChild<QTableView*>("sgFiles");
+  ASSERT_NE(grid, nullptr);
+  QModelIndex cell;
+  for (int r = 0; r < grid->model()->rowCount() && !cell.isValid(); ++r)
+    if (grid->model()->index(r, 6).data(Qt::UserRole).isValid()) cell = grid->model()->index(r, 6);
+  ASSERT_TRUE(cell.isValid());
+  const QString name = cell.data().toString();
+  ASSERT_FALSE(name.isEmpty());
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected);
+    QStyleOptionViewItem option;
+    option.initFrom(grid->viewport());
+    option.widget = grid;
+    option.rect = QRect(0, 0, 200, 19);
+    option.font = grid->font();
+    if (selected) option.state |= QStyle::State_Selected;
+    TTextDevice device;
+    {
+      QPainter p(&device);
+      grid->itemDelegateForColumn(6)->paint(&p, option, cell);
+    }
+    QStringList texts;
+    for (const auto& t : device.Engine.Texts) {
+      texts << t.first;
+      EXPECT_GE(t.second.x(), 12) << t.first.toStdString();
+    }
+    EXPECT_EQ(texts.join(QString()).count(name), 1) << texts.join('|').toStdString();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -326,6 +327,47 @@ TEST_F(TourTest, AMissingTextIsTranslatedOnlineOnceAndThenComesFromTheCache) {
   SettingsIni().EraseSection("Translate");
   TranslationCache().Clear();
   QFile::remove(lang.fileName());
+}
+
+// The balloon moves to each control; the mouse moves with the button it clicked, so a second click
+// in the same place is Next again, not Back. The buttons keep their places in the balloon.
+TEST_F(TourTest, NextStaysUnderTheMouseAsTheBalloonMoves) {
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|m1|-|TkA|TkA|One|First"
+            "\nmainform|m2|-|TkB|TkB|Two|Second"
+            "\nmainform|m3|-|TkD|TkD|Three|Third\n");
+  LoadTourFile();
+  QWidget form;
+  form.resize(1000, 800);
+  for (const auto& [name, at] :
+       {std::pair{"m1", QPoint(10, 10)}, {"m2", QPoint(700, 600)}, {"m3", QPoint(10, 600)}}) {
+    auto* b = new QPushButton(QString::fromLatin1(name), &form);
+    b->setObjectName(QString::fromLatin1(name));
+    b->move(at);
+  }
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  StartTour("mainform", &form);
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  const QPoint grip = b->bNext->rect().center() + QPoint(3, 1);
+  const QPoint nextInBalloon = b->bNext->mapTo(b, QPoint(0, 0));
+  const QPoint backInBalloon = b->bPrev->mapTo(b, QPoint(0, 0));
+  for (const char* title : {"Two", "Three"}) {
+    SCOPED_TRACE(title);
+    const QPoint before = b->pos();
+    QCursor::setPos(b->bNext->mapToGlobal(grip));
+    QTest::mouseClick(b->bNext, Qt::LeftButton, {}, grip);
+    EXPECT_EQ(b->lbTitle->text(), title);
+    EXPECT_NE(b->pos(), before) << "the balloon went to the next control";
+    EXPECT_EQ(QCursor::pos(), b->bNext->mapToGlobal(grip));
+    EXPECT_EQ(b->bNext->mapTo(b, QPoint(0, 0)), nextInBalloon);
+    EXPECT_EQ(b->bPrev->mapTo(b, QPoint(0, 0)), backInBalloon);
+  }
+  // A Next from the keyboard leaves the mouse alone.
+  QCursor::setPos(QPoint(5, 5));
+  b->bPrev->click();
+  EXPECT_EQ(QCursor::pos(), QPoint(5, 5));
 }
 
 TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {

@@ -54,6 +54,7 @@ class EditGridTest : public ::testing::Test {
     WaitUntil([this] { return w->CalcCount() > 0 && w->Bike()->Calculated; });
     Settle();
     w->EditGrid()->OnError = [this](const QString& m) { errors << m; };
+    w->EditGrid()->OnNote = [this](int, const QString& m) { notes << m; };
   }
   void TearDown() override {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
@@ -75,7 +76,7 @@ class EditGridTest : public ::testing::Test {
   }
 
   TProjectWindow* w = nullptr;
-  QStringList errors;
+  QStringList errors, notes;
 };
 
 // Types into a line edit of the editor and presses Enter.
@@ -243,6 +244,11 @@ TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreStoredAtTheLimitAndShownSo) {
     WaitForCalc(calcs);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
     EXPECT_NEAR(c.Stored(*w->Bike()), c.Taken, 1e-9);
+    // The row does not show what was typed: it says which rule took the value.
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(c.Text) && notes[0].contains(NumModeText(c.Taken, nmDefault)))
+        << notes[0].toStdString();
+    notes.clear();
     EXPECT_EQ(Grid()->Model().CellText(c.ID),
               NumModeText(c.Taken, GridNumMode(Grid()->Model().DataType(c.ID))));
     if (QWidget* ed = Grid()->Editor()) Grid()->EditNow(-1, -1), Q_UNUSED(ed);

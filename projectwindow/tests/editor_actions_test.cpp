@@ -38,6 +38,8 @@ TEST(EditorActions, StepsWrapAndStrokesAndLengthsAreTakenWithinTheirLimits) {
   EXPECT_FALSE(StrokeToStore(std::nan("")));
   EXPECT_EQ(StrokeToStore(5.4), 5);
   EXPECT_EQ(StrokeToStore(57.6), 58);
+  EXPECT_EQ(StrokeToStore(62.5), 62);  // halves go to the even neighbour
+  EXPECT_EQ(StrokeToStore(63.5), 64);
   EXPECT_EQ(StrokeToStore(300), 200);
 
   EXPECT_FALSE(ShockLengthTaken(0.5, 200));

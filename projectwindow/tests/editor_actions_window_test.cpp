@@ -12,6 +12,7 @@
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/length_text.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
@@ -41,6 +42,7 @@ class EditorActionsWindowTest : public ::testing::Test {
     w->resize(1200, 700);  // room for the grid's editors and their buttons
     Settle();
     w->EditGrid()->OnError = [this](const QString& m) { errors << m; };
+    w->EditGrid()->OnNote = [this](int, const QString& m) { notes << m; };
     TEditorActions* a = w->EditorActions();
     a->Inform = [this](const QString&, const QString& key) { infos << key; };
     a->ShowError = [this](const QString& m) { errors << m; };
@@ -88,8 +90,58 @@ class EditorActionsWindowTest : public ::testing::Test {
   QString Num(double v) { return QString::number(v, 'f', 3); }
 
   TProjectWindow* w = nullptr;
-  QStringList errors, infos;
+  QStringList errors, infos, notes;
 };
+
+// What a designer types is what the bike gets: a length with a unit is taken in that unit, in
+// millimetre and in inch mode, and a unit the program does not know changes nothing and says why.
+TEST_F(EditorActionsWindowTest, ATypedUnitIsTakenAndAnUnknownOneIsRefusedWithItsReason) {
+  struct TCase {
+    TMetricType Unit;
+    const char* Typed;
+    double Wheelbase;  // 0: refused
+  };
+  // Each taken one differs from the one before: an equal wheelbase would be no change.
+  const TCase cases[] = {
+      {mtMM, "48 in", 1219.2},   {mtMM, "1250", 1250},     {mtMM, "1.2 m", 1200},  {mtMM, "125 cm", 1250},
+      {mtMM, "47\"", 1193.8},    {mtMM, "48 furlongs", 0}, {mtInch, "48", 1219.2}, {mtInch, "1250 mm", 1250},
+      {mtInch, "48 in", 1219.2}, {mtInch, "48 ft", 0},
+  };
+  struct TUnitBack {
+    ~TUnitBack() { SetMetricType(mtMM); }
+  } unitBack;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Typed) + (c.Unit == mtInch ? " in inch mode" : " in mm mode"));
+    SetMetricType(c.Unit);
+    errors.clear();
+    const QStringList before = BikeText(B());
+    const int levels = w->UndoLevelCount();
+    Press(fldWheelbase, QString::fromUtf8(c.Typed), ewbOK);
+    if (c.Wheelbase > 0) {
+      EXPECT_NEAR(B().CalcWB(true), c.Wheelbase, 0.05);
+      EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+      EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    } else {
+      EXPECT_EQ(Difference(before, BikeText(B())), "");
+      EXPECT_EQ(w->UndoLevelCount(), levels);
+      ASSERT_EQ(errors.size(), 1);
+      const QString unit = QString::fromUtf8(c.Typed).section(QLatin1Char(' '), 1);
+      EXPECT_TRUE(errors[0].contains(QStringLiteral("\"%1\" is not a unit of length").arg(unit)))
+          << errors[0].toStdString();
+    }
+  }
+}
+
+// The stroke is kept in whole millimetres and the travel ends at a whole millimetre: the row then
+// shows another stroke than typed, and says which rule made it so.
+TEST_F(EditorActionsWindowTest, AStrokeShownOtherThanTypedSaysWhy) {
+  Press(fldStroke, QStringLiteral("62.5"), ewbChange);
+  EXPECT_EQ(B().Shock.MaxStroke, 62);
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_TRUE(notes[0].contains(QStringLiteral("62.5"))) << notes[0].toStdString();
+  EXPECT_TRUE(notes[0].contains(QStringLiteral("whole millimetres"))) << notes[0].toStdString();
+  EXPECT_TRUE(notes[0].contains(QString::number(B().MaxRTravel))) << notes[0].toStdString();
+}
 
 TEST_F(EditorActionsWindowTest, TopTubeLengthGrowsTheBikeInOneStepAndAnEqualOneDoesNothing) {
   const QStringList before = BikeText(B());
