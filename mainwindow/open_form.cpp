@@ -276,6 +276,7 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   }
   const bool web = StartWithweblib;
   StartWithweblib = false;
+  const int showing = ++fShowing;
   // The folder panel goes for a library search and comes back for folders; the form keeps the
   // width of the file list.
   if (web != fFolderPanel->isHidden()) {
@@ -289,8 +290,8 @@ void TOpenForm1::showEvent(QShowEvent* e) {
     fRows.clear();
     FillGrid();
     // The search starts once the dialog is up, so that its name and e-mail question has a parent.
-    QTimer::singleShot(100, this, [this] {
-      if (isVisible() && fWeb->Restart) fWeb->Restart(false);
+    QTimer::singleShot(100, this, [this, showing] {
+      if (isVisible() && showing == fShowing && fWeb->Restart) fWeb->Restart(false);
     });
   } else {
     ListFolder(folder);

@@ -94,6 +94,8 @@ class TOpenForm1 : public TBaseForm {
 
   QWidget* fFolderPanel = nullptr;
   int fFolderPanelWidth = 0;
+  // Counts the showings, so that a search queued for one never starts in a later one.
+  int fShowing = 0;
   QTreeView* fTree = nullptr;
   QFileSystemModel* fDirs = nullptr;
   QLineEdit* fPath = nullptr;
