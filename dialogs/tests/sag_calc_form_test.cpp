@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -135,10 +136,15 @@ TEST_F(SagWindowTest, SaveIsOneUndoStepAndStoresTheRequiredRate) {
 // tabs; after that where the user left it.
 TEST_F(SagWindowTest, TheCalculatorFirstOpensBesideTheGraphTabsThenWhereItWasLeft) {
   TAppDialogs dialogs;
+  // Room for the calculator on the left of the graph tabs.
+  const QRect area = w->screen()->availableGeometry();
+  w->move(area.left() + 500, area.top());
+  ASSERT_TRUE(
+      projectwindowtests::WaitUntil([&] { return w->SagCalculatorCorner().x() - 500 >= area.left(); }));
   const QPoint corner = w->SagCalculatorCorner();
   QRect first, second;
   int border = 0;
-  const QPoint userPlace = corner + QPoint(-300, 120);
+  const QPoint userPlace = area.topLeft() + QPoint(40, 120);
   {
     testsupport::TModalDriver driver({[&](QWidget* form) {
       first = form->frameGeometry();
@@ -161,6 +167,26 @@ TEST_F(SagWindowTest, TheCalculatorFirstOpensBesideTheGraphTabsThenWhereItWasLef
   EXPECT_NEAR(first.x() + first.width(), corner.x(), border);
   EXPECT_EQ(first.y(), corner.y());
   EXPECT_EQ(second.topLeft(), userPlace);
+}
+
+// Where the graph tabs leave too little room on their left, the calculator stays within the work
+// area.
+TEST_F(SagWindowTest, TheCalculatorStaysWithinTheWorkAreaWhenTheTabsLeaveNoRoom) {
+  TAppDialogs dialogs;
+  const QRect area = w->screen()->availableGeometry();
+  w->move(area.topLeft());
+  ASSERT_TRUE(
+      projectwindowtests::WaitUntil([&] { return w->mapToGlobal(QPoint(0, 0)).x() < area.left() + 100; }));
+  QRect first;
+  testsupport::TModalDriver driver({[&](QWidget* form) {
+    first = form->frameGeometry();
+    qobject_cast<QDialog*>(form)->reject();
+  }});
+  EXPECT_FALSE(dialogs.ShowSagCalculator(*w));
+  EXPECT_TRUE(driver.Done());
+  ASSERT_LT(w->SagCalculatorCorner().x() - first.width(), area.left());
+  EXPECT_TRUE(area.contains(first.topLeft()));
+  EXPECT_EQ(first.x(), area.left());
 }
 
 }  // namespace

@@ -655,6 +655,9 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
   auto* redo = w->findChild<QAbstractButton*>("bRedo");
   ASSERT_NE(redo, nullptr);
   EXPECT_TRUE(WaitUntil([&] { return redo->isEnabled(); }, 3000));
+  // Saved again, so the close at the end asks nothing.
+  ASSERT_TRUE(w->Save());
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }, 3000));
 }
 
 // F1 opens the user guide wherever the focus is, also in a bike window.
