@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/file_reference.h"
 #include "mainwindow/language_start.h"
 #include "mainwindow/main_commands.h"
+#include "mainwindow/program_main.h"
 #include "mainwindow/program_settings.h"
 #include "mainwindow/project_file_check.h"
 #include "mainwindow/window_bounds.h"
@@ -459,6 +461,35 @@ TEST(LanguageStart, AnUnreadableLanguageFallsBackToEnglishAndOnlyEnglishIsFatal)
     ASSERT_TRUE(InitLanguage("eng"));
     EXPECT_EQ(GetLanguageHandler()->GetString("Open"), "Open");
   }
+}
+
+// Templates that cannot be read end the start with their message; the shipped ones start quietly.
+TEST(TemplateStart, ADamagedArchiveIsToldAndTheShippedOneStarts) {
+  const QString user = GetAppDataFolder() + kTemplateArchiveName;
+  struct Case {
+    const char* userFile;  // nullptr: none, the program's archive is used
+    bool started;
+  };
+  for (const Case& c : {Case{"not an archive", false}, Case{nullptr, true}}) {
+    SCOPED_TRACE(c.started);
+    QFile::remove(user);
+    if (c.userFile) {
+      // Newer than the shipped archive, so it is the one read.
+      QFile f(user);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.userFile);
+    }
+    QString shown;
+    bool started = false;
+    {
+      testsupport::TModalDriver driver(testsupport::MessageStepIf(!c.started, &shown));
+      started = StartTemplates();
+    }
+    QFile::remove(user);
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(shown.contains("The bike templates could not be read."), !c.started) << shown.toStdString();
+  }
+  EXPECT_GT(TemplateCount(0), 0);
 }
 
 }  // namespace
