@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QTemporaryDir>
+#include <functional>
 #include <numbers>
 
 #include "../tests/primitive_script.h"
@@ -293,6 +294,53 @@ TEST_F(GLBackend, BrokenShaderIsReportedAndDrawingGoesOn) {
   EXPECT_TRUE(all.contains(QStringLiteral("OpenGL create shader")));
   EXPECT_FALSE(all.contains(QStringLiteral("OpenGL end create shader")));
   EXPECT_TRUE(all.contains(QStringLiteral("Error shader compile: ")));
+}
+
+TEST_F(GLBackend, TinyCirclesArePointsAndEmptyPolylinesDrawNothing) {
+  struct TCase {
+    const char* name;
+    std::function<void(TDrawingGLE&)> draw;
+    std::vector<QPoint> ink, blank;
+  };
+  const TCase cases[] = {
+      {"circle of radius 1.5",
+       [](TDrawingGLE& d) {
+         d.SetLineWidth(4);
+         d.Circle(100, 100, 1.5f);
+       },
+       {{100, 100}},
+       {{103, 100}, {100, 97}}},
+      {"circle of radius 20", [](TDrawingGLE& d) { d.Circle(100, 100, 20); }, {{120, 100}}, {{100, 100}}},
+      {"empty open polyline", [](TDrawingGLE& d) { d.Lines({}, false); }, {}, {}},
+      {"empty closed polyline",
+       [](TDrawingGLE& d) {
+         d.SetLineWidth(5);
+         d.Lines({}, true);
+       },
+       {},
+       {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDrawingGLE d(host.get());
+    d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+    d.BGColor = 0xFFFFFFFF;
+    d.BeginDrawing(true, nullptr);
+    d.SetColor(primitive_script::kBlack);
+    c.draw(d);
+    d.EndDrawing();
+    const QImage p = host->GLGrab();
+    for (const QPoint& q : c.ink) {
+      int darkest = 255;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) darkest = std::min(darkest, qGray(p.pixel(q.x() + dx, q.y() + dy)));
+      EXPECT_LT(darkest, 230) << q.x() << "," << q.y();
+    }
+    for (const QPoint& q : c.blank) EXPECT_GT(qGray(p.pixel(q.x(), q.y())), 245) << q.x() << "," << q.y();
+    if (c.ink.empty()) {
+      EXPECT_TRUE(Ink(p).isEmpty());
+    }
+  }
 }
 
 TEST_F(GLBackend, FrameBeforeTheContextIsDrawnOnceItExists) {
