@@ -296,6 +296,59 @@ TEST_F(GLBackend, BrokenShaderIsReportedAndDrawingGoesOn) {
   EXPECT_TRUE(all.contains(QStringLiteral("Error shader compile: ")));
 }
 
+TEST_F(GLBackend, TextMeasuresAreNineTenthsOfTheCanvasMeasure) {
+  const QString family = TestFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  QImage rasterPicture(10, 10, QImage::Format_ARGB32_Premultiplied);
+  TDrawingGR32 raster(&rasterPicture);
+  TDrawingGLE d(host.get());
+  for (const int size : {10, 20}) {
+    SCOPED_TRACE(size);
+    raster.SetFont(family, size, {});
+    d.SetFont(family, size, {});
+    const QString text = QStringLiteral("Hello 123");
+    ASSERT_GT(raster.TextWidth(text), 0);
+    EXPECT_EQ(d.TextWidth(text), qRound(raster.TextWidth(text) * 0.9f));
+    EXPECT_EQ(d.TextHeight(text), qRound(raster.TextHeight(text) * 0.9f));
+  }
+}
+
+TEST_F(GLBackend, EffectParametersReachTheShaderAndItsSetUpIsLogged) {
+  QTemporaryDir dir;
+  const QString logFile = dir.filePath(QStringLiteral("log.txt"));
+  const TLogLevel level = GetLogger()->Level();
+  GetLogger()->SetLevel(llDebug);
+  GetLogger()->AttachToFile(logFile, true);
+  TDrawingGLE d(host.get());
+  const QByteArray frag = ShaderText("simple3d_f.glsl");
+  d.UseShader(frag, ShaderText("simple3d_v.glsl"), true);
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  d.BeginDrawing(true, nullptr);
+  ASSERT_GT(d.Shader(), 0) << d.ErrorInfo().toStdString();
+  d.SetParameter(1, QStringLiteral("yes"));
+  d.SetParameter(2, QStringLiteral("12.5"));
+  QOpenGLFunctions* f = QOpenGLContext::currentContext()->functions();
+  const auto uniform = [&](const char* name) {
+    GLfloat v = -1;
+    f->glGetUniformfv(GLuint(d.Shader()), f->glGetUniformLocation(GLuint(d.Shader()), name), &v);
+    return v;
+  };
+  EXPECT_FLOAT_EQ(uniform("minIntensity"), 0.4f);
+  EXPECT_FLOAT_EQ(uniform("lightIntensity"), 1.0f);
+  EXPECT_FLOAT_EQ(uniform("lightAng"), 2.3561945f);
+  EXPECT_FLOAT_EQ(uniform("maxEdgeDst"), 12.5f);
+  d.EndDrawing();
+  GetLogger()->DetachFile();
+  GetLogger()->SetLevel(level);
+  QFile file(logFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString all = QString::fromUtf8(file.readAll());
+  for (const QString& line : {QStringLiteral("load shader..."),
+                              QStringLiteral("frag ") + QString::fromLatin1(frag.left(80)) + "...",
+                              QStringLiteral("Shader compile OK."), QStringLiteral("Shader start OK.")})
+    EXPECT_TRUE(all.contains(line)) << line.toStdString();
+}
+
 TEST_F(GLBackend, TinyCirclesArePointsAndEmptyPolylinesDrawNothing) {
   struct TCase {
     const char* name;

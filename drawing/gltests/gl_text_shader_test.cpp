@@ -85,6 +85,44 @@ TEST_F(GlyphText, ASizeChangeOnlyScalesTheLists) {
   EXPECT_NEAR(double(inkWidth(large)) / inkWidth(small), 20.0 / 12.0, 0.15);
 }
 
+TEST_F(GlyphText, TurnedTextRunsDownTheFrameAndANewStyleMakesItsListsAnew) {
+  const QString family = AnyFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  const QString text = QStringLiteral("Wheelbase");
+  const auto inkBox = [](const QImage& p) {
+    QRect box;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (qGray(p.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QImage level = Frame([&](TGLEngine& e) {
+    e.SetTextStyle(family, 20, {});
+    e.TextOut(20, 60, text, 0);
+  });
+  const QImage turned = Frame([&](TGLEngine& e) { e.TextOut(100, 10, text, 90); });
+  const QRect flat = inkBox(level), down = inkBox(turned);
+  ASSERT_FALSE(flat.isEmpty());
+  ASSERT_FALSE(down.isEmpty());
+  EXPECT_GT(flat.width(), flat.height() * 2);
+  EXPECT_GT(down.height(), down.width() * 2);
+  EXPECT_NEAR(down.height(), flat.width(), 3);
+  EXPECT_GE(down.top(), 9);  // it runs down from where it starts
+
+  const int lists = engine->TextListCount();
+  ASSERT_GT(lists, 0);
+  int afterStyle = -1;
+  Frame([&](TGLEngine& e) {
+    e.SetTextStyle(family, 20, TFontStyles(fsBold));
+    afterStyle = e.TextListCount();
+    e.TextOut(20, 60, text, 0);
+  });
+  EXPECT_EQ(afterStyle, 0);
+  EXPECT_EQ(engine->TextListCount(), lists);
+  WithContext([&] { engine->KillFont(); });
+  EXPECT_EQ(engine->TextListCount(), 0);
+}
+
 using ShaderLink = EngineFrame;
 
 TEST_F(ShaderLink, AProgramThatDoesNotLinkIsReportedAndLeavesNothing) {
