@@ -79,6 +79,52 @@ TEST(SkiaBackEnd, ThickLinesAreShadedAcrossThemselves) {
   EXPECT_EQ(thin.pixel(100, 100), qRgb(0, 0, 200));
 }
 
+TEST(SkiaBackEnd, DashesDotsAndSquarePointsFollowThePen) {
+  struct TCase {
+    const char* name;
+    TPenStyle style;
+    std::vector<int> ink, gaps;  // x positions along a line from x = 10
+  };
+  // Dashes of 8 on and 5 off, dots of 5 on and 5 off, from the line's start.
+  const TCase cases[] = {{"dash", psDash, {11, 16, 24, 29}, {20, 33}},
+                         {"dot", psDot, {11, 13, 21, 31}, {17, 27}},
+                         {"solid", psSolid, {11, 17, 20, 27, 33}, {}},
+                         {"dash-dot has no pattern here", psDashDot, {17, 20, 27}, {}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage p = Drawn([&](TDrawingSKIA& d) {
+      d.SetColorRGBA(0, 0, 0, 255);
+      d.SetLineWidth(1);
+      d.SetLineStyle(c.style);
+      d.Line(10, 100.5f, 190, 100.5f);
+    });
+    for (const int x : c.ink) EXPECT_LT(qGray(p.pixel(x, 100)), 60) << x;
+    for (const int x : c.gaps) EXPECT_GT(qGray(p.pixel(x, 100)), 200) << x;
+  }
+  // A square point fills its corners, a round one does not.
+  for (const TPointStyle style : {psSquare, psRound}) {
+    const QImage p = Drawn([&](TDrawingSKIA& d) {
+      d.SetColorRGBA(0, 0, 0, 255);
+      d.Point(100, 100, 10, style);
+    });
+    EXPECT_LT(qGray(p.pixel(100, 100)), 60);
+    EXPECT_EQ(qGray(p.pixel(104, 104)) < 60, style == psSquare);
+    EXPECT_GT(qGray(p.pixel(107, 100)), 200);
+  }
+}
+
+TEST(SkiaBackEnd, ThePaintBoxTakesMouseHandlersButNoKeys) {
+  TTestPaintBox box;
+  TDrawingSKIA d(&box);
+  d.SetupMouseEvents([](const TDrawingMouse&) {}, [](const TDrawingMouse&) {}, [](const TDrawingMouse&) {},
+                     [](const TDrawingMouse&) { return true; }, [] {}, [](TDrawingKey&) {},
+                     [](TDrawingKey&) {});
+  EXPECT_TRUE(d.Events().OnMouseDown && d.Events().OnMouseUp && d.Events().OnMouseMove);
+  EXPECT_TRUE(d.Events().OnMouseWheel && d.Events().OnDblClick);
+  EXPECT_FALSE(d.Events().OnKeyDownForward);
+  EXPECT_FALSE(d.Events().OnKeyUpForward);
+}
+
 TEST(SkiaBackEnd, ShadedArcsAreFilledBands) {
   const QImage ring = Drawn([](TDrawingSKIA& d) {
     d.SetParameter(1, QStringLiteral("1"));
