@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QObject>
+#include <QPainter>
 #include <numbers>
 
 #include "drawing/sk_host.h"
@@ -123,6 +125,40 @@ TEST(SkiaBackEnd, ThePaintBoxTakesMouseHandlersButNoKeys) {
   EXPECT_TRUE(d.Events().OnMouseWheel && d.Events().OnDblClick);
   EXPECT_FALSE(d.Events().OnKeyDownForward);
   EXPECT_FALSE(d.Events().OnKeyUpForward);
+}
+
+TEST(SkiaBackEnd, TextStandsOnABaselineOneFontHeightDownAtAQuarterMoreThanThePointSize) {
+  const QStringList families = QFontDatabase::families();
+  if (families.isEmpty()) GTEST_SKIP() << "no font";
+  const auto inkBox = [](const QImage& p) {
+    QRect box;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (qGray(p.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QImage p = Drawn([&](TDrawingSKIA& d) {
+    d.SetColorRGBA(0, 0, 0, 255);
+    d.SetFont(families.first(), 16, {});
+    d.Text(30, 40, QStringLiteral("H"));
+  });
+  // The same letter written by the painter at 20 pixels with its baseline at 40 + 20.
+  QImage want(200, 200, QImage::Format_ARGB32);
+  want.fill(Qt::white);
+  {
+    QPainter painter(&want);
+    QFont f(families.first());
+    f.setPixelSize(20);
+    painter.setFont(f);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(30, 60), QStringLiteral("H"));
+  }
+  const QRect got = inkBox(p), expected = inkBox(want);
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_NEAR(got.top(), expected.top(), 1);
+  EXPECT_NEAR(got.bottom(), expected.bottom(), 1);
+  EXPECT_NEAR(got.left(), expected.left(), 1);
+  EXPECT_GE(got.top(), 40);
 }
 
 TEST(SkiaBackEnd, ShadedArcsAreFilledBands) {
