@@ -281,6 +281,17 @@ TEST(BitmapAlpha, KeyColourBecomesTransparentAndBackgroundShowsThrough) {
   EXPECT_THROW(plain.SetBackgroundColor(0, false), EInvalidOperation);
 }
 
+TEST(BitmapAlpha, TheBottomLeftPixelTakesAColourNoPictureUsesAsItsKey) {
+  for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+    TBitmapEx b(3, 3, pf);
+    b.Fill(0xFF00FF00u);
+    b.SetLeftBtmPixelNoTransp();
+    EXPECT_EQ(b.GetPixelOnlyRGB(0, 2), 0xCE8976u);  // TColor $7689CE: red $CE, green $89, blue $76
+    EXPECT_EQ(b.GetPixelOnlyRGB(1, 1), 0x00FF00u);
+    EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), 0x00FF00u);
+  }
+}
+
 TEST(BitmapFrames, SingleFrameAnimationAnswersThePicture) {
   TBitmapEx b(4, 4, pf24bit);
   EXPECT_FALSE(b.Animated());
