@@ -170,6 +170,28 @@ TEST_F(BitmapFiles, PicturesNoCameraMakesAreRefusedWithTheReason) {
   EXPECT_EQ(reason, "file not found");
 }
 
+TEST_F(BitmapFiles, TransparentPixelsOfOtherFormatsBecomeBlackAndOwnBlackANearBlack) {
+  // A 2 x 2 GIF: transparent red and black above, two blue pixels below.
+  const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
+                               // Palette: red (the transparent index), black, blue, white.
+                               255, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255,
+                               // Graphic control: transparent index 0.
+                               0x21, 0xF9, 4, 1, 0, 0, 0, 0,
+                               // The picture, its LZW codes clear 0 1 2 2 end.
+                               0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 3, 0x44, 0x24, 0x05, 0, 0x3B};
+  QFile f(dir.filePath("cut.gif"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(reinterpret_cast<const char*>(gif), sizeof(gif));
+  f.close();
+  TBitmapEx b(f.fileName(), false);
+  EXPECT_EQ(b.PixelFormat(), pf24bit);
+  EXPECT_TRUE(b.Transparent);
+  EXPECT_EQ(b.TransparentColor(), 0);
+  EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), 0u);         // was transparent
+  EXPECT_EQ(b.GetPixelOnlyRGB(1, 0), 0x010000u);  // its own black, red 1
+  EXPECT_EQ(b.GetPixelOnlyRGB(0, 1), 0x0000FFu);  // blue
+}
+
 TEST(Bitmap32Limits, AreaShrinksInQuarterSteps) {
   auto exact = std::make_unique<TBitmap32Ex>(2560, 1440);
   const TBitmap32Ex* before = exact.get();
