@@ -229,6 +229,30 @@ TEST(SkiaBackEnd, RuntimeShaderIsRefusedWithAReason) {
   EXPECT_FALSE(d.ShaderError.isEmpty());
 }
 
+TEST(SkiaBackEnd, ClearingWithTheDefaultBackgroundLeavesTheLastPictureAndOpaqueWhiteCoversIt) {
+  struct TCase {
+    const char* name;
+    TColor background;
+    QRgb left;
+  };
+  const TCase cases[] = {{"default, alpha 0", 0xFFFFFF, qRgb(255, 0, 0)},
+                         {"opaque white", -1, qRgb(255, 255, 255)}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestPaintBox box;
+    TDrawingSKIA d(&box);
+    d.Resize(50, 40);
+    d.BeginDrawing(false, nullptr);
+    d.SetColor(primitive_script::kRed);
+    d.FillRect(0, 0, 50, 40);
+    d.EndDrawing();
+    d.BGColor = c.background;
+    d.BeginDrawing(true, nullptr);
+    d.EndDrawing();
+    EXPECT_EQ(d.Surface().pixel(25, 20) | 0xFF000000u, c.left);
+  }
+}
+
 TEST(SkiaBackEnd, ResizeToTheSameSizeKeepsTheSurface) {
   TTestPaintBox box;
   TDrawingSKIA d(&box);
