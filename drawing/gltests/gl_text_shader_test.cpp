@@ -154,4 +154,29 @@ TEST_F(ShaderLink, AProgramThatDoesNotLinkIsReportedAndLeavesNothing) {
   WithContext([&] { engine->ShaderDelete(result); });
 }
 
+TEST_F(ShaderLink, AProgramThatCannotStartIsReportedAndTakesNoUniforms) {
+  testsupport::TLogCapture log;
+  int result = 0;
+  WithContext([&] {
+    result = engine->ShaderStart(987654);  // no such program
+    EXPECT_FALSE(engine->ShaderActive);
+    EXPECT_EQ(engine->CurrentShader, -1);
+    engine->ShaderSetUniform("anything", 1.0f);  // without a current program: nothing, no failure
+    EXPECT_EQ(engine->ShaderStop(987654), 0);    // not active: nothing to stop
+  });
+  EXPECT_NE(result, 0);
+  EXPECT_TRUE(log.Text().contains(QStringLiteral("Shader start res "))) << log.Text().toStdString();
+  EXPECT_TRUE(log.Text().contains(QStringLiteral("Error info:"))) << log.Text().toStdString();
+  EXPECT_FALSE(log.Text().contains(QStringLiteral("Shader stop res ")));
+
+  // A missing source file gives -1 before anything is made or logged.
+  const int before = int(log.Text().count(QStringLiteral("OpenGL create shader")));
+  WithContext([&] {
+    result = engine->ShaderCreateFromFile(QStringLiteral("/nonexistent/f.glsl"),
+                                          QStringLiteral("/nonexistent/v.glsl"));
+  });
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(int(log.Text().count(QStringLiteral("OpenGL create shader"))), before);
+}
+
 }  // namespace
