@@ -337,6 +337,12 @@ TEST_F(GLBackend, EffectParametersReachTheShaderAndItsSetUpIsLogged) {
   EXPECT_FLOAT_EQ(uniform("lightIntensity"), 1.0f);
   EXPECT_FLOAT_EQ(uniform("lightAng"), 2.3561945f);
   EXPECT_FLOAT_EQ(uniform("maxEdgeDst"), 12.5f);
+  // The version of the context in use: "4.5 ..." gives 4500.
+  const QString version = QString::fromLatin1(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  const QStringList parts = version.section(u' ', 0, 0).split(u'.');
+  ASSERT_GE(parts.size(), 2) << version.toStdString();
+  EXPECT_EQ(TDrawingGLE::Version(), parts[0].toInt() * 1000 + parts[1].toInt() * 100)
+      << version.toStdString();
   d.EndDrawing();
   GetLogger()->DetachFile();
   GetLogger()->SetLevel(level);
