@@ -373,6 +373,24 @@ TEST(BitmapGeometry, CropRotateTileAndExplode) {
   EXPECT_EQ(rects[1], QRect(0, 5, 7, 5));
 }
 
+TEST(BitmapGeometry, TurnedCornersRepeatThePictureOrTakeTheBackground) {
+  struct TCase {
+    TBitmapRotateMode mode;
+    quint32 corner;
+  };
+  for (const TCase& c : {TCase{rmSameSizeCrop, 0xFFFFFFu}, TCase{rmSameSizeRepeatBorders, 0x0000FFu}}) {
+    SCOPED_TRACE(int(c.mode));
+    TBitmapEx b(9, 9, pf24bit);
+    b.Fill(0xFF0000u);  // blue (a TColor: red in the low byte)
+    b.Rotate(45, c.mode, kWhite);
+    EXPECT_EQ(b.Width(), 9);
+    EXPECT_EQ(b.GetPixelOnlyRGB(4, 4), 0x0000FFu);  // the middle stays
+    EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), c.corner);   // its source lies outside the picture
+  }
+  TBitmapEx grey(QImage(4, 4, QImage::Format_Indexed8));
+  EXPECT_EQ(grey.PixelFormat(), pf24bit);  // a copy of any other format is 24-bit
+}
+
 TEST(BitmapColour, DesaturatingGivesGrey) {
   TBitmapEx b(2, 1, pf24bit);
   b.SetPixel(0, 0, 0xFF8000);
