@@ -355,6 +355,29 @@ TEST_F(GLBackend, EffectParametersReachTheShaderAndItsSetUpIsLogged) {
     EXPECT_TRUE(all.contains(line)) << line.toStdString();
 }
 
+TEST_F(GLBackend, PenStylesBecomeStipplesRepeatedByThePenWidth) {
+  TDrawingGLE d(host.get());
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  d.BeginDrawing(true, nullptr);
+  const auto stipple = [] {
+    GLint pattern = 0, repeat = 0;
+    glGetIntegerv(GL_LINE_STIPPLE_PATTERN, &pattern);
+    glGetIntegerv(GL_LINE_STIPPLE_REPEAT, &repeat);
+    return std::pair{glIsEnabled(GL_LINE_STIPPLE) == GL_TRUE ? pattern : -1, repeat};
+  };
+  d.SetLineWidth(1);
+  d.SetLineStyle(psDash);
+  EXPECT_EQ(stipple(), std::pair(0xFFC3, 1));
+  d.SetLineWidth(3);  // the width sets the style again with its own factor
+  EXPECT_EQ(stipple(), std::pair(0xFFC3, 3));
+  d.SetLineStyle(psDot);
+  EXPECT_EQ(stipple(), std::pair(0xCCCC, 3));
+  d.SetLineWidth(1);
+  d.SetLineStyle(psSolid);
+  EXPECT_EQ(stipple(), std::pair(0xFFFF, 1));
+  d.EndDrawing();
+}
+
 TEST_F(GLBackend, TinyCirclesArePointsAndEmptyPolylinesDrawNothing) {
   struct TCase {
     const char* name;
