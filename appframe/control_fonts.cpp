@@ -60,6 +60,14 @@ void SetAllFormsCharset(int charset) {
   for (QWidget* form : ApplicationForms()) SetFormCharset(form, charset);
 }
 
+void InstallFormsCharsetHandler() {
+  SetFormsCharsetHandler(SetAllFormsCharset);
+}
+
+void UninstallFormsCharsetHandler() {
+  SetFormsCharsetHandler(nullptr);
+}
+
 int ControlCharset(const QWidget* control) {
   const QVariant value = control->property(kCharsetProperty);
   return value.isValid() ? value.toInt() : -1;

@@ -21,6 +21,7 @@ const QString kLinkModeLetters = QStringLiteral("MISFVABTCDEGPHQRYX");
 std::unique_ptr<TLanguageHandler> gDefaultLangHandler;
 std::unique_ptr<TLanguageHandler> gCurrentLangHandler;
 bool gObfuscate = true;
+TFormsCharsetHandler gFormsCharsetHandler;
 QString gLangShortStr;
 QSet<QString> gMissingKeys;
 QMutex gMissingKeysLock;
@@ -354,12 +355,17 @@ bool InitLanguage(const QString& id) {
     bool isInt = false;
     const int charset = c.toInt(&isInt);
     gCurrentLangHandler->SetCharset(c != QStringLiteral("Charset") ? (isInt ? charset : 0) : 1);
+    if (gFormsCharsetHandler) gFormsCharsetHandler(gCurrentLangHandler->Charset());
   } catch (...) {
     GetLogger()->Log(llDebug, QStringLiteral("lang init failed"));
     throw;
   }
   GetLogger()->Log(llDebug, QStringLiteral("lang init end"));
   return true;
+}
+
+void SetFormsCharsetHandler(TFormsCharsetHandler Handler) {
+  gFormsCharsetHandler = std::move(Handler);
 }
 
 void SetLangShortStr(const QString& s) {
