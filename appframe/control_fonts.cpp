@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "appframe/control_utils.h"
+#include "foundation/forms_charset.h"
 #include "foundation/language_handler.h"
 #include "foundation/system_font.h"
 #include "foundation/win_version.h"

@@ -9,6 +9,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
+#include "foundation/forms_charset.h"
 #include "foundation/logger.h"
 #include "foundation/points_collection.h"
 #include "foundation/str_util.h"
@@ -21,7 +22,6 @@ const QString kLinkModeLetters = QStringLiteral("MISFVABTCDEGPHQRYX");
 std::unique_ptr<TLanguageHandler> gDefaultLangHandler;
 std::unique_ptr<TLanguageHandler> gCurrentLangHandler;
 bool gObfuscate = true;
-TFormsCharsetHandler gFormsCharsetHandler;
 QString gLangShortStr;
 QSet<QString> gMissingKeys;
 QMutex gMissingKeysLock;
@@ -355,17 +355,13 @@ bool InitLanguage(const QString& id) {
     bool isInt = false;
     const int charset = c.toInt(&isInt);
     gCurrentLangHandler->SetCharset(c != QStringLiteral("Charset") ? (isInt ? charset : 0) : 1);
-    if (gFormsCharsetHandler) gFormsCharsetHandler(gCurrentLangHandler->Charset());
+    GiveFormsCharset(gCurrentLangHandler->Charset());
   } catch (...) {
     GetLogger()->Log(llDebug, QStringLiteral("lang init failed"));
     throw;
   }
   GetLogger()->Log(llDebug, QStringLiteral("lang init end"));
   return true;
-}
-
-void SetFormsCharsetHandler(TFormsCharsetHandler Handler) {
-  gFormsCharsetHandler = std::move(Handler);
 }
 
 void SetLangShortStr(const QString& s) {

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "foundation/length_text.h"
 
@@ -70,14 +69,8 @@ class TLanguageHandler {
 // The handler of the chosen language; created for "eng" on first use. Never null.
 TLanguageHandler* GetLanguageHandler();
 // Makes the English tables (once) and the tables of id the current ones. "---" switches translation
-// off (both tables empty) and gives false. An exception is logged and passed on. The forms of the
-// program take the new language's character set through the forms' charset handler.
+// off (both tables empty) and gives false. An exception is logged and passed on.
 bool InitLanguage(const QString& id);
-
-// Gives every form of the program a character set; installed by the windows' library (the
-// foundation knows no forms), none by default.
-using TFormsCharsetHandler = std::function<void(int Charset)>;
-void SetFormsCharsetHandler(TFormsCharsetHandler Handler);
 
 // A text slot of at most 255 characters kept for the About box.
 void SetLangShortStr(const QString& s);

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "foundation/exceptions.h"
+#include "foundation/forms_charset.h"
 #include "foundation/tests/log_capture.h"
 #include "foundation/tests/standard_point_names.h"
 
