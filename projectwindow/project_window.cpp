@@ -707,7 +707,7 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   KeepBikeShare();
   KeepPanesUsable();
   fSplitter->Remember();
-  fEditWidth = fSplitter->sizes().value(2);
+  RememberEditWidth();
   ApplyEditFraction();
   ApplyPaneFractions();
   ApplyLeftMidFraction();

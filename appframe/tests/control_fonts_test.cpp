@@ -4,14 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -21,6 +19,7 @@
 #include "foundation/language_handler.h"
 #include "foundation/system_font.h"
 #include "testsupport/qt_printers.h"
+#include "testsupport/test_language.h"
 
 namespace {
 
@@ -104,16 +103,9 @@ TEST(ControlFontsTest, SystemFontReplacesOldFontsOnEveryControl) {
 }
 
 TEST(ControlFontsTest, TranslationCanNameTheFont) {
-  const QString folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
-  QDir().mkpath(folder);
-  QFile file(folder + "lang.tst");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  const QString text =
-      QStringLiteral("; Quivert translation file - test\r\n[General]\r\n__Font=Script_Face\r\n");
-  file.write("\xff\xfe", 2);  // UTF-16, little-endian
-  file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-  file.close();
+  const QString file =
+      WriteTestLanguage(QStringLiteral("tst"), QStringLiteral("[General]\r\n__Font=Script_Face\r\n"));
+  ASSERT_FALSE(file.isEmpty());
   ASSERT_TRUE(InitLanguage(QStringLiteral("tst")));
 
   TBaseForm form;
@@ -126,7 +118,7 @@ TEST(ControlFontsTest, TranslationCanNameTheFont) {
   EXPECT_EQ(label->font().family(), QStringLiteral("Script_Face"));
 
   InitLanguage(QStringLiteral("---"));
-  QDir(folder).removeRecursively();
+  QFile::remove(file);
 }
 
 }  // namespace
