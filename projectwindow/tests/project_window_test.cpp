@@ -42,6 +42,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
@@ -115,6 +116,30 @@ class ProjectWindowTest : public ::testing::Test {
     return w;
   }
 };
+
+TEST_F(ProjectWindowTest, TheWindowsLifeIsLoggedFromItsFirstShowToItsClose) {
+  testsupport::TLogCapture log;
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles()[projectwindowtests::kFourBar]);
+  ASSERT_NE(w, nullptr);
+  w->OnShow1();
+  w->AfterProgramStartup();
+  const QString caption = w->windowTitle();
+  ASSERT_FALSE(caption.isEmpty());
+  w->close();
+  EXPECT_FALSE(IsProjectWindow(w));
+  const QString text = log.Text();
+  qsizetype at = 0;
+  for (const QString& line :
+       {QStringLiteral("project show start"), QStringLiteral("project show end"),
+        QStringLiteral("AfterProgramStartup ") + caption, QStringLiteral("project closeQ uninit start"),
+        QStringLiteral("project closeQ uninit end"), QStringLiteral("project close start"),
+        QStringLiteral("project close end")}) {
+    const qsizetype i = text.indexOf(line, at);
+    EXPECT_GE(i, at) << line.toStdString() << " in order in\n" << text.toStdString();
+    if (i >= 0) at = i;
+  }
+  delete w;
+}
 
 TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
   const QStringList files = projectwindowtests::SampleBikeFiles();
