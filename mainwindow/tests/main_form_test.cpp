@@ -122,7 +122,11 @@ class MainFormTest : public ::testing::Test {
     ini.WriteBool("Settings", "ReloadOpenedFiles", true);
   }
   void TearDown() override {
-    if (form) form->close();
+    {
+      // A question at the close (a bike left modified) fails the test instead of hanging it.
+      testsupport::TModalDriver none({}, 5000);
+      if (form) form->close();
+    }
     form.reset();
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
     AppClosing = false;
