@@ -100,9 +100,9 @@ void RegisterProjectWindowUnit() {
   RegisterUnitInit(
       QStringLiteral("ProjectW"),
       [] {
-        GetLogger()->Log(llInfo, QStringLiteral("prjw init start"));
+        GetLogger()->Log(llDebug, QStringLiteral("prjw init start"));
         RegisterProjectShortcuts(ProjectShortcuts());
-        GetLogger()->Log(llInfo, QStringLiteral("prjw init end"));
+        GetLogger()->Log(llDebug, QStringLiteral("prjw init end"));
       },
       QString());
 }

@@ -707,7 +707,7 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   KeepBikeShare();
   KeepPanesUsable();
   fSplitter->Remember();
-  fEditWidth = fSplitter->sizes().value(2);
+  RememberEditWidth();
   ApplyEditFraction();
   ApplyPaneFractions();
   ApplyLeftMidFraction();
@@ -745,10 +745,14 @@ void TProjectWindow::KeepBikeShare() {
 void TProjectWindow::closeEvent(QCloseEvent* e) {
   GetIdleManager()->RemoveOnIdle(this, &TProjectWindow::BgProc);
   CancelAnimation();
+  GetLogger()->Log(llDebug, QStringLiteral("project closeQ uninit start"));
   // The name the bike was last saved under, also a new bike's or one saved under another name.
   if (!Closing && fBike && !fBike->FileName.trimmed().isEmpty())
     ProjectWindowHost().AddToFileList(fBike->FileName, fBike->GetName());
   Closing = true;
   UnregisterProjectWindow(this);
+  GetLogger()->Log(llDebug, QStringLiteral("project closeQ uninit end"));
+  GetLogger()->Log(llDebug, QStringLiteral("project close start"));
   TBaseForm::closeEvent(e);
+  GetLogger()->Log(llDebug, QStringLiteral("project close end"));
 }

@@ -448,6 +448,8 @@ class TProjectWindow : public TBaseForm,
   // The "Edit..." button: opens or closes the edit panel.
   void ToggleEdit();
   bool EditVisible() const;
+  // Keeps the edit panel's width for its next opening; a closed or small panel keeps the one before.
+  void RememberEditWidth();
   // The point-path list: ticked points draw their travel paths.
   QListWidget* PathsList() const { return fPaths; }
   void clPathsClick(int Row);

@@ -420,8 +420,12 @@ bool TProjectWindow::SplitterCanResize(int Handle, int NewSize) {
 
 void TProjectWindow::SplitterMoved(int) {
   fPaneFractions = {};  // the user's layout from now on
-  fEditWidth = fSplitter->sizes().value(2);
+  RememberEditWidth();
   RedrawAll(false);
+}
+
+void TProjectWindow::RememberEditWidth() {
+  if (const int edit = fSplitter->sizes().value(2); edit > width() / 10) fEditWidth = edit;
 }
 
 bool TProjectWindow::EditVisible() const {
@@ -443,7 +447,7 @@ void TProjectWindow::ToggleEdit() {
     UpdateEditLists();
   } else {
     fEditGrid->Grid()->EditNow(-1, -1);
-    if (s[2] > client / 10) fEditWidth = s[2];
+    RememberEditWidth();
     s[1] += s[2];
     s[2] = 0;
     fSplitter->setSizes(s);

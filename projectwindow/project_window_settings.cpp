@@ -203,7 +203,7 @@ void TProjectWindow::ApplyPaneFractions() {
   const std::array<int, 3> fit = FitPaneWidths({sizes[0], 0, sizes[2]}, PaneMinimumWidths(total), total);
   fSplitter->setSizes({fit[0], fit[1], fit[2]});
   fSplitter->Remember();
-  fEditWidth = fit[2];
+  RememberEditWidth();
 }
 
 std::array<int, 3> TProjectWindow::PaneMinimumWidths(int Total) {

@@ -4,14 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -21,6 +19,7 @@
 #include "foundation/language_handler.h"
 #include "foundation/system_font.h"
 #include "testsupport/qt_printers.h"
+#include "testsupport/test_language.h"
 
 namespace {
 
@@ -103,23 +102,10 @@ TEST(ControlFontsTest, SystemFontReplacesOldFontsOnEveryControl) {
   }
 }
 
-QString LngFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
-}
-
-// A translation file of the language ext holding the given lines.
-void WriteLanguage(const QString& ext, const QString& lines) {
-  QDir().mkpath(LngFolder());
-  QFile file(LngFolder() + "lang." + ext);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  const QString text = QStringLiteral("; Quivert translation file - test\r\n[General]\r\n") + lines;
-  file.write("\xff\xfe", 2);  // UTF-16, little-endian
-  file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 TEST(ControlFontsTest, TranslationCanNameTheFont) {
-  const QString folder = LngFolder();
-  WriteLanguage("tst", "__Font=Script_Face\r\n");
+  const QString file =
+      WriteTestLanguage(QStringLiteral("tst"), QStringLiteral("[General]\r\n__Font=Script_Face\r\n"));
+  ASSERT_FALSE(file.isEmpty());
   ASSERT_TRUE(InitLanguage(QStringLiteral("tst")));
 
   TBaseForm form;
@@ -132,7 +118,7 @@ TEST(ControlFontsTest, TranslationCanNameTheFont) {
   EXPECT_EQ(label->font().family(), QStringLiteral("Script_Face"));
 
   InitLanguage(QStringLiteral("---"));
-  QDir(folder).removeRecursively();
+  QFile::remove(file);
 }
 
 // Picking a language gives every open form its character set, once the handler is installed.
@@ -141,11 +127,14 @@ TEST(ControlFontsTest, FormsTakeTheCharsetOfTheLanguagePicked) {
     ~Reset() {
       UninstallFormsCharsetHandler();
       InitLanguage(QStringLiteral("---"));
-      QDir(LngFolder()).removeRecursively();
+      QFile::remove(grk);
+      QFile::remove(rus);
     }
+    QString grk, rus;
   } reset;
-  WriteLanguage("grk", "Charset=161\r\n");
-  WriteLanguage("rus", "Charset=204\r\n");
+  reset.grk = WriteTestLanguage(QStringLiteral("grk"), QStringLiteral("[General]\r\nCharset=161\r\n"));
+  reset.rus = WriteTestLanguage(QStringLiteral("rus"), QStringLiteral("[General]\r\nCharset=204\r\n"));
+  ASSERT_FALSE(reset.grk.isEmpty() || reset.rus.isEmpty());
   TBaseForm form;
   auto* label = new QLabel(&form);
 

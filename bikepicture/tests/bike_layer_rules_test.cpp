@@ -16,6 +16,7 @@
 #include "bikepicture/tests/recording_canvas.h"
 #include "foundation/elem_poly.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 
 namespace {
 
@@ -304,6 +305,81 @@ TEST_F(LayerRulesTest, TheChainGuideMarkIsHalfTheGuideRadiusWithinFifteenAndAHun
     for (const TRecordedOp* arm : arms) {
       EXPECT_NEAR(std::hypot(arm->Pts[1].x - arm->Pts[0].x, arm->Pts[1].y - arm->Pts[0].y), 2 * half, 0.01);
       EXPECT_EQ(arm->Style, psDot);
+    }
+  }
+}
+
+TEST_F(LayerRulesTest, ADerailleurChainTooShortOrTooLongIsShownAndTold) {
+  auto bike = FourBarBike();
+  const TPointsStackGuard shown = bike->UseResultScoped(0, 0, true);
+  ASSERT_EQ(bike->ChainGuideType(), ctNone);
+  ASSERT_FALSE(bike->LowerChainGuide());
+  bike->RDType = rdRD;
+  bike->RDCageLen = 75;
+  bike->RDCogsUp = bike->RDCogsDown = 11;
+  bike->ChainEyeLength = 12.7;
+  // What the derailleur model makes of a chain of a number of links.
+  struct TModel {
+    bool Found = false, Short = false, Long = false, Error = false, Guide = false;
+    TQvPoint Up, Down, Mount;
+    TFrameCalculator::ARDPoints Chain;
+  };
+  const auto model = [&bike](int Eyes) {
+    bike->ChainEyes = Eyes;
+    TModel m;
+    m.Found =
+        bike->GetRDPoints(bike->Points(), m.Up, m.Down, m.Mount, m.Chain, m.Short, m.Long, m.Error, m.Guide);
+    return m;
+  };
+  int fitting = 0;
+  for (int eyes = 60; eyes < 250 && fitting == 0; ++eyes) {
+    const TModel m = model(eyes);
+    if (m.Found && !m.Short && !m.Long && !m.Error) fitting = eyes;
+  }
+  ASSERT_GT(fitting, 0);
+  const QString tooShort =
+      QLatin1Char('W') + GetLanguageHandler()->GetString(QStringLiteral("ChainTooShort"));
+  const QString tooLong = QLatin1Char('W') + GetLanguageHandler()->GetString(QStringLiteral("ChainTooLong"));
+  struct TCase {
+    int Eyes;
+    bool Short, Long;
+    TColor Chain;
+    QStringList Msg;
+  };
+  for (const TCase& c :
+       {TCase{fitting, false, false, 0x404040, {}}, TCase{10, true, false, 0x0000FF, {tooShort}},
+        TCase{1000, false, true, 0x404040, {tooLong}}}) {
+    SCOPED_TRACE(c.Eyes);
+    const TModel m = model(c.Eyes);
+    ASSERT_TRUE(m.Found);
+    ASSERT_EQ(m.Short, c.Short);
+    ASSERT_EQ(m.Long, c.Long);
+    result.Msg.clear();
+    DrawDrivetrain(Context(*bike));
+    EXPECT_EQ(result.Msg, c.Msg);
+    // Both pulleys in the chain's colour.
+    for (const TQvPoint& pulley : {m.Up, m.Down}) {
+      const auto circles = CirclesAt(CN, Screen(pulley));
+      EXPECT_TRUE(std::any_of(circles.begin(), circles.end(),
+                              [&](const TRecordedOp* op) { return op->Rgb() == c.Chain; }));
+    }
+    const auto run = [&](int From) {
+      return FindOps(CN, [&](const TRecordedOp& op) {
+        return op.Kind == TRecordedOp::kLine && At(op.Pts[0], Screen(m.Chain[From]), 1) &&
+               At(op.Pts[1], Screen(m.Chain[From + 1]), 1);
+      });
+    };
+    // From the cog to the upper pulley and on to the lower one, always.
+    for (const int from : {0, 2}) {
+      const auto lines = run(from);
+      ASSERT_EQ(lines.size(), 1u) << from;
+      EXPECT_EQ(lines[0]->Rgb(), c.Chain);
+    }
+    // From the lower pulley to the chainring only with chain enough, dashed when there is too much.
+    const auto lower = run(4);
+    ASSERT_EQ(lower.size(), c.Short ? 0u : 1u);
+    if (!lower.empty()) {
+      EXPECT_EQ(lower[0]->Style, c.Long ? psDash : psSolid);
     }
   }
 }

@@ -114,6 +114,47 @@ TEST_F(ProjectImageTest, InHorizontalModeBikePicturesTurnWithTheGroundAndWindowP
   EXPECT_NEAR(Draw(onWindow)->Rot, 0, 1e-6);
 }
 
+TEST_F(ProjectImageTest, WindowPicturesStayInsideTheWindowAndUnturnedPicturesIgnoreTheViewsTurn) {
+  // A turned view with its centre away from the origin.
+  const double a = 20 * std::numbers::pi / 180;
+  view.VP.XAxle = {std::cos(a), std::sin(a), 0};
+  view.VP.YAxle = {-std::sin(a), std::cos(a), 0};
+  view.VP.xc = 15;
+  view.VP.yc = -5;
+  struct TCase {
+    const char* Name;
+    int Attach;
+    Vect3 Pos;
+    QPointF Centre;  // pixels
+    double Width;    // pixels
+  };
+  const TCase cases[] = {
+      // Left of the window: drawn with its left edge on the window's, at its size in pixels.
+      {"window, left of it", -2, {-20, 30, 0}, {20, 35}, 40},
+      {"window, above it", -2, {12, -8, 0}, {32, 5}, 40},
+      {"window, inside", -2, {12, 30, 0}, {32, 35}, 40},
+      // In the bike's millimetres, about the view's centre, but not turned with the view.
+      {"bike, unturned", -1, {50, 20, 0}, {(50 - 15) * 2 + 100, 100 - (20 + 5) * 2}, 80},
+      {"bike, turned", 0, {50, 20, 0}, {}, 80},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int i = AddPicture(c.Attach, c.Pos, {40, 10, 0});
+    const TRecordedOp* image = Draw(i);
+    ASSERT_NE(image, nullptr);
+    const QPointF centre = c.Attach == 0 ? Screen(50, 20) : c.Centre;
+    EXPECT_NEAR(image->Pts[0].x, centre.x(), 1e-3);
+    EXPECT_NEAR(image->Pts[0].y, centre.y(), 1e-3);
+    EXPECT_FLOAT_EQ(image->R, float(c.Width));
+    EXPECT_NEAR(image->Rot, 0, 1e-9);
+    // The project keeps the place it stored.
+    EXPECT_EQ(bike.Images[size_t(i)].Pos, c.Pos);
+  }
+  // The turned and the unturned picture of the same place are apart.
+  EXPECT_GT(std::hypot(Screen(50, 20).x() - cases[3].Centre.x(), Screen(50, 20).y() - cases[3].Centre.y()),
+            10);
+}
+
 TEST_F(ProjectImageTest, TheSelectedPictureShowsItsHandles) {
   const int i = AddPicture(0, {50, 20, 0}, {30, 10, 0});
   Draw(i, 1);

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/tests/fixture_bikes.h"
+#include "bikepicture/tests/draw_test_bikes.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/language_handler.h"
+#include "foundation/length_text.h"
 #include "projectwindow/graph_content_kinds.h"
 #include "testsupport/qt_printers.h"
+#include "testsupport/test_language.h"
 
 namespace {
 
@@ -91,6 +98,58 @@ TEST_F(GraphContentTest, OnlyChainGraphsLeavesTheOthersAlone) {
     EXPECT_FALSE(set[s].has_value()) << GraphSlotInfo(s).Title.toStdString();
   for (TGraphSlot s : {gsChain, gsPedalKB0, gsPedalKB1, gsPedalKB2, gsAntiSquat0, gsAntiRise0, gsCHICO})
     EXPECT_TRUE(set[s].has_value()) << GraphSlotInfo(s).Title.toStdString();
+}
+
+TEST(GraphContentNoChainTest, ABottomBracketOnALinkGivesAntiSquatWithoutChainAndNoForceCurves) {
+  UseFixturePointNames();
+  std::unique_ptr<TFrameCalculator> bike;
+  for (const TFixtureBike* fixture : AllFixtureBikes()) {
+    auto fc = MakeDrawBike(*fixture);
+    if (!fc->CanCalcAntiSquat(true) && !fc->Error()) {
+      bike = std::move(fc);
+      break;
+    }
+  }
+  ASSERT_NE(bike, nullptr) << "a fixture bike whose bottom bracket rides on a link";
+  for (const bool gradients : {false, true}) {
+    SCOPED_TRACE(gradients);
+    const TGraphContentSet set = BuildGraphContent(*bike, {false, gradients, {}});
+    for (const TGraphSlot s : {gsAntiSquat0, gsAntiSquat1}) {
+      ASSERT_EQ(IDs(set, s), QStringList{"ANTISQUATNOCHAIN"}) << GraphSlotInfo(s).Title.toStdString();
+      const TGraphCurveSpec& c = set[s]->Curves[0];
+      EXPECT_EQ(c.ColorNo, 4);
+      EXPECT_EQ(c.Values, bike->DispRes[AntiSquatNC].get());
+      EXPECT_EQ(c.NumModeY, cnmPercent);
+    }
+    EXPECT_TRUE(IDs(set, gsAntiSquat2).isEmpty());
+    EXPECT_EQ(IDs(set, gsAntiRise1), (QStringList{"FY", "FY_GRAD"}));
+  }
+}
+
+TEST_F(GraphContentTest, TheForceGraphTitlesFollowTheForceAngleWithoutACalculation) {
+  // Titles whose texts carry the place of the angle.
+  const QString file = WriteTestLanguage(
+      QStringLiteral("tgc"),
+      QStringLiteral(
+          "[Language]\r\n__Language=Test\r\nAntiSquatForces=AS at %s\r\nAntiRiseForces=AR at %s\r\n"));
+  ASSERT_FALSE(file.isEmpty());
+  ASSERT_TRUE(InitLanguage(QStringLiteral("tgc")));
+  const double before = bike->ForceDeg;
+  const quint32 counter = bike->CalcCounter;
+  for (const double deg : {0.0, 12.5, -30.0}) {
+    SCOPED_TRACE(deg);
+    bike->ForceDeg = deg;
+    const TGraphContentSet set = BuildGraphContent(*bike, {true, true, {}});
+    const QString angle = AngleToStr(true, false, deg);
+    ASSERT_TRUE(set[gsAntiSquat2].has_value());
+    ASSERT_TRUE(set[gsAntiRise1].has_value());
+    EXPECT_EQ(set[gsAntiSquat2]->Title, "AS at " + angle);
+    EXPECT_EQ(set[gsAntiRise1]->Title, "AR at " + angle);
+  }
+  EXPECT_EQ(bike->CalcCounter, counter);
+  bike->ForceDeg = before;
+  InitLanguage(QStringLiteral("eng"));
+  QFile::remove(file);
 }
 
 TEST(GraphSlotInfoTest, OnlyTheAxlePathExchangesItsAxes) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/graph_widget.h"
@@ -528,6 +529,34 @@ TEST_F(ProjectWindowCompareTest, PanelsOpenAndCloseAndThePanelCornerIsRemembered
   QTest::mouseRelease(view, Qt::LeftButton, {}, to);
   Settle(a);
   EXPECT_EQ(stored, int(cRightBottom));
+}
+
+TEST_F(ProjectWindowCompareTest, TheEditPanelOpensAgainAtTheWidthItWasLeftWith) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  TLimitedSplitter* s = a->MainSplitter();
+  QToolButton* edit = a->findChild<QToolButton*>(QStringLiteral("bEdit"));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(a->EditVisible());
+  // A width of the user's own, well away from the third of the window an unknown width opens at.
+  s->DragHandle(2, s->width() - a->width() / 4);
+  const int chosen = s->sizes().value(2);
+  ASSERT_GT(std::abs(chosen - a->width() / 3), 30);
+  struct TCase {
+    const char* Name;
+    std::function<void()> WhileClosed;
+  };
+  for (const TCase& c : {TCase{"nothing moved", [] {}}, TCase{"the graph splitter moved", [&] {
+                                                                s->DragHandle(1, s->sizes().value(0) + 30);
+                                                              }}}) {
+    SCOPED_TRACE(c.Name);
+    edit->click();
+    ASSERT_FALSE(a->EditVisible());
+    c.WhileClosed();
+    edit->click();
+    ASSERT_TRUE(a->EditVisible());
+    EXPECT_NEAR(s->sizes().value(2), chosen, 2);
+  }
 }
 
 TEST_F(ProjectWindowCompareTest, TickedPointsDrawTheirPaths) {

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
@@ -115,6 +117,30 @@ class ProjectWindowTest : public ::testing::Test {
     return w;
   }
 };
+
+TEST_F(ProjectWindowTest, TheWindowsLifeIsLoggedFromItsFirstShowToItsClose) {
+  testsupport::TLogCapture log;
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles()[projectwindowtests::kFourBar]);
+  ASSERT_NE(w, nullptr);
+  w->OnShow1();
+  w->AfterProgramStartup();
+  const QString caption = w->windowTitle();
+  ASSERT_FALSE(caption.isEmpty());
+  w->close();
+  EXPECT_FALSE(IsProjectWindow(w));
+  const QString text = log.Text();
+  qsizetype at = 0;
+  for (const QString& line :
+       {QStringLiteral("project show start"), QStringLiteral("project show end"),
+        QStringLiteral("AfterProgramStartup ") + caption, QStringLiteral("project closeQ uninit start"),
+        QStringLiteral("project closeQ uninit end"), QStringLiteral("project close start"),
+        QStringLiteral("project close end")}) {
+    const qsizetype i = text.indexOf(line, at);
+    EXPECT_GE(i, at) << line.toStdString() << " in order in\n" << text.toStdString();
+    if (i >= 0) at = i;
+  }
+  delete w;
+}
 
 TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
   const QStringList files = projectwindowtests::SampleBikeFiles();
@@ -328,6 +354,97 @@ TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
   EXPECT_FALSE(w->Reload());
   EXPECT_EQ(w->Bike(), bike);
   EXPECT_TRUE(w->Bike()->Calculated);
+}
+
+// A bike loaded into a window that is open already: from a file with the layout line it was left
+// with, or from a text, as a template (the window keeps its layout) or not; a file that is not there
+// or does not read leaves the open bike.
+TEST_F(ProjectWindowTest, ALoadIntoAnOpenWindowStartsWithoutHistoryAtTopOut) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath("other.qvk");
+  ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(2), good));
+  const QString damaged = dir.filePath("damaged.qvk");
+  {
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a bike");
+  }
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  ASSERT_NE(tabs, nullptr);
+  const QRegularExpression graphField(QStringLiteral("G:\\S+"));
+  ASSERT_TRUE(w->SaveWndSettings().contains(graphField));
+  // The layout line with the leverage ratio graph (tab 1) chosen.
+  const QString leverage = w->SaveWndSettings().replace(graphField, QStringLiteral("G:LEVRAT"));
+  // Something to undo, away from top-out, on another graph.
+  const auto stir = [&] {
+    w->UpdateWithUndo(0, {}, false);
+    Settle();
+    w->SetRearPos(30, false);
+    tabs->setCurrentIndex(0);
+    Settle();
+    ASSERT_TRUE(w->GetModified());
+    ASSERT_EQ(w->View().RearPos(), 30);
+  };
+  struct TCase {
+    const char* What;
+    std::function<bool()> Load;
+    bool Loaded;
+    const char* Message;  // part of the one message shown, or nil for none
+    int Tab;              // the graph tab afterwards
+  };
+  const QStringList text = [&] {
+    TFrameCalculator bike;
+    EXPECT_TRUE(bike.LoadFromFile(good, false, true));
+    bike.WndSettings = leverage;
+    return *bike.SaveToStringList(smLocalFile);
+  }();
+  const TCase cases[] = {
+      {"a file that is not there", [&] { return w->Load(dir.filePath("none.qvk"), leverage); }, false,
+       nullptr, 0},
+      {"a file that does not read", [&] { return w->Load(damaged, leverage); }, false, "damaged.qvk", 0},
+      {"a file and its layout line", [&] { return w->Load(good, leverage); }, true, nullptr, 1},
+      {"a template", [&] { return w->LoadStringList(text, true, QString()); }, true, nullptr, 0},
+      {"a text with its layout", [&] { return w->LoadStringList(text, false, QString()); }, true, nullptr, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    stir();
+    const TFrameCalculator* before = w->Bike();
+    const int frames = w->DrawCounter();
+    QStringList shown;
+    {
+      std::deque<testsupport::TModalDriver::TStep> steps;
+      if (c.Message)
+        steps.push_back([&](QWidget* modal) {
+          QString t;
+          for (QLabel* l : modal->findChildren<QLabel*>()) t += l->text();
+          shown << t;
+          if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+        });
+      testsupport::TModalDriver driver(steps);
+      EXPECT_EQ(c.Load(), c.Loaded);
+      EXPECT_TRUE(driver.Done());
+    }
+    if (c.Message) {
+      ASSERT_EQ(shown.size(), 1);
+      EXPECT_TRUE(shown[0].contains(QString::fromLatin1(c.Message))) << shown[0].toStdString();
+    }
+    if (!c.Loaded) {
+      EXPECT_EQ(w->Bike(), before);
+      EXPECT_EQ(w->View().RearPos(), 30);
+      continue;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return w->DrawCounter() > frames; }));
+    Settle();
+    EXPECT_TRUE(w->LoadedWindowSettings.isEmpty());
+    EXPECT_FALSE(w->GetModified());
+    EXPECT_FALSE(w->Command(pcUndo)->isEnabled());
+    EXPECT_EQ(w->View().RearPos(), 0);
+    EXPECT_EQ(w->View().FrontPos(), 0);
+    EXPECT_EQ(tabs->currentIndex(), c.Tab);
+  }
 }
 
 TEST_F(ProjectWindowTest, ABikeWithAnErrorIsDrawnAgainWithItsError) {
