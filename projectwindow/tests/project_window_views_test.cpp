@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/edit_with_buttons.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -341,6 +342,11 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
       {"SagCalculation", "Durchhang"},
       {"Report", "Bericht"},
       {"Iterate", "Wiederholen"},
+      {"Add", "Dazu"},
+      {"Select", "Waehlen"},
+      {"Delete", "Loeschen"},
+      {"BringToFront", "Nach vorn"},
+      {"Properties", "Eigenschaften"},
   };
   {
     QFile f(folder + "lang.tst");
@@ -355,6 +361,8 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
   TProjectWindow* w = OpenFourBar();
   ASSERT_NE(w, nullptr);
+  // The images menu exists before the language changes.
+  ASSERT_NE(TProjectImages::Of(*w).Menu(), nullptr);
   auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
   tabs->setCurrentIndex(3);
   // What a control shows: an action's or a button's text and hint, a label's text.
@@ -398,6 +406,13 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
       {"sbShowOtherCurves", "Vergleich", nullptr},
       {"sbBWGhost", nullptr, "Schwarzweiss"},
       {"sbGhostBikes", nullptr, "Geister"},
+      {"mnImageAdd", "Dazu...", nullptr},
+      {"mnImageSelect", "Waehlen", nullptr},
+      {"mnImageDelete", "Loeschen", nullptr},
+      {"mnImageBringtoFront", "Nach vorn", nullptr},
+      {"mnImageProperties", "Eigenschaften", nullptr},
+      {"mnImagesDisplay", "Display Images", nullptr},
+      {"mnImageSendtoBack", "Send to Back", nullptr},
   };
   ASSERT_TRUE(InitLanguage("tst"));
   w->LoadCaptions();
@@ -427,6 +442,14 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   EXPECT_EQ(caption("sbShowOtherCurves"), eng->GetString("ShowOtherCurves"));
   EXPECT_EQ(hint("sbBWGhost"), eng->GetString("BW"));
   EXPECT_EQ(options->item(cbHorizontal)->toolTip(), eng->GetString("HorizontalModeLong"));
+  // The word is shared with other windows: it reads as the command it names in each.
+  EXPECT_EQ(caption("mnImageDelete"), "Delete");
+  EXPECT_EQ(caption("mnImageAdd"), "Add...");
+  TEditWithButtons editor;
+  editor.SetButtons({ewbDelete, ewbPaste});
+  editor.UpdateHints();
+  EXPECT_EQ(editor.Button(ewbDelete)->toolTip(), "Delete");
+  EXPECT_EQ(editor.Button(ewbPaste)->toolTip(), "Paste");
   QDir(folder).removeRecursively();
 }
 
