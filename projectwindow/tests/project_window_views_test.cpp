@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -442,15 +443,38 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   EXPECT_EQ(caption("sbShowOtherCurves"), eng->GetString("ShowOtherCurves"));
   EXPECT_EQ(hint("sbBWGhost"), eng->GetString("BW"));
   EXPECT_EQ(options->item(cbHorizontal)->toolTip(), eng->GetString("HorizontalModeLong"));
-  // The word is shared with other windows: it reads as the command it names in each.
-  EXPECT_EQ(caption("mnImageDelete"), "Delete");
-  EXPECT_EQ(caption("mnImageAdd"), "Add...");
+  QDir(folder).removeRecursively();
+}
+
+// Words that several windows show, each for a thing of its own, read in the shipped English as
+// that thing: the images menu's Delete is no file deletion, a paste button pastes, a picture's
+// file-name row is a name; and no key of the picture properties shows as a key.
+TEST_F(ProjectWindowViewsTest, SharedWordsReadAsWhatTheyNameInEachWindow) {
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
+  QDir().mkpath(folder);
+  QFile::remove(folder + "lang.eng");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUIVERT_SOURCE_DIR "/data/lng/lang.eng"), folder + "lang.eng"));
+  ASSERT_TRUE(InitLanguage("eng"));
+  ASSERT_TRUE(GetLanguageHandler()->HasString("TooManyOpenWindows", false)) << "the shipped table is read";
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  QMenu* menu = TProjectImages::Of(*w).Menu();
+  w->LoadCaptions();
+  EXPECT_EQ(menu->findChild<QAction*>("mnImageDelete")->text(), "Delete");
+  EXPECT_EQ(menu->findChild<QAction*>("mnImageAdd")->text(), "Add...");
   TEditWithButtons editor;
   editor.SetButtons({ewbDelete, ewbPaste});
   editor.UpdateHints();
   EXPECT_EQ(editor.Button(ewbDelete)->toolTip(), "Delete");
   EXPECT_EQ(editor.Button(ewbPaste)->toolTip(), "Paste");
+  const TLanguageHandler* eng = GetLanguageHandler();
+  EXPECT_EQ(eng->GetString("Name"), "Name");
+  EXPECT_EQ(eng->GetSentence("KeepProportions"), "Keep proportions");
+  // Back to the table the other tests know.
   QDir(folder).removeRecursively();
+  InitLanguage("---");
+  InitLanguage("eng");
 }
 
 TEST_F(ProjectWindowViewsTest, TheBackgroundTaskOffersFramePolygonsOnceAndShowsTheComment) {
