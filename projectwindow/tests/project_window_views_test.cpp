@@ -471,6 +471,8 @@ TEST_F(ProjectWindowViewsTest, SharedWordsReadAsWhatTheyNameInEachWindow) {
   const TLanguageHandler* eng = GetLanguageHandler();
   EXPECT_EQ(eng->GetString("Name"), "Name");
   EXPECT_EQ(eng->GetSentence("KeepProportions"), "Keep proportions");
+  // Del removes the whole selected outline, not one of its points.
+  EXPECT_EQ(ShortcutDisplayName(*eng, QStringLiteral("*Delete")), "Delete the selected outline or picture");
   // Back to the table the other tests know.
   QDir(folder).removeRecursively();
   InitLanguage("---");
