@@ -66,6 +66,13 @@ TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) :
   fGrid->setObjectName(QStringLiteral("EditGrid"));
   fGrid->CaptionColumnWidth = EditGridCaptionWidth;
   fGrid->installEventFilter(new TGridResizeWatch(*this, fGrid));
+  fReopenTimer = new QTimer(fGrid);
+  fReopenTimer->setObjectName(QStringLiteral("ReopenEditorTimer"));
+  fReopenTimer->setSingleShot(true);
+  fReopenTimer->setInterval(250);
+  QObject::connect(fReopenTimer, &QTimer::timeout, fGrid, [this] {
+    if (fGrid->CurrentID() < 0) fGrid->EditIDNow(fReopenID);
+  });
   // A changed tab, by mouse or keyboard, jumps to its group; a press on the current tab jumps too.
   const auto jump = [this](int i) {
     if (i >= 0 && i < int(fTabGroups.size())) fGrid->EditGroup(fTabGroups[size_t(i)]);
@@ -143,8 +150,11 @@ void TEditGrid::UpdateEditLists() {
 }
 
 void TEditGrid::ReopenEditorLater(int ID) {
-  // The row being edited gets its editor back once the window has settled.
-  if (ID >= 0) QTimer::singleShot(250, fGrid, [this, ID] { fGrid->EditIDNow(ID); });
+  // The row being edited gets its editor back once the window has settled, unless the user has
+  // opened another row meanwhile; a later rebuild's row replaces an earlier one.
+  if (ID < 0) return;
+  fReopenID = ID;
+  fReopenTimer->start();
 }
 
 void TEditGrid::GridAddGroup(int GroupID) {

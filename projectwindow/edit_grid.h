@@ -16,6 +16,7 @@
 #include "projectwindow/edit_field_table.h"
 
 class QTabBar;
+class QTimer;
 class TFrameCalculator;
 
 class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
@@ -106,6 +107,8 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   std::function<TFrameCalculator*()> fBike;
   TAdvGridEdit* fGrid = nullptr;
   QTabBar* fTabs = nullptr;
+  QTimer* fReopenTimer = nullptr;
+  int fReopenID = -1;
   std::vector<int> fTabGroups;
   QStringList fShockAttach;
   QStringList fShockLinkAttach;

@@ -60,32 +60,43 @@ QMenu* TProjectImages::Menu() {
   if (fMenu) return fMenu;
   fMenu = new QMenu(&fWnd);
   fMenu->setObjectName(QStringLiteral("pmImages"));
-  const auto add = [this](const char* name, const QString& caption, void (TProjectImages::*slot)()) {
-    QAction* a = fMenu->addAction(caption);
+  const auto add = [this](const char* name, void (TProjectImages::*slot)()) {
+    QAction* a = fMenu->addAction(QString());
     a->setObjectName(QLatin1String(name));
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  add("mnImageAdd", Text(QStringLiteral("Add"), QStringLiteral("Add")) + QStringLiteral("..."),
-      &TProjectImages::mnImageAddClick);
-  QMenu* select = fMenu->addMenu(Text(QStringLiteral("Select"), QStringLiteral("Select")));
+  add("mnImageAdd", &TProjectImages::mnImageAddClick);
+  QMenu* select = fMenu->addMenu(QString());
   select->setObjectName(QStringLiteral("mnImageSelect"));
   select->menuAction()->setObjectName(QStringLiteral("mnImageSelect"));
-  QAction* display =
-      add("mnImagesDisplay", QStringLiteral("Display Images"), &TProjectImages::mnImagesDisplayClick);
+  QAction* display = add("mnImagesDisplay", &TProjectImages::mnImagesDisplayClick);
+  display->setText(QStringLiteral("Display Images"));
   display->setCheckable(true);
   fMenu->addSeparator();
-  add("mnImageBringtoFront", Text(QStringLiteral("BringToFront"), QStringLiteral("Bring to Front")),
-      &TProjectImages::mnImageBringtoFrontClick);
-  add("mnImageSendtoBack", QStringLiteral("Send to Back"), &TProjectImages::mnImageSendtoBackClick);
-  add("mnImageDelete", Text(QStringLiteral("Delete"), QStringLiteral("Delete")),
-      &TProjectImages::mnImageDeleteClick);
+  add("mnImageBringtoFront", &TProjectImages::mnImageBringtoFrontClick);
+  add("mnImageSendtoBack", &TProjectImages::mnImageSendtoBackClick)->setText(QStringLiteral("Send to Back"));
+  add("mnImageDelete", &TProjectImages::mnImageDeleteClick);
   fMenu->addSeparator();
-  QAction* props = fMenu->addAction(Text(QStringLiteral("Properties"), QStringLiteral("Properties")));
+  QAction* props = fMenu->addAction(QString());
   props->setObjectName(QStringLiteral("mnImageProperties"));
   connect(props, &QAction::triggered, this, [this] { mnImagePropertiesClick(true); });
+  LoadCaptions();
   connect(fMenu, &QMenu::aboutToShow, this, &TProjectImages::pmImagesPopup);
   return fMenu;
+}
+
+void TProjectImages::LoadCaptions() {
+  if (!fMenu) return;
+  const auto caption = [this](const char* name, const QString& text) {
+    if (auto* a = fMenu->findChild<QAction*>(QLatin1String(name))) a->setText(text);
+  };
+  caption("mnImageAdd", Text(QStringLiteral("Add"), QStringLiteral("Add")) + QStringLiteral("..."));
+  if (auto* select = fMenu->findChild<QMenu*>(QStringLiteral("mnImageSelect")))
+    select->setTitle(Text(QStringLiteral("Select"), QStringLiteral("Select")));
+  caption("mnImageDelete", Text(QStringLiteral("Delete"), QStringLiteral("Delete")));
+  caption("mnImageBringtoFront", Text(QStringLiteral("BringToFront"), QStringLiteral("Bring to Front")));
+  caption("mnImageProperties", Text(QStringLiteral("Properties"), QStringLiteral("Properties")));
 }
 
 void TProjectImages::pmImagesPopup() {

@@ -30,6 +30,8 @@ class TProjectImages : public QObject {
   // The images menu ("pmImages"), prepared each time it opens.
   QMenu* Menu();
   void pmImagesPopup();
+  // The menu's texts in the current language ("Display Images" and "Send to Back" keep theirs).
+  void LoadCaptions();
 
   void mnImageAddClick();
   // Adds a picture file attached to element 0 and opens its properties; a file that does not load

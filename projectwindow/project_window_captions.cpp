@@ -14,6 +14,7 @@
 #include "foundation/str_util.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_commands.h"
+#include "projectwindow/project_images.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 
@@ -179,6 +180,7 @@ void TProjectWindow::LoadCaptions() {
   for (const TCaptionRow& r : kCaptionRows)
     if (QObject* o = Named(*this, r.Name)) SetCaption(o, Tr(r.Key));
   if (QObject* none = Named(*this, "bPathNone")) SetCaption(none, u' ' + Tr("None") + u' ');
+  TProjectImages::Of(*this).LoadCaptions();
 
   LoadOptionCaptions();
 

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 #include <cmath>
 
 #include "appframe/inch_edit.h"
@@ -29,6 +30,7 @@
 #include "dialogs/params_page.h"
 #include "dialogs/radio_group.h"
 #include "dialogs/tests/dialog_test_support.h"
+#include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "foundation/qv_const.h"
@@ -393,6 +395,43 @@ TEST_F(WizardTest, TheGeometryDialogOpensItsGroupsAndCopiesBack) {
   EXPECT_NE(form->windowTitle(), "Settings");  // the wizard's caption is back
   EXPECT_EQ(Edit(pfRTravel)->Value(), 100);
   EXPECT_TRUE(Edit(pfRTravel)->isEnabled());
+}
+
+// The tube sizes chosen in the geometry dialog become the sizes of the next automatic outlines,
+// each within the sizes an outline can have; a cancelled dialog keeps the old ones.
+TEST_F(WizardTest, TheGeometryDialogKeepsTheChosenTubeSizesForTheNextOutlines) {
+  const std::array<float, 3> before = GlobalSettings().TubeSizes;
+  struct TCase {
+    const char* What;
+    bool Ok;
+    double Top, Down, Seat;
+    std::array<float, 3> Kept;
+  };
+  const TCase cases[] = {
+      {"OK", true, 40, 1000, 2, {40, 300, 5}},
+      {"Cancel", false, 60, 60, 60, {40, 300, 5}},
+  };
+  GlobalSettings().TubeSizes = {35, 50, 32};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto bike = dialogtests::CoilBike();
+    TTemplateParams res;
+    Answer(
+        *form,
+        [&] {
+          // The thicknesses are open while new outlines are to be drawn.
+          static_cast<QCheckBox*>(form->Params()->Control(pfNewFrame))->setChecked(true);
+          ASSERT_TRUE(Edit(pfTTThick)->isEnabled());
+          Edit(pfTTThick)->SetValue(c.Top);
+          Edit(pfDTThick)->SetValue(c.Down);
+          Edit(pfSTThick)->SetValue(c.Seat);
+        },
+        c.Ok);
+    EXPECT_EQ(form->ShowParametersForm(*bike, {pgGeo, pgTyres, pgTubes, pgDistortPolyCheckBox}, res, false),
+              c.Ok);
+    EXPECT_EQ(GlobalSettings().TubeSizes, c.Kept);
+  }
+  GlobalSettings().TubeSizes = before;
 }
 
 TEST_F(WizardTest, CancelLeavesTheRecordAsItWas) {

@@ -234,7 +234,7 @@ TEST_F(OpenWebSearchTest, DeleteWithdrawsOnlyTheUsersOwnLibraryFiles) {
     QTest::keyClick(grid, Qt::Key_Delete);
     QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
   }
-  EXPECT_TRUE(question.contains("Delete the selected files ?")) << question.toStdString();
+  EXPECT_TRUE(question.contains("Delete ?")) << question.toStdString();
   EXPECT_TRUE(info.contains("OK")) << info.toStdString();
   // The list of the user's files is asked for again.
   QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), size_t{4}, 10000);

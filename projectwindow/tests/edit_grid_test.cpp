@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
@@ -356,6 +358,13 @@ TEST_F(EditGridTest, RefreshingTheListsReopensTheEditorOfTheRow) {
   EXPECT_EQ(Grid()->Editor(), nullptr);  // put away while the texts are refilled
   EXPECT_TRUE(WaitUntil([&] { return Grid()->Editor() != nullptr; }));
   EXPECT_EQ(Grid()->CurrentID(), 55);
+  // A row the user opens before the old row's editor is back keeps its editor.
+  auto* reopen = Grid()->findChild<QTimer*>("ReopenEditorTimer");
+  ASSERT_NE(reopen, nullptr);
+  w->EditGrid()->UpdateEditLists();
+  ASSERT_NE(OpenEditor(505), nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return !reopen->isActive(); }));
+  EXPECT_EQ(Grid()->CurrentID(), 505);
 }
 
 // Rows come and go with the bike's state and lock with its protection and link mode.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -21,6 +22,7 @@
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/edit_with_buttons.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -341,6 +343,11 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
       {"SagCalculation", "Durchhang"},
       {"Report", "Bericht"},
       {"Iterate", "Wiederholen"},
+      {"Add", "Dazu"},
+      {"Select", "Waehlen"},
+      {"Delete", "Loeschen"},
+      {"BringToFront", "Nach vorn"},
+      {"Properties", "Eigenschaften"},
   };
   {
     QFile f(folder + "lang.tst");
@@ -355,6 +362,8 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
   TProjectWindow* w = OpenFourBar();
   ASSERT_NE(w, nullptr);
+  // The images menu exists before the language changes.
+  ASSERT_NE(TProjectImages::Of(*w).Menu(), nullptr);
   auto* tabs = w->findChild<QTabBar*>("TabControlGraphs");
   tabs->setCurrentIndex(3);
   // What a control shows: an action's or a button's text and hint, a label's text.
@@ -398,6 +407,13 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
       {"sbShowOtherCurves", "Vergleich", nullptr},
       {"sbBWGhost", nullptr, "Schwarzweiss"},
       {"sbGhostBikes", nullptr, "Geister"},
+      {"mnImageAdd", "Dazu...", nullptr},
+      {"mnImageSelect", "Waehlen", nullptr},
+      {"mnImageDelete", "Loeschen", nullptr},
+      {"mnImageBringtoFront", "Nach vorn", nullptr},
+      {"mnImageProperties", "Eigenschaften", nullptr},
+      {"mnImagesDisplay", "Display Images", nullptr},
+      {"mnImageSendtoBack", "Send to Back", nullptr},
   };
   ASSERT_TRUE(InitLanguage("tst"));
   w->LoadCaptions();
@@ -428,6 +444,39 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   EXPECT_EQ(hint("sbBWGhost"), eng->GetString("BW"));
   EXPECT_EQ(options->item(cbHorizontal)->toolTip(), eng->GetString("HorizontalModeLong"));
   QDir(folder).removeRecursively();
+}
+
+// Words that several windows show, each for a thing of its own, read in the shipped English as
+// that thing: the images menu's Delete is no file deletion, a paste button pastes, a picture's
+// file-name row is a name; and no key of the picture properties shows as a key.
+TEST_F(ProjectWindowViewsTest, SharedWordsReadAsWhatTheyNameInEachWindow) {
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
+  QDir().mkpath(folder);
+  QFile::remove(folder + "lang.eng");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUIVERT_SOURCE_DIR "/data/lng/lang.eng"), folder + "lang.eng"));
+  ASSERT_TRUE(InitLanguage("eng"));
+  ASSERT_TRUE(GetLanguageHandler()->HasString("TooManyOpenWindows", false)) << "the shipped table is read";
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  QMenu* menu = TProjectImages::Of(*w).Menu();
+  w->LoadCaptions();
+  EXPECT_EQ(menu->findChild<QAction*>("mnImageDelete")->text(), "Delete");
+  EXPECT_EQ(menu->findChild<QAction*>("mnImageAdd")->text(), "Add...");
+  TEditWithButtons editor;
+  editor.SetButtons({ewbDelete, ewbPaste});
+  editor.UpdateHints();
+  EXPECT_EQ(editor.Button(ewbDelete)->toolTip(), "Delete");
+  EXPECT_EQ(editor.Button(ewbPaste)->toolTip(), "Paste");
+  const TLanguageHandler* eng = GetLanguageHandler();
+  EXPECT_EQ(eng->GetString("Name"), "Name");
+  EXPECT_EQ(eng->GetSentence("KeepProportions"), "Keep proportions");
+  // Del removes the whole selected outline, not one of its points.
+  EXPECT_EQ(ShortcutDisplayName(*eng, QStringLiteral("*Delete")), "Delete the selected outline or picture");
+  // Back to the table the other tests know.
+  QDir(folder).removeRecursively();
+  InitLanguage("---");
+  InitLanguage("eng");
 }
 
 TEST_F(ProjectWindowViewsTest, TheBackgroundTaskOffersFramePolygonsOnceAndShowsTheComment) {
