@@ -153,7 +153,7 @@ TEST(ProgramStart, MissingDataEndsTheProgramAfterItsMessage) {
       {"damaged translation file",
        {"icons.dat", "template.dat"},
        "; not what it should be\n",
-       "Message: Startup error at",
+       "Message: Fatal Translation file error",
        1},
   };
   for (const TMissingData& c : cases) {
