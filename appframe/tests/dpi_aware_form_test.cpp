@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -132,6 +133,75 @@ TEST_F(DpiTest, NoDpiAwareLeavesFormsAsDesigned) {
   form.show();
   EXPECT_EQ(form.CurrentMonitorDPI(), 96);
   EXPECT_EQ(form.width(), 200);
+}
+
+// A form whose painting the DPI handling must never lock, as the splash window.
+struct TUnlockableForm : TBaseForm {
+  bool PaintLockAllowed() override { return false; }
+};
+
+TEST_F(DpiTest, PaintLockCountsItsDepthAndAForcedEndClearsIt) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});
+  TBaseForm form;
+  form.resize(200, 100);
+  form.show();
+  ASSERT_TRUE(form.updatesEnabled());
+  form.DisableFormPaint();
+  form.DisableFormPaint();
+  EXPECT_FALSE(form.updatesEnabled());
+  form.EnableFormPaint(false, 0);  // one level left
+  EXPECT_TRUE(form.PaintLocked());
+  EXPECT_FALSE(form.updatesEnabled());
+  form.EnableFormPaint(false, 0);
+  EXPECT_FALSE(form.PaintLocked());
+  QTRY_VERIFY(form.updatesEnabled());
+  form.EnableFormPaint(false, 0);  // never below 0
+  form.DisableFormPaint();
+  EXPECT_FALSE(form.updatesEnabled());
+  form.DisableFormPaint();
+  form.DisableFormPaint();
+  form.EnableFormPaint(true, 0);  // forced: every level at once
+  EXPECT_FALSE(form.PaintLocked());
+  QTRY_VERIFY(form.updatesEnabled());
+  form.hide();
+
+  TUnlockableForm splash;
+  splash.resize(200, 100);
+  splash.show();
+  splash.DisableFormPaint();
+  EXPECT_FALSE(splash.PaintLocked());
+  EXPECT_TRUE(splash.updatesEnabled());
+  splash.hide();
+}
+
+// Windows that are no DPI-aware forms (the library's own dialogs) are scaled by the idle event to
+// the DPI last used, once each time they are shown.
+TEST_F(DpiTest, ForeignFormsAreScaledOncePerShowing) {
+  bool done = true;
+  QDialog dialog;
+  dialog.resize(200, 100);
+  dialog.show();
+  TDPIAwareForm::SetLastUsedMonitorDPI(0);
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);  // no DPI used yet: nothing
+  EXPECT_EQ(dialog.width(), 200);
+
+  TDPIAwareForm::SetLastUsedMonitorDPI(120);
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);
+  EXPECT_EQ(TDPIAwareForm::GetFormPPI(&dialog), 120);
+  EXPECT_EQ(dialog.width(), 250);
+  TDPIAwareForm::SetLastUsedMonitorDPI(144);
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);  // still showing: scaled already
+  EXPECT_EQ(TDPIAwareForm::GetFormPPI(&dialog), 120);
+
+  dialog.hide();
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);
+  dialog.show();
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);
+  EXPECT_EQ(TDPIAwareForm::GetFormPPI(&dialog), 144);
+  EXPECT_EQ(dialog.width(), 300);
+  dialog.hide();
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);  // forgets the hidden dialog
+  QTRY_VERIFY(dialog.updatesEnabled());
 }
 
 TEST(CmdLineOptionsTest, OptionsAndValues) {

@@ -93,6 +93,54 @@ TEST(ATScrollbarTest, ThumbLayoutAndClicks) {
   QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(x, 10));
 }
 
+TEST(ATScrollbarTest, CornerTakesItsIndentAtEitherEnd) {
+  const struct {
+    TScrollBarKind kind;
+    int indent;
+    QRect corner, area;
+    QPoint inCorner;
+  } cases[] = {
+      {sbHorizontal, -20, QRect(0, 0, 20, 20), QRect(40, 0, 340, 20), QPoint(5, 10)},
+      {sbHorizontal, 20, QRect(380, 0, 20, 20), QRect(20, 0, 340, 20), QPoint(395, 10)},
+      {sbVertical, 20, QRect(0, 380, 20, 20), QRect(0, 20, 20, 340), QPoint(10, 395)},
+      {sbHorizontal, 0, QRect(), QRect(20, 0, 360, 20), QPoint()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.indent);
+    TATScrollbar b;
+    b.SetKind(c.kind);
+    b.resize(c.kind == sbHorizontal ? QSize(400, 20) : QSize(20, 400));
+    b.IndentCorner = c.indent;
+    b.ColorBack = QColor(10, 200, 30);
+    QList<TATScrollElemType> drawn;
+    b.OnOwnerDraw = [&](TATScrollElemType t, QPainter&, const QRect&, bool&) { drawn << t; };
+    const QImage picture = b.grab().toImage();
+    EXPECT_EQ(b.CornerRect().isEmpty() ? QRect() : b.CornerRect(), c.corner);
+    EXPECT_EQ(b.ScrollArea(), c.area);
+    EXPECT_EQ(drawn.contains(aseCorner), !c.corner.isEmpty());
+    if (!c.corner.isEmpty()) {
+      EXPECT_EQ(picture.pixelColor(c.inCorner), b.ColorBack);
+    }
+  }
+}
+
+TEST(ATScrollbarTest, ThumbCaptionShowsThePositionAsTheOwnerWordsIt) {
+  for (bool display : {false, true}) {
+    TATScrollbar b;
+    b.resize(400, 20);
+    b.SetPosition(37);
+    b.SetDoDisplayPos(display);
+    QList<int> asked;
+    b.OnGetCaption = [&](int aPos, QString& aStr) {
+      EXPECT_EQ(aStr, QString::number(aPos));  // the position unless the owner words it
+      asked << aPos;
+      aStr = QStringLiteral("3.7 mm");
+    };
+    b.grab();
+    EXPECT_EQ(asked, display ? QList<int>{37} : QList<int>{}) << display;
+  }
+}
+
 TEST(ATScrollbarTest, WheelStepsByPageOppositeOnVerticalBars) {
   for (TScrollBarKind k : {sbHorizontal, sbVertical}) {
     TATScrollbar b;
@@ -272,6 +320,33 @@ TEST(AdvGridModelTest, LayoutFillCommitAndStoreOnlyChanges) {
   EXPECT_EQ(m.rowCount(), 4);
   EXPECT_EQ(m.RowOfID(3), -1);
   EXPECT_EQ(m.GetCellValueByID(3), 0);
+}
+
+TEST(AdvGridModelTest, AnEmptiedTextIsStoredAndADeletedGroupTakesItsFields) {
+  TGridOwner owner;
+  TAdvGridModel m(owner);
+  owner.M = &m;
+  m.AddGroup(0, QStringLiteral("General"), true);
+  m.AddGroup(1, QStringLiteral("Other"), true);
+  m.Actualize();
+  m.FillGrid();
+  // An emptied number is no value and is skipped; an emptied text is the text the user wants.
+  m.SetCellText(1, QString());
+  m.SetCellText(2, QStringLiteral("  "));
+  m.ProcessGrid();
+  ASSERT_EQ(owner.Stored.size(), 1u);
+  EXPECT_EQ(owner.Stored[0].first, 2);
+  EXPECT_TRUE(owner.Stored[0].second.StringValue.isEmpty());
+
+  m.DeleteGroup(0);
+  EXPECT_EQ(m.rowCount(), 3);  // the other group's header and its two fields
+  EXPECT_EQ(m.IndexOfID(1), -1);
+  EXPECT_EQ(m.IndexOfID(2), -1);
+  EXPECT_EQ(m.GroupIndexOfID(0), -1);
+  EXPECT_EQ(m.IndexOfID(3), 0);
+  EXPECT_EQ(m.RowOfID(3), 1);
+  m.AddField(QStringLiteral("\"Again"), 1, false, dtDefault, false, false);  // its ID is free again
+  EXPECT_EQ(m.FieldGroup(1), 1);
 }
 
 }  // namespace

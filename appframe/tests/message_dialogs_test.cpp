@@ -186,6 +186,35 @@ TEST_F(MessageDialogsTest, MessageWindowKeysAndCustomButtons) {
       4096);
 }
 
+// Notes the windows it watches in the order they are closed.
+struct TCloseOrder : QObject {
+  QStringList Closed;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Close) Closed << watched->property("message").toString();
+    return false;
+  }
+};
+
+TEST_F(MessageDialogsTest, CloseAllClosesEveryOpenMessageWindowNewestFirst) {
+  TCloseOrder order;
+  for (const char* text : {"first", "second", "third"}) {
+    EXPECT_EQ(MessageDlgXP(QString::fromLatin1(text), mtInformation, MsgDlgButtons({mbOK}), 0, 0, true), 0);
+    TMessageDlgFormXP* form = OpenMessageForms().last();
+    form->setProperty("message", QString::fromLatin1(text));
+    form->installEventFilter(&order);
+  }
+  QList<QPointer<TMessageDlgFormXP>> forms;
+  for (TMessageDlgFormXP* f : OpenMessageForms()) forms << f;
+  ASSERT_EQ(forms.size(), 3);
+  for (const auto& f : forms) EXPECT_TRUE(f->isVisible());
+  CloseAllMessageForms();
+  EXPECT_EQ(order.Closed, QStringList({"third", "second", "first"}));
+  EXPECT_TRUE(OpenMessageForms().isEmpty());
+  WaitUntil(
+      [&] { return std::all_of(forms.begin(), forms.end(), [](const auto& f) { return f.isNull(); }); });
+  for (const auto& f : forms) EXPECT_TRUE(f.isNull());  // each frees itself once closed
+}
+
 // A message quoting a file's text (a bike name, an author's comment) shows its markup as text.
 TEST_F(MessageDialogsTest, MarkupInAMessageStaysText) {
   Qt::TextFormat format = Qt::AutoText;
