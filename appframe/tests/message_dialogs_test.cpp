@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <cstring>
 
 #include "appframe/app_help.h"
 #include "appframe/app_message_box_handler.h"
@@ -184,6 +186,84 @@ TEST_F(MessageDialogsTest, MessageWindowKeysAndCustomButtons) {
       MessageDlgXP(QStringLiteral("Restart now?"), mtConfirmation, MsgDlgButtons({mbCustom1, mbCustom2}), 0,
                    0, false, nullptr, QStringLiteral("Restart,Later")),
       4096);
+}
+
+TEST_F(MessageDialogsTest, MessageWindowButtonsAnswerToTheirFirstLetter) {
+  const struct {
+    TMsgDlgButtons2 buttons;
+    const char* custom;
+    const char* typed;  // letters typed one after another
+    int expected;
+  } cases[] = {
+      {MsgDlgButtons({mbYes, mbNo}), "", "n", mrNo},
+      {MsgDlgButtons({mbYes, mbNo}), "", "Y", mrYes},
+      {MsgDlgButtons({mbCustom1, mbCustom2}), "Restart,Later", "l", 4097},
+      {MsgDlgButtons({mbOK, mbCancel}), "", "xc", mrCancel},  // no button begins with x
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool stayedAfterFirst = false;
+    TModalDriver driver({[&](QWidget* modal) {
+      for (const char* t = c.typed; *t; ++t) {
+        if (t != c.typed) stayedAfterFirst = modal->isVisible();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(*t)));
+        QCoreApplication::sendEvent(modal, &press);
+      }
+    }});
+    EXPECT_EQ(MessageDlgXP(QStringLiteral("Sure?"), mtConfirmation, c.buttons, 0, 0, false, nullptr,
+                           QString::fromLatin1(c.custom)),
+              c.expected);
+    EXPECT_EQ(stayedAfterFirst, std::strlen(c.typed) > 1);
+  }
+}
+
+// The message window keeps the answer given with the box ticked, where the message service reads it.
+TEST_F(MessageDialogsTest, MessageWindowKeepsTheAnswerOfATickedBox) {
+  const struct {
+    const char* key;
+    bool tick;
+    int kept;  // 0: nothing kept
+  } cases[] = {
+      {"Software\\Quivert2013\\MsgBoxes\\VersionCheck", true, mrNo},
+      {"fixlinkmode", true, mrNo},
+      {"fixlinkmode", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ClearMsgDlgAnswers();
+    const QString key = QString::fromLatin1(c.key);
+    TModalDriver driver({[&](QWidget* modal) {
+      if (c.tick) ClickChild(modal, QStringLiteral("cbHideAgain"));
+      ClickChild(modal, QStringLiteral("btnNo"));
+    }});
+    EXPECT_EQ(MessageDlgXP(QStringLiteral("Check for a new version?"), mtConfirmation,
+                           MsgDlgButtons({mbYes, mbNo}), 0, 0, false, nullptr, QString(), key),
+              mrNo);
+    EXPECT_EQ(ReadMsgDlgAutoResult(key), c.kept);
+    if (c.kept) {
+      TModalDriver none({}, 2000);
+      EXPECT_EQ(MessageDlgXP(QStringLiteral("Check for a new version?"), mtConfirmation,
+                             MsgDlgButtons({mbYes, mbNo}), 0, 0, false, nullptr, QString(), key),
+                c.kept);
+    }
+  }
+  EXPECT_EQ(TRegistry().ReadInteger(kMsgBoxesKey, QStringLiteral("VersionCheck"), 0), 0);  // cleared
+}
+
+TEST_F(MessageDialogsTest, TimedMessageWindowCountsDownWithDotsInItsCaption) {
+  EXPECT_EQ(MessageDlgXP(QStringLiteral("Saved."), mtWarning, 0, 0, 600, true), 0);
+  QPointer<TMessageDlgFormXP> form = OpenMessageForms().last();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->CyclesLeft(), 6);
+  const QString caption = form->windowTitle();
+  EXPECT_FALSE(caption.isEmpty());
+  QTRY_VERIFY(form.isNull() || form->CyclesLeft() < 6);
+  if (form) {
+    const int cycles = form->CyclesLeft();
+    const int dots = 3 - ((cycles * 100 / 300) % 4);
+    EXPECT_EQ(form->windowTitle(), caption + QString(dots, QLatin1Char('.'))) << cycles;
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 5000);  // closes itself
 }
 
 // Notes the windows it watches in the order they are closed.
