@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QScreen>
 #include <QTextBrowser>
 #include <cmath>
 #include <limits>
@@ -131,6 +133,40 @@ TEST(InputQueryTest, CancelKeepsTheValue) {
   EXPECT_EQ(value, QStringLiteral("kept"));
   EXPECT_TRUE(InputQueryText(QStringLiteral("Name"), QStringLiteral("Bike name"), value));
   EXPECT_TRUE(value.isEmpty());
+}
+
+// A long prompt is shown whole, with the window about the middle of the screen.
+TEST(InputQueryTest, ALongPromptIsShownWholeInACentredWindow) {
+  const QString prompts[] = {
+      QStringLiteral("Name"),
+      QStringLiteral("The distance from the bottom bracket to the rear axle, measured along the chain stay "
+                     "with the shock at full extension, in the unit of the settings"),
+  };
+  int widthOfShort = 0;
+  for (const QString& prompt : prompts) {
+    SCOPED_TRACE(prompt.size());
+    QRect frame, area;
+    bool whole = false;
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* label = modal->findChild<QLabel*>(QStringLiteral("Label1"));
+      ASSERT_NE(label, nullptr);
+      whole = label->heightForWidth(label->width()) <= label->height();
+      frame = modal->geometry();
+      area = modal->screen()->availableGeometry();
+      ClickChild(modal, QStringLiteral("bCancel"));
+    }});
+    QString value;
+    EXPECT_FALSE(InputQueryText(QStringLiteral("Chain stay"), prompt, value));
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(area.contains(frame));
+    EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())),
+              4);  // about the middle
+    if (widthOfShort == 0) {
+      widthOfShort = frame.width();
+    } else {
+      EXPECT_GE(frame.width(), widthOfShort);
+    }
+  }
 }
 
 }  // namespace
