@@ -266,6 +266,59 @@ TEST_F(MessageDialogsTest, TimedMessageWindowCountsDownWithDotsInItsCaption) {
   QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 5000);  // closes itself
 }
 
+// The first kind found in the order error, warning, question, information gives the title and icon;
+// Always and Never stand behind the caller's own buttons.
+TEST_F(MessageDialogsTest, KindsGiveTitleAndIconAndAlwaysNeverFollowTheCustomButtons) {
+  const struct {
+    TMsgDlgTypes2 kinds;
+    const char* title;
+    int icon;
+  } cases[] = {
+      {MsgDlgTypes({mtWarning}), "Warning", tdiWarning},
+      {MsgDlgTypes({mtWarning, mtError}), "Error", tdiError},
+      {MsgDlgTypes({mtInformation, mtConfirmation}), "Confirmation", tdiQuestion},
+      {MsgDlgTypes({mtInformation}), "Information", tdiInformation},
+      {MsgDlgTypes({mtCustom}), "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    QString title = QStringLiteral("unset");
+    int icon = -1;
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* form = qobject_cast<TEmulatedForm*>(modal);
+      ASSERT_NE(form, nullptr);
+      title = form->Title;
+      icon = form->Icon;
+      form->done(mrOk);
+    }});
+    MessageDlg2Ex(QStringLiteral("Link mode changed."), c.kinds, MsgDlgButtons({mbOK}));
+    EXPECT_EQ(title, QString::fromLatin1(c.title));
+    EXPECT_EQ(icon, c.icon);
+  }
+
+  const struct {
+    const char* click;
+    int answer;
+  } buttons[] = {{"Rear", 100}, {"Always", 101}, {"Never", 102}, {"&OK", mrOk}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.click);
+    TModalDriver driver({[&](QWidget* modal) {
+      for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+        if (button->text() == QLatin1String(b.click)) {
+          button->click();
+          return;
+        }
+      }
+      ADD_FAILURE() << "no button " << b.click;
+      qobject_cast<QDialog*>(modal)->done(0);
+    }});
+    EXPECT_EQ(
+        MessageDlg2(QStringLiteral("Apply to?"), mtConfirmation, MsgDlgButtons({mbOK, mbAlways, mbNever}), 0,
+                    0, false, nullptr, QStringLiteral("Rear")),
+        b.answer);
+  }
+}
+
 // Notes the windows it watches in the order they are closed.
 struct TCloseOrder : QObject {
   QStringList Closed;
