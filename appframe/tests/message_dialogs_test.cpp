@@ -597,4 +597,28 @@ TEST(MessageFormHelpTest, HelpOpensTheApplicationsHelpAndTheMessageStays) {
   }
 }
 
+TEST(MsgDlgStateTest, QueriesNeedACurrentDialogAndTheFlags) {
+  TTaskDialog dialog;
+  const struct {
+    bool current, showing, modal;
+    bool isShowing, isModal;
+  } cases[] = {
+      {false, false, false, false, false}, {true, true, true, true, true},
+      {true, true, false, true, false},   // shown without waiting
+      {false, true, true, false, false},  // forgotten while the flag is still set
+      {true, false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SetCurrentTaskDialog(c.current ? &dialog : nullptr);
+    SetMsgDlgShowing(c.showing);
+    SetMsgDlgModal(c.modal);
+    EXPECT_EQ(GetCurrentTaskDialog(), c.current ? &dialog : nullptr);
+    EXPECT_EQ(IsMsgDlgShowing(), c.isShowing) << c.current << c.showing << c.modal;
+    EXPECT_EQ(IsModalMsgDlgShowing(), c.isModal) << c.current << c.showing << c.modal;
+  }
+  SetCurrentTaskDialog(nullptr);
+  SetMsgDlgShowing(false);
+  SetMsgDlgModal(false);
+}
+
 }  // namespace
