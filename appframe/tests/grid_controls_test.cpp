@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
 #include "foundation/exceptions.h"
+#include "foundation/language_handler.h"
 
 namespace {
 
@@ -347,6 +349,46 @@ TEST(AdvGridModelTest, AnEmptiedTextIsStoredAndADeletedGroupTakesItsFields) {
   EXPECT_EQ(m.RowOfID(3), 1);
   m.AddField(QStringLiteral("\"Again"), 1, false, dtDefault, false, false);  // its ID is free again
   EXPECT_EQ(m.FieldGroup(1), 1);
+}
+
+// Group captions translate their first word and keep the rest; header rows take the window colour
+// made a little darker, or lighter on a dark window.
+TEST(AdvGridModelTest, GroupHeadersTranslateTheirFirstWordAndShadeTheWindowColour) {
+  struct TCaptionOwner : TAdvGridHost {
+    TAdvGridModel* M = nullptr;
+    void GridAddGroup(int) override {
+      M->AddField(QStringLiteral("Spring_rate"), 1, false, dtFloat, false, false);
+    }
+    TFieldValue GridFieldValue(int) override { return {}; }
+    void GridStoreField(int, const TFieldValue&) override {}
+  } owner;
+  TAdvGridModel m(owner);
+  owner.M = &m;
+  m.AddGroup(0, QStringLiteral("Rear shock (custom)"), true);
+  m.Actualize();
+  const QString header = m.data(m.index(0, 0), Qt::DisplayRole).toString().trimmed();
+  EXPECT_TRUE(header.endsWith(GetLanguageHandler()->GetString(QStringLiteral("Rear")) +
+                              QStringLiteral(" shock (custom)")))
+      << header.toStdString();
+  EXPECT_EQ(m.Caption(1), GetLanguageHandler()->GetSentence(QStringLiteral("Spring_rate")));
+
+  const QPalette before = QGuiApplication::palette();
+  const struct {
+    QColor window, header;
+  } cases[] = {
+      {QColor(255, 255, 255), QColor(230, 230, 230)},
+      {QColor(0, 0, 0), QColor(0x20, 0x20, 0x20)},
+      {QColor(50, 60, 70), QColor(55, 66, 77)},
+      {QColor(240, 250, 100), QColor(216, 225, 90)},
+  };
+  for (const auto& c : cases) {
+    QPalette p = before;
+    p.setColor(QPalette::Base, c.window);
+    QGuiApplication::setPalette(p);
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), c.header)
+        << c.window.name().toStdString();
+  }
+  QGuiApplication::setPalette(before);
 }
 
 }  // namespace
