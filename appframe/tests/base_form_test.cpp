@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_state.h"
@@ -47,10 +48,16 @@ TEST(BaseFormTest, DelayedActionsRunInTheOrderAddedEachWhenDue) {
       0);
   form.AddDelayedAction(
       QStringLiteral("c"), [&] { ran << "C"; }, 0);
-  EXPECT_EQ(form.DelayedInfo().size(), 4);
+  // A failing action is dropped; the ones behind it still run.
+  form.AddDelayedAction(
+      QStringLiteral("fails"), [] { throw std::runtime_error("no bike"); }, 0);
+  form.AddDelayedAction(
+      QStringLiteral("d"), [&] { ran << "D"; }, 0);
+  EXPECT_EQ(form.DelayedInfo().size(), 6);
   EXPECT_TRUE(form.DelayedInfo().at(0).endsWith(QLatin1String(" A")));
-  WaitUntil([&] { return ran.size() == 5; });
-  EXPECT_EQ(ran, QStringList({"A", "B", "R", "C", "R"}));
+  WaitUntil([&] { return ran.size() == 6; });
+  EXPECT_EQ(ran, QStringList({"A", "B", "R", "C", "D", "R"}));
+  EXPECT_TRUE(form.DelayedInfo().isEmpty());
 }
 
 TEST(BaseFormTest, DelayedActionsWaitWhileAModalMessageIsUp) {
