@@ -204,6 +204,31 @@ TEST_F(DpiTest, ForeignFormsAreScaledOncePerShowing) {
   QTRY_VERIFY(dialog.updatesEnabled());
 }
 
+// A new display scale in the settings rescales every shown window, each behind a paint lock that ends
+// once all are done; hidden windows follow when next shown.
+TEST_F(DpiTest, ANewDisplayScaleRescalesEveryShownWindow) {
+  const float scaleBefore = TMultiMonForm::GetDPIScale();
+  TBaseForm shown, hidden;
+  shown.resize(200, 100);
+  hidden.resize(200, 100);
+  shown.show();
+  const int before = shown.CurrentPixelsPerInch();
+  ASSERT_EQ(before, shown.CurrentMonitorDPI());
+  TMultiMonForm::SetDPIScale(1.5f);
+  const int after = shown.CurrentMonitorDPI();
+  ASSERT_NE(after, before);
+  TDPIAwareForm::RefreshDPIForAllForms();
+  EXPECT_EQ(shown.CurrentPixelsPerInch(), after);
+  EXPECT_NE(hidden.CurrentPixelsPerInch(), after);
+  EXPECT_FALSE(shown.updatesEnabled());  // locked until the new layout is done
+  QTRY_VERIFY(shown.updatesEnabled());
+  hidden.show();
+  EXPECT_EQ(hidden.CurrentPixelsPerInch(), after);
+  TMultiMonForm::SetDPIScale(scaleBefore);
+  shown.hide();
+  hidden.hide();
+}
+
 TEST(CmdLineOptionsTest, OptionsAndValues) {
   const QStringList args = {QStringLiteral("quivert"), QStringLiteral("/NoDpiAware"),
                             QStringLiteral("/SETDPI:144 ")};
