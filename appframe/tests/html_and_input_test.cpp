@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 #include <cmath>
 #include <limits>
@@ -53,6 +54,31 @@ TEST(HtmlViewerTest, ClickOnAShownLinkComesBack) {
   EXPECT_EQ(THTMLViewerForm::ShowHTML(QStringLiteral("<a href=\"http://quivert.example/a\">a</a>"), QString(),
                                       QPoint(), 200, 100, bsSizeable, true),
             QStringLiteral("http://quivert.example/a"));
+}
+
+// A page shown without waiting stays on top, reaches its place once laid out, and goes when the next
+// page is shown.
+TEST(HtmlViewerTest, APageShownWithoutWaitingStaysOnTopUntilTheNext) {
+  const QPoint pos(30, 40);
+  EXPECT_EQ(THTMLViewerForm::ShowHTML(QStringLiteral("<p>Anti-squat 104 %</p>"), QStringLiteral("Values"),
+                                      pos, 320, 210, bsSizeToolWin, false),
+            QString());
+  QPointer<THTMLViewerForm> first = THTMLViewerForm::Current();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("Values"));
+  QTRY_COMPARE_WITH_TIMEOUT(first->frameGeometry(), QRect(pos, QSize(320, 210)), 5000);
+
+  THTMLViewerForm::ShowHTML(QStringLiteral("<p>Anti-rise 80 %</p>"), QStringLiteral("Values"), pos, 320, 210,
+                            bsSizeToolWin, false);
+  EXPECT_TRUE(first.isNull());  // the earlier page is gone
+  QPointer<THTMLViewerForm> second = THTMLViewerForm::Current();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Viewer()->toPlainText().contains(QStringLiteral("Anti-rise")));
+  second->close();
+  QTRY_VERIFY(second.isNull());
+  EXPECT_EQ(THTMLViewerForm::Current(), nullptr);
 }
 
 TEST(HtmlViewerTest, SimplePageWritesTheColourAsSixHexDigits) {
