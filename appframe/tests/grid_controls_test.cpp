@@ -263,6 +263,26 @@ TEST(EditWithButtonsTest, EnterUpAndDropDownReportTheirButtons) {
   EXPECT_EQ(e.Text(), QStringLiteral("typed"));
 }
 
+TEST(EditWithButtonsTest, DownArrowOpensTheValueListOnlyWithADropDownButton) {
+  for (bool dropDown : {true, false}) {
+    SCOPED_TRACE(dropDown);
+    TEditWithButtons e;
+    std::vector<TEditButton> clicks;
+    e.OnClick = [&](TEditButton b) { clicks.push_back(b); };
+    e.SetButtons(dropDown ? std::initializer_list<TEditButton>{ewbOK, ewbComboList}
+                          : std::initializer_list<TEditButton>{ewbOK});
+    e.SetComboValuesS(QStringLiteral("26|27.5|29"));
+    e.show();
+    QTest::keyClick(e.Editor(), Qt::Key_Down);
+    EXPECT_EQ(e.ComboMenu() != nullptr && e.ComboMenu()->isVisible(), dropDown);
+    if (e.ComboMenu()) {
+      EXPECT_EQ(e.ComboMenu()->actions().size(), 3);
+      e.ComboMenu()->hide();
+    }
+    EXPECT_TRUE(clicks.empty());  // a list to choose from, no button pressed yet
+  }
+}
+
 // A small owner of two groups for the model alone.
 struct TGridOwner : TAdvGridHost {
   TAdvGridModel* M = nullptr;
