@@ -319,6 +319,43 @@ TEST_F(MessageDialogsTest, KindsGiveTitleAndIconAndAlwaysNeverFollowTheCustomBut
   }
 }
 
+// The text area is as high as its lines and one more; the buttons stand side by side in the middle.
+TEST_F(MessageDialogsTest, MessageWindowMeasuresItsLinesAndCentresItsButtons) {
+  const struct {
+    const char* text;
+    int lines;
+    TMsgDlgButtons2 buttons;
+    QStringList names;
+  } cases[] = {
+      {"Saved.", 1, MsgDlgButtons({mbOK}), {"btnOK"}},
+      {"Bike.qvk\r\rcould not be read.", 3, MsgDlgButtons({mbYes, mbNo}), {"btnYes", "btnNo"}},
+      {"a\r\nb\nc\rd", 4, MsgDlgButtons({mbYes, mbNo, mbCancel}), {"btnYes", "btnNo", "btnCancel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* label = modal->findChild<QLabel*>(QStringLiteral("MsgLabel"));
+      ASSERT_NE(label, nullptr);
+      const int h = QFontMetrics(label->font()).boundingRect(QStringLiteral("Iygq")).height();
+      EXPECT_EQ(label->height(), (c.lines + 1) * h);
+      QList<QPushButton*> row;
+      for (const QString& name : c.names) {
+        auto* b = modal->findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        EXPECT_TRUE(b->isVisible());
+        row << b;
+      }
+      for (int i = 1; i < row.size(); ++i) EXPECT_EQ(row[i]->x() - row[i - 1]->x(), row[0]->width() + 8);
+      const QWidget* panel = row[0]->parentWidget();
+      const int left = row.first()->x();
+      const int right = panel->width() - (row.last()->x() + row.last()->width());
+      EXPECT_LE(std::abs(left - right), 16) << left << " " << right;  // the row in the middle
+      qobject_cast<QDialog*>(modal)->done(mrOk);
+    }});
+    MessageDlgXP(QString::fromLatin1(c.text), mtConfirmation, c.buttons);
+  }
+}
+
 // Notes the windows it watches in the order they are closed.
 struct TCloseOrder : QObject {
   QStringList Closed;
