@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "appframe/emulated_form.h"
+#include "appframe/shell_open.h"
 #include "appframe/task_dialog.h"
 #include "appframe/tests/wait_for.h"
 #include "testsupport/modal_driver.h"
@@ -320,6 +321,35 @@ TEST(EmulatedFormTest, EscapeEndsOnlyADialogThatMayBeCancelledAndTheBoxIsRead) {
     EXPECT_EQ(td.Execute(), c.answer);
     EXPECT_EQ(td.VerifyResult(), c.tick);
   }
+}
+
+// Links of the content and of the footer open outside; the dialog stays until a button ends it.
+TEST(EmulatedFormTest, LinksInTheContentAndTheFooterOpenWithTheShell) {
+  QList<QUrl> opened;
+  SetShellOpenHandler([&](const QUrl& url) { opened << url; });
+  TTaskDialog td;
+  td.Instruction = QStringLiteral("Update ready");
+  td.Content = QStringLiteral("See <a href=\"https://quivert.example/news\">what is new</a>.");
+  td.Footer = QStringLiteral("Read <a href=\"https://quivert.example/guide\">the guide</a>");
+  td.CommonButtons = MsgDlgButtons({mbOK});
+  QString footerText;
+  TModalDriver driver({[&](QWidget* modal) {
+    auto* content = modal->findChild<QLabel*>(QStringLiteral("Content"));
+    auto* footer = modal->findChild<QLabel*>(QStringLiteral("footerlabel"));
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(footer, nullptr);
+    footerText = footer->text();
+    emit content->linkActivated(QStringLiteral("https://quivert.example/news"));
+    emit footer->linkActivated(QStringLiteral("https://quivert.example/guide"));
+    EXPECT_TRUE(modal->isVisible());
+    ButtonWithText(modal, QStringLiteral("&OK"))->click();
+  }});
+  EXPECT_EQ(td.Execute(), mrOk);
+  EXPECT_TRUE(footerText.contains(QStringLiteral(">the guide</a>")));
+  EXPECT_FALSE(footerText.contains(QStringLiteral("&lt;a")));  // the tags are no text
+  EXPECT_EQ(opened, QList<QUrl>({QUrl(QStringLiteral("https://quivert.example/news")),
+                                 QUrl(QStringLiteral("https://quivert.example/guide"))}));
+  SetShellOpenHandler(nullptr);
 }
 
 }  // namespace
