@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <cmath>
+#include <tuple>
 
 #include "appframe/base_form.h"
 #include "appframe/cmd_line_options.h"
@@ -227,6 +228,35 @@ TEST_F(DpiTest, ANewDisplayScaleRescalesEveryShownWindow) {
   TMultiMonForm::SetDPIScale(scaleBefore);
   shown.hide();
   hidden.hide();
+}
+
+// A form that is told of its DPI changes and asks for another one while it is told.
+struct TDpiWatchingForm : TBaseForm {
+  QList<std::tuple<int, int, float>> Told;
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override {
+    Told << std::make_tuple(NewDPI, OldPPI, Ratio);
+    SetDPI(200, true);  // nested: changes nothing
+  }
+};
+
+TEST_F(DpiTest, AChangeTellsTheFormOnceAndANestedChangeDoesNothing) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});
+  TDpiWatchingForm form;
+  form.resize(200, 100);
+  form.show();
+  ASSERT_EQ(form.CurrentPixelsPerInch(), 96);
+  form.Told.clear();  // the first showing at the forced DPI
+  form.SetDPI(144, false);
+  ASSERT_EQ(form.Told.size(), 1);
+  EXPECT_EQ(std::get<0>(form.Told[0]), 144);
+  EXPECT_EQ(std::get<1>(form.Told[0]), 96);
+  EXPECT_FLOAT_EQ(std::get<2>(form.Told[0]), 96.0f / 144.0f);
+  EXPECT_EQ(form.CurrentPixelsPerInch(), 144);
+  EXPECT_EQ(form.width(), 300);
+  form.SetDPI(144, false);  // the same DPI, not forced: nothing to tell
+  EXPECT_EQ(form.Told.size(), 1);
+  QTRY_VERIFY(form.updatesEnabled());
+  form.hide();
 }
 
 TEST(CmdLineOptionsTest, OptionsAndValues) {
