@@ -259,6 +259,25 @@ TEST_F(DpiTest, AChangeTellsTheFormOnceAndANestedChangeDoesNothing) {
   form.hide();
 }
 
+TEST_F(DpiTest, FormAndDefaultScalingFunctions) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=120")});
+  TDPIAwareForm::SetLastUsedMonitorDPI(120);
+  // No window shown: the DPI used last.
+  EXPECT_EQ(TDPIAwareForm::ScaleFontSizeToCurrentMonitorDPIDefault(11), 14);  // 13.75
+  EXPECT_EQ(TDPIAwareForm::ScaleToLastUsedMonitorDPI(2.5f), 3);               // 3.125
+  EXPECT_EQ(TDPIAwareForm::ScaleToLastUsedMonitorDPI(6.0f), 8);               // 7.5 halves to even
+  TBaseForm form;
+  form.resize(200, 100);
+  form.show();
+  ASSERT_EQ(form.CurrentPixelsPerInch(), 120);
+  EXPECT_FLOAT_EQ(form.CurrentMonitorDPIScaling(), 1.25f);
+  EXPECT_EQ(form.ScaleToCurrentFormDPI(10), 12);  // 12.5 halves to even
+  EXPECT_EQ(form.ScaleToCurrentFormDPI(14), 18);  // 17.5
+  // A shown window: its own font rule (truncated).
+  EXPECT_EQ(TDPIAwareForm::ScaleFontSizeToCurrentMonitorDPIDefault(11), 13);
+  form.hide();
+}
+
 TEST(CmdLineOptionsTest, OptionsAndValues) {
   const QStringList args = {QStringLiteral("quivert"), QStringLiteral("/NoDpiAware"),
                             QStringLiteral("/SETDPI:144 ")};

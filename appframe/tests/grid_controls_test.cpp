@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 
 #include "appframe/adv_grid_model.h"
 #include "appframe/at_scrollbar.h"
@@ -409,6 +410,43 @@ TEST(AdvGridModelTest, GroupHeadersTranslateTheirFirstWordAndShadeTheWindowColou
         << c.window.name().toStdString();
   }
   QGuiApplication::setPalette(before);
+}
+
+// Values that follow the mouse are refreshed alone, as they come, and never count as shown texts.
+TEST(AdvGridModelTest, MouseValuesRefreshAloneAndRowsGiveTheirValues) {
+  struct TMouseOwner : TAdvGridHost {
+    TAdvGridModel* M = nullptr;
+    std::map<int, TFieldValue> Values{{1, {12.5, 0, {}, true}},
+                                      {2, {0, 0, QStringLiteral(" 310 ; 95 "), true}}};
+    std::vector<int> Stored;
+    void GridAddGroup(int) override {
+      M->AddField(QStringLiteral("\"Length"), 1, false, dtFloat, false, false);
+      M->AddField(QStringLiteral("\"Mouse"), 2, true, dtCustom, true, false);
+    }
+    TFieldValue GridFieldValue(int ID) override { return Values[ID]; }
+    void GridStoreField(int ID, const TFieldValue&) override { Stored.push_back(ID); }
+  } owner;
+  TAdvGridModel m(owner);
+  owner.M = &m;
+  m.AddGroup(0, QStringLiteral("General"), true);
+  m.Actualize();
+  m.FillGrid();
+  const QString length = m.CellText(1);
+  EXPECT_EQ(m.CellText(2), QStringLiteral(" 310 ; 95 "));  // untrimmed
+  EXPECT_TRUE(m.ShownText(2).isEmpty());
+
+  owner.Values[1].Value = 99;
+  owner.Values[2].StringValue = QStringLiteral(" 311 ; 96 ");
+  m.FillMouseValues();
+  EXPECT_EQ(m.CellText(2), QStringLiteral(" 311 ; 96 "));
+  EXPECT_EQ(m.CellText(1), length);  // only the mouse values
+  EXPECT_DOUBLE_EQ(m.MakeFieldValue(1), 99);
+
+  EXPECT_DOUBLE_EQ(m.GetCellValue(m.RowOfID(1)), 12.5);  // what the cell shows
+  EXPECT_DOUBLE_EQ(m.GetCellValue(0), 0);                // the group header
+  EXPECT_DOUBLE_EQ(m.GetCellValue(99), 0);
+  m.ProcessGrid();
+  EXPECT_TRUE(owner.Stored.empty());  // nothing changed, the mouse value is read-only
 }
 
 }  // namespace
