@@ -99,6 +99,16 @@ TMovieConfigDialog1::TMovieConfigDialog1(QWidget* parent) : TBaseForm(parent) {
                           this);
   view->setObjectName(QStringLiteral("lbViewTmpFolder"));
   grid->addWidget(view, 4, 2);
+  // Sound is not offered: the box, its label and list stay hidden below the visible part.
+  auto* withSound = new QCheckBox(QStringLiteral("With sound"), this);
+  withSound->setObjectName(QStringLiteral("cbWithSound"));
+  auto* audioLabel = new QLabel(this);
+  audioLabel->setObjectName(QStringLiteral("lbBitRateAudio"));
+  auto* audioRate = new QComboBox(this);
+  audioRate->setObjectName(QStringLiteral("cbAudioBitRate"));
+  for (int kbps : {32, 64, 96, 128, 160, 192, 256}) audioRate->addItem(QStringLiteral("%1 kpbs").arg(kbps));
+  for (QWidget* w : std::initializer_list<QWidget*>{withSound, audioLabel, audioRate}) w->hide();
+  connect(withSound, &QCheckBox::clicked, this, [this] { Refresh(); });
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok =
       buttons->addButton(Tr(QStringLiteral("OK"), QStringLiteral("OK")), QDialogButtonBox::AcceptRole);

@@ -118,6 +118,8 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
     connect(b, &QPushButton::clicked, this, [this, preset = p.preset] { ApplyPreset(preset); });
     presetButtons << b;
   }
+  // Kept hidden: compound curves have no builder yet.
+  NamedButton(panel, "bCompound", QStringLiteral("Compound..."), false)->hide();
   auto* bLoad = NamedButton(
       panel, "bLoad", Text(QStringLiteral("Open"), QStringLiteral("Load")) + QStringLiteral(" (csv)"), false);
   connect(bLoad, &QPushButton::clicked, this, &TShockCurveForm::OpenAFile);

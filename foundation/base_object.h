@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <memory>
+
 class TBaseObject {
  public:
   TBaseObject() = default;
@@ -17,3 +20,12 @@ class TBaseObject {
   // is empty and the main window shows nothing.
   static QString Statistics();
 };
+
+// Raw memory blocks, for the lists that hold plain blocks instead of objects. BaseGetMem allocates
+// Size bytes (not zeroed) into P and raises std::bad_alloc when it cannot; BaseFreeMem releases the
+// block of P, which keeps its value.
+void BaseGetMem(void*& P, std::size_t Size);
+void BaseFreeMem(void*& P);
+
+// A block of Size bytes from BaseGetMem, released by BaseFreeMem when its last holder lets it go.
+std::shared_ptr<void> NewRawBlock(std::size_t Size);

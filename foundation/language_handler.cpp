@@ -328,8 +328,16 @@ void TLanguageHandler::SetObfuscate(bool b) {
 }
 
 TLanguageHandler* GetLanguageHandler() {
-  if (!gCurrentLangHandler)
-    gCurrentLangHandler = std::make_unique<TLanguageHandler>(QStringLiteral("eng"), false);
+  if (!gCurrentLangHandler) {
+    try {
+      gCurrentLangHandler = std::make_unique<TLanguageHandler>(QStringLiteral("eng"), false);
+    } catch (const std::exception& e) {
+      // An English file that cannot be read leaves the texts of the code; the message that tells
+      // of the broken file needs texts too.
+      GetLogger()->Log(e, QStringLiteral("GetLanguageHandler"));
+      gCurrentLangHandler = std::make_unique<TLanguageHandler>();
+    }
+  }
   return gCurrentLangHandler.get();
 }
 

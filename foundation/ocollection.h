@@ -104,6 +104,14 @@ class TOCollection : public TOCollectionBase {
     }
   }
 
+  // For a list of raw memory blocks (NewRawBlock): releases the block at Index and removes it.
+  void AtDispose(int Index) { TakeAt(Index).reset(); }
+
+  // Releases every raw block, then empties the list.
+  void DisposeAll() {
+    while (!fItems.empty()) AtDispose(Count() - 1);
+  }
+
   int IndexOf(const T* Item) const {
     for (int i = 0; i < Count(); ++i)
       if (fItems[i].get() == Item) return i;

@@ -18,6 +18,7 @@
 TMainFormOnline::TMainFormOnline(TMainForm1* Form)
     : QObject(Form), fForm(Form), fVersion(new TVersionUpdate(this)) {
   fVersion->CloseMainWindow = [this] { fForm->close(); };
+  fVersion->SaveSettings = [this] { fForm->SaveSettings(true); };
   TDropHandlers& drops = fDrops;
   drops.LoadProject = [this](const QString& fn) { fForm->HandleDropFile(fn); };
   drops.AddPicture = [this](const QString& fn) {

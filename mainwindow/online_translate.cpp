@@ -31,6 +31,8 @@ const QString kEscapeMark = QStringLiteral("\\esc:");
 constexpr int kRequestTimeOut = 10000;
 
 bool gFailed = false;
+// The last answer was the service's error reply: shown like a translation, never kept as one.
+bool gServiceError = false;
 QString gError;
 std::unique_ptr<TTranslationCache> gCache;
 
@@ -210,7 +212,8 @@ QString TranslateAPIKey() {
   return SettingsIni().ReadString(kSection, QStringLiteral("APIKey"), kDefaultKey).trimmed();
 }
 
-QString TranslationFromReply(const QByteArray& Reply, bool& Ok) {
+QString TranslationFromReply(const QByteArray& Reply, bool& Ok, bool* IsError) {
+  if (IsError) *IsError = false;
   QJsonParseError err{};
   const QJsonDocument doc = QJsonDocument::fromJson(Reply, &err);
   Ok = err.error == QJsonParseError::NoError && doc.isObject();
@@ -218,6 +221,7 @@ QString TranslationFromReply(const QByteArray& Reply, bool& Ok) {
   const QJsonObject o = doc.object();
   if (o.contains(QStringLiteral("error"))) {
     const QJsonObject e = o.value(QStringLiteral("error")).toObject();
+    if (IsError) *IsError = true;
     return HtmlDecodeText(QStringLiteral("Error Code %1 message %2")
                               .arg(e.value(QStringLiteral("code")).toInt())
                               .arg(e.value(QStringLiteral("message")).toString()));
@@ -235,6 +239,7 @@ QString TranslationFromReply(const QByteArray& Reply, bool& Ok) {
 
 QString TranslateText(const QString& Text, const QString& Source, const QString& Target) {
   gFailed = false;
+  gServiceError = false;
   if (Text.trimmed().isEmpty()) return Text;
   const QString q = UrlEncodeText(Text.trimmed());
   const QString key = UrlEncodeText(TranslateAPIKey());
@@ -256,7 +261,7 @@ QString TranslateText(const QString& Text, const QString& Source, const QString&
   QString result;
   if (failure.isEmpty()) {
     bool ok = false;
-    result = TranslationFromReply(http.StringResult().toUtf8(), ok);
+    result = TranslationFromReply(http.StringResult().toUtf8(), ok, &gServiceError);
     if (!ok) failure = QStringLiteral("Unreadable reply");
   }
   if (!failure.isEmpty()) {
@@ -279,7 +284,8 @@ bool CachedTranslate(const QString& Text, const QString& Source, const QString& 
   }
   Result = TranslateText(Text, Source, Target);
   const bool ok = !Result.isEmpty();
-  if (UseCache && ok && !gFailed) TranslationCache().SetValue(key, Result);
+  // An error reply (a used-up quota, a refused key) would otherwise stand for the text for good.
+  if (UseCache && ok && !gFailed && !gServiceError) TranslationCache().SetValue(key, Result);
   return ok;
 }
 

@@ -51,12 +51,14 @@ QString TranslateBaseAddress();
 QString TranslateAPIKey();
 
 // The text of a reply: the translation, or "Error Code %d message %s" for an error reply, HTML
-// character references decoded; Ok false when the reply is no JSON object of either kind.
-QString TranslationFromReply(const QByteArray& Reply, bool& Ok);
+// character references decoded; Ok false when the reply is no JSON object of either kind; IsError
+// tells the error reply.
+QString TranslationFromReply(const QByteArray& Reply, bool& Ok, bool* IsError = nullptr);
 
 // One request; the text itself for a blank text; empty (and LastTranslateFailed) on a failure.
 QString TranslateText(const QString& Text, const QString& Source, const QString& Target);
-// The cache-aware call of the tour; true with a non-empty Result.
+// The cache-aware call of the tour; true with a non-empty Result. The service's error reply is the
+// Result but is not cached.
 bool CachedTranslate(const QString& Text, const QString& Source, const QString& Target, QString& Result,
                      bool UseCache);
 

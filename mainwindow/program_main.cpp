@@ -44,18 +44,18 @@ void Status(int n) {
   LauncherComm().SendLaunchStatus(n);
 }
 
-// The templates, or false: an archive that is missing or cannot be opened is a failure to start
-// them like a damaged one, told to the user, not a fault of the program.
+}  // namespace
+
 bool StartTemplates() {
   try {
-    return InitTemplates();
+    if (InitTemplates()) return true;
   } catch (const std::exception& e) {
+    // A missing archive, or one that cannot be opened, is told like a damaged one.
     GetLogger()->Log(e, QStringLiteral("InitTemplates"));
-    return false;
   }
+  MessageDlg2(MsgDlgLangStr(QStringLiteral("TemplateInitError")), mtError, MsgDlgButtons({mbCancel}));
+  return false;
 }
-
-}  // namespace
 
 void RegisterMainWindowUnits() {
   RegisterBalloonsUnit();
@@ -131,10 +131,7 @@ int RunQuivert(int argc, char** argv) {
   Status(8);
   Log("create forms");
   if (!StartLanguage(ReadLanguageExt(SettingsIni()))) return 1;
-  if (!StartTemplates()) {
-    MessageDlg2(MsgDlgLangStr(QStringLiteral("TemplateInitError")), mtError, MsgDlgButtons({mbCancel}));
-    return 0;
-  }
+  if (!StartTemplates()) return 0;
   auto main = std::make_unique<TMainForm1>(args);
   Status(9);
   // The dialogs of later parts of the program are made here as they come.

@@ -9,5 +9,7 @@ int RunQuivert(int argc, char** argv);
 // switched off, so that a crash in a release step is still reported. Returns rc, or 1 when a
 // release step failed.
 int FinishRun(int rc);
+// The bike templates at the start; false after the error message that ends the start (exit code 0).
+bool StartTemplates();
 // Registers the start-up steps of the main program's own units ("Main", "launchercomm", "ping").
 void RegisterMainWindowUnits();

@@ -59,7 +59,9 @@ TMainSettings ReadProgramSettings(const TRegistryIniFile& ini) {
   g.BackupDir = ini.ReadString(S, "BackupDir", g.BackupDir);
   g.LangExt = ini.ReadString(S, "Lang", QStringLiteral("eng"));
   g.NumBackupPerFile = ini.ReadInteger(S, "BackupsPerFile", g.NumBackupPerFile);
+  // Graph options of an earlier read would outlive the settings they came with.
   g.GraphsXOrigoAtSag = false;
+  g.GraphOptions.clear();
   g.GraphShowGradients = ini.ReadBool(S, "GraphGradients", true);
   const double fontScale = ClampFontScale(ini.ReadFloat(S, "FontScale", 1.0));
   g.FontScaleGraph = static_cast<float>(ClampFontScale(ini.ReadFloat(S, "FontScaleGraph", fontScale)));

@@ -41,6 +41,10 @@ TVersionUpdate::TVersionUpdate(QObject* parent) : QObject(parent), HTTPGetUpdate
     return form.exec() == QDialog::Accepted;
   };
   OpenURL = [](const QString& url) { OpenLinkWithShell(url); };
+  SaveSettings = [] {
+    SettingsIni().WriteBool(QStringLiteral("Settings"), QStringLiteral("CheckForNewVersion"),
+                            GlobalSettings().CheckForNewVersion);
+  };
 }
 
 void TVersionUpdate::StartCheckSoftwareUpdate() {
@@ -105,7 +109,7 @@ void TVersionUpdate::AskNewVersion() {
       ShowInfo(
           Tr("updatecheckturnedoff", "Checking for updates is turned off.\rYou can enable it in Settings."));
       GlobalSettings().CheckForNewVersion = false;
-      SettingsIni().WriteBool(QStringLiteral("Settings"), QStringLiteral("CheckForNewVersion"), false);
+      SaveSettings();
       return;
     }
     if (answer == kMoreInfo) {

@@ -38,6 +38,8 @@ class TVersionUpdate : public QObject {
   std::function<void(const QString& URL)> OpenURL;
   // Closes the main window through its close query.
   std::function<void()> CloseMainWindow;
+  // Makes the settings permanent at once ("Never"); the main window saves them with its files.
+  std::function<void()> SaveSettings;
   THTTPGet& HTTP() { return *HTTPGetUpdate; }
 
  private:

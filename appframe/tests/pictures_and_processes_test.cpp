@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QImageWriter>
 #include <QTest>
+#include <QTimer>
 
 #include "appframe/animated_image.h"
 #include "appframe/exec_wait.h"
@@ -96,6 +97,32 @@ TEST(ExecWaitTest, WaitWindowStaysUntilTheProgramEndsAndCallsBack) {
   EXPECT_GE(clock.elapsed(), 450);
   EXPECT_GE(calls, 2);
   EXPECT_LE(calls, 6);  // about every 100 ms, not every 20
+}
+
+TEST(ExecWaitTest, AWaitWithoutAWindowKeepsTheEventsGoingBetweenItsSlices) {
+  struct TCase {
+    const char* name;
+    bool callBack;
+    std::uint32_t interval;
+    bool eventsRun;
+  };
+  const TCase cases[] = {{"sliced", true, 50, true},
+                         {"no call-back: one wait", false, 50, false},
+                         {"no interval: one wait", true, 0, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    int calls = 0;
+    const TProgressCallbackProc callBack = [&](std::uint32_t) { ++calls; };
+    EXPECT_EQ(ExecAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}, c.callBack ? callBack : nullptr,
+                          c.interval, false, QString()),
+              0);
+    EXPECT_EQ(ran, c.eventsRun);
+    EXPECT_EQ(calls > 0, c.eventsRun);
+    QCoreApplication::processEvents();  // the timer of a case without slices fires here
+    EXPECT_TRUE(ran);
+  }
 }
 
 TEST(WebPImageTest, ReadsWebPThroughTheImagePlugins) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,22 @@ TEST_F(MovieConfigDialogTest, GifHasNoBitRate) {
   EXPECT_FALSE(Find<TLabeledTrackbar>("ltbBitRate")->isEnabled());
   formats->setCurrentRow(ftMOV);
   EXPECT_TRUE(Find<QComboBox>("cbBitrate")->isEnabled());
+}
+
+// Sound is not offered; its hidden box, when clicked, shows the maker's settings again as any
+// refresh does (frame files deleted).
+TEST_F(MovieConfigDialogTest, TheSoundControlsStayHiddenAndTheirBoxRefreshes) {
+  for (const char* name : {"cbWithSound", "lbBitRateAudio", "cbAudioBitRate"}) {
+    auto* w = Find<QWidget>(name);
+    ASSERT_TRUE(w) << name;
+    EXPECT_FALSE(w->isVisible()) << name;
+  }
+  mm.SetDeleteTmpFiles(false);
+  auto* del = Find<QCheckBox>("cbDelTmp");
+  del->setChecked(false);
+  Find<QCheckBox>("cbWithSound")->click();
+  EXPECT_TRUE(del->isChecked());
+  EXPECT_TRUE(mm.DeleteTmpFiles());
 }
 
 TEST_F(MovieConfigDialogTest, PresetGoesIntoTextAndBarAndOKTakesIt) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QTemporaryDir>
+#include <functional>
 #include <numbers>
 
 #include "../tests/primitive_script.h"
@@ -293,6 +294,135 @@ TEST_F(GLBackend, BrokenShaderIsReportedAndDrawingGoesOn) {
   EXPECT_TRUE(all.contains(QStringLiteral("OpenGL create shader")));
   EXPECT_FALSE(all.contains(QStringLiteral("OpenGL end create shader")));
   EXPECT_TRUE(all.contains(QStringLiteral("Error shader compile: ")));
+}
+
+TEST_F(GLBackend, TextMeasuresAreNineTenthsOfTheCanvasMeasure) {
+  const QString family = TestFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  QImage rasterPicture(10, 10, QImage::Format_ARGB32_Premultiplied);
+  TDrawingGR32 raster(&rasterPicture);
+  TDrawingGLE d(host.get());
+  for (const int size : {10, 20}) {
+    SCOPED_TRACE(size);
+    raster.SetFont(family, size, {});
+    d.SetFont(family, size, {});
+    const QString text = QStringLiteral("Hello 123");
+    ASSERT_GT(raster.TextWidth(text), 0);
+    EXPECT_EQ(d.TextWidth(text), qRound(raster.TextWidth(text) * 0.9f));
+    EXPECT_EQ(d.TextHeight(text), qRound(raster.TextHeight(text) * 0.9f));
+  }
+}
+
+TEST_F(GLBackend, EffectParametersReachTheShaderAndItsSetUpIsLogged) {
+  QTemporaryDir dir;
+  const QString logFile = dir.filePath(QStringLiteral("log.txt"));
+  const TLogLevel level = GetLogger()->Level();
+  GetLogger()->SetLevel(llDebug);
+  GetLogger()->AttachToFile(logFile, true);
+  TDrawingGLE d(host.get());
+  const QByteArray frag = ShaderText("simple3d_f.glsl");
+  d.UseShader(frag, ShaderText("simple3d_v.glsl"), true);
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  d.BeginDrawing(true, nullptr);
+  ASSERT_GT(d.Shader(), 0) << d.ErrorInfo().toStdString();
+  d.SetParameter(1, QStringLiteral("yes"));
+  d.SetParameter(2, QStringLiteral("12.5"));
+  QOpenGLFunctions* f = QOpenGLContext::currentContext()->functions();
+  const auto uniform = [&](const char* name) {
+    GLfloat v = -1;
+    f->glGetUniformfv(GLuint(d.Shader()), f->glGetUniformLocation(GLuint(d.Shader()), name), &v);
+    return v;
+  };
+  EXPECT_FLOAT_EQ(uniform("minIntensity"), 0.4f);
+  EXPECT_FLOAT_EQ(uniform("lightIntensity"), 1.0f);
+  EXPECT_FLOAT_EQ(uniform("lightAng"), 2.3561945f);
+  EXPECT_FLOAT_EQ(uniform("maxEdgeDst"), 12.5f);
+  // The version of the context in use: "4.5 ..." gives 4500.
+  const QString version = QString::fromLatin1(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  const QStringList parts = version.section(u' ', 0, 0).split(u'.');
+  ASSERT_GE(parts.size(), 2) << version.toStdString();
+  EXPECT_EQ(TDrawingGLE::Version(), parts[0].toInt() * 1000 + parts[1].toInt() * 100)
+      << version.toStdString();
+  d.EndDrawing();
+  GetLogger()->DetachFile();
+  GetLogger()->SetLevel(level);
+  QFile file(logFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString all = QString::fromUtf8(file.readAll());
+  for (const QString& line : {QStringLiteral("load shader..."),
+                              QStringLiteral("frag ") + QString::fromLatin1(frag.left(80)) + "...",
+                              QStringLiteral("Shader compile OK."), QStringLiteral("Shader start OK.")})
+    EXPECT_TRUE(all.contains(line)) << line.toStdString();
+}
+
+TEST_F(GLBackend, PenStylesBecomeStipplesRepeatedByThePenWidth) {
+  TDrawingGLE d(host.get());
+  d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+  d.BeginDrawing(true, nullptr);
+  const auto stipple = [] {
+    GLint pattern = 0, repeat = 0;
+    glGetIntegerv(GL_LINE_STIPPLE_PATTERN, &pattern);
+    glGetIntegerv(GL_LINE_STIPPLE_REPEAT, &repeat);
+    return std::pair{glIsEnabled(GL_LINE_STIPPLE) == GL_TRUE ? pattern : -1, repeat};
+  };
+  d.SetLineWidth(1);
+  d.SetLineStyle(psDash);
+  EXPECT_EQ(stipple(), std::pair(0xFFC3, 1));
+  d.SetLineWidth(3);  // the width sets the style again with its own factor
+  EXPECT_EQ(stipple(), std::pair(0xFFC3, 3));
+  d.SetLineStyle(psDot);
+  EXPECT_EQ(stipple(), std::pair(0xCCCC, 3));
+  d.SetLineWidth(1);
+  d.SetLineStyle(psSolid);
+  EXPECT_EQ(stipple(), std::pair(0xFFFF, 1));
+  d.EndDrawing();
+}
+
+TEST_F(GLBackend, TinyCirclesArePointsAndEmptyPolylinesDrawNothing) {
+  struct TCase {
+    const char* name;
+    std::function<void(TDrawingGLE&)> draw;
+    std::vector<QPoint> ink, blank;
+  };
+  const TCase cases[] = {
+      {"circle of radius 1.5",
+       [](TDrawingGLE& d) {
+         d.SetLineWidth(4);
+         d.Circle(100, 100, 1.5f);
+       },
+       {{100, 100}},
+       {{103, 100}, {100, 97}}},
+      {"circle of radius 20", [](TDrawingGLE& d) { d.Circle(100, 100, 20); }, {{120, 100}}, {{100, 100}}},
+      {"empty open polyline", [](TDrawingGLE& d) { d.Lines({}, false); }, {}, {}},
+      {"empty closed polyline",
+       [](TDrawingGLE& d) {
+         d.SetLineWidth(5);
+         d.Lines({}, true);
+       },
+       {},
+       {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDrawingGLE d(host.get());
+    d.Resize(primitive_script::kWidth, primitive_script::kHeight);
+    d.BGColor = 0xFFFFFFFF;
+    d.BeginDrawing(true, nullptr);
+    d.SetColor(primitive_script::kBlack);
+    c.draw(d);
+    d.EndDrawing();
+    const QImage p = host->GLGrab();
+    for (const QPoint& q : c.ink) {
+      int darkest = 255;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) darkest = std::min(darkest, qGray(p.pixel(q.x() + dx, q.y() + dy)));
+      EXPECT_LT(darkest, 230) << q.x() << "," << q.y();
+    }
+    for (const QPoint& q : c.blank) EXPECT_GT(qGray(p.pixel(q.x(), q.y())), 245) << q.x() << "," << q.y();
+    if (c.ink.empty()) {
+      EXPECT_TRUE(Ink(p).isEmpty());
+    }
+  }
 }
 
 TEST_F(GLBackend, FrameBeforeTheContextIsDrawnOnceItExists) {

@@ -1,6 +1,7 @@
 // The OpenGL engine's own shapes, atlas text and shader calls on a real context: where each shape
 // lands, its colours, and what a shader receives.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -225,6 +226,142 @@ TEST_F(ShapesTest, ShaderFilesAreReadWhenPresentAndSmall) {
       if (program > 0) engine->ShaderDelete(program);
     }
   });
+}
+
+TEST_F(ShapesTest, PlainShapesLandWhereTheirCornersSay) {
+  struct TCase {
+    const char* name;
+    std::function<void(TGLEngine&)> draw;
+    std::vector<QPoint> ink, blank;
+  };
+  const TCase cases[] = {
+      {"line", [](TGLEngine& e) { e.Line(20, 20, 180, 130); }, {{100, 75}, {21, 21}}, {{100, 40}, {180, 20}}},
+      {"pen lines",
+       [](TGLEngine& e) {
+         e.LineWidth(3);
+         e.MoveTo(20, 130);
+         e.LineTo(180, 130);
+         e.LineTo(180, 20);  // on from where the last one ended
+         e.LineWidth(1);
+       },
+       {{100, 130}, {180, 75}},
+       {{100, 75}, {20, 75}}},
+      {"point",
+       [](TGLEngine& e) {
+         e.PointSize(6);
+         e.Point(100, 75);
+         e.PointSize(1);
+       },
+       {{100, 75}, {102, 77}},
+       {{106, 75}, {100, 82}}},
+      {"triangle",
+       [](TGLEngine& e) { e.Triangle(20, 20, 180, 20, 20, 130); },
+       {{30, 30}, {90, 40}},
+       {{170, 120}}},
+      {"rectangle outline",
+       [](TGLEngine& e) {
+         e.LineWidth(3);
+         e.Rectangle(40, 30, 160, 120);
+         e.LineWidth(1);
+       },
+       {{100, 30}, {160, 75}, {100, 120}, {40, 75}},
+       {{100, 75}, {30, 75}}},
+      {"bar",
+       [](TGLEngine& e) { e.Bar(40, 30, 160, 120); },
+       {{100, 75}, {42, 32}, {158, 118}},
+       {{30, 75}, {100, 125}}},
+      {"bar of four corners",
+       [](TGLEngine& e) { e.Bar(100, 20, 180, 75, 100, 130, 20, 75); },
+       {{100, 75}, {170, 75}},
+       {{25, 25}, {175, 125}}},
+      {"turned bar",
+       [](TGLEngine& e) { e.Bar(100, 75, 100, 20, 90); },
+       {{100, 30}, {100, 120}},
+       {{140, 75}, {60, 75}}},
+      {"bar as outline",
+       [](TGLEngine& e) {
+         e.SetFill(glLine);
+         e.LineWidth(3);
+         e.Bar(40, 30, 160, 120);
+         e.LineWidth(1);
+         e.SetFill(glFill);
+       },
+       {{100, 30}, {160, 75}},
+       {{100, 75}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage p = Frame(c.draw, (std::string("gl_plain_") + c.name + ".png").c_str());
+    for (const QPoint& q : c.ink) EXPECT_TRUE(InkNear(p, q.x(), q.y())) << q.x() << "," << q.y();
+    for (const QPoint& q : c.blank) EXPECT_FALSE(Ink(p, q.x(), q.y())) << q.x() << "," << q.y();
+  }
+  // A line shaded from red at its start to blue at its end.
+  const QImage grad = Frame([](TGLEngine& e) {
+    e.LineWidth(5);
+    e.LineGrad(20, 75, 180, 75, TGLColor{1, 0, 0, 1}, TGLColor{0, 0, 1, 1});
+    e.LineWidth(1);
+  });
+  EXPECT_TRUE(Dominant(grad.pixel(24, 75), 0));
+  EXPECT_TRUE(Dominant(grad.pixel(176, 75), 2));
+}
+
+TEST_F(ShapesTest, EveryBarHandsAnEdgeAwareShaderItsCornersAndAClosingEntry) {
+  // Red: five entries; green: the third corner where the case wants it; blue: the fifth entry
+  // closes the contour by repeating the first with z = -1.
+  const QStringList fragment = {
+      QStringLiteral("#version 120"),
+      QStringLiteral("uniform int nEdgePts;"),
+      QStringLiteral("uniform vec3 EdgePts[8];"),
+      QStringLiteral("uniform vec3 want;"),
+      QStringLiteral("void main() {"),
+      QStringLiteral("  float r = nEdgePts == 5 ? 1.0 : 0.0;"),
+      QStringLiteral("  float g = distance(EdgePts[2].xy, want.xy) < 0.5 ? 1.0 : 0.0;"),
+      QStringLiteral(
+          "  float b = EdgePts[4].z == -1.0 && distance(EdgePts[4].xy, EdgePts[0].xy) < 0.5 ? 1.0 : 0.0;"),
+      QStringLiteral("  gl_FragColor = vec4(r, g, b, 1.0);"),
+      QStringLiteral("}")};
+  struct TCase {
+    const char* name;
+    std::function<void(TGLEngine&)> draw;
+    TGLPoint3D thirdCorner;
+    QPoint inside;
+  };
+  const TCase cases[] = {
+      {"two corners", [](TGLEngine& e) { e.Bar(40, 30, 160, 120); }, {160, 120, 0}, {100, 75}},
+      {"four corners",
+       [](TGLEngine& e) { e.Bar(100, 20, 180, 75, 100, 130, 20, 75); },
+       {100, 130, 0},
+       {100, 75}},
+      // Corner (w/2, h/2) turned a quarter: (100 - 10, 75 + 50).
+      {"turned", [](TGLEngine& e) { e.Bar(100, 75, 100, 20, 90); }, {90, 125, 0}, {100, 75}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage p = Frame([&](TGLEngine& e) {
+      const int program = e.ShaderCreateFromStrings(fragment, kVertex);
+      ASSERT_GT(program, 0) << e.ErrorInfo.toStdString();
+      ASSERT_EQ(e.ShaderStart(program), 0);
+      e.ShaderUseEdges = true;
+      e.ShaderSetUniform("want", c.thirdCorner);
+      c.draw(e);
+      e.ShaderUseEdges = false;
+      e.ShaderStop(program);
+      e.ShaderDelete(program);
+    });
+    EXPECT_TRUE(Near(p.pixel(c.inside.x(), c.inside.y()), qRgb(255, 255, 255), 10));
+  }
+}
+
+TEST_F(ShapesTest, FrameTimeAndRateAreMeasured) {
+  EXPECT_EQ(engine->GetFPS(), 0);
+  Frame([](TGLEngine& e) { e.Bar(0, 0, 200, 150); });
+  EXPECT_GE(engine->GetTimeDrawFrame(), 0.0);
+  EXPECT_LT(engine->GetTimeDrawFrame(), 60000.0);
+  // The rate is updated once a second has passed since the last update.
+  QElapsedTimer clock;
+  clock.start();
+  while (engine->GetFPS() == 0 && clock.elapsed() < 5000) Frame([](TGLEngine&) {});
+  EXPECT_GT(engine->GetFPS(), 0);
 }
 
 }  // namespace

@@ -74,6 +74,33 @@ TEST_F(EngineState, AllThirtyTwoStippleBitsSwitchStipplingOff) {
 
 // The clear colour reaches every pixel of a grabbed frame opaque: a frame is shown, saved and copied
 // as a picture of its own, with nothing behind it.
+TEST_F(EngineState, AntiAliasingSwitchesAndPointAndFillStatesReachOpenGL) {
+  WithContext([&] {
+    glGetError();
+    glLineWidth(-1);  // an error pending before the call does not count against it
+    EXPECT_TRUE(engine->AntiAlias(false));
+    EXPECT_FALSE(glIsEnabled(GL_MULTISAMPLE));
+    EXPECT_TRUE(engine->AntiAlias(true));
+    EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE));
+    engine->PointSmooth(true);
+    EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    engine->PointSmooth(false);
+    EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
+    engine->PointSize(5);
+    GLfloat size = 0;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_FLOAT_EQ(size, 5);
+    engine->PointSize(1);
+    for (const auto& [fill, mode] : {std::pair{glPoint, GL_POINT}, {glLine, GL_LINE}, {glFill, GL_FILL}}) {
+      engine->SetFill(fill);
+      GLint modes[2] = {0, 0};
+      glGetIntegerv(GL_POLYGON_MODE, modes);
+      EXPECT_EQ(modes[0], GLint(mode));
+      EXPECT_EQ(modes[1], GLint(mode));
+    }
+  });
+}
+
 TEST_F(EngineState, ClearColourFillsTheFrameOpaque) {
   const QImage frame = Frame([](TGLEngine& e) {
     e.SetBKColor(0.2f, 0.4f, 0.6f);

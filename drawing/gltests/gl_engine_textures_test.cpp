@@ -43,6 +43,19 @@ TEST_F(TexturesTest, AreasTilesAndTheCurrentImageShowTheirPartOfTheTexture) {
       {"tiles",
        [&](TGLEngine& e) { e.DrawTileImage(20, 20, 40, 40, 2, 2, 0, tex); },
        {{{30, 25}, kRed}, {{30, 35}, kBlue}, {{30, 45}, kRed}, {{30, 55}, kBlue}}},
+      {"image centred",
+       [&](TGLEngine& e) { e.DrawImage(100, 75, 40, 40, 0, true, false, tex); },
+       {{{100, 65}, kRed}, {{100, 85}, kBlue}, {{75, 75}, kWhite}}},
+      {"image from its top-left corner",
+       [&](TGLEngine& e) { e.DrawImage(100, 75, 40, 40, 0, false, false, tex); },
+       {{{120, 80}, kRed}, {{120, 108}, kBlue}, {{95, 70}, kWhite}}},
+      {"image tiled at its own size",
+       [&](TGLEngine& e) { e.DrawImage(20, 20, 40, 40, 0, false, true, tex); },
+       {{{30, 25}, kRed}, {{30, 35}, kBlue}, {{30, 45}, kRed}, {{30, 55}, kBlue}}},
+      // A quarter turn: the red top half comes to the right.
+      {"image turned",
+       [&](TGLEngine& e) { e.DrawImage(100, 75, 40, 40, 90, true, false, tex); },
+       {{{110, 75}, kRed}, {{90, 75}, kBlue}}},
       {"current image centred",
        [&](TGLEngine& e) {
          e.SetCurrentImage(tex);

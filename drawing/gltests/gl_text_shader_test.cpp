@@ -85,6 +85,44 @@ TEST_F(GlyphText, ASizeChangeOnlyScalesTheLists) {
   EXPECT_NEAR(double(inkWidth(large)) / inkWidth(small), 20.0 / 12.0, 0.15);
 }
 
+TEST_F(GlyphText, TurnedTextRunsDownTheFrameAndANewStyleMakesItsListsAnew) {
+  const QString family = AnyFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  const QString text = QStringLiteral("Wheelbase");
+  const auto inkBox = [](const QImage& p) {
+    QRect box;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (qGray(p.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QImage level = Frame([&](TGLEngine& e) {
+    e.SetTextStyle(family, 20, {});
+    e.TextOut(20, 60, text, 0);
+  });
+  const QImage turned = Frame([&](TGLEngine& e) { e.TextOut(100, 10, text, 90); });
+  const QRect flat = inkBox(level), down = inkBox(turned);
+  ASSERT_FALSE(flat.isEmpty());
+  ASSERT_FALSE(down.isEmpty());
+  EXPECT_GT(flat.width(), flat.height() * 2);
+  EXPECT_GT(down.height(), down.width() * 2);
+  EXPECT_NEAR(down.height(), flat.width(), 3);
+  EXPECT_GE(down.top(), 9);  // it runs down from where it starts
+
+  const int lists = engine->TextListCount();
+  ASSERT_GT(lists, 0);
+  int afterStyle = -1;
+  Frame([&](TGLEngine& e) {
+    e.SetTextStyle(family, 20, TFontStyles(fsBold));
+    afterStyle = e.TextListCount();
+    e.TextOut(20, 60, text, 0);
+  });
+  EXPECT_EQ(afterStyle, 0);
+  EXPECT_EQ(engine->TextListCount(), lists);
+  WithContext([&] { engine->KillFont(); });
+  EXPECT_EQ(engine->TextListCount(), 0);
+}
+
 using ShaderLink = EngineFrame;
 
 TEST_F(ShaderLink, AProgramThatDoesNotLinkIsReportedAndLeavesNothing) {
@@ -114,6 +152,31 @@ TEST_F(ShaderLink, AProgramThatDoesNotLinkIsReportedAndLeavesNothing) {
   });
   EXPECT_GT(result, 0);
   WithContext([&] { engine->ShaderDelete(result); });
+}
+
+TEST_F(ShaderLink, AProgramThatCannotStartIsReportedAndTakesNoUniforms) {
+  testsupport::TLogCapture log;
+  int result = 0;
+  WithContext([&] {
+    result = engine->ShaderStart(987654);  // no such program
+    EXPECT_FALSE(engine->ShaderActive);
+    EXPECT_EQ(engine->CurrentShader, -1);
+    engine->ShaderSetUniform("anything", 1.0f);  // without a current program: nothing, no failure
+    EXPECT_EQ(engine->ShaderStop(987654), 0);    // not active: nothing to stop
+  });
+  EXPECT_NE(result, 0);
+  EXPECT_TRUE(log.Text().contains(QStringLiteral("Shader start res "))) << log.Text().toStdString();
+  EXPECT_TRUE(log.Text().contains(QStringLiteral("Error info:"))) << log.Text().toStdString();
+  EXPECT_FALSE(log.Text().contains(QStringLiteral("Shader stop res ")));
+
+  // A missing source file gives -1 before anything is made or logged.
+  const int before = int(log.Text().count(QStringLiteral("OpenGL create shader")));
+  WithContext([&] {
+    result = engine->ShaderCreateFromFile(QStringLiteral("/nonexistent/f.glsl"),
+                                          QStringLiteral("/nonexistent/v.glsl"));
+  });
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(int(log.Text().count(QStringLiteral("OpenGL create shader"))), before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 
 #include "drawing/bitmap32_load.h"
 #include "drawing/picture_file.h"
@@ -169,6 +170,28 @@ TEST_F(BitmapFiles, PicturesNoCameraMakesAreRefusedWithTheReason) {
   EXPECT_EQ(reason, "file not found");
 }
 
+TEST_F(BitmapFiles, TransparentPixelsOfOtherFormatsBecomeBlackAndOwnBlackANearBlack) {
+  // A 2 x 2 GIF: transparent red and black above, two blue pixels below.
+  const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
+                               // Palette: red (the transparent index), black, blue, white.
+                               255, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255,
+                               // Graphic control: transparent index 0.
+                               0x21, 0xF9, 4, 1, 0, 0, 0, 0,
+                               // The picture, its LZW codes clear 0 1 2 2 end.
+                               0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 3, 0x44, 0x24, 0x05, 0, 0x3B};
+  QFile f(dir.filePath("cut.gif"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(reinterpret_cast<const char*>(gif), sizeof(gif));
+  f.close();
+  TBitmapEx b(f.fileName(), false);
+  EXPECT_EQ(b.PixelFormat(), pf24bit);
+  EXPECT_TRUE(b.Transparent);
+  EXPECT_EQ(b.TransparentColor(), 0);
+  EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), 0u);         // was transparent
+  EXPECT_EQ(b.GetPixelOnlyRGB(1, 0), 0x010000u);  // its own black, red 1
+  EXPECT_EQ(b.GetPixelOnlyRGB(0, 1), 0x0000FFu);  // blue
+}
+
 TEST(Bitmap32Limits, AreaShrinksInQuarterSteps) {
   auto exact = std::make_unique<TBitmap32Ex>(2560, 1440);
   const TBitmap32Ex* before = exact.get();
@@ -280,6 +303,17 @@ TEST(BitmapAlpha, KeyColourBecomesTransparentAndBackgroundShowsThrough) {
   EXPECT_THROW(plain.SetBackgroundColor(0, false), EInvalidOperation);
 }
 
+TEST(BitmapAlpha, TheBottomLeftPixelTakesAColourNoPictureUsesAsItsKey) {
+  for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+    TBitmapEx b(3, 3, pf);
+    b.Fill(0xFF00FF00u);
+    b.SetLeftBtmPixelNoTransp();
+    EXPECT_EQ(b.GetPixelOnlyRGB(0, 2), 0xCE8976u);  // TColor $7689CE: red $CE, green $89, blue $76
+    EXPECT_EQ(b.GetPixelOnlyRGB(1, 1), 0x00FF00u);
+    EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), 0x00FF00u);
+  }
+}
+
 TEST(BitmapFrames, SingleFrameAnimationAnswersThePicture) {
   TBitmapEx b(4, 4, pf24bit);
   EXPECT_FALSE(b.Animated());
@@ -339,6 +373,24 @@ TEST(BitmapGeometry, CropRotateTileAndExplode) {
   EXPECT_EQ(rects[1], QRect(0, 5, 7, 5));
 }
 
+TEST(BitmapGeometry, TurnedCornersRepeatThePictureOrTakeTheBackground) {
+  struct TCase {
+    TBitmapRotateMode mode;
+    quint32 corner;
+  };
+  for (const TCase& c : {TCase{rmSameSizeCrop, 0xFFFFFFu}, TCase{rmSameSizeRepeatBorders, 0x0000FFu}}) {
+    SCOPED_TRACE(int(c.mode));
+    TBitmapEx b(9, 9, pf24bit);
+    b.Fill(0xFF0000u);  // blue (a TColor: red in the low byte)
+    b.Rotate(45, c.mode, kWhite);
+    EXPECT_EQ(b.Width(), 9);
+    EXPECT_EQ(b.GetPixelOnlyRGB(4, 4), 0x0000FFu);  // the middle stays
+    EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), c.corner);   // its source lies outside the picture
+  }
+  TBitmapEx grey(QImage(4, 4, QImage::Format_Indexed8));
+  EXPECT_EQ(grey.PixelFormat(), pf24bit);  // a copy of any other format is 24-bit
+}
+
 TEST(BitmapColour, DesaturatingGivesGrey) {
   TBitmapEx b(2, 1, pf24bit);
   b.SetPixel(0, 0, 0xFF8000);
@@ -349,6 +401,236 @@ TEST(BitmapColour, DesaturatingGivesGrey) {
   b.SetPixel(1, 0, 0xFFFFFF);
   b.AdjustToColor(0x0000FF);  // a red tint: white becomes red
   EXPECT_EQ(b.GetPixelOnlyRGB(1, 0), 0xFF0000u);
+}
+
+TEST(BitmapStream, ResolutionTravelsInTheBmpHeaderAndOtherFormsByTheirExtension) {
+  TBitmapEx b(10, 6, pf24bit);
+  b.Fill(0x0000FF);
+  b.SetDPI(300);
+  QBuffer bmp;
+  ASSERT_TRUE(bmp.open(QIODevice::ReadWrite));
+  b.SaveToStream(bmp);
+  EXPECT_EQ(bmp.pos(), bmp.size());  // left at the end
+  const QByteArray bytes = bmp.data();
+  // Both pixels-per-metre fields hold Round(300 / 2.54 * 100).
+  EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 38), 11811);
+  EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 42), 11811);
+
+  struct TCase {
+    const char* ext;
+    QByteArray data;
+    float dpi;
+    TPixelFormat pf;
+  };
+  QImage translucent(10, 6, QImage::Format_ARGB32);
+  translucent.fill(qRgba(255, 0, 0, 128));
+  QBuffer png;
+  ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(translucent.save(&png, "PNG"));
+  const TCase cases[] = {{"", bytes, 300, pf24bit},
+                         {"BMP", bytes, 300, pf24bit},
+                         {".png", png.data(), 72, pf32bit},
+                         {"PNG", png.data(), 72, pf32bit}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ext);
+    QBuffer in;
+    in.setData(c.data);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    TBitmapEx r;
+    r.LoadFromStreamEx(in, QString::fromLatin1(c.ext));
+    EXPECT_EQ(r.Width(), 10);
+    EXPECT_EQ(r.Height(), 6);
+    EXPECT_NEAR(r.DPI(), c.dpi, 0.01);
+    EXPECT_EQ(r.PixelFormat(), c.pf);
+    EXPECT_TRUE(r.FileName().isEmpty());
+  }
+}
+
+TEST_F(BitmapFiles, AlphaChannelIsAnsweredForPngAndTgaNamesOnly) {
+  const QString translucent = Write("translucent.png", 4, 4, QColor(0, 0, 255, 100));
+  QImage opaque(4, 4, QImage::Format_RGB32);
+  opaque.fill(Qt::blue);
+  const QString opaquePng = dir.filePath("opaque.png");
+  ASSERT_TRUE(opaque.save(opaquePng));
+  const QString jpeg = dir.filePath("photo.jpg");
+  ASSERT_TRUE(opaque.save(jpeg));
+  QFile::copy(translucent, dir.filePath("renamed.bmp"));
+  struct TCase {
+    QString name;
+    bool alpha;
+  };
+  const TCase cases[] = {{QString(), false},
+                         {dir.filePath("missing.png"), false},
+                         {opaquePng, false},
+                         {translucent, true},
+                         {jpeg, false},
+                         {dir.filePath("renamed.bmp"), false},
+                         {dir.filePath("missing.tga"), false}};
+  for (const TCase& c : cases) EXPECT_EQ(TBitmapEx::HasAlphaChannel(c.name), c.alpha) << c.name.toStdString();
+}
+
+TEST(BitmapResample, ScaledFittedAndLargeSideSizes) {
+  struct TCase {
+    const char* name;
+    int w, h;
+    std::function<void(TBitmapEx&)> op;
+    int wantW, wantH;
+  };
+  const TCase cases[] = {
+      {"by factors", 400, 200, [](TBitmapEx& b) { b.ResampleBy(0.5f, 0.25f); }, 200, 50},
+      {"fit smaller", 400, 200, [](TBitmapEx& b) { b.ResampleFit(100, 100); }, 100, 50},
+      {"fit enlarges", 400, 200, [](TBitmapEx& b) { b.ResampleFit(1000, 300); }, 600, 300},
+      {"large side wide", 400, 200, [](TBitmapEx& b) { b.ResampleLS(80); }, 80, 40},
+      {"large side tall", 100, 300, [](TBitmapEx& b) { b.ResampleLS(60); }, 20, 60},
+      {"large side of nothing", 0, 0, [](TBitmapEx& b) { b.ResampleLS(60); }, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmapEx b(c.w, c.h, pf24bit);
+    c.op(b);
+    EXPECT_EQ(b.Width(), c.wantW);
+    EXPECT_EQ(b.Height(), c.wantH);
+  }
+}
+
+TEST(BitmapResample, APartGoesIntoAnotherPictureAtItsPlace) {
+  TBitmapEx b(40, 20, pf24bit);
+  b.Fill(0x0000FF);  // red
+  const QRect right(20, 0, 20, 20);
+  b.FillGradient({0xFF0000, 1}, 1, 0, &right);  // blue right half
+  TBitmapEx made;
+  b.ResampleToNew(made, right, QRect(5, 5, 10, 10));
+  EXPECT_EQ(made.Width(), 15);
+  EXPECT_EQ(made.Height(), 15);
+  EXPECT_EQ(made.PixelFormat(), pf24bit);
+  EXPECT_EQ(made.GetPixelOnlyRGB(10, 10), 0x0000FFu);  // blue, pixel order
+  EXPECT_EQ(made.GetPixelOnlyRGB(2, 2), 0u);
+
+  TBitmapEx given(30, 30, pf24bit);
+  given.Fill(kWhite);
+  b.ResampleToNew(given, QRect(0, 0, 20, 20), QRect(0, 0, 10, 10));
+  EXPECT_EQ(given.Width(), 30);                       // a picture that exists keeps its size
+  EXPECT_EQ(given.GetPixelOnlyRGB(5, 5), 0xFF0000u);  // red
+  EXPECT_EQ(given.GetPixelOnlyRGB(20, 20), 0xFFFFFFu);
+}
+
+TEST(BitmapDraw, StretchDrawFillsTheRectangleWithTheWholePictureOrAPart) {
+  TBitmapEx b(4, 4, pf24bit);
+  b.Fill(0x0000FF);  // red
+  const QRect right(2, 0, 2, 4);
+  b.FillGradient({0xFF0000, 1}, 1, 0, &right);  // blue right half
+  struct TCase {
+    const char* name;
+    QRect src;
+    bool resample;
+    QRgb left, rightSide;
+  };
+  const TCase cases[] = {{"whole, stretched", b.Image().rect(), false, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+                         {"whole, resampled", b.Image().rect(), true, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+                         {"right half", right, false, qRgb(0, 0, 255), qRgb(0, 0, 255)},
+                         {"right half, resampled", right, true, qRgb(0, 0, 255), qRgb(0, 0, 255)}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage target(60, 60, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+      QPainter p(&target);
+      b.StretchDraw(p, c.src, QRect(10, 10, 40, 40), c.resample);
+    }
+    EXPECT_EQ(target.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(target.pixel(14, 30), c.left);
+    EXPECT_EQ(target.pixel(45, 30), c.rightSide);
+  }
+}
+
+TEST(BitmapAlpha, TransparentColourSwapsWithBlackAndOwnBlackBecomesNearBlack) {
+  const auto make = [] {
+    TBitmapEx b(3, 1, pf24bit);
+    b.SetPixel(0, 0, 0x000000);  // the picture's own black
+    b.SetPixel(1, 0, 0x00FF00);  // the transparent colour, green
+    b.SetPixel(2, 0, 0x0000FF);
+    b.Transparent = true;
+    b.TransparentMode = tmFixed;
+    b.SetTransparentColor(0x00FF00);
+    return b;
+  };
+  TBitmapEx b = make();
+  b.SetTranspToBlack(1, 0, false);
+  EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), 0x010000u);  // red 1 (red is the third byte of a pixel)
+  EXPECT_EQ(b.GetPixelOnlyRGB(1, 0), 0u);
+  EXPECT_EQ(b.GetPixelOnlyRGB(2, 0), 0x0000FFu);
+  EXPECT_EQ(b.TransparentColor(), 0);
+
+  struct TCase {
+    const char* name;
+    bool transparent;
+    TColor replace, newBlack;
+  };
+  for (const TCase& c :
+       {TCase{"not transparent", false, 1, 0}, TCase{"already that colour", true, 1, 0x00FF00},
+        TCase{"same colours", true, 5, 5}}) {
+    SCOPED_TRACE(c.name);
+    TBitmapEx same = make();
+    same.Transparent = c.transparent;
+    same.SetTranspToBlack(c.replace, c.newBlack, false);
+    EXPECT_EQ(same.GetPixelOnlyRGB(0, 0), 0u);
+    EXPECT_EQ(same.GetPixelOnlyRGB(1, 0), 0x00FF00u);
+  }
+}
+
+TEST(BitmapAlpha, SingleColourKeepsTheShapeAndItsAlpha) {
+  TBitmapEx b(2, 1, pf32bit);
+  b.SetPixel(0, 0, 0x00123456);  // alpha 0
+  b.SetPixel(1, 0, 0x64123456);  // alpha 100
+  b.SetSingleColorWithAlpha(0x0000FF, false);
+  EXPECT_EQ(b.GetPixel(0, 0), 0x00123456u);
+  EXPECT_EQ(b.GetPixel(1, 0), 0x64FF0000u);   // red with alpha 100
+  b.SetSingleColorWithAlpha(0x00FF00, true);  // alpha reversed first: 255 and 155
+  EXPECT_EQ(b.GetPixel(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(b.GetPixel(1, 0), 0x9B00FF00u);
+  TBitmapEx plain(1, 1, pf24bit);
+  plain.SetSingleColorWithAlpha(0x0000FF, false);
+  EXPECT_EQ(plain.GetPixelOnlyRGB(0, 0), 0u);
+}
+
+TEST_F(BitmapFiles, AlphaModesDropMakeOrReloadTheAlpha) {
+  TBitmapEx corner(2, 2, pf24bit);
+  corner.Fill(0x0000FF);
+  corner.SetPixel(0, 1, 0x00FF00);  // bottom left
+  corner.SetRGBAMode(rgbaBottomLeftCorner);
+  EXPECT_EQ(corner.PixelFormat(), pf32bit);
+  EXPECT_EQ(corner.GetPixel(0, 1) >> 24, 0u);
+  EXPECT_EQ(corner.GetPixel(1, 0) >> 24, 255u);
+  corner.SetRGBAMode(rgbaDisable);
+  EXPECT_EQ(corner.PixelFormat(), pf24bit);
+
+  TBitmapEx loaded(Write("half.png", 4, 4, QColor(0, 0, 255, 100)), false);
+  ASSERT_EQ(loaded.PixelFormat(), pf32bit);
+  loaded.SetRGBAMode(rgbaDisable);
+  EXPECT_EQ(loaded.PixelFormat(), pf24bit);
+  loaded.SetRGBAMode(rgbaFromFile);  // read again from its file, alpha and all
+  EXPECT_EQ(loaded.PixelFormat(), pf32bit);
+  EXPECT_EQ(loaded.GetPixel(1, 1) >> 24, 100u);
+  EXPECT_EQ(loaded.RGBAMode(), rgbaFromFile);
+}
+
+TEST(BitmapColour, BrightnessAndSaturationChangeEveryPixelUnlessNeutral) {
+  struct TCase {
+    const char* name;
+    double b, c, g, s;
+    quint32 in, want;
+  };
+  const TCase cases[] = {{"neutral", 1.00005, 1, 1, 1, 0x808080, 0x808080},
+                         {"half brightness", 0.5, 1, 1, 1, 0x808080, 0x404040},
+                         {"no saturation", 1, 1, 1, 0, 0xFF0000, 0x555555}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmapEx b(1, 1, pf32bit);
+    b.SetPixel(0, 0, 0x7F000000u | c.in);
+    b.AdjustBCGS(c.b, c.c, c.g, c.s);
+    EXPECT_EQ(b.GetPixelOnlyRGB(0, 0), c.want);
+    EXPECT_EQ(b.GetPixel(0, 0) >> 24, 0x7Fu);  // alpha unchanged
+  }
 }
 
 }  // namespace

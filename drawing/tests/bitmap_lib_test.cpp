@@ -19,6 +19,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/unit_init.h"
 #include "foundation/zipper.h"
+#include "testsupport/log_capture.h"
 
 namespace {
 
@@ -123,6 +124,20 @@ TEST_F(BitmapLib, MissingEntriesGiveWhatCallersExpect) {
   CloseBitmapLib();
   EXPECT_TRUE(GetLibText("style.html").isEmpty());
   EXPECT_EQ(LoadLibIcon("back", 0, 0, -1, false), nullptr);
+}
+
+TEST(BitmapLibLog, OpeningAndExtractingAreLogged) {
+  testsupport::TLogCapture log;
+  OpenBitmapLib(kShippedArchive, kDefaultBitmapLibPassword);
+  const auto back = LoadLibIcon("back.png", 0, 24, -1, false);
+  ASSERT_NE(back, nullptr);
+  CloseBitmapLib();
+  const QString text = log.Text();
+  for (const QString& line :
+       {QStringLiteral("Open BitmapLib ") + kShippedArchive, QStringLiteral("BitmapLib OK"),
+        QStringLiteral("extract icon \"back\""), QStringLiteral("extract icon end ")})
+    EXPECT_TRUE(text.contains(line)) << line.toStdString();
+  EXPECT_LT(text.indexOf(QStringLiteral("Open BitmapLib")), text.indexOf(QStringLiteral("BitmapLib OK")));
 }
 
 TEST(BitmapLibNames, ShortExtensionsGetPng) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/exceptions.h"
+#include "testsupport/log_capture.h"
 
 namespace {
 
@@ -205,6 +206,46 @@ TEST(Drawing, HostResizeAndCursorGoThroughTheHostsProperties) {
   TRecordingCanvas hosted(&host);
   hosted.SetCursor(Qt::CrossCursor);
   EXPECT_EQ(host.property("cursor").value<QCursor>().shape(), Qt::CrossCursor);
+}
+
+TEST(Drawing, BaseAnswersAndStoredMouseHandlers) {
+  TRecordingCanvas c;
+  EXPECT_TRUE(c.CanFill());
+  EXPECT_TRUE(c.CanDrawImages());
+  EXPECT_TRUE(c.IsPixelized());
+  EXPECT_FALSE(c.Supports(canFillSimple3D));
+  EXPECT_EQ(TDrawing::Version(), 1);
+  EXPECT_TRUE(c.ErrorInfo().isEmpty());
+  c.SetLineStyle(psDash);
+  EXPECT_EQ(c.LineStyle(), psDash);
+
+  int calls = 0;
+  c.SetupMouseEvents([&](const TDrawingMouse&) { calls += 1; }, [&](const TDrawingMouse&) { calls += 10; },
+                     [&](const TDrawingMouse&) { calls += 100; }, nullptr, [&] { calls += 1000; },
+                     [&](TDrawingKey&) { calls += 10000; }, nullptr);
+  const TDrawingMouse m{};
+  TDrawingKey k{};
+  ASSERT_TRUE(c.Events().OnMouseDown && c.Events().OnMouseUp && c.Events().OnMouseMove);
+  c.Events().OnMouseDown(m);
+  c.Events().OnMouseUp(m);
+  c.Events().OnMouseMove(m);
+  c.Events().OnDblClick();
+  c.Events().OnKeyDownForward(k);
+  EXPECT_EQ(calls, 11111);
+  EXPECT_FALSE(c.Events().OnMouseWheel);
+  EXPECT_FALSE(c.Events().OnKeyUpForward);
+}
+
+TEST(Drawing, AFailedResizeIsLoggedWithTheCanvasClass) {
+  testsupport::TLogCapture log;
+  QObject host;
+  host.setProperty("width", QVariant(320));
+  host.setProperty("height", QVariant(240));
+  TFailingResize failing;
+  failing.OnCtrlResize(&host);
+  EXPECT_TRUE(log.Text().contains(QStringLiteral("Drawing.OnCtrlResize TDrawing : ")))
+      << log.Text().toStdString();
+  EXPECT_TRUE(log.Text().contains(QStringLiteral("no surface")));
 }
 
 TEST(Drawing, BaseCanvasTakesNoPictures) {

@@ -301,6 +301,68 @@ TEST_F(GraphDrawTest, TitlesCaptionsLegendsAndLabelsDoNotOverlap) {
   }
 }
 
+TEST_F(GraphDrawTest, TheTitleNamesTheModesAndAnExportWritesItOnOneLineWithTheBike) {
+  struct TCase {
+    const char* what;
+    TGraphDrawOptions options;
+    const char* highlight;
+    bool exporting;
+    QStringList lines;
+  };
+  const TCase cases[] = {
+      {"plain", {}, "", false, {"Leverage", "ratio"}},
+      {"change mode", {goYShowChangeMode}, "", false, {"Leverage (dY)", "ratio"}},
+      {"percent and shift",
+       {goYShowChangeMode, goYShowPct, goYShiftToZero},
+       "",
+       false,
+       {"Leverage (dY%->0)", "ratio"}},
+      {"highlight only",
+       {goXHighlightRange, goXShowOnlyHighLight},
+       "20 80",
+       false,
+       {"Leverage (X:20..80)", "ratio"}},
+      {"highlight without show-only", {goXHighlightRange}, "20 80", false, {"Leverage", "ratio"}},
+      {"export", {}, "", true, {"Leverage ratio", "Design A"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGraphDraw g("lev", "Leverage\rratio", "p", "Travel", false, c.options);
+    g.SetXHighlightRange(QString::fromLatin1(c.highlight));
+    g.AddGroup("lev", "", "Design A", "Leverage", "", Style(), &leverage, ggOne);
+    QImage image = Picture(800, 500);
+    g.Draw(image, c.exporting);
+    QStringList top;
+    for (const TGraphTextPiece& t : g.WrittenTexts()) {
+      if (top.size() < c.lines.size()) top << t.s;
+    }
+    EXPECT_EQ(top, c.lines);
+    EXPECT_EQ(g.Name, QStringLiteral("Leverage\rratio"));  // the plot keeps its own title
+  }
+}
+
+TEST_F(GraphDrawTest, OutsideTheHighlightTheAreaIsGreyedAndPercentLabelsAreTinted) {
+  TGraphDraw g("lev", "", "p", "Travel", false, {goXHighlightRange, goYShowChangeMode, goYShowPct});
+  g.SetXHighlightRange(QStringLiteral("50 100"));
+  g.AddGroup("lev", "", "Design A", "Leverage", "", Style(), &leverage, ggOne);
+  QImage image = Picture(800, 500);
+  g.Draw(image, false);
+  const QRect area = g.LastDrawAreaRect();
+  // An empty spot of the plot: white inside the highlight, light grey outside.
+  const int y = area.top() + 3;
+  const int inside = area.left() + area.width() / 2 + 3;
+  const int outside = area.left() + 3 + (area.width() / 150) * 5;
+  EXPECT_EQ(image.pixel(inside, y) & 0xFFFFFFu, 0xFFFFFFu);
+  const QRgb grey = image.pixel(outside, y);
+  EXPECT_NEAR(qRed(grey), 0xE0 + (0xFF - 0xE0) * 0x5F / 0xFF, 3);
+  EXPECT_EQ(qRed(grey), qBlue(grey));
+  // Percent labels stand in the tint $F08080 (blue $F0, green and red $80).
+  bool tinted = false;
+  for (const TGraphTextPiece& t : g.Texts())
+    tinted = tinted || (t.visible && t.s.endsWith('%') && t.C == TColor(0xF08080));
+  EXPECT_TRUE(tinted);
+}
+
 TEST_F(GraphDrawTest, EachCaptionIsWrittenOncePerSide) {
   TGraphDraw g("asq", "Captions", "p", "Travel", false, {});
   TGraphDraw b("asq", "B", "q", "Travel", false, {});

@@ -93,4 +93,60 @@ TEST(GraphLimitsTest, FirstGroupCurvesAreDrawnBeforeTheSecondsInTheirOwnOrder) {
   EXPECT_EQ(order, QStringList({"one-a", "one-b", "one-c", "two-a", "two-b"}));
 }
 
+TEST(GraphLimitsTest, AWindowsYRangeIsClippedByFixedLimitsAndWidenedByTheBand) {
+  // y = 100 + x over x = 10 .. 110; the band's second table lies 50 below.
+  TRealCollection values = Curve([](double x) { return 100 + x; }, 10, 110);
+  TRealCollection lower = Curve([](double x) { return 50 + x; }, 10, 110);
+  const auto style = [] {
+    return TGraphStyle::Create(0, 1, psSolid, true, true).SetIncludeZeroX(false).SetIncludeZeroY(false);
+  };
+  struct TCase {
+    const char* what;
+    TGraphStyle style;
+    TRealCollection* second;
+    double x1, x2;
+    double minY, maxY;
+  };
+  const TCase cases[] = {
+      {"inside the table", style(), nullptr, 20, 50, 120, 150},
+      {"beyond the table's ends", style(), nullptr, -100, 500, 110, 210},
+      {"window narrowed by fixed X limits", style().SetXMin(40).SetXMax(60), nullptr, 0, 100, 140, 160},
+      {"fixed Y limits clip", style().SetYMin(130).SetYMax(140), nullptr, 20, 50, 130, 140},
+      {"a band widens by its second table", style(), &lower, 20, 50, 70, 150},
+      {"smallest Y span widens", style().SetYMinRange(40), nullptr, 20, 30, 105, 145},
+      {"no include-zero here", TGraphStyle::Create(0, 1, psSolid, true, true), nullptr, 20, 50, 120, 150},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGraphItem item(nullptr, QStringLiteral("c"), QString(), QString(), QString(), c.style, &values, ggOne,
+                    c.second);
+    double minY = -1, maxY = -1;
+    item.GetLimitsByX(c.x1, c.x2, minY, maxY);
+    EXPECT_NEAR(minY, c.minY, 1e-9);
+    EXPECT_NEAR(maxY, c.maxY, 1e-9);
+  }
+}
+
+TEST(GraphLimitsTest, GuestsWidenTheXRangeByTheirPlotsLastRange) {
+  TRealCollection shortCurve = Curve([](double x) { return x; }, 0, 80);
+  TRealCollection longCurve = Curve([](double x) { return x; }, 0, 160);
+  const TGraphStyle style = TGraphStyle::Create(0, 1, psSolid, true, true);
+  TGraphDraw own(QStringLiteral("t"), QStringLiteral("own"), QString(), QStringLiteral("x"), false, {});
+  TGraphDraw other(QStringLiteral("t"), QStringLiteral("other"), QString(), QStringLiteral("x"), false, {});
+  own.AddGroup(QStringLiteral("a"), QString(), QString(), QString(), QString(), style, &shortCurve, ggOne);
+  other.AddGroup(QStringLiteral("a"), QString(), QString(), QString(), QString(), style, &longCurve, ggOne);
+  QImage bm = Picture(400, 300);
+  other.Draw(bm, false);
+  own.Draw(bm, false);
+  EXPECT_NEAR(own.DataXMax(), 80, 1e-9);
+  own.AddGraph(other, QStringLiteral("a"));
+  ASSERT_EQ(own.ValuesCount(), 2);
+  EXPECT_TRUE(own.Item(1).Equals(&other, QStringLiteral("a")));
+  EXPECT_FALSE(own.Item(1).Equals(&own, QStringLiteral("a")));
+  EXPECT_TRUE(own.Item(1).Equals(other.Item(0)));
+  own.Draw(bm, false);
+  EXPECT_NEAR(own.DataXMax(), other.XMax(), 1e-9);
+  EXPECT_GE(own.DataXMax(), 160);
+}
+
 }  // namespace

@@ -95,6 +95,43 @@ TEST_F(GraphMouseTest, HintsListEveryCurveAtTheMouse) {
   EXPECT_TRUE(Move({a.left() - 8, 50}).Hint.isEmpty());
 }
 
+TEST_F(GraphMouseTest, EachNumberModeWritesItsHintValue) {
+  TRealCollection value = Curve([](double) { return 2.3456; }, 0, 40);
+  struct TCase {
+    TNumMode mode;
+    QString text;
+  };
+  const TCase cases[] = {{nmInteger, "Short: 2"},
+                         {nmWord, "Short: 2"},
+                         {nmDeg, "Short: 2.3" + DegreeSign()},
+                         {nmPercent, "Short: 234.6%"},
+                         {nmDefaultSpec1, "Short: 2.35"},
+                         {nmFloat, "Short: 2.35"}};
+  g.SetOption(goEnableMovePointY1, false);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    g.RemoveGraph(nullptr);
+    g.AddGroup("v", "", "", "Short", "", Style().SetNumModeY(c.mode), &value, ggOne);
+    Draw();
+    EXPECT_EQ(Move({g.XToPixel(20), 50}).Hint.split('\r').last(), c.text);
+  }
+}
+
+TEST(GraphMouseAxes, ExchangedAxesNameXByTheCurveAndYByTheTravel) {
+  TRealCollection path = Curve([](double x) { return 0.5 * x; }, 0, 100);
+  TGraphDraw g("path", "Axle path", "p", "Travel", true, {});
+  g.AddGroup("path", "", "", "Rearward", "", Style(), &path, ggOne);
+  QImage image = Picture(600, 400);
+  g.Draw(image, false);
+  const QRect a = g.LastDrawAreaRect();
+  // X runs upward: the middle of the area's height is the middle of the X range.
+  const TGraphMouseReply r = g.HandleMouseMove(a.left() + 20, a.top() + a.height() / 2, {});
+  const QStringList lines = r.Hint.split('\r');
+  ASSERT_EQ(lines.size(), 2) << r.Hint.toStdString();
+  EXPECT_TRUE(lines[0].startsWith("Rearward: ")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith("Travel: ")) << lines[1].toStdString();
+}
+
 TEST_F(GraphMouseTest, RisingOrderKeepsADraggedPointBetweenItsNeighbours) {
   g.SetOption(goMovePointYAscEq, true);
   Drag(2, 200);  // far down: stops at its predecessor

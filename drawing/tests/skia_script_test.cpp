@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QObject>
+#include <QPainter>
 #include <numbers>
 
 #include "drawing/sk_host.h"
@@ -79,6 +81,86 @@ TEST(SkiaBackEnd, ThickLinesAreShadedAcrossThemselves) {
   EXPECT_EQ(thin.pixel(100, 100), qRgb(0, 0, 200));
 }
 
+TEST(SkiaBackEnd, DashesDotsAndSquarePointsFollowThePen) {
+  struct TCase {
+    const char* name;
+    TPenStyle style;
+    std::vector<int> ink, gaps;  // x positions along a line from x = 10
+  };
+  // Dashes of 8 on and 5 off, dots of 5 on and 5 off, from the line's start.
+  const TCase cases[] = {{"dash", psDash, {11, 16, 24, 29}, {20, 33}},
+                         {"dot", psDot, {11, 13, 21, 31}, {17, 27}},
+                         {"solid", psSolid, {11, 17, 20, 27, 33}, {}},
+                         {"dash-dot has no pattern here", psDashDot, {17, 20, 27}, {}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage p = Drawn([&](TDrawingSKIA& d) {
+      d.SetColorRGBA(0, 0, 0, 255);
+      d.SetLineWidth(1);
+      d.SetLineStyle(c.style);
+      d.Line(10, 100.5f, 190, 100.5f);
+    });
+    for (const int x : c.ink) EXPECT_LT(qGray(p.pixel(x, 100)), 60) << x;
+    for (const int x : c.gaps) EXPECT_GT(qGray(p.pixel(x, 100)), 200) << x;
+  }
+  // A square point fills its corners, a round one does not.
+  for (const TPointStyle style : {psSquare, psRound}) {
+    const QImage p = Drawn([&](TDrawingSKIA& d) {
+      d.SetColorRGBA(0, 0, 0, 255);
+      d.Point(100, 100, 10, style);
+    });
+    EXPECT_LT(qGray(p.pixel(100, 100)), 60);
+    EXPECT_EQ(qGray(p.pixel(104, 104)) < 60, style == psSquare);
+    EXPECT_GT(qGray(p.pixel(107, 100)), 200);
+  }
+}
+
+TEST(SkiaBackEnd, ThePaintBoxTakesMouseHandlersButNoKeys) {
+  TTestPaintBox box;
+  TDrawingSKIA d(&box);
+  d.SetupMouseEvents([](const TDrawingMouse&) {}, [](const TDrawingMouse&) {}, [](const TDrawingMouse&) {},
+                     [](const TDrawingMouse&) { return true; }, [] {}, [](TDrawingKey&) {},
+                     [](TDrawingKey&) {});
+  EXPECT_TRUE(d.Events().OnMouseDown && d.Events().OnMouseUp && d.Events().OnMouseMove);
+  EXPECT_TRUE(d.Events().OnMouseWheel && d.Events().OnDblClick);
+  EXPECT_FALSE(d.Events().OnKeyDownForward);
+  EXPECT_FALSE(d.Events().OnKeyUpForward);
+}
+
+TEST(SkiaBackEnd, TextStandsOnABaselineOneFontHeightDownAtAQuarterMoreThanThePointSize) {
+  const QStringList families = QFontDatabase::families();
+  if (families.isEmpty()) GTEST_SKIP() << "no font";
+  const auto inkBox = [](const QImage& p) {
+    QRect box;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (qGray(p.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QImage p = Drawn([&](TDrawingSKIA& d) {
+    d.SetColorRGBA(0, 0, 0, 255);
+    d.SetFont(families.first(), 16, {});
+    d.Text(30, 40, QStringLiteral("H"));
+  });
+  // The same letter written by the painter at 20 pixels with its baseline at 40 + 20.
+  QImage want(200, 200, QImage::Format_ARGB32);
+  want.fill(Qt::white);
+  {
+    QPainter painter(&want);
+    QFont f(families.first());
+    f.setPixelSize(20);
+    painter.setFont(f);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(30, 60), QStringLiteral("H"));
+  }
+  const QRect got = inkBox(p), expected = inkBox(want);
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_NEAR(got.top(), expected.top(), 1);
+  EXPECT_NEAR(got.bottom(), expected.bottom(), 1);
+  EXPECT_NEAR(got.left(), expected.left(), 1);
+  EXPECT_GE(got.top(), 40);
+}
+
 TEST(SkiaBackEnd, ShadedArcsAreFilledBands) {
   const QImage ring = Drawn([](TDrawingSKIA& d) {
     d.SetParameter(1, QStringLiteral("1"));
@@ -145,6 +227,30 @@ TEST(SkiaBackEnd, RuntimeShaderIsRefusedWithAReason) {
   d.UseFillShader("half4 main(float2 p) { return half4(1); }");
   EXPECT_FALSE(d.HasFillShader);
   EXPECT_FALSE(d.ShaderError.isEmpty());
+}
+
+TEST(SkiaBackEnd, ClearingWithTheDefaultBackgroundLeavesTheLastPictureAndOpaqueWhiteCoversIt) {
+  struct TCase {
+    const char* name;
+    TColor background;
+    QRgb left;
+  };
+  const TCase cases[] = {{"default, alpha 0", 0xFFFFFF, qRgb(255, 0, 0)},
+                         {"opaque white", -1, qRgb(255, 255, 255)}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestPaintBox box;
+    TDrawingSKIA d(&box);
+    d.Resize(50, 40);
+    d.BeginDrawing(false, nullptr);
+    d.SetColor(primitive_script::kRed);
+    d.FillRect(0, 0, 50, 40);
+    d.EndDrawing();
+    d.BGColor = c.background;
+    d.BeginDrawing(true, nullptr);
+    d.EndDrawing();
+    EXPECT_EQ(d.Surface().pixel(25, 20) | 0xFF000000u, c.left);
+  }
 }
 
 TEST(SkiaBackEnd, ResizeToTheSameSizeKeepsTheSurface) {

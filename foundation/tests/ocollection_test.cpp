@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "foundation/exceptions.h"
@@ -284,6 +285,40 @@ TEST_F(OCollectionTest, LastThatStaysInsideAListTheTestShrinks) {
   });
   EXPECT_EQ(found, nullptr);
   EXPECT_EQ(visited, QStringList{"C"});
+}
+
+// A list of raw blocks: disposing one releases that block only and removes its entry; DisposeAll
+// releases the rest and leaves the list empty with its limit.
+TEST(RawBlockCollectionTest, DisposeReleasesTheBlocksAndRemovesTheirEntries) {
+  QStringList released;
+  auto block = [&released](const char* name, std::size_t size) {
+    void* p = nullptr;
+    BaseGetMem(p, size);
+    std::memset(p, 0x5A, size);  // the whole block is writable
+    return std::shared_ptr<void>(p, [&released, name](void* b) {
+      released.append(QString::fromLatin1(name));
+      BaseFreeMem(b);
+    });
+  };
+  TOCollection<void> c(2, 2);
+  c.Insert(block("A", 16));
+  c.Insert(block("B", 1));
+  c.Insert(block("C", 4096));
+  c.AtDispose(1);
+  EXPECT_EQ(released, QStringList{"B"});
+  ASSERT_EQ(c.Count(), 2);
+  EXPECT_EQ(CollectionErrorText([&] { c.AtDispose(2); }), "Collection error 213 (2)");
+  c.DisposeAll();
+  EXPECT_EQ(released, (QStringList{"B", "C", "A"}));
+  EXPECT_EQ(c.Count(), 0);
+  EXPECT_EQ(c.Limit(), 4);
+
+  // A block of NewRawBlock holds what is written to it until its last holder lets it go.
+  auto raw = NewRawBlock(8);
+  std::memcpy(raw.get(), "12345678", 8);
+  c.Insert(raw);
+  c.DisposeAll();
+  EXPECT_EQ(std::memcmp(raw.get(), "12345678", 8), 0);
 }
 
 }  // namespace

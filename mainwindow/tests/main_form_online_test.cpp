@@ -31,6 +31,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/folders.h"
+#include "foundation/globals.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_form_online.h"
@@ -221,6 +222,39 @@ TEST_F(MainFormOnlineTest, AReportedVersionIsAskedAboutOnceAsAnIdleTask) {
   EXPECT_EQ(queued(), 1);
   form->Online()->IdlePass();
   EXPECT_EQ(queued(), 1);
+}
+
+// "Never" turns the check off and makes that permanent as the main window saves: with every other
+// setting of the run and the open files.
+TEST_F(MainFormOnlineTest, NeverTurnsTheCheckOffAndSavesTheSettingsWithFiles) {
+  Start();
+  TLoopbackHttpServer server(1, 30s);
+  server.Script(
+      "/bikelibrary/latestversion.php",
+      {200, "2030-01-05\nURL\nhttps://get.example/\nRELEASEHISTORY BEGIN\nfaster\nRELEASEHISTORY END\n"});
+  SetLibraryServerAddress(server.BaseAddress());
+  TGlobals& g = GlobalSettings();
+  const double perpStep = g.PerpStep;
+  g.CheckForNewVersion = true;
+  TVersionUpdate& version = form->Online()->Version();
+  version.StartCheckSoftwareUpdate();
+  ASSERT_TRUE(WaitFor([&] { return !version.HTTP().Busy(); }));
+  SetLibraryServerAddress(QString());
+  ASSERT_TRUE(version.NeedsNewVersionAsk);
+  version.NeedsNewVersionAsk = false;
+  g.PerpStep = perpStep + 7.5;
+  SettingsIni().WriteString("Settings", "ActiveWnd", "stale");
+  QStringList told;
+  version.Ask = [](const QString&, const QString&) { return 101; };
+  version.ShowInfo = [&](const QString& m) { told << m; };
+  version.AskNewVersion();
+  g.PerpStep = perpStep;
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_FALSE(g.CheckForNewVersion);
+  EXPECT_FALSE(SettingsIni().ReadBool("Settings", "CheckForNewVersion", true));
+  EXPECT_DOUBLE_EQ(SettingsIni().ReadFloat("Settings", "PerpStep", 0), perpStep + 7.5);
+  EXPECT_EQ(SettingsIni().ReadString("Settings", "ActiveWnd", "stale"), "") << "written with the files";
+  SettingsIni().WriteFloat("Settings", "PerpStep", perpStep);
 }
 
 TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {

@@ -122,7 +122,11 @@ class MainFormTest : public ::testing::Test {
     ini.WriteBool("Settings", "ReloadOpenedFiles", true);
   }
   void TearDown() override {
-    if (form) form->close();
+    {
+      // A question at the close (a bike left modified) fails the test instead of hanging it.
+      testsupport::TModalDriver none({}, 5000);
+      if (form) form->close();
+    }
     form.reset();
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
     AppClosing = false;
@@ -679,6 +683,39 @@ TEST_F(MainFormTest, F1InABikeWindowOpensTheGuide) {
   ASSERT_TRUE(WaitUntil([&] { return !asked.isEmpty(); }, 3000));
   EXPECT_EQ(asked[0],
             QUrl::fromLocalFile(TMainForm1::GetHelpFileName(GetProgramFolder(), GlobalSettings().LangExt)));
+}
+
+// Close All asks each changed bike on its own: the one kept by Cancel stays, the other goes, and no
+// window is left active when all are gone.
+TEST_F(MainFormTest, CloseAllAsksEveryChangedBikeOnItsOwn) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  for (int i = 0; i < 2; ++i)
+    GetProjectWindow(i)->UpdateWithUndo(
+        0, [] {}, false);
+  QStringList asked;
+  const auto answer = [&](int result) {
+    return [&asked, result](QWidget* modal) {
+      asked << testsupport::LabelTexts(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(result);
+    };
+  };
+  QPointer<TProjectWindow> kept;
+  {
+    testsupport::TModalDriver driver({answer(mrCancel), answer(mrNo)});
+    form->Command(mcCloseAll)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && ProjectWindowCount() == 1; }));
+    kept = GetProjectWindow(0);
+  }
+  EXPECT_EQ(asked.size(), 2);
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->Modified()) << "Cancel keeps the bike with its change";
+  {
+    testsupport::TModalDriver driver({answer(mrNo)});
+    form->Command(mcCloseAll)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && ProjectWindowCount() == 0; }));
+  }
+  EXPECT_EQ(asked.size(), 3) << "each bike is asked once per Close All";
+  EXPECT_TRUE(WaitUntil([&] { return form->ActivePrjChild() == nullptr && form->Tabs()->count() == 0; }));
 }
 
 // Close on a tab's menu closes the bike of that tab, whichever tab is active.

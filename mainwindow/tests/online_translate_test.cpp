@@ -150,6 +150,29 @@ TEST(OnlineTranslate, ATextIsAskedForOnceCachedAndTheKeyNeverLogged) {
   TranslationCache().Clear();
 }
 
+// The service's error reply is shown as the answer, but the text is asked for again next time: a
+// used-up quota must not stand for the translation for good.
+TEST(OnlineTranslate, AnErrorReplyIsShownButNotCached) {
+  TLoopbackHttpServer server(2, 20s);
+  server.Script("/language/translate/v2",
+                {200, R"({"error":{"code":403,"message":"Daily Limit Exceeded"}})", "application/json"});
+  SettingsIni().WriteString("Translate", "BaseAddress", server.BaseAddress());
+  TranslationCache().Clear();
+  QString r;
+  EXPECT_TRUE(CachedTranslate("Fork", "en", "de", r, true));
+  EXPECT_EQ(r, "Error Code 403 message Daily Limit Exceeded");
+  EXPECT_FALSE(LastTranslateFailed());
+  EXPECT_EQ(TranslationCache().Count(), 0);
+  server.Script("/language/translate/v2",
+                {200, R"({"data":{"translations":[{"translatedText":"Gabel"}]}})", "application/json"});
+  EXPECT_TRUE(CachedTranslate("Fork", "en", "de", r, true));
+  EXPECT_EQ(r, "Gabel");
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(TranslationCache().Count(), 1);
+  SettingsIni().EraseSection("Translate");
+  TranslationCache().Clear();
+}
+
 TEST(OnlineTranslate, NoHTTPStopsIt) {
   TLoopbackHttpServer server(1, 10s);
   SettingsIni().WriteString("Translate", "BaseAddress", server.BaseAddress());

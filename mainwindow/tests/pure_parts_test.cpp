@@ -9,17 +9,21 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "mainwindow/file_reference.h"
 #include "mainwindow/language_start.h"
 #include "mainwindow/main_commands.h"
+#include "mainwindow/program_main.h"
 #include "mainwindow/program_settings.h"
 #include "mainwindow/project_file_check.h"
 #include "mainwindow/window_bounds.h"
 #include "platform/registry_ini_file.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -130,6 +134,20 @@ TEST_F(ProgramSettingsTest, ValuesAreClampedOnReading) {
   EXPECT_TRUE(s.OpenDirWasEmpty);
   WriteProgramSettings(ini, s);
   EXPECT_EQ(ini.ReadInteger("Settings", "ToolbarPos", 0), 2);
+}
+
+TEST_F(ProgramSettingsTest, GraphOptionsStartAfreshWithTheGradientsSetting) {
+  TGlobals& g = GlobalSettings();
+  for (bool gradients : {false, true}) {
+    g.GraphsXOrigoAtSag = true;
+    g.LoadGraphOptions("[LEVRAT:x0][SHKCMP:grad]");
+    ini.WriteBool("Settings", "GraphGradients", gradients);
+    ReadProgramSettings(ini);
+    EXPECT_FALSE(g.GraphsXOrigoAtSag);
+    EXPECT_TRUE(g.GraphOptions.isEmpty()) << g.SaveGraphOptions().toStdString();
+    EXPECT_EQ(g.GraphShowGradients, gradients);
+  }
+  g.GraphShowGradients = true;
 }
 
 TEST_F(ProgramSettingsTest, SettingsSurviveAWriteAndRead) {
@@ -395,6 +413,83 @@ TEST(LanguageList, SizeNameAndExtensionDecideWhatIsListed) {
   for (const Case& c : files) QFile::remove(user + "lang." + c.ext);
   EXPECT_EQ(list.Codes, QStringList({"TSA", "TSB"}));
   EXPECT_EQ(list.Names, QStringList({"Testish", "Long Extension"}));
+}
+
+// The chosen language falls back to English; only an English file that cannot be read either ends
+// the start with the fatal message.
+TEST(LanguageStart, AnUnreadableLanguageFallsBackToEnglishAndOnlyEnglishIsFatal) {
+  const QString user = GetAppDataFolder() + "lng/";
+  ASSERT_TRUE(QDir().mkpath(user));
+  const QByteArray broken = "not a translation file\n";
+  struct Case {
+    const char* lang;
+    bool englishBroken;
+    bool started;
+  };
+  for (const Case& c : {Case{"tsq", false, true}, Case{"tsr", true, false}}) {
+    SCOPED_TRACE(c.lang);
+    QFile::remove(user + "lang." + c.lang);
+    {
+      QFile f(user + "lang." + c.lang);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(broken);
+    }
+    QFile english(user + "lang.eng");
+    if (c.englishBroken) {
+      // Newer than the shipped file, so it is the one read.
+      QFile::remove(english.fileName());
+      ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+      english.write(broken);
+      english.close();
+    }
+    QString shown;
+    bool started = false;
+    try {
+      testsupport::TModalDriver driver(testsupport::MessageStepIf(!c.started, &shown));
+      started = StartLanguage(c.lang);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the start failed without its message: " << e.what();
+    }
+    // The English tables of the program come back for the tests after this one.
+    QFile::remove(user + "lang." + c.lang);
+    QFile::remove(english.fileName());
+    EXPECT_EQ(started, c.started);
+    if (c.started) {
+      EXPECT_EQ(GetLanguageHandler()->LangID(), "eng");
+    }
+    EXPECT_EQ(shown.contains("Fatal Translation file error..."), !c.started) << shown.toStdString();
+    ASSERT_TRUE(InitLanguage("eng"));
+    EXPECT_EQ(GetLanguageHandler()->GetString("Open"), "Open");
+  }
+}
+
+// Templates that cannot be read end the start with their message; the shipped ones start quietly.
+TEST(TemplateStart, ADamagedArchiveIsToldAndTheShippedOneStarts) {
+  const QString user = GetAppDataFolder() + kTemplateArchiveName;
+  struct Case {
+    const char* userFile;  // nullptr: none, the program's archive is used
+    bool started;
+  };
+  for (const Case& c : {Case{"not an archive", false}, Case{nullptr, true}}) {
+    SCOPED_TRACE(c.started);
+    QFile::remove(user);
+    if (c.userFile) {
+      // Newer than the shipped archive, so it is the one read.
+      QFile f(user);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.userFile);
+    }
+    QString shown;
+    bool started = false;
+    {
+      testsupport::TModalDriver driver(testsupport::MessageStepIf(!c.started, &shown));
+      started = StartTemplates();
+    }
+    QFile::remove(user);
+    EXPECT_EQ(started, c.started);
+    EXPECT_EQ(shown.contains("The bike templates could not be read."), !c.started) << shown.toStdString();
+  }
+  EXPECT_GT(TemplateCount(0), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "mainwindow/upgrade_form.h"
 #include "mainwindow/web_library.h"
 #include "testsupport/loopback_http_server.h"
+#include "testsupport/modal_driver.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -165,6 +167,33 @@ TEST_F(VersionUpdateTest, InstallerIsStoredWithItsDigestAndNeverRun) {
   // A second download keeps the first file and takes a new name.
   ASSERT_EQ(form.exec(), QDialog::Accepted);
   EXPECT_EQ(form.DownloadedFile, QDir(downloads.path()).filePath("Quivert Setup (2).exe"));
+}
+
+// While the server keeps the user waiting the text beside the bar moves; Cancel ends the download
+// without a message and leaves no file.
+TEST_F(VersionUpdateTest, AWaitMovesTheTextAndCancelSaysNothing) {
+  TLoopbackHttpServer server(1, 30s);
+  testsupport::TScriptedReply slow{200, QByteArray(1000, 'Q'), "application/octet-stream"};
+  slow.Delay = 3s;
+  server.Script("/dl/setup.bin", slow);
+  QTemporaryDir downloads;
+  QStringList shown;
+  TUpgradeForm1 form;
+  form.DownloadFolder = downloads.path();
+  form.ShowInfo = [&](const QString& m) { shown << m; };
+  form.ShowError = [&](const QString& m) { shown << m; };
+  form.URL = server.BaseAddress() + "dl/setup.bin";
+  bool moved = false;
+  testsupport::TModalDriver driver({[&](QWidget* m) {
+    auto* label = m->findChild<QLabel*>("Label2");
+    moved = label && QTest::qWaitFor([&] { return label->text().startsWith(' '); }, 2500);
+    testsupport::ClickLater(m, "Button1");
+  }});
+  EXPECT_EQ(form.exec(), QDialog::Rejected);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  EXPECT_TRUE(QDir(downloads.path()).isEmpty());
 }
 
 TEST_F(VersionUpdateTest, InstallerFailureIsReported) {

@@ -11,6 +11,7 @@
 #include "mainwindow/tests/web_lib_fixture.h"
 #include "mainwindow/web_lib_manager.h"
 #include "mainwindow/web_library.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/loopback_http_server.h"
 #include "webbrowser/html_form.h"
 #include "webbrowser/web_browser2.h"
@@ -95,6 +96,45 @@ TEST(HTMLForm, SizeButtonsAndCaption) {
   EXPECT_EQ(clicked, std::vector<int>{1});
   o.ControlsAlign = caClient;
   EXPECT_THROW(delete CreateHTMLForm(QString(), o), std::invalid_argument);
+}
+
+TEST(WebBrowser2, LoadEventsReachTheOwnerAndAFailedLoadSaysWhere) {
+  auto server = std::make_unique<TLoopbackHttpServer>(2, 60s);
+  server->Script("/page", {200, "<html><body>page</body></html>", "text/html"});
+  TBrowserWindow w;
+  QStringList started, addresses;
+  int status = 0;
+  w.browser.OnStartLoad = [&](TWebBrowser2* sender, const QString& url) {
+    EXPECT_EQ(sender, &w.browser);
+    started << url;
+  };
+  w.browser.OnEndLoad = [&](TWebBrowser2*, const QString&, int code) { status = code; };
+  w.browser.OnChangeAddress = [&](TWebBrowser2*, const QString& url) { addresses << url; };
+  const QString page = server->BaseAddress() + "page";
+  w.browser.LoadURL(page);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status != 0; }, kPageWaitMs));
+  EXPECT_TRUE(started.contains(page)) << started.join(' ').toStdString();
+  EXPECT_TRUE(addresses.contains(page)) << addresses.join(' ').toStdString();
+  EXPECT_EQ(status, 200);
+
+  // Nothing listens on the server's port once it is gone.
+  QString failedUrl;
+  w.browser.OnErrorLoad = [&](TWebBrowser2*, int, const QString&, const QString& url) { failedUrl = url; };
+  const QString gone = server->BaseAddress() + "gone";
+  server.reset();
+  w.browser.LoadURL(gone);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !failedUrl.isEmpty(); }, kPageWaitMs));
+  EXPECT_EQ(failedUrl, gone);
+}
+
+TEST(HTMLForm, AFormThatCannotBeBuiltIsLoggedAndNotShown) {
+  testsupport::TLogCapture log;
+  THTMLFormOptions o;
+  o.ButtonCaptions = "Close";
+  o.ControlsAlign = caClient;
+  ShowHTMLForm(QStringLiteral("<p>x</p>"), o);
+  EXPECT_TRUE(log.Text().contains("ShowHTMLForm Chromium")) << log.Text().toStdString();
+  EXPECT_TRUE(log.Text().contains("ShowHTMLForm ControlsAlign invalid."));
 }
 
 TEST(WebEngineSetup, TheSandboxIsTurnedOffOnlyForRootAndOnlyWhenUnset) {
