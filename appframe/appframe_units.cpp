@@ -1,6 +1,7 @@
 #include "appframe/appframe_units.h"
 
 #include "appframe/app_message_box_handler.h"
+#include "appframe/control_fonts.h"
 #include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_form.h"
@@ -41,11 +42,13 @@ void RegisterAppFrameUnits() {
       [] {
         InstallAppMessageBoxHandler();
         InstallSelectFolderDialog();
+        InstallFormsCharsetHandler();
       },
       [] {
         CloseAllMessageForms();
         UninstallAppMessageBoxHandler();
         UninstallSelectFolderDialog();
+        UninstallFormsCharsetHandler();
       },
       QString());
 }

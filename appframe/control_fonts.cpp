@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "appframe/control_utils.h"
+#include "foundation/forms_charset.h"
 #include "foundation/language_handler.h"
 #include "foundation/system_font.h"
 #include "foundation/win_version.h"
@@ -58,6 +59,14 @@ void SetFormCharset(QWidget* form, int charset) {
 
 void SetAllFormsCharset(int charset) {
   for (QWidget* form : ApplicationForms()) SetFormCharset(form, charset);
+}
+
+void InstallFormsCharsetHandler() {
+  SetFormsCharsetHandler(SetAllFormsCharset);
+}
+
+void UninstallFormsCharsetHandler() {
+  SetFormsCharsetHandler(nullptr);
 }
 
 int ControlCharset(const QWidget* control) {

@@ -13,6 +13,9 @@
 void SetControlCharset(QWidget* control, int charset);
 void SetFormCharset(QWidget* form, int charset);
 void SetAllFormsCharset(int charset);
+// Makes every form take the character set of each language picked later (InitLanguage), and stops it.
+void InstallFormsCharsetHandler();
+void UninstallFormsCharsetHandler();
 // The character set kept on the widget; -1 when none was set.
 int ControlCharset(const QWidget* control);
 

@@ -770,10 +770,9 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   void ImageDeleteSelected();
 
   // ---- calculation driver (frame_calculator_calc.cpp) ----
-  // Curvature centre of the axle path: from the detail axle path with this step (mm of travel),
-  // else from the result sets this many positions away. Program-wide.
-  static inline bool UseDetailAxlePathCurvature = true;
-  static inline double AxlePathCurvatureStep = 1.0;
+  // Curvature centre of the axle path: from the detail axle path when CCUseAxlePath, with its
+  // neighbours CCCalcDensity mm of travel away (program-wide settings the project window's keys
+  // change, foundation/qv_const.h), else from the result sets this many positions away.
   static inline int AxlePathCurvatureNeighbour = 1;
   // The whole travel in millimetre steps with all results. Never raises: a failure sets the error
   // flag and ErrorPos; the results up to there stay usable. A call made while one runs returns at

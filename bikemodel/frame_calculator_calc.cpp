@@ -19,6 +19,7 @@
 #include "foundation/logger.h"
 #include "foundation/message_box.h"
 #include "foundation/pt_index.h"
+#include "foundation/qv_const.h"
 #include "geometry/display_units.h"
 #include "geometry/mechanism_math.h"
 #include "geometry/tolerance.h"
@@ -573,14 +574,15 @@ void TFrameCalculator::CalcAxlePathCurvature() {
     R = set->Get3(piRW);
     return true;
   };
-  const double s = AxlePathCurvatureStep;
-  if (UseDetailAxlePathCurvature && DetailAxlePath.Empty()) return;
+  const bool detail = CCUseAxlePath;
+  const double s = CCCalcDensity;
+  if (detail && DetailAxlePath.Empty()) return;
   // With a step of one the neighbours of a position are the centres of the next: each x is read once.
   const bool slide = s == 1.0;
   double xA = 0, xB = 0, xC = 0;
   for (int p = 0; p <= CalcRTravel - 1; ++p) {
     TQvPoint A, B, C;
-    if (UseDetailAxlePathCurvature) {
+    if (detail) {
       if (slide && p > 0) {
         xA = xB;
         xB = xC;

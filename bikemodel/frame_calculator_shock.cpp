@@ -6,6 +6,7 @@
 #include "bikemodel/frame_calc_geo_host.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/shock_length_search.h"
+#include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
 #include "foundation/str_util.h"
 
@@ -28,8 +29,11 @@ bool HasStrut(const TPointsCollection* Pts) {
 
 TGeoCalculatorOmbrel* TFrameCalculator::GetGeoCalc(TSuspensionKind k) {
   const size_t i = k == 1 ? 1 : 0;
-  if (!GeoCalc[i])
+  if (!GeoCalc[i]) {
+    // Only the link-system solver exists.
+    if (SUSPENSION_CALCTYPE != 0) throw EInvalidOperation(QStringLiteral("SUSPENSION_CALCTYPE?"));
     GeoCalc[i] = std::make_unique<TGeoCalculatorOmbrel>(std::make_unique<TFrameCalcGeoHost>(*this), k);
+  }
   return GeoCalc[i].get();
 }
 

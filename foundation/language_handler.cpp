@@ -9,6 +9,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
+#include "foundation/forms_charset.h"
 #include "foundation/logger.h"
 #include "foundation/points_collection.h"
 #include "foundation/str_util.h"
@@ -362,6 +363,7 @@ bool InitLanguage(const QString& id) {
     bool isInt = false;
     const int charset = c.toInt(&isInt);
     gCurrentLangHandler->SetCharset(c != QStringLiteral("Charset") ? (isInt ? charset : 0) : 1);
+    GiveFormsCharset(gCurrentLangHandler->Charset());
   } catch (...) {
     GetLogger()->Log(llDebug, QStringLiteral("lang init failed"));
     throw;

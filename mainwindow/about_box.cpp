@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -160,17 +161,35 @@ bool TAboutBox::eventFilter(QObject* o, QEvent* e) {
   return TBaseForm::eventFilter(o, e);
 }
 
+TAboutBox::~TAboutBox() {
+  // Destroyed while showing: no hide event reaches this class any more.
+  if (fLangShortStrKept) SetLangShortStr(fKeptLangShortStr);
+}
+
 void TAboutBox::ShowComponents() {
   ShowInfoDlg(SoftwareComponentsText());
 }
 
 void TAboutBox::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
+  if (!e->spontaneous() && !fLangShortStrKept) {
+    fKeptLangShortStr = GetLangShortStr();
+    fLangShortStrKept = true;
+    SetLangShortStr(QString());
+  }
   if (!e->spontaneous() && FirstShow) {
     FirstShow = false;
     FirstShowing();
   } else if (!e->spontaneous() && !fRendererKnown) {
     UpdateSpecVersion();
+  }
+}
+
+void TAboutBox::hideEvent(QHideEvent* e) {
+  TBaseForm::hideEvent(e);
+  if (!e->spontaneous() && fLangShortStrKept) {
+    SetLangShortStr(fKeptLangShortStr);
+    fLangShortStrKept = false;
   }
 }
 

@@ -34,12 +34,14 @@ class TAboutBox : public TBaseForm {
 
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
+  ~TAboutBox() override;
 
   // Shows the components list (the click on the components link).
   void ShowComponents();
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   // The components link and the logo take clicks.
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -50,6 +52,9 @@ class TAboutBox : public TBaseForm {
 
   bool FirstShow = true;
   bool fRendererKnown = false;
+  // The language's short text, emptied while the box shows and given back when it goes.
+  bool fLangShortStrKept = false;
+  QString fKeptLangShortStr;
   QLabel* SpecVersion = nullptr;
   TLinkLabel2* LinkLabel4 = nullptr;
 };

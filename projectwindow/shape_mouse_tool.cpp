@@ -1,6 +1,5 @@
 #include "projectwindow/shape_mouse_tool.h"
 
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,6 +7,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "foundation/globals.h"
 #include "geometry/display_units.h"
+#include "geometry/simple3d_poly.h"
 #include "projectwindow/tool_cursors.h"
 
 namespace {
@@ -28,6 +28,13 @@ double Deg(double Rad) {
 
 QString AngleHint(double Degrees) {
   return QString::number(Degrees, 'f', 1) + QChar(0x00B0);
+}
+
+// Whether the press lies on the picture as drawn: inside its outline or on its border.
+bool OnPicture(const TImageScreenGeometry& G, QPoint At) {
+  TSimple3DPoly outline(4, 50);
+  for (const QPoint& c : G.Corners) outline.AddDot(Vect3{double(c.x()), double(c.y()), 0.0}, true);
+  return outline.DotInPoly(Vect3{double(At.x()), double(At.y()), 0.0}, 1, 2, true, 1e-5, false, true);
 }
 
 }  // namespace
@@ -205,10 +212,7 @@ TShapeReply TShapeMouseTool::PressImages(const TToolEvent& E) {
     double area = 0;
     for (int i = 0; i < static_cast<int>(b.Images.size()); ++i) {
       b.Images[size_t(i)].Selected = false;
-      const TImageScreenGeometry g = fHost.ImageGeometry(i);
-      QPolygonF outline;
-      for (const QPoint& c : g.Corners) outline << QPointF(c);
-      if (!outline.containsPoint(QPointF(E.Screen), Qt::OddEvenFill)) continue;
+      if (!OnPicture(fHost.ImageGeometry(i), E.Screen)) continue;
       const double a = std::abs(b.Images[size_t(i)].Size[0] * b.Images[size_t(i)].Size[1]);
       if (pick < 0 || a < area) {
         pick = i;
@@ -242,11 +246,7 @@ void TShapeMouseTool::HoverImages(const TToolEvent& E, TShapeReply& R) {
       if (std::abs(E.Screen.x() - handles[h].x()) <= kImageHandle &&
           std::abs(E.Screen.y() - handles[h].y()) <= kImageHandle)
         fMoveIndex = h;
-    if (fMoveIndex < 0) {
-      QPolygonF outline;
-      for (const QPoint& c : g.Corners) outline << QPointF(c);
-      if (outline.containsPoint(QPointF(E.Screen), Qt::OddEvenFill)) fMoveIndex = 6;
-    }
+    if (fMoveIndex < 0 && OnPicture(g, E.Screen)) fMoveIndex = 6;
     break;
   }
   if (fMoveIndex == 0 || fMoveIndex == 6) R.Cursor = Qt::SizeAllCursor;

@@ -103,17 +103,23 @@ TEST(ControlFontsTest, SystemFontReplacesOldFontsOnEveryControl) {
   }
 }
 
-TEST(ControlFontsTest, TranslationCanNameTheFont) {
-  const QString folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
-  QDir().mkpath(folder);
-  QFile file(folder + "lang.tst");
+QString LngFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/";
+}
+
+// A translation file of the language ext holding the given lines.
+void WriteLanguage(const QString& ext, const QString& lines) {
+  QDir().mkpath(LngFolder());
+  QFile file(LngFolder() + "lang." + ext);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  const QString text =
-      QStringLiteral("; Quivert translation file - test\r\n[General]\r\n__Font=Script_Face\r\n");
+  const QString text = QStringLiteral("; Quivert translation file - test\r\n[General]\r\n") + lines;
   file.write("\xff\xfe", 2);  // UTF-16, little-endian
   file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-  file.close();
+}
+
+TEST(ControlFontsTest, TranslationCanNameTheFont) {
+  const QString folder = LngFolder();
+  WriteLanguage("tst", "__Font=Script_Face\r\n");
   ASSERT_TRUE(InitLanguage(QStringLiteral("tst")));
 
   TBaseForm form;
@@ -127,6 +133,30 @@ TEST(ControlFontsTest, TranslationCanNameTheFont) {
 
   InitLanguage(QStringLiteral("---"));
   QDir(folder).removeRecursively();
+}
+
+// Picking a language gives every open form its character set, once the handler is installed.
+TEST(ControlFontsTest, FormsTakeTheCharsetOfTheLanguagePicked) {
+  struct Reset {
+    ~Reset() {
+      UninstallFormsCharsetHandler();
+      InitLanguage(QStringLiteral("---"));
+      QDir(LngFolder()).removeRecursively();
+    }
+  } reset;
+  WriteLanguage("grk", "Charset=161\r\n");
+  WriteLanguage("rus", "Charset=204\r\n");
+  TBaseForm form;
+  auto* label = new QLabel(&form);
+
+  InstallFormsCharsetHandler();
+  ASSERT_TRUE(InitLanguage(QStringLiteral("grk")));
+  EXPECT_EQ(ControlCharset(&form), 161);
+  EXPECT_EQ(ControlCharset(label), 161);
+
+  UninstallFormsCharsetHandler();
+  ASSERT_TRUE(InitLanguage(QStringLiteral("rus")));
+  EXPECT_EQ(ControlCharset(label), 161);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QScreen>
 #include <QStyle>
+#include <QTest>
+#include <QWindow>
 
 #include "appframe/dpi_aware_form.h"
 
@@ -51,6 +53,23 @@ TEST(DesktopUtilsTest, ScrollBarWidthFollowsTheOwnersStyle) {
   EXPECT_EQ(GetScrollBarWidth(&owner), GetSysVScrollWidth());
   EXPECT_TRUE(owner.findChildren<QWidget*>().isEmpty());  // the probe is gone again
   EXPECT_EQ(GetScrollBarWidth(nullptr), GetSysVScrollWidth());
+}
+
+// The keys and mouse buttons held at this moment, whatever widget has the focus.
+TEST(DesktopUtilsTest, ShiftStateNowFollowsKeysAndButtons) {
+  QWidget w;
+  w.resize(50, 50);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWindow* window = w.windowHandle();
+  EXPECT_EQ(GetShiftStateNow(), TShiftState());
+  QTest::mousePress(window, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(10, 10));
+  EXPECT_EQ(GetShiftStateNow(), TShiftState(ssShift) | ssCtrl | ssLeft);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(10, 10));
+  QTest::mousePress(window, Qt::RightButton, Qt::AltModifier, QPoint(10, 10));
+  EXPECT_EQ(GetShiftStateNow(), TShiftState(ssAlt) | ssRight);
+  QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+  EXPECT_EQ(GetShiftStateNow(), TShiftState());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/frame_calculator_geometry_support.h"
 #include "bikemodel/geo_calculator.h"
 #include "bikemodel/ic_calculator.h"
 #include "bikemodel/link_mode_tables.h"
@@ -22,6 +23,7 @@
 #include "foundation/logger.h"
 #include "foundation/message_box.h"
 #include "foundation/pt_index.h"
+#include "foundation/qv_const.h"
 #include "foundation/tests/log_capture.h"
 #include "geometry/display_units.h"
 #include "geometry/shocks.h"
@@ -434,12 +436,18 @@ TEST_F(CalcAllTest, TheAxlePathNormalIsSquareToTheChord) {
 }
 
 TEST_F(CalcAllTest, TheCurvatureCentreIsEquallyFarFromThreeAxlePoints) {
-  for (bool detail : {true, false}) {
-    const bool old = TFrameCalculator::UseDetailAxlePathCurvature;
-    TFrameCalculator::UseDetailAxlePathCurvature = detail;
+  // The program-wide settings the project window's keys change are the ones the calculation reads.
+  struct Case {
+    bool UseAxlePath;
+    double Density;  // mm of travel to the neighbours on the detail axle path
+  };
+  const Case cases[] = {{true, 1.0}, {true, 2.5}, {false, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "axle path " << c.UseAxlePath << " density " << c.Density);
+    const TRestore<bool> use(CCUseAxlePath, c.UseAxlePath);
+    const TRestore<double> density(CCCalcDensity, c.Density);
     TFrameCalculator& b = Load(FixtureBikes()[3], 100);
     b.CalcAll(0);
-    TFrameCalculator::UseDetailAxlePathCurvature = old;
     ASSERT_FALSE(b.Error());
     for (int p = 0; p < 100; p += 7) {
       const TPointsCollection* P = Result(b, p);
@@ -447,14 +455,22 @@ TEST_F(CalcAllTest, TheCurvatureCentreIsEquallyFarFromThreeAxlePoints) {
       const TQvPoint cc = P->Get3(piCC);
       std::vector<TQvPoint> three;
       for (int k = -1; k <= 1; ++k) {
-        if (detail)
-          three.push_back(TQvPoint::Create(b.DetailAxlePath.At(p + k), p + k));
+        if (c.UseAxlePath)
+          three.push_back(TQvPoint::Create(b.DetailAxlePath.At(p + k * c.Density), p + k * c.Density));
         else
           three.push_back(Result(b, p + k)->Get3(piRW));
       }
-      const double r = cc.Distance(three[1]);
-      EXPECT_NEAR(cc.Distance(three[0]), r, 1e-6 * r) << p << " detail " << detail;
-      EXPECT_NEAR(cc.Distance(three[2]), r, 1e-6 * r) << p << " detail " << detail;
+      // The centre of the circle through the three points, worked out on its own.
+      const double ax = three[0].X, ay = three[0].Y, bx = three[1].X, by = three[1].Y;
+      const double cx = three[2].X, cy = three[2].Y;
+      const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+      ASSERT_NE(d, 0.0) << p;
+      const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+      const double ux = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
+      const double uy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
+      const double r = std::hypot(ux - bx, uy - by);
+      EXPECT_NEAR(cc.X, ux, 1e-6 * r) << p;
+      EXPECT_NEAR(cc.Y, uy, 1e-6 * r) << p;
       // The four-bar's axle path is a gentle curve, not a straight line.
       EXPECT_LT(r, 1e5);
     }

@@ -11,6 +11,7 @@
 #include "bikemodel/torvex.h"
 #include "foundation/exceptions.h"
 #include "foundation/pt_index.h"
+#include "foundation/tests/log_capture.h"
 
 namespace {
 
@@ -398,6 +399,20 @@ TEST_F(ChainLineTest, DerailleurLimitsAndGuideErrors) {
   TPointsCollection empty;
   EXPECT_FALSE(fc->GetRDPoints(&empty, r.up, r.dn, r.o, r.p, r.shortC, r.longC, r.err, r.guideErr));
   EXPECT_FALSE(r.shortC || r.longC || r.err || r.guideErr);
+}
+
+TEST_F(ChainLineTest, DerailleurLogsAFailureInsteadOfRaisingIt) {
+  // A chain guide type the search cannot read fails within the search: logged, not raised, and
+  // the search had already begun.
+  fc->ChainEyes = 100;
+  fc->SetChainGuideType(static_cast<TChainGuideType>(7));
+  TRDResult r;
+  const QStringList log = LoggedWhile([&] { r = RunRD(*fc); });
+  EXPECT_TRUE(r.ok);
+  EXPECT_FALSE(r.shortC || r.longC || r.err || r.guideErr);
+  EXPECT_TRUE(log.contains(QStringLiteral("Except GetRDPoints EInvalidOperation")))
+      << log.join('\n').toStdString();
+  fc->SetChainGuideType(ctNone);
 }
 
 TEST_F(ChainLineTest, ChainGuideSetters) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 
 #include "bikemodel/frame_calculator.h"
@@ -97,6 +98,42 @@ TEST_F(FrameGeometry, TopTubeOfTheDesignSetLeavesTheStackAsItWas) {
   EXPECT_NEAR(bike->GetTopTubeLength(false), topTube, 1e-6);
   EXPECT_EQ(bike->Points(), current);
   EXPECT_EQ(bike->PointsStackDepth(), depth + 1);
+}
+
+TEST_F(FrameGeometry, SeatTubeRisesBackwardsFromTheGroundLine) {
+  // The ground of the hand-made bike turned by tilt: u along it, v its upward normal.
+  const double dx = handmade::FW.X - handmade::RW.X, dy = handmade::FW.Y - handmade::RW.Y;
+  const double g0 = std::atan2(dy, dx) -
+                    std::asin((handmade::FrontOuterRadius - handmade::RearOuterRadius) / std::hypot(dx, dy));
+  const struct {
+    double Tilt, Angle, Length, Offset;
+    bool Design;  // built in the design set (pushed for the call) or in the current set
+  } cases[] = {{0, 73, 400, 0, true}, {4, 75.5, 430, 25, true}, {-7, 71, 380, -12, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Tilt);
+    handmade::SetUp(*bike, c.Tilt);
+    const double g = g0 + c.Tilt * std::numbers::pi / 180;
+    const double ux = std::cos(g), uy = std::sin(g), vx = -uy, vy = ux;
+    const handmade::TXY bb = handmade::Turned(handmade::BB, c.Tilt);
+    std::optional<TPointsStackGuard> current;
+    if (!c.Design) current.emplace(bike->UseOPointsCopyScoped(false));
+    const int depth = bike->PointsStackDepth();
+    bike->_RefreshSeatTubePoints(c.Angle, c.Length, c.Offset, c.Design);
+    EXPECT_EQ(bike->PointsStackDepth(), depth);
+    TPointsCollection& built = c.Design ? *bike->OPoints() : *bike->Points();
+    const TQvPoint b = built.Get3(piSTBT), t = built.Get3(piSTTP);
+    EXPECT_NEAR(b.X, bb.X + c.Offset * ux, 1e-6);
+    EXPECT_NEAR(b.Y, bb.Y + c.Offset * uy, 1e-6);
+    const double a = c.Angle * std::numbers::pi / 180;
+    EXPECT_NEAR(t.X - b.X, c.Length * (-std::cos(a) * ux + std::sin(a) * vx), 1e-6);
+    EXPECT_NEAR(t.Y - b.Y, c.Length * (-std::cos(a) * uy + std::sin(a) * vy), 1e-6);
+    if (!c.Design) {
+      // The design keeps its own seat tube.
+      const handmade::TXY top = handmade::Turned(handmade::STTP, c.Tilt);
+      EXPECT_NEAR(bike->OPoints()->Get3(piSTTP).X, top.X, 1e-9);
+      EXPECT_NEAR(bike->OPoints()->Get3(piSTTP).Y, top.Y, 1e-9);
+    }
+  }
 }
 
 TEST_F(FrameGeometry, MissingHeadTubeGivesNoReachOrStack) {

@@ -9,6 +9,7 @@
 #include "bikemodel/frame_calc_globals.h"
 #include "bikemodel/lib_text.h"
 #include "bikemodel/tests/bike_test_support.h"
+#include "foundation/exceptions.h"
 #include "foundation/globals.h"
 #include "geometry/display_units.h"
 #include "geometry/vector_geometry.h"
@@ -322,6 +323,19 @@ TEST_F(FrameCalculatorTest, DestroyingWithPushedCopiesFreesThem) {
   fc->UseOPointsCopy(false);
   EXPECT_EQ(fc->PointsStackDepth(), 3);
   fc.reset();
+}
+
+TEST_F(FrameCalculatorTest, OnlyTheLinkSystemSolverExists) {
+  TFrameCalculator fc;
+  EXPECT_NE(fc.GetGeoCalc(0), nullptr);
+  fc.SUSPENSION_CALCTYPE = 1;
+  EXPECT_NE(fc.GetGeoCalc(0), nullptr);  // made before: kept
+  try {
+    fc.GetGeoCalc(1);
+    ADD_FAILURE() << "no exception";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("SUSPENSION_CALCTYPE?"));
+  }
 }
 
 }  // namespace

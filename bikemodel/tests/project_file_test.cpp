@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -226,6 +227,54 @@ TEST_F(ProjectFile, EncodedFileRoundTripsAndHoldsTheContainer) {
   // Pictures are stored as JPEG: each save may change their bytes.
   EXPECT_EQ(FirstDifference(Saved(back), Saved(*fc)), "");
   EXPECT_EQ(back.Images.size(), 1u);
+}
+
+TEST_F(ProjectFile, AFileReadsInEveryTextEncodingAndLineEndItMayHave) {
+  // Files pass through editors and other systems: a byte-order mark chooses UTF-8 or UTF-16, and
+  // a bare LF ends a line as CR LF does.
+  auto fc = Loaded(FixtureBikes()[4]);
+  fc->BrandName = QStringLiteral("Alpen");
+  const auto lfOnly = [](QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); };
+  const auto utf16 = [](const QString& t, bool little) {
+    QByteArray b(little ? "\xFF\xFE" : "\xFE\xFF");
+    for (QChar c : t) {
+      const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode() & 0xFF);
+      b.append(little ? lo : hi);
+      b.append(little ? hi : lo);
+    }
+    return b;
+  };
+  struct Case {
+    const char* Name;
+    bool Encoded;
+    std::function<QByteArray(const QString&)> Bytes;
+  };
+  const Case cases[] = {
+      {"as saved", true, [](const QString& t) { return t.toLatin1(); }},
+      {"LF only", true, [&](const QString& t) { return lfOnly(t).toLatin1(); }},
+      {"UTF-8 mark, LF", true, [&](const QString& t) { return "\xEF\xBB\xBF" + lfOnly(t).toUtf8(); }},
+      {"UTF-16 LE mark", true, [&](const QString& t) { return utf16(t, true); }},
+      {"UTF-16 BE mark, LF", true, [&](const QString& t) { return utf16(lfOnly(t), false); }},
+      {"plain container, LF", false, [&](const QString& t) { return lfOnly(t).toLatin1(); }},
+      {"plain container, UTF-16 LE mark", false, [&](const QString& t) { return utf16(t, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString fn = TempFile(QStringLiteral("encoded.qvk"));
+    fc->SaveToFile(fn, c.Encoded);
+    QFile f(fn);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromLatin1(f.readAll());
+    f.close();
+    ASSERT_TRUE(saved.contains(QStringLiteral("\r\n")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Bytes(saved));
+    f.close();
+    TFrameCalculator back;
+    ASSERT_TRUE(back.LoadFromFile(fn, false, false));
+    EXPECT_EQ(back.LoadedVersion, c.Encoded ? 14 : 12);
+    EXPECT_EQ(FirstDifference(Saved(back), Saved(*fc)), "");
+  }
 }
 
 TEST_F(ProjectFile, PicturesRoundTripWithTheirPlacementAndAlpha) {

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <sys/stat.h>
@@ -32,6 +36,37 @@ QByteArray ReadFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// The content of a file another process writes whole (under a second name, then renamed), once it
+// is there.
+std::string ReadOnceWritten(const QString& path) {
+  const QDeadlineTimer deadline(30000);
+  while (!QFile::exists(path) && !deadline.hasExpired()) QThread::msleep(5);
+  return ReadFile(path).toStdString();
+}
+
+// Sets an environment variable for the lifetime of the guard.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const QByteArray& value) : fName(name), fHad(qEnvironmentVariableIsSet(name)) {
+    fOld = qgetenv(name);
+    qputenv(name, value);
+  }
+  ~EnvGuard() {
+    if (fHad) {
+      qputenv(fName, fOld);
+    } else {
+      qunsetenv(fName);
+    }
+  }
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+
+ private:
+  const char* fName;
+  bool fHad;
+  QByteArray fOld;
+};
 
 TEST(FoldersTest, UserFoldersLieInThePrivateTestHome) {
   const QString home = testsupport::TestHome();
@@ -242,6 +277,53 @@ TEST(FoldersTest, RecycleBinTakesTheFile) {
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
   EXPECT_TRUE(QDir(trash).entryList(QDir::Files).contains("to-trash.txt"));
   DeleteToRecycleBin("   ");  // ignored
+}
+
+// The desktop's opener gets the folder or address as one argument, never through a shell.
+TEST(FoldersTest, ShellOpenHandsTheTargetToTheDesktopOpenerAsIs) {
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString record = bin.filePath("opened.txt");
+  const QString opener = bin.filePath("xdg-open");
+  ASSERT_TRUE(WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + QFile::encodeName(record) +
+                                    ".part' && mv '" + QFile::encodeName(record) + ".part' '" +
+                                    QFile::encodeName(record) + "'\n"));
+  ASSERT_TRUE(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const EnvGuard path("PATH", QFile::encodeName(bin.path()) + ":" + qgetenv("PATH"));
+
+  const QString targets[] = {
+      bin.path() + "/Backup folder/",
+      "https://example.org/bikes?a=1&b=2;c",
+      "$(touch " + bin.filePath("ran") + ") `id` *",
+  };
+  for (const QString& target : targets) {
+    QFile::remove(record);
+    ShellOpen(target);
+    EXPECT_EQ(ReadOnceWritten(record), ("1\n" + target.toUtf8() + "\n").toStdString())
+        << target.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(bin.filePath("ran")));
+}
+
+// The program starts again with the arguments it was given, and this instance ends its event loop.
+TEST(FoldersTest, RelaunchSelfStartsTheProgramAgainAndEndsThisOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString record = dir.filePath("relaunched.txt");
+  int rc = -1;
+  {
+    const EnvGuard relaunch("QUIVERT_TEST_RELAUNCH_RECORD", QFile::encodeName(record));
+    QTimer::singleShot(0, [] { RelaunchSelf(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(30000);
+    rc = QCoreApplication::exec();
+  }
+  EXPECT_EQ(rc, 0) << "the event loop was not ended by RelaunchSelf";
+  QByteArray expected;
+  for (const QString& arg : QCoreApplication::arguments().mid(1)) expected += arg.toLocal8Bit() + "\n";
+  EXPECT_EQ(ReadOnceWritten(record), expected.toStdString());
 }
 
 TEST(FoldersTest, SystemErrorTexts) {

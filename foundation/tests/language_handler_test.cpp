@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "foundation/exceptions.h"
+#include "foundation/forms_charset.h"
 #include "foundation/tests/log_capture.h"
 #include "foundation/tests/standard_point_names.h"
 
@@ -244,6 +245,25 @@ TEST_F(LanguageHandlerTest, CharsetComesFromTheTranslation) {
   ASSERT_TRUE(InitLanguage("eng"));
   EXPECT_EQ(H().Charset(), 1);
   EXPECT_TRUE(TLanguageHandler::GetObfuscate());
+}
+
+// Every form gets the character set of the language picked; switching translation off or a failed
+// load leaves the forms as they are.
+TEST_F(LanguageHandlerTest, TheFormsTakeTheCharsetOfTheLanguagePicked) {
+  QList<int> given;
+  struct Uninstall {
+    ~Uninstall() { SetFormsCharsetHandler(nullptr); }
+  } uninstall;
+  SetFormsCharsetHandler([&given](int charset) { given << charset; });
+  ASSERT_TRUE(InitLanguage("deu"));
+  WriteLangFile("abc", "; translation file\r\n[x]\r\nCharset=greek\r\n");
+  ASSERT_TRUE(InitLanguage("abc"));
+  EXPECT_FALSE(InitLanguage("---"));
+  WriteLangFile("bad", "no marker line\r\n");
+  EXPECT_THROW(InitLanguage("bad"), EParserError);
+  SetFormsCharsetHandler(nullptr);
+  ASSERT_TRUE(InitLanguage("deu"));
+  EXPECT_EQ(given, QList<int>({238, 0}));
 }
 
 TEST_F(LanguageHandlerTest, SwitchingTranslationOffAnswersKeysAndDefaults) {

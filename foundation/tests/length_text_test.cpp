@@ -151,6 +151,7 @@ TEST_P(LengthTextTest, TextsWrittenAreReadBack) {
 TEST_P(LengthTextTest, MetricReadersCutAtTheUsersUnitName) {
   SetMetricType(mtMM);
   EXPECT_DOUBLE_EQ(CMStrToLength("4mm"), 40);
+  EXPECT_DOUBLE_EQ(MMStrToLength("12,5 MM"), 12.5);
   EXPECT_DOUBLE_EQ(UnitStrToLength("2.5 MM", 4), 10);
   SetMetricType(mtInch);
   EXPECT_DOUBLE_EQ(MStrToLength("1.5"), 1500);

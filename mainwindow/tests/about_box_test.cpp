@@ -7,6 +7,7 @@
 
 #include "appframe/idle_manager.h"
 #include "appframe/link_label2.h"
+#include "foundation/language_handler.h"
 #include "foundation/settings_store.h"
 #include "platform/registry_ini_file.h"
 #include "testsupport/modal_driver.h"
@@ -65,6 +66,24 @@ TEST(AboutBoxTest, LinksComeFromTheSettingsTextsArePlainAndComponentsAreListed) 
   ini.EraseSection("Links");
   // The forms' deferred log lines are written before the next test queues its own work.
   QTRY_VERIFY(GetIdleManager()->SingleTaskNames().isEmpty());
+}
+
+// The language's short text is put aside while the box shows and given back when it goes, also
+// when the box is destroyed while showing.
+TEST(AboutBoxTest, TheLanguageShortTextIsEmptyWhileTheBoxShows) {
+  SetLangShortStr("kept");
+  {
+    TAboutBox box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(GetLangShortStr(), "");
+    box.hide();
+    EXPECT_EQ(GetLangShortStr(), "kept");
+    box.show();
+    EXPECT_EQ(GetLangShortStr(), "");
+  }
+  EXPECT_EQ(GetLangShortStr(), "kept");
+  SetLangShortStr(QString());
 }
 
 }  // namespace

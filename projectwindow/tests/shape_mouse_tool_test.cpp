@@ -50,9 +50,13 @@ class TFakeShapeHost : public TShapeHost {
         return {index, at};
     return {};
   }
-  TImageScreenGeometry ImageGeometry(int) override { return {}; }
+  TImageScreenGeometry ImageGeometry(int Index) override {
+    return Index >= 0 && Index < static_cast<int>(Pictures.size()) ? Pictures[size_t(Index)]
+                                                                   : TImageScreenGeometry{};
+  }
 
   TFrameCalculator Bike;
+  std::vector<TImageScreenGeometry> Pictures;  // where each picture of the bike is drawn
   TBikeViewState View;
   std::vector<std::pair<TPointIndex, QPointF>> Points;
   std::vector<TShapeStep> Steps;
@@ -130,6 +134,33 @@ TEST_F(ShapeMouseToolTest, ANewOutlineStartsOnThePointUnderTheMouse) {
   EXPECT_DOUBLE_EQ(polys.NewPoly->X(0), 100);
   EXPECT_DOUBLE_EQ(polys.NewPoly->Y(0), 60);
   EXPECT_DOUBLE_EQ(polys.NewPoly->X(1), 150);
+}
+
+TEST_F(ShapeMouseToolTest, APressOnAPicturesOutlineOrInsideItSelectsThePicture) {
+  // One picture drawn over the screen rectangle (10, 10)-(60, 40).
+  TFrameCalcImage picture;
+  picture.Size = {50, 30, 0};
+  host.Bike.Images.push_back(std::move(picture));
+  TImageScreenGeometry g;
+  g.Corners = {QPoint(10, 10), QPoint(60, 10), QPoint(60, 40), QPoint(10, 40)};
+  g.Center = QPoint(35, 25);
+  g.RotHandle = QPoint(60, 25);
+  host.Pictures = {g};
+  const struct {
+    int X, Y;
+    bool Selected;
+  } cases[] = {{30, 20, true}, {20, 10, true},  {60, 33, true},  {25, 40, true}, {10, 18, true},
+               {60, 40, true}, {61, 33, false}, {25, 41, false}, {9, 18, false}, {100, 100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
+    host.Bike.Images[0].Selected = false;
+    TShapeMouseTool images{host, polys};
+    images.Tool = bImages;
+    images.Press(ShapeAt(c.X, c.Y));
+    EXPECT_EQ(host.Bike.Images[0].Selected, c.Selected);
+    EXPECT_EQ(host.View.MouseMode, c.Selected ? mmImageMove : mmNone);
+  }
+  host.View.MouseMode = mmNone;
 }
 
 TEST_F(ShapeMouseToolTest, PenAndTurnToolsShowTheProgramsCursors) {
