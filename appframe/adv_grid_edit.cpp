@@ -117,6 +117,17 @@ int TAdvGridEdit::CurrentID() const {
   return currentIndex().data(TAdvGridModel::FieldIdRole).toInt();
 }
 
+QString TAdvGridEdit::GetCurrentCell() const {
+  return currentIndex().data(Qt::DisplayRole).toString();
+}
+
+void TAdvGridEdit::SetCurrentCell(const QString& s) {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || current.column() != 1) return;
+  const int i = fModel.IndexOfRow(current.row());
+  if (i >= 0) fModel.SetCellText(fModel.FieldIdAt(i), s);
+}
+
 QModelIndex TAdvGridEdit::NextEditableCell(int Step) const {
   const int rows = fModel.rowCount();
   const int cols = fModel.columnCount();

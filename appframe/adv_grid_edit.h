@@ -29,6 +29,9 @@ class TAdvGridEdit : public QTableView {
   void EditGroup(int grID);
   // Id of the field being edited, -1 without an editor.
   int CurrentID() const;
+  // The text of the current cell; writing reaches a value cell only (captions are the fields').
+  QString GetCurrentCell() const;
+  void SetCurrentCell(const QString& s);
   // The editor placed now, nil when none.
   QWidget* Editor() const;
   // Closes the editor without storing its text. The editor says nothing as it goes: a list would

@@ -188,13 +188,21 @@ TFieldValue TAdvGridModel::ReadFieldValue(const QString& Text, int ID, bool* Rea
 
 void TAdvGridModel::FillGrid() {
   fHost.GridFillStarted();
+  FillMouseValues();
   for (TFieldInfo& f : fFields) {
-    if (f.Row < 0) continue;
-    const QString s = MakeFieldStr(f.ID);
-    f.Cell = f.MouseValue ? s : s.trimmed();
-    if (!f.MouseValue) f.ShownText = f.Cell;
+    if (f.Row < 0 || f.MouseValue) continue;
+    f.Cell = MakeFieldStr(f.ID).trimmed();
+    f.ShownText = f.Cell;
   }
   if (!fRows.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, 1));
+}
+
+void TAdvGridModel::FillMouseValues() {
+  for (TFieldInfo& f : fFields) {
+    if (f.Row < 0 || !f.MouseValue) continue;
+    f.Cell = MakeFieldStr(f.ID);
+    emit dataChanged(index(f.Row, 1), index(f.Row, 1));
+  }
 }
 
 void TAdvGridModel::StoreField(int ID, const TFieldValue& V) {
@@ -307,6 +315,11 @@ double TAdvGridModel::GetCellValueByID(int ID) {
   const int i = IndexOfID(ID);
   if (i < 0 || fFields[size_t(i)].Row < 0) return 0;
   return ReadFieldValue(fFields[size_t(i)].Cell, ID).Value;
+}
+
+double TAdvGridModel::GetCellValue(int aRow) {
+  const int i = IndexOfRow(aRow);
+  return i < 0 ? 0 : GetCellValueByID(fFields[size_t(i)].ID);
 }
 
 void TAdvGridModel::SetCellText(int ID, const QString& Text) {

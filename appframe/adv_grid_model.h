@@ -79,6 +79,8 @@ class TAdvGridModel : public QAbstractTableModel {
   void Actualize();
   // The value texts of all shown fields anew from the host.
   void FillGrid();
+  // The value texts of the shown fields that follow the mouse, untrimmed and not kept as shown.
+  void FillMouseValues();
   // Offers every shown field with a text (every dtString field) to StoreField, then GridProcessed.
   void ProcessGrid();
   // Stores a field through the host when it is editable and its text changed since the last fill.
@@ -86,6 +88,8 @@ class TAdvGridModel : public QAbstractTableModel {
 
   // The text of a value by the field's type; empty when the host clears OK.
   QString MakeFieldStr(int ID);
+  // The host's number for the field.
+  double MakeFieldValue(int ID) { return fHost.GridFieldValue(ID).Value; }
   // A text read by the field's type; Readable false when it holds no value of that type, with the
   // reason in Reason when the type tells one (a length with an unknown unit).
   TFieldValue ReadFieldValue(const QString& Text, int ID, bool* Readable = nullptr,
@@ -108,6 +112,8 @@ class TAdvGridModel : public QAbstractTableModel {
   QString ShownText(int ID) const;
   // 0 for a hidden or unknown field.
   double GetCellValueByID(int ID);
+  // The value of the field on a row; 0 for a row without a field.
+  double GetCellValue(int aRow);
   // Sets the cell text of a field without checks (as typing would).
   void SetCellText(int ID, const QString& Text);
   int FieldCount() const { return static_cast<int>(fFields.size()); }

@@ -348,6 +348,13 @@ void TApplicationIdleManager::DoIdle() {
   fInIdle = false;
 }
 
+void TApplicationIdleManager::GetIdleHandlerProc(TIdleEvent& Res) {
+  Res = [this](QObject* /*Sender*/, bool& Done) {
+    Done = true;
+    DoIdle();
+  };
+}
+
 // False when the pass must end here.
 bool TApplicationIdleManager::RunSingleTasks(std::uint32_t T0) {
   TListLock lock(CSSTasks, "single tasks");

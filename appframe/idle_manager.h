@@ -24,6 +24,8 @@
 
 // A plain procedure called as an idle event.
 using TIdleEvent2 = void (*)(QObject* Sender, bool& Done);
+// An idle handler as the application's idle event takes it.
+using TIdleEvent = std::function<void(QObject* Sender, bool& Done)>;
 // A plain procedure without arguments.
 using TNPProc = void (*)();
 
@@ -85,6 +87,8 @@ class TApplicationIdleManager : public QObject {
 
   // One pass.
   void DoIdle();
+  // The pass as an application idle handler: it sets Done and runs one pass.
+  void GetIdleHandlerProc(TIdleEvent& Res);
   void Suspend() { fSuspended = true; }
   void Resume() {
     fSuspended = false;

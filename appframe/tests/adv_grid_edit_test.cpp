@@ -346,4 +346,21 @@ TEST_F(GridTypingTest, ARefusedTextSaysWhyBesideTheRowAndTheOldValueStays) {
   EXPECT_EQ(grid->CellMessage(), nullptr);
 }
 
+TEST_F(AdvGridEditTest, TheCurrentCellIsReadAndWritten) {
+  TAdvGridModel& m = grid->Model();
+  const int row = m.RowOfID(idName);
+  grid->setCurrentIndex(m.index(row, 1));
+  EXPECT_EQ(grid->GetCurrentCell(), QStringLiteral("text"));
+  grid->SetCurrentCell(QStringLiteral("Trail 2026"));
+  EXPECT_EQ(m.CellText(idName), QStringLiteral("Trail 2026"));
+  EXPECT_EQ(grid->GetCurrentCell(), QStringLiteral("Trail 2026"));
+  // A caption cell hands the selection to the value cell of its row.
+  const QString caption = m.Caption(idLevel);
+  grid->setCurrentIndex(m.index(m.RowOfID(idLevel), 0));
+  EXPECT_EQ(grid->GetCurrentCell(), m.CellText(idLevel));
+  grid->SetCurrentCell(QStringLiteral("7"));
+  EXPECT_EQ(m.CellText(idLevel), QStringLiteral("7"));
+  EXPECT_EQ(m.Caption(idLevel), caption);
+}
+
 }  // namespace

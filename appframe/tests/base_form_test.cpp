@@ -2,16 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QSplitter>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <stdexcept>
 
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_state.h"
 #include "appframe/skin.h"
 #include "appframe/system_colors.h"
 #include "appframe/task_dialog.h"
+#include "platform/registry_ini_file.h"
 
 namespace {
 
@@ -38,10 +48,16 @@ TEST(BaseFormTest, DelayedActionsRunInTheOrderAddedEachWhenDue) {
       0);
   form.AddDelayedAction(
       QStringLiteral("c"), [&] { ran << "C"; }, 0);
-  EXPECT_EQ(form.DelayedInfo().size(), 4);
+  // A failing action is dropped; the ones behind it still run.
+  form.AddDelayedAction(
+      QStringLiteral("fails"), [] { throw std::runtime_error("no bike"); }, 0);
+  form.AddDelayedAction(
+      QStringLiteral("d"), [&] { ran << "D"; }, 0);
+  EXPECT_EQ(form.DelayedInfo().size(), 6);
   EXPECT_TRUE(form.DelayedInfo().at(0).endsWith(QLatin1String(" A")));
-  WaitUntil([&] { return ran.size() == 5; });
-  EXPECT_EQ(ran, QStringList({"A", "B", "R", "C", "R"}));
+  WaitUntil([&] { return ran.size() == 6; });
+  EXPECT_EQ(ran, QStringList({"A", "B", "R", "C", "D", "R"}));
+  EXPECT_TRUE(form.DelayedInfo().isEmpty());
 }
 
 TEST(BaseFormTest, DelayedActionsWaitWhileAModalMessageIsUp) {
@@ -139,6 +155,125 @@ TEST(SkinTest, SkinNamesAreTheInternalOnes) {
   SetSkin(false, QString());
   EXPECT_TRUE(GetActiveSkinName().isEmpty());
   SetSkinManager(nullptr);
+}
+
+// A form that notes what skin it was told about.
+struct TSkinWatchingForm : TBaseForm {
+  QStringList Told;
+  void SkinChanged(const QString& SkinName, bool Active) override {
+    Told << SkinName + (Active ? QStringLiteral(" on") : QStringLiteral(" off"));
+  }
+};
+
+TEST(SkinTest, SkinColoursReachTheControlsAndTheFormsHearOfTheSkin) {
+  TSkinManager manager;
+  TSkin dark;
+  dark.GlobalFontColor = QColor(250, 240, 230);
+  dark.GlobalColor = QColor(40, 50, 60);
+  manager.AddSkin(QStringLiteral("Dark (internal)"), dark);
+  SetSkinManager(&manager);
+  TSkinWatchingForm form;
+  auto* label = new QLabel(QStringLiteral("Travel"), &form);
+  auto* check = new QCheckBox(QStringLiteral("Sag"), &form);
+  auto* combo = new QComboBox(&form);
+  auto* edit = new QLineEdit(&form);
+  const QPalette editBefore = edit->palette();
+
+  SetSkin(true, QStringLiteral("Dark"));
+  EXPECT_EQ(form.Told, QStringList{QStringLiteral("Dark (internal) on")});
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), dark.GlobalFontColor);
+  EXPECT_EQ(check->palette().color(QPalette::WindowText), dark.GlobalFontColor);
+  EXPECT_EQ(combo->palette().color(QPalette::Text), dark.GlobalFontColor);
+  EXPECT_EQ(combo->palette().color(QPalette::Base), dark.GlobalColor);
+  EXPECT_EQ(edit->palette().color(QPalette::Text),
+            editBefore.color(QPalette::Text));  // not a kind the skin recolours
+
+  // Showing applies the colours once more, the form's own text colour with them.
+  form.show();
+  EXPECT_EQ(form.Told.size(), 2);
+  EXPECT_EQ(form.palette().color(QPalette::WindowText), dark.GlobalFontColor);
+  form.hide();
+
+  SetSkin(false, QString());
+  EXPECT_EQ(form.Told.last(), QStringLiteral("Dark (internal) off"));
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), TColorToQColor(kClWindowText));
+  EXPECT_EQ(combo->palette().color(QPalette::Base), TColorToQColor(kClWindow));
+  SetSkinManager(nullptr);
+}
+
+TEST(BaseFormTest, BoundsStoreKeepsTheMonitorAndThePlace) {
+  const QRect area = TMultiMonForm::MonitorRect(0);
+  const QPoint origin = area.topLeft();
+  struct TCase {
+    const char* what;
+    bool named;       // the event names a store
+    bool withBounds;  // and the bounds with the monitor
+    QString stored;   // value before the form is shown ("" for none)
+    QRect shownAt;    // relative to the monitor
+    QString after;    // value after the form was hidden
+  };
+  const TCase cases[] = {
+      {"restored and saved", true, true, QStringLiteral("0;60;70;320;210"), QRect(60, 70, 320, 210),
+       QStringLiteral("0;60;70;320;210")},
+      {"nothing stored yet", true, true, QString(), QRect(40, 50, 300, 200),
+       QStringLiteral("0;40;50;300;200")},
+      {"monitor only", true, false, QStringLiteral("0;60;70;320;210"), QRect(40, 50, 300, 200),
+       QStringLiteral("0")},
+      {"no store named", false, true, QStringLiteral("0;60;70;320;210"), QRect(40, 50, 300, 200),
+       QStringLiteral("0;60;70;320;210")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    TRegistryIniFile ini(QStringLiteral("Software\\QuivertTest"), dir.filePath(QStringLiteral("r.ini")));
+    if (!c.stored.isEmpty()) ini.WriteString(QStringLiteral("Forms"), QStringLiteral("Bike"), c.stored);
+    TBaseForm form;
+    form.SetOnLoadAndSaveInitialBounds([&](TRegistryIniFile*& Ini, QString& sect, QString& key, bool& with) {
+      Ini = &ini;
+      sect = QStringLiteral("Forms");
+      key = c.named ? QStringLiteral("Bike") : QString();
+      with = c.withBounds;
+      return true;
+    });
+    form.setGeometry(QRect(40, 50, 300, 200).translated(origin));
+    form.show();
+    EXPECT_EQ(form.geometry(), c.shownAt.translated(origin));
+    form.hide();
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Forms"), QStringLiteral("Bike"), QString()),
+              c.after.isEmpty() ? c.stored : c.after);
+  }
+}
+
+TEST(BaseFormTest, DisplayScaleFactorStaysWithinItsRange) {
+  const float before = TMultiMonForm::GetDPIScale();
+  const struct {
+    float set, got;
+  } cases[] = {{1.5f, 1.5f}, {0.1f, 0.25f}, {9.0f, 4.0f}, {0.25f, 0.25f}, {4.0f, 4.0f}};
+  for (const auto& c : cases) {
+    TMultiMonForm::SetDPIScale(c.set);
+    EXPECT_FLOAT_EQ(TMultiMonForm::GetDPIScale(), c.got) << c.set;
+  }
+  TMultiMonForm::SetDPIScale(before);
+}
+
+TEST(BaseFormTest, MoveSplitterSizesThePartBeforeItAsADragWould) {
+  TBaseForm form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* splitter = new QSplitter(Qt::Horizontal, &form);
+  layout->addWidget(splitter);
+  splitter->addWidget(new QWidget);
+  splitter->addWidget(new QWidget);
+  form.resize(400, 200);
+  QSignalSpy moved(splitter, &QSplitter::splitterMoved);
+  form.MoveSplitter(splitter, 120);  // hidden: nothing
+  EXPECT_EQ(moved.count(), 0);
+  form.show();
+  const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
+  form.MoveSplitter(splitter, 120);
+  EXPECT_EQ(splitter->sizes(), QList<int>({120, total - 120}));
+  ASSERT_EQ(moved.count(), 1);
+  EXPECT_EQ(moved.at(0).at(0).toInt(), 120);
+  form.hide();
 }
 
 }  // namespace

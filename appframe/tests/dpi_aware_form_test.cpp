@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <cmath>
+#include <tuple>
 
 #include "appframe/base_form.h"
 #include "appframe/cmd_line_options.h"
@@ -132,6 +134,148 @@ TEST_F(DpiTest, NoDpiAwareLeavesFormsAsDesigned) {
   form.show();
   EXPECT_EQ(form.CurrentMonitorDPI(), 96);
   EXPECT_EQ(form.width(), 200);
+}
+
+// A form whose painting the DPI handling must never lock, as the splash window.
+struct TUnlockableForm : TBaseForm {
+  bool PaintLockAllowed() override { return false; }
+};
+
+TEST_F(DpiTest, PaintLockCountsItsDepthAndAForcedEndClearsIt) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});
+  TBaseForm form;
+  form.resize(200, 100);
+  form.show();
+  ASSERT_TRUE(form.updatesEnabled());
+  form.DisableFormPaint();
+  form.DisableFormPaint();
+  EXPECT_FALSE(form.updatesEnabled());
+  form.EnableFormPaint(false, 0);  // one level left
+  EXPECT_TRUE(form.PaintLocked());
+  EXPECT_FALSE(form.updatesEnabled());
+  form.EnableFormPaint(false, 0);
+  EXPECT_FALSE(form.PaintLocked());
+  QTRY_VERIFY(form.updatesEnabled());
+  form.EnableFormPaint(false, 0);  // never below 0
+  form.DisableFormPaint();
+  EXPECT_FALSE(form.updatesEnabled());
+  form.DisableFormPaint();
+  form.DisableFormPaint();
+  form.EnableFormPaint(true, 0);  // forced: every level at once
+  EXPECT_FALSE(form.PaintLocked());
+  QTRY_VERIFY(form.updatesEnabled());
+  form.hide();
+
+  TUnlockableForm splash;
+  splash.resize(200, 100);
+  splash.show();
+  splash.DisableFormPaint();
+  EXPECT_FALSE(splash.PaintLocked());
+  EXPECT_TRUE(splash.updatesEnabled());
+  splash.hide();
+}
+
+// Windows that are no DPI-aware forms (the library's own dialogs) are scaled by the idle event to
+// the DPI last used, once each time they are shown.
+TEST_F(DpiTest, ForeignFormsAreScaledOncePerShowing) {
+  bool done = true;
+  QDialog dialog;
+  dialog.resize(200, 100);
+  dialog.show();
+  TDPIAwareForm::SetLastUsedMonitorDPI(0);
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);  // no DPI used yet: nothing
+  EXPECT_EQ(dialog.width(), 200);
+
+  TDPIAwareForm::SetLastUsedMonitorDPI(120);
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);
+  EXPECT_EQ(TDPIAwareForm::GetFormPPI(&dialog), 120);
+  EXPECT_EQ(dialog.width(), 250);
+  TDPIAwareForm::SetLastUsedMonitorDPI(144);
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);  // still showing: scaled already
+  EXPECT_EQ(TDPIAwareForm::GetFormPPI(&dialog), 120);
+
+  dialog.hide();
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);
+  dialog.show();
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);
+  EXPECT_EQ(TDPIAwareForm::GetFormPPI(&dialog), 144);
+  EXPECT_EQ(dialog.width(), 300);
+  dialog.hide();
+  TDPIAwareForm::ScaleForeignForms(nullptr, done);  // forgets the hidden dialog
+  QTRY_VERIFY(dialog.updatesEnabled());
+}
+
+// A new display scale in the settings rescales every shown window, each behind a paint lock that ends
+// once all are done; hidden windows follow when next shown.
+TEST_F(DpiTest, ANewDisplayScaleRescalesEveryShownWindow) {
+  const float scaleBefore = TMultiMonForm::GetDPIScale();
+  TBaseForm shown, hidden;
+  shown.resize(200, 100);
+  hidden.resize(200, 100);
+  shown.show();
+  const int before = shown.CurrentPixelsPerInch();
+  ASSERT_EQ(before, shown.CurrentMonitorDPI());
+  TMultiMonForm::SetDPIScale(1.5f);
+  const int after = shown.CurrentMonitorDPI();
+  ASSERT_NE(after, before);
+  TDPIAwareForm::RefreshDPIForAllForms();
+  EXPECT_EQ(shown.CurrentPixelsPerInch(), after);
+  EXPECT_NE(hidden.CurrentPixelsPerInch(), after);
+  EXPECT_FALSE(shown.updatesEnabled());  // locked until the new layout is done
+  QTRY_VERIFY(shown.updatesEnabled());
+  hidden.show();
+  EXPECT_EQ(hidden.CurrentPixelsPerInch(), after);
+  TMultiMonForm::SetDPIScale(scaleBefore);
+  shown.hide();
+  hidden.hide();
+}
+
+// A form that is told of its DPI changes and asks for another one while it is told.
+struct TDpiWatchingForm : TBaseForm {
+  QList<std::tuple<int, int, float>> Told;
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override {
+    Told << std::make_tuple(NewDPI, OldPPI, Ratio);
+    SetDPI(200, true);  // nested: changes nothing
+  }
+};
+
+TEST_F(DpiTest, AChangeTellsTheFormOnceAndANestedChangeDoesNothing) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});
+  TDpiWatchingForm form;
+  form.resize(200, 100);
+  form.show();
+  ASSERT_EQ(form.CurrentPixelsPerInch(), 96);
+  form.Told.clear();  // the first showing at the forced DPI
+  form.SetDPI(144, false);
+  ASSERT_EQ(form.Told.size(), 1);
+  EXPECT_EQ(std::get<0>(form.Told[0]), 144);
+  EXPECT_EQ(std::get<1>(form.Told[0]), 96);
+  EXPECT_FLOAT_EQ(std::get<2>(form.Told[0]), 96.0f / 144.0f);
+  EXPECT_EQ(form.CurrentPixelsPerInch(), 144);
+  EXPECT_EQ(form.width(), 300);
+  form.SetDPI(144, false);  // the same DPI, not forced: nothing to tell
+  EXPECT_EQ(form.Told.size(), 1);
+  QTRY_VERIFY(form.updatesEnabled());
+  form.hide();
+}
+
+TEST_F(DpiTest, FormAndDefaultScalingFunctions) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=120")});
+  TDPIAwareForm::SetLastUsedMonitorDPI(120);
+  // No window shown: the DPI used last.
+  EXPECT_EQ(TDPIAwareForm::ScaleFontSizeToCurrentMonitorDPIDefault(11), 14);  // 13.75
+  EXPECT_EQ(TDPIAwareForm::ScaleToLastUsedMonitorDPI(2.5f), 3);               // 3.125
+  EXPECT_EQ(TDPIAwareForm::ScaleToLastUsedMonitorDPI(6.0f), 8);               // 7.5 halves to even
+  TBaseForm form;
+  form.resize(200, 100);
+  form.show();
+  ASSERT_EQ(form.CurrentPixelsPerInch(), 120);
+  EXPECT_FLOAT_EQ(form.CurrentMonitorDPIScaling(), 1.25f);
+  EXPECT_EQ(form.ScaleToCurrentFormDPI(10), 12);  // 12.5 halves to even
+  EXPECT_EQ(form.ScaleToCurrentFormDPI(14), 18);  // 17.5
+  // A shown window: its own font rule (truncated).
+  EXPECT_EQ(TDPIAwareForm::ScaleFontSizeToCurrentMonitorDPIDefault(11), 13);
+  form.hide();
 }
 
 TEST(CmdLineOptionsTest, OptionsAndValues) {

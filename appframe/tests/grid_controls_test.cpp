@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 
 #include "appframe/adv_grid_model.h"
 #include "appframe/at_scrollbar.h"
@@ -14,6 +16,7 @@
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
 #include "foundation/exceptions.h"
+#include "foundation/language_handler.h"
 
 namespace {
 
@@ -91,6 +94,54 @@ TEST(ATScrollbarTest, ThumbLayoutAndClicks) {
   QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(x, 10));
   EXPECT_NEAR(b.Position(), 70, 1);
   QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(x, 10));
+}
+
+TEST(ATScrollbarTest, CornerTakesItsIndentAtEitherEnd) {
+  const struct {
+    TScrollBarKind kind;
+    int indent;
+    QRect corner, area;
+    QPoint inCorner;
+  } cases[] = {
+      {sbHorizontal, -20, QRect(0, 0, 20, 20), QRect(40, 0, 340, 20), QPoint(5, 10)},
+      {sbHorizontal, 20, QRect(380, 0, 20, 20), QRect(20, 0, 340, 20), QPoint(395, 10)},
+      {sbVertical, 20, QRect(0, 380, 20, 20), QRect(0, 20, 20, 340), QPoint(10, 395)},
+      {sbHorizontal, 0, QRect(), QRect(20, 0, 360, 20), QPoint()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.indent);
+    TATScrollbar b;
+    b.SetKind(c.kind);
+    b.resize(c.kind == sbHorizontal ? QSize(400, 20) : QSize(20, 400));
+    b.IndentCorner = c.indent;
+    b.ColorBack = QColor(10, 200, 30);
+    QList<TATScrollElemType> drawn;
+    b.OnOwnerDraw = [&](TATScrollElemType t, QPainter&, const QRect&, bool&) { drawn << t; };
+    const QImage picture = b.grab().toImage();
+    EXPECT_EQ(b.CornerRect().isEmpty() ? QRect() : b.CornerRect(), c.corner);
+    EXPECT_EQ(b.ScrollArea(), c.area);
+    EXPECT_EQ(drawn.contains(aseCorner), !c.corner.isEmpty());
+    if (!c.corner.isEmpty()) {
+      EXPECT_EQ(picture.pixelColor(c.inCorner), b.ColorBack);
+    }
+  }
+}
+
+TEST(ATScrollbarTest, ThumbCaptionShowsThePositionAsTheOwnerWordsIt) {
+  for (bool display : {false, true}) {
+    TATScrollbar b;
+    b.resize(400, 20);
+    b.SetPosition(37);
+    b.SetDoDisplayPos(display);
+    QList<int> asked;
+    b.OnGetCaption = [&](int aPos, QString& aStr) {
+      EXPECT_EQ(aStr, QString::number(aPos));  // the position unless the owner words it
+      asked << aPos;
+      aStr = QStringLiteral("3.7 mm");
+    };
+    b.grab();
+    EXPECT_EQ(asked, display ? QList<int>{37} : QList<int>{}) << display;
+  }
 }
 
 TEST(ATScrollbarTest, WheelStepsByPageOppositeOnVerticalBars) {
@@ -213,6 +264,26 @@ TEST(EditWithButtonsTest, EnterUpAndDropDownReportTheirButtons) {
   EXPECT_EQ(e.Text(), QStringLiteral("typed"));
 }
 
+TEST(EditWithButtonsTest, DownArrowOpensTheValueListOnlyWithADropDownButton) {
+  for (bool dropDown : {true, false}) {
+    SCOPED_TRACE(dropDown);
+    TEditWithButtons e;
+    std::vector<TEditButton> clicks;
+    e.OnClick = [&](TEditButton b) { clicks.push_back(b); };
+    e.SetButtons(dropDown ? std::initializer_list<TEditButton>{ewbOK, ewbComboList}
+                          : std::initializer_list<TEditButton>{ewbOK});
+    e.SetComboValuesS(QStringLiteral("26|27.5|29"));
+    e.show();
+    QTest::keyClick(e.Editor(), Qt::Key_Down);
+    EXPECT_EQ(e.ComboMenu() != nullptr && e.ComboMenu()->isVisible(), dropDown);
+    if (e.ComboMenu()) {
+      EXPECT_EQ(e.ComboMenu()->actions().size(), 3);
+      e.ComboMenu()->hide();
+    }
+    EXPECT_TRUE(clicks.empty());  // a list to choose from, no button pressed yet
+  }
+}
+
 // A small owner of two groups for the model alone.
 struct TGridOwner : TAdvGridHost {
   TAdvGridModel* M = nullptr;
@@ -272,6 +343,110 @@ TEST(AdvGridModelTest, LayoutFillCommitAndStoreOnlyChanges) {
   EXPECT_EQ(m.rowCount(), 4);
   EXPECT_EQ(m.RowOfID(3), -1);
   EXPECT_EQ(m.GetCellValueByID(3), 0);
+}
+
+TEST(AdvGridModelTest, AnEmptiedTextIsStoredAndADeletedGroupTakesItsFields) {
+  TGridOwner owner;
+  TAdvGridModel m(owner);
+  owner.M = &m;
+  m.AddGroup(0, QStringLiteral("General"), true);
+  m.AddGroup(1, QStringLiteral("Other"), true);
+  m.Actualize();
+  m.FillGrid();
+  // An emptied number is no value and is skipped; an emptied text is the text the user wants.
+  m.SetCellText(1, QString());
+  m.SetCellText(2, QStringLiteral("  "));
+  m.ProcessGrid();
+  ASSERT_EQ(owner.Stored.size(), 1u);
+  EXPECT_EQ(owner.Stored[0].first, 2);
+  EXPECT_TRUE(owner.Stored[0].second.StringValue.isEmpty());
+
+  m.DeleteGroup(0);
+  EXPECT_EQ(m.rowCount(), 3);  // the other group's header and its two fields
+  EXPECT_EQ(m.IndexOfID(1), -1);
+  EXPECT_EQ(m.IndexOfID(2), -1);
+  EXPECT_EQ(m.GroupIndexOfID(0), -1);
+  EXPECT_EQ(m.IndexOfID(3), 0);
+  EXPECT_EQ(m.RowOfID(3), 1);
+  m.AddField(QStringLiteral("\"Again"), 1, false, dtDefault, false, false);  // its ID is free again
+  EXPECT_EQ(m.FieldGroup(1), 1);
+}
+
+// Group captions translate their first word and keep the rest; header rows take the window colour
+// made a little darker, or lighter on a dark window.
+TEST(AdvGridModelTest, GroupHeadersTranslateTheirFirstWordAndShadeTheWindowColour) {
+  struct TCaptionOwner : TAdvGridHost {
+    TAdvGridModel* M = nullptr;
+    void GridAddGroup(int) override {
+      M->AddField(QStringLiteral("Spring_rate"), 1, false, dtFloat, false, false);
+    }
+    TFieldValue GridFieldValue(int) override { return {}; }
+    void GridStoreField(int, const TFieldValue&) override {}
+  } owner;
+  TAdvGridModel m(owner);
+  owner.M = &m;
+  m.AddGroup(0, QStringLiteral("Rear shock (custom)"), true);
+  m.Actualize();
+  const QString header = m.data(m.index(0, 0), Qt::DisplayRole).toString().trimmed();
+  EXPECT_TRUE(header.endsWith(GetLanguageHandler()->GetString(QStringLiteral("Rear")) +
+                              QStringLiteral(" shock (custom)")))
+      << header.toStdString();
+  EXPECT_EQ(m.Caption(1), GetLanguageHandler()->GetSentence(QStringLiteral("Spring_rate")));
+
+  const QPalette before = QGuiApplication::palette();
+  const struct {
+    QColor window, header;
+  } cases[] = {
+      {QColor(255, 255, 255), QColor(230, 230, 230)},
+      {QColor(0, 0, 0), QColor(0x20, 0x20, 0x20)},
+      {QColor(50, 60, 70), QColor(55, 66, 77)},
+      {QColor(240, 250, 100), QColor(216, 225, 90)},
+  };
+  for (const auto& c : cases) {
+    QPalette p = before;
+    p.setColor(QPalette::Base, c.window);
+    QGuiApplication::setPalette(p);
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), c.header)
+        << c.window.name().toStdString();
+  }
+  QGuiApplication::setPalette(before);
+}
+
+// Values that follow the mouse are refreshed alone, as they come, and never count as shown texts.
+TEST(AdvGridModelTest, MouseValuesRefreshAloneAndRowsGiveTheirValues) {
+  struct TMouseOwner : TAdvGridHost {
+    TAdvGridModel* M = nullptr;
+    std::map<int, TFieldValue> Values{{1, {12.5, 0, {}, true}},
+                                      {2, {0, 0, QStringLiteral(" 310 ; 95 "), true}}};
+    std::vector<int> Stored;
+    void GridAddGroup(int) override {
+      M->AddField(QStringLiteral("\"Length"), 1, false, dtFloat, false, false);
+      M->AddField(QStringLiteral("\"Mouse"), 2, true, dtCustom, true, false);
+    }
+    TFieldValue GridFieldValue(int ID) override { return Values[ID]; }
+    void GridStoreField(int ID, const TFieldValue&) override { Stored.push_back(ID); }
+  } owner;
+  TAdvGridModel m(owner);
+  owner.M = &m;
+  m.AddGroup(0, QStringLiteral("General"), true);
+  m.Actualize();
+  m.FillGrid();
+  const QString length = m.CellText(1);
+  EXPECT_EQ(m.CellText(2), QStringLiteral(" 310 ; 95 "));  // untrimmed
+  EXPECT_TRUE(m.ShownText(2).isEmpty());
+
+  owner.Values[1].Value = 99;
+  owner.Values[2].StringValue = QStringLiteral(" 311 ; 96 ");
+  m.FillMouseValues();
+  EXPECT_EQ(m.CellText(2), QStringLiteral(" 311 ; 96 "));
+  EXPECT_EQ(m.CellText(1), length);  // only the mouse values
+  EXPECT_DOUBLE_EQ(m.MakeFieldValue(1), 99);
+
+  EXPECT_DOUBLE_EQ(m.GetCellValue(m.RowOfID(1)), 12.5);  // what the cell shows
+  EXPECT_DOUBLE_EQ(m.GetCellValue(0), 0);                // the group header
+  EXPECT_DOUBLE_EQ(m.GetCellValue(99), 0);
+  m.ProcessGrid();
+  EXPECT_TRUE(owner.Stored.empty());  // nothing changed, the mouse value is read-only
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 #include <cmath>
 #include <limits>
@@ -51,6 +54,31 @@ TEST(HtmlViewerTest, ClickOnAShownLinkComesBack) {
   EXPECT_EQ(THTMLViewerForm::ShowHTML(QStringLiteral("<a href=\"http://quivert.example/a\">a</a>"), QString(),
                                       QPoint(), 200, 100, bsSizeable, true),
             QStringLiteral("http://quivert.example/a"));
+}
+
+// A page shown without waiting stays on top, reaches its place once laid out, and goes when the next
+// page is shown.
+TEST(HtmlViewerTest, APageShownWithoutWaitingStaysOnTopUntilTheNext) {
+  const QPoint pos(30, 40);
+  EXPECT_EQ(THTMLViewerForm::ShowHTML(QStringLiteral("<p>Anti-squat 104 %</p>"), QStringLiteral("Values"),
+                                      pos, 320, 210, bsSizeToolWin, false),
+            QString());
+  QPointer<THTMLViewerForm> first = THTMLViewerForm::Current();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("Values"));
+  QTRY_COMPARE_WITH_TIMEOUT(first->frameGeometry(), QRect(pos, QSize(320, 210)), 5000);
+
+  THTMLViewerForm::ShowHTML(QStringLiteral("<p>Anti-rise 80 %</p>"), QStringLiteral("Values"), pos, 320, 210,
+                            bsSizeToolWin, false);
+  EXPECT_TRUE(first.isNull());  // the earlier page is gone
+  QPointer<THTMLViewerForm> second = THTMLViewerForm::Current();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Viewer()->toPlainText().contains(QStringLiteral("Anti-rise")));
+  second->close();
+  QTRY_VERIFY(second.isNull());
+  EXPECT_EQ(THTMLViewerForm::Current(), nullptr);
 }
 
 TEST(HtmlViewerTest, SimplePageWritesTheColourAsSixHexDigits) {
@@ -131,6 +159,40 @@ TEST(InputQueryTest, CancelKeepsTheValue) {
   EXPECT_EQ(value, QStringLiteral("kept"));
   EXPECT_TRUE(InputQueryText(QStringLiteral("Name"), QStringLiteral("Bike name"), value));
   EXPECT_TRUE(value.isEmpty());
+}
+
+// A long prompt is shown whole, with the window about the middle of the screen.
+TEST(InputQueryTest, ALongPromptIsShownWholeInACentredWindow) {
+  const QString prompts[] = {
+      QStringLiteral("Name"),
+      QStringLiteral("The distance from the bottom bracket to the rear axle, measured along the chain stay "
+                     "with the shock at full extension, in the unit of the settings"),
+  };
+  int widthOfShort = 0;
+  for (const QString& prompt : prompts) {
+    SCOPED_TRACE(prompt.size());
+    QRect frame, area;
+    bool whole = false;
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* label = modal->findChild<QLabel*>(QStringLiteral("Label1"));
+      ASSERT_NE(label, nullptr);
+      whole = label->heightForWidth(label->width()) <= label->height();
+      frame = modal->geometry();
+      area = modal->screen()->availableGeometry();
+      ClickChild(modal, QStringLiteral("bCancel"));
+    }});
+    QString value;
+    EXPECT_FALSE(InputQueryText(QStringLiteral("Chain stay"), prompt, value));
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(area.contains(frame));
+    EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())),
+              4);  // about the middle
+    if (widthOfShort == 0) {
+      widthOfShort = frame.width();
+    } else {
+      EXPECT_GE(frame.width(), widthOfShort);
+    }
+  }
 }
 
 }  // namespace

@@ -68,6 +68,26 @@ TEST_F(IdleManagerTest, PassesBeginAtMostEvery5Ms) {
   EXPECT_EQ(ran, QStringList({"A", "B"}));
 }
 
+TEST_F(IdleManagerTest, TheIdleHandlerRunsAPassAndSaysItIsDone) {
+  TIdleEvent handler;
+  idle.GetIdleHandlerProc(handler);
+  ASSERT_TRUE(handler);
+  idle.AddSingleTask(Record("A"), false, "A", 0, false);
+  bool done = false;
+  now += 5;
+  handler(nullptr, done);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(ran, QStringList({"A"}));
+  EXPECT_EQ(idle.IdleCounter(), 1u);
+  idle.Suspend();
+  done = false;
+  now += 5;
+  handler(nullptr, done);  // suspended: done, but no pass
+  EXPECT_TRUE(done);
+  EXPECT_EQ(idle.IdleCounter(), 1u);
+  idle.Resume();
+}
+
 TEST_F(IdleManagerTest, TaskWaitsForItsMinimumWait) {
   idle.AddSingleTask(Record("late"), false, "late", 50, false);
   Pass();

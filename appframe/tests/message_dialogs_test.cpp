@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <cstring>
 
 #include "appframe/app_help.h"
 #include "appframe/app_message_box_handler.h"
@@ -184,6 +186,203 @@ TEST_F(MessageDialogsTest, MessageWindowKeysAndCustomButtons) {
       MessageDlgXP(QStringLiteral("Restart now?"), mtConfirmation, MsgDlgButtons({mbCustom1, mbCustom2}), 0,
                    0, false, nullptr, QStringLiteral("Restart,Later")),
       4096);
+}
+
+TEST_F(MessageDialogsTest, MessageWindowButtonsAnswerToTheirFirstLetter) {
+  const struct {
+    TMsgDlgButtons2 buttons;
+    const char* custom;
+    const char* typed;  // letters typed one after another
+    int expected;
+  } cases[] = {
+      {MsgDlgButtons({mbYes, mbNo}), "", "n", mrNo},
+      {MsgDlgButtons({mbYes, mbNo}), "", "Y", mrYes},
+      {MsgDlgButtons({mbCustom1, mbCustom2}), "Restart,Later", "l", 4097},
+      {MsgDlgButtons({mbOK, mbCancel}), "", "xc", mrCancel},  // no button begins with x
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool stayedAfterFirst = false;
+    TModalDriver driver({[&](QWidget* modal) {
+      for (const char* t = c.typed; *t; ++t) {
+        if (t != c.typed) stayedAfterFirst = modal->isVisible();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(*t)));
+        QCoreApplication::sendEvent(modal, &press);
+      }
+    }});
+    EXPECT_EQ(MessageDlgXP(QStringLiteral("Sure?"), mtConfirmation, c.buttons, 0, 0, false, nullptr,
+                           QString::fromLatin1(c.custom)),
+              c.expected);
+    EXPECT_EQ(stayedAfterFirst, std::strlen(c.typed) > 1);
+  }
+}
+
+// The message window keeps the answer given with the box ticked, where the message service reads it.
+TEST_F(MessageDialogsTest, MessageWindowKeepsTheAnswerOfATickedBox) {
+  const struct {
+    const char* key;
+    bool tick;
+    int kept;  // 0: nothing kept
+  } cases[] = {
+      {"Software\\Quivert2013\\MsgBoxes\\VersionCheck", true, mrNo},
+      {"fixlinkmode", true, mrNo},
+      {"fixlinkmode", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ClearMsgDlgAnswers();
+    const QString key = QString::fromLatin1(c.key);
+    TModalDriver driver({[&](QWidget* modal) {
+      if (c.tick) ClickChild(modal, QStringLiteral("cbHideAgain"));
+      ClickChild(modal, QStringLiteral("btnNo"));
+    }});
+    EXPECT_EQ(MessageDlgXP(QStringLiteral("Check for a new version?"), mtConfirmation,
+                           MsgDlgButtons({mbYes, mbNo}), 0, 0, false, nullptr, QString(), key),
+              mrNo);
+    EXPECT_EQ(ReadMsgDlgAutoResult(key), c.kept);
+    if (c.kept) {
+      TModalDriver none({}, 2000);
+      EXPECT_EQ(MessageDlgXP(QStringLiteral("Check for a new version?"), mtConfirmation,
+                             MsgDlgButtons({mbYes, mbNo}), 0, 0, false, nullptr, QString(), key),
+                c.kept);
+    }
+  }
+  EXPECT_EQ(TRegistry().ReadInteger(kMsgBoxesKey, QStringLiteral("VersionCheck"), 0), 0);  // cleared
+}
+
+TEST_F(MessageDialogsTest, TimedMessageWindowCountsDownWithDotsInItsCaption) {
+  EXPECT_EQ(MessageDlgXP(QStringLiteral("Saved."), mtWarning, 0, 0, 600, true), 0);
+  QPointer<TMessageDlgFormXP> form = OpenMessageForms().last();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->CyclesLeft(), 6);
+  const QString caption = form->windowTitle();
+  EXPECT_FALSE(caption.isEmpty());
+  QTRY_VERIFY(form.isNull() || form->CyclesLeft() < 6);
+  if (form) {
+    const int cycles = form->CyclesLeft();
+    const int dots = 3 - ((cycles * 100 / 300) % 4);
+    EXPECT_EQ(form->windowTitle(), caption + QString(dots, QLatin1Char('.'))) << cycles;
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 5000);  // closes itself
+}
+
+// The first kind found in the order error, warning, question, information gives the title and icon;
+// Always and Never stand behind the caller's own buttons.
+TEST_F(MessageDialogsTest, KindsGiveTitleAndIconAndAlwaysNeverFollowTheCustomButtons) {
+  const struct {
+    TMsgDlgTypes2 kinds;
+    const char* title;
+    int icon;
+  } cases[] = {
+      {MsgDlgTypes({mtWarning}), "Warning", tdiWarning},
+      {MsgDlgTypes({mtWarning, mtError}), "Error", tdiError},
+      {MsgDlgTypes({mtInformation, mtConfirmation}), "Confirmation", tdiQuestion},
+      {MsgDlgTypes({mtInformation}), "Information", tdiInformation},
+      {MsgDlgTypes({mtCustom}), "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    QString title = QStringLiteral("unset");
+    int icon = -1;
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* form = qobject_cast<TEmulatedForm*>(modal);
+      ASSERT_NE(form, nullptr);
+      title = form->Title;
+      icon = form->Icon;
+      form->done(mrOk);
+    }});
+    MessageDlg2Ex(QStringLiteral("Link mode changed."), c.kinds, MsgDlgButtons({mbOK}));
+    EXPECT_EQ(title, QString::fromLatin1(c.title));
+    EXPECT_EQ(icon, c.icon);
+  }
+
+  const struct {
+    const char* click;
+    int answer;
+  } buttons[] = {{"Rear", 100}, {"Always", 101}, {"Never", 102}, {"&OK", mrOk}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.click);
+    TModalDriver driver({[&](QWidget* modal) {
+      for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+        if (button->text() == QLatin1String(b.click)) {
+          button->click();
+          return;
+        }
+      }
+      ADD_FAILURE() << "no button " << b.click;
+      qobject_cast<QDialog*>(modal)->done(0);
+    }});
+    EXPECT_EQ(
+        MessageDlg2(QStringLiteral("Apply to?"), mtConfirmation, MsgDlgButtons({mbOK, mbAlways, mbNever}), 0,
+                    0, false, nullptr, QStringLiteral("Rear")),
+        b.answer);
+  }
+}
+
+// The text area is as high as its lines and one more; the buttons stand side by side in the middle.
+TEST_F(MessageDialogsTest, MessageWindowMeasuresItsLinesAndCentresItsButtons) {
+  const struct {
+    const char* text;
+    int lines;
+    TMsgDlgButtons2 buttons;
+    QStringList names;
+  } cases[] = {
+      {"Saved.", 1, MsgDlgButtons({mbOK}), {"btnOK"}},
+      {"Bike.qvk\r\rcould not be read.", 3, MsgDlgButtons({mbYes, mbNo}), {"btnYes", "btnNo"}},
+      {"a\r\nb\nc\rd", 4, MsgDlgButtons({mbYes, mbNo, mbCancel}), {"btnYes", "btnNo", "btnCancel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* label = modal->findChild<QLabel*>(QStringLiteral("MsgLabel"));
+      ASSERT_NE(label, nullptr);
+      const int h = QFontMetrics(label->font()).boundingRect(QStringLiteral("Iygq")).height();
+      EXPECT_EQ(label->height(), (c.lines + 1) * h);
+      QList<QPushButton*> row;
+      for (const QString& name : c.names) {
+        auto* b = modal->findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        EXPECT_TRUE(b->isVisible());
+        row << b;
+      }
+      for (int i = 1; i < row.size(); ++i) EXPECT_EQ(row[i]->x() - row[i - 1]->x(), row[0]->width() + 8);
+      const QWidget* panel = row[0]->parentWidget();
+      const int left = row.first()->x();
+      const int right = panel->width() - (row.last()->x() + row.last()->width());
+      EXPECT_LE(std::abs(left - right), 16) << left << " " << right;  // the row in the middle
+      qobject_cast<QDialog*>(modal)->done(mrOk);
+    }});
+    MessageDlgXP(QString::fromLatin1(c.text), mtConfirmation, c.buttons);
+  }
+}
+
+// Notes the windows it watches in the order they are closed.
+struct TCloseOrder : QObject {
+  QStringList Closed;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Close) Closed << watched->property("message").toString();
+    return false;
+  }
+};
+
+TEST_F(MessageDialogsTest, CloseAllClosesEveryOpenMessageWindowNewestFirst) {
+  TCloseOrder order;
+  for (const char* text : {"first", "second", "third"}) {
+    EXPECT_EQ(MessageDlgXP(QString::fromLatin1(text), mtInformation, MsgDlgButtons({mbOK}), 0, 0, true), 0);
+    TMessageDlgFormXP* form = OpenMessageForms().last();
+    form->setProperty("message", QString::fromLatin1(text));
+    form->installEventFilter(&order);
+  }
+  QList<QPointer<TMessageDlgFormXP>> forms;
+  for (TMessageDlgFormXP* f : OpenMessageForms()) forms << f;
+  ASSERT_EQ(forms.size(), 3);
+  for (const auto& f : forms) EXPECT_TRUE(f->isVisible());
+  CloseAllMessageForms();
+  EXPECT_EQ(order.Closed, QStringList({"third", "second", "first"}));
+  EXPECT_TRUE(OpenMessageForms().isEmpty());
+  WaitUntil(
+      [&] { return std::all_of(forms.begin(), forms.end(), [](const auto& f) { return f.isNull(); }); });
+  for (const auto& f : forms) EXPECT_TRUE(f.isNull());  // each frees itself once closed
 }
 
 // A message quoting a file's text (a bike name, an author's comment) shows its markup as text.
@@ -433,6 +632,30 @@ TEST(MessageFormHelpTest, HelpOpensTheApplicationsHelpAndTheMessageStays) {
     EXPECT_EQ(opened, installed ? QList<int>({42}) : QList<int>());
     SetApplicationHelp(nullptr);
   }
+}
+
+TEST(MsgDlgStateTest, QueriesNeedACurrentDialogAndTheFlags) {
+  TTaskDialog dialog;
+  const struct {
+    bool current, showing, modal;
+    bool isShowing, isModal;
+  } cases[] = {
+      {false, false, false, false, false}, {true, true, true, true, true},
+      {true, true, false, true, false},   // shown without waiting
+      {false, true, true, false, false},  // forgotten while the flag is still set
+      {true, false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SetCurrentTaskDialog(c.current ? &dialog : nullptr);
+    SetMsgDlgShowing(c.showing);
+    SetMsgDlgModal(c.modal);
+    EXPECT_EQ(GetCurrentTaskDialog(), c.current ? &dialog : nullptr);
+    EXPECT_EQ(IsMsgDlgShowing(), c.isShowing) << c.current << c.showing << c.modal;
+    EXPECT_EQ(IsModalMsgDlgShowing(), c.isModal) << c.current << c.showing << c.modal;
+  }
+  SetCurrentTaskDialog(nullptr);
+  SetMsgDlgShowing(false);
+  SetMsgDlgModal(false);
 }
 
 }  // namespace

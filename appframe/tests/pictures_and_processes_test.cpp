@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImageWriter>
+#include <QTest>
 #include <QTimer>
 
 #include "appframe/animated_image.h"
@@ -38,6 +39,39 @@ TEST(AnimatedImageTest, StillPictureStartsNoTimerAndFramesLoop) {
     if (seen.isEmpty() || seen.last() != image.CurrentFrame()) seen << image.CurrentFrame();
   }
   EXPECT_EQ(seen, QList<int>({0, 1, 2, 0, 1}));
+}
+
+// Every frame is laid over the background; a new picture starts again at its first frame.
+TEST(AnimatedImageTest, FramesAreBlendedOverTheBackgroundAndANewPictureStartsAtItsFirstFrame) {
+  TAnimatedPicture half;
+  for (const QColor c : {QColor(255, 0, 0, 128), QColor(0, 0, 255, 128)}) {
+    QImage f(4, 4, QImage::Format_ARGB32);
+    f.fill(c);
+    half.Frames << f;
+    half.FrameDurations << 10;
+  }
+  TAnimatedImage image;
+  image.SetImage(half, QColorToTColor(Qt::white));
+  EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1).alpha(), 255);
+  EXPECT_NEAR(image.CurrentPicture().pixelColor(1, 1).green(), 127, 1);  // half white, half red
+  QTRY_COMPARE(image.CurrentFrame(), 1);
+  EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1).alpha(), 255);
+  EXPECT_NEAR(image.CurrentPicture().pixelColor(1, 1).red(), 127, 1);  // the second frame blended too
+
+  TAnimatedPicture other;
+  for (const QColor c : {QColor(Qt::green), QColor(Qt::yellow), QColor(Qt::cyan)}) {
+    QImage f(4, 4, QImage::Format_RGB32);
+    f.fill(c);
+    other.Frames << f;
+    other.FrameDurations << 500;
+  }
+  image.SetImage(other, kClNone);
+  EXPECT_EQ(image.CurrentFrame(), 0);
+  EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1), QColor(Qt::green));
+  EXPECT_TRUE(image.Playing());
+  image.SetImage(TAnimatedPicture::Still(other.Frames.at(2)), kClNone);
+  EXPECT_FALSE(image.Playing());  // a still picture stops the animation
+  EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1), QColor(Qt::cyan));
 }
 
 TEST(ExecWaitTest, ExitCodesAndPrograms) {

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "appframe/emulated_form.h"
+#include "appframe/shell_open.h"
 #include "appframe/task_dialog.h"
 #include "appframe/tests/wait_for.h"
 #include "testsupport/modal_driver.h"
@@ -203,6 +205,151 @@ TEST(TaskDialogCallsTest, OnExitRefusingKeepsAWaitingDialogUpWithTheSameButtons)
   TModalDriver driver({click("&Cancel"), click("Close"), click("Close")});
   EXPECT_EQ(td.Execute(), 100);
   EXPECT_EQ(asked, QList<int>({mrCancel, 100, 100}));
+}
+
+TEST(EmulatedFormTest, ArrowKeysWalkTheCommandLinksRoundAndEnterChoosesOne) {
+  const struct {
+    std::vector<int> keys;
+    int answer;
+  } cases[] = {
+      {{Qt::Key_Return}, 100},
+      {{Qt::Key_Down, Qt::Key_Return}, 101},
+      {{Qt::Key_Up, Qt::Key_Return}, 102},                                // from the first up to the last
+      {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 100},  // from the last down to the first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TTaskDialog td;
+    td.Options = doCommandLinks;
+    td.AddCustombutton(QStringLiteral("Rear"));
+    td.AddCustombutton(QStringLiteral("Front"));
+    td.AddCustombutton(QStringLiteral("Both"));
+    TModalDriver driver({[&](QWidget* modal) {
+      for (int key : c.keys) QTest::keyClick(modal, Qt::Key(key));
+    }});
+    EXPECT_EQ(td.Execute(), c.answer);
+  }
+}
+
+TEST(EmulatedFormTest, DetailsOpenAndCloseUnderTheirControlTexts) {
+  const struct {
+    const char* what;
+    QString details;
+    TOptions options;
+    QString expandText, collapseText;
+    bool controlShown;
+    QString firstText;  // of the control when shown
+    bool openAtFirst;
+    QString afterClick;
+  } cases[] = {
+      {"collapsed",
+       QStringLiteral("Points: 12"),
+       doHyperlinks,
+       {},
+       {},
+       true,
+       QStringLiteral("See details"),
+       false,
+       QStringLiteral("Hide details")},
+      {"opened",
+       QStringLiteral("Points: 12"),
+       TOptions(doHyperlinks | doOpenExpanded),
+       {},
+       {},
+       true,
+       QStringLiteral("Hide details"),
+       true,
+       QStringLiteral("See details")},
+      {"own texts", QStringLiteral("Points: 12"), doHyperlinks, QStringLiteral("Less"),
+       QStringLiteral("More"), true, QStringLiteral("More"), false, QStringLiteral("Less")},
+      {"no details", QString(), TOptions(doHyperlinks | doOpenExpanded), {}, {}, false, {}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTaskDialog td;
+    td.Instruction = QStringLiteral("Solved");
+    td.Expandedtext = c.details;
+    td.Options = c.options;
+    td.ExpandControlText = c.expandText;
+    td.CollapseControlText = c.collapseText;
+    td.CommonButtons = MsgDlgButtons({mbOK});
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* control = modal->findChild<QAbstractButton*>(QStringLiteral("lesslabel"));
+      auto* details = modal->findChild<QLabel*>(QStringLiteral("Details"));
+      ASSERT_NE(control, nullptr);
+      ASSERT_NE(details, nullptr);
+      EXPECT_EQ(control->isVisible(), c.controlShown);
+      if (c.controlShown) {
+        EXPECT_EQ(control->text(), c.firstText);
+        EXPECT_EQ(details->isVisible(), c.openAtFirst);
+        control->click();
+        EXPECT_EQ(control->text(), c.afterClick);
+        EXPECT_EQ(details->isVisible(), !c.openAtFirst);
+      } else {
+        EXPECT_FALSE(details->isVisible());
+      }
+      ButtonWithText(modal, QStringLiteral("&OK"))->click();
+    }});
+    EXPECT_EQ(td.Execute(), mrOk);
+  }
+}
+
+TEST(EmulatedFormTest, EscapeEndsOnlyADialogThatMayBeCancelledAndTheBoxIsRead) {
+  const struct {
+    const char* what;
+    TMsgDlgButtons2 buttons;
+    TOptions options;
+    bool tick;
+    int answer;
+  } cases[] = {
+      {"cancel button", MsgDlgButtons({mbOK, mbCancel}), doHyperlinks, true, mrCancel},
+      {"allowed", MsgDlgButtons({mbYes, mbNo}), TOptions(doHyperlinks | doAllowEscape), false, mrCancel},
+      {"not allowed", MsgDlgButtons({mbYes, mbNo}), doHyperlinks, true, mrYes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTaskDialog td;
+    td.Instruction = QStringLiteral("Replace the shock?");
+    td.Verificationtext = QStringLiteral("Always");
+    td.CommonButtons = c.buttons;
+    td.Options = c.options;
+    TModalDriver driver({[&](QWidget* modal) {
+      if (c.tick) testsupport::ClickChild(modal, QStringLiteral("VerifyCheckBox"));
+      QTest::keyClick(modal, Qt::Key_Escape);
+      if (modal->isVisible()) ButtonWithText(modal, QStringLiteral("&Yes"))->click();
+    }});
+    EXPECT_EQ(td.Execute(), c.answer);
+    EXPECT_EQ(td.VerifyResult(), c.tick);
+  }
+}
+
+// Links of the content and of the footer open outside; the dialog stays until a button ends it.
+TEST(EmulatedFormTest, LinksInTheContentAndTheFooterOpenWithTheShell) {
+  QList<QUrl> opened;
+  SetShellOpenHandler([&](const QUrl& url) { opened << url; });
+  TTaskDialog td;
+  td.Instruction = QStringLiteral("Update ready");
+  td.Content = QStringLiteral("See <a href=\"https://quivert.example/news\">what is new</a>.");
+  td.Footer = QStringLiteral("Read <a href=\"https://quivert.example/guide\">the guide</a>");
+  td.CommonButtons = MsgDlgButtons({mbOK});
+  QString footerText;
+  TModalDriver driver({[&](QWidget* modal) {
+    auto* content = modal->findChild<QLabel*>(QStringLiteral("Content"));
+    auto* footer = modal->findChild<QLabel*>(QStringLiteral("footerlabel"));
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(footer, nullptr);
+    footerText = footer->text();
+    emit content->linkActivated(QStringLiteral("https://quivert.example/news"));
+    emit footer->linkActivated(QStringLiteral("https://quivert.example/guide"));
+    EXPECT_TRUE(modal->isVisible());
+    ButtonWithText(modal, QStringLiteral("&OK"))->click();
+  }});
+  EXPECT_EQ(td.Execute(), mrOk);
+  EXPECT_TRUE(footerText.contains(QStringLiteral(">the guide</a>")));
+  EXPECT_FALSE(footerText.contains(QStringLiteral("&lt;a")));  // the tags are no text
+  EXPECT_EQ(opened, QList<QUrl>({QUrl(QStringLiteral("https://quivert.example/news")),
+                                 QUrl(QStringLiteral("https://quivert.example/guide"))}));
+  SetShellOpenHandler(nullptr);
 }
 
 }  // namespace
