@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -411,3 +412,18 @@ TEST(IdleManagerSingletonTest, SynchronizedWorkFromAnotherThreadRunsOnTheUserInt
 }
 
 }  // namespace
+
+// The release step frees the process-wide manager for good: afterwards no new one is made. Run in a
+// fresh process of its own, since the other tests share the manager.
+TEST(IdleManagerReleaseTest, AfterTheReleaseStepThereIsNoManager) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool made = GetIdleManager() != nullptr;
+        ReleaseIdle();
+        const bool gone = GetIdleManager() == nullptr;
+        ReleaseIdle();  // a second release does nothing
+        std::exit(made && gone && GetIdleManager() == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
