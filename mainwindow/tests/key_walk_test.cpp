@@ -55,7 +55,7 @@ bool LooksLikeKey(const QString& Text) {
 // Names of bikes and of the program that are written joined on purpose.
 bool IsAName(const QString& Text) {
   static const QStringList names = {QStringLiteral("MegaBike"), QStringLiteral("SuperCool"),
-                                         QStringLiteral("MacPherson")};
+                                    QStringLiteral("MacPherson")};
   for (const QString& n : names)
     if (Text.contains(n)) return true;
   return false;
@@ -102,6 +102,9 @@ class KeyWalkTest : public ::testing::Test {
     // Offscreen windows have no OpenGL: the bike windows draw on the raster back-end.
     fOldRender = GlobalSettings().RenderMode;
     fOldRenderSetting = GlobalSettings().RenderModeSetting;
+    fOldGLFailed = GlobalSettings().GLFailedLastTime;
+    // A failed OpenGL start left by another test would ask its question first.
+    GlobalSettings().GLFailedLastTime = false;
     GlobalSettings().RenderMode = rmGR32;
     GlobalSettings().RenderModeSetting = rmGR32;
     ASSERT_TRUE(InitLanguage("eng"));
@@ -113,6 +116,7 @@ class KeyWalkTest : public ::testing::Test {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
     GlobalSettings().RenderMode = fOldRender;
     GlobalSettings().RenderModeSetting = fOldRenderSetting;
+    GlobalSettings().GLFailedLastTime = fOldGLFailed;
     const QStringList missing = TLanguageHandler::MissingKeys();
     EXPECT_TRUE(missing.isEmpty()) << "Keys without an English text in data/lng/lang.eng: "
                                    << missing.join(", ").toStdString();
@@ -138,6 +142,7 @@ class KeyWalkTest : public ::testing::Test {
   QStringList fKeys;
   decltype(GlobalSettings().RenderMode) fOldRender{};
   decltype(GlobalSettings().RenderModeSetting) fOldRenderSetting{};
+  bool fOldGLFailed = false;
 };
 
 TEST_F(KeyWalkTest, EveryPageOfTheNewBikeWizardAndThePictureFormIsInWords) {
@@ -159,7 +164,12 @@ TEST_F(KeyWalkTest, EveryPageOfTheNewBikeWizardAndThePictureFormIsInWords) {
 TEST_F(KeyWalkTest, TheBikeWindowWithEachToolAndItsDialogsIsInWords) {
   TAppDialogs dialogs;
   SetProjectDialogs(&dialogs);
-  TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(3));
+  TProjectWindow* w = nullptr;
+  {
+    // A question while the window opens fails the test instead of hanging it.
+    testsupport::TModalDriver none({});
+    w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(3));
+  }
   ASSERT_NE(w, nullptr);
   for (TToolbarButton1 tool : {bPan, bTravel, bMove, bRuler, bElements, bPolygons, bImages}) {
     w->SetModeButton(tool);
