@@ -157,6 +157,11 @@ struct PictureFormTest : ::testing::Test {
       Click(PixelOf(MmOf(B, name), FacesLeft));
     }
   }
+  // Clicks every asked point, then lets the form move on to the frame outlines.
+  void ClickPointsThenOutlines(const TMmBike& B, bool FacesLeft) {
+    ClickPoints(B, FacesLeft);
+    form->Timer1Timer();
+  }
   // Runs the timer steps until the form is done.
   void RunSteps() {
     for (int i = 0; i < 20 && form->Phase != phDone && form->isVisible(); ++i) form->Timer1Timer();
@@ -199,8 +204,7 @@ TEST_F(PictureFormTest, OutlinesTakeTheirTypeAndIgnoreDoubleClicks) {
   TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "monopivot_outline"), 1215);
   asker.PolyType = 1;
   Start(asker);
-  ClickPoints(b, false);
-  form->Timer1Timer();
+  ClickPointsThenOutlines(b, false);
   Click({400, 300});
   Click({401.5, 300});  // within 2 pixels of the last point
   Click({500, 300});
@@ -263,8 +267,7 @@ TEST_F(PictureFormTest, AnOutlineOfOneClickIsNotClosed) {
   const TMmBike b = MmBike(0);
   TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "monopivot_short"), 1215);
   Start(asker);
-  ClickPoints(b, false);
-  form->Timer1Timer();
+  ClickPointsThenOutlines(b, false);
   ASSERT_EQ(form->Phase, phFramePolys);
   auto* host = form->findChild<TBikeViewHost*>();
   ASSERT_NE(host, nullptr);
@@ -311,8 +314,7 @@ TEST_F(PictureFormTest, TheRightOrMiddleButtonPansWithoutClosingTheOutline) {
   const TMmBike b = MmBike(0);
   TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "monopivot_pan"), 1215);
   Start(asker);
-  ClickPoints(b, false);
-  form->Timer1Timer();
+  ClickPointsThenOutlines(b, false);
   ASSERT_EQ(form->Phase, phFramePolys);
   auto* host = form->findChild<TBikeViewHost*>();
   ASSERT_NE(host, nullptr);
@@ -365,8 +367,7 @@ TEST_P(PictureWalkTest, GivesALevelledBikeInMillimetres) {
       DrawPicture(b, walk.FacesLeft, QStringLiteral("walk_%1_%2").arg(walk.Mode).arg(walk.FacesLeft)), 1215);
   wizard->BikeParams().HeadTubeLength = kHeadTube;
   Start(asker);
-  ClickPoints(b, walk.FacesLeft);
-  form->Timer1Timer();
+  ClickPointsThenOutlines(b, walk.FacesLeft);
   // One outline of the main frame through the bottom bracket, the head tube and the shock eye.
   for (const char* name : {"BB", "HTBT", "SHK1"}) Click(PixelOf(MmOf(b, name), walk.FacesLeft));
   QPushButton* finish = form->findChild<QPushButton*>("bFinish");
@@ -418,8 +419,7 @@ TEST_F(PictureFormTest, ATooSmallScaleIsReportedAndMarksTheBike) {
   // 1215 mm over 607.5 pixels is a scale of 2; a known wheelbase of 30 gives 0.05.
   TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "small_scale"), 30);
   Start(asker);
-  ClickPoints(b, false);
-  form->Timer1Timer();
+  ClickPointsThenOutlines(b, false);
   form->findChild<QPushButton*>("bFinish")->click();
   QString message;
   testsupport::TModalDriver driver({[&](QWidget* modal) {
