@@ -28,6 +28,7 @@
 #include "mainwindow/tour_file.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/wm_handler.h"
+#include "platform/heap_reuse.h"
 #include "platform/single_instance_lock.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/cog_selection.h"
@@ -72,6 +73,8 @@ void RegisterMainWindowUnits() {
 }
 
 int RunQuivert(int argc, char** argv) {
+  // Before anything is allocated: a drag's frames reuse the memory the last frame freed.
+  KeepFreedHeapForReuse();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quivert"));
   const QStringList args = QApplication::arguments().mid(1);

@@ -1,23 +1,27 @@
 // Frames of the OpenGL and Skia back-ends as the project window draws them: the four-bar fixture
 // bike with every display switch on at 1600 x 1000. Run by hand under a virtual X server
-// (xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/quivert_bench_gl). Goals, as medians: an OpenGL
-// frame under 16 ms without the fill shader and under 33 ms with it; a Skia frame with the 3D
-// effect under 10 ms; the first text in a new font, glyph lists made, under 20 ms.
+// (xvfb-run -a env QT_QPA_PLATFORM=xcb build/bench/quivert_bench_gl; gl_window_drag_bench.cpp
+// drags through the real window). Goals, as medians: an OpenGL frame under 16 ms without the fill
+// shader and under 33 ms with it; a Skia frame with the 3D effect under 10 ms; the first text in a
+// new font, glyph lists made, under 20 ms.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QObject>
+#include <QTemporaryDir>
 
+#include "bikepicture/bike_drawing.h"
+#include "bikepicture/bike_picture_handles.h"
+#include "bikepicture/tests/draw_test_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing_gle.h"
 #include "drawing/drawing_skia.h"
 #include "drawing/gltests/offscreen_gl_host.h"
 #include "drawing/sk_host.h"
 #include "foundation/globals.h"
-#include "bikepicture/bike_drawing.h"
-#include "bikepicture/bike_picture_handles.h"
-#include "bikepicture/tests/draw_test_bikes.h"
+#include "platform/heap_reuse.h"
+#include "testsupport/test_environment.h"
 
 namespace {
 
@@ -117,8 +121,13 @@ BENCHMARK(BM_GLFirstTextInNewFont)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap as the program sets it up, so that a frame's memory is reused as it is there.
+  KeepFreedHeapForReuse();
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  QGuiApplication app(argc, argv);
+  // The project window's settings go to a folder of the run's own.
+  const QTemporaryDir home;
+  testsupport::UsePrivateHome(home.path());
+  QApplication app(argc, argv);
   OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
