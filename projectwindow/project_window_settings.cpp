@@ -119,7 +119,10 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   // The option list shows what the line switched.
   SyncOptionList();
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
-  if (fForceMode) fForceMode->setCurrentIndex(fView.ForceMode() + 1);
+  if (fForceMode) {
+    const QSignalBlocker block(fForceMode);
+    fForceMode->setCurrentIndex(fView.ForceMode() + 1);
+  }
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(v.CurrValuesCorner, 0, 3));
   // The switch takes the line's state and its handler runs; no word about other bikes to open,
   // since the user pressed nothing.

@@ -336,6 +336,8 @@ TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
   }
 }
 
+// A file that no longer reads (Restore) keeps the open bike; the message tells a file of a newer
+// version from a damaged one.
 TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bike.qvk");
@@ -343,17 +345,36 @@ TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
   TProjectWindow* w = OpenShown(path);
   ASSERT_NE(w, nullptr);
   const TFrameCalculator* bike = w->Bike();
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("not a bike");
+  const QByteArray newer = "Some Bike\r\nVersion " +
+                           QByteArray::number(TFrameCalculator::GetSaveFileVersion() + 1) +
+                           "\r\nFrame:\r\n1 2 3\r\n";
+  const struct {
+    const char* What;
+    QByteArray Bytes;
+    const char* Says;
+    const char* DoesNotSay;
+  } cases[] = {{"no bike", "not a bike", "damaged or cut short", "too new"},
+               {"a newer version", newer, "(file version too new?)", "damaged"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.Bytes);
+    }
+    QString shown;
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    EXPECT_FALSE(w->Reload());
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(shown.contains("bike.qvk")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(c.Says)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(c.DoesNotSay)) << shown.toStdString();
+    EXPECT_EQ(w->Bike(), bike);
+    EXPECT_TRUE(w->Bike()->Calculated);
   }
-  testsupport::TModalDriver driver({[](QWidget* modal) {
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
-  EXPECT_FALSE(w->Reload());
-  EXPECT_EQ(w->Bike(), bike);
-  EXPECT_TRUE(w->Bike()->Calculated);
 }
 
 // A bike loaded into a window that is open already: from a file with the layout line it was left
