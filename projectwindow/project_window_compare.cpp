@@ -419,7 +419,9 @@ QColor TProjectWindow::SplitterColor() {
 void TProjectWindow::StyleSplitters() {
   // Thin bars of their own colour, 3 pixels at 96 DPI.
   for (QSplitter* s : {static_cast<QSplitter*>(fSplitter), static_cast<QSplitter*>(fLeftMid)}) {
-    s->setHandleWidth(ScaleToCurrentMonitorDPI(3));
+    // Set anew only when it changes: a splitter lays its panes out again on every setting.
+    if (const int thickness = ScaleToCurrentMonitorDPI(3); s->handleWidth() != thickness)
+      s->setHandleWidth(thickness);
     for (int i = 0; i < s->count(); ++i) {
       QSplitterHandle* h = s->handle(i);
       QPalette p = h->palette();

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -272,7 +273,8 @@ TEST_F(ProjectWindowTest, OneChangeGivesOneCalculationOneFrameAndOneGraphRedraw)
 }
 
 TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
-  // One format for every link mode, those that iterate (3-6) too: seconds with two decimals, "sec..".
+  // Seconds with two decimals, "sec.."; the link modes that iterate (3-6) add ten times their
+  // average iterations per position, apart from the seconds.
   for (const bool iterating : {false, true}) {
     SCOPED_TRACE(iterating ? "an iterating link mode" : "a direct link mode");
     const QString file =
@@ -284,9 +286,14 @@ TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->isVisible());
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d) sec\\.\\.$")).match(info->text());
+        QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d) sec\\.\\.(?: \\((\\d+)\\))?$")).match(info->text());
     ASSERT_TRUE(m.hasMatch()) << info->text().toStdString();
     EXPECT_NEAR(m.captured(1).toDouble(), w->Bike()->CalculationTime / 1000.0, 0.0051);
+    EXPECT_EQ(m.hasCaptured(2), iterating) << info->text().toStdString();
+    if (iterating) {
+      EXPECT_GE(w->Bike()->AvgIter, 1.0f);
+      EXPECT_EQ(m.captured(2).toInt(), int(std::lround(w->Bike()->AvgIter * 10)));
+    }
     // A picture of the window for a person to look at.
     if (!iterating) SavePicture(w->grab().toImage(), QStringLiteral("project_window"));
     delete w;
