@@ -51,7 +51,8 @@ void TElementListDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& 
   }
   Painter->setFont(EntryFont(o.font, selected));
   const bool highlighted = Option.state.testFlag(QStyle::State_Selected);
-  Painter->setPen(o.palette.color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
+  Painter->setPen(
+      o.palette.color(QPalette::Active, highlighted ? QPalette::HighlightedText : QPalette::Text));
   const QRect textRect = r.adjusted(TextIndent(h), 0, 0, 0);
   Painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                     Painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
@@ -63,8 +64,7 @@ QSize TElementListDelegate::sizeHint(const QStyleOptionViewItem& Option, const Q
   initStyleOption(&o, Index);
   const QFontMetrics bold(EntryFont(o.font, true));
   const QVariant given = Index.data(Qt::SizeHintRole);
-  const int h = given.isValid() && given.toSize().height() > 0 ? given.toSize().height()
-                                                                : bold.height() + 4;
+  const int h = given.isValid() && given.toSize().height() > 0 ? given.toSize().height() : bold.height() + 4;
   // Room for the bold name, so that ticking an element never cuts it.
   return {TextIndent(h) + bold.horizontalAdvance(o.text) + 6, h};
 }

@@ -2,9 +2,9 @@
 // travel, move rates, force display, the reference-point queries and the wheel zoom.
 
 #include <QAction>
-#include <QScopeGuard>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QToolButton>
 #include <cmath>

@@ -720,7 +720,8 @@ std::vector<std::pair<int, QPointF>> DesignPoints(const TFrameCalculator& B) {
 }
 
 // The same points at the same places, to a millionth of a millimetre (a snapshot read back).
-bool SameDesign(const std::vector<std::pair<int, QPointF>>& A, const std::vector<std::pair<int, QPointF>>& B) {
+bool SameDesign(const std::vector<std::pair<int, QPointF>>& A,
+                const std::vector<std::pair<int, QPointF>>& B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i)
     if (A[i].first != B[i].first || std::abs(A[i].second.x() - B[i].second.x()) > 1e-6 ||

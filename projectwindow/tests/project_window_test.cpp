@@ -286,7 +286,8 @@ TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->isVisible());
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d) sec\\.\\.(?: \\((\\d+)\\))?$")).match(info->text());
+        QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d) sec\\.\\.(?: \\((\\d+)\\))?$"))
+            .match(info->text());
     ASSERT_TRUE(m.hasMatch()) << info->text().toStdString();
     EXPECT_NEAR(m.captured(1).toDouble(), w->Bike()->CalculationTime / 1000.0, 0.0051);
     EXPECT_EQ(m.hasCaptured(2), iterating) << info->text().toStdString();

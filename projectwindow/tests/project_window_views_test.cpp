@@ -613,7 +613,8 @@ TEST_F(ProjectWindowViewsTest, TheBackgroundTaskShowsAWindowNeverReportedShownOn
   EXPECT_TRUE(w->FullyShown());
   EXPECT_FALSE(w->FirstActivate);
   EXPECT_TRUE(w->ActivateCalled);
-  EXPECT_EQ(log.filter(QStringLiteral("forced Shown set on timeout...")).size(), 1) << log.join('\n').toStdString();
+  EXPECT_EQ(log.filter(QStringLiteral("forced Shown set on timeout...")).size(), 1)
+      << log.join('\n').toStdString();
   EXPECT_TRUE(WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }));
   w->removeEventFilter(&never);
 }

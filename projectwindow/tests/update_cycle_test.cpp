@@ -93,8 +93,8 @@ TEST(CalcTimeTextTest, SecondsWithTwoDecimalsAndTheIterationsOfTheIteratingModes
     int LinkMode;
     float AvgIter;
     const char* Text;
-  } cases[] = {{1234, 0, 3.0f, "1.23 sec.."},     {50, 2, 1.0f, "0.05 sec.."},
-               {11, 7, 2.5f, "0.01 sec.."},       {0, 1, 0.0f, "0.00 sec.."},
+  } cases[] = {{1234, 0, 3.0f, "1.23 sec.."},      {50, 2, 1.0f, "0.05 sec.."},
+               {11, 7, 2.5f, "0.01 sec.."},        {0, 1, 0.0f, "0.00 sec.."},
                {1234, 3, 1.5f, "1.23 sec.. (15)"}, {50, 4, 2.34f, "0.05 sec.. (23)"},
                {11, 5, 1.0f, "0.01 sec.. (10)"},   {0, 6, 12.06f, "0.00 sec.. (121)"}};
   for (const auto& c : cases)
