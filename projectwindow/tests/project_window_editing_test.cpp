@@ -808,6 +808,15 @@ TEST_F(ProjectWindowEditingTest, EscapeDuringAPointDragLeavesNeitherAnUndoStepNo
   w->Redo();
   Settle(w);
   EXPECT_TRUE(SameDesign(DesignPoints(*w->Bike()), dragged));
+  // Undo in the middle of a drag calls the drag off and undoes the step before it.
+  const QPoint pivot = Shown(w, piL1L2);
+  QTest::mousePress(view, Qt::LeftButton, {}, pivot);
+  Drag(view, pivot + QPoint(0, -15));
+  w->Undo();
+  QTest::mouseRelease(view, Qt::LeftButton, {}, pivot + QPoint(0, -15));
+  Settle(w);
+  EXPECT_TRUE(SameDesign(DesignPoints(*w->Bike()), undone));
+  EXPECT_EQ(w->UndoLevelCount(), 1);
 }
 
 // The shape tools take every press on the view, so the values panel is not drawn where it would
