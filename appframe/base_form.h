@@ -40,6 +40,8 @@ class TBaseForm : public TDPIAwareForm {
   void ScrollByWheel(QWidget* Control, int WheelDelta, int X, int Y);
 
   bool FullyShown() const { return FFullyShown; }
+  // For a window whose first paint the window system never reported: it counts as shown from now.
+  void MarkFullyShown() { FFullyShown = true; }
   // A window without an owner that the program has not placed opens in the middle of its screen.
   void setVisible(bool Visible) override;
   std::uint32_t CreateTime() const { return FCreateTime; }

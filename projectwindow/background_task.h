@@ -52,6 +52,8 @@ class TBackgroundTask {
   bool Run();
 
   int Phase() const { return fPhase; }
+  // The hooks the window filled in (a test gives it another clock).
+  THost& Host() { return fHost; }
   bool AutoCreateFrameShow = false;
   bool BikeCommentShow = false;
   bool TourQueued = false;

@@ -266,6 +266,9 @@ void TCogStrip::FillQuickList(bool Rear) {
 void TCogStrip::UpdateFromBike() {
   FillQuickList(true);
   FillQuickList(false);
+  // A jackshaft or a gearbox takes any chainring count; the crank sets are for a plain drivetrain.
+  const TFrameCalculator* b = Bike ? Bike() : nullptr;
+  fCrankCogSel->setEnabled(b && (b->ChainGuideType() == ctNone || b->ChainGuideType() == ctSimple));
   const QSignalBlocker block(fSync);
   fSync->setChecked(GlobalSettings().SyncCogs);
 }

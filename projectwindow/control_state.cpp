@@ -77,7 +77,7 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcClose, true, false, true);
   set(pcIterate, true, false, true);
   set(pcApply, S.Loaded && open, false, true);
-  set(pcRestore, S.Loaded, false, true);
+  set(pcRestore, S.Loaded && open, false, true);
   set(pcDuplicate, S.Loaded, false, true);
   set(pcScale, S.Loaded && open, false, true);
   set(pcSetLinkLength, S.Loaded && open, false, true);

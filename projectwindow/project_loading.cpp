@@ -1,20 +1,50 @@
 #include "projectwindow/project_loading.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/project_encoding.h"
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
 
-QString LoadErrorText(const QString& FileName) {
+namespace {
+
+// The version a project text names on its second line ("Version N"); 0 when it names none.
+int HeaderVersion(const QStringList& Lines) {
+  if (Lines.size() < 2) return 0;
+  QString header;
+  int version = 0;
+  ReadProjectHeader(Lines, header, version);
+  return version;
+}
+
+// The first lines of a file, as far as its header goes.
+QStringList FileHead(const QString& FileName) {
+  QFile f(FileName);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLatin1(f.read(4096)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+}
+
+bool NewerThanThisProgram(const QStringList& Lines) {
+  return HeaderVersion(Lines) > TFrameCalculator::GetSaveFileVersion();
+}
+
+}  // namespace
+
+QString LoadErrorText(const QString& FileName, bool NewerVersion) {
   // A translation without a directive shows the name after it.
   const QString fmt =
       GetLanguageHandler()->GetString(QStringLiteral("LoadError"), QStringLiteral("Error loading %s"));
   const QString text =
       fmt.contains(QLatin1String("%s")) ? Format(fmt, FileName) : fmt + QLatin1Char(' ') + FileName;
-  // Files that are empty, no text or of a newer version are told apart before reading; what is left
-  // is a file the reader could not follow, so no version is guessed.
+  if (NewerVersion)
+    return text + QStringLiteral("\r\r") +
+           GetLanguageHandler()->GetString(QStringLiteral("LoadErrorVersion"),
+                                           QStringLiteral("(file version too new?)"));
+  // A file whose header names no newer version was one the reader could not follow: no version is
+  // guessed.
   return text + QStringLiteral("\r\r") +
          GetLanguageHandler()->GetString(
              QStringLiteral("LoadErrorDamaged"),
@@ -47,7 +77,7 @@ TProjectLoadResult LoadProjectFile(const QString& FileName) {
   if (bike->LoadFromFile(FileName, true, true))
     r.Bike = std::move(bike);
   else
-    r.Error = LoadErrorText(FileName);
+    r.Error = LoadErrorText(FileName, NewerThanThisProgram(FileHead(FileName)));
   // Names cut in the middle of a character are a symptom of a damaged file, not its reason: only
   // a bike that was read warns of them.
   r.UnicodeProblem = r.Bike && UnicodeLoadProblem();
@@ -62,7 +92,7 @@ TProjectLoadResult LoadProjectText(const QStringList& Text, const QString& NewFi
   if (bike->LoadFromStringList(Text, true, true, true))
     r.Bike = std::move(bike);
   else
-    r.Error = LoadErrorText(NewFileName);
+    r.Error = LoadErrorText(NewFileName, NewerThanThisProgram(Text));
   r.UnicodeProblem = r.Bike && UnicodeLoadProblem();
   return r;
 }

@@ -16,12 +16,13 @@ struct TProjectLoadResult {
 };
 
 // A missing file gives no message (the caller decides); a file the reader rejects gives
-// "LoadError" with the full path and "(file version too new?)".
+// "LoadError" with the full path and why: "(file version too new?)" when its header names a version
+// above the one this program writes, else that it is damaged.
 TProjectLoadResult LoadProjectFile(const QString& FileName);
 // The project from its text; NewFileName becomes its file name (empty for a new bike).
 TProjectLoadResult LoadProjectText(const QStringList& Text, const QString& NewFileName);
-// The "LoadError" message for a file name.
-QString LoadErrorText(const QString& FileName);
+// The "LoadError" message for a file name; NewerVersion: the file names a newer version.
+QString LoadErrorText(const QString& FileName, bool NewerVersion);
 // The message for a file that is not there.
 QString MissingFileText(const QString& FileName);
 // The warning about lost characters; with a file name it names the file first.

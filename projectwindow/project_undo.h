@@ -17,6 +17,9 @@ class TProjectUndo : public TProjectUndoHook {
   TProjectUndo(std::function<TFrameCalculator*()> Bike, std::function<void(int Info)> Restored);
 
   void NewUndoLevel(int Info) override { fStack.NewUndoLevel(Info); }
+  void HoldUndoLevel(int Info) override { fStack.HoldLevel(Info); }
+  void CommitUndoLevel() override { fStack.CommitHeld(); }
+  void DropUndoLevel() override { fStack.DropHeld(); }
   void Clear() override { fStack.Clear(); }
   bool Undoable() const override { return fStack.Undoable(); }
   bool Redoable() const override { return fStack.Redoable(); }

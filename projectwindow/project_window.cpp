@@ -236,6 +236,7 @@ void TProjectWindow::BuildForm() {
   layout->addWidget(top);
   fShapes->BuildPanels(layout);
   layout->addWidget(fSplitter, 1);
+  StyleSplitters();
   resize(1000, 650);
 }
 
@@ -573,7 +574,8 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       UpdateScrollers();
       DrawMouseModeOverlay(d, view.VP, fTool);
       fShapes->DrawOverlay(d, view.VP);
-      FCurrValuesRect = fCurrValuesVisible
+      // The shape tools take every press on the view: a panel there would hide what they edit.
+      FCurrValuesRect = fCurrValuesVisible && !fShapes->Active()
                             ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
                                                  view.VP.DrawWidth, view.VP.DrawHeight)
                             : QRect();
@@ -696,6 +698,7 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
 
 void TProjectWindow::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
+  StyleSplitters();
   if (fPanesSized) return;
   fPanesSized = true;
   // The grid wants 600 pixels at 96 DPI (500 at least); on a narrow window the bike keeps at least

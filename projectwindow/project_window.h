@@ -335,6 +335,9 @@ class TProjectWindow : public TBaseForm,
   void GetMoveRates(double& Rear, double& Front) const;
   // Item of the force selector: 0 none, 1 angled, 2 tangent, 3 squat.
   void cbForceModeClick(int Item);
+  // The selector changed: the picture and graphs show its force mode; the project stays unchanged.
+  // Nothing while the bike is not calculated or is loading.
+  void cbForceCaseChange();
   // The reference point in the current, the design and the last drawn point set.
   void GetRefPoint(double& X, double& Y);
   void GetORefPoint(double& X, double& Y);
@@ -438,6 +441,9 @@ class TProjectWindow : public TBaseForm,
   // Splitter limits; Handle 1 is the left splitter, 2 the right one, 0 the one in the left column.
   bool SplitterCanResize(int Handle, int NewSize);
   TLimitedSplitter* MainSplitter() const;
+  // The splitters' bars: their colour, and their thickness for the monitor's DPI.
+  void StyleSplitters();
+  static QColor SplitterColor();
   // After every change of a travel position: shared travel and the scroll-bar hints.
   void TravelPosChanged();
   void UpdateTravelScrollHints();
@@ -646,6 +652,8 @@ class TProjectWindow : public TBaseForm,
   QString fBikeHint;
   std::unique_ptr<TPointsCollection> fDragGood;                  // design points of the last good drag step
   std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines
+  std::unique_ptr<TPointsCollection> fDragStart;                 // the design when the drag started
+  std::unique_ptr<TObjectCollection<TElemPoly>> fDragStartPolys;
   TLimitedSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
   // The loaded layout's pane fractions (graphs' right edge, grid's left edge from the right), kept

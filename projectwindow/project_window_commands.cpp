@@ -70,6 +70,8 @@ void TProjectWindow::bDuplicateClick() {
 
 void TProjectWindow::Undo() {
   if (!fUndo || UpdatingBike()) return;
+  // A drag under way has no step yet: it is called off, and the step before it goes.
+  if (fTool.Mode() == mmMove) Apply(fTool.Cancel(), {});
   TBusyCursor busy;
   fModified = true;
   fUndo->Undo();
@@ -77,6 +79,7 @@ void TProjectWindow::Undo() {
 
 void TProjectWindow::Redo() {
   if (!fUndo || UpdatingBike()) return;
+  if (fTool.Mode() == mmMove) Apply(fTool.Cancel(), {});
   TBusyCursor busy;
   fModified = true;
   fUndo->Redo();

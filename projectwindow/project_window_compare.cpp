@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QSplitterHandle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -409,6 +410,26 @@ void TProjectWindow::ToggleCurrentValues() {
 
 TLimitedSplitter* TProjectWindow::MainSplitter() const {
   return fSplitter;
+}
+
+QColor TProjectWindow::SplitterColor() {
+  return {0x88, 0x88, 0xBB};
+}
+
+void TProjectWindow::StyleSplitters() {
+  // Thin bars of their own colour, 3 pixels at 96 DPI.
+  for (QSplitter* s : {static_cast<QSplitter*>(fSplitter), static_cast<QSplitter*>(fLeftMid)}) {
+    // Set anew only when it changes: a splitter lays its panes out again on every setting.
+    if (const int thickness = ScaleToCurrentMonitorDPI(3); s->handleWidth() != thickness)
+      s->setHandleWidth(thickness);
+    for (int i = 0; i < s->count(); ++i) {
+      QSplitterHandle* h = s->handle(i);
+      QPalette p = h->palette();
+      p.setColor(QPalette::Window, SplitterColor());
+      h->setPalette(p);
+      h->setAutoFillBackground(true);
+    }
+  }
 }
 
 bool TProjectWindow::SplitterCanResize(int Handle, int NewSize) {

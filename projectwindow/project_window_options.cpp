@@ -62,6 +62,8 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
   fForceMode->setObjectName(QStringLiteral("cbForceMode"));
   for (const char* k : {"None", "Vertical (Angled)", "Axle Path Tangent", "Squat"})
     fForceMode->addItem(GetLanguageHandler()->GetString(QString::fromLatin1(k), QString::fromLatin1(k)));
+  // A change by the user's hand; the window's own settings block it.
+  connect(fForceMode, &QComboBox::currentIndexChanged, this, [this] { cbForceCaseChange(); });
   connect(fForceMode, &QComboBox::activated, this, [this](int i) { cbForceModeClick(i); });
   forceLayout->addWidget(forceLabel);
   forceLayout->addWidget(fForceMode, 1);
@@ -155,7 +157,10 @@ int TProjectWindow::GetForceDisplayMode() const {
 }
 
 void TProjectWindow::SetForceDisplayMode(int Mode) {
-  if (fForceMode) fForceMode->setCurrentIndex(Mode < 0 || Mode > 2 ? 0 : Mode + 1);
+  if (fForceMode) {
+    const QSignalBlocker block(fForceMode);
+    fForceMode->setCurrentIndex(Mode < 0 || Mode > 2 ? 0 : Mode + 1);
+  }
   fView.SetForceMode(GetForceDisplayMode());
 }
 

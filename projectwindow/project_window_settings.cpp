@@ -30,10 +30,16 @@ QString GraphIdOfKind(int Kind) {
   return QString();
 }
 
-// Left edge of handle i of the splitter, in the window's coordinates.
+// Where the bar of a splitter handle starts, in the window's coordinates: a thin bar's handle is
+// wider than the bar, to be easier to grab.
+QPoint HandleStart(const QWidget& W, const QSplitterHandle& H) {
+  return H.mapTo(&W, H.contentsRect().topLeft());
+}
+
+// Left edge of the bar of handle i of the splitter, in the window's coordinates.
 int HandleX(const QWidget& W, QSplitter& S, int i) {
   QSplitterHandle* h = S.handle(i);
-  return h ? h->mapTo(&W, QPoint(0, 0)).x() : 0;
+  return h ? HandleStart(W, *h).x() : 0;
 }
 
 // The open project window with this caption; one that is closing counts too, since the line is
@@ -86,7 +92,7 @@ QString TProjectWindow::SaveWndSettings() const {
   if (h <= 0)
     v.Splitters[2] = 0.0;
   else if (leftMid && fPanesSized)
-    v.Splitters[2] = double(leftMid->mapTo(this, QPoint(0, 0)).y()) / h;
+    v.Splitters[2] = double(HandleStart(*this, *leftMid).y()) / h;
   else
     v.Splitters[2] = double(h / 4) / h;
   // A window never laid out yet (opened behind another tab) keeps the layout its line gave: its
@@ -119,7 +125,10 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   // The option list shows what the line switched.
   SyncOptionList();
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
-  if (fForceMode) fForceMode->setCurrentIndex(fView.ForceMode() + 1);
+  if (fForceMode) {
+    const QSignalBlocker block(fForceMode);
+    fForceMode->setCurrentIndex(fView.ForceMode() + 1);
+  }
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(v.CurrValuesCorner, 0, 3));
   // The switch takes the line's state and its handler runs; no word about other bikes to open,
   // since the user pressed nothing.

@@ -31,7 +31,9 @@ void TProjectWindow::SetUpBackgroundTask() {
   h.FullyShown = [this] { return FullyShown(); };
   h.CreateTime = [this] { return CreateTime(); };
   h.ForceShown = [this] {
-    fRedraw.NoDrawAllowed = false;
+    // Drawing waits for the window to count as shown, and the activation may never have come.
+    MarkFullyShown();
+    if (FirstActivate) FormActivate();
     RedrawAll(true);
   };
   h.StartTour = [this] { ProjectWindowHost().AutoStartTour(QStringLiteral("prjform"), this); };

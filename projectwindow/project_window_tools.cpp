@@ -151,6 +151,7 @@ void TProjectWindow::SkinChanged(const QString& SkinName, bool Active) {
 void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
   SetIcons(false);
+  StyleSplitters();
   fShapes->FitElementItems();
   // The small texts of the side panels: never below what the forms allow, nor below the largest
   // size seen before.
@@ -352,6 +353,10 @@ void TProjectWindow::TravelBarChanged(bool Front) {
   TATScrollbar* bar = Front ? fFrontBar : fRearBar;
   fView.SetTravel(Front, Front ? TravelBarMillimetres(bar->Max(), bar->Position())
                                : TravelBarMillimetresDown(bar->Max(), bar->Position()));
+  // Whoever moves the bar meanwhile draws the new position when done.
+  if (!fBike->Loaded || !fBike->Calculated || fBike->Calculating || UpdatingBike() || fDrawing ||
+      fView.Settings().Exporting || (!Front && AnimationRunning()))
+    return;
   // Points are edited at the design position only.
   if ((fView.RearPos() != DesignRearPos() || fView.FrontPos() != DesignFrontPos()) &&
       fView.Settings().IsEditMode() && !fAnimating && !AnimationRunning() && !fInMouseModeSet)
@@ -444,27 +449,37 @@ void TProjectWindow::SetUpMouse() {
     e.Modifiers = m.Modifiers;
     return e;
   };
+  // The middle button pans with every tool: the shape tools leave it to the point tool, whose pan
+  // leaves their own state alone.
+  auto pans = [this](const TDrawingMouse& m) {
+    return !fShapes->Active() || m.Button == Qt::MiddleButton || fTool.Panning();
+  };
+  auto apply = [this](const TToolReply& R, QPoint At) {
+    if (!fShapes->Active()) return Apply(R, At);
+    fBikeHost->setCursor(fTool.Panning() ? R.Cursor : fShapes->Tool().ToolCursor());
+    if (R.Redraw) DrawQuivert(false);
+  };
   fCanvas->SetupMouseEvents(
-      [this, event](const TDrawingMouse& m) {
+      [this, event, pans, apply](const TDrawingMouse& m) {
         if (!CanDraw() || AnimationRunning()) return;
-        if (fShapes->Active()) return fShapes->Press(event(m));
+        if (!pans(m)) return fShapes->Press(event(m));
         fTool.CommonMouseTravel = GlobalSettings().CommonMouseTravel;
-        Apply(fTool.Press(event(m)), {m.X, m.Y});
+        apply(fTool.Press(event(m)), {m.X, m.Y});
       },
-      [this, event](const TDrawingMouse& m) {
-        if (fShapes->Active())
-          fShapes->Release(event(m));
+      [this, event, pans, apply](const TDrawingMouse& m) {
+        if (pans(m))
+          apply(fTool.Release(event(m)), {m.X, m.Y});
         else
-          Apply(fTool.Release(event(m)), {m.X, m.Y});
+          fShapes->Release(event(m));
         UpdateControls();
       },
-      [this, event](const TDrawingMouse& m) {
+      [this, event, pans, apply](const TDrawingMouse& m) {
         // A window behind the active one ignores the mouse passing over it.
         if (!CanDraw() || !IsActive()) return;
-        if (fShapes->Active())
-          fShapes->Move(event(m));
+        if (pans(m))
+          apply(fTool.Move(event(m)), {m.X, m.Y});
         else
-          Apply(fTool.Move(event(m)), {m.X, m.Y});
+          fShapes->Move(event(m));
       },
       [this](const TDrawingMouse& m) {
         if (!CanDraw()) return false;
@@ -534,10 +549,12 @@ void TProjectWindow::FrontWheelDragArmed() {
 }
 
 void TProjectWindow::BeginPointDrag(TPointIndex) {
-  // The whole drag is one undo step.
-  NewUndoLevel(0);
+  // The whole drag is one undo step, entered when the drag ends: one called off leaves none.
+  if (fUndo) fUndo->HoldUndoLevel(0);
   fDragGood = fBike->OPoints()->Clone();
   fDragGoodPolys = CopyOutlines(*fBike->ElemPolys);
+  fDragStart = fBike->OPoints()->Clone();
+  fDragStartPolys = CopyOutlines(*fBike->ElemPolys);
 }
 
 bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
@@ -570,9 +587,24 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
   return true;
 }
 
-void TProjectWindow::EndPointDrag(TPointIndex, bool) {
+void TProjectWindow::EndPointDrag(TPointIndex, bool Cancelled) {
+  if (Cancelled) {
+    // The design as the drag found it, to the last digit of the points it pushed along.
+    if (fUndo) fUndo->DropUndoLevel();
+    if (fDragStart) {
+      DetachGraphs();
+      fBike->OPoints()->Assign(fDragStart.get());
+      fBike->ElemPolys = CopyOutlines(*fDragStartPolys);
+    }
+  } else {
+    ++fUndoLevelCount;
+    fModified = true;
+    if (fUndo) fUndo->CommitUndoLevel();
+  }
   fDragGood.reset();
   fDragGoodPolys.reset();
+  fDragStart.reset();
+  fDragStartPolys.reset();
   UpdateAll(false);
 }
 

@@ -7,6 +7,11 @@ class TProjectUndoHook {
   virtual ~TProjectUndoHook() = default;
   // Keeps a snapshot of the project before a change (0 whole project, 1 outlines only).
   virtual void NewUndoLevel(int Info) = 0;
+  // The snapshot of a change that may yet be called off (a drag), entered by CommitUndoLevel or
+  // forgotten by DropUndoLevel; without those, a held level is entered at once.
+  virtual void HoldUndoLevel(int Info) { NewUndoLevel(Info); }
+  virtual void CommitUndoLevel() {}
+  virtual void DropUndoLevel() {}
   // A freshly loaded project has no history.
   virtual void Clear() = 0;
   virtual bool Undoable() const = 0;

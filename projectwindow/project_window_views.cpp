@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QToolButton>
 #include <cmath>
@@ -192,8 +193,9 @@ void TProjectWindow::MouseModeClick(QObject* Sender) {
 void TProjectWindow::CancelEditMode() {
   if (fCancelingEdit || !fView.Settings().IsEditMode()) return;
   fCancelingEdit = true;
+  // A failed switch must not leave every later one refused.
+  const auto cleared = qScopeGuard([this] { fCancelingEdit = false; });
   MouseModeClick(Command(pcPan));
-  fCancelingEdit = false;
 }
 
 // ---- front travel and animation speed
@@ -249,6 +251,13 @@ void TProjectWindow::UpdateMoveRateControls() {
 }
 
 // ---- force display
+
+void TProjectWindow::cbForceCaseChange() {
+  // Only what is shown changes: the project keeps its parameters.
+  if (!fBike->Calculated || Loading) return;
+  fView.SetForceMode(GetForceDisplayMode());
+  RedrawAll(false);
+}
 
 void TProjectWindow::cbForceModeClick(int Item) {
   if (!fBike->Calculated || Loading) return;

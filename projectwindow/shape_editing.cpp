@@ -21,6 +21,7 @@
 #include "foundation/language_handler.h"
 #include "foundation/viewport_2d.h"
 #include "geometry/display_units.h"
+#include "projectwindow/element_list_delegate.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_window.h"
 
@@ -107,6 +108,7 @@ void TShapeEditing::BuildPanels(QBoxLayout* Form) {
   fElements = new QComboBox(fElemPanel);
   fElements->setObjectName(QStringLiteral("cbPolyType2"));
   fElements->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fElements->setItemDelegate(new TElementListDelegate(fElements));
   connect(fElements, &QComboBox::activated, this, [this](int i) { ElementChosen(i); });
   el->addWidget(fElements);
   auto* elemActions = new QButtonGroup(fElemPanel);

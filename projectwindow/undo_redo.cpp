@@ -16,15 +16,35 @@ void TUndoRedo::DropFrom(int Index) {
   if (Index < Count()) fItems.erase(fItems.begin() + Index, fItems.end());
 }
 
+void TUndoRedo::Push(int Info, QStringList Data) {
+  DropFrom(fPosition);
+  if (Count() >= fLimit) fItems.erase(fItems.begin());
+  fItems.push_back({Info, std::move(Data)});
+  fPosition = Count();
+}
+
 void TUndoRedo::NewUndoLevel(int Info) {
   if (!OnNewUndoLevel)
     throw EInvalidOperation(QStringLiteral("No event handler defined for undo/redo object."));
   // The snapshot is made first, so that a failing callback leaves the stack as it was.
-  QStringList data = OnNewUndoLevel(Info);
-  DropFrom(fPosition);
-  if (Count() >= fLimit) fItems.erase(fItems.begin());
-  fItems.push_back({Info, std::move(data)});
-  fPosition = Count();
+  Push(Info, OnNewUndoLevel(Info));
+}
+
+void TUndoRedo::HoldLevel(int Info) {
+  if (!OnNewUndoLevel)
+    throw EInvalidOperation(QStringLiteral("No event handler defined for undo/redo object."));
+  fHeld = TUndoItem{Info, OnNewUndoLevel(Info)};
+}
+
+void TUndoRedo::CommitHeld() {
+  if (!fHeld) return;
+  TUndoItem held = std::move(*fHeld);
+  fHeld.reset();
+  Push(held.Info, std::move(held.Data));
+}
+
+void TUndoRedo::DropHeld() {
+  fHeld.reset();
 }
 
 void TUndoRedo::Undo(bool RedoPossible) {
@@ -50,5 +70,6 @@ void TUndoRedo::Redo() {
 
 void TUndoRedo::Clear() {
   fItems.clear();
+  fHeld.reset();
   fPosition = 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TUndoRedo {
@@ -23,6 +24,13 @@ class TUndoRedo {
   // Keeps the current state before a change; drops the redo levels and, at the limit, the oldest.
   // Raises EInvalidOperation without a snapshot callback.
   void NewUndoLevel(int Info);
+  // A change that may yet be called off (a drag): its snapshot is made now and kept aside; the
+  // stack is untouched until CommitHeld enters it as NewUndoLevel would, or DropHeld forgets it.
+  // A second hold replaces the first.
+  void HoldLevel(int Info);
+  void CommitHeld();
+  void DropHeld();
+  bool Holding() const { return fHeld.has_value(); }
   // One level back; without RedoPossible the levels from the restored one on are dropped.
   void Undo(bool RedoPossible);
   void Redo();
@@ -45,8 +53,10 @@ class TUndoRedo {
   };
   void CheckHandlers(bool NeedSnapshot) const;
   void DropFrom(int Index);
+  void Push(int Info, QStringList Data);
 
   std::vector<TUndoItem> fItems;  // oldest first
+  std::optional<TUndoItem> fHeld;
   int fLimit;
   // Levels before the current state; Count() when the current state is not stored.
   int fPosition = 0;

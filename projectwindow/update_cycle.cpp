@@ -17,7 +17,9 @@ void LogUpdate(const TFrameCalculator& b, const QString& what) {
 
 }  // namespace
 
-QString TUpdateCycle::CalcTimeText(std::uint32_t CalculationTimeMs) {
+QString TUpdateCycle::CalcTimeText(std::uint32_t CalculationTimeMs, int LinkMode, float AvgIter) {
+  if (LinkMode >= 3 && LinkMode <= 6)
+    return Format(u"%.2f sec.. (%d)", CalculationTimeMs / 1000.0, int(std::lround(AvgIter * 10.0)));
   return Format(u"%.2f sec..", CalculationTimeMs / 1000.0);
 }
 
@@ -57,7 +59,7 @@ void TUpdateCycle::UpdateBike(bool onlypolys, bool draw) {
       b->CalcAll(0);
       ++fCalcCount;
     }
-    fHost.ShowCalcInfo(CalcTimeText(b->CalculationTime));
+    fHost.ShowCalcInfo(CalcTimeText(b->CalculationTime, b->LinkMode(), b->AvgIter));
     fHost.ResetTravel();
     fHost.EndEditSelection();
     if (draw) {

@@ -53,8 +53,10 @@ class TUpdateCycle {
   // Calculations run by this cycle.
   int CalcCount() const { return fCalcCount; }
 
-  // "1.23 sec.." for every link mode: an iteration count glued to the seconds read as more digits.
-  static QString CalcTimeText(std::uint32_t CalculationTimeMs);
+  // "1.23 sec..": the calculation time. The link modes 3 to 6 solve by iteration: their figure, ten
+  // times the average iterations per position, follows apart, "1.23 sec.. (15)", since glued to the
+  // seconds it would read as more digits.
+  static QString CalcTimeText(std::uint32_t CalculationTimeMs, int LinkMode, float AvgIter);
   // The update log is limited to the first ten calculations and every hundredth after them.
   static bool LogThisUpdate(std::uint32_t CalcCounter);
 

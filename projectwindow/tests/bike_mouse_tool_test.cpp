@@ -8,8 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#include "bikepicture/tests/recording_canvas.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/pt_index.h"
+#include "projectwindow/mouse_mode_overlay.h"
 
 namespace {
 
@@ -285,6 +287,43 @@ TEST_F(BikeMouseToolTest, TheRulerSnapsToPointsOrTheStepAndSaysDistanceAndAngle)
   EXPECT_EQ(r.Hint, QStringLiteral("Distance: 10.0mm\rX: -10.0 Y:0.0 A: 0.0") + QChar(0x00B0));
   t.Release(At(1, 2));
   EXPECT_EQ(t.Mode(), mmNone);
+}
+
+// While measuring, the frame's overlay draws the ruler: one dotted, opaque blue line of one pixel
+// between the ends, each on a whole pixel; no line before or after.
+TEST_F(BikeMouseToolTest, TheOverlayDrawsTheRulerAsADottedBlueLine) {
+  TViewport2D vp;
+  vp.XAxle = {1, 0, 0};
+  vp.YAxle = {0, 1, 0};
+  vp.Zoom = 1.7;
+  vp.dx = 200;
+  vp.dy = 150;
+  const auto lines = [&] {
+    TRecordingCanvas canvas;
+    DrawMouseModeOverlay(canvas, vp, t);
+    EXPECT_EQ(canvas.Pen().Style, psSolid);  // the canvas is left as it was found
+    return FindOps(canvas, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kLine; }).size();
+  };
+  t.Tool = bRuler;
+  EXPECT_EQ(lines(), 0u);
+  t.Press(At(11, 1, Qt::LeftButton));
+  t.Move(At(39.6, 40.2));
+  TRecordingCanvas canvas;
+  DrawMouseModeOverlay(canvas, vp, t);
+  ASSERT_EQ(canvas.Ops.size(), 1u);
+  const TRecordedOp& line = canvas.Ops.front();
+  EXPECT_EQ(line.Kind, TRecordedOp::kLine);
+  EXPECT_EQ(line.Style, psDot);
+  EXPECT_EQ(line.Rgb(), TColor(0xFF0000));  // blue
+  EXPECT_EQ(line.Alpha(), 255);
+  EXPECT_EQ(line.Width, 1.0f);
+  const auto pixel = [&vp](QPointF p) {
+    return QPoint(int(std::lround(vp.GetX(p.x(), p.y()))), int(std::lround(vp.GetY(p.x(), p.y()))));
+  };
+  EXPECT_TRUE(::At(line.Pts[0], pixel(t.RulerStart()), 0)) << line.Pts[0].x << " " << line.Pts[0].y;
+  EXPECT_TRUE(::At(line.Pts[1], pixel(t.RulerEnd()), 0)) << line.Pts[1].x << " " << line.Pts[1].y;
+  t.Release(At(39.6, 40.2));
+  EXPECT_EQ(lines(), 0u);
 }
 
 TEST_F(BikeMouseToolTest, HoveringShowsTheShownPointsUnderTheMouse) {

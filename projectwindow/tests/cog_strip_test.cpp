@@ -104,6 +104,27 @@ TEST_F(CogStripTest, QuickListsOfferTheListOrFreeCountsForSingleCogsAndGearboxes
   Settle(w);
 }
 
+// The chainring sets fit a plain drivetrain, with or without a chain guide; behind a jackshaft or a
+// gearbox the crank takes any count, so the sets are not offered.
+TEST_F(CogStripTest, TheChainringSetsAreOfferedOnlyWithoutAJackshaftOrGearbox) {
+  auto* crank = w->findChild<QToolButton*>(QStringLiteral("sbCrankCogSel"));
+  ASSERT_NE(crank, nullptr);
+  const std::pair<TChainGuideType, bool> cases[] = {
+      {ctNone, true}, {ctJackShaft, false}, {ctSimple, true}, {ctGearBox, false}, {ctNone, true}};
+  for (const auto& [guide, offered] : cases) {
+    B().SetChainGuideType(guide);
+    Strip().UpdateFromBike();
+    EXPECT_EQ(crank->isEnabled(), offered) << int(guide);
+  }
+  // The window's control refresh keeps it so.
+  B().SetChainGuideType(ctGearBox);
+  w->DoUpdateControls();
+  EXPECT_FALSE(crank->isEnabled());
+  B().SetChainGuideType(ctNone);
+  w->DoUpdateControls();
+  EXPECT_TRUE(crank->isEnabled());
+}
+
 TEST_F(CogStripTest, AWholeCassetteOrATypedListIsOneUndoStep) {
   w->ParamsModified = false;
   const QStringList before = BikeText(B());

@@ -26,6 +26,9 @@ TEST_P(ControlStateTest, ProtectionAndAnimationDecideTheEditingTools) {
   // The shape tools change the design as dragging points does.
   for (const TProjectCommandId shape : {pcElements, pcPolygons, pcImages})
     EXPECT_EQ(r.Get(shape).Enabled, c.MoveEnabled) << int(shape);
+  // A protected file is as it was read: nothing to reload, scale or redesign.
+  for (const TProjectCommandId command : {pcRestore, pcGeometry, pcScale, pcElemColors})
+    EXPECT_EQ(r.Get(command).Enabled, c.Protection == plNone) << int(command);
   EXPECT_EQ(r.Get(pcRuler).Enabled, c.RulerEnabled);
   EXPECT_EQ(r.Get(pcRuler).Visible, c.RulerVisible);
   EXPECT_EQ(r.CoordsVisible, c.CoordsVisible);

@@ -14,7 +14,9 @@
 #include <QToolButton>
 #include <QWindow>
 #include <cmath>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/message_dialogs.h"
@@ -31,6 +33,7 @@
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/shape_editing.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
 
@@ -701,6 +704,165 @@ TEST_F(ProjectWindowEditingTest, TheRearAndFrontSagButtonsMoveOnlyTheirOwnBar) {
   Settle(w);
   EXPECT_EQ(w->View().RearPos(), rearSag);
   EXPECT_EQ(w->View().FrontPos(), frontSag);
+}
+
+}  // namespace
+
+namespace {
+
+// Every design point with its position, to tell whether the bike is as it was.
+std::vector<std::pair<int, QPointF>> DesignPoints(const TFrameCalculator& B) {
+  std::vector<std::pair<int, QPointF>> points;
+  const TPointsCollection& o = *B.OPoints();
+  for (int p = 0; p < o.Limit(); ++p)
+    if (o.HasPoint(p)) points.emplace_back(p, QPointF(o.Get3(p).X, o.Get3(p).Y));
+  return points;
+}
+
+// The same points at the same places, to a millionth of a millimetre (a snapshot read back).
+bool SameDesign(const std::vector<std::pair<int, QPointF>>& A,
+                const std::vector<std::pair<int, QPointF>>& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (A[i].first != B[i].first || std::abs(A[i].second.x() - B[i].second.x()) > 1e-6 ||
+        std::abs(A[i].second.y() - B[i].second.y()) > 1e-6)
+      return false;
+  return true;
+}
+
+// A middle-button drag pans whatever tool is down, also when it starts on a pivot, and changes
+// nothing of the bike nor of the tool's own state.
+TEST_F(ProjectWindowEditingTest, AMiddleButtonDragPansWithEveryTool) {
+  TProjectWindow* w = OpenWithTool(bPan);
+  ASSERT_NE(w, nullptr);
+  TBikeViewHost* view = View(w);
+  const auto design = DesignPoints(*w->Bike());
+  for (const TToolbarButton1 tool : {bPan, bTravel, bMove, bRuler, bPolygons, bElements, bImages}) {
+    SCOPED_TRACE(int(tool));
+    w->SetModeButton(tool);
+    Settle(w);
+    const QPoint at = Shown(w, piSHK1);
+    const QPoint to = at + QPoint(60, 40);
+    const QPointF under = w->View().ScreenToWorld(QPointF(at));
+    const int rear = w->View().RearPos();
+    QTest::mousePress(view, Qt::MiddleButton, {}, at);
+    Drag(view, at + QPoint(30, 20), Qt::MiddleButton);
+    Drag(view, to, Qt::MiddleButton);
+    EXPECT_TRUE(w->MouseTool().Panning());
+    QTest::mouseRelease(view, Qt::MiddleButton, {}, to);
+    Settle(w);
+    // What lay under the press lies under the release.
+    const QPointF now = w->View().ScreenToWorld(QPointF(to));
+    EXPECT_NEAR(now.x(), under.x(), 1e-6);
+    EXPECT_NEAR(now.y(), under.y(), 1e-6);
+    EXPECT_FALSE(w->MouseTool().Panning());
+    EXPECT_EQ(w->ModeButton(), tool);
+    EXPECT_EQ(w->Shapes().Tool().Mode(), mmNone);
+    EXPECT_EQ(w->View().Settings().SelectedPolyTag, -1);
+    EXPECT_TRUE(w->View().Settings().SelectedElements.IsEmpty());
+    EXPECT_EQ(w->View().RearPos(), rear);
+    EXPECT_TRUE(SameDesign(DesignPoints(*w->Bike()), design));
+    EXPECT_EQ(w->UndoLevelCount(), 0);
+  }
+}
+
+// Escape during a point drag puts the bike back as the drag found it: no undo step, nothing to
+// save, and a step undone before the drag can still be redone.
+TEST_F(ProjectWindowEditingTest, EscapeDuringAPointDragLeavesNeitherAnUndoStepNorAChange) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  TBikeViewHost* view = View(w);
+  const auto design = DesignPoints(*w->Bike());
+  const auto escapedDrag = [&](TPointIndex p) {
+    const QPoint at = Shown(w, p);
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    for (int i = 1; i <= 4; ++i) Drag(view, at + QPoint(0, -5 * i));
+    ASSERT_FALSE(SameDesign(DesignPoints(*w->Bike()), design));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -20));
+    Settle(w);
+  };
+  escapedDrag(piSHK1);
+  EXPECT_TRUE(SameDesign(DesignPoints(*w->Bike()), design));
+  EXPECT_EQ(w->UndoLevelCount(), 0);
+  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->Command(pcUndo)->isEnabled());
+  EXPECT_FALSE(w->Bike()->Error());
+
+  // A drag that ends is one step; undone, it waits to be redone through a called-off drag.
+  const QPoint at = Shown(w, piSHK1);
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  Drag(view, at + QPoint(0, -20));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -20));
+  Settle(w);
+  ASSERT_EQ(w->UndoLevelCount(), 1);
+  const auto dragged = DesignPoints(*w->Bike());
+  ASSERT_FALSE(SameDesign(dragged, design));
+  w->Undo();
+  Settle(w);
+  const auto undone = DesignPoints(*w->Bike());
+  ASSERT_TRUE(SameDesign(undone, design));
+  escapedDrag(piL1L2);
+  EXPECT_TRUE(SameDesign(DesignPoints(*w->Bike()), undone));
+  EXPECT_TRUE(w->Command(pcRedo)->isEnabled());
+  w->Redo();
+  Settle(w);
+  EXPECT_TRUE(SameDesign(DesignPoints(*w->Bike()), dragged));
+  // Undo in the middle of a drag calls the drag off and undoes the step before it.
+  const QPoint pivot = Shown(w, piL1L2);
+  QTest::mousePress(view, Qt::LeftButton, {}, pivot);
+  Drag(view, pivot + QPoint(0, -15));
+  w->Undo();
+  QTest::mouseRelease(view, Qt::LeftButton, {}, pivot + QPoint(0, -15));
+  Settle(w);
+  EXPECT_TRUE(SameDesign(DesignPoints(*w->Bike()), undone));
+  EXPECT_EQ(w->UndoLevelCount(), 1);
+}
+
+// The shape tools take every press on the view, so the values panel is not drawn where it would
+// hide what they edit; the other tools show it.
+TEST_F(ProjectWindowEditingTest, TheValuesPanelIsNotDrawnWhileAShapeToolIsDown) {
+  TProjectWindow* w = OpenWithTool(bPan);
+  ASSERT_NE(w, nullptr);
+  w->CurrValuesPanel.Expanded = true;
+  for (const TToolbarButton1 tool : {bPan, bPolygons, bTravel, bElements, bMove, bImages, bRuler}) {
+    SCOPED_TRACE(int(tool));
+    w->SetModeButton(tool);
+    w->DrawQuivertNow(false);
+    const bool shape = tool == bPolygons || tool == bElements || tool == bImages;
+    EXPECT_EQ(w->CurrValuesRect().isEmpty(), shape);
+  }
+}
+
+// While the bike cannot be shown at a new travel (not calculated, calculating, exported) a move of
+// the rear bar only notes the position: no tool change, no values of a half-made bike.
+TEST_F(ProjectWindowEditingTest, TheRearBarOnlyNotesItsPositionWhileTheBikeIsBusy) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  TATScrollbar* bar = w->RearBar();
+  const QStringList values = w->CurrValues();
+  const struct {
+    const char* What;
+    std::function<void(bool)> Set;
+  } cases[] = {{"not calculated", [w](bool on) { w->Bike()->Calculated = !on; }},
+               {"calculating", [w](bool on) { w->Bike()->Calculating = on; }},
+               {"exporting", [w](bool on) { w->View().Settings().Exporting = on; }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    w->SetModeButton(bMove);
+    c.Set(true);
+    bar->SetPosition(bar->Max() / 2);
+    EXPECT_GT(w->View().RearPos(), 0);
+    EXPECT_EQ(w->ModeButton(), bMove);
+    EXPECT_EQ(w->CurrValues(), values);
+    c.Set(false);
+    bar->SetPosition(bar->Max());
+    Settle(w);
+  }
+  // Free again, the bar leaves point editing and the values follow.
+  bar->SetPosition(bar->Max() / 2);
+  EXPECT_EQ(w->ModeButton(), bPan);
+  EXPECT_NE(w->CurrValues(), values);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -272,7 +273,8 @@ TEST_F(ProjectWindowTest, OneChangeGivesOneCalculationOneFrameAndOneGraphRedraw)
 }
 
 TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
-  // One format for every link mode, those that iterate (3-6) too: seconds with two decimals, "sec..".
+  // Seconds with two decimals, "sec.."; the link modes that iterate (3-6) add ten times their
+  // average iterations per position, apart from the seconds.
   for (const bool iterating : {false, true}) {
     SCOPED_TRACE(iterating ? "an iterating link mode" : "a direct link mode");
     const QString file =
@@ -284,9 +286,15 @@ TEST_F(ProjectWindowTest, TheCalculationTimeIsShown) {
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->isVisible());
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d) sec\\.\\.$")).match(info->text());
+        QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d) sec\\.\\.(?: \\((\\d+)\\))?$"))
+            .match(info->text());
     ASSERT_TRUE(m.hasMatch()) << info->text().toStdString();
     EXPECT_NEAR(m.captured(1).toDouble(), w->Bike()->CalculationTime / 1000.0, 0.0051);
+    EXPECT_EQ(m.hasCaptured(2), iterating) << info->text().toStdString();
+    if (iterating) {
+      EXPECT_GE(w->Bike()->AvgIter, 1.0f);
+      EXPECT_EQ(m.captured(2).toInt(), int(std::lround(w->Bike()->AvgIter * 10)));
+    }
     // A picture of the window for a person to look at.
     if (!iterating) SavePicture(w->grab().toImage(), QStringLiteral("project_window"));
     delete w;
@@ -336,6 +344,8 @@ TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
   }
 }
 
+// A file that no longer reads (Restore) keeps the open bike; the message tells a file of a newer
+// version from a damaged one.
 TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bike.qvk");
@@ -343,17 +353,36 @@ TEST_F(ProjectWindowTest, AFailedReloadKeepsTheOpenProject) {
   TProjectWindow* w = OpenShown(path);
   ASSERT_NE(w, nullptr);
   const TFrameCalculator* bike = w->Bike();
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("not a bike");
+  const QByteArray newer = "Some Bike\r\nVersion " +
+                           QByteArray::number(TFrameCalculator::GetSaveFileVersion() + 1) +
+                           "\r\nFrame:\r\n1 2 3\r\n";
+  const struct {
+    const char* What;
+    QByteArray Bytes;
+    const char* Says;
+    const char* DoesNotSay;
+  } cases[] = {{"no bike", "not a bike", "damaged or cut short", "too new"},
+               {"a newer version", newer, "(file version too new?)", "damaged"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.Bytes);
+    }
+    QString shown;
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    EXPECT_FALSE(w->Reload());
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(shown.contains("bike.qvk")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(c.Says)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(c.DoesNotSay)) << shown.toStdString();
+    EXPECT_EQ(w->Bike(), bike);
+    EXPECT_TRUE(w->Bike()->Calculated);
   }
-  testsupport::TModalDriver driver({[](QWidget* modal) {
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
-  }});
-  EXPECT_FALSE(w->Reload());
-  EXPECT_EQ(w->Bike(), bike);
-  EXPECT_TRUE(w->Bike()->Calculated);
 }
 
 // A bike loaded into a window that is open already: from a file with the layout line it was left

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSlider>
+#include <QSplitter>
+#include <QSplitterHandle>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -20,8 +22,10 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
+#include <stdexcept>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/dpi_aware_form.h"
 #include "appframe/edit_with_buttons.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
@@ -31,6 +35,7 @@
 #include "foundation/logger.h"
 #include "foundation/pt_index.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/element_list_delegate.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
@@ -564,6 +569,144 @@ TEST_F(ProjectWindowViewsTest, ADPIChangeSetsTheSmallTextsAndTheElementItemHeigh
   EXPECT_GT(height, 0);
   for (int i = 0; i < elements->count(); ++i)
     EXPECT_EQ(elements->itemData(i, Qt::SizeHintRole).toSize().height(), height) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// Eats the window system's report that a window is fully shown, as some window managers never
+// send the first paint.
+class TNeverShown : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override { return e->type() == kFullyShownEvent; }
+};
+
+// A window never reported shown is shown by its background task once 3 seconds have passed since
+// its creation: activated once, drawn, and the step with its log line is not repeated afterwards.
+TEST_F(ProjectWindowViewsTest, TheBackgroundTaskShowsAWindowNeverReportedShownOnce) {
+  TNeverShown never;
+  TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  w->installEventFilter(&never);
+  w->resize(1000, 650);
+  w->show();
+  // Loaded and calculated; the frames asked for wait for the window to count as shown.
+  ASSERT_TRUE(WaitUntil([w] { return w->Bike()->Calculated; }));
+  ASSERT_FALSE(w->FullyShown());
+  ASSERT_EQ(w->DrawCounter(), 0);
+  ASSERT_TRUE(w->FirstActivate);
+  SetActiveProjectWindowFunc([w] { return w; });
+  w->BgTask().AutoCreateFrameShow = false;
+  w->BgTask().BikeCommentShow = false;
+  // Four seconds after the window was made.
+  w->BgTask().Host().Clock = [w] { return w->CreateTime() + 4000; };
+  // The log lines counted on their way to the log.
+  QStringList log;
+  w->BgTask().Host().Log = [&log, logged = w->BgTask().Host().Log](const QString& Text) {
+    log << Text;
+    logged(Text);
+  };
+  for (int pass = 0; pass < 8; ++pass) w->BgTask().Run();
+  SetActiveProjectWindowFunc(nullptr);
+  EXPECT_EQ(w->BgTask().Phase(), 5);
+  EXPECT_TRUE(w->FullyShown());
+  EXPECT_FALSE(w->FirstActivate);
+  EXPECT_TRUE(w->ActivateCalled);
+  EXPECT_EQ(log.filter(QStringLiteral("forced Shown set on timeout...")).size(), 1)
+      << log.join('\n').toStdString();
+  EXPECT_TRUE(WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }));
+  w->removeEventFilter(&never);
+}
+
+// The force list changed by hand shows its force mode in the picture without changing the project;
+// a click on it is a change of the project. Neither acts on a bike not calculated or loading.
+TEST_F(ProjectWindowViewsTest, AChangedForceListRedrawsWithoutChangingTheProject) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  auto* combo = w->findChild<QComboBox*>(QStringLiteral("cbForceMode"));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(w->View().ForceMode(), -1);
+  const int frames = w->DrawCounter();
+  combo->setCurrentIndex(2);  // "Axle Path Tangent", as a turn of the wheel would choose it
+  EXPECT_EQ(w->View().ForceMode(), 1);
+  EXPECT_FALSE(w->ParamsModified);
+  EXPECT_FALSE(w->Modified());
+  EXPECT_TRUE(WaitUntil([w, frames] { return w->DrawCounter() > frames; }));
+  // Loading or an uncalculated bike: the list may move, the picture keeps its mode.
+  w->Loading = true;
+  combo->setCurrentIndex(1);
+  EXPECT_EQ(w->View().ForceMode(), 1);
+  w->Loading = false;
+  w->Bike()->Calculated = false;
+  w->cbForceCaseChange();
+  EXPECT_EQ(w->View().ForceMode(), 1);
+  w->Bike()->Calculated = true;
+  w->cbForceCaseChange();
+  EXPECT_EQ(w->View().ForceMode(), 0);
+  EXPECT_FALSE(w->ParamsModified);
+  // The window setting the list itself is no change by hand.
+  w->SetForceDisplayMode(2);
+  EXPECT_EQ(combo->currentIndex(), 3);
+  EXPECT_FALSE(w->ParamsModified);
+  // A click chooses for the project.
+  emit combo->activated(3);
+  EXPECT_EQ(w->View().ForceMode(), 2);
+  EXPECT_TRUE(w->ParamsModified);
+  w->ParamsModified = false;
+}
+
+// The splitters between the panes are bars of their own colour, 3 pixels at 96 DPI.
+TEST_F(ProjectWindowViewsTest, TheSplittersAreThinColouredBars) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  const QColor colour(0x88, 0x88, 0xBB);
+  EXPECT_EQ(TProjectWindow::SplitterColor(), colour);
+  const auto splitters = w->findChildren<QSplitter*>();
+  ASSERT_GE(splitters.size(), 2);
+  for (QSplitter* s : splitters) {
+    SCOPED_TRACE(s->objectName().toStdString());
+    EXPECT_EQ(s->handleWidth(), w->ScaleToCurrentMonitorDPI(3));
+    for (int i = 1; i < s->count(); ++i) {
+      QSplitterHandle* h = s->handle(i);
+      if (!h->isVisible()) continue;
+      // Most of the bar shows the colour (a style may draw a grip in its middle).
+      const QImage bar = h->grab().toImage();
+      ASSERT_FALSE(bar.isNull());
+      int same = 0;
+      for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x) same += QColor(bar.pixel(x, y)) == colour;
+      EXPECT_GT(same, bar.width() * bar.height() / 2);
+    }
+  }
+}
+
+// Leaving an editing mode for panning is refused while one leave runs; one that failed does not
+// leave every later leave refused.
+TEST_F(ProjectWindowViewsTest, AFailedLeaveOfAnEditingModeDoesNotBlockTheNextOne) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  w->SetModeButton(bMove);
+  SetFilesListHook([] { throw std::runtime_error("files list"); });
+  EXPECT_THROW(w->CancelEditMode(), std::runtime_error);
+  SetFilesListHook(nullptr);
+  w->SetModeButton(bMove);
+  w->CancelEditMode();
+  EXPECT_EQ(w->ModeButton(), bPan);
+  // The front travel buttons leave it too.
+  w->SetModeButton(bElements);
+  w->bTopFClick();
+  EXPECT_EQ(w->ModeButton(), bPan);
+  Settle(w);
+}
+
+// The element list draws its entries itself: ticked and bold for the selected elements.
+TEST_F(ProjectWindowViewsTest, TheElementListDrawsItsSelectedEntriesTicked) {
+  TProjectWindow* w = OpenFourBar();
+  ASSERT_NE(w, nullptr);
+  auto* list = w->findChild<QComboBox*>(QStringLiteral("cbPolyType2"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(qobject_cast<TElementListDelegate*>(list->itemDelegate()), nullptr);
 }
 
 }  // namespace

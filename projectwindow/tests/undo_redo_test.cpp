@@ -57,6 +57,41 @@ TEST(UndoRedoTest, UndoWithoutRedoDropsTheRestoredLevels) {
   EXPECT_EQ(p.Stack.Position(), 2);
 }
 
+// A held level is the state before a change that may yet be called off: dropped, the stack is as
+// it was (redo too); committed, it is the level the change would have made at its start.
+TEST(UndoRedoTest, AHeldLevelEntersOnlyWhenCommitted) {
+  TCounterProject p;
+  p.Change(0);
+  p.Change(0);
+  p.Stack.Undo(true);  // the project at 1, redo to 2 waiting
+  ASSERT_EQ(p.Value, 1);
+  const int count = p.Stack.Count();
+  p.Stack.HoldLevel(7);
+  EXPECT_TRUE(p.Stack.Holding());
+  p.Value = 50;  // the drag
+  EXPECT_EQ(p.Stack.Count(), count);
+  p.Value = 1;  // called off
+  p.Stack.DropHeld();
+  EXPECT_FALSE(p.Stack.Holding());
+  EXPECT_EQ(p.Stack.Count(), count);
+  EXPECT_TRUE(p.Stack.Redoable());
+  p.Stack.Redo();
+  EXPECT_EQ(p.Value, 2);
+
+  p.Stack.HoldLevel(7);
+  p.Value = 60;
+  p.Stack.CommitHeld();
+  EXPECT_FALSE(p.Stack.Holding());
+  EXPECT_FALSE(p.Stack.Redoable());
+  EXPECT_EQ(p.Stack.InfoAt(p.Stack.Count() - 1), 7);
+  p.Stack.Undo(true);
+  EXPECT_EQ(p.Value, 2);  // the state when the hold began
+  // Nothing held: a commit enters nothing.
+  const int levels = p.Stack.Count();
+  p.Stack.CommitHeld();
+  EXPECT_EQ(p.Stack.Count(), levels);
+}
+
 TEST(UndoRedoTest, ANewLevelAfterUndoDropsTheRedoLevels) {
   TCounterProject p;
   p.Change(0);

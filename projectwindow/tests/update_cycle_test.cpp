@@ -85,10 +85,21 @@ TEST_F(UpdateCycleTest, AnExceptionMarksTheBikeFailedAndStillRedraws) {
   EXPECT_TRUE(host.log.contains("draw"));
 }
 
-TEST(CalcTimeTextTest, OneFormatOfSecondsWithTwoDecimals) {
-  for (const auto& [ms, text] : {std::pair{1234u, "1.23 sec.."}, std::pair{50u, "0.05 sec.."},
-                                 std::pair{11u, "0.01 sec.."}, std::pair{0u, "0.00 sec.."}})
-    EXPECT_EQ(TUpdateCycle::CalcTimeText(ms), QString::fromLatin1(text)) << ms;
+// Seconds with two decimals; the iterating link modes 3 to 6 add ten times the average iterations
+// per position, apart from the seconds.
+TEST(CalcTimeTextTest, SecondsWithTwoDecimalsAndTheIterationsOfTheIteratingModesApart) {
+  const struct {
+    std::uint32_t Ms;
+    int LinkMode;
+    float AvgIter;
+    const char* Text;
+  } cases[] = {{1234, 0, 3.0f, "1.23 sec.."},      {50, 2, 1.0f, "0.05 sec.."},
+               {11, 7, 2.5f, "0.01 sec.."},        {0, 1, 0.0f, "0.00 sec.."},
+               {1234, 3, 1.5f, "1.23 sec.. (15)"}, {50, 4, 2.34f, "0.05 sec.. (23)"},
+               {11, 5, 1.0f, "0.01 sec.. (10)"},   {0, 6, 12.06f, "0.00 sec.. (121)"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TUpdateCycle::CalcTimeText(c.Ms, c.LinkMode, c.AvgIter), QString::fromLatin1(c.Text))
+        << c.Ms << " " << c.LinkMode;
 }
 
 TEST(CalcTimeTextTest, UpdatesAreLoggedForTheFirstTenAndEveryHundredth) {
