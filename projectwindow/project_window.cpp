@@ -67,8 +67,6 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   fRedraw.NoDrawAllowed = true;
   fBike = std::make_unique<TFrameCalculator>();
   BikeValues = InitialBikeValues();
-  CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
-  CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
   fShapes = new TShapeEditing(*this);
@@ -215,11 +213,6 @@ void TProjectWindow::BuildForm() {
   SetUpEditorActions();
   fEditGrid->OnCommitted = [this](int ID) {
     if (ValidWindow()) fEditorActions->Committed(ID);
-  };
-  // Said next to the row, where the user is typing, without a box to click away.
-  fEditGrid->OnError = [this](const QString& Message) { fEditGrid->Grid()->ShowCellMessage(-1, Message); };
-  fEditGrid->OnNote = [this](int ID, const QString& Message) {
-    fEditGrid->Grid()->ShowCellMessage(ID, Message);
   };
   fEditGrid->OnResized = [this] { GridResized = true; };
   auto* editLayout = new QVBoxLayout(edit);
@@ -392,6 +385,8 @@ void TProjectWindow::UpdateName() {
 // ---- update cycle host
 
 void TProjectWindow::NewUndoLevel(int Info) {
+  // A note beside a row is about the edit before this one.
+  fEditGrid->DropNote();
   ++fUndoLevelCount;
   fModified = true;
   if (fUndo) fUndo->NewUndoLevel(Info);
@@ -560,6 +555,9 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       d.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
       d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
+      // The settings change the drawing font and its scale while the window is open.
+      CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
+      CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
       // A fitted bike keeps out from under the values panel.
       if (zoom && fCurrValuesVisible)
         view.KeepClear = CurrentValuesRect(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
