@@ -67,6 +67,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   fRedraw.NoDrawAllowed = true;
   fBike = std::make_unique<TFrameCalculator>();
   BikeValues = InitialBikeValues();
+  TakeValuesPanelFont();
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
   fShapes = new TShapeEditing(*this);
@@ -555,9 +556,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       d.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
       d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
-      // The settings change the drawing font and its scale while the window is open.
-      CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
-      CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
+      TakeValuesPanelFont();
       // A fitted bike keeps out from under the values panel.
       if (zoom && fCurrValuesVisible)
         view.KeepClear = CurrentValuesRect(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
@@ -593,6 +592,12 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
   if (Dst == nullptr) fRenderer->FrameEnded(*fCanvas);
   fDrawing = false;
   fRedraw.FrameEnded();
+}
+
+void TProjectWindow::TakeValuesPanelFont() {
+  // The settings change the drawing font and its scale while the window is open.
+  CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
+  CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
 }
 
 TBikeViewState TProjectWindow::ViewState() {

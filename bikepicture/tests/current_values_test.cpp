@@ -210,7 +210,8 @@ TEST_F(CurrentValuesTest, StateDependentRowsComeAndGoWithTheBike) {
          EXPECT_TRUE(a.endsWith('%') && a != QStringLiteral("0% ||")) << a.toStdString();
          EXPECT_TRUE(ValueOf(asax).endsWith(QStringLiteral(" N"))) << ValueOf(asax).toStdString();
        }},
-      {"anti-squat without the chain", TBikeValues{bvAntiSquat}, -1, [&](TPointsCollection&) { bike->BBAttach = 1; },
+      {"anti-squat without the chain", TBikeValues{bvAntiSquat}, -1,
+       [&](TPointsCollection&) { bike->BBAttach = 1; },
        [&] {
          EXPECT_TRUE(names.contains("CurrAntiSquatNoChain (a2)"));
          EXPECT_FALSE(names.contains(asax));
@@ -218,8 +219,9 @@ TEST_F(CurrentValuesTest, StateDependentRowsComeAndGoWithTheBike) {
        }},
       {"wheel force shown", TBikeValues{bvVertWheelForce}, fmAngled, [](TPointsCollection&) {},
        [&] {
-         EXPECT_EQ(ValueOf("ForceToW"),
-                   QString::number(TRealCollection::At(bike->ResForce.F[fmAngled].get(), rear), 'f', 1) + " N");
+         EXPECT_EQ(
+             ValueOf("ForceToW"),
+             QString::number(TRealCollection::At(bike->ResForce.F[fmAngled].get(), rear), 'f', 1) + " N");
        }},
       {"no force display", TBikeValues{bvVertWheelForce}, -1, [](TPointsCollection&) {},
        [&] { EXPECT_FALSE(names.contains("ForceToW")); }},
@@ -228,7 +230,8 @@ TEST_F(CurrentValuesTest, StateDependentRowsComeAndGoWithTheBike) {
     SCOPED_TRACE(c.What);
     names.clear();
     values.clear();
-    TPointsStackGuard shown = bike->PushPointsScoped(TFrameCalculator::_NewPoints(bike->GetResultPoints(rear)));
+    TPointsStackGuard shown =
+        bike->PushPointsScoped(TFrameCalculator::_NewPoints(bike->GetResultPoints(rear)));
     c.Prepare(*bike->Points());
     TCurrentValuesInput in;
     in.RearPos = rear;
