@@ -461,17 +461,15 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
     EXPECT_EQ(w->Graphs().Plot(g.Slot).XAxle, g.XAxle);
   }
   // What the graph area writes: the title and the X axis of the graph on show.
-  const auto drawnTexts = [w](int Tab) {
-    const int draws = w->GraphDrawCount();
-    w->findChild<QTabBar*>("TabControlGraphs")->setCurrentIndex(Tab);
-    QStringList written;
-    if (WaitUntil([w, draws] { return w->GraphDrawCount() > draws && w->CurrentGraph() != nullptr; }))
-      for (const TGraphTextPiece& t : w->CurrentGraph()->WrittenTexts()) written << t.s;
-    return written;
+  const auto written = [w] {
+    QStringList shown;
+    if (TGraphDraw* plot = w->CurrentGraph())
+      for (const TGraphTextPiece& t : plot->WrittenTexts()) shown << t.s;
+    return shown;
   };
-  const QStringList drawn = drawnTexts(1);
-  EXPECT_TRUE(drawn.contains("Hebel")) << drawn.join('|').toStdString();
-  EXPECT_TRUE(drawn.contains("Radweg")) << drawn.join('|').toStdString();
+  tabs->setCurrentIndex(1);
+  EXPECT_TRUE(WaitUntil([&] { return written().contains("Hebel") && written().contains("Radweg"); }))
+      << written().join('|').toStdString();
   tabs->setCurrentIndex(3);
   // Back to English: every text follows again.
   InitLanguage("eng");
