@@ -312,7 +312,7 @@ const TEditFieldRow kRows[] = {
     {fldRearTravel, egShock, "RearTravel", dtDefault, flProtected, feNumber, nullptr, fbOK, true, 10, 1000,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.MaxRTravel); },
      [](B& b, const V& v) { b.MaxRTravel = Whole(v); }, fsStored, nullptr},
-    {fldStroke, egShock, "Stroke", dtDefault, flNever, feNumber, nullptr, fbChange, false, 0, 0, nullptr, nullptr,
+    {fldStroke, egShock, "Stroke", dtDefault, flNever, feNumber, nullptr, fbChange, true, 5, 200, nullptr, nullptr,
      [](const G&, B& b) {
        try {
          return Num(b.GetShockStroke());
@@ -510,6 +510,23 @@ const TEditFieldRow* FindEditField(int Id) {
   for (const TEditFieldRow& r : kRows)
     if (r.Id == Id) return &r;
   return nullptr;
+}
+
+bool EditFieldPositive(int Id) {
+  switch (Id) {
+    case fldTopTubeLength:
+    case fldWheelbase:
+    case fldBBHeight:
+    case fldSeatTubeLength:
+    case fldHeadTubeLength:
+    case fldA2C:
+    case fldShockLength:
+    case fldPiggyBackLength:
+    case fldPiggyBackHeight:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool EditFieldLimits(int Id, TFrameCalculator& b, double& lo, double& hi) {

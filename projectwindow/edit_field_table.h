@@ -156,7 +156,7 @@ struct TEditFieldRow {
   TFieldEditor Editor;
   const char* EditorName;  // object name of a feList editor
   TFieldButtons Buttons;
-  // Limits of a number: a typed value outside is stored at the nearest limit.
+  // Limits of a number: a typed value outside is refused.
   bool Limited;
   double Lo, Hi;
   // Null: always shown.
@@ -179,5 +179,7 @@ const TEditFieldRow* FindEditField(int Id);
 // The design point "BB" moved up by r; the outlines follow when the bike distorts them on edits.
 void RaiseDesignBB(TFrameCalculator& b, double r);
 
+// A length row that takes only values above 0.
+bool EditFieldPositive(int Id);
 // The limits of a number row for the bike as it is: (lo, hi); false for rows without.
 bool EditFieldLimits(int Id, TFrameCalculator& b, double& lo, double& hi);

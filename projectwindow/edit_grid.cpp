@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -81,6 +82,9 @@ TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) :
   QObject::connect(fTabs, &QTabBar::tabBarClicked, fGrid, [this, jump](int i) {
     if (i == fTabs->currentIndex()) jump(i);
   });
+  // The tab names the group of the row the grid is at, however it got there.
+  QObject::connect(fGrid->selectionModel(), &QItemSelectionModel::currentChanged, fGrid,
+                   [this](const QModelIndex& Current) { TabFollowsRow(Current); });
   // A committed row is stored after the editor's event has finished.
   QObject::connect(
       &Model(), &TAdvGridModel::FieldCommitted, fGrid,
@@ -88,9 +92,8 @@ TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) :
         if (OnCommitted) OnCommitted(id);
       },
       Qt::QueuedConnection);
-  QObject::connect(&Model(), &TAdvGridModel::FieldError, fGrid, [this](const QString& msg) {
-    if (OnError) OnError(msg);
-  });
+  QObject::connect(&Model(), &TAdvGridModel::FieldError, fGrid,
+                   [this](const QString& msg) { ReportError(msg); });
 }
 
 QStringList TEditGrid::YearItems() {
@@ -114,6 +117,8 @@ QStringList TEditGrid::FrameSizeItems() {
 void TEditGrid::UpdateEditGrid() {
   TFrameCalculator* b = fBike();
   const int editing = fGrid->CurrentID();
+  // The new rows may scroll the grid, which puts the note away.
+  const bool noteShown = fGrid->CellMessage() != nullptr;
   fGrid->DropEditor();
   Model().ClearFields();
   fTabGroups.clear();
@@ -129,6 +134,7 @@ void TEditGrid::UpdateEditGrid() {
   for (int g : fTabGroups) fTabs->addTab(Tr(QString::fromLatin1(kGroupKeys[g])));
   Model().Actualize();
   fTabs->setCurrentIndex(0);
+  KeepOrDropNote(noteShown);
   ReopenEditorLater(editing);
 }
 
@@ -144,9 +150,71 @@ void TEditGrid::UpdateEditLists() {
   fShockLinkAttach = fShockAttach.mid(0, std::max<qsizetype>(0, fShockAttach.size() - 2));
   // An open editor would keep the lists it was made with: it is made anew once the texts are in.
   const int editing = fGrid->CurrentID();
+  const bool noteShown = fGrid->CellMessage() != nullptr;
   if (editing >= 0) fGrid->DropEditor();
   Model().FillGrid();
+  KeepOrDropNote(noteShown);
   ReopenEditorLater(editing);
+}
+
+void TEditGrid::ReportError(const QString& Message) {
+  if (Message.isEmpty()) return;
+  ShowNote(-1, Message);
+  if (OnError) OnError(Message);
+}
+
+void TEditGrid::ReportNote(int ID, const QString& Message) {
+  if (Message.isEmpty()) return;
+  ShowNote(ID, Message);
+  if (OnNote) OnNote(ID, Message);
+}
+
+void TEditGrid::ShowNote(int ID, const QString& Text) {
+  if (Text.isEmpty()) {
+    DropNote();
+    return;
+  }
+  fNoteID = ID >= 0 ? ID : fGrid->CurrentID();
+  fNoteText = Text;
+  fNoteValue = fNoteID >= 0 ? Model().MakeFieldStr(fNoteID) : QString();
+  fGrid->ShowCellMessage(fNoteID, Text);
+}
+
+void TEditGrid::DropNote() {
+  fNoteID = -1;
+  fNoteText.clear();
+  fGrid->HideCellMessage();
+}
+
+int TEditGrid::NoteID() const {
+  return fGrid->CellMessage() ? fNoteID : -1;
+}
+
+void TEditGrid::KeepOrDropNote(bool WasShown) {
+  if (fNoteText.isEmpty()) return;
+  // Put away before (a new edit started, the grid scrolled): nothing to keep.
+  if (!WasShown) {
+    DropNote();
+    return;
+  }
+  if (fNoteID < 0) return;
+  if (Model().RowOfID(fNoteID) < 0 || Model().MakeFieldStr(fNoteID) != fNoteValue) {
+    DropNote();
+    return;
+  }
+  fGrid->ShowCellMessage(fNoteID, fNoteText);
+}
+
+void TEditGrid::TabFollowsRow(const QModelIndex& Row) {
+  if (!Row.isValid()) return;
+  const int group = Row.data(TAdvGridModel::GroupRowRole).toBool()
+                        ? Row.data(TAdvGridModel::GroupIndexRole).toInt()
+                        : Model().FieldGroup(Row.data(TAdvGridModel::FieldIdRole).toInt());
+  const auto tab = std::find(fTabGroups.begin(), fTabGroups.end(), group);
+  if (tab == fTabGroups.end()) return;
+  // Only the header follows: a jump from here would move the grid again.
+  const QSignalBlocker block(fTabs);
+  fTabs->setCurrentIndex(int(tab - fTabGroups.begin()));
 }
 
 void TEditGrid::ReopenEditorLater(int ID) {

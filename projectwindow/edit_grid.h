@@ -15,6 +15,7 @@
 #include "geometry/vectors.h"
 #include "projectwindow/edit_field_table.h"
 
+class QModelIndex;
 class QTabBar;
 class QTimer;
 class TFrameCalculator;
@@ -62,16 +63,22 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
     GridResized = true;
     if (OnResized) OnResized();
   }
+  // Told of a refused text (OnError) and of a value stored other than typed (OnNote), besides the
+  // note the grid shows beside the row.
   std::function<void(const QString& Message)> OnError;
-  // A value was stored other than typed, by a rule of the field (a limit); Message says which.
   std::function<void(int ID, const QString& Message)> OnNote;
-  // A refused text of row ID (OnError), or a note on it (OnNote), for the user near the row.
-  void ReportError(const QString& Message) {
-    if (OnError) OnError(Message);
-  }
-  void ReportNote(int ID, const QString& Message) {
-    if (OnNote) OnNote(ID, Message);
-  }
+  // A refused text of the row being edited, or a note on row ID.
+  void ReportError(const QString& Message);
+  void ReportNote(int ID, const QString& Message);
+  // The note beside a row (ID -1: the row being edited) stays until the row's value changes or the
+  // window stores another edit (DropNote).
+  void ShowNote(int ID, const QString& Text);
+  void DropNote();
+  // The row of the note shown, -1 without one.
+  int NoteID() const;
+  // Why a number typed into row ID is not taken: outside the row's limits, a length that is not
+  // positive, a point far beyond any bike; empty when it is taken.
+  QString ValueProblem(int ID, const TFieldValue& V);
   // An editor was set up for row ID; the window's editor actions take over its buttons here.
   std::function<void(int ID, QWidget* Editor)> OnEditorReady;
 
@@ -95,6 +102,11 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   void GridPrepareEdit(int ID, QWidget* Editor) override;
 
  private:
+  // The jump tab of the group that Row belongs to becomes the current one.
+  void TabFollowsRow(const QModelIndex& Row);
+  // After a refill: the note goes when it was put away before, when its row went or shows another
+  // value; else it moves with its row.
+  void KeepOrDropNote(bool WasShown);
   // Reopens the editor of row ID (none for -1) 250 ms later.
   void ReopenEditorLater(int ID);
   // Rows of one group from the field table, evaluated against the bike as it is now.
@@ -110,6 +122,9 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   QTimer* fReopenTimer = nullptr;
   int fReopenID = -1;
   std::vector<int> fTabGroups;
+  int fNoteID = -1;
+  QString fNoteText;
+  QString fNoteValue;  // the row's value text when the note came
   QStringList fShockAttach;
   QStringList fShockLinkAttach;
 };

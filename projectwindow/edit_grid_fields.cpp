@@ -1,7 +1,7 @@
 // The rows of the edit grid from the field table: which fields a group shows for the bike as it
-// is, their texts, the check of a committed value and its store. A number outside its limits is
-// stored at the nearest limit; an unreadable one or a point far beyond any bike is refused with a
-// message before anything changes, so the bike stays as it was.
+// is, their texts, the check of a committed value and its store. An unreadable number, one outside
+// its limits, a length that is not positive or a point far beyond any bike is refused with a message
+// before anything changes, so the bike stays as it was.
 
 #include <algorithm>
 #include <cmath>
@@ -78,27 +78,39 @@ TFieldValue TEditGrid::FieldValue(TFrameCalculator& b, int ID) {
 }
 
 QString TEditGrid::GridCheckField(int ID, const TFieldValue& V) {
+  return ValueProblem(ID, V);
+}
+
+QString TEditGrid::ValueProblem(int ID, const TFieldValue& V) {
   TFrameCalculator* b = fBike();
   if (!b) return {};
+  TLanguageHandler* lh = GetLanguageHandler();
   if (ID >= kPointFieldBase) {
     // No part of a bike lies that far out; such a point only makes the curves absurd.
     if (std::isfinite(V.Value) && std::isfinite(V.Value2) && std::abs(V.Value) <= kMaxPointCoord &&
         std::abs(V.Value2) <= kMaxPointCoord)
       return {};
-    return GetLanguageHandler()
+    return lh
         ->GetString(QStringLiteral("PointTooFarOut"),
                     QStringLiteral("%1: a point must lie within %2 of the reference point."))
         .arg(Model().Caption(ID), LengthToText(true, true, false, kMaxPointCoord));
   }
-  double lo = 0, hi = 0;
-  if (!EditFieldLimits(ID, *b, lo, hi)) return {};
-  // A number outside the limits is taken at the nearest limit when stored.
-  if (std::isfinite(V.Value)) return {};
   const TNumMode mode = GridNumMode(Model().DataType(ID));
-  return GetLanguageHandler()
-      ->GetString(QStringLiteral("ValueOutOfRange"),
-                  QStringLiteral("%1: the value must lie between %2 and %3."))
-      .arg(Model().Caption(ID), NumModeText(lo, mode), NumModeText(hi, mode));
+  double lo = 0, hi = 0;
+  if (EditFieldLimits(ID, *b, lo, hi)) {
+    if (std::isfinite(V.Value) && V.Value >= lo && V.Value <= hi) return {};
+    return lh
+        ->GetString(QStringLiteral("ValueOutOfRange"),
+                    QStringLiteral("%1: %2 is not taken; the value must lie between %3 and %4."))
+        .arg(Model().Caption(ID), NumModeText(V.Value, mode), NumModeText(lo, mode), NumModeText(hi, mode));
+  }
+  // A negative length is no length: taken, it would turn the bike over.
+  if (EditFieldPositive(ID) && !(V.Value > 0))
+    return lh
+        ->GetString(QStringLiteral("LengthNotPositive"),
+                    QStringLiteral("%1: %2 is not taken; a length must be more than 0."))
+        .arg(Model().Caption(ID), NumModeText(V.Value, mode));
+  return {};
 }
 
 void TEditGrid::GridStoreField(int ID, const TFieldValue& V) {
@@ -113,16 +125,8 @@ void TEditGrid::StoreField(TFrameCalculator& b, int ID, const TFieldValue& V) {
   const TEditFieldRow* r = FindEditField(ID);
   if (!r || !r->Set) return;  // read-only rows, the button row and rows stored by their editors
   TFieldValue v = V;
+  // The checks refuse what lies outside; a value stored from elsewhere is held to the limits.
   double lo = 0, hi = 0;
   if (EditFieldLimits(ID, b, lo, hi)) v.Value = std::clamp(V.Value, lo, hi);
   r->Set(b, v);
-  if (v.Value != V.Value && OnNote) {
-    // The value shown is not the one typed: say which rule changed it.
-    const TNumMode mode = GridNumMode(Model().DataType(ID));
-    OnNote(ID, GetLanguageHandler()
-                   ->GetString(QStringLiteral("ValueTakenAtLimit"),
-                               QStringLiteral("%1: %2 lies outside %3 ... %4 and was taken as %5."))
-                   .arg(Model().Caption(ID), NumModeText(V.Value, mode), NumModeText(lo, mode),
-                        NumModeText(hi, mode), NumModeText(v.Value, mode)));
-  }
 }

@@ -208,8 +208,9 @@ void TEditorActions::EndEdit() {
 
 void TEditorActions::DirectChange(double d, bool BB) {
   TFrameCalculator* b = fHost.Bike();
-  if (!b || std::abs(d) <= kNoChange) return;
+  if (!b) return;
   EndEdit();
+  if (std::abs(d) <= kNoChange) return;
   fHost.NewUndoLevel(0);
   if (BB)
     RaiseDesignBB(*b, d);
@@ -236,14 +237,26 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
     return;
   }
   const double v = Editor->Value();
-  // The row shows its value rounded: a button pressed on the text as shown would move the bike
-  // by the rounding, so an untouched text changes nothing.
   const bool geometric = action == eaHeadAngle || action == eaTopTubeLength || action == eaWheelbase ||
                          action == eaBBDrop || action == eaBBHeight || action == eaShockLength ||
                          action == eaA2C || (action == eaOffsetAtAxle && Button == ewbChange);
-  if (TEditGrid* g = fHost.Grid();
-      geometric && g && Editor->Text().trimmed() == g->Model().CellText(ID).trimmed())
-    return;
+  if (TEditGrid* g = fHost.Grid(); g && (geometric || action == eaStroke)) {
+    // The rows the bike takes directly are checked here; the others when the grid commits them.
+    TFieldValue typed;
+    typed.Value = v;
+    if (const QString why = g->ValueProblem(ID, typed); !why.isEmpty()) {
+      g->ReportError(why);
+      return;
+    }
+    // The row shows its value rounded: a button pressed on the text as shown would move the bike
+    // by the rounding, so an untouched text, like the value the bike has, changes nothing. The
+    // edit ends, and the row shows the value as it is.
+    if (geometric && (Editor->Text().trimmed() == g->Model().CellText(ID).trimmed() ||
+                      std::abs(v - g->GridFieldValue(ID).Value) <= kNoChange)) {
+      EndEdit();
+      return;
+    }
+  }
   switch (action) {
     case eaHeadAngle:
       EndEdit();
@@ -271,12 +284,13 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
       DirectChange(v - b->GetBBHeightO(), true);
       return;
     case eaShockLength:
+      EndEdit();
       if (ShockLengthTaken(v, b->Shock.Length))
         fHost.UpdateWithUndo(
             0, [b, v] { b->ChangeShockLength(v, true, TSuspensionKind(0)); }, false);
       return;
     case eaStroke:
-      if (const std::optional<int> s = StrokeToStore(v)) {
+      if (const std::optional<double> s = StrokeToStore(v)) {
         EndEdit();
         fHost.UpdateWithUndo(
             0,

@@ -1,10 +1,12 @@
 #include "projectwindow/editor_actions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
+#include "foundation/str_values.h"
 #include "geometry/mechanism_math.h"
 #include "geometry/tolerance.h"
 #include "geometry/wheel_size.h"
@@ -57,25 +59,31 @@ int StepYokeEnd(int N, TEditButton Button) {
   return N == 1 ? 2 : 1;
 }
 
-std::optional<int> StrokeToStore(double Typed) {
-  if (!(Typed > 5 && Typed < 500)) return std::nullopt;
+std::optional<double> StrokeToStore(double Typed) {
+  if (!(Typed >= 5 && Typed <= 200)) return std::nullopt;
   // Rounded with halves to the even neighbour, as every rounding of the program.
-  return std::clamp(static_cast<int>(RoundEven(Typed)), 5, 200);
+  return std::clamp(RoundEven(Typed * 10) / 10, 5.0, 200.0);
 }
 
-QString StrokeNote(double Typed, int Stored, int Travel, const QString& Shown) {
+QString StrokeNote(double Typed, double Stored, int Travel, const QString& Shown) {
   if (Shown.trimmed() == NumModeText(Typed, nmDefault)) return {};
   TLanguageHandler* lh = GetLanguageHandler();
+  const QString stroke = lh->GetString(QStringLiteral("Stroke"), QStringLiteral("Stroke"));
+  const QString travel = LengthToText(true, true, false, Travel);
+  const QString compressed = WithLengthUnit(Shown.trimmed());
+  if (std::abs(Stored - Typed) <= 1e-9)
+    return lh
+        ->GetString(QStringLiteral("StrokeTravelWhole"),
+                    QStringLiteral("%1: the rear travel ends at a whole millimetre (%2), where the shock is "
+                                   "compressed by %3."))
+        .arg(stroke, travel, compressed);
   return lh
       ->GetString(
           QStringLiteral("StrokeRounded"),
-          QStringLiteral("%1: %2 was taken as %3 mm, as the stroke is kept in whole millimetres; the rear "
-                         "travel then ends at a whole millimetre (%4 mm), where the shock is compressed "
-                         "by %5."))
-      .arg(lh->GetString(QStringLiteral("Stroke"), QStringLiteral("Stroke")), NumModeText(Typed, nmDefault))
-      .arg(Stored)
-      .arg(Travel)
-      .arg(WithLengthUnit(Shown.trimmed()));
+          QStringLiteral("%1: %2 mm was taken as %3 mm, as the stroke is kept to a tenth of a "
+                         "millimetre; the rear travel then ends at a whole millimetre (%4), where the "
+                         "shock is compressed by %5."))
+      .arg(stroke, QString::number(Typed), QString::number(Stored), travel, compressed);
 }
 
 bool ShockLengthTaken(double Typed, double Stored) {

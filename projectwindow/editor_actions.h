@@ -46,13 +46,14 @@ inline constexpr double kNoChange = 1e-9;
 int StepPiggyBackMirror(int N, TEditButton Button);
 // The yoke end (1 or 2) after Up or Down; other buttons keep it.
 int StepYokeEnd(int N, TEditButton Button);
-// The stroke that is stored for a typed one (whole millimetres, 5..200); none when the typed
-// value is 5 or less, or 500 or more.
-std::optional<int> StrokeToStore(double Typed);
+// The stroke that is stored for a typed one: to a tenth of a millimetre (the standard metric
+// strokes end in half millimetres), within 5..200; none outside.
+std::optional<double> StrokeToStore(double Typed);
 // What the Stroke row tells when it shows other than what was typed (Shown: the row's text after
-// the update): the stroke is kept in whole millimetres and the travel ends at a whole millimetre,
-// where the shock's compression is the stroke shown. Empty when the row shows the typed value.
-QString StrokeNote(double Typed, int Stored, int Travel, const QString& Shown);
+// the update): the stroke is kept to a tenth of a millimetre and the travel ends at a whole
+// millimetre, where the shock's compression is the stroke shown. Empty when the row shows the typed
+// value.
+QString StrokeNote(double Typed, double Stored, int Travel, const QString& Shown);
 // A typed shock length is taken when it is above 1 mm and differs from the stored one by 0.001.
 bool ShockLengthTaken(double Typed, double Stored);
 

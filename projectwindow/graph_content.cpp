@@ -89,43 +89,50 @@ const TRealCollection* Disp(const TFrameCalculator& b, TCalcResult c) {
 TGraphSlotInfo GraphSlotInfo(TGraphSlot Slot) {
   static const struct {
     const char* id;
-    const char* title;
+    const char* key;  // the title's translation key; null: made below
   } kSlots[kGraphSlotCount] = {
-      {"SHKCMP", "Shock compression"},
-      {"SHKCMP", "Shock compression AP"},
-      {"CHNEXT", "Chain extension"},
-      {"LEVRAT", "Leverage ratio Vertical"},
-      {"LEVRAT", "Leverage ratio on Axle path"},
-      {"LEVRAT", "Leverage ratio Both"},
-      {"PDLKBK", "Pedal kickback"},
-      {"PDLKBK", "Pedal kickback"},
-      {"PDLKBK", "Pedal kickback - No RW rotation"},
-      {"SHKFRC", "Shock characteristics"},
-      {"FRC", "Force characteristics - Vertical"},
-      {"FRC", "Force characteristics - Axle Path Tangential"},
-      {"AXLPTH", "Magnified Axle Path"},
-      {"ANTSQU", "Anti-squat percentage"},
-      {"ANTSQU", "Anti-squat percentages"},
-      {"ANTSQU", "Force characteristics - Anti-squat"},
-      {"ANTRIS", "Anti-rise percentage"},
-      {"ANTRIS", "Force characteristics - Anti-rise"},
-      {"AXPRAN", "Axle path radius and angle"},
-      {"CHNICO", "Chainline-Pivot/IC offset"},
-      {"NATFRQ", "Suspension natural frequency"},
+      {"SHKCMP", "ShockCompression"},
+      {"SHKCMP", nullptr},
+      {"CHNEXT", "ChainExtension"},
+      {"LEVRAT", "LeverageRatio"},
+      {"LEVRAT", "LeverageRatio"},
+      {"LEVRAT", "LeverageRatio"},
+      {"PDLKBK", nullptr},
+      {"PDLKBK", nullptr},
+      {"PDLKBK", nullptr},
+      {"SHKFRC", "ShockChar"},
+      {"FRC", "Forces"},
+      {"FRC", "Forces"},
+      {"AXLPTH", "MagnAP"},
+      {"ANTSQU", "AntiSquat"},
+      {"ANTSQU", "AntiSquat"},
+      {"ANTSQU", "AntiSquat"},
+      {"ANTRIS", "AntiRise"},
+      {"ANTRIS", "AntiRise"},
+      {"AXPRAN", "APAng"},
+      {"CHNICO", "CHICO"},
+      {"NATFRQ", nullptr},
   };
   TGraphSlotInfo info;
   info.ContentID = QString::fromLatin1(kSlots[Slot].id);
-  info.Title = QString::fromLatin1(kSlots[Slot].title);
+  if (kSlots[Slot].key) info.Title = T(QString::fromLatin1(kSlots[Slot].key));
+  if (Slot == gsGeo1)
+    info.Title =
+        T(QStringLiteral("ShockCompression")) + QStringLiteral(" / ") + T(QStringLiteral("AxlePath"));
   if (Slot == gsPedalKB0 || Slot == gsPedalKB1 || Slot == gsPedalKB2) {
     TPedalKickbackCaption c;
     c.ShortTotal = true;
     c.NoRWRot = Slot == gsPedalKB2;
     info.Title = PedalKickbackCaption(c);
   }
-  info.XAxle = T(QStringLiteral("Wheel travel"));
+  // No curves of their own yet.
+  if (Slot == gsNatFreq) info.Title = QStringLiteral("Suspension natural frequency");
+  info.XAxle = T(QStringLiteral("WheelTravel"));
   if (Slot == gsShockCurve) info.XAxle = T(QStringLiteral("Compression"));
   if (Slot == gsAP) {
-    info.XAxle = QStringLiteral("X [") + MMUnit() + QStringLiteral("]");
+    // The axle path's X values are lengths in the user's unit.
+    info.XAxle = QStringLiteral("X [") + GetLanguageHandler()->GetMeasureUnitStr(true, true, mtMM) +
+                 QStringLiteral("]");
     info.ChangeXY = true;
   }
   return info;

@@ -54,6 +54,15 @@ TProjectGraphs::TProjectGraphs() {
 
 TProjectGraphs::~TProjectGraphs() = default;
 
+void TProjectGraphs::LoadCaptions() {
+  for (int s = 0; s < kGraphSlotCount; ++s) {
+    const TGraphSlotInfo info = GraphSlotInfo(static_cast<TGraphSlot>(s));
+    TGraphDraw& plot = *fPlots[static_cast<size_t>(s)];
+    plot.Name = info.Title;
+    plot.XAxle = info.XAxle;
+  }
+}
+
 void TProjectGraphs::Apply(const TGraphContentSet& Content, const QString& ProjectName) {
   for (int s = 0; s < kGraphSlotCount; ++s) {
     const std::optional<TGraphContent>& c = Content[static_cast<size_t>(s)];

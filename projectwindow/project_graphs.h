@@ -42,6 +42,8 @@ class TProjectGraphs {
   // plot cannot be drawn (no force results).
   TGraphDraw* Choose(TFrameCalculator& Bike, const TGraphShowArgs& Args);
   TGraphDraw* Current() const { return fCurrent; }
+  // Every plot's title and X axis caption in the current language.
+  void LoadCaptions();
   // Takes every curve out of every plot and out of the plots of other windows showing them (their
   // bike goes).
   void Clear();

@@ -67,8 +67,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
   fRedraw.NoDrawAllowed = true;
   fBike = std::make_unique<TFrameCalculator>();
   BikeValues = InitialBikeValues();
-  CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
-  CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
+  TakeValuesPanelFont();
   CurrValuesPanel.Scale = [this](int n) { return ScaleToCurrentMonitorDPI(n); };
   CurrValuesPanel.Corner = static_cast<TCorner1>(std::clamp(LastValuePanelCorner(), 0, 3));
   fShapes = new TShapeEditing(*this);
@@ -215,11 +214,6 @@ void TProjectWindow::BuildForm() {
   SetUpEditorActions();
   fEditGrid->OnCommitted = [this](int ID) {
     if (ValidWindow()) fEditorActions->Committed(ID);
-  };
-  // Said next to the row, where the user is typing, without a box to click away.
-  fEditGrid->OnError = [this](const QString& Message) { fEditGrid->Grid()->ShowCellMessage(-1, Message); };
-  fEditGrid->OnNote = [this](int ID, const QString& Message) {
-    fEditGrid->Grid()->ShowCellMessage(ID, Message);
   };
   fEditGrid->OnResized = [this] { GridResized = true; };
   auto* editLayout = new QVBoxLayout(edit);
@@ -393,6 +387,8 @@ void TProjectWindow::UpdateName() {
 // ---- update cycle host
 
 void TProjectWindow::NewUndoLevel(int Info) {
+  // A note beside a row is about the edit before this one.
+  fEditGrid->DropNote();
   ++fUndoLevelCount;
   fModified = true;
   if (fUndo) fUndo->NewUndoLevel(Info);
@@ -561,6 +557,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       d.Resize(view.VP.DrawWidth, view.VP.DrawHeight);
       d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
+      TakeValuesPanelFont();
       // A fitted bike keeps out from under the values panel.
       if (zoom && fCurrValuesVisible)
         view.KeepClear = CurrentValuesRect(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
@@ -597,6 +594,12 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
   if (Dst == nullptr) fRenderer->FrameEnded(*fCanvas);
   fDrawing = false;
   fRedraw.FrameEnded();
+}
+
+void TProjectWindow::TakeValuesPanelFont() {
+  // The settings change the drawing font and its scale while the window is open.
+  CurrValuesPanel.FontName = GlobalSettings().DrawingFont.family();
+  CurrValuesPanel.FontSize = qRound(11 * GlobalSettings().FontScaleBike);
 }
 
 TBikeViewState TProjectWindow::ViewState() {

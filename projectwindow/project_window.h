@@ -586,6 +586,8 @@ class TProjectWindow : public TBaseForm,
   void TakeBike(std::unique_ptr<TFrameCalculator> NewBike);
   void RunAfterLoadProcessing(bool FromTemplate);
   void DrawFrame(bool ZoomExtents, QImage* Dst);
+  // The values panel's font from the settings as they are now.
+  void TakeValuesPanelFont();
   bool CanDraw() const;
   void DrawBike(TDrawing& D, TBikeViewState& View, bool ZoomExtents, TBikeDrawResult& Result,
                 TBikePictureHandles* Pictures);

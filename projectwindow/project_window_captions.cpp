@@ -205,7 +205,8 @@ void TProjectWindow::LoadCaptions() {
   UpdateMoveRateHint();
   UpdateCombos();
   UpdateEditGrid();
-  // Graph names and axis titles are taken when the graphs are built.
+  fGraphs.LoadCaptions();
+  // The legends and the titles made with the curves follow when the graphs are built again.
   DetachGraphs();
   DrawGraphs();
   DrawQuivert(false);

@@ -87,6 +87,7 @@ void TProjectWindow::Redo() {
 
 void TProjectWindow::OnUndoRedo(int Info) {
   PolyEdited = false;
+  fEditGrid->DropNote();
   DetachGraphs();
   if (Info == 0)
     UpdateAll(false);

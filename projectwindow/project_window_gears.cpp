@@ -7,6 +7,7 @@
 #include "foundation/logger.h"
 #include "projectwindow/cog_strip.h"
 #include "projectwindow/cog_sync.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_window.h"
 
 QWidget* TProjectWindow::BuildCogStrip(QWidget* Parent) {
@@ -22,6 +23,8 @@ QWidget* TProjectWindow::BuildCogStrip(QWidget* Parent) {
 
 void TProjectWindow::CogsChanged() {
   if (!fBike) return;
+  // A new gear is an edit of its own: a note about the one before goes.
+  fEditGrid->DropNote();
   if (IsActive() && GlobalSettings().SyncCogs) HandCogsToMain(fBike->RCogs, fBike->FCogs);
   if (fCogStrip) fCogStrip->UpdateFromBike();
   UpdateControls();

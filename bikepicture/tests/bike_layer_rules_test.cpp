@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "bikepicture/bike_draw_context.h"
@@ -15,8 +16,12 @@
 #include "bikepicture/tests/draw_test_bikes.h"
 #include "bikepicture/tests/recording_canvas.h"
 #include "foundation/elem_poly.h"
+#include "foundation/format.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/length_text.h"
+#include "foundation/str_values.h"
+#include "geometry/mechanism_math.h"
 
 namespace {
 
@@ -424,6 +429,239 @@ TEST_F(LayerRulesTest, TheTopTubeLabelShowsReachAndMovesBelowTheTubeWithTheCockp
     // Without a reach the label is the top tube length alone.
     EXPECT_EQ(topTube->S.contains(QLatin1String(" (")), c.WithRest) << topTube->S.toStdString();
     EXPECT_EQ(DimLineBetween(result, points.Get3(piBB), rest) != nullptr, c.WithRest);
+  }
+}
+
+// Each geometry label measures what its hint names, from where the table puts it: the value of the
+// bike's own geometry, the line's ends, the label's offset and its end markers; the bottom bracket
+// height and the wheel base in both vertical modes.
+TEST_F(LayerRulesTest, EachGeometryLabelMeasuresWhatItsHintNames) {
+  struct TLine {
+    QString S;
+    TQvPoint A, B;
+    double DX = 0, DY = 0;
+    bool Markers = false;
+  };
+  using TMake = std::function<TLine(TFrameCalculator&, const TBikeDrawContext&)>;
+  const auto len = [](double x, bool unit = false) { return LengthToText(unit, false, false, x); };
+  const auto angle = [](double x) { return AngleToStr(true, false, x); };
+  const auto pt = [](TFrameCalculator& b, TPointIndex p) { return b.Points()->Get3(p); };
+  const auto along = [](const TQvPoint& P, const Vect3& Axis, double Length) {
+    return TQvPoint::Create(P.X + Length * Axis[0], P.Y + Length * Axis[1]);
+  };
+  struct TCase {
+    const char* Key;
+    bool Horizontal;
+    bool Saddle;
+    TMake Make;
+  };
+  const TCase cases[] = {
+      {"HeadAngle", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext&) {
+         return TLine{
+             angle(b.GetCurrentHeadAngleDeg(false, true)), pt(b, piHTHI), pt(b, piHTLO), 50, 0, false};
+       }},
+      {"A2C", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext&) {
+         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+         const double a2c = b.GetCurrentAxleToCrown(x1, y1, x2, y2);
+         return TLine{len(a2c), TQvPoint::Create(x1, y1), TQvPoint::Create(x2, y2), 50, 0, true};
+       }},
+      {"SeatTubeAngle_(_Effective_)", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext&) {
+         return TLine{Format(u"%s (%s)", angle(b.GetCurrentSeatTubeAngleDeg()),
+                             angle(b.GetCurrentEffectiveSeatTubeAngleDeg())),
+                      pt(b, piSTBT),
+                      pt(b, piSTVT),
+                      0,
+                      75,
+                      false};
+       }},
+      {"SeatTubeAngle", false, false,
+       [&](TFrameCalculator& b, const TBikeDrawContext&) {
+         return TLine{angle(b.GetCurrentSeatTubeAngleDeg()), pt(b, piSTBT), pt(b, piSTVT), 0, 75, false};
+       }},
+      {"Effective_Reach_(_Bar_Stack_)", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext& C) {
+         return TLine{len(C.Cockpit.EffectiveReach, true) + " (" + len(C.Cockpit.BarStack, true) + ")",
+                      pt(b, piRST2),
+                      pt(b, piGRIP),
+                      0,
+                      15,
+                      false};
+       }},
+      {"Steach_(_Ergo_Angle_)", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext& C) {
+         const TQvPoint bb = pt(b, piBB), grip = pt(b, piGRIP);
+         return TLine{len(C.Cockpit.Steach, true) + " (" + angle(C.Cockpit.ErgoAngleDeg) + ")",
+                      bb,
+                      grip,
+                      0.15 * (grip.X - bb.X),
+                      0.15 * (grip.Y - bb.Y),
+                      false};
+       }},
+      {"Handling_Offset", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext& C) {
+         return TLine{len(C.Cockpit.HandlingOffset, true), pt(b, piHOF1), pt(b, piHOF2), 0, 25, true};
+       }},
+      {"BBHeight_(_BBDrop_)", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext&) {
+         const double h = b.GetCurrentBBHeight();
+         const QString s = len(h) + "(" + LengthToText(false, false, true, -b.GetCurrentBBDrop()) + ")";
+         return TLine{s, pt(b, piBB), along(pt(b, piBB), b.GetVAxle(), -h), 0, -h / 5, false};
+       }},
+      {"BBHeight_(_BBDrop_)", true, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext& C) {
+         const double h = b.GetCurrentBBHeight();
+         const QString s = len(h) + "(" + LengthToText(false, false, true, -b.GetCurrentBBDrop()) + ")";
+         return TLine{s, pt(b, piBB), along(pt(b, piBB), C.VP.YAxle, -h), 0, -h / 6, false};
+       }},
+      {"Front_-_Center", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext& C) {
+         const double fc = b.GetCurrentWheelBase() - b.GetCurrentChainStayLength();
+         return TLine{len(fc), pt(b, piBB), along(pt(b, piBB), C.VP.XAxle, fc), 0, 15, true};
+       }},
+      {"ChainStayLength_(_BBRWD_)", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext& C) {
+         const double cs = b.GetCurrentChainStayLength();
+         return TLine{Format(u"%s (%s)", len(cs), len(pt(b, piBB).Distance(pt(b, piRW)))),
+                      pt(b, piBB),
+                      along(pt(b, piBB), C.VP.XAxle, -cs),
+                      0,
+                      15,
+                      true};
+       }},
+      {"Inseam", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext&) {
+         const TQvPoint pedal = pt(b, piPEDL), seat = pt(b, piSEAT);
+         return TLine{len(pedal.Distance(seat)), pedal, seat, 0.3 * (seat.X - pedal.X),
+                      0.3 * (seat.Y - pedal.Y),  false};
+       }},
+      {"WheelBase", true, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext&) {
+         return TLine{len(b.CalcWB(false)), pt(b, piCR), pt(b, piCF), 0, 15, false};
+       }},
+      {"WheelBase", false, true,
+       [&](TFrameCalculator& b, const TBikeDrawContext& C) {
+         // From the contact point of the design, along the ground.
+         const auto design = TFrameCalculator::_NewPoints(b.OPoints());
+         b.CalcCurrentWCPs(design.get());
+         const TQvPoint cr = design->Get3(piCR);
+         return TLine{len(b.CalcWB(false)), cr, along(cr, C.VP.XAxle, b.CalcWB(false)), 0, 15, false};
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Key << (c.Horizontal ? ", horizontal" : "")
+                                    << (c.Saddle ? "" : ", no saddle"));
+    auto bike = FourBarBike();
+    const TPointsStackGuard shown = bike->UseResultScoped(40, 0, false);
+    bike->RefreshGeometryPoints(true);
+    view = TwoPixelsPerMillimetre(1000, 600);
+    view.SetOption(cbFrameGeometry, true);
+    view.SetOption(cbSteeringSaddle, c.Saddle);
+    view.SetOption(cbHorizontal, c.Horizontal);
+    result.DimLines.clear();
+    TBikeDrawContext& C = Context(*bike);
+    bike->GetCockpitGeometry(C.Cockpit);
+    DrawForkLabels(C);
+    DrawGeometryLabels(C);
+    DrawWheelBase(C);
+    const QString hint = GetLanguageHandler()->GetSentence(QString::fromLatin1(c.Key));
+    std::vector<const TDimLineRec*> found;
+    for (const TDimLineRec& line : result.DimLines)
+      if (line.Hint == hint) found.push_back(&line);
+    ASSERT_EQ(found.size(), 1u);
+    const TDimLineRec& line = *found[0];
+    const TLine want = c.Make(*bike, C);
+    EXPECT_EQ(line.S, want.S);
+    EXPECT_NEAR(line.x1, want.A.X, 1e-6);
+    EXPECT_NEAR(line.y1, want.A.Y, 1e-6);
+    EXPECT_NEAR(line.x2, want.B.X, 1e-6);
+    EXPECT_NEAR(line.y2, want.B.Y, 1e-6);
+    EXPECT_NEAR(line.TextDX, want.DX, 1e-9);
+    EXPECT_NEAR(line.TextDY, want.DY, 1e-9);
+    EXPECT_EQ(line.EndMarkers, want.Markers);
+    EXPECT_EQ(line.CL, TColor(0x0060EE));
+    EXPECT_GT(std::hypot(line.x2 - line.x1, line.y2 - line.y1), 1) << "a line that measures something";
+  }
+}
+
+// The crank: turned back by the pedal kickback (against the x axis with the absolute vertical, else
+// against the design ground), with the rear wheel's roll beside it and the kickback's label; the
+// force display's squat mode draws it thin to the pedal; without the kickback switch the geometry
+// shows it to the pedal.
+TEST_F(LayerRulesTest, TheCrankTurnsWithThePedalKickbackAndTheWheelsRollIsShown) {
+  constexpr TColor kOrange = 0x0060EE, kRed = 0x0000FF;
+  struct TCase {
+    const char* What;
+    bool Kickback, Horizontal, Geometry;
+    int ForceMode;
+    bool ToPedal;  // else turned by the kickback
+    double Alpha;
+    TLineEndStyle Ends;
+  };
+  const TCase cases[] = {
+      {"kickback, absolute vertical", true, false, false, -1, false, 0.67, lesRound},
+      {"kickback, horizontal mode", true, true, false, -1, false, 0.67, lesRound},
+      {"squat forces", true, false, false, fmSquat, true, 0.5, lesButt},
+      {"geometry without kickback", false, false, true, -1, true, 0.67, lesRound},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto bike = FourBarBike();
+    const TPointsStackGuard shown = bike->UseResultScoped(40, 0, false);
+    bike->RefreshGeometryPoints(true);
+    view = TwoPixelsPerMillimetre(1000, 600);
+    view.SetOption(cbPdKb, c.Kickback);
+    view.SetOption(cbHorizontal, c.Horizontal);
+    view.SetOption(cbFrameGeometry, c.Geometry);
+    view.SetOption(cbSteeringSaddle, c.Geometry);
+    view.ForceMode = c.ForceMode;
+    view.CalculateCurrentForces = [](TFrameCalculator&) {};
+    DrawCrank(Context(*bike));
+    const TQvPoint bb = bike->Points()->Get3(piBB);
+    const double k1 = bike->GetCurrentPedalKickbackDeg(false, false, false);
+    const double k2 = bike->GetCurrentPedalKickbackDeg(true, false, false);
+    TQvPoint end;
+    if (c.ToPedal) {
+      end = bike->Points()->Get3(piPEDL);
+    } else {
+      const double a = c.Horizontal ? bike->GetOFlatGroundAngleRad() + k1 * M_PI / 180 : k2 * M_PI / 180;
+      end = TQvPoint::Create(bb.X + bike->CrankLength * std::cos(a), bb.Y + bike->CrankLength * std::sin(a));
+    }
+    const auto crank = LinesIn(bike->GetElemColor(102));
+    ASSERT_EQ(crank.size(), 1u);
+    EXPECT_TRUE(At(crank[0]->Pts[0], Screen(bb), 1)) << crank[0]->Pts[0].x << " " << crank[0]->Pts[0].y;
+    EXPECT_TRUE(At(crank[0]->Pts[1], Screen(end), 1)) << crank[0]->Pts[1].x << " " << crank[0]->Pts[1].y;
+    EXPECT_NEAR(crank[0]->Alpha(), c.Alpha * 255, 1.5);
+    EXPECT_EQ(crank[0]->Ends, c.Ends);
+    const auto roll = LinesIn(kOrange);
+    if (!c.Kickback || c.ForceMode == fmSquat) {
+      EXPECT_TRUE(roll.empty());
+      continue;
+    }
+    // The wheel's roll: from the axle to the contact point, and to it turned by the roll.
+    const double rho = bike->GetCurrentRWRotationDeg();
+    ASSERT_GT(std::abs(rho), 1e-9);
+    ASSERT_NE(k1, 0);
+    const TQvPoint rw = bike->Points()->Get3(piRW), cr = bike->Points()->Get3(piCR);
+    const TQvPoint turned = RotateQvPointDeg(cr, &rw, rho);
+    ASSERT_EQ(roll.size(), 2u);
+    for (const TRecordedOp* op : roll) {
+      EXPECT_EQ(op->Style, psDot);
+      EXPECT_TRUE(At(op->Pts[0], Screen(rw), 1));
+    }
+    EXPECT_TRUE(At(roll[0]->Pts[1], Screen(cr), 1));
+    EXPECT_TRUE(At(roll[1]->Pts[1], Screen(turned), 1));
+    const TRecordedOp* rollLabel = TextOp(CN, AngleToStr(true, false, rho));
+    ASSERT_NE(rollLabel, nullptr);
+    EXPECT_EQ(rollLabel->Rgb(), kOrange);
+    const QString kickback =
+        c.Horizontal ? Format(u"%s (%s)", AngleToStr(true, false, k1), AngleToStr(true, false, k2))
+                     : AngleToStr(true, false, k2);
+    const TRecordedOp* label = TextOp(CN, kickback);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Rgb(), kRed);
   }
 }
 

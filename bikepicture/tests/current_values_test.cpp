@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <functional>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/current_values_panel.h"
@@ -11,6 +12,7 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "drawing/graph_draw.h"
 #include "foundation/color_utils.h"
+#include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "testsupport/qt_printers.h"
 
@@ -157,6 +159,89 @@ TEST_F(CurrentValuesTest, RowsStartWithTheLinkSystemAndFollowTheChoice) {
   EXPECT_TRUE(names.contains("AntiRise (ar)"));
   EXPECT_TRUE(names.contains("Trail"));
   EXPECT_TRUE(names.contains("Reach") && names.contains("Stack"));
+}
+
+// The rows that depend on the bike's state: no sag row and a plain travel without sag, "0% ||" for
+// anti-squat lines that never meet, the A(x) row only with the chain, and the wheel force only with
+// the force display on.
+TEST_F(CurrentValuesTest, StateDependentRowsComeAndGoWithTheBike) {
+  ASSERT_TRUE(bike->CanCalcAntiSquat(true));
+  ASSERT_TRUE(bike->HasForceResults(fmAngled));
+  const QString asax = GetLanguageHandler()->GetString(QStringLiteral("AS_AX"), QStringLiteral("A(x)"));
+  const int rear = 40;
+  struct TCase {
+    const char* What;
+    TBikeValues Include;
+    int ForceMode;
+    std::function<void(TPointsCollection& Shown)> Prepare;  // on a copy of the position's points
+    std::function<void()> Check;
+  };
+  const double rSag = bike->RZeroPosRate, fSag = bike->FZeroPosRate;
+  const int attach = bike->BBAttach;
+  const TCase cases[] = {
+      {"both sags 0", InitialBikeValues(), -1,
+       [&](TPointsCollection&) {
+         bike->SetRZeroPosRate(0);
+         bike->SetFZeroPosRate(0);
+       },
+       [&] {
+         EXPECT_FALSE(names.contains("Sag"));
+         EXPECT_EQ(ValueOf("VertRT"), QStringLiteral("40.0 mm"));
+       }},
+      {"one sag", InitialBikeValues(), -1, [&](TPointsCollection&) { bike->SetFZeroPosRate(0); },
+       [&] {
+         EXPECT_TRUE(names.contains("Sag"));
+         EXPECT_TRUE(ValueOf("VertRT").startsWith(QStringLiteral("40.0 mm (")));
+       }},
+      {"anti-squat lines that never meet", TBikeValues{bvAntiSquat}, -1,
+       [&](TPointsCollection& Shown) {
+         // The instant centre on the line through the axle along the chain.
+         bike->CalcChainPoints(&Shown);
+         const TQvPoint rw = Shown.Get3(piRW), c1 = Shown.Get3(piCHN1), c2 = Shown.Get3(piCHN2);
+         Shown.Add(piIC, rw.X + 3 * (c2.X - c1.X), rw.Y + 3 * (c2.Y - c1.Y));
+       },
+       [&] {
+         EXPECT_EQ(ValueOf("CurrAntiSquat (a1)"), QStringLiteral("0% ||"));
+         EXPECT_TRUE(names.contains(asax));
+       }},
+      {"anti-squat with the chain", TBikeValues{bvAntiSquat}, -1, [](TPointsCollection&) {},
+       [&] {
+         const QString a = ValueOf("CurrAntiSquat (a1)");
+         EXPECT_TRUE(a.endsWith('%') && a != QStringLiteral("0% ||")) << a.toStdString();
+         EXPECT_TRUE(ValueOf(asax).endsWith(QStringLiteral(" N"))) << ValueOf(asax).toStdString();
+       }},
+      {"anti-squat without the chain", TBikeValues{bvAntiSquat}, -1,
+       [&](TPointsCollection&) { bike->BBAttach = 1; },
+       [&] {
+         EXPECT_TRUE(names.contains("CurrAntiSquatNoChain (a2)"));
+         EXPECT_FALSE(names.contains(asax));
+         EXPECT_TRUE(names.contains("AntiRise (ar)"));
+       }},
+      {"wheel force shown", TBikeValues{bvVertWheelForce}, fmAngled, [](TPointsCollection&) {},
+       [&] {
+         EXPECT_EQ(
+             ValueOf("ForceToW"),
+             QString::number(TRealCollection::At(bike->ResForce.F[fmAngled].get(), rear), 'f', 1) + " N");
+       }},
+      {"no force display", TBikeValues{bvVertWheelForce}, -1, [](TPointsCollection&) {},
+       [&] { EXPECT_FALSE(names.contains("ForceToW")); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    names.clear();
+    values.clear();
+    TPointsStackGuard shown =
+        bike->PushPointsScoped(TFrameCalculator::_NewPoints(bike->GetResultPoints(rear)));
+    c.Prepare(*bike->Points());
+    TCurrentValuesInput in;
+    in.RearPos = rear;
+    in.ChosenForceMode = c.ForceMode;
+    RefreshCurrentValues(*bike, c.Include, in, names, values);
+    c.Check();
+    bike->SetRZeroPosRate(rSag);
+    bike->SetFZeroPosRate(fSag);
+    bike->BBAttach = attach;
+  }
 }
 
 TEST_F(CurrentValuesTest, AFailedBikeShowsItsErrorRowsAfterTheSystem) {

@@ -225,36 +225,48 @@ TEST_F(EditGridTest, UnreadableInputAndFarPointsKeepTheBikeUnchanged) {
   }
 }
 
-TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreStoredAtTheLimitAndShownSo) {
-  struct TClamp {
+// A number outside its row's limits, or a length that is not positive, is refused when the row is
+// committed, with its reason beside the row; nothing changes.
+TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreRefusedBesideTheRow) {
+  struct TCase {
     int ID;
-    QString Text;
-    double Taken;
-    std::function<double(const TFrameCalculator&)> Stored;
+    const char* Text;
+    const char* Reason;
   };
-  const std::vector<TClamp> cases = {
-      {fldCrankLength, QStringLiteral("40"), 50, [](const TFrameCalculator& b) { return b.CrankLength; }},
-      {fldCrankLength, QStringLiteral("900"), 500, [](const TFrameCalculator& b) { return b.CrankLength; }},
+  const TCase cases[] = {
+      {fldCrankLength, "40", "between"},
+      {fldCrankLength, "900", "between"},
+      {fldRearTravel, "5", "between"},
+      {fldRearTravel, "2000", "between"},
+      {fldRearSag, "95", "between"},
+      {fldRiderInseam, "100", "between"},
+      {fldHeadTubeLength, "-120", "more than 0"},
+      {fldSeatTubeLength, "0", "more than 0"},
   };
-  for (const TClamp& c : cases) {
-    SCOPED_TRACE(c.Text.toStdString());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ID) + " " + c.Text);
     errors.clear();
+    const QStringList before = BikeText(*w->Bike());
     const int calcs = w->CalcCount();
+    const int levels = w->UndoLevelCount();
+    const QString shown = Grid()->Model().CellText(c.ID);
     auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(c.ID));
     ASSERT_NE(e, nullptr);
-    TypeAndEnter(e->Editor(), c.Text);
-    WaitForCalc(calcs);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
-    EXPECT_NEAR(c.Stored(*w->Bike()), c.Taken, 1e-9);
-    // The row does not show what was typed: it says which rule took the value.
-    ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(notes[0].contains(c.Text) && notes[0].contains(NumModeText(c.Taken, nmDefault)))
-        << notes[0].toStdString();
-    notes.clear();
-    EXPECT_EQ(Grid()->Model().CellText(c.ID),
-              NumModeText(c.Taken, GridNumMode(Grid()->Model().DataType(c.ID))));
+    TypeAndEnter(e->Editor(), QString::fromLatin1(c.Text));
+    // Some rows' buttons act once the key's own handling has ended.
+    WaitUntil([this] { return !errors.isEmpty(); });
+    Settle();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.Text))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.Reason))) << errors[0].toStdString();
+    EXPECT_EQ(w->EditGrid()->NoteID(), c.ID);
+    EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
+    EXPECT_EQ(w->CalcCount(), calcs);
+    EXPECT_EQ(w->UndoLevelCount(), levels);
+    EXPECT_EQ(Grid()->Model().CellText(c.ID), shown);
     if (QWidget* ed = Grid()->Editor()) Grid()->EditNow(-1, -1), Q_UNUSED(ed);
   }
+  EXPECT_TRUE(notes.isEmpty()) << notes.join(' ').toStdString();
 }
 
 TEST_F(EditGridTest, AValueTheBikeCannotBeCalculatedWithIsTakenBackByOneUndo) {
@@ -348,6 +360,32 @@ TEST_F(EditGridTest, TheGroupTabsJumpToTheFirstRowByKeyboardAndByMouse) {
   ASSERT_EQ(Grid()->CurrentID(), kPointFieldBase + piSHK1);
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
   EXPECT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == firstRow(egPoints); }));
+}
+
+// The tab header names the group of the row the grid is at, whichever way the grid got there: a
+// row opened from elsewhere, or the row a rebuild gives its editor back.
+TEST_F(EditGridTest, TheTabNamesTheGroupOfTheRowTheGridIsAt) {
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("tabEditJump"));
+  ASSERT_NE(tabs, nullptr);
+  const auto shown = [tabs] { return tabs->tabText(tabs->currentIndex()); };
+  const auto group = [](const char* Key) { return GetLanguageHandler()->GetString(Key, Key); };
+  const struct {
+    int ID;
+    const char* Group;
+  } cases[] = {
+      {fldStroke, "Shock"},           {fldA2C, "Fork"},
+      {fldCrankLength, "DriveTrain"}, {kPointFieldBase + piSHK1, "Points"},
+      {fldRiderInseam, "Rider"},      {fldBrand, "Titles"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Group);
+    ASSERT_NE(OpenEditor(c.ID), nullptr);
+    EXPECT_EQ(shown(), group(c.Group));
+  }
+  ASSERT_NE(OpenEditor(fldStroke), nullptr);
+  w->EditGrid()->UpdateEditGrid();
+  ASSERT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == int(fldStroke); }));
+  EXPECT_EQ(shown(), group("Shock"));
 }
 
 // Refreshing the editors' lists makes the open editor anew, with the lists as they are now, on the

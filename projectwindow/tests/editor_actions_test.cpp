@@ -33,18 +33,49 @@ TEST(EditorActions, StepsWrapAndStrokesAndLengthsAreTakenWithinTheirLimits) {
   EXPECT_EQ(StepYokeEnd(1, ewbUpDownDOWN), 2);
   EXPECT_EQ(StepYokeEnd(1, ewbOK), 1);
 
-  EXPECT_FALSE(StrokeToStore(5));
-  EXPECT_FALSE(StrokeToStore(500));
-  EXPECT_FALSE(StrokeToStore(std::nan("")));
-  EXPECT_EQ(StrokeToStore(5.4), 5);
-  EXPECT_EQ(StrokeToStore(57.6), 58);
-  EXPECT_EQ(StrokeToStore(62.5), 62);  // halves go to the even neighbour
-  EXPECT_EQ(StrokeToStore(63.5), 64);
-  EXPECT_EQ(StrokeToStore(300), 200);
+  // The standard metric strokes end in half millimetres: a tenth of a millimetre is kept.
+  const struct {
+    double Typed;
+    std::optional<double> Stored;
+  } strokes[] = {
+      {4.99, std::nullopt},
+      {200.01, std::nullopt},
+      {std::nan(""), std::nullopt},
+      {5, 5},
+      {200, 200},
+      {62.5, 62.5},
+      {52.5, 52.5},
+      {57.54, 57.5},
+      {72.56, 72.6},
+      {62.25, 62.2},  // halves go to the even neighbour
+  };
+  for (const auto& c : strokes) {
+    SCOPED_TRACE(c.Typed);
+    const std::optional<double> s = StrokeToStore(c.Typed);
+    ASSERT_EQ(s.has_value(), c.Stored.has_value());
+    if (s) {
+      EXPECT_NEAR(*s, *c.Stored, 1e-9);
+    }
+  }
 
   EXPECT_FALSE(ShockLengthTaken(0.5, 200));
   EXPECT_FALSE(ShockLengthTaken(200.0005, 200));
   EXPECT_TRUE(ShockLengthTaken(210, 200));
+}
+
+// The stroke's note says why the row shows another stroke than typed: the travel ends at a whole
+// millimetre, and a stroke finer than a tenth of a millimetre was taken at the tenth.
+TEST(EditorActions, TheStrokeNoteSaysWhyTheRowShowsAnotherStroke) {
+  EXPECT_EQ(StrokeNote(62.5, 62.5, 166, QStringLiteral("62.5")), QString());
+  const QString whole = StrokeNote(62.5, 62.5, 166, QStringLiteral("62.7"));
+  EXPECT_TRUE(whole.contains(QStringLiteral("whole millimetre"))) << whole.toStdString();
+  EXPECT_TRUE(whole.contains(QStringLiteral("166"))) << whole.toStdString();
+  EXPECT_TRUE(whole.contains(QStringLiteral("62.7"))) << whole.toStdString();
+  EXPECT_FALSE(whole.contains(QStringLiteral("was taken as"))) << whole.toStdString();
+  const QString rounded = StrokeNote(57.54, 57.5, 150, QStringLiteral("57.8"));
+  EXPECT_TRUE(rounded.contains(QStringLiteral("57.54 mm was taken as 57.5 mm"))) << rounded.toStdString();
+  EXPECT_TRUE(rounded.contains(QStringLiteral("a tenth of a millimetre"))) << rounded.toStdString();
+  EXPECT_TRUE(rounded.contains(QStringLiteral("150"))) << rounded.toStdString();
 }
 
 TEST(EditorActions, AShockEyeMovesOntoTheTypedLineKeepingItsLength) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "appframe/edit_with_buttons.h"
@@ -132,15 +133,139 @@ TEST_F(EditorActionsWindowTest, ATypedUnitIsTakenAndAnUnknownOneIsRefusedWithIts
   }
 }
 
-// The stroke is kept in whole millimetres and the travel ends at a whole millimetre: the row then
-// shows another stroke than typed, and says which rule made it so.
-TEST_F(EditorActionsWindowTest, AStrokeShownOtherThanTypedSaysWhy) {
-  Press(fldStroke, QStringLiteral("62.5"), ewbChange);
-  EXPECT_EQ(B().Shock.MaxStroke, 62);
-  ASSERT_EQ(notes.size(), 1);
-  EXPECT_TRUE(notes[0].contains(QStringLiteral("62.5"))) << notes[0].toStdString();
-  EXPECT_TRUE(notes[0].contains(QStringLiteral("whole millimetres"))) << notes[0].toStdString();
-  EXPECT_TRUE(notes[0].contains(QString::number(B().MaxRTravel))) << notes[0].toStdString();
+// A stroke is kept to a tenth of a millimetre: a 230 x 62.5 shock is entered as it is. The travel
+// still ends at a whole millimetre, so the row may show the compression there; the note says so.
+TEST_F(EditorActionsWindowTest, AHalfMillimetreStrokeIsKeptAndTheNoteSaysWhereTheTravelEnds) {
+  for (const char* typed : {"52.5", "57.5", "62.5", "47.5"}) {
+    SCOPED_TRACE(typed);
+    notes.clear();
+    errors.clear();
+    Press(fldStroke, QString::fromLatin1(typed), ewbChange);
+    EXPECT_DOUBLE_EQ(B().Shock.MaxStroke, QString::fromLatin1(typed).toDouble());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    const QString shown = Grid()->Model().CellText(fldStroke);
+    if (shown == QString::fromLatin1(typed)) {
+      EXPECT_TRUE(notes.isEmpty()) << notes.join('|').toStdString();
+      continue;
+    }
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("whole millimetre"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains(QString::number(B().MaxRTravel))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains(shown)) << notes[0].toStdString();
+    EXPECT_FALSE(notes[0].contains(QStringLiteral("was taken as"))) << notes[0].toStdString();
+    // Beside its row.
+    EXPECT_EQ(w->EditGrid()->NoteID(), int(fldStroke));
+  }
+}
+
+// A length that only makes sense positive, or a value outside its row's limits, is refused with its
+// reason beside the row: the bike stays as it was, with no undo step, and the editor keeps the text.
+TEST_F(EditorActionsWindowTest, ANegativeLengthOrAValueOutsideItsLimitsIsRefusedBesideTheRow) {
+  const struct {
+    int Id;
+    const char* Typed;
+    TEditButton Button;
+    const char* Reason;
+  } cases[] = {
+      {fldWheelbase, "-5", ewbOK, "more than 0"},         {fldTopTubeLength, "-300", ewbOK, "more than 0"},
+      {fldBBHeight, "0", ewbOK, "more than 0"},           {fldA2C, "-500", ewbChange, "more than 0"},
+      {fldShockLength, "-190", ewbChange, "more than 0"}, {fldStroke, "300", ewbChange, "must lie between"},
+      {fldStroke, "4.9", ewbChange, "must lie between"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Id) + " " + c.Typed);
+    errors.clear();
+    const QStringList before = BikeText(B());
+    const int levels = w->UndoLevelCount();
+    auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(c.Id));
+    ASSERT_NE(e, nullptr);
+    e->SetText(QString::fromLatin1(c.Typed));
+    e->Button(c.Button)->click();
+    Settle();
+    EXPECT_EQ(Difference(before, BikeText(B())), "");
+    EXPECT_EQ(w->UndoLevelCount(), levels);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.Typed))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.Reason))) << errors[0].toStdString();
+    EXPECT_EQ(w->EditGrid()->NoteID(), c.Id);
+    ASSERT_EQ(Grid()->Editor(), e);
+    EXPECT_EQ(e->Text(), QString::fromLatin1(c.Typed));
+    CloseEditor();
+  }
+}
+
+// Enter on the value the bike has ends the edit without a step, and the row shows the value as
+// stored, not the text as typed.
+TEST_F(EditorActionsWindowTest, EnterOnTheValueTheBikeHasClosesTheEditorShowingTheStoredValue) {
+  Press(fldWheelbase, QStringLiteral("1219.2"), ewbOK);
+  ASSERT_NEAR(B().CalcWB(true), 1219.2, 1e-6);
+  const QString stored = Grid()->Model().CellText(fldWheelbase);
+  for (const char* typed : {"121.92 cm", "48 in", "1219.2"}) {
+    SCOPED_TRACE(typed);
+    const int levels = w->UndoLevelCount();
+    auto* e = qobject_cast<TEditWithButtons*>(OpenEditor(fldWheelbase));
+    ASSERT_NE(e, nullptr);
+    e->Editor()->selectAll();
+    QTest::keyClicks(e->Editor(), QString::fromLatin1(typed));
+    QTest::keyClick(e->Editor(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(Grid()->Editor(), nullptr);
+    EXPECT_EQ(Grid()->Model().CellText(fldWheelbase), stored);
+    EXPECT_EQ(w->UndoLevelCount(), levels);
+    CloseEditor();
+  }
+}
+
+// A note beside a row lasts as long as what it says: it goes when its row shows another value, when
+// another edit is stored or taken back, and when the gear changes; a refill that leaves the row's
+// value alone keeps it.
+TEST_F(EditorActionsWindowTest, ANoteGoesWithTheEditItIsAbout) {
+  // A step to take back that leaves the wheel base alone.
+  const QString comment = B().Comment;
+  w->UpdateWithUndo(
+      0, [this] { B().Comment = QStringLiteral("first"); }, false);
+  Settle();
+  const auto refuse = [this] {
+    Press(fldWheelbase, QStringLiteral("48 furlongs"), ewbOK);
+    return w->EditGrid()->NoteID() == int(fldWheelbase);
+  };
+  ASSERT_TRUE(refuse());
+  w->UpdateAll(false);
+  Settle();
+  EXPECT_EQ(w->EditGrid()->NoteID(), int(fldWheelbase)) << "the row's value is the same";
+  {
+    SCOPED_TRACE("undo");
+    w->Undo();
+    Settle();
+    ASSERT_EQ(B().Comment, comment);
+    EXPECT_EQ(w->EditGrid()->NoteID(), -1);
+  }
+  {
+    SCOPED_TRACE("the row shows another value");
+    ASSERT_TRUE(refuse());
+    B().GrowWBTTLReach(10, true);
+    w->UpdateAll(false);
+    Settle();
+    EXPECT_EQ(w->EditGrid()->NoteID(), -1);
+  }
+  {
+    SCOPED_TRACE("another edit stored");
+    ASSERT_TRUE(refuse());
+    w->UpdateWithUndo(
+        0, [this] { B().Comment = QStringLiteral("another edit"); }, false);
+    Settle();
+    EXPECT_EQ(w->EditGrid()->NoteID(), -1);
+  }
+  {
+    SCOPED_TRACE("a gear change");
+    ASSERT_TRUE(refuse());
+    const std::vector<int> cogs = B().GetRearCogsInt();
+    ASSERT_GT(cogs.size(), 1u);
+    B().RCogs = B().RCogs == cogs.front() ? cogs.back() : cogs.front();
+    w->CogsChanged();
+    Settle();
+    EXPECT_EQ(w->EditGrid()->NoteID(), -1);
+  }
 }
 
 TEST_F(EditorActionsWindowTest, TopTubeLengthGrowsTheBikeInOneStepAndAnEqualOneDoesNothing) {
@@ -257,12 +382,13 @@ TEST_F(EditorActionsWindowTest, ShockLengthAndStrokeKeepToTheirLimits) {
   const double len = B().Shock.Length;
   Press(fldShockLength, QStringLiteral("0.5"), ewbChange);
   Press(fldShockLength, Num(len + 0.0004), ewbChange);
-  Press(fldStroke, QStringLiteral("5"), ewbChange);
+  Press(fldStroke, QStringLiteral("4.9"), ewbChange);
   Press(fldStroke, QStringLiteral("500"), ewbChange);
   EXPECT_EQ(w->UndoLevelCount(), levels);
   EXPECT_TRUE(infos.isEmpty()) << infos.join(' ').toStdString();
+  EXPECT_EQ(errors.size(), 2) << errors.join(' ').toStdString();  // the strokes, with their limits
 
-  Press(fldStroke, QStringLiteral("300"), ewbChange);
+  Press(fldStroke, QStringLiteral("200"), ewbChange);
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
   EXPECT_EQ(B().Shock.MaxStroke, 200);
   EXPECT_TRUE(infos.contains(QStringLiteral("Software\\Quivert2013\\MsgBoxes\\MsgStrokeChanged")));
@@ -294,10 +420,18 @@ TEST_F(EditorActionsWindowTest, PiggybackMirrorWrapsAndTheYokeEndSteps) {
   EXPECT_EQ(w->UndoLevelCount(), levels);
 }
 
-TEST_F(EditorActionsWindowTest, OutOfRangeValuesAreClampedAndATypedTravelTellsTheStroke) {
+TEST_F(EditorActionsWindowTest, OutOfRangeValuesAreRefusedAndATypedTravelTellsTheStroke) {
   B().FixShockStroke = true;
+  const int travel = B().MaxRTravel;
   Press(fldRearTravel, QStringLiteral("2000"), ewbOK);
-  EXPECT_EQ(B().MaxRTravel, 1000);
+  EXPECT_EQ(B().MaxRTravel, travel);
+  EXPECT_TRUE(B().FixShockStroke);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("2000"))) << errors[0].toStdString();
+  errors.clear();
+  const int typed = travel == 120 ? 125 : 120;
+  Press(fldRearTravel, QString::number(typed), ewbOK);
+  EXPECT_EQ(B().MaxRTravel, typed);
   EXPECT_FALSE(B().FixShockStroke);
   EXPECT_TRUE(infos.contains(QStringLiteral("Software\\Quivert2013\\MsgBoxes\\MsgTravelChanged")));
   EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
@@ -306,16 +440,19 @@ TEST_F(EditorActionsWindowTest, OutOfRangeValuesAreClampedAndATypedTravelTellsTh
   B().RDType = rdRD;
   w->UpdateAll(false);
   Settle();
+  const int eyes = B().ChainEyes;
   Press(fldChainEyes, QStringLiteral("8"), ewbOK);
-  EXPECT_EQ(B().ChainEyes, 10);
+  EXPECT_EQ(B().ChainEyes, eyes);
+  EXPECT_EQ(errors.size(), 1);
   CloseEditor();
-  // The cog list offers 4 and up; a value typed into the row below it is taken at 4.
+  // The cog list offers 4 and up; a value put into the row below it is refused as well.
+  const int cogs = B().RDCogsUp;
   const int row = Grid()->Model().RowOfID(fldRDCogs1);
   ASSERT_GE(row, 0);
   Grid()->Model().setData(Grid()->Model().index(row, 1), QStringLiteral("3"), Qt::EditRole);
-  WaitUntil([this] { return B().RDCogsUp == 4; });
-  EXPECT_EQ(B().RDCogsUp, 4);
-  EXPECT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+  Settle();
+  EXPECT_EQ(B().RDCogsUp, cogs);
+  EXPECT_EQ(errors.size(), 2);
 }
 
 TEST_F(EditorActionsWindowTest, CustomWheelSizeAsksForTheSizeAndATypedOneIsTaken) {

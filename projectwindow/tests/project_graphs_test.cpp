@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "drawing/graph_item.h"
 #include "foundation/language_handler.h"
+#include "geometry/display_units.h"
 #include "projectwindow/graph_content.h"
 
 namespace {
@@ -33,6 +37,80 @@ class ProjectGraphsTest : public ::testing::Test {
   std::unique_ptr<TFrameCalculator> fBike;
   TProjectGraphs fGraphs;
 };
+
+// The columns of each curve of the graph table become its style in the plot: unit, colour, width,
+// Y values shown or not, Y range with or without 0, smallest Y span, number mode and Y axis; and
+// the graphs whose two axes share one scale.
+TEST_F(ProjectGraphsTest, EachCurvesColumnsBecomeItsStyleInThePlot) {
+  const double minForce = 9.5 * ForceDisplayFactor();
+  const QString f = QStringLiteral("[") + GetForceUnitText() + QStringLiteral("]");
+  const QString fl = QStringLiteral("[") + GetForceUnitText() + QStringLiteral("/mm]");
+  const double none = UnsetValue();
+  struct TRow {
+    TGraphSlot Slot;
+    int Item;
+    const char* ID;
+    QString Unit;
+    int Color, Width;
+    bool ShowY, Zero;
+    double MinRange;
+    TNumMode Mode;
+    TGraphGroup Axis;
+  };
+  const TRow rows[] = {
+      {gsGeo0, 0, "GEO", "[mm]", 1, 2, true, true, none, nmFloat, ggOne},
+      {gsGeo0, 1, "GEO_GRAD", "[mm/mm]", 2, 2, false, false, 0.3, nmFloat, ggTwo},
+      {gsLevRatio0, 0, "LEVRAT", "[mm/mm]", 1, 2, false, false, 0.2, nmFloat, ggOne},
+      {gsLevRatio1, 0, "LEVRAT", "[mm/mm]", 3, 2, false, false, 0.2, nmFloat, ggOne},
+      {gsLevRatio2, 0, "LEVRAT", "[mm/mm]", 1, 2, false, false, 1, nmFloat, ggOne},
+      {gsLevRatio2, 1, "LEVRAT", "[mm/mm]", 3, 2, false, false, 0.2, nmFloat, ggTwo},
+      {gsShockCurve, 0, "SHOCKCURVE", f, 1, 2, false, true, none, nmFloat, ggOne},
+      {gsShockCurve, 1, "SHOCKCURVE_GRAD", fl, 2, 1, true, false, 0.5, nmDefaultSpec1, ggTwo},
+      {gsForces0, 0, "FY", f, 1, 2, false, true, none, nmFloat, ggOne},
+      {gsForces0, 1, "FY_GRAD", fl, 2, 2, false, false, minForce, nmDefaultSpec1, ggTwo},
+      {gsAP, 0, "AP", "[mm]", 1, 2, true, true, none, nmFloat, ggOne},
+      {gsAPAngRad, 0, "APA", "[\u00B0]", 1, 2, true, false, 10, nmFloat, ggOne},
+      {gsChain, 0, "CHAIN", "[mm]", 1, 2, true, true, none, nmFloat, ggOne},
+      {gsChain, 1, "CHAIN", "[mm]", 3, 2, true, true, none, nmFloat, ggTwo},
+      {gsPedalKB0, 0, "PEDALKB", "[\u00B0]", 1, 2, true, true, none, nmFloat, ggOne},
+      {gsAntiSquat0, 0, "ANTISQUAT", "[%]", 1, 2, true, false, 0.25, nmPercent, ggOne},
+      {gsAntiSquat2, 0, "FY", f, 1, 2, false, false, none, nmFloat, ggOne},
+      {gsAntiSquat2, 1, "FY_T", f, 5, 2, false, false, none, nmFloat, ggOne},
+      {gsAntiSquat2, 2, "FY_GRAD", fl, 2, 2, false, false, minForce, nmDefaultSpec1, ggTwo},
+      {gsAntiSquat2, 3, "AS_TX", fl, 3, 2, false, true, minForce, nmDefaultSpec1, ggTwo},
+      {gsAntiRise0, 0, "ANTIRISE", "[%]", 1, 2, true, false, 0.25, nmPercent, ggOne},
+      {gsAntiRise1, 0, "FY", f, 1, 2, false, true, none, nmFloat, ggOne},
+      {gsAntiRise1, 1, "FY_GRAD", fl, 2, 2, false, false, minForce, nmDefaultSpec1, ggTwo},
+      {gsCHICO, 0, "CHICO", "[mm]", 1, 2, true, false, 10, nmFloat, ggOne},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(testing::Message() << "slot " << r.Slot << " curve " << r.Item);
+    TGraphDraw& plot = fGraphs.Plot(r.Slot);
+    ASSERT_LT(r.Item, plot.ValuesCount());
+    const TGraphItem& item = plot.Item(r.Item);
+    EXPECT_EQ(item.ID, QString::fromLatin1(r.ID));
+    EXPECT_EQ(item.YAxleDim, r.Unit);
+    EXPECT_EQ(item.Style.Color, OwnCurveColor(r.Color));
+    EXPECT_EQ(item.Style.Width, r.Width);
+    EXPECT_EQ(item.Style.Style, psSolid);
+    EXPECT_TRUE(item.Style.ShowXValues);
+    EXPECT_EQ(item.Style.ShowYValues, r.ShowY);
+    EXPECT_EQ(item.Style.YIncludeZero, r.Zero);
+    if (r.MinRange == none) {
+      EXPECT_EQ(item.Style.YMinRange, none);
+    } else {
+      EXPECT_DOUBLE_EQ(item.Style.YMinRange, r.MinRange);
+    }
+    EXPECT_EQ(item.Style.YNumMode, r.Mode);
+    EXPECT_EQ(item.Group, r.Axis);
+  }
+  const TGraphSlot common[] = {gsLevRatio2, gsChain,      gsPedalKB0,   gsPedalKB1,
+                               gsPedalKB2,  gsAntiSquat0, gsAntiSquat1, gsAP};
+  for (int s = 0; s < kGraphSlotCount; ++s) {
+    const bool shared = std::find(std::begin(common), std::end(common), TGraphSlot(s)) != std::end(common);
+    EXPECT_EQ(fGraphs.Plot(TGraphSlot(s)).CommonY, shared) << s;
+  }
+}
 
 // Graphs that depend on the gear carry the front and rear cog counts in their title.
 TEST_F(ProjectGraphsTest, GearGraphsNameTheCogsInTheirTitle) {

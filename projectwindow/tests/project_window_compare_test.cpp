@@ -623,3 +623,66 @@ TEST_F(ProjectWindowCompareTest, TheNarrowRefreshesKeepTheGraphsAndTheStoredValu
 }
 
 }  // namespace
+
+namespace {
+
+// The force display's solve at the current travel: the wheel force runs along the angle of the
+// force (turned with the ground in the horizontal mode) or along the axle path there; the other
+// choices solve nothing.
+TEST_F(ProjectWindowCompareTest, TheCurrentForcesRunAlongTheChosenDirection) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  TFrameCalculator& bike = *a->Bike();
+  const double deg0 = bike.ForceDeg;
+  struct TCase {
+    const char* What;
+    int Mode;  // 0 angled, 1 along the axle path, 2 squat, -1 none
+    int Rear;
+    double ForceDeg;
+    bool Horizontal;
+    bool Solved;
+  };
+  const bool beforeTopOut = bike.ResultPoints()->MinusCount() >= 1;
+  const TCase cases[] = {
+      {"angled", 0, 20, 90, false, true},
+      {"angled at 70 degrees", 0, 20, 70, false, true},
+      {"angled in the horizontal mode", 0, 20, 80, true, true},
+      {"along the axle path", 1, 20, 90, false, true},
+      {"along the axle path at top-out", 1, 0, 90, false, beforeTopOut},
+      {"squat", 2, 20, 90, false, false},
+      {"none", -1, 20, 90, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    bike.ForceDeg = c.ForceDeg;
+    a->SetOption(cbHorizontal, c.Horizontal);
+    a->View().SetForceMode(c.Mode);
+    a->SetRearPos(c.Rear, false);
+    TPointsStackGuard points = bike.UseResultScoped(c.Rear, 0, false);
+    bike.Points()->ClearForceData(fmCurrent);
+    a->CalculateCurrentForces();
+    const TQvPointForce f = bike.Points()->Get3(piRW).ForceData[fmCurrent][0];
+    ASSERT_EQ(f.NotNIL, c.Solved);
+    // At top-out the shock pushes with its preload alone, which may be none.
+    if (!c.Solved || c.Rear == 0) continue;
+    double dx = 0, dy = 0;
+    if (c.Mode == 0) {
+      const double rad = (c.ForceDeg + (c.Horizontal ? bike.GetFlatGroundAngleDeg() : 0.0)) * M_PI / 180;
+      dx = std::cos(rad);
+      dy = std::sin(rad);
+    } else {
+      const TQvPoint p0 = bike.GetResultPoints(c.Rear - 1)->Get3(piRW),
+                     p1 = bike.GetResultPoints(c.Rear)->Get3(piRW);
+      dx = p1.X - p0.X;
+      dy = p1.Y - p0.Y;
+    }
+    const double force = std::hypot(f.FX, f.FY), along = std::hypot(dx, dy);
+    ASSERT_GT(force, 1e-6);
+    // Parallel: the cross product vanishes.
+    EXPECT_NEAR((f.FX * dy - f.FY * dx) / (force * along), 0, 1e-6);
+  }
+  bike.ForceDeg = deg0;
+  a->SetOption(cbHorizontal, false);
+}
+
+}  // namespace

@@ -358,6 +358,36 @@ TEST_F(ProjectWindowEditingTest, CompressingFivepixelsUpRaisesTheRearTravelFiveM
   GlobalSettings().CommonMouseTravel = false;
 }
 
+// The drawing font and its scale are settings the user changes while the window is open: the next
+// frame of the values panel takes them.
+TEST_F(ProjectWindowEditingTest, TheValuesPanelTakesTheDrawingFontOfTheSettingsAtTheNextFrame) {
+  struct TFontBack {
+    QFont Font = GlobalSettings().DrawingFont;
+    float Scale = GlobalSettings().FontScaleBike;
+    ~TFontBack() {
+      GlobalSettings().DrawingFont = Font;
+      GlobalSettings().FontScaleBike = Scale;
+    }
+  } back;
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
+  ASSERT_NE(w, nullptr);
+  w->CurrValuesPanel.Expanded = true;
+  GlobalSettings().FontScaleBike = 1.0f;
+  w->DrawQuivertNow(false);
+  const QRect normal = w->CurrValuesRect();
+  ASSERT_FALSE(normal.isEmpty());
+  GlobalSettings().FontScaleBike = 2.0f;
+  w->DrawQuivertNow(false);
+  // Twice the size: the rows take nearly twice the height (the padding stays).
+  EXPECT_GT(w->CurrValuesRect().height(), normal.height() * 3 / 2);
+  EXPECT_GT(w->CurrValuesRect().width(), normal.width() * 3 / 2);
+  QFont face = GlobalSettings().DrawingFont;
+  face.setFamily(QStringLiteral("Quivert Test Face"));
+  GlobalSettings().DrawingFont = face;
+  w->DrawQuivertNow(false);
+  EXPECT_EQ(w->CurrValuesPanel.FontName, QStringLiteral("Quivert Test Face"));
+}
+
 TEST_F(ProjectWindowEditingTest, TheValuesPanelFoldsOnAClickAndMovesToTheCornerItIsDraggedTo) {
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
   ASSERT_NE(w, nullptr);

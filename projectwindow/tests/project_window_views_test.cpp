@@ -353,6 +353,15 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
       {"Delete", "Loeschen"},
       {"BringToFront", "Nach vorn"},
       {"Properties", "Eigenschaften"},
+      {"ShockCompression", "Einfederung"},
+      {"AxlePath", "Achsweg"},
+      {"ChainExtension", "Kettenlaengung"},
+      {"ShockChar", "Kennlinie Daempfer"},
+      {"MagnAP", "Achsweg vergroessert"},
+      {"AntiRise", "Aufrichten"},
+      {"APAng", "Achswinkel"},
+      {"WheelTravel", "Radweg"},
+      {"Compression", "Einfederweg"},
   };
   {
     QFile f(folder + "lang.tst");
@@ -437,6 +446,36 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   auto* options = w->findChild<QListWidget*>("clOptions");
   EXPECT_EQ(options->item(cbHorizontal)->text(), "Waagrecht");
   EXPECT_EQ(options->item(cbHorizontal)->toolTip(), "Waagrecht lang");
+  // The graphs' titles and X axes, and the graph on show once it is drawn again.
+  struct TGraphText {
+    TGraphSlot Slot;
+    const char* Name;
+    const char* XAxle;
+  };
+  const TGraphText graphs[] = {
+      {gsGeo0, "Einfederung", "Radweg"},     {gsGeo1, "Einfederung / Achsweg", "Radweg"},
+      {gsChain, "Kettenlaengung", "Radweg"}, {gsLevRatio0, "Hebel", "Radweg"},
+      {gsLevRatio1, "Hebel", "Radweg"},      {gsShockCurve, "Kennlinie Daempfer", "Einfederweg"},
+      {gsForces0, "Kraefte", "Radweg"},      {gsAP, "Achsweg vergroessert", "X [mm]"},
+      {gsAntiRise0, "Aufrichten", "Radweg"}, {gsAntiRise1, "Aufrichten", "Radweg"},
+      {gsAPAngRad, "Achswinkel", "Radweg"},
+  };
+  for (const TGraphText& g : graphs) {
+    SCOPED_TRACE(int(g.Slot));
+    EXPECT_EQ(w->Graphs().Plot(g.Slot).Name, g.Name);
+    EXPECT_EQ(w->Graphs().Plot(g.Slot).XAxle, g.XAxle);
+  }
+  // What the graph area writes: the title and the X axis of the graph on show.
+  const auto written = [w] {
+    QStringList shown;
+    if (TGraphDraw* plot = w->CurrentGraph())
+      for (const TGraphTextPiece& t : plot->WrittenTexts()) shown << t.s;
+    return shown;
+  };
+  tabs->setCurrentIndex(1);
+  EXPECT_TRUE(WaitUntil([&] { return written().contains("Hebel") && written().contains("Radweg"); }))
+      << written().join('|').toStdString();
+  tabs->setCurrentIndex(3);
   // Back to English: every text follows again.
   InitLanguage("eng");
   w->LoadCaptions();
@@ -448,6 +487,9 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
   EXPECT_EQ(caption("sbShowOtherCurves"), eng->GetString("ShowOtherCurves"));
   EXPECT_EQ(hint("sbBWGhost"), eng->GetString("BW"));
   EXPECT_EQ(options->item(cbHorizontal)->toolTip(), eng->GetString("HorizontalModeLong"));
+  EXPECT_EQ(w->Graphs().Plot(gsLevRatio0).Name, eng->GetString("LeverageRatio"));
+  EXPECT_EQ(w->Graphs().Plot(gsShockCurve).XAxle, eng->GetString("Compression"));
+  EXPECT_EQ(w->Graphs().Plot(gsGeo0).XAxle, eng->GetString("WheelTravel"));
   QDir(folder).removeRecursively();
 }
 
