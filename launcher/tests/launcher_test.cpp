@@ -139,8 +139,10 @@ class LauncherRun : public ::testing::Test {
       p->kill();
       p->waitForFinished();
     }
+    // Every stand-in the test started is gone before the next test looks for a running one: a
+    // signal alone leaves it alive (and found) for a moment.
     for (const TStart& s : Starts())
-      if (IsOwnProcessOf(s.Pid, kStandIn)) kill(static_cast<pid_t>(s.Pid), SIGKILL);
+      if (IsOwnProcessOf(s.Pid, kStandIn)) TerminateVerifiedProcess(s.Pid, kStandIn, 0);
     for (const char* v : kStandInVars) qunsetenv(v);
   }
 
