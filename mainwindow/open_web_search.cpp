@@ -28,7 +28,7 @@ TOpenWebSearch::TOpenWebSearch(QObject* parent) : QObject(parent), fHTTP(new THT
 }
 
 TOpenWebSearch::~TOpenWebSearch() {
-  if (fBusyCursor) QApplication::restoreOverrideCursor();
+  if (fBusyCursor && QCoreApplication::instance()) QApplication::restoreOverrideCursor();
 }
 
 void TOpenWebSearch::SetPending(bool Pending) {
