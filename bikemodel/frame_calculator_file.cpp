@@ -219,11 +219,13 @@ void TFrameCalculator::SaveToFile(const QString& aFileName, bool Encoded) {
   // so that a full disk fails the write itself: QSaveFile does not see a failure of the flush of
   // its own buffer inside commit().
   QSaveFile file(aFileName);
+  QString reason;
   const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                       file.write(bytes) == bytes.size() && file.flush() &&
+                       WriteAllBytes(file, bytes.constData(), bytes.size(), &reason) && file.flush() &&
                        file.error() == QFileDevice::NoError;
   if (!written || !file.commit()) {
-    const QString why = WriteFailureText(file.errorString(), aFileName, bytes.size());
+    if (reason.isEmpty()) reason = file.errorString();
+    const QString why = WriteFailureText(reason, aFileName, bytes.size());
     file.cancelWriting();
     throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(aFileName, why));
   }

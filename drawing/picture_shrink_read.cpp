@@ -1,5 +1,6 @@
 // Large pictures read shrunk: PNG row by row through libpng, each target row the average of the
-// source rows that fall on it; JPEG through Qt's reader at a reduced scale.
+// source rows that fall on it; JPEG through Qt's reader at a reduced scale, once libjpeg has found
+// all its data there.
 
 #include <png.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bikemodel/picture_stream.h"
+#include "drawing/jpeg_data_check.h"
 #include "drawing/picture_file.h"
 #include "foundation/exceptions.h"
 
@@ -191,6 +193,9 @@ QImage ReadPictureFileShrunk(const QString& fileName, qint64 MaxPixels) {
     if (w > kMaxPictureFileSide || h > kMaxPictureFileSide || w * h > kMaxPictureFilePixels)
       Refuse(TooLarge(w, h));
   }
+  // Qt's decoder fills what a JPEG lacks with grey and takes the picture; libpng refuses a short PNG.
+  if (format == "jpeg" && JpegDataCutShort(fileName))
+    Refuse(QStringLiteral("damaged: Not enough image data"));
   const QSize target = declared.isValid() ? LimitedPictureSize(declared, MaxPixels) : QSize();
   QImage image;
   if (declared.isValid() && target != declared) {

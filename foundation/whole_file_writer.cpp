@@ -37,14 +37,8 @@ bool TWholeFileWriter::Open() {
 
 bool TWholeFileWriter::Write(const char* data, qint64 size) {
   if (!Opened || Failed()) return false;
-  qint64 done = 0;
-  while (done < size) {
-    const qint64 n = File.write(data + done, size - done);
-    if (n <= 0) return Fail(File.errorString());
-    done += n;
-    BytesWritten += n;
-  }
-  return true;
+  QString reason;
+  return WriteAllBytes(File, data, size, &reason, &BytesWritten) || Fail(reason);
 }
 
 bool TWholeFileWriter::Write(const QByteArray& bytes) {

@@ -88,16 +88,16 @@ void TLauncher::RunSteps(const QStringList& Arguments) {
     return;
   }
   Log(QStringLiteral("finding running app handle"));
-  const bool running = MainProgramRuns();
+  const qint64 running = GetHWndByFileName(fOptions.ProgramPath, fOptions.ChannelFolder);
   Log(QStringLiteral("app handle ") + (running ? QStringLiteral("found") : QStringLiteral("not found")));
-  if (running && !PingRunningProgram()) return;
+  if (running && !PingRunningProgram(running)) return;
   if (fEnded) return;
   StartProgram(Arguments);
   if (fEnded || !WaitForWindow()) return;
   WatchStartup();
 }
 
-bool TLauncher::PingRunningProgram() {
+bool TLauncher::PingRunningProgram(qint64 ProcessId) {
   // An answer at any time of the wait counts, not only one to the latest ping: a program that keeps
   // answering is alive, however slow, and must never be taken for a hanging one.
   bool answered = false;
@@ -127,7 +127,9 @@ bool TLauncher::PingRunningProgram() {
     } else {
       Log(QStringLiteral("pong received, app looks healthy! %1").arg(answer));
     }
-    // Another program's window cannot be raised from here: the running program stays as it is.
+    // Another process's window cannot be raised from here: the program is asked to come forward.
+    Log(QStringLiteral("bring app window to front"));
+    fComm.SendRaise(ProcessId);
     return false;
   }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The run of startquivert: look for a running main program and ping it, or start it with the
-// launcher's arguments (after ending one that hangs, when the user agrees), then watch its launch
-// statuses until it reports that it is fully started. A start that stalls is reported, with the
-// choice to wait more, to send an error report or to give up.
+// The run of startquivert: look for a running main program, ping it and bring it to the front, or
+// start it with the launcher's arguments (after ending one that hangs, when the user agrees), then
+// watch its launch statuses until it reports that it is fully started. A start that stalls is
+// reported, with the choice to wait more, to send an error report or to give up.
 
 #include <QString>
 #include <QStringList>
@@ -44,8 +44,9 @@ class TLauncher {
 
  private:
   void RunSteps(const QStringList& Arguments);
-  // True when the running program is to be started anew.
-  bool PingRunningProgram();
+  // True when the running program (of process ProcessId) is to be started anew; brought to the front
+  // when it answers.
+  bool PingRunningProgram(qint64 ProcessId);
   void StartProgram(const QStringList& Arguments);
   bool WaitForWindow();
   void WatchStartup();

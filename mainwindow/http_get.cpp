@@ -333,6 +333,7 @@ void THTTPGet::Detach() {
 
 void THTTPGet::Abort() {
   if (!fReply) return;
+  LogLine(QStringLiteral("http abort ") + ShortenStrMiddle(SafeAddress(fRequestUrl), 50));
   Fail(QStringLiteral("Request aborted: ") + SafeAddress(fRequestUrl));
 }
 

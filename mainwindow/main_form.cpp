@@ -220,6 +220,7 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetProjectWindowHost(fProjectHost.get());
   SetExportDialogs(&fExportDialogs);
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
+  LauncherComm().OnRaiseRequested = [this] { BringToFront(); };
   UpdateCommands();
 }
 
@@ -238,6 +239,7 @@ TMainForm1::~TMainForm1() {
     SetProjectWindowHost(nullptr);
     SetExportDialogs(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
+    LauncherComm().OnRaiseRequested = nullptr;
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;
     // Nothing uses the settings after the main window: they are written and the store closed.
@@ -609,7 +611,10 @@ void TMainForm1::showEvent(QShowEvent* e) {
 
 void TMainForm1::changeEvent(QEvent* e) {
   TBaseForm::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  if (e->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) FormActivate();
+    WriteStateFile(true);
+  }
   // Applied after the change has ended: a new border makes a new native window. During the start-up
   // the border stays: a new native window would be shown again under the start-up About box.
   if (e->type() == QEvent::WindowStateChange && pnExit1 && IdlePhase >= 4)
@@ -827,15 +832,24 @@ void TMainForm1::PollHandOver() {
   const QString text = TakeLoadNow(SettingsIni());
   if (!text.isEmpty()) {
     try {
-      setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-      raise();
-      activateWindow();
+      BringToFront();
       HandOver(text);
     } catch (const std::exception& e) {
       ShowErrorDlg(QStringLiteral("Error loading \"") + text + '"');
     }
   }
   WriteStateFile();
+}
+
+void TMainForm1::BringToFront() {
+  if (AppClosing) return;
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  raise();
+  activateWindow();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 void TMainForm1::HandOver(const QString& fn) {
@@ -918,7 +932,8 @@ TProjectWindow* TMainForm1::DoLoad(const QString& Text, const QString& WindowSet
   if (Text.trimmed().isEmpty()) return nullptr;
   const TFileReference ref = ParseFileReference(Text);
   const QString fn = ref.FileName;
-  if (!QFileInfo(fn).isFile()) {
+  // Only a name with nothing behind it is missing; a folder or device there is told as no bike file.
+  if (!QFileInfo::exists(fn)) {
     MessageDlg2(TrWith(QStringLiteral("FileNotExists"), fn.isEmpty() ? QStringLiteral("-") : fn), mtError,
                 MsgDlgButtons({mbOK}));
     return nullptr;
@@ -1304,9 +1319,9 @@ void TMainForm1::reject() {
 
 // ---- test hook
 
-void TMainForm1::WriteStateFile() {
+void TMainForm1::WriteStateFile(bool Always) {
   const QString path = qEnvironmentVariable("QUIVERT_STATE_FILE");
-  if (path.isEmpty() || GetTicks() - fLastStateWrite < 250) return;
+  if (path.isEmpty() || (!Always && GetTicks() - fLastStateWrite < 250)) return;
   // Written only as a regular file of its own: never through a link into another file.
   if (ClassifyUserFileNoLink(path) == TUserFileKind::Refused) return;
   fLastStateWrite = GetTicks();
@@ -1330,6 +1345,7 @@ void TMainForm1::WriteStateFile() {
   }
   o["windows"] = windows;
   o["mapped"] = windowHandle() && windowHandle()->isExposed();
+  o["active"] = isActiveWindow();
   // Where a test presses OK or Enter on the start-up About box.
   if (fAboutBox && fAboutBox->isVisible()) {
     const QWidget* ok = fAboutBox->findChild<QWidget*>(QStringLiteral("OKButton"));

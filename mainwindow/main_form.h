@@ -162,8 +162,12 @@ class TMainForm1 : public TBaseForm {
   // The project window's list of shortcuts, offered by the settings dialog while set.
   std::function<void()> ShowShortcutsList;
 
-  // Where the test hook writes the window's state ("QUIVERT_STATE_FILE"); empty when off.
-  void WriteStateFile();
+  // Where the test hook writes the window's state ("QUIVERT_STATE_FILE"); empty when off. At most
+  // every 250 ms unless Always.
+  void WriteStateFile(bool Always = false);
+  // Restores the window when minimised, raises and activates it (a message that is up stays on top):
+  // for a file handed over, and when the launcher finds the program running.
+  void BringToFront();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

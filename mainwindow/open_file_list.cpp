@@ -10,6 +10,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
+#include "mainwindow/project_file_check.h"
 
 namespace {
 
@@ -45,8 +46,11 @@ TOpenFileRow DamagedRowOf(const QFileInfo& fi) {
   r.FullPath = fi.absoluteFilePath();
   const QDateTime m = fi.lastModified();
   r.Fields[0] = fi.fileName();
-  r.Fields[1] = GetLanguageHandler()->GetString(QStringLiteral("OpenFileDamaged"),
-                                                QStringLiteral("Damaged file: it cannot be read"));
+  // What the file itself shows (a device, an empty file) is told as such.
+  r.Fields[1] = ProjectFileProblem(r.FullPath);
+  if (r.Fields[1].isEmpty())
+    r.Fields[1] = GetLanguageHandler()->GetString(QStringLiteral("OpenFileDamaged"),
+                                                  QStringLiteral("Damaged file: it cannot be read"));
   r.Fields[2] = QStringLiteral("-");
   r.Fields[3] =
       QString::number(DateTimeNumber(m), 'f', 5) + ' ' + m.toString(QStringLiteral("yyyy-MM-dd HH:mm"));

@@ -87,6 +87,13 @@ const QChar kSep(0x00FF);
 
 }  // namespace
 
+void TFolderTree::keyPressEvent(QKeyEvent* e) {
+  // Only the user's keys: the model moves the current folder too, when a folder goes away.
+  const QPersistentModelIndex before = currentIndex();
+  QTreeView::keyPressEvent(e);
+  if (currentIndex() != before && currentIndex().isValid() && OnKeyMoved) OnKeyMoved(currentIndex());
+}
+
 TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("OpenForm1"));
   setMinimumSize(862, 246);
@@ -94,6 +101,7 @@ TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   resize(StartSize(screen ? screen->availableGeometry().size() : QSize(1100, 600)));
   ChangeCurrentFolder = [](const QString& Folder) { return QDir::setCurrent(Folder); };
   BuildForm();
+  SetTexts();
   ResetFilters();
 }
 
@@ -109,14 +117,15 @@ void TOpenForm1::BuildForm() {
   QPushButton* up = NamedButton(left, "btParent", QStringLiteral(".."), false);
   for (QPushButton* b : {back, fwd, root, up}) nav->addWidget(b);
   lv->addLayout(nav);
-  lv->addWidget(new QLabel(Tr(QStringLiteral("Location")), left));
+  lbLocation = new QLabel(left);
+  lv->addWidget(lbLocation);
   fPath = new QLineEdit(left);
   fPath->setObjectName(QStringLiteral("cbPath"));
   lv->addWidget(fPath);
   fDirs = new QFileSystemModel(this);
   fDirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   fDirs->setRootPath(QDir::rootPath());
-  fTree = new QTreeView(left);
+  fTree = new TFolderTree(left);
   fTree->setObjectName(QStringLiteral("tvFolders"));
   fTree->setModel(fDirs);
   for (int c = 1; c < fDirs->columnCount(); ++c) fTree->hideColumn(c);
@@ -126,35 +135,32 @@ void TOpenForm1::BuildForm() {
   auto* right = new QWidget(split);
   auto* rv = new QVBoxLayout(right);
   auto* filters = new QHBoxLayout;
-  filters->addWidget(new QLabel(Tr(QStringLiteral("Filters")), right));
+  lbFilters = new QLabel(right);
+  filters->addWidget(lbFilters);
   cbTravel = new QComboBox(right);
   cbTravel->setObjectName(QStringLiteral("cbTravel"));
-  cbTravel->addItem(Tr(QStringLiteral("All")));
+  cbTravel->addItem(QString());
   cbTravel->addItems(TravelFilterItems());
   cbYear = new QComboBox(right);
   cbYear->setObjectName(QStringLiteral("cbYear"));
-  FillYearCombo(cbYear, Tr(QStringLiteral("All")));
   cbPrecision = new QComboBox(right);
   cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
-  cbPrecision->addItem(Tr(QStringLiteral("All")));
-  for (int p = 1; p <= ppManufacturer; ++p)
-    cbPrecision->addItem(TFrameCalculator::GetPrecisionString(static_cast<TProjectPrecision>(p), false));
+  for (int p = 0; p <= ppManufacturer; ++p) cbPrecision->addItem(QString());
   cbSearch = new QComboBox(right);
   cbSearch->setObjectName(QStringLiteral("cbSearch"));
   cbSearch->setEditable(true);
   cbSearch->setInsertPolicy(QComboBox::NoInsert);
   cbSearch->setMinimumWidth(160);
   QPushButton* clear = NamedButton(right, "btClearSearch", QString(), false);
-  QPushButton* clearHistory = NamedButton(right, "btClearHistory", QString(), false);
-  clearHistory->setToolTip(GetLanguageHandler()->GetSentence(QStringLiteral("Delete_SearchHistory")));
-  for (auto [label, w] :
-       {std::pair{"TravelRange", cbTravel}, {"ModelYear", cbYear}, {"MinPrecision", cbPrecision}}) {
-    filters->addWidget(new QLabel(Tr(QString::fromLatin1(label)), right));
+  btClearHistory = NamedButton(right, "btClearHistory", QString(), false);
+  for (auto [label, w] : {std::pair{&lbTravel, cbTravel}, {&lbYear, cbYear}, {&lbPrecision, cbPrecision}}) {
+    *label = new QLabel(right);
+    filters->addWidget(*label);
     filters->addWidget(w);
   }
   filters->addWidget(cbSearch, 1);
   filters->addWidget(clear);
-  filters->addWidget(clearHistory);
+  filters->addWidget(btClearHistory);
   rv->addLayout(filters);
   fModel = new QStandardItemModel(this);
   sgFiles = new QTableView(right);
@@ -171,13 +177,12 @@ void TOpenForm1::BuildForm() {
   rv->addWidget(sgFiles, 1);
   lbCount = new QLabel(right);
   lbCount->setObjectName(QStringLiteral("lbCount"));
-  btReauthor = NamedButton(right, "btReauthor", Tr(QStringLiteral("Reauthor")), false);
+  btReauthor = NamedButton(right, "btReauthor", QString(), false);
   btReauthor->hide();
   btDelete = NamedButton(right, "btDelete", QString(), false);
-  btDelete->setToolTip(Tr(QStringLiteral("Delete")));
-  btOpen = NamedButton(right, "btOpen", Tr(QStringLiteral("Open")), false);
-  QPushButton* cancel = NamedButton(right, "btCancel", Tr(QStringLiteral("Cancel")), false);
-  QHBoxLayout* bottom = ButtonRow({lbCount}, {btReauthor, btDelete, btOpen, cancel});
+  btOpen = NamedButton(right, "btOpen", QString(), false);
+  btCancel = NamedButton(right, "btCancel", QString(), false);
+  QHBoxLayout* bottom = ButtonRow({lbCount}, {btReauthor, btDelete, btOpen, btCancel});
   rv->addLayout(bottom);
   fWeb = InstallWebSearch(
       this, bottom, [this] { return Filters(); },
@@ -185,6 +190,7 @@ void TOpenForm1::BuildForm() {
         fRows = std::move(rows);
         SortOpenRows(fRows, fSortColumn, fSortAsc);
         FillGrid();
+        SetCaption();
       });
   split->setStretchFactor(1, 3);
   split->setSizes({width() / 4, width() - width() / 4});
@@ -197,12 +203,15 @@ void TOpenForm1::BuildForm() {
   connect(root, &QPushButton::clicked, this, &TOpenForm1::Root);
   connect(fPath, &QLineEdit::returnPressed, this, &TOpenForm1::PathEntered);
   connect(fTree, &QTreeView::clicked, this, [this](const QModelIndex& i) { ListFolder(fDirs->filePath(i)); });
+  fTree->OnKeyMoved = [this](const QModelIndex& i) {
+    if (isVisible()) ListFolder(fDirs->filePath(i));
+  };
   for (QComboBox* c : {cbTravel, cbYear, cbPrecision})
     connect(c, &QComboBox::currentIndexChanged, this, [this] { FillGrid(); });
   connect(cbSearch, &QComboBox::editTextChanged, this, [this] { FillGrid(); });
   connect(cbSearch->lineEdit(), &QLineEdit::editingFinished, this, &TOpenForm1::AddSearchHistory);
   connect(clear, &QPushButton::clicked, this, [this] { cbSearch->setEditText(QString()); });
-  connect(clearHistory, &QPushButton::clicked, this, &TOpenForm1::ClearSearchHistory);
+  connect(btClearHistory, &QPushButton::clicked, this, &TOpenForm1::ClearSearchHistory);
   connect(btDelete, &QPushButton::clicked, this, &TOpenForm1::DeleteSelected);
   auto* del = new QShortcut(QKeySequence::Delete, sgFiles);
   del->setContext(Qt::WidgetShortcut);
@@ -217,13 +226,12 @@ void TOpenForm1::BuildForm() {
                                                         {fwd, "forward"},
                                                         {btDelete, "delete"},
                                                         {btOpen, "open"},
-                                                        {cancel, "cancel"},
+                                                        {btCancel, "cancel"},
                                                         {clear, "search24del"},
-                                                        {clearHistory, "search24delhistory"}};
+                                                        {btClearHistory, "search24delhistory"}};
   for (const auto& [button, icon] : icons) SetButtonGlyph(button, QString::fromLatin1(icon));
   if (clear->icon().isNull()) clear->setText(QStringLiteral("x"));
-  if (btDelete->icon().isNull()) btDelete->setText(Tr(QStringLiteral("Delete")));
-  if (clearHistory->icon().isNull()) clearHistory->setText(QStringLiteral("xx"));
+  if (btClearHistory->icon().isNull()) btClearHistory->setText(QStringLiteral("xx"));
   connect(sgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TOpenForm1::SortBy);
   connect(sgFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TOpenForm1::UpdateButtons);
@@ -238,12 +246,35 @@ void TOpenForm1::BuildForm() {
     std::sort(rows.begin(), rows.end());
     for (int r : rows)
       if (r < static_cast<int>(fShown.size())) FileList << fShown[static_cast<size_t>(r)].FullPath;
-    QString dir = fFolder;
-    if (!dir.endsWith('/')) dir += '/';
-    GlobalSettings().OpenDir = dir;
+    // Library files come from no folder: the folder to open from stays the one it was.
+    if (!fWeb->WebResults()) {
+      QString dir = fFolder;
+      if (!dir.endsWith('/')) dir += '/';
+      GlobalSettings().OpenDir = dir;
+    }
     accept();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOpenForm1::SetTexts() {
+  lbLocation->setText(Tr(QStringLiteral("Location")));
+  lbFilters->setText(Tr(QStringLiteral("Filters")));
+  lbTravel->setText(Tr(QStringLiteral("TravelRange")));
+  lbYear->setText(Tr(QStringLiteral("ModelYear")));
+  lbPrecision->setText(Tr(QStringLiteral("MinPrecision")));
+  cbTravel->setItemText(0, Tr(QStringLiteral("All")));
+  cbPrecision->setItemText(0, Tr(QStringLiteral("All")));
+  for (int p = 1; p <= ppManufacturer; ++p)
+    cbPrecision->setItemText(p,
+                             TFrameCalculator::GetPrecisionString(static_cast<TProjectPrecision>(p), false));
+  btReauthor->setText(Tr(QStringLiteral("Reauthor")));
+  btOpen->setText(Tr(QStringLiteral("Open")));
+  btCancel->setText(Tr(QStringLiteral("Cancel")));
+  btDelete->setToolTip(Tr(QStringLiteral("Delete")));
+  if (btDelete->icon().isNull()) btDelete->setText(Tr(QStringLiteral("Delete")));
+  btClearHistory->setToolTip(GetLanguageHandler()->GetSentence(QStringLiteral("Delete_SearchHistory")));
+  if (fWeb->SetTexts) fWeb->SetTexts();
 }
 
 QSize TOpenForm1::StartSize(const QSize& WorkArea) {
@@ -255,6 +286,10 @@ QSize TOpenForm1::StartSize(const QSize& WorkArea) {
 void TOpenForm1::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   FileList.clear();
+  // A search of an earlier showing is over; its buttons start afresh.
+  fWeb->Leave();
+  // In the language of this showing, which may differ from the last one's.
+  SetTexts();
   ReadSettings();
   ResetFilters();
   QString folder = GlobalSettings().OpenDir;
@@ -283,6 +318,7 @@ void TOpenForm1::showEvent(QShowEvent* e) {
     fFolder = folder;
     fRows.clear();
     FillGrid();
+    SetCaption();
     // The search starts once the dialog is up, so that its name and e-mail question has a parent.
     QTimer::singleShot(100, this, [this, showing] {
       if (isVisible() && showing == fShowing && fWeb->Restart) fWeb->Restart(false);
@@ -300,8 +336,10 @@ void TOpenForm1::done(int r) {
 }
 
 void TOpenForm1::SetCaption() {
-  const QString f = ShortenStr(fFolder, 60, Tr(QStringLiteral("DotDotDot")));
-  setWindowTitle(Tr(QStringLiteral("Open")) + QStringLiteral(" (") + f + ')');
+  const QString where = fWeb->WebResults() || fFolderPanel->isHidden()
+                            ? Tr(QStringLiteral("SearchWebLib"))
+                            : ShortenStr(fFolder, 60, Tr(QStringLiteral("DotDotDot")));
+  setWindowTitle(Tr(QStringLiteral("Open")) + QStringLiteral(" (") + where + ')');
 }
 
 bool TOpenForm1::ListFolder(const QString& Folder, bool FromHistory) {
@@ -379,9 +417,10 @@ void TOpenForm1::FillGrid() {
     }
     fModel->appendRow(items);
   }
-  if (fShown.empty()) fModel->appendRow(new QStandardItem(Tr(QStringLiteral("NoFiles"))));
-  lbCount->setText(fShown.empty() ? QString()
-                                  : QStringLiteral("%1 ").arg(fShown.size()) + Tr(QStringLiteral("items")));
+  // While a library search runs the grid stays empty: "No files" would be its answer.
+  if (fShown.empty() && !(fWeb && fWeb->Pending()))
+    fModel->appendRow(new QStandardItem(Tr(QStringLiteral("NoFiles"))));
+  lbCount->setText(fShown.empty() ? QString() : ItemCountText(qsizetype(fShown.size())));
   SetColumnWidths();
   UpdateButtons();
 }
@@ -400,6 +439,8 @@ void TOpenForm1::SortBy(int Column) {
 void TOpenForm1::UpdateButtons() {
   btOpen->setEnabled(!fShown.empty() && sgFiles->selectionModel()->hasSelection());
   btDelete->setEnabled(CanDelete());
+  // Library rows are no files of the user's to re-author.
+  btReauthor->setEnabled(!fWeb || !fWeb->WebResults());
 }
 
 bool TOpenForm1::CanDelete() const {
@@ -471,6 +512,7 @@ void TOpenForm1::WithdrawSelected() {
 }
 
 void TOpenForm1::Reauthor() {
+  if (fWeb->WebResults()) return;
   const QString name = GetUserNameStr(true, true);
   const QString email = GetUserEMailStr();
   if (MessageDlg2(QStringLiteral("Re-author files to \"%1\" in files where author email is \"%2\" ?")

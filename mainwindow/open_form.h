@@ -6,6 +6,7 @@
 
 #include <QSize>
 #include <QStringList>
+#include <QTreeView>
 #include <functional>
 #include <vector>
 
@@ -21,7 +22,16 @@ class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
-class QTreeView;
+
+// The folder tree of the dialog: tells when the user's keys moved it to another folder.
+class TFolderTree : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+  std::function<void(const QModelIndex& Folder)> OnKeyMoved;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+};
 
 class TOpenForm1 : public TBaseForm {
   Q_OBJECT
@@ -70,7 +80,8 @@ class TOpenForm1 : public TBaseForm {
   void DeleteSelected();
   // Delete is offered for local rows and for the user's own library files.
   bool CanDelete() const;
-  // Asks, then gives the user's name as author to the listed files that carry the user's e-mail.
+  // Asks, then gives the user's name as author to the listed files that carry the user's e-mail;
+  // local files only.
   void Reauthor();
   void ClearSearchHistory();
   // The web library mode; after Open with WebResults(), FileList holds library references.
@@ -83,6 +94,9 @@ class TOpenForm1 : public TBaseForm {
 
  private:
   void BuildForm();
+  // Captions and hints in the language of the moment.
+  void SetTexts();
+  // "Open (<folder>)", or "Open (Search web library)" for the library.
   void SetCaption();
   TOpenFilters Filters() const;
   void ReadSettings();
@@ -96,7 +110,7 @@ class TOpenForm1 : public TBaseForm {
   int fFolderPanelWidth = 0;
   // Counts the showings, so that a search queued for one never starts in a later one.
   int fShowing = 0;
-  QTreeView* fTree = nullptr;
+  TFolderTree* fTree = nullptr;
   QFileSystemModel* fDirs = nullptr;
   QLineEdit* fPath = nullptr;
   QComboBox* cbTravel = nullptr;
@@ -106,6 +120,13 @@ class TOpenForm1 : public TBaseForm {
   QTableView* sgFiles = nullptr;
   QStandardItemModel* fModel = nullptr;
   QLabel* lbCount = nullptr;
+  QLabel* lbLocation = nullptr;
+  QLabel* lbFilters = nullptr;
+  QLabel* lbTravel = nullptr;
+  QLabel* lbYear = nullptr;
+  QLabel* lbPrecision = nullptr;
+  QPushButton* btClearHistory = nullptr;
+  QPushButton* btCancel = nullptr;
   QPushButton* btOpen = nullptr;
   QPushButton* btDelete = nullptr;
   QPushButton* btReauthor = nullptr;

@@ -27,14 +27,39 @@ TOpenWebSearch::TOpenWebSearch(QObject* parent) : QObject(parent), fHTTP(new THT
   AskIdentity = [] { return EnsureUserIdentity(); };
 }
 
+TOpenWebSearch::~TOpenWebSearch() {
+  if (fBusyCursor && QCoreApplication::instance()) QApplication::restoreOverrideCursor();
+}
+
+void TOpenWebSearch::SetPending(bool Pending) {
+  fPending = Pending;
+  // Override cursors nest: this search takes back the one it set, never one set by someone else.
+  if (Pending && !fBusyCursor) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    fBusyCursor = true;
+  } else if (!Pending && fBusyCursor) {
+    QApplication::restoreOverrideCursor();
+    fBusyCursor = false;
+  }
+  if (OnPendingChanged) OnPendingChanged(Pending);
+}
+
 bool TOpenWebSearch::Start(const TOpenFilters& Filters, bool MyFiles) {
   if (fPending) return false;
   fWebResults = true;
+  fMyFilesSearch = MyFiles;
+  SetPending(true);
+  if (OnRows) OnRows({});
   if (LibraryServerAddress().isEmpty()) {
+    Abort();
     if (OnError) OnError(kNoLibraryServer);
     return false;
   }
-  if (AskIdentity && !AskIdentity()) return false;
+  // A cancelled name dialog ends the attempt as the abort button does.
+  if (AskIdentity && !AskIdentity()) {
+    Abort();
+    return false;
+  }
   TLibrarySearch s;
   s.AlwaysTravel = true;
   s.TMin = Filters.TMin;
@@ -42,8 +67,6 @@ bool TOpenWebSearch::Start(const TOpenFilters& Filters, bool MyFiles) {
   s.Year = Filters.Year;
   s.MinPrecision = Filters.MinPrecision > 0 ? Filters.MinPrecision : 0;
   s.MyFiles = MyFiles;
-  fMyFilesSearch = MyFiles;
-  fPending = true;
   fHTTP->URL = SearchRequest(s);
   fHTTP->TimeOut = SearchTimeOut;
   fHTTP->GetString();
@@ -52,30 +75,36 @@ bool TOpenWebSearch::Start(const TOpenFilters& Filters, bool MyFiles) {
 
 void TOpenWebSearch::Stop() {
   if (!fPending) return;
-  fPending = false;
   fMyFiles = false;
   // The completion of an aborted request reports a failure; the dialog is no longer waiting.
   const auto onError = std::move(fHTTP->OnError);
   fHTTP->OnError = nullptr;
   fHTTP->Abort();
   fHTTP->OnError = onError;
+  SetPending(false);
+}
+
+void TOpenWebSearch::Abort() {
+  Stop();
+  if (OnRows) OnRows({});
 }
 
 void TOpenWebSearch::Leave() {
   Stop();
   fWebResults = false;
   fMyFiles = false;
+  if (OnPendingChanged) OnPendingChanged(false);
 }
 
 void TOpenWebSearch::Reply(const QString& Text) {
   if (!fPending) return;
-  fPending = false;
+  SetPending(false);
   const TWebSearchResult r = ReadSearchReply(Text);
   if (!r.Ok) {
     QString msg = SearchError() + QStringLiteral("\r\r") + PlainServerText(fHTTP->ErrorMsg());
     if (!r.Error.isEmpty()) msg += QStringLiteral("\r\r") + r.Error;
-    if (OnError) OnError(msg);
     if (OnRows) OnRows({});
+    if (OnError) OnError(msg);
     return;
   }
   fMyFiles = fMyFilesSearch;
@@ -84,8 +113,8 @@ void TOpenWebSearch::Reply(const QString& Text) {
 
 void TOpenWebSearch::Failed() {
   if (!fPending) return;
-  fPending = false;
   fMyFiles = false;
+  SetPending(false);
   if (OnRows) OnRows({});
   if (OnError) OnError(SearchError() + QStringLiteral("\r\r") + PlainServerText(fHTTP->ErrorMsg()));
 }
@@ -102,54 +131,35 @@ TOpenWebSearch* InstallWebSearch(TOpenForm1* Form, QBoxLayout* Row, std::functio
                                  std::function<void(std::vector<TOpenFileRow>)> ShowRows) {
   auto* web = new TOpenWebSearch(Form);
   web->setObjectName(QStringLiteral("WebSearch"));
-  auto* bWeb = new QPushButton(
-      MsgDlgLangStr(QStringLiteral("SearchWebLib"), QStringLiteral("Search web library")), Form);
+  auto* bWeb = new QPushButton(Form);
   bWeb->setObjectName(QStringLiteral("bWeb"));
-  auto* bMyFiles =
-      new QPushButton(MsgDlgLangStr(QStringLiteral("MyFiles"), QStringLiteral("My Files")), Form);
+  auto* bMyFiles = new QPushButton(Form);
   bMyFiles->setObjectName(QStringLiteral("bMyFiles"));
-  auto* bAbort =
-      new QPushButton(MsgDlgLangStr(QStringLiteral("AbortSearch"), QStringLiteral("Abort search")), Form);
+  auto* bAbort = new QPushButton(Form);
   bAbort->setObjectName(QStringLiteral("bAbortSearch"));
   bAbort->setEnabled(false);
   for (QPushButton* b : {bWeb, bMyFiles, bAbort}) {
     b->setAutoDefault(false);
     Row->insertWidget(Row->count() - 2, b);
   }
-  const auto idle = [web, bWeb, bMyFiles, bAbort] {
-    bWeb->setEnabled(true);
-    bMyFiles->setEnabled(true);
-    bAbort->setEnabled(false);
-    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  web->SetTexts = [bWeb, bMyFiles, bAbort] {
+    bWeb->setText(MsgDlgLangStr(QStringLiteral("SearchWebLib"), QStringLiteral("Search web library")));
+    bMyFiles->setText(MsgDlgLangStr(QStringLiteral("MyFiles"), QStringLiteral("My Files")));
+    const QString abort = MsgDlgLangStr(QStringLiteral("AbortSearch"), QStringLiteral("Abort search"));
+    bAbort->setText(abort);
+    bAbort->setToolTip(abort);
   };
-  web->OnRows = [idle, ShowRows](std::vector<TOpenFileRow> rows) {
-    idle();
-    ShowRows(std::move(rows));
+  web->SetTexts();
+  web->OnPendingChanged = [bWeb, bMyFiles, bAbort](bool pending) {
+    bWeb->setEnabled(!pending);
+    bMyFiles->setEnabled(!pending);
+    bAbort->setEnabled(pending);
   };
-  web->OnError = [idle](const QString& msg) {
-    idle();
-    ShowErrorDlg(msg);
-  };
-  const auto start = [web, bWeb, bMyFiles, bAbort, Filters, ShowRows](bool mine) {
-    ShowRows({});
-    bWeb->setEnabled(false);
-    bMyFiles->setEnabled(false);
-    bAbort->setEnabled(true);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    if (!web->Start(Filters(), mine) && !web->Pending()) {
-      bWeb->setEnabled(true);
-      bMyFiles->setEnabled(true);
-      bAbort->setEnabled(false);
-      if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    }
-  };
-  QObject::connect(bWeb, &QPushButton::clicked, web, [start] { start(false); });
-  QObject::connect(bMyFiles, &QPushButton::clicked, web, [start] { start(true); });
-  QObject::connect(bAbort, &QPushButton::clicked, web, [web, idle, ShowRows] {
-    web->Stop();
-    idle();
-    ShowRows({});
-  });
-  web->Restart = start;
+  web->OnRows = std::move(ShowRows);
+  web->OnError = [](const QString& msg) { ShowErrorDlg(msg); };
+  web->Restart = [web, Filters = std::move(Filters)](bool mine) { web->Start(Filters(), mine); };
+  QObject::connect(bWeb, &QPushButton::clicked, web, [web] { web->Restart(false); });
+  QObject::connect(bMyFiles, &QPushButton::clicked, web, [web] { web->Restart(true); });
+  QObject::connect(bAbort, &QPushButton::clicked, web, &TOpenWebSearch::Abort);
   return web;
 }

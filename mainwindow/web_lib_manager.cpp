@@ -201,11 +201,7 @@ QString TWebLibManager::TableRows() {
 QString TWebLibManager::BuildPage() {
   QString page = LoadWebPageTemplate(QStringLiteral("weblib.html"));
   const QString rows = TableRows();
-  const QString items = Tr(QStringLiteral("items"));
-  const QString count = QString::number(Error() ? 0 : ResIdx.size());
-  const QString itemText = items.contains(QLatin1String("%d"))
-                               ? QString(items).replace(QLatin1String("%d"), count)
-                               : count + QLatin1Char(' ') + items;
+  const QString itemText = ItemCountText(Error() ? 0 : qsizetype(ResIdx.size()));
   const QString myFiles = HtmlEscape(Tr(QStringLiteral("MyFiles"), QStringLiteral("My Files")));
   const QString allFiles =
       HtmlEscape(Tr(QStringLiteral("All")) + QLatin1Char(' ') + Tr(QStringLiteral("Files")));

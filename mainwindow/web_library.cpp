@@ -148,6 +148,13 @@ bool ConfirmsWithdrawal(const QString& Reply) {
   return Reply.trimmed().toLower() == QLatin1String("approved set to 0");
 }
 
+QString ItemCountText(qsizetype Count) {
+  const QString items = MsgDlgLangStr(QStringLiteral("items"), QStringLiteral("items"));
+  const QString n = QString::number(Count);
+  return items.contains(QLatin1String("%d")) ? QString(items).replace(QLatin1String("%d"), n)
+                                             : n + QLatin1Char(' ') + items;
+}
+
 QString PlainServerText(const QString& s, int MaxLen) {
   QString r;
   r.reserve(std::min<qsizetype>(s.size(), MaxLen) + 16);

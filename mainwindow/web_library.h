@@ -64,6 +64,10 @@ std::unique_ptr<QStringList> ParseDownloadReply(const QString& Reply);
 // "approved set to 0" in any case and with blanks around.
 bool ConfirmsWithdrawal(const QString& Reply);
 
+// The translated "items" used as a format with Count ("%d" stands for the number; a text without it
+// follows the number), as the open dialog and the library page show how many files they list.
+QString ItemCountText(qsizetype Count);
+
 // Server text made safe for the message dialogs: control characters dropped, cut to MaxLen, and
 // no "<" can start a link or any other markup.
 QString PlainServerText(const QString& s, int MaxLen = 2000);

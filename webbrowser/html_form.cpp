@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "appframe/base_form.h"
+#include "appframe/button_glyph.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "foundation/logger.h"
@@ -21,14 +22,18 @@ QRect Room() {
   return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
-QWidget* ButtonRow(QDialog* form, const QStringList& items, const THTMLFormOptions& o) {
+// The buttons run from the right edge to the left, each 88 x 22 with 3 above and below and 8 to its
+// right, at the DPI of the form's monitor; an item's "[name]" is its icon at 3/4 of the height.
+QWidget* ButtonRow(TBaseForm* form, const QStringList& items, const THTMLFormOptions& o) {
   auto* row = new QWidget(form);
   row->setObjectName(QStringLiteral("pnButtons"));
-  row->setFixedHeight(30);
+  row->setFixedHeight(form->ScaleToCurrentMonitorDPI(30));
   auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(0, 0, 0, 0);
+  h->setDirection(QBoxLayout::RightToLeft);
+  const int width = form->ScaleToCurrentMonitorDPI(88), height = form->ScaleToCurrentMonitorDPI(22);
+  const int vertical = form->ScaleToCurrentMonitorDPI(3), right = form->ScaleToCurrentMonitorDPI(8);
+  h->setContentsMargins(0, vertical, 0, vertical);
   h->setSpacing(0);
-  h->addStretch(1);
   for (int i = 0; i < items.size(); ++i) {
     const QString item = items[i];
     const qsizetype open = item.indexOf(QLatin1Char('['));
@@ -37,14 +42,22 @@ QWidget* ButtonRow(QDialog* form, const QStringList& items, const THTMLFormOptio
     b->setObjectName(QStringLiteral("bHTMLForm%1").arg(i));
     b->setText(MsgDlgLangStr(text, text));
     b->setAutoRaise(true);
-    b->setFixedSize(88, 22);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFixedSize(width, height);
     b->setProperty("Tag", i);
-    h->addWidget(b);
-    h->addSpacing(8);
+    if (open >= 0) {
+      const qsizetype close = item.indexOf(QLatin1Char(']'), open);
+      const QString icon = item.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+      if (!icon.isEmpty()) SetButtonGlyph(b, icon, height * 3 / 4);
+    }
+    // Laid out from the right: the space first lies to the button's right.
+    h->addSpacing(right);
+    h->addWidget(b, 0, Qt::AlignTop);
     QObject::connect(b, &QToolButton::clicked, form, [form, i, f = o.OnButtonClick] {
       if (f) f(form, i);
     });
   }
+  h->addStretch(1);
   return row;
 }
 

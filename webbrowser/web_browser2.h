@@ -29,8 +29,6 @@ class TWebBrowser2 : public QWebEngineView {
 
   // The page a new browser shows first.
   static inline const QString kBlankPage = QStringLiteral("about:blank");
-  // The base address of an HTML text: local, so a page text reaches nothing by relative links.
-  static inline const QUrl kHTMLBase = QUrl(QStringLiteral("qrc:/quivert/"));
 
   explicit TWebBrowser2(QWidget* parent = nullptr);
   ~TWebBrowser2() override;
@@ -43,6 +41,8 @@ class TWebBrowser2 : public QWebEngineView {
   TJavaScriptDialogEvent OnJavaScriptDialog;
 
   void LoadURL(const QString& aURL);
+  // The text is shown under "source://html/...", an address of the program's own that no page from
+  // the network may load, and of any length.
   void LoadHTMLString(const QString& content);
   void ExecuteJavascript(const QString& s);
   void ShutDown();
@@ -53,5 +53,8 @@ class TWebBrowser2 : public QWebEngineView {
 
  private:
   void QueueLoad(const QString& TaskName, std::function<void(TWebBrowser2*)> Load);
+  void ShowHTML(const QString& content);
   bool fShutDown = false;
+  QString fName;
+  int fTextLoads = 0;
 };

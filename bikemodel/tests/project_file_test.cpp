@@ -776,6 +776,24 @@ TEST_F(ProjectFile, ASaveThatCannotBeWrittenWhollyFailsAndKeepsTheOldFile) {
   }
 }
 
+// A save that stops after part of the file went out names the system's reason, not "no reason".
+TEST_F(ProjectFile, ASaveThatFailsPartWayNamesTheReason) {
+  const QString fn = TempFile(QStringLiteral("part.qvk"));
+  auto bike = Loaded(FixtureBikes()[5]);
+  QString message;
+  {
+    const TFileSizeLimit limit(1000);
+    try {
+      bike->SaveToFile(fn, true);
+    } catch (const EWriteError& e) {
+      message = e.Message();
+    }
+  }
+  EXPECT_TRUE(message.contains(QStringLiteral("File too large"))) << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("no reason"))) << message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fn));
+}
+
 TEST_F(ProjectFile, ASaveOntoAFullDiskFailsAndKeepsTheOldFile) {
   const QString mount = TempFile(QStringLiteral("tiny"));
   ASSERT_TRUE(QDir().mkpath(mount));

@@ -139,6 +139,23 @@ TEST_F(BitmapFiles, ACamerasPictureIsTakenShrunk) {
   }
 }
 
+QByteArray JpegOf(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "jpg", 90);
+  return bytes;
+}
+
+// The JPEG with its baseline frame header set to w x h; empty when it has none.
+QByteArray WithJpegFrameSize(QByteArray jpeg, quint16 w, quint16 h) {
+  const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+  if (sof < 0 || sof + 9 > jpeg.size()) return {};
+  qToBigEndian(h, jpeg.data() + sof + 5);
+  qToBigEndian(w, jpeg.data() + sof + 7);
+  return jpeg;
+}
+
 // What no camera makes is refused with the reason, before anything of its size is decoded.
 TEST_F(BitmapFiles, PicturesNoCameraMakesAreRefusedWithTheReason) {
   struct Case {
@@ -149,11 +166,23 @@ TEST_F(BitmapFiles, PicturesNoCameraMakesAreRefusedWithTheReason) {
   QFile sound(Write("sound.png", 3000, 2000));
   ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
   const QByteArray cut = sound.readAll().left(2000);
+  // A JPEG that holds less than its header declares: a small picture whose frame header was made to
+  // say 3800 x 3800, and a sound photo cut in half.
+  QImage small(64, 64, QImage::Format_RGB32);
+  small.fill(QColor(200, 30, 30));
+  const QByteArray claiming = WithJpegFrameSize(JpegOf(small), 3800, 3800);
+  ASSERT_FALSE(claiming.isEmpty());
+  QImage photo(3000, 2000, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+  const QByteArray sharp = JpegOf(photo);
   const Case cases[] = {
       {"big30000.png", testsupport::PngDeclaringOnly(30000, 30000), "picture too large: 30000 x 30000"},
       {"wide.png", testsupport::PngDeclaringOnly(70000, 10), "picture too large: 70000 x 10"},
       {"cut.png", cut, "damaged"},
       {"text.jpg", "this is no picture", "not a picture"},
+      {"claims3800.jpg", claiming, "damaged: Not enough image data"},
+      {"cut.jpg", sharp.left(sharp.size() / 2), "damaged: Not enough image data"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,6 +53,18 @@ TEST_F(WholeFileWriterTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 1) << "no half-written file left";
 }
 
+// A write that fails after part of the file went out names the system's reason (here the file
+// size limit; a full quota or an input/output error likewise), not "no reason".
+TEST_F(WholeFileWriterTest, AWriteThatFailsPartWayNamesTheReason) {
+  QString error;
+  {
+    TFileSizeLimit limit(1000);
+    EXPECT_FALSE(WriteWholeFile(Path("d.csv"), QByteArray(64 * 1024, 'x'), &error));
+  }
+  EXPECT_TRUE(error.contains(QLatin1String("File too large"))) << error.toStdString();
+  EXPECT_FALSE(error.contains(QLatin1String("no reason"))) << error.toStdString();
+}
+
 TEST_F(WholeFileWriterTest, AFailedStreamCannotBeCommitted) {
   TWholeFileWriter writer(Path("b.txt"));
   ASSERT_TRUE(writer.Open());

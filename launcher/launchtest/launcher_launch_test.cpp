@@ -1,6 +1,7 @@
 // Runs startquivert, which starts the real quivert beside it (under Xvfb) with a bike and ends once
-// the program reports that it is fully started; a second run finds the program running, pings it
-// and ends without starting another.
+// the program reports that it is fully started; a second run, while another window has the focus,
+// finds the program running, pings it, brings its window to the front and ends without starting
+// another.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,10 +10,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRasterWindow>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -95,12 +98,25 @@ TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
   EXPECT_TRUE(lines.contains("received launch status 100")) << lines.toStdString();
   EXPECT_TRUE(lines.contains("Launcher exiting.")) << lines.toStdString();
 
-  // The second run pings the running program and leaves it as it is.
+  // Another window takes the focus: the program is behind it.
+  QRasterWindow cover;
+  cover.setTitle("cover");
+  cover.setGeometry(0, 0, 1600, 1000);
+  cover.show();
+  cover.requestActivate();
+  ASSERT_TRUE(WaitUntil([&] { return cover.isActive() && !ReadState(stateFile)["active"].toBool(); }, 30000))
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+
+  // The second run pings the running program and brings it to the front, over the other window.
   EXPECT_EQ(RunStartQuivert(startquivert, {}, env), 0);
   EXPECT_EQ(GetHWndByFileName(quivert), pid);
+  EXPECT_TRUE(WaitUntil([&] { return ReadState(stateFile)["active"].toBool() && !cover.isActive(); }, 30000))
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
   launcherLog.close();
   ASSERT_TRUE(launcherLog.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(launcherLog.readAll().contains("pong received, app looks healthy! 100"));
+  const QByteArray second = launcherLog.readAll();
+  EXPECT_TRUE(second.contains("pong received, app looks healthy! 100"));
+  EXPECT_TRUE(second.contains("bring app window to front"));
 
   ASSERT_TRUE(IsOwnProcessOf(pid, quivert));
   kill(static_cast<pid_t>(pid), SIGTERM);

@@ -42,8 +42,8 @@ namespace {
 
 const QString kStandIn = QStringLiteral(QUIVERT_STANDIN);
 const char* const kStandInVars[] = {"QUIVERT_STANDIN_STATUSES", "QUIVERT_STANDIN_INTERVAL",
-                                    "QUIVERT_STANDIN_AFTER", "QUIVERT_STANDIN_RECORD",
-                                    "QUIVERT_STANDIN_LIFE"};
+                                    "QUIVERT_STANDIN_AFTER",    "QUIVERT_STANDIN_RECORD",
+                                    "QUIVERT_STANDIN_LIFE",     "QUIVERT_STANDIN_RAISES"};
 const QString kReportTail = QStringLiteral(
     "Click Yes to send error report for the software developer through internet.\r"
     "You can help fixing this error if you send the report.\rThank you!\r\r"
@@ -119,6 +119,7 @@ class LauncherRun : public ::testing::Test {
     for (const char* v : kStandInVars) qunsetenv(v);
     ASSERT_TRUE(fWork.isValid());
     qputenv("QUIVERT_STANDIN_RECORD", QFile::encodeName(RecordFile()));
+    qputenv("QUIVERT_STANDIN_RAISES", QFile::encodeName(WorkPath(QStringLiteral("raises.txt"))));
     comm = std::make_unique<TLauncherComm>();
     comm->SetLog([this](const QString& s) { log << s; });
     comm->InitPing();
@@ -138,8 +139,10 @@ class LauncherRun : public ::testing::Test {
       p->kill();
       p->waitForFinished();
     }
+    // Every stand-in the test started is gone before the next test looks for a running one: a
+    // signal alone leaves it alive (and found) for a moment.
     for (const TStart& s : Starts())
-      if (IsOwnProcessOf(s.Pid, kStandIn)) kill(static_cast<pid_t>(s.Pid), SIGKILL);
+      if (IsOwnProcessOf(s.Pid, kStandIn)) TerminateVerifiedProcess(s.Pid, kStandIn, 0);
     for (const char* v : kStandInVars) qunsetenv(v);
   }
 
@@ -157,6 +160,16 @@ class LauncherRun : public ::testing::Test {
       starts.push_back({o["pid"].toInteger(), args});
     }
     return starts;
+  }
+
+  // The processes that were asked to bring their window to the front, in order.
+  QList<qint64> Raises() const {
+    QList<qint64> pids;
+    QFile f(WorkPath(QStringLiteral("raises.txt")));
+    if (f.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.isEmpty()) pids << line.toLongLong();
+    return pids;
   }
 
   int RunLauncher(const QStringList& args = {}) {
@@ -228,7 +241,8 @@ TEST_F(LauncherRun, StartsTheProgramWithItsArgumentsAndEndsWhenItIsFullyStarted)
   EXPECT_TRUE(log.contains(QStringLiteral("app handle not found")));
 }
 
-TEST_F(LauncherRun, ARunningProgramThatIsFullyStartedIsNotStartedAgain) {
+// The user who starts the launcher sees the program that runs: it is asked to come to the front.
+TEST_F(LauncherRun, ARunningProgramThatIsFullyStartedIsBroughtToTheFrontNotStartedAgain) {
   QProcess* running = StartRunning(QStringLiteral("2,3,100"), QStringLiteral("stay"));
   ASSERT_TRUE(running);
   ASSERT_TRUE(WaitUntil([&] { return comm->AppFullyStarted(); }));
@@ -238,6 +252,8 @@ TEST_F(LauncherRun, ARunningProgramThatIsFullyStartedIsNotStartedAgain) {
   EXPECT_EQ(Starts().size(), 1u);
   EXPECT_EQ(startedPid, 0);
   EXPECT_TRUE(log.contains(QStringLiteral("pong received, app looks healthy! 100")));
+  EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000))
+      << Raises().size();
   EXPECT_EQ(running->state(), QProcess::Running);
 }
 
@@ -257,6 +273,8 @@ TEST_F(LauncherRun, ARunningProgramThatAnswersBelowFullyStartedIsReportedAsStall
   EXPECT_EQ(ui.Shown[0].Buttons, MsgDlgButtons({mbYes, mbCancel, mbRetry}));
   EXPECT_GE(log.count(QStringLiteral("send ping")), 2);  // asked again after each answer below 100
   EXPECT_EQ(Starts().size(), 1u);
+  // Retry: the program that answered is brought to the front.
+  EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000));
   EXPECT_EQ(running->state(), QProcess::Running);
 }
 
@@ -526,6 +544,8 @@ TEST_F(LauncherRun, StartQuivertStartsTheProgramBesideItAndFindsItRunningNextTim
   ASSERT_TRUE(second.waitForFinished(60000));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(Starts().size(), 1u);
+  // The request to come to the front went out before the launcher ended.
+  EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{starts[0].Pid}; }, 10000));
   EXPECT_TRUE(IsOwnProcessOf(starts[0].Pid, program));
   kill(static_cast<pid_t>(starts[0].Pid), SIGKILL);
 }

@@ -14,6 +14,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "foundation/tests/zip_test_archive.h"
@@ -108,6 +110,35 @@ TEST(SampleBikes, AFolderThatCannotTakeThemIsToldAndNothingIsUnpacked) {
       EXPECT_EQ(FilesBelow(root.path()), before) << "something was unpacked";
     }
   }
+}
+
+// A bike folder that cannot be made (the folder above may not be written) is told with the system's
+// reason.
+TEST(SampleBikes, AFolderThatCannotBeMadeIsToldWithTheSystemsReason) {
+  QTemporaryDir root;
+  const QString parent = root.filePath("Quivert");
+  if (!MakeReadOnlyFolder(parent)) {
+    MakeWritable(parent);
+    GTEST_SKIP() << "this system lets the test's user write into any folder";
+  }
+  const QString archive = root.filePath("Bikes.zip");
+  ASSERT_TRUE(WriteFile(archive, BuildTestZip({{"01 Sample.qvk", "bike one", {}, 0100644, false}})));
+  const QString why = UnpackSampleBikes(parent + "/Bikes/", archive);
+  MakeWritable(parent);
+  EXPECT_TRUE(why.contains(parent + "/Bikes")) << why.toStdString();
+  const bool reasonGiven = why.contains(QString::fromLocal8Bit(std::strerror(EACCES))) ||
+                           why.contains(QString::fromLocal8Bit(std::strerror(EPERM)));
+  EXPECT_TRUE(reasonGiven) << why.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(parent + "/Bikes"));
+}
+
+// A missing folder whose sample bikes cannot be unpacked is not left behind, empty.
+TEST(SampleBikes, AFolderMadeForADamagedArchiveGoesAgain) {
+  QTemporaryDir root;
+  const QString folder = root.filePath("Quivert/Bikes");
+  ASSERT_TRUE(WriteFile(root.filePath("Bikes.zip"), "no zip"));
+  EXPECT_FALSE(UnpackSampleBikes(folder + "/", root.filePath("Bikes.zip")).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(SampleBikes, AFolderWithABikeIsLeftAsItIs) {

@@ -4,14 +4,21 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "foundation/code_text.h"
 #include "foundation/logger.h"
 #include "mainwindow/one_shot_timer.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/loopback_http_server.h"
 
 using namespace std::chrono_literals;
@@ -304,19 +311,151 @@ TEST(HTTPGetTest, GetFileCreatesANewFileOnly) {
   EXPECT_EQ(QFileInfo(h.FileName).size(), 3000);
 }
 
-TEST(HTTPGetTest, AbortEndsInOnError) {
+TEST(HTTPGetTest, AbortEndsInOnErrorAndIsLogged) {
+  testsupport::TLogCapture log;
   TLoopbackHttpServer server(1, 20s);
   server.Script("/slow", {200, "late", "text/plain", 1000ms});
   THTTPGet h;
   TEvents ev;
   ev.Attach(h);
-  h.URL = server.BaseAddress() + "slow";
+  h.URL = server.BaseAddress() + "slow?email=ann@example.org";
   h.GetString();
   QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), size_t{1}, 5000);
   h.Abort();
   QTRY_COMPARE_WITH_TIMEOUT(ev.Errors, 1, 5000);
   EXPECT_TRUE(ev.Error.startsWith("Request aborted"));
   EXPECT_EQ(ev.Done, 0);
+  const QString text = log.Text();
+  EXPECT_TRUE(text.contains("http abort " + SafeAddress(QUrl(server.BaseAddress() + "slow"))))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains("ann@example.org")) << "the query stays out of the log";
+}
+
+// A completion handler that raises is logged and the request ends in OnError; the component is
+// free for the next request.
+TEST(HTTPGetTest, AHandlerThatRaisesIsLoggedAndEndsInOnError) {
+  testsupport::TLogCapture log;
+  TLoopbackHttpServer server(1, 20s);
+  server.Script("/q", {200, "body"});
+  THTTPGet h;
+  int errors = 0;
+  h.OnDoneString = [](THTTPGet*, const QString&) { throw std::runtime_error("the handler broke"); };
+  h.OnError = [&errors](THTTPGet*) { ++errors; };
+  h.URL = server.BaseAddress() + "q";
+  h.GetString();
+  QTRY_COMPARE_WITH_TIMEOUT(errors, 1, 10000);
+  EXPECT_FALSE(h.Busy());
+  EXPECT_TRUE(h.Finished());
+  const QString text = log.Text();
+  EXPECT_TRUE(text.contains("http threaddone")) << text.toStdString();
+  EXPECT_TRUE(text.contains("the handler broke")) << text.toStdString();
+}
+
+// A server of raw HTTP on the loopback address that answers each request head by Answer and keeps
+// every head: what a proxy or a server that asks for a password sees of a request.
+class TRawHttpServer : public QObject {
+ public:
+  explicit TRawHttpServer(std::function<QByteArray(const QByteArray& Head)> Answer)
+      : fAnswer(std::move(Answer)) {
+    fServer.listen(QHostAddress::LocalHost);
+    connect(&fServer, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = fServer.nextPendingConnection()) {
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { Read(s); });
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      }
+    });
+  }
+  quint16 Port() const { return fServer.serverPort(); }
+  QList<QByteArray> Heads;
+
+  static QByteArray Reply(const QByteArray& Status, const QByteArray& Header, const QByteArray& Body) {
+    return "HTTP/1.1 " + Status + "\r\n" + Header +
+           "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(Body.size()) + "\r\n\r\n" +
+           Body;
+  }
+
+ private:
+  // The requests here are GETs: a head and no body.
+  void Read(QTcpSocket* s) {
+    QByteArray& in = fInput[s];
+    in += s->readAll();
+    for (qsizetype end; (end = in.indexOf("\r\n\r\n")) >= 0;) {
+      Heads << in.left(end);
+      in.remove(0, end + 4);
+      s->write(fAnswer(Heads.last()));
+    }
+  }
+
+  QTcpServer fServer;
+  std::function<QByteArray(const QByteArray&)> fAnswer;
+  QHash<QTcpSocket*, QByteArray> fInput;
+};
+
+// With the proxy enabled, the request goes to the proxy, which is given its user and password when
+// it asks for them.
+TEST(HTTPGetTest, AnEnabledProxyCarriesTheRequestWithItsUserAndPassword) {
+  const QByteArray credentials = "Proxy-Authorization: Basic " + QByteArray("proxy user:proxy pw").toBase64();
+  TRawHttpServer proxy([&](const QByteArray& head) {
+    return head.contains(credentials)
+               ? TRawHttpServer::Reply("200 OK", {}, "via the proxy")
+               : TRawHttpServer::Reply("407 Proxy Authentication Required",
+                                       "Proxy-Authenticate: Basic realm=\"lan\"\r\n", {});
+  });
+  const THTTPProxy before = THTTPGet::ProxySettings();
+  THTTPProxy p;
+  p.Enabled = true;
+  p.Server = "127.0.0.1";
+  p.Port = proxy.Port();
+  p.User = "proxy user";
+  p.Password = "proxy pw";
+  THTTPGet::SetProxySettings(p);
+  const auto restore = qScopeGuard([&] { THTTPGet::SetProxySettings(before); });
+  THTTPGet h;
+  TEvents ev;
+  ev.Attach(h);
+  h.UseCache = true;
+  h.URL = "http://library.example/bikelibrary/search.php?a=1";
+  h.GetString();
+  QTRY_COMPARE_WITH_TIMEOUT(ev.Ended(), 1, 10000);
+  EXPECT_EQ(ev.Text, "via the proxy") << ev.Error.toStdString();
+  ASSERT_FALSE(proxy.Heads.isEmpty());
+  EXPECT_TRUE(proxy.Heads[0].startsWith("GET http://library.example/bikelibrary/search.php?a=1 HTTP/1.1"))
+      << proxy.Heads[0].toStdString();
+  EXPECT_TRUE(proxy.Heads.last().contains(credentials));
+
+  // Disabled again: the request goes to the server itself, never to the proxy.
+  THTTPGet::SetProxySettings(before);
+  const qsizetype heard = proxy.Heads.size();
+  TLoopbackHttpServer server(1, 20s);
+  server.Script("/direct", {200, "direct"});
+  h.URL = server.BaseAddress() + "direct";
+  h.GetString();
+  QTRY_COMPARE_WITH_TIMEOUT(ev.Ended(), 2, 10000);
+  EXPECT_EQ(ev.Text, "direct");
+  EXPECT_EQ(proxy.Heads.size(), heard);
+}
+
+// A server that asks for a password is given the request's user name and password.
+TEST(HTTPGetTest, AServerThatAsksForAPasswordIsGivenTheUserNameAndPassword) {
+  const QByteArray credentials = "Authorization: Basic " + QByteArray("ann:s3cret").toBase64();
+  TRawHttpServer server([&](const QByteArray& head) {
+    return head.contains(credentials)
+               ? TRawHttpServer::Reply("200 OK", {}, "welcome")
+               : TRawHttpServer::Reply("401 Unauthorized", "WWW-Authenticate: Basic realm=\"library\"\r\n",
+                                       {});
+  });
+  THTTPGet h;
+  TEvents ev;
+  ev.Attach(h);
+  h.UseCache = true;
+  h.UserName = "ann";
+  h.Password = "s3cret";
+  h.URL = QStringLiteral("http://127.0.0.1:%1/private").arg(server.Port());
+  h.GetString();
+  QTRY_COMPARE_WITH_TIMEOUT(ev.Ended(), 1, 10000);
+  EXPECT_EQ(ev.Text, "welcome") << ev.Error.toStdString();
+  ASSERT_FALSE(server.Heads.isEmpty());
+  EXPECT_TRUE(server.Heads.last().contains(credentials));
 }
 
 TEST(HTTPGetTest, DestroyedComponentGetsNoCompletion) {

@@ -52,6 +52,7 @@
 #include "mainwindow/skin_container.h"
 #include "mainwindow/tour_file.h"
 #include "mainwindow/user_guide.h"
+#include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
@@ -411,6 +412,51 @@ TEST_F(MainFormTest, AnEmptyFileIsToldAsEmptyWithItsNameApart) {
   EXPECT_TRUE(message.contains("empty.qvk\n\nThe file is empty.")) << message.toStdString();
   EXPECT_FALSE(message.contains("too new")) << message.toStdString();
   EXPECT_EQ(ProjectWindowCount(), 0);
+}
+
+// A bike file that is a link to a device is no bike file: it is said so, not called missing.
+TEST_F(MainFormTest, ALinkToADeviceIsToldAsNoBikeFile) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  QTemporaryDir dir;
+  const QString zero = dir.filePath("51 zero.qvk");
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  QString message;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    message = TextsOf(modal);
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+  }});
+  EXPECT_EQ(form->DoLoad(zero, QString()), nullptr);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(message.contains("51 zero.qvk\n\nThis is not a bike file of Quivert."))
+      << message.toStdString();
+  EXPECT_EQ(ProjectWindowCount(), 0);
+}
+
+// The launcher that finds the program running asks it to come to the front: the window is restored
+// and activated over the window that had the focus. A request meant for another process is not
+// taken.
+TEST_F(MainFormTest, ARaiseRequestBringsTheWindowInFrontOfAnother) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  QWidget other;
+  other.setWindowTitle("other");
+  other.resize(300, 200);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  form->showMinimized();
+  ASSERT_TRUE(WaitUntil([&] { return form->isMinimized(); }));
+
+  LauncherComm().HandlePingMessage({kRaiseMsgName, 12345, QCoreApplication::applicationPid() + 1});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form->isMinimized());
+  EXPECT_TRUE(other.isActiveWindow());
+
+  LauncherComm().HandlePingMessage({kRaiseMsgName, 12345, QCoreApplication::applicationPid()});
+  EXPECT_TRUE(WaitUntil([&] { return form->isActiveWindow(); }));
+  EXPECT_FALSE(form->isMinimized());
+  EXPECT_FALSE(other.isActiveWindow());
 }
 
 // Synchronised travel and gears reach every open bike, each by its own travel and cog sets.

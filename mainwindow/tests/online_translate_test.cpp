@@ -150,6 +150,26 @@ TEST(OnlineTranslate, ATextIsAskedForOnceCachedAndTheKeyNeverLogged) {
   TranslationCache().Clear();
 }
 
+// With "Autodetect" as the source language the service finds it: no source goes with the request.
+TEST(OnlineTranslate, AutodetectLeavesTheSourceOut) {
+  TLoopbackHttpServer server(2, 20s);
+  server.Script("/language/translate/v2",
+                {200, R"({"data":{"translations":[{"translatedText":"Gabel"}]}})", "application/json"});
+  SettingsIni().WriteString("Translate", "BaseAddress", server.BaseAddress());
+  SettingsIni().WriteString("Translate", "APIKey", "K1");
+  EXPECT_EQ(TranslateText(" Fork ", "Autodetect", "de"), "Gabel");
+  EXPECT_EQ(TranslateText("Fork", "en", "de"), "Gabel");
+  const auto reqs = server.Requests();
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_EQ(reqs[0].Params.keys(), QStringList({"key", "q", "target"}));
+  EXPECT_EQ(reqs[0].Params.value("key"), "K1");
+  EXPECT_EQ(reqs[0].Params.value("q"), "Fork");
+  EXPECT_EQ(reqs[0].Params.value("target"), "de");
+  EXPECT_EQ(reqs[1].Params.keys(), QStringList({"key", "q", "source", "target"}));
+  EXPECT_EQ(reqs[1].Params.value("source"), "en");
+  SettingsIni().EraseSection("Translate");
+}
+
 // The service's error reply is shown as the answer, but the text is asked for again next time: a
 // used-up quota must not stand for the translation for good.
 TEST(OnlineTranslate, AnErrorReplyIsShownButNotCached) {

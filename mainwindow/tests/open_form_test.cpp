@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
 #include "foundation/settings_store.h"
+#include "mainwindow/tests/translated_language.h"
 #include "testsupport/modal_driver.h"
 
 namespace {
@@ -97,6 +99,78 @@ TEST_F(OpenFormTest, ListsTheProjectFilesWithTheirData) {
   }
   damaged.sort();
   EXPECT_EQ(damaged, QStringList({"broken.qvk", "cut.qvk"}));
+}
+
+// A bike file that is a link to a device is listed as what it is: no bike file.
+TEST_F(OpenFormTest, ALinkToADeviceIsListedAsNoBikeFile) {
+  ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("51 zero.qvk")));
+  ASSERT_TRUE(form->ListFolder(dir.path()));
+  const auto& rows = form->ShownRows();
+  const auto it = std::find_if(rows.begin(), rows.end(),
+                               [](const TOpenFileRow& r) { return r.Fields[0] == "51 zero.qvk"; });
+  ASSERT_NE(it, rows.end());
+  EXPECT_TRUE(it->Damaged);
+  EXPECT_EQ(it->Fields[1], "This is not a bike file of Quivert.");
+}
+
+// The texts are those of the language at each showing, not of the first one; the count label takes
+// "items" as a format.
+TEST_F(OpenFormTest, TheTextsFollowTheLanguageOfEachShowing) {
+  const auto labels = [this] {
+    QStringList t;
+    for (QLabel* l : form->findChildren<QLabel*>()) t << l->text();
+    return t;
+  };
+  const QString folder = QDir::cleanPath(dir.path());
+  form->reject();
+  {
+    mainwindowtests::TTranslatedLanguage language(
+        "[Main]\r\nOpen=Oeffnen\r\nCancel=Abbrechen\r\nFilters=Filter\r\nTravelRange=Federweg\r\n"
+        "All=Alle\r\nitems=Dateien: %d\r\nSearchWebLib=Web-Bibliothek\r\nMyFiles=Meine Dateien\r\n"
+        "AbortSearch=Suche abbrechen\r\nDelete=Loeschen\r\n");
+    ASSERT_TRUE(language.Loaded());
+    form->show();
+    EXPECT_EQ(form->windowTitle(), "Oeffnen (" + folder + ")");
+    EXPECT_EQ(Find<QPushButton>("btOpen")->text(), "Oeffnen");
+    EXPECT_EQ(Find<QPushButton>("btCancel")->text(), "Abbrechen");
+    EXPECT_EQ(Find<QPushButton>("bWeb")->text(), "Web-Bibliothek");
+    EXPECT_EQ(Find<QPushButton>("bMyFiles")->text(), "Meine Dateien");
+    EXPECT_EQ(Find<QPushButton>("bAbortSearch")->toolTip(), "Suche abbrechen");
+    EXPECT_EQ(Find<QPushButton>("btDelete")->toolTip(), "Loeschen");
+    EXPECT_EQ(Find<QComboBox>("cbTravel")->itemText(0), "Alle");
+    EXPECT_TRUE(labels().contains("Filter"));
+    EXPECT_TRUE(labels().contains("Federweg"));
+    EXPECT_EQ(Find<QLabel>("lbCount")->text(), "Dateien: 6");
+    form->reject();
+  }
+  form->show();
+  EXPECT_EQ(form->windowTitle(), "Open (" + folder + ")");
+  EXPECT_EQ(Find<QPushButton>("btOpen")->text(), "Open");
+  EXPECT_EQ(Find<QPushButton>("bWeb")->text(), "Search web library");
+  EXPECT_EQ(Find<QComboBox>("cbTravel")->itemText(0), "All");
+  EXPECT_TRUE(labels().contains("Filters"));
+  EXPECT_EQ(Find<QLabel>("lbCount")->text(), "6 items");
+}
+
+// The keys move the folder tree's selection as the mouse does, and the folder they reach is listed.
+TEST_F(OpenFormTest, AFolderReachedWithTheKeysIsListed) {
+  // In the test's own home: the folder tree follows the changes of /tmp, where other programs come
+  // and go, and may move its selection there.
+  QTemporaryDir top(QDir::homePath() + "/keys-XXXXXX");
+  ASSERT_TRUE(QDir(top.path()).mkpath("sub"));
+  ASSERT_TRUE(QFile::copy(form->ShownRows()[0].FullPath, top.filePath("sub/only.qvk")));
+  ASSERT_TRUE(form->ListFolder(top.path()));
+  auto* tree = Find<QTreeView>("tvFolders");
+  const QPersistentModelIndex listed = tree->currentIndex();
+  ASSERT_EQ(QDir::cleanPath(listed.data(QFileSystemModel::FilePathRole).toString()),
+            QDir::cleanPath(top.path()));
+  QTest::keyClick(tree, Qt::Key_Right);  // opens the listed folder
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(listed) > 0 && tree->isExpanded(listed); },
+                              10000));
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(form->CurrentFolder(), QDir::cleanPath(top.filePath("sub")));
+  ASSERT_EQ(form->ShownRows().size(), 1u);
+  EXPECT_EQ(form->ShownRows()[0].Fields[0], "only.qvk");
 }
 
 TEST_F(OpenFormTest, FiltersAndSearchNarrowTheList) {

@@ -9,8 +9,13 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QApplication>
+#include <QTemporaryDir>
+#include <functional>
+
 #include "appframe/msg_dlg_types.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/globals.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/web_library.h"
@@ -56,6 +61,19 @@ class OpenWebSearchTest : public ::testing::Test {
     SettingsIni().EraseSection("Authorize");
   }
   void Click(const char* name) { form->findChild<QPushButton*>(name)->click(); }
+  // The first column of the grid, row by row.
+  QStringList GridTexts() const {
+    const QAbstractItemModel* m = form->findChild<QTableView*>("sgFiles")->model();
+    QStringList t;
+    for (int r = 0; r < m->rowCount(); ++r) t << m->index(r, 0).data().toString();
+    return t;
+  }
+  // The search buttons as a search that is not running leaves them.
+  void ExpectIdleButtons() const {
+    EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton*>("bMyFiles")->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+  }
   QStringList IDsShown() const {
     QStringList ids;
     for (const TOpenFileRow& r : form->ShownRows()) ids << r.FullPath.section(' ', 0, 0);
@@ -89,7 +107,11 @@ TEST_F(OpenWebSearchTest, SearchListsSortsAndOpensLibraryRows) {
   EXPECT_EQ(model->item(2, 1)->text(), QString("Late \u2039b>Bike\u2039/b>"));
 
   grid->selectionModel()->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_FALSE(form->findChild<QPushButton*>("btReauthor")->isEnabled())
+      << "library rows are no files to re-author";
+  GlobalSettings().OpenDir = "/the/folder/before/";
   Click("btOpen");
+  EXPECT_EQ(GlobalSettings().OpenDir, "/the/folder/before/") << "a library file comes from no folder";
   ASSERT_EQ(form->FileList.size(), 1);
   EXPECT_EQ(form->FileList[0], "8 \"Early\"early_trail.qvk");
   const TWebReference ref = ParseWebReference(form->FileList[0]);
@@ -145,10 +167,18 @@ TEST_F(OpenWebSearchTest, CancelledIdentityAndAbortLeaveNothingPending) {
   TLoopbackHttpServer server(1, 30s);
   server.Script("/bikelibrary/search.php", {200, kReply, "text/plain", 800ms});
   SetLibraryServerAddress(server.BaseAddress());
-  web->AskIdentity = [] { return false; };
+  // The name dialog is cancelled while the search waits for it: the attempt ends as Abort does.
+  web->AskIdentity = [this] {
+    EXPECT_TRUE(web->Pending());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the busy cursor while the dialog asks";
+    return false;
+  };
   Click("bWeb");
   EXPECT_FALSE(web->Pending());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+  EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+  EXPECT_EQ(GridTexts(), QStringList{"No files"});
   EXPECT_TRUE(server.Requests().empty());
 
   web->AskIdentity = [] { return true; };
@@ -160,6 +190,45 @@ TEST_F(OpenWebSearchTest, CancelledIdentityAndAbortLeaveNothingPending) {
   EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
   QTest::qWait(0);
   EXPECT_TRUE(form->ShownRows().empty());
+}
+
+// Listing a folder or closing the dialog stops a search that runs: the program's cursor is the
+// normal one again and the search can be started anew; the dialog shown again starts with the
+// search buttons ready. While the search runs the grid is empty, without "No files".
+TEST_F(OpenWebSearchTest, StoppingARunningSearchRestoresTheCursorAndTheButtons) {
+  TLoopbackHttpServer server(3, 30s);
+  server.Script("/bikelibrary/search.php", {200, kReply, "text/plain", 3000ms});
+  SetLibraryServerAddress(server.BaseAddress());
+  QTemporaryDir folder;
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> stop;
+  };
+  const Case cases[] = {
+      {"folder listed", [&] { ASSERT_TRUE(form->ListFolder(folder.path())); }},
+      {"dialog closed",
+       [&] {
+         form->reject();
+         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+         form->show();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Click("bWeb");
+    ASSERT_TRUE(web->Pending());
+    EXPECT_TRUE(GridTexts().isEmpty()) << GridTexts().join(',').toStdString();
+    EXPECT_EQ(form->windowTitle(), "Open (Search web library)");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(form->findChild<QPushButton*>("bWeb")->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+    c.stop();
+    EXPECT_FALSE(web->Pending());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ExpectIdleButtons();
+    EXPECT_FALSE(web->WebResults());
+  }
 }
 
 // A server that takes the request and never answers: the search ends at its bound with the

@@ -76,6 +76,22 @@ TEST(WebLibPage, ServerTextIsEscapedForHtmlAndForTheScriptString) {
     EXPECT_EQ(GetPrecisionHTML(c.n), c.html) << c.n;
 }
 
+// A page template comes with the style sheet right after its "<head>"; one without a head stays as
+// it is.
+TEST_F(WebLibManagerTest, APageTemplateTakesTheStyleAfterItsHead) {
+  const QString style = GetLibText("style.html");
+  ASSERT_FALSE(style.isEmpty());
+  const QString raw = GetLibText("weblib.html");
+  ASSERT_EQ(raw.count("<head>"), 1);
+  const QString page = LoadWebPageTemplate("weblib.html");
+  const qsizetype head = raw.indexOf("<head>") + 6;
+  EXPECT_EQ(page, raw.left(head) + style + raw.mid(head));
+  const QString error = GetLibText("error.html");
+  ASSERT_FALSE(error.isEmpty());
+  ASSERT_FALSE(error.contains("<head>"));
+  EXPECT_EQ(LoadWebPageTemplate("error.html"), error);
+}
+
 TEST_F(WebLibManagerTest, HostileServerFieldsStayText) {
   m.ParseResult(QString::fromUtf8(weblibtests::HostileReply()));
   m.MyFilesMode = true;

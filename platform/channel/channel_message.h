@@ -9,6 +9,9 @@
 
 inline const QString kPingMsgName = QStringLiteral("Quivert_PING");
 inline const QString kLaunchStatusMsgName = QStringLiteral("Quivert_LAUNCHSTATUS");
+// Asks one program to bring its window to the front: wParam the asker's ping receiver, lParam the
+// process id of the program (a process cannot raise another's window itself).
+inline const QString kRaiseMsgName = QStringLiteral("Quivert_RAISE");
 
 struct TChannelMessage {
   QString Name;

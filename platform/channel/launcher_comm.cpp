@@ -1,5 +1,7 @@
 #include "platform/channel/launcher_comm.h"
 
+#include <unistd.h>
+
 #include "platform/channel/wm_handler.h"
 
 TLauncherComm::TLauncherComm(TPost post, const QString& folder) : fPost(std::move(post)), fFolder(folder) {}
@@ -81,12 +83,19 @@ bool TLauncherComm::HandleLaunchStatusMessage(const TChannelMessage& m) {
 }
 
 bool TLauncherComm::HandlePingMessage(const TChannelMessage& m) {
-  if (m.Name != kPingMsgName) return false;
   const qint64 own = PingHandle();
+  if (m.Name == kRaiseMsgName) {
+    if (m.LParam != getpid() || (own != 0 && m.WParam == own)) return true;
+    Log(QStringLiteral("raise requested"));
+    if (OnRaiseRequested) OnRaiseRequested();
+    return true;
+  }
+  if (m.Name != kPingMsgName) return false;
   if (m.LParam != 0) {
     if (own != 0 && m.WParam == own) {
       fPongReceived = true;
       fPongValue = static_cast<int>(m.LParam);
+      Log(QStringLiteral("pong received %1").arg(m.LParam));
     }
     return true;
   }
@@ -102,6 +111,11 @@ void TLauncherComm::SendPing() {
   fPongReceived = false;
   fPongValue = 0;
   Post({kPingMsgName, PingHandle(), 0});
+}
+
+void TLauncherComm::SendRaise(qint64 ProcessId) {
+  Log(QStringLiteral("send raise %1").arg(ProcessId));
+  Post({kRaiseMsgName, PingHandle(), ProcessId});
 }
 
 TLauncherComm& LauncherComm() {

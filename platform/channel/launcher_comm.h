@@ -8,6 +8,8 @@
 // Codes: 1 nothing reported yet, 2..98 starting, 99 done before the channel was ready, 100 fully
 // started, after which the sender holds 101 and sends nothing more. A ping carries the asker's
 // receiver and 0; its answer carries the asker's receiver and the answerer's status (100 at most).
+// A raise request, taken by the ping receiver, carries the asker's receiver and the process id of
+// the program that is to come to the front.
 
 #include <QString>
 #include <functional>
@@ -32,6 +34,8 @@ class TLauncherComm {
   void SetLog(TLog log) { fLog = std::move(log); }
   // Called for every launch status adopted from another process (the launcher ends at 100).
   std::function<void(int Code)> OnLaunchStatusReceived;
+  // Called when another process asks this one to bring its window to the front.
+  std::function<void()> OnRaiseRequested;
 
   // The "launchercomm" step: makes the launch-status receiver, then MarkStartupComplete.
   void InitLauncherComm();
@@ -55,7 +59,10 @@ class TLauncherComm {
   // Asks every process for its status; the answers arrive in PongReceived and PongValue.
   void SendPing();
   bool PongReceived() const { return fPongReceived; }
+  // The value of the last pong that arrived.
   int PongValue() const { return fPongValue; }
+  // Asks the program of process ProcessId to bring its window to the front (raise and activate).
+  void SendRaise(qint64 ProcessId);
 
   // The receivers' callbacks; public so that a test can hand messages in directly.
   bool HandleLaunchStatusMessage(const TChannelMessage& m);

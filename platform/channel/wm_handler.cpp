@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <exception>
 #include <mutex>
 
 #include "platform/channel/peer_credentials.h"
@@ -206,7 +207,17 @@ void TWMHandler::ReadFrom(QLocalSocket* s) {
 }
 
 void TWMHandler::Deliver(const TChannelMessage& m) {
-  if (fOnMessage) fOnMessage(m);
+  if (!fOnMessage) return;
+  // A receiver's failure is its own: it must not unwind through Qt's event loop, which cannot carry
+  // it, nor stop the messages after it.
+  try {
+    fOnMessage(m);
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("channel: receiver of ") + m.Name + QStringLiteral(" failed: ") +
+        QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    Log(QStringLiteral("channel: receiver of ") + m.Name + QStringLiteral(" failed"));
+  }
 }
 
 QList<qint64> TWMHandler::ReceiverProcessIds(const QString& folder) {

@@ -28,7 +28,8 @@ class TWMHandler : public QObject {
   Q_OBJECT
 
  public:
-  // The callback returns whether it handled the message (nothing else depends on it here).
+  // The callback returns whether it handled the message (nothing else depends on it here). An
+  // exception it raises is logged (SetLog) and goes no further.
   using TOnMessage = std::function<bool(const TChannelMessage&)>;
 
   // folder: the channel folder (default ChannelFolder()).

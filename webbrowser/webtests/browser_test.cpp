@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "appframe/dpi_aware_form.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/logger.h"
@@ -96,6 +97,34 @@ TEST(HTMLForm, SizeButtonsAndCaption) {
   EXPECT_EQ(clicked, std::vector<int>{1});
   o.ControlsAlign = caClient;
   EXPECT_THROW(delete CreateHTMLForm(QString(), o), std::invalid_argument);
+}
+
+// The buttons take the icon named in their item, run from the right edge to the left and are sized
+// for the DPI of the monitor.
+TEST(HTMLForm, ButtonsTakeTheirIconsRunRightToLeftAndFollowTheDPI) {
+  if (!BitmapLibOpen())
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), BitmapLibPassword());
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    THTMLFormOptions o;
+    o.ButtonCaptions = "Open[open], Close";
+    std::unique_ptr<QDialog> form(CreateHTMLForm(QString(), o));
+    form->show();
+    auto* open = form->findChild<QToolButton*>("bHTMLForm0");
+    auto* close = form->findChild<QToolButton*>("bHTMLForm1");
+    ASSERT_TRUE(open && close);
+    EXPECT_EQ(open->text(), "Open");
+    EXPECT_FALSE(open->icon().isNull());
+    EXPECT_TRUE(close->icon().isNull());
+    EXPECT_EQ(open->size(), QSize(88 * dpi / 96, 22 * dpi / 96));
+    const QPoint openRight = open->mapTo(form.get(), QPoint(open->width(), 0));
+    const QPoint closeRight = close->mapTo(form.get(), QPoint(close->width(), 0));
+    EXPECT_EQ(form->width() - openRight.x(), 8 * dpi / 96) << "the first item at the right edge";
+    EXPECT_EQ(openRight.x() - open->width() - closeRight.x(), 8 * dpi / 96);
+    form->close();
+  }
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
 }
 
 TEST(WebBrowser2, LoadEventsReachTheOwnerAndAFailedLoadSaysWhere) {
@@ -208,6 +237,31 @@ TEST_F(WebLibraryPageTest, HostileServerFieldsShowAsTextAndSendNoCommand) {
   Evaluate(w.browser, "document.querySelector('tr td:first-child a').click(); 1");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w.console.isEmpty(); }, kPageWaitMs));
   EXPECT_TRUE(w.console[0] == "webitem:11" || w.console[0] == "webitem:12") << w.console[0].toStdString();
+}
+
+// A listing of thousands of files makes a page of several megabytes; it shows whole.
+TEST_F(WebLibraryPageTest, AListingOfThousandsOfFilesShows) {
+  QByteArray reply = kSearchMarker.toUtf8();
+  constexpr int kFiles = 12000;
+  for (int i = 1; i <= kFiles; ++i)
+    reply += QStringLiteral(
+                 "\n%1 \"bike number %1.qvk\" \"Brand %1\" 2020 2023-05-%2 10:00:00 \"Author %1\" "
+                 "150 160 3 0 %3 -")
+                 .arg(i)
+                 .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                 .arg(i % 18)
+                 .toUtf8();
+  m.ParseResult(QString::fromUtf8(reply));
+  const QString page = m.BuildPage();
+  ASSERT_GT(page.toUtf8().size(), 2 * 1024 * 1024) << "the page is larger than a data address holds";
+  w.browser.LoadHTMLString(page);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Evaluate(w.browser, "document.querySelectorAll('tr td:first-child a:first-child').length")
+                   .toInt() == kFiles;
+      },
+      kPageWaitMs));
+  EXPECT_TRUE(BodyText(w.browser).contains("bike number 12000"));
 }
 
 TEST_F(WebLibraryPageTest, AHeaderClickSortsAndAUsersFileIsWithdrawn) {

@@ -6,6 +6,7 @@
 //   QUIVERT_STANDIN_AFTER     after the last code: "stay" (default, answering pings), "exit", or
 //                             "hang" (answers nothing more and ignores SIGTERM)
 //   QUIVERT_STANDIN_RECORD    file that receives one line per start: pid, then the arguments
+//   QUIVERT_STANDIN_RAISES    file that receives one line (the pid) per request to come to the front
 //   QUIVERT_STANDIN_LIFE      ms after which it ends in any case (default 60000)
 
 #include <signal.h>
@@ -30,13 +31,16 @@ int EnvInt(const char* name, int fallback) {
   return ok ? v : fallback;
 }
 
-void Record(const QStringList& args) {
-  const QString path = qEnvironmentVariable("QUIVERT_STANDIN_RECORD");
+void Append(const char* variable, const QByteArray& line) {
+  const QString path = qEnvironmentVariable(variable);
   if (path.isEmpty()) return;
   QFile f(path);
-  if (!f.open(QIODevice::Append)) return;
+  if (f.open(QIODevice::Append)) f.write(line + '\n');
+}
+
+void Record(const QStringList& args) {
   const QJsonObject line{{"pid", static_cast<qint64>(getpid())}, {"args", QJsonArray::fromStringList(args)}};
-  f.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+  Append("QUIVERT_STANDIN_RECORD", QJsonDocument(line).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(life, &app, &QCoreApplication::quit);
 
   TLauncherComm comm;
+  comm.OnRaiseRequested = [] { Append("QUIVERT_STANDIN_RAISES", QByteArray::number(getpid())); };
   comm.InitLauncherComm();
   comm.InitPing();
   Record(QCoreApplication::arguments().mid(1));

@@ -12,10 +12,13 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/channel/channel_message.h"
@@ -381,7 +384,95 @@ TEST_F(ChannelTest, PingAnsweredByAnotherProcessNotByItself) {
   program.waitForFinished();
 }
 
-// Runs only as the helper process of the test above.
+// Two programs answer one ping, each with one pong: the asker keeps the value of the last pong it
+// took.
+TEST_F(ChannelTest, TwoProcessesAnswerOnePingAndTheLastPongIsKept) {
+  QStringList log;
+  TLauncherComm launcher;
+  launcher.SetLog([&log](const QString& s) { log << s; });
+  launcher.InitPing();
+  launcher.InitLauncherComm();
+  std::vector<std::unique_ptr<QProcess>> programs;
+  for (const char* status : {"43", "44"}) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUIVERT_CHANNEL_HELPER", TWMHandler::ChannelFolder());
+    env.insert("QUIVERT_CHANNEL_HELPER_STATUS", status);
+    p->setProcessEnvironment(env);
+    p->start(QCoreApplication::applicationFilePath(),
+             {"--gtest_filter=ChannelHelper.ProgramWithAStatusOfItsOwn"});
+    ASSERT_TRUE(p->waitForStarted());
+    programs.push_back(std::move(p));
+  }
+  // Both run and are heard once each has broadcast its status.
+  WaitUntil(
+      [&] { return log.contains("received launch status 43") && log.contains("received launch status 44"); },
+      20000);
+  ASSERT_TRUE(log.contains("received launch status 43") && log.contains("received launch status 44"));
+  launcher.SendPing();
+  const auto pongs = [&] { return log.filter(QRegularExpression("^pong received \\d+$")); };
+  WaitUntil([&] { return pongs().size() == 2; }, 20000);
+  const QStringList taken = pongs();
+  ASSERT_EQ(taken.size(), 2) << log.join('\n').toStdString();
+  QStringList values{taken[0].section(' ', 2), taken[1].section(' ', 2)};
+  values.sort();
+  EXPECT_EQ(values, QStringList({"43", "44"}));
+  EXPECT_TRUE(launcher.PongReceived());
+  EXPECT_EQ(launcher.PongValue(), taken[1].section(' ', 2).toInt());
+  for (auto& p : programs) {
+    p->kill();
+    p->waitForFinished();
+  }
+}
+
+// A receiver that raises is logged; the exception goes no further (not into Qt's event loop) and
+// the messages after it still come, from another connection and from the own process alike.
+TEST_F(ChannelTest, AReceiverThatRaisesIsLoggedAndTheMessagesAfterItStillCome) {
+  QStringList logged;
+  TWMHandler::SetLog([&logged](const QString& s) { logged << s; });
+  std::vector<qint64> got;
+  TWMHandler r([&got](const TChannelMessage& m) -> bool {
+    got.push_back(m.LParam);
+    if (m.LParam == 1) throw std::runtime_error("receiver broke");
+    return true;
+  });
+  ASSERT_TRUE(r.Listening());
+  QLocalSocket s;
+  s.connectToServer(r.SocketPath());
+  ASSERT_TRUE(s.waitForConnected(2000));
+  s.write(EncodeChannelMessage({kPingMsgName, 4, 1}) + EncodeChannelMessage({kPingMsgName, 4, 2}));
+  ASSERT_TRUE(s.waitForBytesWritten(2000));
+  WaitUntil([&] { return got.size() == 2; });
+  EXPECT_EQ(got, (std::vector<qint64>{1, 2}));
+  EXPECT_EQ(TWMHandler::Broadcast({kPingMsgName, 4, 1}), 1);
+  WaitUntil([&] { return got.size() == 3; });
+  EXPECT_EQ(got.size(), 3u);
+  EXPECT_EQ(logged.filter("receiver of Quivert_PING failed: receiver broke").size(), 2)
+      << logged.join('\n').toStdString();
+  TWMHandler::SetLog(nullptr);
+}
+
+// Runs only as a helper process of TwoProcessesAnswerOnePingAndTheLastPongIsKept: a program that answers
+// pings with the status it reports (QUIVERT_CHANNEL_HELPER_STATUS) and takes no status of others.
+TEST(ChannelHelper, ProgramWithAStatusOfItsOwn) {
+  const QString folder = qEnvironmentVariable("QUIVERT_CHANNEL_HELPER");
+  const int status = qEnvironmentVariableIntValue("QUIVERT_CHANNEL_HELPER_STATUS");
+  if (folder.isEmpty() || status == 0) GTEST_SKIP();
+  TLauncherComm program({}, folder);
+  program.InitPing();
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = -1000;
+  while (clock.elapsed() < 60000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (clock.elapsed() - last >= 500) {
+      program.SendLaunchStatus(status);
+      last = clock.elapsed();
+    }
+  }
+}
+
+// Runs only as the helper process of PingAnsweredByAnotherProcessNotByItself.
 TEST(ChannelHelper, ProgramReporting43) {
   const QString folder = qEnvironmentVariable("QUIVERT_CHANNEL_HELPER");
   if (folder.isEmpty()) GTEST_SKIP();

@@ -1,0 +1,91 @@
+#include "drawing/jpeg_data_check.h"
+
+#include <QFile>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "bikemodel/picture_stream.h"
+
+namespace {
+
+// libjpeg reports errors by calling error_exit, which must not return: it jumps back to the setjmp
+// of the function that drives the decoder, which holds no C++ objects of its own.
+struct TJpegCheck {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  bool cutShort;
+};
+
+[[noreturn]] void CheckErrorExit(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<TJpegCheck*>(cinfo->err)->jump, 1);
+}
+
+// Warnings are not printed. The one that means "the compressed data ended inside a scan" is noted
+// (a file cut short meets it too, after the end of the file); a missing end marker alone is not.
+void CheckMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  if (cinfo->err->msg_code == JWRN_HIT_MARKER) reinterpret_cast<TJpegCheck*>(cinfo->err)->cutShort = true;
+  ++cinfo->err->num_warnings;
+}
+
+void CheckProgress(j_common_ptr cinfo) {
+  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->input_scan_number > kMaxJpegScans) std::longjmp(reinterpret_cast<TJpegCheck*>(cinfo->err)->jump, 1);
+}
+
+struct TFileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Decodes the whole file at an eighth of its size, in grey where it can: every compressed byte is
+// read, little else is done. False when the decoder gave up (the caller then judges nothing).
+bool Decode(std::FILE* file, TJpegCheck& check, std::vector<JSAMPLE>& row) {
+  jpeg_decompress_struct cinfo;
+  jpeg_progress_mgr progress;
+  jpeg_std_error(&check.pub);
+  check.pub.error_exit = CheckErrorExit;
+  check.pub.emit_message = CheckMessage;
+  check.cutShort = false;
+  cinfo.err = &check.pub;
+  if (setjmp(check.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  progress.progress_monitor = CheckProgress;
+  cinfo.progress = &progress;
+  cinfo.mem->max_memory_to_use = 256L * 1024 * 1024;
+  jpeg_stdio_src(&cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = 8;
+  cinfo.dct_method = JDCT_IFAST;
+  cinfo.do_fancy_upsampling = FALSE;
+  if (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE)
+    cinfo.out_color_space = JCS_GRAYSCALE;
+  jpeg_start_decompress(&cinfo);
+  row.resize(size_t(cinfo.output_width) * size_t(cinfo.output_components));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW r = row.data();
+    jpeg_read_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+bool JpegDataCutShort(const QString& FileName) {
+  std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(QFile::encodeName(FileName).constData(), "rb"));
+  if (!file) return false;
+  TJpegCheck check{};
+  std::vector<JSAMPLE> row;
+  return Decode(file.get(), check, row) && check.cutShort;
+}
