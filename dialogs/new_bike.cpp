@@ -25,7 +25,11 @@ QString Figure(const char* Key, const QString& Asked, const QString& Made) {
 
 std::unique_ptr<TFrameCalculator> CreateBikeFromWizard(TNewSettingsForm& Wizard) {
   const TTemplateParams& p = Wizard.BikeParams();
-  auto bike = CreateBikeFromTemplate(Wizard.Typ, Wizard.SubTyp, p);
+  // The bike the parameters page showed, when the wizard went through it with this link mode:
+  // making it again from the template would not give quite the same pivots.
+  TFrameCalculator* shown = Wizard.ShownBike();
+  auto bike = shown && shown->LinkMode() == Wizard.Typ ? shown->Clone(true)
+                                                       : CreateBikeFromTemplate(Wizard.Typ, Wizard.SubTyp, p);
   bike->SetupDriveTrain(p.Drivetrain.FCogsDef, p.Drivetrain.RCogsDef, 0, 0);
   if (!Wizard.Brandname.isEmpty()) bike->BrandName = Wizard.Brandname;
   if (!Wizard.Modelname.isEmpty()) bike->ModelName = Wizard.Modelname;

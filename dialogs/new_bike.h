@@ -1,6 +1,7 @@
 #pragma once
-// The bike the new-bike wizard describes on its template route: the chosen template with the
-// wizard's dimensions, drivetrain and titles, and what of the asked figures it could not meet.
+// The bike the new-bike wizard describes on its template route: the bike its parameters page showed
+// (or the chosen template with the wizard's dimensions) with its drivetrain and titles, and what of
+// the asked figures it could not meet.
 
 #include <QStringList>
 #include <memory>
