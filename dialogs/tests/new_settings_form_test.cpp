@@ -926,6 +926,60 @@ TEST_F(WizardTest, TheBikeMadeIsTheOneThePageShowedAfterRefresh) {
   }
 }
 
+// The chain of a bike the wizard makes fits every ring and cog of its drivetrain at every position
+// of the travel: on a 10-50 cassette the chain sized in the middle gear is too short for the 50.
+TEST_F(WizardTest, TheChainFitsEveryCogThroughTheTravel) {
+  struct TCase {
+    int Mode;
+    const char* Setup;
+    const char* Cassette;
+  };
+  for (const TCase& c :
+       {TCase{3, "1 x 12", "10 12 14 16 18 21 24 28 32 36 42 50"},
+        TCase{6, "1 x 12", "10 12 14 16 18 21 24 28 33 39 45 51"}, TCase{0, "2 x 10", nullptr}}) {
+    SCOPED_TRACE(c.Setup);
+    form = std::make_unique<TNewSettingsForm>();
+    form->Today = QDate(2026, 6, 1);
+    ToTemplateParams(c.Mode);
+    ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+    Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain);
+    form->rgDriveTrain->SetItemIndex(static_cast<int>(form->rgDriveTrain->Items().indexOf(c.Setup)));
+    form->rgDriveTrainClick();
+    if (c.Cassette) {
+      const qsizetype i = form->rgCassette->Items().indexOf(QString::fromLatin1(c.Cassette));
+      ASSERT_GE(i, 0);
+      form->rgCassette->SetItemIndex(static_cast<int>(i));
+    }
+    Next();
+    Next();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    const auto bike = CreateBikeFromWizard(*form);
+    ASSERT_EQ(bike->RDType, rdRD);
+    bike->CalcAll(0);
+    ASSERT_FALSE(bike->Error());
+    const int links = bike->ChainEyes;
+    int misfits = 0;
+    for (const int front : bike->GetFrontCogsInt())
+      for (const int rear : bike->GetRearCogsInt())
+        for (int at = 0; at <= bike->CalcRTravel; at += 5) {
+          const TPointsStackGuard set = bike->UseResultScoped(at, 0, false);
+          bike->SetCogs(rear, front);
+          TQvPoint up, down, mount;
+          TFrameCalculator::ARDPoints chain;
+          bool isShort = false, isLong = false, error = false, guide = false;
+          ASSERT_TRUE(
+              bike->GetRDPoints(bike->Points(), up, down, mount, chain, isShort, isLong, error, guide));
+          // Neither too short nor more than the derailleur takes up; the first misfit is told.
+          if ((isShort || isLong) && misfits++ == 0)
+            ADD_FAILURE() << links << " links are too " << (isShort ? "short" : "long") << " for " << front
+                          << "/" << rear << " at " << at << " mm";
+        }
+    EXPECT_EQ(bike->ChainEyes, links) << "the drawing's checks leave the chain as it is";
+    form->hide();
+  }
+}
+
 // The note of a change stands beside the field typed in, or as near to it as the page has room,
 // and covers no control of the page.
 TEST_F(WizardTest, TheNoteOfAChangeCoversNoField) {
