@@ -266,10 +266,9 @@ QString TMovieMaker::VideoAddFrame(const QImage& BM) {
 qint64 TMovieMaker::FreeBytes(const QString& Folder) const {
   if (FreeSpace) return FreeSpace(Folder);
   // A frame folder removed under the recording: its disk is that of the nearest folder left.
-  QDir dir(Folder);
-  while (!dir.exists() && dir.cdUp()) {
-  }
-  const QStorageInfo disk(dir.absolutePath());
+  QString dir = QDir(Folder).absolutePath();
+  while (!QFileInfo(dir).isDir() && QFileInfo(dir).absolutePath() != dir) dir = QFileInfo(dir).absolutePath();
+  const QStorageInfo disk(dir);
   return disk.isValid() ? disk.bytesAvailable() : std::numeric_limits<qint64>::max();
 }
 

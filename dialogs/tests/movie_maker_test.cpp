@@ -324,7 +324,8 @@ TEST_F(MovieMakerTest, FailedFramesAndARefusedStartAreToldAndMakeNoMovie) {
     ASSERT_EQ(m.GetTempImageDir(), frames + u'/');
     QStringList errors;
     m.OnErrorMessage = [&](const QString& s) { errors << s; };
-    m.FreeSpace = [&](const QString&) -> qint64 { return c.Fault == DiskFull ? 1 << 20 : qint64(1) << 40; };
+    // The disk's own free space elsewhere: the test's disk is not full.
+    if (c.Fault == DiskFull) m.FreeSpace = [](const QString&) -> qint64 { return 1 << 20; };
     m.VideoStartFrames(10, 32, 32, 3);
     if (c.Fault == FrameFolderGone || c.Fault == DiskFull) {
       ASSERT_TRUE(QDir(frames).removeRecursively());
