@@ -129,9 +129,12 @@ bool TCSVInOutCSVFile::OpenFile(const QString& filename) {
       case TEncoding::Utf16LE:
       case TEncoding::Utf16BE:
         return TakeBytes(QString(utf16(piece)).toUtf8());
-      case TEncoding::Plain:
-        (void)utf8Check(piece);
+      case TEncoding::Plain: {
+        // The decoder's result is lazy: only a text made from it runs the check.
+        const QString checked = utf8Check(piece);
+        (void)checked;
         [[fallthrough]];
+      }
       default:
         return TakeBytes(piece);
     }

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "appframe/button_glyph.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
@@ -121,7 +122,12 @@ void TDataExportForm::Build() {
   bottom->addWidget(bCancel);
   main->addLayout(bottom);
   connect(bChDir, &QPushButton::clicked, this, &TDataExportForm::bChDirClick);
-  connect(bOpenFolder, &QPushButton::clicked, this, [this] { ShellOpen(ExportFolder()); });
+  connect(bOpenFolder, &QPushButton::clicked, this, [this] {
+    if (OpenFolder)
+      OpenFolder(ExportFolder());
+    else
+      ShellOpen(ExportFolder());
+  });
   connect(bSave, &QPushButton::clicked, this, &TDataExportForm::bSaveClick);
   connect(bCancel, &QPushButton::clicked, this, [this] {
     fAborted = true;
@@ -363,6 +369,7 @@ void TDataExportForm::SetCSVSettings(const TCSVExportSettings& CS) {
 
 void TDataExportForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
+  SetButtonGlyph(bOpenFolder, QStringLiteral("open"));
   bSave->setEnabled(true);
   if (!CSVConfigOnlyMode) LoadSettings();
   QRadioButton* kind = nullptr;

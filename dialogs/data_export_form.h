@@ -57,9 +57,10 @@ class TDataExportForm : public TBaseForm {
   // The output folder, ending with "/".
   QString ExportFolder() const;
 
-  // Test seams: the folder choice, the question before replacing files, error reports and the
-  // movie settings dialog.
+  // Test seams: the folder choice, the folder opened in the file manager, the question before
+  // replacing files, error reports and the movie settings dialog.
   std::function<QString(const QString& Start)> ChooseFolder;
+  std::function<void(const QString& Folder)> OpenFolder;
   std::function<bool(const QStringList& Existing)> AskReplace;
   std::function<void(const QString& Message)> OnError;
   std::function<bool(TMovieMaker& MM)> ConfigureMovie;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "appframe/message_dialogs.h"
@@ -219,9 +220,11 @@ void TMovieMaker::VideoStartFrames(int FPS, int Width, int Height, int) {
   fResY = Height;
   fFPS = FPS;
   fFrameCount = 0;
-  // A movie of that name stays until the new one is complete; its folder must take the new one.
+  // A movie of that name stays until the new one is complete; its folder must take the new one,
+  // and no folder may stand where it goes.
   const QString movie = FileName();
-  if (!movie.isEmpty() && !QFileInfo(QFileInfo(movie).absolutePath()).isWritable()) {
+  if (!movie.isEmpty() &&
+      (!QFileInfo(QFileInfo(movie).absolutePath()).isWritable() || QFileInfo(movie).isDir())) {
     SetError(erFileCreateError);
     return;
   }
@@ -256,9 +259,17 @@ QString TMovieMaker::VideoAddFrame(const QImage& BM) {
     return name;
   }
   SetError(erFileCreateError);
-  const QStorageInfo disk(fTempDir);
-  if (disk.isValid() && disk.bytesAvailable() < kDiskFullLimit) SetError(erDiskFull);
+  if (FreeBytes(fTempDir) < kDiskFullLimit) SetError(erDiskFull);
   return QString();
+}
+
+qint64 TMovieMaker::FreeBytes(const QString& Folder) const {
+  if (FreeSpace) return FreeSpace(Folder);
+  // A frame folder removed under the recording: its disk is that of the nearest folder left.
+  QString dir = QDir(Folder).absolutePath();
+  while (!QFileInfo(dir).isDir() && QFileInfo(dir).absolutePath() != dir) dir = QFileInfo(dir).absolutePath();
+  const QStorageInfo disk(dir);
+  return disk.isValid() ? disk.bytesAvailable() : std::numeric_limits<qint64>::max();
 }
 
 void TMovieMaker::VideoEndFrames(bool DeleteTmpIfNeeded) {
@@ -311,10 +322,12 @@ QStringList TMovieMaker::ConverterArguments(const QString& input, const QString&
 }
 
 bool TMovieMaker::CheckFrames(bool AllowFrameResample, const QString& pattern) {
+  const bool numbered = pattern.contains(QStringLiteral("%d"));
   for (int n = 0;; ++n) {
-    const QString name = pattern.contains(QStringLiteral("%d"))
-                             ? QString(pattern).replace(QStringLiteral("%d"), QString::number(n))
-                             : pattern;
+    // A name without a number is one picture: looking at it again would find it again, forever.
+    if (!numbered && n > 0) break;
+    const QString name =
+        numbered ? QString(pattern).replace(QStringLiteral("%d"), QString::number(n)) : pattern;
     if (n >= 2 && !QFileInfo::exists(name)) break;
     QCoreApplication::processEvents();
     if (!QFileInfo::exists(name)) continue;

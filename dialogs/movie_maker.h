@@ -92,6 +92,8 @@ class TMovieMaker {
 
   // Where error messages go; the program's error dialog unless replaced.
   std::function<void(const QString&)> OnErrorMessage;
+  // The free bytes on the disk of a folder; the system's answer unless replaced (tests).
+  std::function<qint64(const QString& Folder)> FreeSpace;
   // The converter's last standard error, bounded.
   const QString& ConverterLog() const { return fConverterLog; }
 
@@ -102,6 +104,7 @@ class TMovieMaker {
   bool CheckFrames(bool AllowFrameResample, const QString& pattern);
   bool RunConverter(const QStringList& args);
   void DeleteFrameFolder();
+  qint64 FreeBytes(const QString& Folder) const;
 
   bool fSaveSettingsToRegistry = true;
   std::unique_ptr<TRegistry> fReg;

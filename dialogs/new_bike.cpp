@@ -1,5 +1,6 @@
 #include "dialogs/new_bike.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bikemodel/bike_templates.h"
@@ -11,7 +12,9 @@
 namespace {
 
 constexpr double kLengthTolerance = 1.0;  // mm
-constexpr double kAngleTolerance = 0.1;   // degrees
+// No chain of a bicycle is longer; beyond it the derailleur model cannot be helped by links.
+constexpr int kMostChainLinks = 300;
+constexpr double kAngleTolerance = 0.1;  // degrees
 
 QString AngleText(double Deg) {
   return QString::number(Deg, 'f', 1) + QChar(0x00B0);
@@ -25,13 +28,42 @@ QString Figure(const char* Key, const QString& Asked, const QString& Made) {
 
 std::unique_ptr<TFrameCalculator> CreateBikeFromWizard(TNewSettingsForm& Wizard) {
   const TTemplateParams& p = Wizard.BikeParams();
-  auto bike = CreateBikeFromTemplate(Wizard.Typ, Wizard.SubTyp, p);
+  // The bike the parameters page showed, when the wizard went through it with this link mode:
+  // making it again from the template would not give quite the same pivots.
+  TFrameCalculator* shown = Wizard.ShownBike();
+  auto bike = shown && shown->LinkMode() == Wizard.Typ ? shown->Clone(true)
+                                                       : CreateBikeFromTemplate(Wizard.Typ, Wizard.SubTyp, p);
   bike->SetupDriveTrain(p.Drivetrain.FCogsDef, p.Drivetrain.RCogsDef, 0, 0);
+  FitChainToEveryGear(*bike);
   if (!Wizard.Brandname.isEmpty()) bike->BrandName = Wizard.Brandname;
   if (!Wizard.Modelname.isEmpty()) bike->ModelName = Wizard.Modelname;
   bike->Year = Wizard.ModelYear;
   bike->FrameSize = Wizard.FrameSize;
   return bike;
+}
+
+void FitChainToEveryGear(TFrameCalculator& Bike) {
+  if (Bike.RDType != rdRD) return;
+  // The chain is sized in the middle gear at top-out: the largest cogs, and the chain growth of the
+  // travel, want more.
+  const std::unique_ptr<TFrameCalculator> calc = Bike.Clone(true);
+  calc->CalcAll(0);
+  const auto tooShort = [&calc] {
+    TQvPoint up, down, mount;
+    TFrameCalculator::ARDPoints chain;
+    bool isShort = false, isLong = false, error = false, guideError = false;
+    calc->GetRDPoints(calc->Points(), up, down, mount, chain, isShort, isLong, error, guideError);
+    return isShort;
+  };
+  for (const int front : calc->GetFrontCogsInt())
+    for (const int rear : calc->GetRearCogsInt())
+      for (int at = 0; at <= calc->CalcRTravel; ++at) {
+        const TPointsStackGuard set = calc->UseResultScoped(at, 0, false);
+        calc->FCogs = front;
+        calc->RCogs = rear;
+        while (calc->ChainEyes < kMostChainLinks && tooShort()) ++calc->ChainEyes;
+      }
+  Bike.ChainEyes = std::max(Bike.ChainEyes, calc->ChainEyes);
 }
 
 QStringList WizardShortfalls(const TTemplateParams& Asked, TFrameCalculator& Bike) {

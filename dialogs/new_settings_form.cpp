@@ -361,6 +361,7 @@ int TNewSettingsForm::SelectedLinkMode() const {
 }
 
 void TNewSettingsForm::FormShow() {
+  fShownBike.reset();
   SetTexts();
   lastPages.clear();
   DoImagePaste = false;
@@ -512,6 +513,8 @@ bool TNewSettingsForm::NextOnTemplateRoute(int Page, QString& Error) {
         accept();
         return true;
       }
+      // What the page shows is what the new bike gets: it is made from the trial bike itself.
+      fShownBike = fParams->ShownBike();
       SetPage(pgDrivetrain);
       break;
     }
@@ -606,6 +609,7 @@ void TNewSettingsForm::lbSubTypeClick() {
 }
 
 void TNewSettingsForm::LoadHelperFromTemplate() {
+  fShownBike.reset();
   const int mode = SelectedLinkMode();
   const int sub = std::max(lbSubType->currentRow(), 0);
   if (!TemplateText(mode, sub)) return;

@@ -66,6 +66,9 @@ class TNewSettingsForm : public TBaseForm {
   TParamsPage* Params() const { return fParams; }
   TTemplateParams& BikeParams();
   TFrameCalculator* FHelper() const;
+  // The bike the parameters page showed when the template route left it; nil before that, and
+  // again after a new template is chosen or the wizard is shown anew.
+  TFrameCalculator* ShownBike() const { return fShownBike.get(); }
 
   // Chooses the page the next showing starts on.
   void SetPage(int Page);
@@ -129,6 +132,7 @@ class TNewSettingsForm : public TBaseForm {
   QPushButton* bPrev;
 
  private:
+  std::unique_ptr<TFrameCalculator> fShownBike;
   QWidget* AddPage(const char* Name);
   void BuildMethodPage();
   void BuildListPages();

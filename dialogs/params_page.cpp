@@ -24,6 +24,9 @@
 
 namespace {
 
+// The narrowest the note beside the fields gets; the page keeps that much room right of them.
+constexpr int kNoteMinWidth = 150;
+
 bool Zero(double v) {
   return std::abs(v) <= 1e-5;
 }
@@ -167,6 +170,8 @@ TParamsPage::TParamsPage(QWidget* parent) : QWidget(parent) {
     lbChangedNote->setPalette(p);
   }
   grid->setRowStretch(row + 1, 1);
+  // Room for the note right of the fields.
+  grid->setColumnMinimumWidth(2, kNoteMinWidth);
 
   Combo(pfShockLength)->addItems(ShockSizes);
   Combo(pfRWSize)->addItems(TyreSizes);
@@ -398,11 +403,28 @@ void TParamsPage::RefreshGeometry() {
   const bool newFrame = BikeParams.Edit.CreateNewFramePolygons;
   BikeParams.Edit.CreateNewFramePolygons = false;
   fHelper->ApplyParams(BikeParams, {});
+  // A calculation starts from the design points: they take the geometry the page is about to show,
+  // so that the travel or stroke filled in below is that of the bike the page makes.
+  fHelper->OPoints()->Assign(fHelper->Points());
   fHelper->GetParams(BikeParams, false, false);
   BikeParams.FrameShape = shape;
   BikeParams.Edit.CreateNewFramePolygons = newFrame;
   FillParamsPage();
   FillTravelOrStroke();
+}
+
+std::unique_ptr<TFrameCalculator> TParamsPage::ShownBike() {
+  if (!fHelper) return nullptr;
+  // The outlines go with the points the refresh moved.
+  fHelper->SaveCurrentPolysAsZeroPos();
+  std::unique_ptr<TFrameCalculator> bike = fHelper->Clone(true);
+  if (BikeParams.Edit.CreateNewFramePolygons) {
+    const TPointsStackGuard copy = bike->UseOPointsCopyScoped(true);
+    bike->ApplyParams(BikeParams, {pgPolys});
+    bike->OPoints()->Assign(bike->Points());
+    bike->SaveCurrentPolysAsZeroPos();
+  }
+  return bike;
 }
 
 void TParamsPage::FocusFailedField() {
@@ -441,25 +463,36 @@ void TParamsPage::ResetControls() {
 }
 
 void TParamsPage::ShowNote(TParamField F, const QString& Text) {
-  // Beside the field when the row has room to its right, else just below it.
+  // Right of the fields, level with the field typed in or as near to it as the page has a stretch
+  // free of controls: the note covers nothing the user may want to read or type in next.
   const QRect field = Control(F)->geometry();
-  int free = width() - field.right() - 12;
-  for (int i = 0; i < kParamFieldCount; ++i) {
-    const QWidget* c = Control(TParamField(i));
-    if (c != Control(F) && c->isVisible() && c->geometry().left() > field.right() &&
-        c->geometry().top() < field.bottom() && c->geometry().bottom() > field.top())
-      free = 0;
-  }
+  QList<QRect> taken;
+  for (QWidget* c : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (c != lbChangedNote && !c->isHidden()) taken << c->geometry().adjusted(-2, -2, 2, 2);
+  // The column of the second fields (BB drop, stack) is kept at least as wide as the note.
+  const int left = Control(pfRTravel)->geometry().right() + 8;
   lbChangedNote->setText(Text);
-  if (free >= 160) {
-    lbChangedNote->setFixedWidth(free);
-    lbChangedNote->adjustSize();
-    lbChangedNote->move(field.right() + 8, field.top());
-  } else {
-    lbChangedNote->setFixedWidth(std::max(field.width(), std::min(width() - field.left(), 320)));
-    lbChangedNote->adjustSize();
-    lbChangedNote->move(field.left(), field.bottom() + 2);
+  lbChangedNote->setFixedWidth(std::max(width() - left - 4, kNoteMinWidth));
+  lbChangedNote->adjustSize();
+  const QSize size = lbChangedNote->size();
+  const auto fits = [&](int top) {
+    const QRect at(QPoint(left, top), size);
+    if (top < 0 || at.bottom() >= height()) return false;
+    return std::none_of(taken.begin(), taken.end(), [&at](const QRect& r) { return r.intersects(at); });
+  };
+  // The nearest free place, searched downwards and upwards from the field's top at once.
+  int top = field.top();
+  for (int d = 0; d < height(); d += 2) {
+    if (fits(field.top() + d)) {
+      top = field.top() + d;
+      break;
+    }
+    if (fits(field.top() - d)) {
+      top = field.top() - d;
+      break;
+    }
   }
+  lbChangedNote->move(left, top);
   lbChangedNote->show();
   lbChangedNote->raise();
 }

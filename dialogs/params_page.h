@@ -48,6 +48,9 @@ class TParamsPage : public QWidget {
   void FocusFailedField();
   // Reads and checks the page, brings the record onto the trial bike and back, and fills the page.
   void RefreshGeometry();
+  // The bike the page shows after a refresh: the trial bike with its geometry as the design, and new
+  // frame outlines when the record asks for them. Nil without a trial bike.
+  std::unique_ptr<TFrameCalculator> ShownBike();
   // Run whenever the wizard turns to this page.
   void PageEntry();
   // After the parameters dialog: every control open and shown again, rear travel 100.

@@ -23,6 +23,7 @@
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "dialogs/dialog_texts.h"
+#include "dialogs/new_bike.h"
 #include "dialogs/new_settings_form.h"
 #include "dialogs/radio_group.h"
 #include "drawing/bitmap32_load.h"
@@ -346,6 +347,7 @@ void TPictureForm::RunStep() {
       if (!AskPage(TNewSettingsForm::pgDrivetrain)) return;
       Bike->SetupDriveTrain(fWizard.BikeParams().Drivetrain.FCogsDef,
                             fWizard.BikeParams().Drivetrain.RCogsDef, 0, 0);
+      FitChainToEveryGear(*Bike);
       Phase = phTitles;
       break;
     case phTitles:

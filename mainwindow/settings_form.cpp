@@ -429,7 +429,9 @@ void TSettingsForm::UpdateEnabled() {
 void TSettingsForm::StoreControls() {
   for (const TSettingRow& r : SettingRows(fTarget)) {
     QWidget* w = findChild<QWidget*>(QString::fromLatin1(r.Control));
-    if (!r.Store || w->isHidden() || !w->isEnabled()) continue;
+    if (!r.Store || (r.When == srWhenVisible && w->isHidden()) ||
+        (r.When == srWhenEnabled && !w->isEnabled()))
+      continue;
     switch (r.Kind) {
       case scCheck:
         r.Store(static_cast<QCheckBox*>(w)->isChecked());

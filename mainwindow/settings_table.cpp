@@ -33,6 +33,11 @@ TSettingRow Unit(const char* control, std::uint8_t (*get)(), void (*set)(std::ui
           [set](const QVariant& v) { set(static_cast<std::uint8_t>(std::clamp(v.toInt(), 0, 1))); }};
 }
 
+TSettingRow WhenVisible(TSettingRow Row) {
+  Row.When = srWhenVisible;
+  return Row;
+}
+
 template <typename F>
 TSettingRow Proxy(const char* control, TSettingControl kind, F field) {
   return {control, kind,
@@ -84,7 +89,8 @@ std::vector<TSettingRow> SettingRows(const TSettingsTarget& Target) {
       {"cbRenderMode", scList, [] { return QVariant(RenderModeEntry(RenderModeSetting())); },
        [](const QVariant& v) { RenderModeSetting() = RenderModeOfEntry(v.toInt()); }},
       {"cbGLQuality", scList, [] { return QVariant(std::clamp(GlobalSettings().RenderQuality, 0, 2)); },
-       [](const QVariant& v) { GlobalSettings().RenderQuality = std::clamp(v.toInt(), 0, 2); }},
+       [](const QVariant& v) { GlobalSettings().RenderQuality = std::clamp(v.toInt(), 0, 2); },
+       srWhenEnabled},
       {"sbFont", scFontButton, [] { return QVariant(GlobalSettings().DrawingFont.family()); }, nullptr},
       {"cbFontSizeGraph", scPercentList, [] { return QVariant(double(GlobalSettings().FontScaleGraph)); },
        [](const QVariant& v) { GlobalSettings().FontScaleGraph = v.toFloat(); }},
@@ -118,7 +124,7 @@ std::vector<TSettingRow> SettingRows(const TSettingsTarget& Target) {
       Tick("cbGraphOrigoSag", &TGlobals::GraphsXOrigoAtSag),
       Tick("cbScrollbarsExact", &TGlobals::ScrollBarExactJump),
       Tick("cbMultiline", &TGlobals::MultiLineTabs),
-      Tick("cbGraphCrossHair", &TGlobals::GraphCrosshairEnabled),
+      WhenVisible(Tick("cbGraphCrossHair", &TGlobals::GraphCrosshairEnabled)),
       {"cbProxy", scCheck, [] { return QVariant(THTTPGet::ProxySettings().Enabled); }, nullptr},
       Proxy(
           "eProxyServer", scText, [](auto& p) -> auto& { return p.Server; }),

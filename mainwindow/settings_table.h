@@ -29,11 +29,16 @@ struct TSettingsTarget {
   int* MaxCurves = nullptr;   // curves per diagram, kept by the main window
 };
 
+// When Close stores a row: a hidden or disabled control still holds its setting (a hidden tick
+// shows its setting's fixed value), except where the row says otherwise.
+enum TStoreRule : std::uint8_t { srAlways, srWhenVisible, srWhenEnabled };
+
 struct TSettingRow {
   const char* Control;  // object name of the control
   TSettingControl Kind;
   std::function<QVariant()> Read;
   std::function<void(const QVariant&)> Store;  // empty: the control acts at once
+  TStoreRule When = srAlways;
 };
 
 std::vector<TSettingRow> SettingRows(const TSettingsTarget& Target);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
@@ -100,9 +101,34 @@ TEST_F(MotionReadersTest, CellsAsNumbers) {
   EXPECT_EQ(r->GetS(1, 2, true), QStringLiteral("x"));
 }
 
-TEST_F(MotionReadersTest, Utf8WithByteOrderMark) {
-  auto r = Csv("\xEF\xBB\xBFWeg \xC3\xA4;2\n");
-  EXPECT_EQ(r->GetS(0, 0, false), QStringLiteral(u"Weg ä"));
+// The same table in every text form a logger writes: UTF-8 or UTF-16 of either byte order behind
+// a byte-order mark, UTF-8 without one, and the 8-bit ANSI code page (Windows-1252), where the
+// bytes of "ä" and "€" are no UTF-8.
+TEST_F(MotionReadersTest, EveryTextFormReadsTheSameTable) {
+  const QString text = QStringLiteral(u"Weg ä;Kraft €\r\n\r\n1,5;2\n3;4");
+  const auto utf16 = [&](QStringConverter::Encoding e) {
+    return QByteArray(QStringEncoder(e, QStringConverter::Flag::WriteBom)(text));
+  };
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+  };
+  const std::vector<Case> cases{
+      {"UTF-8 with mark", "\xEF\xBB\xBF" + text.toUtf8()},
+      {"UTF-8", text.toUtf8()},
+      {"UTF-16 LE with mark", utf16(QStringConverter::Utf16LE)},
+      {"UTF-16 BE with mark", utf16(QStringConverter::Utf16BE)},
+      {"ANSI", "Weg \xE4;Kraft \x80\r\n\r\n1,5;2\n3;4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto r = Csv(c.Bytes);
+    EXPECT_EQ(r->RowCount(), 4);
+    EXPECT_EQ(Cells(*r, 0), (QStringList{QStringLiteral(u"Weg ä"), QStringLiteral(u"Kraft €")}));
+    EXPECT_EQ(Cells(*r, 1), (QStringList{"1,5", "2"}));
+    EXPECT_EQ(r->GetI(2, 1), 4);
+    EXPECT_EQ(r->ColCount(3), 0);
+  }
 }
 
 TEST_F(MotionReadersTest, MissingFilesRaiseOpenError) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -59,24 +60,56 @@ class SampleBikesTest : public ::testing::Test {
     TZipper::CreateFromFile(kArchive, {}).ExtractToFolder(QStringLiteral("*.*"), dir.path());
   }
 
-  QString Member(int mode) const { return dir.filePath(samplebikes::MemberName(mode)); }
+  QString Member(int index) const { return dir.filePath(samplebikes::MemberName(index)); }
+  static int DesignCount() { return static_cast<int>(SampleDesigns().size()); }
 
   QTemporaryDir dir;
 };
 
-TEST_F(SampleBikesTest, HoldsOneProjectPerLinkMode) {
+TEST_F(SampleBikesTest, HoldsOneProjectPerDesign) {
   QStringList expected;
-  for (int mode = 0; mode < LinkModeCount; ++mode) expected << samplebikes::MemberName(mode);
+  for (int i = 0; i < DesignCount(); ++i) expected << samplebikes::MemberName(i);
   expected.sort();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+  // Every link mode first, in its order.
+  for (int mode = 0; mode < LinkModeCount; ++mode) EXPECT_EQ(SampleDesigns().at(size_t(mode)).Mode, mode);
+}
+
+// The shipped bikes hold every kind of spring an editor of the program opens: a coil, a custom
+// curve (the shock curve editor) and a coil with air.
+TEST_F(SampleBikesTest, ShipsACustomShockCurveAndACoilAirShock) {
+  std::map<TShockType, int> kinds;
+  for (int i = 0; i < DesignCount(); ++i) {
+    SCOPED_TRACE(samplebikes::MemberName(i).toStdString());
+    TFrameCalculator fc;
+    ASSERT_TRUE(fc.LoadFromFile(Member(i), false, true));
+    ++kinds[fc.Shock.ShockType];
+    fc.CalcAll(0);
+    ASSERT_FALSE(fc.Error());
+    // The spring carries the rider at the sag the bike's sag position shows.
+    const double stroke = fc.Shock.MaxStroke;
+    const double want = kRearWheelLoad * fc.Res[LevRatio]->At(fc.GetRZeroPosition());
+    EXPECT_NEAR(fc.GetShockForce(kSag * stroke, true), want, kSagForceTolerance * want);
+    if (fc.Shock.ShockType == stCustom) {
+      EXPECT_GE(fc.ShockCurve.XMax(), stroke);
+    }
+    if (fc.Shock.ShockType == stCoilAir) {
+      // The air makes the end of the stroke stiffer than the coil alone.
+      const double coil = fc.Shock.SpringData.Rate * stroke;
+      EXPECT_GT(fc.GetShockForce(stroke, true) - coil, fc.GetShockForce(0, true));
+    }
+  }
+  EXPECT_EQ(kinds[stCustom], 1);
+  EXPECT_EQ(kinds[stCoilAir], 1);
+  EXPECT_EQ(kinds[stCoil], LinkModeCount);
 }
 
 TEST_F(SampleBikesTest, EveryMemberReadsCalculatesAndSavesTheSameText) {
-  for (int mode = 0; mode < LinkModeCount; ++mode) {
-    SCOPED_TRACE(samplebikes::MemberName(mode).toStdString());
+  for (int i = 0; i < DesignCount(); ++i) {
+    SCOPED_TRACE(samplebikes::MemberName(i).toStdString());
     TFrameCalculator fc;
-    ASSERT_TRUE(fc.LoadFromFile(Member(mode), false, true));
-    EXPECT_EQ(fc.LinkMode(), mode);
+    ASSERT_TRUE(fc.LoadFromFile(Member(i), false, true));
+    EXPECT_EQ(fc.LinkMode(), SampleDesigns().at(size_t(i)).Mode);
     EXPECT_EQ(fc.BrandName, QStringLiteral("Quivert Samples"));
     EXPECT_TRUE(fc.Images.empty());
     fc.CalcAll(0);
@@ -96,13 +129,13 @@ TEST_F(SampleBikesTest, EveryMemberReadsCalculatesAndSavesTheSameText) {
 
 TEST_F(SampleBikesTest, MembersCalculateAsTheirDesigns) {
   const TCalcResult curves[] = {ShockCompression, LevRatio, APR, ChainGrowth, PedalKB, AntiSquat};
-  for (int mode = 0; mode < LinkModeCount; ++mode) {
-    SCOPED_TRACE(samplebikes::MemberName(mode).toStdString());
+  for (int i = 0; i < DesignCount(); ++i) {
+    SCOPED_TRACE(samplebikes::MemberName(i).toStdString());
     TFrameCalculator loaded;
-    ASSERT_TRUE(loaded.LoadFromFile(Member(mode), false, true));
+    ASSERT_TRUE(loaded.LoadFromFile(Member(i), false, true));
     loaded.CalcAll(0);
     ASSERT_FALSE(loaded.Error());
-    const auto direct = samplebikes::MakeSampleBike(mode);
+    const auto direct = samplebikes::MakeSampleBike(i);
     direct->CalcAll(0);
     ASSERT_FALSE(direct->Error());
     ASSERT_EQ(loaded.CalcRTravel, direct->CalcRTravel);
@@ -170,6 +203,51 @@ TEST_F(SampleBikesTest, CheckFailsABikeThatDoesNotHold) {
   TSampleFigures figures;
   samplebikes::SampleFile(SampleDesigns().at(0), faults, figures);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check turns down a spring that is not the one the design asks for or does not carry the rider.
+TEST_F(SampleBikesTest, CheckFailsASpringThatDoesNotHold) {
+  const auto designOf = [](TShockType t) {
+    return *std::find_if(SampleDesigns().begin(), SampleDesigns().end(),
+                         [t](const TSampleDesign& d) { return d.Spring == t; });
+  };
+  struct TCase {
+    const char* What;
+    TShockType Spring;
+    TShockType Asked;
+    std::function<void(TFrameCalculator&)> Spoil;
+    const char* Fault;
+  };
+  const TCase cases[] = {
+      {"a coil where a custom curve is asked", stCoil, stCustom, [](TFrameCalculator&) {}, "instead of a"},
+      {"a curve that stands at its end", stCustom, stCustom,
+       [](TFrameCalculator& fc) {
+         TRealCollection flat(100);
+         for (const TCollDblItem& p : fc.ShockCurve.Items()) flat.Add(p.x, std::min(p.y, 2000.0));
+         fc.ShockCurve.Assign(flat);
+       },
+       "falls or stands"},
+      {"a curve short of the stroke", stCustom, stCustom,
+       [](TFrameCalculator& fc) { fc.ShockCurve.Crop(0, fc.Shock.MaxStroke / 2); }, "ends before the stroke"},
+      {"a curve too soft for the rider", stCustom, stCustom,
+       [](TFrameCalculator& fc) { fc.ShockCurve.ScaleY(0.5); }, "at sag instead of"},
+      {"a coil-air shock without its air", stCoilAir, stCoilAir,
+       [](TFrameCalculator& fc) { fc.Shock.AirPos.P0 = 0; }, "lacks its coil or its air"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const auto fc = samplebikes::MakeSampleBike(designOf(c.Spring));
+    fc->CalcAll(0);
+    ASSERT_FALSE(fc->Error());
+    samplebikes::FitSpring(*fc);
+    c.Spoil(*fc);
+    TSampleFigures figures;
+    const QStringList faults =
+        CheckSampleFile(samplebikes::ProjectFileBytes(*fc), designOf(c.Spring).Travel, c.Asked, figures);
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&c](const QString& f) {
+      return f.contains(QLatin1String(c.Fault));
+    })) << faults.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 TEST_F(SampleBikesTest, ArchiveIsWhatTheGeneratorMakesNow) {

@@ -228,6 +228,66 @@ TEST_F(DataExportFormTest, CSVOnlyModeEditsTheSettingsAndNothingElse) {
   EXPECT_EQ(back.ResDir, other.path() + u'/');
 }
 
+// Save into an export folder that is gone asks for a folder first and writes there; a choice
+// given up writes nothing and keeps the dialog open. In CSV-only mode Save only closes.
+TEST_F(DataExportFormTest, SaveIntoAMissingFolderAsksForOneFirst) {
+  struct Case {
+    const char* Name;
+    bool CSVOnly;
+    bool Choose;
+  };
+  for (const Case& c :
+       {Case{"chosen", false, true}, Case{"given up", false, false}, Case{"CSV only", true, true}}) {
+    SCOPED_TRACE(c.Name);
+    const QString gone = dir.filePath(QStringLiteral("gone/"));
+    GlobalSettings().ExportDir = gone;
+    form.CSVConfigOnlyMode = c.CSVOnly;
+    form.CSS.ResDir = gone;
+    Show(sfText);
+    Child<QPushButton>(form, "bCSVNone")->click();
+    Child<QListWidget>(form, "clWhat")->item(3)->setCheckState(Qt::Checked);
+    QTemporaryDir chosen;
+    QStringList asked;
+    form.ChooseFolder = [&](const QString& start) {
+      asked << start;
+      return c.Choose ? chosen.path() : QString();
+    };
+    form.bSaveClick();
+    form.CSVConfigOnlyMode = false;
+    form.ChooseFolder = nullptr;
+    EXPECT_EQ(asked, c.CSVOnly ? QStringList() : QStringList{gone});
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_EQ(form.isVisible(), !c.Choose);
+    if (c.Choose && !c.CSVOnly) {
+      EXPECT_EQ(GlobalSettings().ExportDir, chosen.path() + u'/');
+      ASSERT_EQ(form.Written().size(), 1);
+      EXPECT_EQ(QFileInfo(form.Written().first()).absolutePath(), QDir(chosen.path()).absolutePath());
+    } else {
+      EXPECT_TRUE(QDir(chosen.path()).isEmpty());
+    }
+    form.hide();
+  }
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+// The open-folder button shows its picture and opens the folder the export goes to.
+TEST_F(DataExportFormTest, TheOpenFolderButtonOpensTheExportFolder) {
+  QStringList opened;
+  form.OpenFolder = [&](const QString& folder) { opened << folder; };
+  for (bool csvOnly : {false, true}) {
+    SCOPED_TRACE(csvOnly);
+    form.CSVConfigOnlyMode = csvOnly;
+    form.CSS.ResDir = dir.filePath(QStringLiteral("tables"));
+    Show(csvOnly ? sfText : sfImage);
+    auto* open = Child<QPushButton>(form, "bOpenFolder");
+    EXPECT_FALSE(open->icon().isNull());
+    open->click();
+    form.hide();
+  }
+  form.CSVConfigOnlyMode = false;
+  EXPECT_EQ(opened, (QStringList{dir.path() + u'/', dir.filePath(QStringLiteral("tables/"))}));
+}
+
 TEST_F(DataExportFormTest, DataTablesAreWrittenIntoTheFolder) {
   Show(sfText);
   Child<QPushButton>(form, "bCSVNone")->click();

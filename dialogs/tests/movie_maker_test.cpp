@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
+#include <QWidget>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "dialogs/movie_maker.h"
@@ -50,6 +56,28 @@ QImage Frame(int w, int h, int n) {
   p.fillRect(QRect(n * 6, h / 4, 12, h / 2), QColor(Qt::blue));
   return img;
 }
+
+// A converter on PATH that writes Output into its last argument (the movie) and ends well; PATH
+// is put back when it goes.
+class TFakeConverter {
+ public:
+  explicit TFakeConverter(const QByteArray& Output) : fKeptPath(qgetenv("PATH")) {
+    QFile f(fBin.filePath(QStringLiteral("ffmpeg")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nfor a in \"$@\"; do last=$a; done\nprintf '" + Output + "' > \"$last\"\nexit 0\n");
+    f.close();
+    EXPECT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  ~TFakeConverter() { qputenv("PATH", fKeptPath); }
+  TFakeConverter(const TFakeConverter&) = delete;
+  TFakeConverter& operator=(const TFakeConverter&) = delete;
+  void Use() { qputenv("PATH", fBin.path().toLocal8Bit()); }
+  void Restore() { qputenv("PATH", fKeptPath); }
+
+ private:
+  QTemporaryDir fBin;
+  QByteArray fKeptPath;
+};
 
 class MovieMakerTest : public ::testing::Test {
  protected:
@@ -189,15 +217,7 @@ TEST_F(MovieMakerTest, AnOlderMovieStaysUntilTheNewOneIsComplete) {
   old.write("older movie");
   old.close();
   // A converter that ends well but leaves an empty movie.
-  QTemporaryDir bin;
-  const QString fake = bin.filePath(QStringLiteral("ffmpeg"));
-  {
-    QFile f(fake);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nfor a in \"$@\"; do last=$a; done\n: > \"$last\"\nexit 0\n");
-    f.close();
-    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  }
+  TFakeConverter empty("");
   enum TEnd { Aborted, NoConverter, EmptyMovie };
   const QByteArray keptPath = qgetenv("PATH");
   for (TEnd end : {Aborted, NoConverter, EmptyMovie}) {
@@ -206,7 +226,7 @@ TEST_F(MovieMakerTest, AnOlderMovieStaysUntilTheNewOneIsComplete) {
     QStringList errors;
     m.OnErrorMessage = [&](const QString& s) { errors << s; };
     if (end == NoConverter) qputenv("PATH", dir.path().toLocal8Bit());
-    if (end == EmptyMovie) qputenv("PATH", bin.path().toLocal8Bit());
+    if (end == EmptyMovie) empty.Use();
     m.VideoStartFrames(10, 32, 32, 2);
     m.VideoAddFrame(Frame(32, 32, 0));
     if (end == Aborted)
@@ -238,6 +258,93 @@ TEST_F(MovieMakerTest, MissingConverterIsNamed) {
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].contains(QStringLiteral("ffmpeg")));
   EXPECT_FALSE(QFileInfo::exists(m.FileName()));
+}
+
+// A picture named without a frame number is the whole series: it is looked at once, cropped to a
+// size the converter takes, and made into a movie. (Looking at it again and again would never end;
+// the watchdog below ends such a loop by taking the picture away, which the test then sees.)
+TEST_F(MovieMakerTest, OnePictureWithoutAFrameNumberIsLookedAtOnce) {
+  TFakeConverter converter("movie");
+  converter.Use();
+  const QString still = dir.filePath(QStringLiteral("still.jpg"));
+  ASSERT_TRUE(Frame(66, 49, 0).save(still));
+  TMovieMaker m(nullptr, dir.filePath(QStringLiteral("still.mp4")), RegBase(), QString());
+  QStringList errors;
+  m.OnErrorMessage = [&](const QString& s) { errors << s; };
+  m.SetFormat(ftMP4, 0);
+  int passes = 0;
+  QTimer watchdog;
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    // Only the passes before the converter runs count: its wait turns the event loop too.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool converting = std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+      return w->objectName() == QLatin1String("MovieProgress");
+    });
+    if (!converting && ++passes == 50) QFile::remove(still);
+  });
+  watchdog.start(0);
+  for (bool resample : {false, true}) {
+    SCOPED_TRACE(resample);
+    EXPECT_TRUE(m.ConvertImages(still, resample)) << m.ConverterLog().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(still)) << "the picture was looked at over and over";
+  }
+  EXPECT_EQ(QImage(still).size(), QSize(64, 48));
+  EXPECT_TRUE(QFileInfo(m.FileName()).size() > 0);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// The failures of a recording, each told by ErrorMessage and each ending the recording without a
+// movie: a frame file that cannot be written, one not written on a full disk, and a start refused
+// because the movie's place cannot take it.
+TEST_F(MovieMakerTest, FailedFramesAndARefusedStartAreToldAndMakeNoMovie) {
+  enum TFault { FrameNameTaken, FrameFolderGone, DiskFull, MovieNameIsAFolder, MovieFolderMissing };
+  struct Case {
+    TFault Fault;
+    TMovieError Error;
+  };
+  std::map<TMovieError, QString> told;
+  for (const Case& c : std::vector<Case>{{FrameNameTaken, erFileCreateError},
+                                         {FrameFolderGone, erFileCreateError},
+                                         {DiskFull, erDiskFull},
+                                         {MovieNameIsAFolder, erFileCreateError},
+                                         {MovieFolderMissing, erFileCreateError}}) {
+    SCOPED_TRACE(int(c.Fault));
+    QTemporaryDir work;
+    const QString frames = work.filePath(QStringLiteral("frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    QString movie = work.filePath(QStringLiteral("bike.avi"));
+    if (c.Fault == MovieNameIsAFolder) {
+      ASSERT_TRUE(QDir().mkpath(movie));
+    }
+    if (c.Fault == MovieFolderMissing) movie = work.filePath(QStringLiteral("gone/bike.avi"));
+    if (c.Fault == FrameNameTaken) {
+      ASSERT_TRUE(QDir().mkpath(frames + QStringLiteral("/frame_0.jpg")));
+    }
+    TMovieMaker m(nullptr, movie, RegBase(), frames + QStringLiteral("/any"));
+    ASSERT_EQ(m.GetTempImageDir(), frames + u'/');
+    QStringList errors;
+    m.OnErrorMessage = [&](const QString& s) { errors << s; };
+    // The disk's own free space elsewhere: the test's disk is not full.
+    if (c.Fault == DiskFull) m.FreeSpace = [](const QString&) -> qint64 { return 1 << 20; };
+    m.VideoStartFrames(10, 32, 32, 3);
+    if (c.Fault == FrameFolderGone || c.Fault == DiskFull) {
+      ASSERT_TRUE(QDir(frames).removeRecursively());
+    }
+    EXPECT_TRUE(m.VideoAddFrame(Frame(32, 32, 0)).isEmpty());
+    EXPECT_EQ(m.ErrorCode(), c.Error);
+    // The recording is over: later frames are not taken and the end makes no movie.
+    EXPECT_TRUE(m.VideoAddFrame(Frame(32, 32, 1)).isEmpty());
+    m.VideoEndFrames(true);
+    EXPECT_EQ(m.ErrorCode(), c.Error);
+    EXPECT_FALSE(QFileInfo(movie).isFile());
+    EXPECT_FALSE(QFileInfo::exists(m.GetFrameFileName(1)));
+    // Told by the caller with the maker's words, not by a dialog of the maker's own.
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    told[c.Error] = m.ErrorMessage();
+    EXPECT_FALSE(told[c.Error].isEmpty());
+    EXPECT_NE(told[c.Error], TMovieMaker(nullptr, QString(), RegBase(), QString()).ErrorMessage());
+  }
+  EXPECT_NE(told[erDiskFull], told[erFileCreateError]);
 }
 
 }  // namespace

@@ -832,3 +832,187 @@ TEST_F(WizardTest, RefreshFillsTheTravelOrStrokeTheBikeNowGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the parameters page shows after Refresh is what the new bike gets: the figures, the travel
+// and the stroke that Refresh worked out, whatever was typed and whichever template was chosen.
+TEST_F(WizardTest, TheBikeMadeIsTheOneThePageShowedAfterRefresh) {
+  struct TCase {
+    const char* Name;
+    int Mode;
+    bool LastTemplate;
+    std::vector<std::pair<TParamField, const char*>> Typed;
+  };
+  const std::vector<TCase> cases = {
+      {"travel and geometry",
+       2,
+       false,
+       {{pfRTravel, "150"},
+        {pfHeadAngle, "64.5"},
+        {pfSTAngle, "76.5"},
+        {pfChainstay, "437"},
+        {pfReach, "475"}}},
+      {"a shock size gives the stroke", 9, false, {{pfShockLength, "230x65"}}},
+      {"chainstay", 4, false, {{pfChainstay, "445"}}},
+      {"front end on another template",
+       3,
+       true,
+       {{pfFTravel, "160"}, {pfForkA2C, "570"}, {pfHeadAngle, "64"}, {pfReach, "470"}}},
+  };
+  struct TFigure {
+    TParamField Field;
+    double TTemplateParams::*Made;
+  };
+  const TFigure figures[] = {
+      {pfWB, &TTemplateParams::WheelBase},
+      {pfTTL, &TTemplateParams::TopTubeLength},
+      {pfReach, &TTemplateParams::Reach},
+      {pfStack, &TTemplateParams::Stack},
+      {pfHeadAngle, &TTemplateParams::HeadAngle},
+      {pfSTAngle, &TTemplateParams::SeatTubeAngle},
+      {pfChainstay, &TTemplateParams::ChainstayLength},
+      {pfBBHeight, &TTemplateParams::BBHeight},
+      {pfForkA2C, &TTemplateParams::ForkA2C},
+      {pfShockStroke, &TTemplateParams::ShockStroke},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form = std::make_unique<TNewSettingsForm>();
+    form->Today = QDate(2026, 6, 1);
+    Show();
+    form->rbTemplate->setChecked(true);
+    Next();
+    form->lbFrameType->setCurrentRow(LinkModeListPos(c.Mode));
+    Next();
+    if (Page() == TNewSettingsForm::pgSubType) {
+      if (c.LastTemplate) form->lbSubType->setCurrentRow(form->lbSubType->count() - 1);
+      Next();
+    }
+    ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+    TParamsPage& page = *form->Params();
+    for (const auto& [f, text] : c.Typed) {
+      page.SizeEditEnter(f);
+      if (TInchEdit* e = Edit(f))
+        e->setText(QString::fromLatin1(text));
+      else
+        page.Combo(f)->setEditText(QString::fromLatin1(text));
+      page.SizeEditExit(f);
+    }
+    page.findChild<QPushButton*>("bRefreshGeo")->click();
+    std::vector<double> shown;
+    for (const TFigure& f : figures) {
+      ASSERT_FALSE(Edit(f.Field)->text().isEmpty()) << page.Control(f.Field)->objectName().toStdString();
+      shown.push_back(Edit(f.Field)->Value());
+    }
+    const double travel = Edit(pfRTravel)->Value();
+    Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain);
+    Next();
+    Next();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    const auto bike = CreateBikeFromWizard(*form);
+    ASSERT_EQ(bike->LinkMode(), c.Mode);
+    bike->CalcAll(0);
+    ASSERT_FALSE(bike->Error()) << bike->ErrorPos;
+    TTemplateParams made;
+    bike->GetParams(made, true, true);
+    // The page shows one decimal.
+    for (size_t i = 0; i < std::size(figures); ++i)
+      EXPECT_NEAR(made.*figures[i].Made, shown[i], 0.051)
+          << page.Control(figures[i].Field)->objectName().toStdString();
+    EXPECT_NEAR(bike->CalcRTravel, travel, 0.51);
+    form->hide();
+  }
+}
+
+// The chain of a bike the wizard makes fits every ring and cog of its drivetrain at every position
+// of the travel: on a 10-50 cassette the chain sized in the middle gear is too short for the 50.
+TEST_F(WizardTest, TheChainFitsEveryCogThroughTheTravel) {
+  struct TCase {
+    int Mode;
+    const char* Setup;
+    const char* Cassette;
+  };
+  for (const TCase& c :
+       {TCase{3, "1 x 12", "10 12 14 16 18 21 24 28 32 36 42 50"},
+        TCase{6, "1 x 12", "10 12 14 16 18 21 24 28 33 39 45 51"}, TCase{0, "2 x 10", nullptr}}) {
+    SCOPED_TRACE(c.Setup);
+    form = std::make_unique<TNewSettingsForm>();
+    form->Today = QDate(2026, 6, 1);
+    ToTemplateParams(c.Mode);
+    ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+    Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain);
+    form->rgDriveTrain->SetItemIndex(static_cast<int>(form->rgDriveTrain->Items().indexOf(c.Setup)));
+    form->rgDriveTrainClick();
+    if (c.Cassette) {
+      const qsizetype i = form->rgCassette->Items().indexOf(QString::fromLatin1(c.Cassette));
+      ASSERT_GE(i, 0);
+      form->rgCassette->SetItemIndex(static_cast<int>(i));
+    }
+    Next();
+    Next();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+    const auto bike = CreateBikeFromWizard(*form);
+    ASSERT_EQ(bike->RDType, rdRD);
+    bike->CalcAll(0);
+    ASSERT_FALSE(bike->Error());
+    const int links = bike->ChainEyes;
+    int misfits = 0;
+    for (const int front : bike->GetFrontCogsInt())
+      for (const int rear : bike->GetRearCogsInt())
+        for (int at = 0; at <= bike->CalcRTravel; at += 5) {
+          const TPointsStackGuard set = bike->UseResultScoped(at, 0, false);
+          bike->SetCogs(rear, front);
+          TQvPoint up, down, mount;
+          TFrameCalculator::ARDPoints chain;
+          bool isShort = false, isLong = false, error = false, guide = false;
+          ASSERT_TRUE(
+              bike->GetRDPoints(bike->Points(), up, down, mount, chain, isShort, isLong, error, guide));
+          // Neither too short nor more than the derailleur takes up; the first misfit is told.
+          if ((isShort || isLong) && misfits++ == 0)
+            ADD_FAILURE() << links << " links are too " << (isShort ? "short" : "long") << " for " << front
+                          << "/" << rear << " at " << at << " mm";
+        }
+    EXPECT_EQ(bike->ChainEyes, links) << "the drawing's checks leave the chain as it is";
+    form->hide();
+  }
+}
+
+// The note of a change stands beside the field typed in, or as near to it as the page has room,
+// and covers no control of the page.
+TEST_F(WizardTest, TheNoteOfAChangeCoversNoField) {
+  const mainwindowtests::TTranslatedLanguage words(QStringLiteral(
+      "[Language]\r\nRearTravel=Rear travel\r\nShockStroke=Shock stroke\r\nBBHeight=BB height\r\n"
+      "BBDrop=BB drop\r\nStack=Stack\r\nReach=Reach\r\nChainStayLength=Chainstay length\r\n"
+      "WheelBase=Wheelbase\r\nTopTubeLength=Top tube length\r\n"
+      "FieldsEmptiedBy=Changing %1 emptied %2: it is worked out from the new value.\r\n"
+      "FieldsSetBy=Changing %1 set %2.\r\nRefreshFillsIt=Refresh works it out from the bike.\r\n"));
+  ASSERT_TRUE(words.Loaded());
+  ToTemplateParams(3);
+  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+  TParamsPage& page = *form->Params();
+  QLabel* note = page.ChangedNote();
+  for (TParamField f : {pfRTravel, pfShockStroke, pfChainstay, pfTTL, pfBBHeight, pfBBDrop, pfReach}) {
+    QWidget* field = page.Control(f);
+    SCOPED_TRACE(field->objectName().toStdString());
+    note->hide();
+    page.SizeEditEnter(f);
+    Edit(f)->setText(QString::number(Edit(f)->Value() + 10));
+    page.SizeEditExit(f);
+    ASSERT_TRUE(note->isVisibleTo(form.get()));
+    EXPECT_TRUE(page.rect().contains(note->geometry()));
+    for (QWidget* c : page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (c != note && c->isVisibleTo(&page)) {
+        EXPECT_FALSE(c->geometry().intersects(note->geometry())) << c->objectName().toStdString();
+      }
+    }
+    // Where the user is looking: beside the field, within a few rows of it.
+    EXPECT_GT(note->geometry().left(), field->geometry().left());
+    EXPECT_LT(std::abs(note->geometry().center().y() - field->geometry().center().y()),
+              note->height() / 2 + 3 * field->height());
+  }
+}
+
+}  // namespace

@@ -332,12 +332,9 @@ TEST_F(ShockCurveFormTest, ValuesNoShockCanHaveAreRefusedWithTheReason) {
     const char* text;
     const char* reason;
   } cases[] = {
-      {"0;0\n3e9;10\n", "3e+09 mm"},
-      {"3e9;0\n3e9;100\n10;5\n", "3e+09 mm"},
-      {"0;0\n10;2e9\n", "2e+09 N"},
-      {"600;0\n700;100\n", "starts at 600 mm"},
-      {"NaN;0\nNaN;100\n", "two numbers"},
-      {"compression;force\n", "two numbers"},
+      {"0;0\n3e9;10\n", "3e+09 mm"},       {"3e9;0\n3e9;100\n10;5\n", "3e+09 mm"},
+      {"0;0\n10;2e9\n", "2e+09 N"},        {"600;0\n700;100\n", "starts at 600 mm"},
+      {"NaN;0\nNaN;100\n", "two numbers"}, {"compression;force\n", "two numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -428,6 +425,39 @@ TEST_F(ShockCurveButtonTest, OKMakesOneUndoStepAndCancelNone) {
   EXPECT_NEAR(w->Bike()->ShockCurve.XMax(), 40, 1e-9);
   w->Undo();
   EXPECT_EQ(w->Bike()->ShockCurve.Count(), original.Count());
+}
+
+// The shipped samples reach the editor: "Shock curve..." is open for the sample with a custom
+// curve alone, and shows that curve.
+TEST_F(ShockCurveButtonTest, TheShippedSampleWithACustomCurveOpensItInTheEditor) {
+  int custom = 0;
+  for (const QString& file : projectwindowtests::SampleBikeFiles()) {
+    SCOPED_TRACE(file.toStdString());
+    TProjectWindow* w = projectwindowtests::OpenShownWindow(file);
+    ASSERT_NE(w, nullptr);
+    projectwindowtests::Settle(w);
+    QAction* button = w->Command(pcShockEdit);
+    ASSERT_NE(button, nullptr);
+    const bool isCustom = w->Bike()->Shock.ShockType == stCustom;
+    EXPECT_EQ(button->isEnabled(), isCustom);
+    if (isCustom) {
+      ++custom;
+      const TRealCollection curve = w->Bike()->ShockCurve;
+      ASSERT_GT(curve.Count(), 1);
+      int shown = -1;
+      TModalDriver driver({[&](QWidget* modal) {
+        auto* form = qobject_cast<TShockCurveForm*>(modal);
+        ASSERT_NE(form, nullptr);
+        shown = form->Values ? form->Values->Count() : -1;
+        ClickLater(form, "bCancel");
+      }});
+      button->trigger();
+      EXPECT_TRUE(driver.Done());
+      EXPECT_EQ(shown, curve.Count());
+    }
+    delete w;
+  }
+  EXPECT_EQ(custom, 1);
 }
 
 }  // namespace

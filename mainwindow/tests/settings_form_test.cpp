@@ -171,6 +171,26 @@ TEST_F(SettingsFormTest, CloseStoresEveryControlAndEscStoresNothing) {
   EXPECT_EQ(GlobalSettings().RenderModeSetting, rmGR32);  // unchanged: no restart question
 }
 
+// Close stores what the dialog shows, hidden controls included: the hidden sag-origin tick is
+// unticked, so the setting becomes False. The hidden cross-hair tick and the multisampling list
+// while it is disabled are the two controls Close leaves alone.
+TEST_F(SettingsFormTest, CloseStoresHiddenTicksButNotTheCrossHairOrADisabledList) {
+  GlobalSettings().GraphsXOrigoAtSag = true;
+  GlobalSettings().GraphCrosshairEnabled = true;
+  GlobalSettings().RenderQuality = 2;
+  Show();
+  auto* origo = W<QCheckBox>("cbGraphOrigoSag");
+  EXPECT_TRUE(origo->isHidden());
+  EXPECT_FALSE(origo->isChecked());
+  auto* quality = W<QComboBox>("cbGLQuality");
+  ASSERT_FALSE(quality->isEnabled());
+  quality->setCurrentIndex(0);
+  EXPECT_EQ(Close(), QDialog::Accepted);
+  EXPECT_FALSE(GlobalSettings().GraphsXOrigoAtSag);
+  EXPECT_TRUE(GlobalSettings().GraphCrosshairEnabled);
+  EXPECT_EQ(GlobalSettings().RenderQuality, 2);
+}
+
 // Only an update check switched on in this showing asks for a version check after Close.
 TEST_F(SettingsFormTest, AnUpdateCheckSwitchedOnAsksForAVersionCheck) {
   struct TCase {

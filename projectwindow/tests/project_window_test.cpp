@@ -145,7 +145,7 @@ TEST_F(ProjectWindowTest, TheWindowsLifeIsLoggedFromItsFirstShowToItsClose) {
 
 TEST_F(ProjectWindowTest, EverySampleBikeOpensWithItsPictureValuesAndGraphs) {
   const QStringList files = projectwindowtests::SampleBikeFiles();
-  ASSERT_EQ(files.size(), 18);
+  ASSERT_EQ(files.size(), 20);
   for (const QString& f : files) {
     SCOPED_TRACE(f.toStdString());
     TProjectWindow* w = OpenShown(f);

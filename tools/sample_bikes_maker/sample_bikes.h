@@ -1,6 +1,7 @@
 #pragma once
-// The sample bikes that ship as "Bikes.zip": one project per link mode made from its sample design
-// and checked. Shared by the generator and the test that checks the archive is current.
+// The sample bikes that ship as "Bikes.zip": one project per sample design (every link mode, and
+// the shock variants) made and checked. Shared by the generator and the test that checks the archive is
+// current.
 
 #include <QRegularExpression>
 #include <QString>
@@ -15,6 +16,7 @@
 #include "bikemodel/project_encoding.h"
 #include "foundation/exceptions.h"
 #include "foundation/zipper.h"
+#include "geometry/shocks.h"
 #include "tools/sample_bikes_maker/sample_build.h"
 #include "tools/sample_bikes_maker/sample_check.h"
 #include "tools/sample_bikes_maker/sample_designs.h"
@@ -28,12 +30,12 @@ inline const QString kSaveTime = QStringLiteral("44807.00000000");
 inline constexpr quint16 kDosTime = 0;
 inline constexpr quint16 kDosDate = ((2022 - 1980) << 9) | (9 << 5) | 3;
 
-// "<nn> <title>.qvk": the link mode, then what the bike is, as the bike list shows it; characters
-// that no file name may hold become "-".
-inline QString MemberName(int mode) {
-  QString name = SampleDesigns().at(static_cast<size_t>(mode)).Title;
+// "<nn> <title>.qvk": the design's place (the link mode for the first ones), then what the bike
+// is, as the bike list shows it; characters that no file name may hold become "-".
+inline QString MemberName(int index) {
+  QString name = SampleDesigns().at(static_cast<size_t>(index)).Title;
   name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
-  return QStringLiteral("%1 %2.qvk").arg(mode, 2, 10, QLatin1Char('0')).arg(name.trimmed());
+  return QStringLiteral("%1 %2.qvk").arg(index, 2, 10, QLatin1Char('0')).arg(name.trimmed());
 }
 
 // The sample of a link mode as a user opens it: read back from its own text, which completes the
@@ -46,18 +48,35 @@ inline std::unique_ptr<TFrameCalculator> MakeSampleBike(const TSampleDesign& des
   return fc;
 }
 
-inline std::unique_ptr<TFrameCalculator> MakeSampleBike(int mode) {
-  return MakeSampleBike(SampleDesigns().at(static_cast<size_t>(mode)));
+inline std::unique_ptr<TFrameCalculator> MakeSampleBike(int index) {
+  return MakeSampleBike(SampleDesigns().at(static_cast<size_t>(index)));
 }
 
-// A coil spring that sags the shock by kSag under a rider of about 80 kg, in whole N/mm; the bike's
-// sag positions (Sag, Ctrl+Home) are set to match, the fork's at a common 20 %.
+// The spring sizes for kSag under kRearWheelLoad: a coil in whole N/mm; a custom curve scaled in
+// whole newtons; the coil of a coil-air shock in whole N/mm beside its air. The bike's sag
+// positions (Sag, Ctrl+Home) are set to match, the fork's at a common 20 %.
 inline void FitSpring(TFrameCalculator& fc) {
-  constexpr double kRearWheelLoad = 600;  // N
   constexpr double kForkSag = 0.2;
   if (!fc.Res[LevRatio] || fc.Res[LevRatio]->Count() == 0) return;
   const double leverage = fc.Res[LevRatio]->At(fc.CalcRSagPosition(kSag));
-  fc.Shock.SpringData.Rate = std::round(kRearWheelLoad * leverage / (kSag * fc.Shock.MaxStroke));
+  const double sagged = kSag * fc.Shock.MaxStroke;
+  const double force = kRearWheelLoad * leverage;
+  switch (fc.Shock.ShockType) {
+    case stCustom: {
+      const double scale = force / fc.ShockCurve.At(sagged);
+      TRealCollection sized(100);
+      for (const TCollDblItem& p : fc.ShockCurve.Items()) sized.Add(p.x, std::round(p.y * scale));
+      fc.ShockCurve.Assign(sized);
+      break;
+    }
+    case stCoilAir:
+      fc.Shock.SpringData.Rate =
+          std::round((force - AirChamberForce(fc.Shock.AirPos, sagged, fc.Shock.MaxStroke)) / sagged);
+      break;
+    default:
+      fc.Shock.SpringData.Rate = std::round(force / sagged);
+      break;
+  }
   fc.SetRZeroPosRate(kSag);
   fc.SetFZeroPosRate(kForkSag);
 }
@@ -90,7 +109,7 @@ inline QByteArray SampleFile(const TSampleDesign& design, QStringList& faults, T
   fc->CalcAll(0);
   if (!fc->Error()) FitSpring(*fc);
   QByteArray bytes = ProjectFileBytes(*fc);
-  faults = CheckSampleFile(bytes, design.Travel, figures);
+  faults = CheckSampleFile(bytes, design.Travel, design.Spring, figures);
   return bytes;
 }
 
@@ -99,13 +118,13 @@ inline QByteArray SampleFile(const TSampleDesign& design, QStringList& faults, T
 inline QList<std::pair<QString, QByteArray>> MakeSampleBikes(QStringList& failures,
                                                              QStringList* report = nullptr) {
   QList<std::pair<QString, QByteArray>> members;
-  for (int mode = 0; mode < LinkModeCount; ++mode) {
+  for (int i = 0; i < static_cast<int>(SampleDesigns().size()); ++i) {
     QStringList faults;
     TSampleFigures figures;
-    QByteArray bytes = SampleFile(SampleDesigns().at(static_cast<size_t>(mode)), faults, figures);
-    if (report) *report << QStringLiteral("%1: %2").arg(MemberName(mode), FiguresText(figures));
-    for (const QString& f : faults) failures << QStringLiteral("%1: %2").arg(MemberName(mode), f);
-    if (faults.isEmpty()) members.append({MemberName(mode), std::move(bytes)});
+    QByteArray bytes = SampleFile(SampleDesigns().at(static_cast<size_t>(i)), faults, figures);
+    if (report) *report << QStringLiteral("%1: %2").arg(MemberName(i), FiguresText(figures));
+    for (const QString& f : faults) failures << QStringLiteral("%1: %2").arg(MemberName(i), f);
+    if (faults.isEmpty()) members.append({MemberName(i), std::move(bytes)});
   }
   return members;
 }

@@ -133,8 +133,21 @@ std::unique_ptr<TFrameCalculator> MakeSampleProject(const TSampleDesign& d) {
   fc->FixShockStroke = true;
   fc->Shock.Length = fc->GetShockLength();
   fc->Shock.MaxStroke = d.Stroke;
-  fc->Shock.ShockType = stCoil;
+  fc->Shock.ShockType = d.Spring;
   fc->Shock.SpringData.Exponent = 1;
   fc->Shock.Preload = 0;
+  if (d.Spring == stCustom) {
+    // The shape of the curve; its forces are sized for the sag once the leverage is known.
+    BuildProgressiveCurve(fc->ShockCurve, d.Stroke, 1, 1, kCustomCurveRateRise);
+  } else if (d.Spring == stCoilAir) {
+    // A positive chamber whose air ramps the force up towards the end of the stroke.
+    TAirShockChamberData& air = fc->Shock.AirPos;
+    air.SimpleVolume = false;
+    air.DOuter = 30;
+    air.DInner = 0;
+    air.P0 = 4;
+    air.L0 = std::round(d.Stroke + 40);
+    fc->Shock.AirNeg.DOuter = air.DOuter;
+  }
   return fc;
 }

@@ -7,6 +7,9 @@
 #include "bikemodel/frame_calculator.h"
 #include "tools/sample_bikes_maker/sample_designs.h"
 
+// A custom shock curve's rate at the end of the stroke against its rate at the start.
+inline constexpr double kCustomCurveRateRise = 2;
+
 // Point names and link-mode tables as the program's start-up makes them.
 void InitSamplePointNames();
 

@@ -72,6 +72,42 @@ void CheckOutlines(const TFrameCalculator& fc, QStringList& faults) {
   }
 }
 
+QString SpringName(TShockType t) {
+  switch (t) {
+    case stCoil:
+      return QStringLiteral("coil");
+    case stDualAir:
+      return QStringLiteral("air");
+    case stCustom:
+      return QStringLiteral("custom curve");
+    case stCoilAir:
+      return QStringLiteral("coil-air");
+  }
+  return QStringLiteral("unknown");
+}
+
+void CheckSpring(TFrameCalculator& fc, TShockType spring, const TSampleFigures& f, QStringList& faults) {
+  const TShockDataRecord& shock = fc.Shock;
+  if (shock.ShockType != spring)
+    faults
+        << QStringLiteral("%1 spring instead of a %2").arg(SpringName(shock.ShockType), SpringName(spring));
+  const double stroke = shock.MaxStroke;
+  if (spring == stCustom && !(fc.ShockCurve.Count() > 1 && fc.ShockCurve.XMax() >= stroke - 1e-6))
+    faults << QStringLiteral("the shock curve ends before the stroke of %1 mm").arg(Num(stroke, 1));
+  if (spring == stCoilAir && !(AirChamberForce(shock.AirPos, 0, stroke) > 0 && shock.SpringData.Rate > 0))
+    faults << QStringLiteral("the coil-air shock lacks its coil or its air");
+  for (int x = 1; x <= static_cast<int>(stroke); ++x) {
+    if (!(fc.GetShockForce(x, true) > fc.GetShockForce(x - 1, true))) {
+      faults << QStringLiteral("spring force falls or stands at %1 mm of the stroke").arg(x);
+      break;
+    }
+  }
+  const double want = kRearWheelLoad * Value(fc, LevRatio, f.SagPosition);
+  if (!(std::abs(f.SpringForceAtSag - want) <= kSagForceTolerance * want))
+    faults << QStringLiteral("spring force %1 N at sag instead of %2 N")
+                  .arg(Num(f.SpringForceAtSag, 0), Num(want, 0));
+}
+
 }  // namespace
 
 TSampleFigures SampleFigures(TFrameCalculator& fc) {
@@ -100,6 +136,8 @@ TSampleFigures SampleFigures(TFrameCalculator& fc) {
     f.BottomBracketMoves = std::hypot(a.X - b.X, a.Y - b.Y) > 0.5;
   }
   f.Wheel = fc.RWSize1;
+  f.Spring = fc.Shock.ShockType;
+  f.SpringForceAtSag = fc.GetShockForce(kSag * f.Stroke, true);
   return f;
 }
 
@@ -165,7 +203,7 @@ QStringList CheckOpened(TFrameCalculator& fc, bool opened, const TMessageRecorde
 
 }  // namespace
 
-QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFigures& f) {
+QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TShockType spring, TSampleFigures& f) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("sample.qvk"));
   QSaveFile file(path);
@@ -176,7 +214,9 @@ QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFi
   TFrameCalculator fc;
   TMessageRecorder recorder;
   const bool opened = fc.LoadFromFile(path, true, true);
-  return CheckOpened(fc, opened, recorder, travel, f);
+  QStringList faults = CheckOpened(fc, opened, recorder, travel, f);
+  if (!fc.Error() && !fc.ShockError) CheckSpring(fc, spring, f, faults);
+  return faults;
 }
 
 QStringList CheckBikeText(const QStringList& text, int travel, TSampleFigures& f) {
@@ -190,7 +230,7 @@ QStringList CheckBikeText(const QStringList& text, int travel, TSampleFigures& f
 QString FiguresText(const TSampleFigures& f) {
   return QStringLiteral(
              "travel %1 mm, shock %2 x %3 (%4 used), leverage %5..%6 (%7..%8, %9 %), "
-             "%10, %11 in")
+             "%10, %11 in, %12 spring of %13 N at sag")
       .arg(f.Travel)
       .arg(Num(f.EyeToEye, 0), Num(f.Stroke, 1), Num(f.Compression, 1), Num(f.LeverageStart, 2),
            Num(f.LeverageEnd, 2), Num(f.LeverageMin, 2), Num(f.LeverageMax, 2), Num(f.Progression, 1))
@@ -198,5 +238,6 @@ QString FiguresText(const TSampleFigures& f) {
                                 : QStringLiteral("anti-squat %1 % at top-out, %2 % at sag (%3 mm)")
                                       .arg(Num(f.AntiSquatAtTopOut, 0), Num(f.AntiSquatAtSag, 0))
                                       .arg(f.SagPosition))
-      .arg(f.Wheel);
+      .arg(f.Wheel)
+      .arg(SpringName(f.Spring), Num(f.SpringForceAtSag, 0));
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "geometry/shocks.h"
+
 class TFrameCalculator;
 
 inline constexpr double kMinLeverage = 1.8;
@@ -27,6 +29,10 @@ inline constexpr double kMinAntiSquatTopOut = 40;
 inline constexpr double kMaxAntiSquatTopOut = 200;
 // Sag as a share of the stroke.
 inline constexpr double kSag = 0.3;
+// The rear wheel's share of a rider of about 80 kg, N: the spring sags the shock by kSag under it.
+inline constexpr double kRearWheelLoad = 600;
+// How far the spring's force at sag may miss that load through the leverage, as a share.
+inline constexpr double kSagForceTolerance = 0.02;
 
 struct TSampleFigures {
   int Travel = 0;
@@ -44,14 +50,20 @@ struct TSampleFigures {
   double Wheel = 0;
   // With the suspension, as in the eccentric bottom bracket layout.
   bool BottomBracketMoves = false;
+  TShockType Spring = stCoil;
+  double SpringForceAtSag = 0;  // N
 };
 
 // The figures of a calculated bike.
 TSampleFigures SampleFigures(TFrameCalculator& fc);
 
 // The project file as the program opens it: read and calculated, with the messages it raised.
-// Every fault found, as text; none when the bike holds. travel is the design's rear travel.
-QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TSampleFigures& figures);
+// Every fault found, as text; none when the bike holds. travel is the design's rear travel, spring
+// its kind of spring: the file holds that kind, its force rises over the whole stroke (a custom
+// curve reaches the end of the stroke, a coil-air shock has its air), and it sags the shock by
+// kSag under kRearWheelLoad.
+QStringList CheckSampleFile(const QByteArray& projectFile, int travel, TShockType spring,
+                            TSampleFigures& figures);
 
 // The same for a project text read as a new bike reads its template (no messages asked for; any
 // that come are faults).

@@ -141,6 +141,17 @@ std::vector<TSampleDesign> MakeDesigns() {
   d.Points = {{"RW", -437, 30},  {"L1FR", -16, 188}, {"L1RT", -67, 86}, {"L2RT", -138, 365},
               {"L2FR", 56, 428}, {"SHK1", 164, 283}, {"SHK2", -19, 252}};
   v.push_back(d);
+
+  // The same bikes with the other springs a project may have.
+  d = v.at(3);
+  d.Title += QStringLiteral(" with a custom shock curve");
+  d.Spring = stCustom;
+  v.push_back(d);
+
+  d = v.at(4);
+  d.Title += QStringLiteral(" with a coil-air shock");
+  d.Spring = stCoilAir;
+  v.push_back(d);
   return v;
 }
 

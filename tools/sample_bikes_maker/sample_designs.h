@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bikemodel/geo_calc_attach.h"
+#include "geometry/shocks.h"
 
 struct TSamplePoint {
   const char* Name;
@@ -32,6 +33,9 @@ struct TSampleDesign {
   double HeadTubeLength = 110;
   double WheelBase = 1230;
   double ForkOffset = 44;
+  // The spring: a coil, a custom curve (which the shock curve editor opens) or a coil with a
+  // positive air chamber; each sized for the sag.
+  TShockType Spring = stCoil;
   TGeoCalcAttach Attach;
   // The rear axle, the pivots and both shock eyes; the bottom bracket is the origin. A high pivot
   // adds its idler "CHGU", a pulley on the main frame that the chain runs over.
@@ -61,5 +65,6 @@ inline constexpr TBikeKind kDownhill{0, 27.5, 2.5, 63, 75, 400, 115, 1285, 56};
 TSampleDesign MakeDesign(int mode, const char* title, const TBikeKind& kind, int travel, double eye,
                          double stroke);
 
-// One design per link mode 0..17, in mode order.
+// One design per link mode 0..17, in mode order, then the shock variants: designs of those link
+// modes with a custom shock curve and with a coil-air shock.
 const std::vector<TSampleDesign>& SampleDesigns();
