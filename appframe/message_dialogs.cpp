@@ -123,14 +123,14 @@ QString MsgDlgLangStr(const QString& Key, const QString& Default) {
 }
 
 int MessageDlg2(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx, int Duration,
-                bool ReturnImmediately, const TAnimatedPicture* Icon, const QString& CustomButtons,
+                bool ReturnImmediately, const TBitmapEx* Icon, const QString& CustomButtons,
                 const QString& RegKeyHideAgain, bool NoActivate, const TTaskDlgExitEvent& OnExit) {
   return MessageDlg2Ex(Msg, MsgDlgTypes({DlgType}), Buttons, HelpCtx, Duration, ReturnImmediately, Icon,
                        CustomButtons, RegKeyHideAgain, NoActivate, OnExit);
 }
 
 int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Buttons, int HelpCtx,
-                  int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+                  int Duration, bool ReturnImmediately, const TBitmapEx* Icon,
                   const QString& CustomButtons, const QString& RegKeyHideAgain, bool NoActivate,
                   const TTaskDlgExitEvent& OnExit) {
   CloseSplash();
@@ -238,24 +238,24 @@ int MessageDlgHideAgain(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons
 
 namespace {
 int ShowKindDlg(TMsgDlgType2 kind, const QString& Msg, int Duration, bool ReturnImmediately,
-                const TAnimatedPicture* Icon, const QString& RegKeyHideAgain, bool NoActivate) {
+                const TBitmapEx* Icon, const QString& RegKeyHideAgain, bool NoActivate) {
   CloseActiveMsgDlg();
   return MessageDlg2(Msg, kind, Duration == 0 ? MsgDlgButtons({mbOK}) : 0, 0, Duration, ReturnImmediately,
                      Icon, QString(), RegKeyHideAgain, NoActivate);
 }
 }  // namespace
 
-int ShowWarningDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+int ShowWarningDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TBitmapEx* Icon,
                    bool NoActivate) {
   return ShowKindDlg(mtWarning, Msg, Duration, ReturnImmediately, Icon, QString(), NoActivate);
 }
 
-int ShowErrorDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+int ShowErrorDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TBitmapEx* Icon,
                  bool NoActivate) {
   return ShowKindDlg(mtError, Msg, Duration, ReturnImmediately, Icon, QString(), NoActivate);
 }
 
-int ShowInfoDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+int ShowInfoDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TBitmapEx* Icon,
                 const QString& RegKeyHideAgain, bool NoActivate) {
   return ShowKindDlg(mtInformation, Msg, Duration, ReturnImmediately, Icon, RegKeyHideAgain, NoActivate);
 }

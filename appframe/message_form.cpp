@@ -22,6 +22,7 @@
 #include "appframe/msg_dlg_answers.h"
 #include "appframe/system_colors.h"
 #include "appframe/work_area.h"
+#include "drawing/bitmap_ex.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/str_util.h"
@@ -156,16 +157,14 @@ TMessageDlgFormXP::~TMessageDlgFormXP() {
 }
 
 void TMessageDlgFormXP::Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons,
-                              const TAnimatedPicture* Icon, const QString& CustomButtons) {
+                              const TBitmapEx* Icon, const QString& CustomButtons) {
   buttonset = Buttons;
-  if (Icon && !Icon->Frames.isEmpty()) {
+  if (Icon && !Icon->Empty()) {
     Image1->SetImage(*Icon, kClBtnFace);
   } else {
     bool has = false;
     const QStyle::StandardPixmap which = IconOfKind(DlgType, has);
-    if (has)
-      Image1->SetImage(TAnimatedPicture::Still(style()->standardIcon(which).pixmap(32, 32).toImage()),
-                       kClBtnFace);
+    if (has) Image1->SetImage(TBitmapEx(style()->standardIcon(which).pixmap(32, 32).toImage()), kClBtnFace);
   }
 
   // Text size: two lines' height plus one per line break; the widest line plus 24.
@@ -345,7 +344,7 @@ void TMessageDlgFormXP::closeEvent(QCloseEvent* event) {
 }
 
 int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx, int Duration,
-                 bool ReturnImmediately, const TAnimatedPicture* Icon, const QString& CustomButtons,
+                 bool ReturnImmediately, const TBitmapEx* Icon, const QString& CustomButtons,
                  const QString& RegKeyHideAgain, bool NoActivate, TOnMsgDlgExitEvent OnExit) {
   if (!RegKeyHideAgain.isEmpty()) {
     if (const int answer = ReadMsgDlgAutoResult(RegKeyHideAgain)) return answer;
