@@ -77,3 +77,7 @@ int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Butto
 void CloseAllMessageForms();
 // The open message windows, oldest first.
 QList<TMessageDlgFormXP*> OpenMessageForms();
+// The message window built last, while it is open.
+TMessageDlgFormXP* CurrentMessageForm();
+// How many message windows have come on the screen so far.
+int MessageFormsShown();

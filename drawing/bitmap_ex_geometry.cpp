@@ -98,7 +98,7 @@ std::vector<TContribution> Contributions(int SrcLen, int DstLen, const TResample
   const double scale = double(DstLen) / SrcLen;
   const double squeeze = std::min(scale, 1.0);
   const double width = Filter.Support / squeeze;
-  std::vector<TContribution> list(std::size_t(DstLen));
+  std::vector<TContribution> list(static_cast<std::size_t>(DstLen));
   for (int i = 0; i < DstLen; ++i) {
     // Pixel centres meet: the first and the last pixel of both lines stand at their edges.
     const double centre = (i + 0.5) / scale - 0.5;
