@@ -1,27 +1,13 @@
 #include "appframe/no_scroll_check_list_box.h"
 
-#include <QStyledItemDelegate>
-
-namespace {
-
-// Items of the list's own height.
-class TItemHeightDelegate : public QStyledItemDelegate {
- public:
-  explicit TItemHeightDelegate(TNoScrollCheckListBox* list) : QStyledItemDelegate(list), fList(list) {}
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    if (fList->ItemHeight() > 0) s.setHeight(fList->ItemHeight());
-    return s;
-  }
-
- private:
-  TNoScrollCheckListBox* fList;
-};
-
-}  // namespace
+QSize TCheckListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize s = QStyledItemDelegate::sizeHint(option, index);
+  if (fCheckList->ItemHeight() > 0) s.setHeight(fCheckList->ItemHeight());
+  return s;
+}
 
 TNoScrollCheckListBox::TNoScrollCheckListBox(QWidget* parent) : QListWidget(parent) {
-  setItemDelegate(new TItemHeightDelegate(this));
+  setItemDelegate(new TCheckListItemDelegate(this));
 }
 
 void TNoScrollCheckListBox::SetEnableVScrollbar(bool On) {

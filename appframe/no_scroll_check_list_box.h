@@ -3,6 +3,7 @@
 // and point-path list of the project window, which are sized to their items).
 
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 class TNoScrollCheckListBox : public QListWidget {
   Q_OBJECT
@@ -20,4 +21,15 @@ class TNoScrollCheckListBox : public QListWidget {
  private:
   bool fEnableVScrollbar = true;
   int fItemHeight = 0;
+};
+
+// Draws the items of a check list at the list's item height; lists that draw their items
+// themselves derive their delegate from it.
+class TCheckListItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit TCheckListItemDelegate(TNoScrollCheckListBox* List) : QStyledItemDelegate(List), fCheckList(List) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  TNoScrollCheckListBox* fCheckList;
 };
