@@ -316,7 +316,8 @@ int TAdvGridEdit::GetNeededCellHeight(int ACol, int ARow) const {
   const QFontMetrics metrics(f);
   // The cell as it is painted: its column less the grid line.
   const int width = columnWidth(ACol) - (showGrid() ? 1 : 0);
-  const int lines = int(TAdvGridDelegate::CellLines(cell.data(Qt::DisplayRole).toString(), metrics, width).size());
+  const int lines =
+      int(TAdvGridDelegate::CellLines(cell.data(Qt::DisplayRole).toString(), metrics, width).size());
   return lines * TAdvGridDelegate::LineHeight(metrics) + 3;
 }
 

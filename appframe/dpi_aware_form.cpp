@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
-#include <QStyleOptionMenuItem>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
@@ -85,7 +85,8 @@ class TMenuItemStyle : public QProxyStyle {
     QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (type != CT_MenuItem || !item) return s;
-    if (item->menuItemType == QStyleOptionMenuItem::Separator) return {std::max(s.width(), fSeparatorHeight), fSeparatorHeight};
+    if (item->menuItemType == QStyleOptionMenuItem::Separator)
+      return {std::max(s.width(), fSeparatorHeight), fSeparatorHeight};
     const int text = item->fontMetrics.horizontalAdvance(item->text.section(QLatin1Char('\t'), 0, 0));
     return {std::max({s.width(), fItemHeight, text + fItemHeight * 3 / 2}), fItemHeight};
   }

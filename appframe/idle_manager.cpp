@@ -438,7 +438,8 @@ void TApplicationIdleManager::CallNextIdleProc() {
     bool done = true;
     fRestCurrentEvent = false;
     const std::uint32_t wakes = fWakeCount;
-    RunLogged(QStringLiteral("IdleManager ") + event.Name, [&] { DoSynchronized([&] { event.Run(this, done); }); });
+    RunLogged(QStringLiteral("IdleManager ") + event.Name,
+              [&] { DoSynchronized([&] { event.Run(this, done); }); });
     const bool wantsRest = fRestCurrentEvent;
     fRestCurrentEvent = false;
     // The event may have added or removed events meanwhile: stamp it where it now stands.

@@ -200,9 +200,8 @@ int MessageDlg2(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Button
 }
 
 int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Buttons, int HelpCtx,
-                  int Duration, bool ReturnImmediately, const TBitmapEx* Icon,
-                  const QString& CustomButtons, const QString& RegKeyHideAgain, bool NoActivate,
-                  const TTaskDlgExitEvent& OnExit) {
+                  int Duration, bool ReturnImmediately, const TBitmapEx* Icon, const QString& CustomButtons,
+                  const QString& RegKeyHideAgain, bool NoActivate, const TTaskDlgExitEvent& OnExit) {
   CloseSplash();
   GetLogger()->Log(llInfo, QStringLiteral("Taskdialog start"));
   GetLogger()->Log(llInfo, QStringLiteral("Message: ") + Msg);

@@ -38,8 +38,8 @@ class TMessageDlgFormXP : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  friend int MessageDlgXP(const QString&, TMsgDlgType2, TMsgDlgButtons2, int, int, bool,
-                          const TBitmapEx*, const QString&, const QString&, bool, TOnMsgDlgExitEvent);
+  friend int MessageDlgXP(const QString&, TMsgDlgType2, TMsgDlgButtons2, int, int, bool, const TBitmapEx*,
+                          const QString&, const QString&, bool, TOnMsgDlgExitEvent);
   void Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, const TBitmapEx* Icon,
              const QString& CustomButtons);
   void BtnClick(QPushButton* button);

@@ -27,7 +27,8 @@ class TNoScrollCheckListBox : public QListWidget {
 // themselves derive their delegate from it.
 class TCheckListItemDelegate : public QStyledItemDelegate {
  public:
-  explicit TCheckListItemDelegate(TNoScrollCheckListBox* List) : QStyledItemDelegate(List), fCheckList(List) {}
+  explicit TCheckListItemDelegate(TNoScrollCheckListBox* List)
+      : QStyledItemDelegate(List), fCheckList(List) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:

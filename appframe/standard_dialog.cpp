@@ -63,8 +63,8 @@ QMessageBox::Icon IconOf(TMsgDlgType2 kind) {
 
 int StandardMessageDlg(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx,
                        bool* Shown) {
-  TNotedBox box(IconOf(DlgType), QApplication::applicationDisplayName(), BreakableText(Msg), QMessageBox::NoButton,
-                QApplication::activeWindow());
+  TNotedBox box(IconOf(DlgType), QApplication::applicationDisplayName(), BreakableText(Msg),
+                QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setObjectName(QStringLiteral("StandardMessageDlg"));
   QMap<QAbstractButton*, int> results;

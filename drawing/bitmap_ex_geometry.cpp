@@ -76,7 +76,8 @@ constexpr TResampleFilter kFilters[] = {
        const double xx = x * x;
        if (x < 1) return ((12 - 9 * B - 6 * C) * x * xx + (-18 + 12 * B + 6 * C) * xx + (6 - 2 * B)) / 6;
        if (x < 2)
-         return ((-B - 6 * C) * x * xx + (6 * B + 30 * C) * xx + (-12 * B - 48 * C) * x + (8 * B + 24 * C)) / 6;
+         return ((-B - 6 * C) * x * xx + (6 * B + 30 * C) * xx + (-12 * B - 48 * C) * x + (8 * B + 24 * C)) /
+                6;
        return 0.0;
      },
      2.0},  // Mitchell
@@ -157,7 +158,8 @@ QImage Scaled(const QImage& image, int w, int h, TPixelFormat pf, int Method = T
     for (int x = 0; x < w * channels; ++x) {
       double v = 0;
       for (std::size_t n = 0; n < c.Pixel.size(); ++n)
-        v += c.Weight[n] * rows[std::size_t(c.Pixel[n]) * std::size_t(w) * std::size_t(channels) + std::size_t(x)];
+        v += c.Weight[n] *
+             rows[std::size_t(c.Pixel[n]) * std::size_t(w) * std::size_t(channels) + std::size_t(x)];
       line[x] = ChannelByte(v);
     }
   }

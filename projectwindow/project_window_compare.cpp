@@ -14,8 +14,8 @@
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/graph_widget.h"
-#include "appframe/no_scroll_check_list_box.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/no_scroll_check_list_box.h"
 #include "appframe/system_colors.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"

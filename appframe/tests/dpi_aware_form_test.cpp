@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -325,7 +325,8 @@ TEST_F(DpiTest, MenusAndCheckListsFollowTheScale) {
     EXPECT_GT(item, itemBefore);
     for (const QString& logged : {QStringLiteral("DPI: Menu item height %1").arg(item),
                                   QStringLiteral("DPI: Menu font size %1").arg(menuSize)})
-      EXPECT_TRUE(testsupport::WaitFor([&] { return log.Text().contains(logged); }, 5000)) << logged.toStdString();
+      EXPECT_TRUE(testsupport::WaitFor([&] { return log.Text().contains(logged); }, 5000))
+          << logged.toStdString();
 
     const int listItem = std::max(13, QFontMetrics(list->font()).height() * 8 / 7);
     EXPECT_EQ(list->visualItemRect(list->item(0)).height(), listItem);

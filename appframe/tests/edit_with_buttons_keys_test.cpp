@@ -57,7 +57,7 @@ TEST(EditWithButtonsKeysTest, KeysReachThePanelsHandlers) {
     bool down, press;
   };
   const TCase cases[] = {
-      {Qt::Key_1, "1", "1", true, true},      {Qt::Key_Comma, ",", "1.", true, true},
+      {Qt::Key_1, "1", "1", true, true},           {Qt::Key_Comma, ",", "1.", true, true},
       {Qt::Key_NumberSign, "#", "1.", true, true}, {Qt::Key_X, "x", "1.", true, false},
       {Qt::Key_5, "5", "1.5", true, true},
   };

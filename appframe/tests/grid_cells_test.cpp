@@ -81,9 +81,12 @@ TEST_F(GridCellsTest, ACellsLookByColumnAndRowUntilTheRowsAreLaidOutAgain) {
   };
   const int header = m.GroupHeaderRow(0);
   const TCell cells[] = {
-      {1, Row(idSecond), Qt::red, base, false}, {0, Row(idSecond), text, Qt::yellow, false},
-      {0, Row(idFirst), text, base, true},      {1, Row(idFirst), text, base, false},
-      {5, Row(idFirst), text, base, false},     {0, 99, text, base, false},
+      {1, Row(idSecond), Qt::red, base, false},
+      {0, Row(idSecond), text, Qt::yellow, false},
+      {0, Row(idFirst), text, base, true},
+      {1, Row(idFirst), text, base, false},
+      {5, Row(idFirst), text, base, false},
+      {0, 99, text, base, false},
       {-1, -1, text, base, false},
   };
   for (const TCell& c : cells) {
@@ -198,7 +201,8 @@ TEST_F(GridCellsTest, PaintedLinesKeepToTheHeightTheCellNeeds) {
   const QRect cell = grid->visualRect(grid->Model().index(Row(idFirst), 1));
   const int plain = LeftmostInk(grid->viewport()->grab().toImage(), cell);
   EXPECT_GE(plain - cell.left(), TAdvGridDelegate::TextInset());
-  EXPECT_LE(plain - cell.left(), TAdvGridDelegate::TextInset() + QFontMetrics(grid->font()).horizontalAdvance('x'));
+  EXPECT_LE(plain - cell.left(),
+            TAdvGridDelegate::TextInset() + QFontMetrics(grid->font()).horizontalAdvance('x'));
   QImage picture(9, 4, QImage::Format_RGB32);
   picture.fill(Qt::white);
   grid->Model().SetCellImage(idFirst, 1, picture);

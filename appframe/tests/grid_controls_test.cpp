@@ -15,9 +15,9 @@
 #include "appframe/edit_with_buttons.h"
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
+#include "appframe/tests/wait_for.h"
 #include "foundation/exceptions.h"
 #include "foundation/language_handler.h"
-#include "appframe/tests/wait_for.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ TEST(ATScrollbarTest, ThumbLayoutAndClicks) {
 
 void SendMouse(TATScrollbar& Bar, QEvent::Type Type, QPoint At) {
   const Qt::MouseButtons held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent e(Type, QPointF(At), Bar.mapToGlobal(QPointF(At)), Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                held, Qt::NoModifier);
+  QMouseEvent e(Type, QPointF(At), Bar.mapToGlobal(QPointF(At)),
+                Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
   QCoreApplication::sendEvent(&Bar, &e);
 }
 
@@ -117,14 +117,16 @@ TEST(ATScrollbarTest, TheThumbFollowsADragFromWhereItWasGrabbed) {
     b.Layout();
     int changes = 0;
     b.OnChange = [&] { ++changes; };
-    const auto at = [kind](int along) { return kind == sbHorizontal ? QPoint(along, 10) : QPoint(10, along); };
+    const auto at = [kind](int along) {
+      return kind == sbHorizontal ? QPoint(along, 10) : QPoint(10, along);
+    };
     const int centre = b.PosToCoord(30);
     const int grab = centre + 3;  // off the thumb's centre
     SendMouse(b, QEvent::MouseButtonPress, at(grab));
     ASSERT_EQ(b.Position(), 30);
     struct TMove {
-      int by;       // pixels from the grab point
-      int centre;   // where the thumb's centre ends up (-1: unchanged)
+      int by;      // pixels from the grab point
+      int centre;  // where the thumb's centre ends up (-1: unchanged)
     };
     const TMove moves[] = {{40, centre + 40}, {-25, centre - 25}, {1000, -1}, {0, centre}};
     for (const TMove& m : moves) {
@@ -158,9 +160,8 @@ TEST(ATScrollbarTest, ArrowsStepAtOnceAndRepeatWhileHeld) {
     int from, first, limit;
   };
   const TCase cases[] = {
-      {sbHorizontal, true, 50, 55, 100}, {sbHorizontal, false, 50, 45, 0},
-      {sbVertical, true, 50, 55, 100},   {sbVertical, false, 3, 0, 0},
-      {sbHorizontal, true, 98, 100, 100},
+      {sbHorizontal, true, 50, 55, 100}, {sbHorizontal, false, 50, 45, 0},   {sbVertical, true, 50, 55, 100},
+      {sbVertical, false, 3, 0, 0},      {sbHorizontal, true, 98, 100, 100},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.farArrow << " " << c.from);

@@ -214,9 +214,10 @@ TEST_F(MessageDialogsTest, AMessageThatDoesNotShowFallsBackOnceDownTheChain) {
     });
     const int seenBefore = MessageFormsShown();
     TModalDriver driver(steps);
-    EXPECT_EQ(MessageDlg2Ex(QStringLiteral("Apply to which wheel?"), MsgDlgTypes({mtConfirmation, mtTaskButtons}),
-                            MsgDlgButtons({mbYes, mbNo}), 0, 0, false, nullptr, QStringLiteral("Rear,All")),
-              c.answer);
+    EXPECT_EQ(
+        MessageDlg2Ex(QStringLiteral("Apply to which wheel?"), MsgDlgTypes({mtConfirmation, mtTaskButtons}),
+                      MsgDlgButtons({mbYes, mbNo}), 0, 0, false, nullptr, QStringLiteral("Rear,All")),
+        c.answer);
     QList<int> chain;
     for (int stage = kTask; stage <= c.answeredBy; ++stage) chain << stage;
     EXPECT_EQ(seen, chain);
@@ -246,8 +247,8 @@ TEST_F(MessageDialogsTest, TheStandardBoxOpensTheHelpAtTheMessagesContext) {
     ClickChild(modal, QStringLiteral("StdButtonHelp"));
     testsupport::ClickLater(modal, QStringLiteral("StdButtonYes"));
   }});
-  EXPECT_EQ(StandardMessageDlg(QStringLiteral("Keep the sag?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo, mbHelp}),
-                               42),
+  EXPECT_EQ(StandardMessageDlg(QStringLiteral("Keep the sag?"), mtConfirmation,
+                               MsgDlgButtons({mbYes, mbNo, mbHelp}), 42),
             mrYes);
   SetApplicationHelp(nullptr);
   EXPECT_EQ(opened, QList<int>({42}));
@@ -268,8 +269,8 @@ TEST_F(MessageDialogsTest, TheLogTextIsFourLinesHighAndTheMainWindowOwnsTheDialo
     owner = modal->parentWidget();
     ClickChild(modal, QStringLiteral("CommandLink1"));
   }});
-  MessageDlg2Ex(QStringLiteral("<<TEXTFROMLOG>>"), MsgDlgTypes({mtInformation, mtTaskButtons}), 0, 0, 0, false,
-                nullptr, QStringLiteral("Close"));
+  MessageDlg2Ex(QStringLiteral("<<TEXTFROMLOG>>"), MsgDlgTypes({mtInformation, mtTaskButtons}), 0, 0, 0,
+                false, nullptr, QStringLiteral("Close"));
   SetApplicationMainForm(nullptr);
   EXPECT_GE(instruction.count(QLatin1Char('\r')), 4);
   EXPECT_EQ(owner, &mainForm);
@@ -432,7 +433,8 @@ TEST_F(MessageDialogsTest, TheMessageWindowIsMirroredForRightToLeftReading) {
         l.buttons << modal->findChild<QPushButton*>(QLatin1String(name))->geometry();
       ClickChild(modal, QStringLiteral("btnNo"));
     }});
-    MessageDlgXP(QStringLiteral("Keep the front wheel where it is?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo}));
+    MessageDlgXP(QStringLiteral("Keep the front wheel where it is?"), mtConfirmation,
+                 MsgDlgButtons({mbYes, mbNo}));
     qApp->setLayoutDirection(Qt::LeftToRight);
     return l;
   };
@@ -485,7 +487,8 @@ TEST_F(MessageDialogsTest, AKeyQueuedBeforeTheMessageIsNoAnswerToIt) {
     stillUp = modal->isVisible();
     ClickChild(modal, QStringLiteral("btnYes"));
   }});
-  EXPECT_EQ(MessageDlgXP(QStringLiteral("Save the bike?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo})), mrYes);
+  EXPECT_EQ(MessageDlgXP(QStringLiteral("Save the bike?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo})),
+            mrYes);
   EXPECT_TRUE(stillUp);
 }
 

@@ -10,10 +10,10 @@
 #include "appframe/exec_wait.h"
 #include "appframe/message_form.h"
 #include "appframe/system_colors.h"
+#include "appframe/tests/wait_for.h"
 #include "appframe/webp_image.h"
 #include "drawing/bitmap_ex.h"
 #include "foundation/exceptions.h"
-#include "appframe/tests/wait_for.h"
 #include "testsupport/modal_driver.h"
 
 namespace {

@@ -249,7 +249,6 @@ TEST(BitmapResample, SidesFollowTheAspectRatioOrFitWithBands) {
   EXPECT_EQ(boxed.GetPixelOnlyRGB(150, 290), 0xFFFFFFu);  // band below
 }
 
-
 // A dark-to-light step (8 pixels, the edge in the middle) enlarged eight times by each filter: the
 // edge is blended over (2 x support - 1) source pixels, so over that many times 8 pixels less the
 // filter's faint tails; the Lanczos and Mitchell filters over- and undershoot beside it, the others
@@ -282,8 +281,8 @@ TEST(BitmapResample, TheMethodChoosesTheFilter) {
     double support;
     bool overshoot;
   };
-  const TCase cases[] = {{0, "Box", 0.5, false},      {1, "Triangle", 1, false}, {2, "Hermite", 1, false},
-                         {3, "Bell", 1.5, false},     {4, "B-Spline", 2, false}, {5, "Lanczos3", 3, true},
+  const TCase cases[] = {{0, "Box", 0.5, false},  {1, "Triangle", 1, false}, {2, "Hermite", 1, false},
+                         {3, "Bell", 1.5, false}, {4, "B-Spline", 2, false}, {5, "Lanczos3", 3, true},
                          {6, "Mitchell", 2, true}};
   const auto resample = [](int method) {
     return [method](const TBitmapEx& b) {
@@ -341,7 +340,8 @@ TEST(BitmapResources, PicturesComeFromTheProgramsResources) {
   EXPECT_EQ(bitmap->GetPixelOnlyRGB(2, 0), 0x0000FFu);  // blue
   EXPECT_EQ(bitmap->GetPixelOnlyRGB(0, 1), 0xFFFFFFu);
 
-  const auto badge = TBitmapEx::CreateFromResource(QStringLiteral("BADGE"), QStringLiteral("PNG"), QStringLiteral("png"));
+  const auto badge =
+      TBitmapEx::CreateFromResource(QStringLiteral("BADGE"), QStringLiteral("PNG"), QStringLiteral("png"));
   ASSERT_EQ(badge->Width(), 2);
   EXPECT_EQ(badge->PixelFormat(), pf32bit);
   EXPECT_EQ(badge->GetPixel(1, 0) >> 24, 128u);  // the alpha of the file
