@@ -144,10 +144,15 @@ int ShowWithoutTaskDialog(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgBut
   useOldMsgDlgStyle = true;
   try {
     const int before = MessageFormsShown();
-    result = taskAnswer(MessageDlg2Ex(Msg, DlgTypes, formButtons, HelpCtx, Duration, false, Icon,
-                                      CustomCaptions.mid(0, customs).join(QLatin1Char(',')), RegKeyHideAgain,
-                                      NoActivate, exit));
+    const int formAnswer = MessageDlg2Ex(Msg, DlgTypes, formButtons, HelpCtx, Duration, false, Icon,
+                                         CustomCaptions.mid(0, customs).join(QLatin1Char(',')),
+                                         RegKeyHideAgain, NoActivate, exit);
+    result = taskAnswer(formAnswer);
     shown = MessageFormsShown() != before;
+    // An answer the window kept is kept as the task dialog's, which the next call returns.
+    if (shown && result != formAnswer && !RegKeyHideAgain.isEmpty() &&
+        ReadMsgDlgAutoResult(RegKeyHideAgain) == formAnswer)
+      WriteMsgDlgAutoResult(RegKeyHideAgain, result);
   } catch (const std::exception& e) {
     GetLogger()->Log(e, QStringLiteral("MessageDlg2Ex"));
   } catch (...) {

@@ -235,6 +235,28 @@ TEST_F(MessageDialogsTest, AMessageThatDoesNotShowFallsBackOnceDownTheChain) {
   }
 }
 
+// An answer kept with the box ticked in the message window that stood in for a task dialog is kept
+// as the task dialog's answer, which the next call returns without a window.
+TEST_F(MessageDialogsTest, AnAnswerKeptInTheWindowThatStoodInIsTheTaskDialogsAnswer) {
+  const QString key = QStringLiteral("applywheel");
+  TShowBlocker blocker([](const QWidget* w) { return qobject_cast<const TEmulatedForm*>(w) != nullptr; });
+  TModalDriver driver({[](QWidget* modal) { static_cast<QDialog*>(modal)->done(0); },
+                       [](QWidget* modal) {
+                         ClickChild(modal, QStringLiteral("cbHideAgain"));
+                         ClickChild(modal, QStringLiteral("btnCustom2"));
+                       }});
+  const auto ask = [&] {
+    return MessageDlg2Ex(QStringLiteral("Apply to which wheel?"),
+                         MsgDlgTypes({mtConfirmation, mtTaskButtons}), 0, 0, 0, false, nullptr,
+                         QStringLiteral("Rear,All"), key);
+  };
+  EXPECT_EQ(ask(), 101);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(ReadMsgDlgAutoResult(key), 101);
+  TModalDriver none({}, 2000);
+  EXPECT_EQ(ask(), 101);
+}
+
 // The standard box takes the message's help context: Help opens the application's help there and
 // the question stays until it is answered.
 TEST_F(MessageDialogsTest, TheStandardBoxOpensTheHelpAtTheMessagesContext) {
