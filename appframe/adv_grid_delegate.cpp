@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "appframe/adv_grid_model.h"
+#include "appframe/dpi_aware_form.h"
 #include "appframe/edit_with_buttons.h"
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
@@ -169,11 +170,46 @@ QRect TAdvGridDelegate::ComboSignRect(const QRect& Cell) {
   return QRect(Cell.right() - w, Cell.top() + 1, w, h);
 }
 
+QStringList TAdvGridDelegate::CellLines(const QString& Text, const QFontMetrics& Metrics, int CellWidth) {
+  return WrapLines(Text, Metrics, CellWidth - 2);
+}
+
+int TAdvGridDelegate::TextInset() {
+  static const int inset = TDPIAwareForm::ScaleToLastUsedMonitorDPI(5) + 1;
+  return inset;
+}
+
 void TAdvGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
+  // The cell's own look whether it is selected or not: the edited cell is under its editor.
   QStyleOptionViewItem o(option);
-  if (WordWrap) o.features |= QStyleOptionViewItem::WrapText;
-  QStyledItemDelegate::paint(painter, o, index);
+  initStyleOption(&o, index);
+  const QRect cell = o.rect;
+  const QVariant background = index.data(Qt::BackgroundRole);
+  const QColor brush = background.isValid() ? background.value<QColor>() : o.palette.color(QPalette::Base);
+  painter->save();
+  painter->setClipRect(cell);
+  painter->fillRect(cell, brush);
+  int left = cell.left();
+  const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
+  if (!picture.isNull()) {
+    painter->drawImage(QPoint(left, cell.top()), picture);
+    left += picture.width();
+  }
+  const QVariant foreground = index.data(Qt::ForegroundRole);
+  painter->setPen(foreground.isValid() ? foreground.value<QColor>() : o.palette.color(QPalette::Text));
+  painter->setFont(o.font);
+  const QFontMetrics metrics(o.font);
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const int x = left + TextInset();
+  const QStringList lines = WordWrap ? CellLines(text, metrics, cell.width()) : QStringList{text};
+  int y = cell.top() + kTextTop;
+  for (const QString& line : lines) {
+    if (y >= cell.bottom()) break;
+    painter->drawText(x, y + metrics.ascent(), line);
+    y += LineHeight(metrics);
+  }
+  painter->restore();
   if (!DrawComboSign || index.column() != 1 || index.data(TAdvGridModel::GroupRowRole).toBool()) return;
   const int id = index.data(TAdvGridModel::FieldIdRole).toInt();
   if (id < 0 || index.data(TAdvGridModel::ReadOnlyRole).toBool()) return;

@@ -41,6 +41,13 @@ class TAdvGridDelegate : public QStyledItemDelegate {
   bool WordWrap = false;
   // The lines of Text in a cell of Width as the word wrap breaks it (at least one).
   static QStringList WrapLines(const QString& Text, const QFontMetrics& Metrics, int Width);
+  // The lines of a word-wrapped cell CellWidth wide: each takes the words that fit into the width
+  // less 2. They follow each other LineHeight apart.
+  static QStringList CellLines(const QString& Text, const QFontMetrics& Metrics, int CellWidth);
+  static int LineHeight(const QFontMetrics& Metrics) { return Metrics.height() + 1; }
+  // Where the text of a cell starts, right of its left edge (and of its picture) and below its top.
+  static int TextInset();
+  static constexpr int kTextTop = 1;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // The sign's rectangle at the right end of a cell.

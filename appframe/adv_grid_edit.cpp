@@ -76,11 +76,49 @@ void TAdvGridEdit::EditCell(const QModelIndex& i) {
 }
 
 void TAdvGridEdit::EditNow(int aCol, int aRow) {
-  if (aRow < 0 || aRow >= fModel.rowCount() || aCol < 0 || aCol > 1) {
+  const QModelIndex cell = fModel.index(aRow, aCol);
+  if (!cell.isValid() || !(fModel.flags(cell) & Qt::ItemIsEditable)) {
     DropEditor();
     return;
   }
-  EditRow(aRow);
+  EditCell(cell);
+}
+
+void TAdvGridEdit::ShowEditor() {
+  if (QWidget* e = Editor()) {
+    e->setEnabled(true);
+    e->show();
+  }
+}
+
+void TAdvGridEdit::HideEditorDelayed() {
+  QMetaObject::invokeMethod(this, &TAdvGridEdit::DropEditor, Qt::QueuedConnection);
+}
+
+bool TAdvGridEdit::Editing() const {
+  const QWidget* e = Editor();
+  const QWidget* focus = window()->focusWidget();
+  return e && focus && (focus == e || e->isAncestorOf(focus));
+}
+
+int TAdvGridEdit::CellFieldID(int c, int r) const {
+  const QModelIndex cell = fModel.index(r, c);
+  return cell.isValid() ? cell.data(TAdvGridModel::FieldIdRole).toInt() : -1;
+}
+
+QColor TAdvGridEdit::GetCellColor(int c, int r) const {
+  const QColor set = fModel.CellColor(CellFieldID(c, r), c);
+  return set.isValid() ? set : palette().color(QPalette::Text);
+}
+
+QColor TAdvGridEdit::GetCellBgColor(int c, int r) const {
+  const QModelIndex cell = fModel.index(r, c);
+  const QVariant set = cell.isValid() ? cell.data(Qt::BackgroundRole) : QVariant();
+  return set.isValid() ? set.value<QColor>() : palette().color(QPalette::Base);
+}
+
+QImage TAdvGridEdit::GetCellImage(int c, int r) const {
+  return fModel.CellImage(CellFieldID(c, r), c);
 }
 
 void TAdvGridEdit::EditIDNow(int aID) {
@@ -272,10 +310,15 @@ void TAdvGridEdit::SetWordWrap(bool On) {
 
 int TAdvGridEdit::GetNeededCellHeight(int ACol, int ARow) const {
   if (!fDelegate.WordWrap) return verticalHeader()->defaultSectionSize();
-  const QFontMetrics metrics(font());
-  const QString text = fModel.index(ARow, ACol).data(Qt::DisplayRole).toString();
-  const int lines = int(TAdvGridDelegate::WrapLines(text, metrics, columnWidth(ACol) - 2).size());
-  return lines * (metrics.height() + 1) + 3;
+  const QModelIndex cell = fModel.index(ARow, ACol);
+  QFont f = font();
+  if (const QVariant own = cell.data(Qt::FontRole); own.isValid()) f = own.value<QFont>();
+  const QFontMetrics metrics(f);
+  // The cell as it is painted: its column less the grid line.
+  const int width = columnWidth(ACol) - (showGrid() ? 1 : 0);
+  const int lines =
+      int(TAdvGridDelegate::CellLines(cell.data(Qt::DisplayRole).toString(), metrics, width).size());
+  return lines * TAdvGridDelegate::LineHeight(metrics) + 3;
 }
 
 void TAdvGridEdit::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -21,7 +21,7 @@ class TAdvGridEdit : public QTableView {
   TAdvGridModel& Model() { return fModel; }
   TAdvGridDelegate& Delegate() { return fDelegate; }
 
-  // Opens the editor on a cell; cells outside the grid close the editor.
+  // Opens the editor of a cell; a cell outside the grid or without an editor closes the editor.
   void EditNow(int aCol, int aRow);
   // Expands the field's group when it is collapsed, then edits its value; unknown ids do nothing.
   void EditIDNow(int aID);
@@ -37,6 +37,19 @@ class TAdvGridEdit : public QTableView {
   // Closes the editor without storing its text. The editor says nothing as it goes: a list would
   // report its old text as a choice when it loses the focus.
   void DropEditor();
+  // The editor placed now becomes visible and usable.
+  void ShowEditor();
+  // The editor goes (as DropEditor); HideEditorDelayed once the current event is done.
+  void HideEditor() { DropEditor(); }
+  void HideEditorDelayed();
+  // An editor is placed and the focus of the grid's window is in it.
+  bool Editing() const;
+
+  // The look of a cell by column and row: its text and background colours and its picture, the
+  // grid's own (window text, window, none) where the cell has none or lies outside the grid.
+  QColor GetCellColor(int c, int r) const;
+  QColor GetCellBgColor(int c, int r) const;
+  QImage GetCellImage(int c, int r) const;
   // The next (previous) editable cell down (up) the column, going on at the top (bottom) of the
   // next (previous) column; nothing past the last (first) one.
   void CursorDown();
@@ -83,6 +96,8 @@ class TAdvGridEdit : public QTableView {
  private:
   void EditRow(int Row);
   void EditCell(const QModelIndex& i);
+  // The field shown on a row of cell c, -1 for none.
+  int CellFieldID(int c, int r) const;
   // The editable cell after (Step 1) or before (Step -1) the current one, column by column.
   QModelIndex NextEditableCell(int Step) const;
   bool fChanging = false;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <cmath>
+#include <utility>
 
 #include "appframe/qv_xy_edit.h"
 #include "foundation/exceptions.h"
@@ -114,6 +115,10 @@ QString TAdvGridModel::Caption(int ID) const {
 
 void TAdvGridModel::Actualize() {
   beginResetModel();
+  for (TFieldInfo& f : fFields) {
+    f.TextColor = f.BgColor = {};
+    f.Image = {};
+  }
   fRows.clear();
   for (size_t gi = 0; gi < fGroups.size(); ++gi) {
     TGroupInfo& g = fGroups[gi];
@@ -417,8 +422,27 @@ QVariant TAdvGridModel::data(const QModelIndex& index, int role) const {
 }
 
 TAdvGridModel::TFieldInfo* TAdvGridModel::CellField(int ID, int Col) {
+  return const_cast<TFieldInfo*>(std::as_const(*this).CellField(ID, Col));
+}
+
+const TAdvGridModel::TFieldInfo* TAdvGridModel::CellField(int ID, int Col) const {
   const int fi = IndexOfID(ID);
   return fi >= 0 && (Col == 0 || Col == 1) ? &fFields[size_t(fi)] : nullptr;
+}
+
+QColor TAdvGridModel::CellColor(int ID, int Col) const {
+  const TFieldInfo* f = CellField(ID, Col);
+  return f ? f->TextColor[size_t(Col)] : QColor();
+}
+
+QColor TAdvGridModel::CellBgColor(int ID, int Col) const {
+  const TFieldInfo* f = CellField(ID, Col);
+  return f ? f->BgColor[size_t(Col)] : QColor();
+}
+
+QImage TAdvGridModel::CellImage(int ID, int Col) const {
+  const TFieldInfo* f = CellField(ID, Col);
+  return f ? f->Image[size_t(Col)] : QImage();
 }
 
 void TAdvGridModel::CellChanged(int ID, int Col) {

@@ -75,7 +75,7 @@ class TAdvGridModel : public QAbstractTableModel {
                 bool IsHeaderBg);
   void DeleteGroup(int grID);
   void ClearFields();
-  // Lays out the visible rows.
+  // Lays out the visible rows; the cells lose their colours and pictures.
   void Actualize();
   // The value texts of all shown fields anew from the host.
   void FillGrid();
@@ -129,6 +129,10 @@ class TAdvGridModel : public QAbstractTableModel {
   void SetCellColor(int ID, int Col, const QColor& Color);
   void SetCellBgColor(int ID, int Col, const QColor& Color);
   void SetCellImage(int ID, int Col, const QImage& Image);
+  // What was set (an invalid colour, a null picture when nothing was).
+  QColor CellColor(int ID, int Col) const;
+  QColor CellBgColor(int ID, int Col) const;
+  QImage CellImage(int ID, int Col) const;
   void ClearCellColors();
   void ClearCellImages();
 
@@ -172,6 +176,7 @@ class TAdvGridModel : public QAbstractTableModel {
   QString GroupCaption(const TGroupInfo& g) const;
   // The field of ID when Col is 0 or 1, else nil.
   TFieldInfo* CellField(int ID, int Col);
+  const TFieldInfo* CellField(int ID, int Col) const;
   void CellChanged(int ID, int Col);
 
   TAdvGridHost& fHost;

@@ -3,34 +3,26 @@
 // loop at the picture's average frame duration.
 
 #include <QImage>
-#include <QList>
 #include <QWidget>
+#include <memory>
 
 #include "foundation/color_utils.h"
 
 class QTimer;
-
-// A picture with its animation frames (one frame: a still picture).
-struct TAnimatedPicture {
-  QList<QImage> Frames;
-  QList<int> FrameDurations;  // milliseconds per frame
-
-  bool Animated() const { return Frames.size() > 1; }
-  // Mean of the frame durations; 100 ms when none are known.
-  int AvgFrameDuration() const;
-  static TAnimatedPicture Still(const QImage& image) { return {{image}, {}}; }
-};
+class TBitmapEx;
 
 class TAnimatedImage : public QWidget {
   Q_OBJECT
 
  public:
   explicit TAnimatedImage(QWidget* parent = nullptr);
+  ~TAnimatedImage() override;
 
-  // Shows a copy of B blended over BgColor in every frame (kClNone keeps the alpha); starts the
+  // Shows a copy of B, every frame of it blended over BgColor (kClNone keeps the alpha); starts the
   // animation at frame 0 when B has several frames.
-  void SetImage(const TAnimatedPicture& B, TColor BgColor);
+  void SetImage(const TBitmapEx& B, TColor BgColor);
   int CurrentFrame() const { return fLastFrame; }
+  // The frame shown now, as it is drawn.
   const QImage& CurrentPicture() const { return fPicture; }
   bool Playing() const;
 
@@ -39,9 +31,12 @@ class TAnimatedImage : public QWidget {
 
  private:
   void NextFrame();
+  void ShowFrame(int n);
 
   QTimer* fTimer = nullptr;
   int fLastFrame = 0;
-  TAnimatedPicture fBM;
+  std::unique_ptr<TBitmapEx> fBM;
+  // Blended over a background: drawn without its alpha, as an opaque picture.
+  bool fOpaque = false;
   QImage fPicture;
 };

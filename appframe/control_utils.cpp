@@ -1,6 +1,7 @@
 #include "appframe/control_utils.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "appframe/dpi_aware_form.h"
 
@@ -98,4 +99,19 @@ QWidget* FindControlAtScreenPos(QPoint screenPt) {
 
 bool IsModalFormActive() {
   return QApplication::activeModalWidget() != nullptr;
+}
+
+namespace {
+QPointer<QWidget>& MainFormRef() {
+  static QPointer<QWidget> form;
+  return form;
+}
+}  // namespace
+
+QWidget* ApplicationMainForm() {
+  return MainFormRef();
+}
+
+void SetApplicationMainForm(QWidget* Form) {
+  MainFormRef() = Form;
 }

@@ -52,3 +52,8 @@ QWidget* FindControlAtScreenPos(QPoint screenPt);
 
 // A modal window of the program is active.
 bool IsModalFormActive();
+
+// The program's main window (the main window sets itself); null before it exists and after it is
+// gone.
+QWidget* ApplicationMainForm();
+void SetApplicationMainForm(QWidget* Form);

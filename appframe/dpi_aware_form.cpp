@@ -4,7 +4,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
@@ -14,6 +16,7 @@
 #include "appframe/cmd_line_options.h"
 #include "appframe/control_utils.h"
 #include "appframe/idle_manager.h"
+#include "appframe/no_scroll_check_list_box.h"
 #include "foundation/display_limits.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
@@ -40,15 +43,58 @@ int RoundHalfEven(double x) {
   return int(std::nearbyint(x));
 }
 
+int lastMenuItemHeight = 0;
+int lastLoggedMenuItemHeight = 0;
+
 void SetHintFont() {
+  QToolTip::setFont(TDPIAwareForm::HintFont());
+}
+
+QFont SystemFontOfSize(int pointSize) {
   QFont font;
   SetSystemUIFont(font);
-  font.setPointSize(std::max(1, RoundHalfEven(TDPIAwareForm::LastUsedMonitorDPI() * 7 / 96.0)));
+  font.setPointSize(std::max(1, pointSize));
   font.setBold(false);
   font.setItalic(false);
   font.setUnderline(false);
-  QToolTip::setFont(font);
+  return font;
 }
+
+// Menus of every kind take the menu font unless a form gives them one of their own.
+void SetMenuFont(int pointSize) {
+  const QFont font = SystemFontOfSize(pointSize);
+  if (QApplication::font("QMenu") == font) return;
+  QApplication::setFont(font, "QMenu");
+  QApplication::setFont(font, "QMenuBar");
+}
+
+// Menu items as high as their text x 8 / 7, separators as set; at least as wide as their text and
+// one and a half heights.
+class TMenuItemStyle : public QProxyStyle {
+ public:
+  TMenuItemStyle(QObject* owner, int itemHeight, int separatorHeight)
+      : fItemHeight(itemHeight), fSeparatorHeight(separatorHeight) {
+    setParent(owner);
+  }
+  void SetHeights(int itemHeight, int separatorHeight) {
+    fItemHeight = itemHeight;
+    fSeparatorHeight = separatorHeight;
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type != CT_MenuItem || !item) return s;
+    if (item->menuItemType == QStyleOptionMenuItem::Separator)
+      return {std::max(s.width(), fSeparatorHeight), fSeparatorHeight};
+    const int text = item->fontMetrics.horizontalAdvance(item->text.section(QLatin1Char('\t'), 0, 0));
+    return {std::max({s.width(), fItemHeight, text + fItemHeight * 3 / 2}), fItemHeight};
+  }
+
+ private:
+  int fItemHeight;
+  int fSeparatorHeight;
+};
 
 // The class library's scaling of a form: sizes, positions of freely placed controls and own fonts.
 void ChangeScale(QWidget* F, int M, int D) {
@@ -77,6 +123,11 @@ void ChangeScale(QWidget* F, int M, int D) {
 
 void FixControls(QWidget* F, int oldPPI, int dpi) {
   ForEachChildControl(F, [&](QWidget* c) {
+    if (auto* list = qobject_cast<TNoScrollCheckListBox*>(c)) {
+      // The items follow the list's font, never lower than 13.
+      const int h = QFontMetrics(list->font()).height() * 8 / 7;
+      list->SetItemHeight(h <= 12 ? 13 : h);
+    }
     if (auto* table = qobject_cast<QTableView*>(c); table && oldPPI > 0) {
       QHeaderView* rows = table->verticalHeader();
       rows->setDefaultSectionSize(RoundHalfEven(double(rows->defaultSectionSize()) * dpi / oldPPI));
@@ -219,9 +270,9 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     SetLastUsedMonitorDPI(dpi);
     SetHintFont();
     if (aware) {
-      LogDpi(
-          QStringLiteral("Menu font size %1").arg(aware->ScaleFontSizeToCurrentMonitorDPI(menuFontBaseSize)),
-          true);
+      const int menuSize = aware->ScaleFontSizeToCurrentMonitorDPI(menuFontBaseSize);
+      SetMenuFont(menuSize);
+      LogDpi(QStringLiteral("Menu font size %1").arg(menuSize), true);
     }
 
     const int old = GetFormPPI(F);
@@ -366,9 +417,37 @@ void TDPIAwareForm::EnableFormPaint(bool forced, int delay) {
   if (FDisableDrawCounter == 0) PostPaintLockEnd(this, delay);
 }
 
-void TDPIAwareForm::SetMenuSizeToDPI(QWidget* F, QMenu* M) {
-  // Qt draws menus at the monitor's scale itself; the menu only takes the form's font.
-  if (F && M) M->setFont(F->font());
+void TDPIAwareForm::SetMenuSizeToDPI(QWidget* /*F*/, QMenu* M) {
+  if (!M) return;
+  // Qt draws the menus at the monitor's scale itself: the menu takes the font and the heights.
+  QWidget* mainForm = ApplicationMainForm();
+  const QFont font = qobject_cast<TDPIAwareForm*>(mainForm)
+                         ? mainForm->font()
+                         : SystemFontOfSize(ScaleFontSizeToCurrentMonitorDPIDefault(menuFontBaseSize));
+  M->setFont(font);
+  const int itemHeight = QFontMetrics(font).height() * 8 / 7;
+  const int separatorHeight = ScaleToLastUsedMonitorDPI(8);
+  if (auto* style = dynamic_cast<TMenuItemStyle*>(M->style()))
+    style->SetHeights(itemHeight, separatorHeight);
+  else
+    M->setStyle(new TMenuItemStyle(M, itemHeight, separatorHeight));
+  lastMenuItemHeight = itemHeight;
+}
+
+QFont TDPIAwareForm::MenuFont() {
+  return QApplication::font("QMenu");
+}
+
+int TDPIAwareForm::MenuBaseFontSize() {
+  return menuFontBaseSize;
+}
+
+QFont TDPIAwareForm::HintFont() {
+  return SystemFontOfSize(RoundHalfEven(LastUsedMonitorDPI() * 7 / 96.0));
+}
+
+int TDPIAwareForm::LastMenuItemHeight() {
+  return lastMenuItemHeight;
 }
 
 void TDPIAwareForm::PreparePopupMenu(QMenu* M) {
@@ -379,11 +458,13 @@ void TDPIAwareForm::LogDpi(const QString& s, bool Deferred) {
   const QString line = QStringLiteral("DPI: ") + s;
   if (!Deferred) {
     GetLogger()->Log(llInfo, line);
-    return;
-  }
-  if (TApplicationIdleManager* idle = GetIdleManager()) {
+  } else if (TApplicationIdleManager* idle = GetIdleManager()) {
     idle->AddSingleTask([line] { GetLogger()->Log(llInfo, line); }, false,
                         QStringLiteral("Log") + RandomLetterStr(4), 0, true);
+  }
+  if (lastMenuItemHeight != lastLoggedMenuItemHeight) {
+    lastLoggedMenuItemHeight = lastMenuItemHeight;
+    LogDpi(QStringLiteral("Menu item height %1").arg(lastMenuItemHeight), Deferred);
   }
 }
 

@@ -5,6 +5,7 @@
 // scaling of fonts and of forms that are not DPI-aware.
 
 #include <QEvent>
+#include <QFont>
 #include <QSet>
 #include <QStringList>
 
@@ -61,8 +62,19 @@ class TDPIAwareForm : public TSystemFontForm {
   virtual bool PaintLockAllowed() { return true; }
   bool PaintLocked() const { return FDisableDrawCounter > 0; }
 
+  // Gives the menu the font of the main form (when that is DPI-aware, else the menu font) and item
+  // heights to match: text height x 8 / 7, separators ScaleToLastUsedMonitorDPI(8).
   static void SetMenuSizeToDPI(QWidget* F, QMenu* M);
   void PreparePopupMenu(QMenu* M);
+  // The font of every menu that no form sizes itself: the system's font at the menu base size
+  // scaled to the monitor of the last DPI-aware form scaled.
+  static QFont MenuFont();
+  // The menu font's size at 96 DPI: 13 from Windows 10 on, 11 before.
+  static int MenuBaseFontSize();
+  // The font hints are shown in: the system's font, LastUsedMonitorDPI x 7 / 96 points.
+  static QFont HintFont();
+  // The height the last menu item was given.
+  static int LastMenuItemHeight();
   static void LogDpi(const QString& s, bool Deferred);
 
   int CurrentPixelsPerInch() const { return FCurrentPixelsPerInch; }

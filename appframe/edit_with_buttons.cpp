@@ -1,5 +1,6 @@
 #include "appframe/edit_with_buttons.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -48,16 +49,18 @@ TEditWithButtons::TEditWithButtons(QWidget* parent) : QWidget(parent) {
     layout->addWidget(b);
   }
   UpdateHints();
-  ReplaceEditor(new QLineEdit(this));
+  SetEditor(new QLineEdit(this));
   SetEditType(etNumeric);
   SetButtons({ewbOK});
   fDefaultButton = ewbOK;
 }
 
-void TEditWithButtons::ReplaceEditor(QLineEdit* e) {
+void TEditWithButtons::SetEditor(QLineEdit* e) {
+  if (!e || e == fEdit) return;
   const QString text = fEdit ? fEdit->text() : QString();
   delete fEdit;
   fEdit = e;
+  fEdit->setParent(this);
   fEdit->setObjectName(QStringLiteral("Editor"));
   fEdit->setText(text);
   fEdit->installEventFilter(this);
@@ -70,9 +73,9 @@ void TEditWithButtons::SetEditType(TEditType t) {
   if (t == fEditType && fEdit) return;
   fEditType = t;
   if (t == etNumeric)
-    ReplaceEditor(new TInchEdit(this));
+    SetEditor(new TInchEdit(this));
   else
-    ReplaceEditor(new QLineEdit(this));
+    SetEditor(new QLineEdit(this));
 }
 
 void TEditWithButtons::SetButtons(std::initializer_list<TEditButton> b) {
@@ -177,8 +180,35 @@ bool TEditWithButtons::eventFilter(QObject* o, QEvent* e) {
       ButtonClick(ewbComboList);
       return true;
     }
+    return !EditorKey(static_cast<QKeyEvent*>(e));
+  }
+  if (o == fEdit && e->type() == QEvent::KeyRelease && OnKeyUp) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    int key = k->key();
+    OnKeyUp(this, key, k->modifiers());
+    return key == 0;
   }
   return QWidget::eventFilter(o, e);
+}
+
+bool TEditWithButtons::EditorKey(QKeyEvent* e) {
+  int key = e->key();
+  if (OnKeyDown) {
+    OnKeyDown(this, key, e->modifiers());
+    if (key == 0) return false;
+  }
+  if (!OnKeyPress || e->text().isEmpty() || !e->text().at(0).isPrint()) return true;
+  QChar typed = e->text().at(0);
+  OnKeyPress(this, typed);
+  if (typed == e->text().at(0)) return true;
+  if (!typed.isNull()) {
+    // The editor types the character the handler chose instead.
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_unknown, e->modifiers(), QString(typed));
+    fEdit->removeEventFilter(this);
+    QCoreApplication::sendEvent(fEdit, &other);
+    fEdit->installEventFilter(this);
+  }
+  return false;
 }
 
 void TEditWithButtons::focusInEvent(QFocusEvent* e) {

@@ -37,10 +37,18 @@ class TEditWithButtons : public QWidget {
   Q_OBJECT
 
  public:
+  // A key going down or up in the editor, Sender the panel; a handler that clears Key keeps it from
+  // the editor.
+  using TKeyEvent = std::function<void(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
+  // A character typed into the editor; a handler may change it or clear it (nothing is typed).
+  using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
+
   explicit TEditWithButtons(QWidget* parent = nullptr);
 
   // A plain line edit for etText, a TInchEdit for etNumeric.
   QLineEdit* Editor() const { return fEdit; }
+  // Takes E (which it then owns) as its editor, with the text typed so far; the old one is freed.
+  void SetEditor(QLineEdit* E);
   TEditType EditType() const { return fEditType; }
   // A change replaces the editor and keeps its text.
   void SetEditType(TEditType t);
@@ -71,6 +79,11 @@ class TEditWithButtons : public QWidget {
   virtual void SimulateClick(TEditButton B);
 
   std::function<void(TEditButton Button)> OnClick;
+  // Every key of the editor but Enter (the default button) and, with a drop-down button, the Down
+  // arrow (which opens the list).
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
 
  signals:
   void Changed();
@@ -81,7 +94,8 @@ class TEditWithButtons : public QWidget {
 
  private:
   void ButtonClick(TEditButton b);
-  void ReplaceEditor(QLineEdit* e);
+  // The editor's key: false when a handler kept it from the editor.
+  bool EditorKey(QKeyEvent* e);
 
   QLineEdit* fEdit = nullptr;
   TEditType fEditType = etText;

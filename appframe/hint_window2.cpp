@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "appframe/dpi_aware_form.h"
+
 namespace {
 
 QPointer<THintWindow2>& Window() {
@@ -99,6 +101,8 @@ QString THintWindow2::ShownText() {
 
 void THintWindow2::Show(const QPoint& GlobalPos, const QString& Text, QWidget* Widget, int Ms) {
   fWidget = Widget;
+  // The monitor may have changed since the last hint.
+  setFont(TDPIAwareForm::DPIHandlingOn() ? TDPIAwareForm::HintFont() : QToolTip::font());
   setText(Text);
   adjustSize();
   // Below right of the mouse, kept on its screen.

@@ -62,8 +62,17 @@ void RemoveAt(std::vector<T>& list, std::size_t i) {
   list.pop_back();
 }
 
-void LogTaskFailure(const QString& what, const QString& name, const std::exception& e) {
-  GetLogger()->Log(e, what + name);
+// Runs work and logs what it throws, whatever its type: a failure of one task must not leave the
+// manager in the middle of a pass.
+template <class F>
+void RunLogged(const QString& what, F&& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, what);
+  } catch (...) {
+    GetLogger()->Log(llError, what + QStringLiteral(": unknown exception"));
+  }
 }
 
 }  // namespace
@@ -340,12 +349,16 @@ void TApplicationIdleManager::DoIdle() {
   fPassStarted = true;
   fLastIdleStartTime = T0;
   fInIdle = true;
+  // Cleared however the pass ends: a pass left marked as running would be the last one.
+  struct TInIdle {
+    bool& flag;
+    ~TInIdle() { flag = false; }
+  } inIdle{fInIdle};
   ++fIdleCounter;
   if (fIdleCounter % 1000 == 0)
     GetLogger()->Log(llInfo, QStringLiteral("idle executed %1 times").arg(fIdleCounter));
 
   if (RunSingleTasks(T0) && !PassOver(T0) && RunModalDialogTasks(T0) && !PassOver(T0)) CallNextIdleProc();
-  fInIdle = false;
 }
 
 void TApplicationIdleManager::GetIdleHandlerProc(TIdleEvent& Res) {
@@ -379,11 +392,8 @@ bool TApplicationIdleManager::RunSingleTasks(std::uint32_t T0) {
       GetLogger()->Log(llInfo, QStringLiteral("Idle exec single task ") + current.name);
       fRepeatCurrentSingleTask = -1;
       lock.Unlock();
-      try {
-        DoSynchronized(current.ProcRef);
-      } catch (const std::exception& e) {
-        LogTaskFailure(QStringLiteral("IdleManager single task "), current.name, e);
-      }
+      RunLogged(QStringLiteral("IdleManager single task ") + current.name,
+                [&] { DoSynchronized(current.ProcRef); });
       if (!lock.Relock()) {
         GetLogger()->Log(llError, QStringLiteral("IdleManager lock time-out: single tasks"));
         return false;
@@ -408,11 +418,8 @@ bool TApplicationIdleManager::RunModalDialogTasks(std::uint32_t T0) {
     RemoveAt(fModalDialogTasks, 0);
     GetLogger()->Log(llInfo, QStringLiteral("Idle exec modal dialog task ") + current.name);
     lock.Unlock();
-    try {
-      DoSynchronized(current.ProcRef);
-    } catch (const std::exception& e) {
-      LogTaskFailure(QStringLiteral("IdleManager modal dialog task "), current.name, e);
-    }
+    RunLogged(QStringLiteral("IdleManager modal dialog task ") + current.name,
+              [&] { DoSynchronized(current.ProcRef); });
     if (PassOver(T0) || !lock.Relock()) return false;
   }
   return true;
@@ -431,11 +438,8 @@ void TApplicationIdleManager::CallNextIdleProc() {
     bool done = true;
     fRestCurrentEvent = false;
     const std::uint32_t wakes = fWakeCount;
-    try {
-      DoSynchronized([&] { event.Run(this, done); });
-    } catch (const std::exception& e) {
-      GetLogger()->Log(e, QStringLiteral("IdleManager ") + event.Name);
-    }
+    RunLogged(QStringLiteral("IdleManager ") + event.Name,
+              [&] { DoSynchronized([&] { event.Run(this, done); }); });
     const bool wantsRest = fRestCurrentEvent;
     fRestCurrentEvent = false;
     // The event may have added or removed events meanwhile: stamp it where it now stands.
@@ -460,12 +464,15 @@ void TApplicationIdleManager::CallNextIdleProc() {
 }
 
 void TApplicationIdleManager::RunLongTaskOnUIThread(const TSingleTaskRecord& task) {
-  GetLogger()->Log(llInfo, QStringLiteral("Idle exec long single task ") + task.name);
-  try {
-    if (task.ProcRef) task.ProcRef();
-  } catch (const std::exception& e) {
-    LogTaskFailure(QStringLiteral("IdleManager long single task "), task.name, e);
+  // Handed over before the program agreed to close, due after: its windows would open on the way out.
+  if (AppClosing) {
+    GetLogger()->Log(llInfo, QStringLiteral("Idle long single task dropped at closing ") + task.name);
+    return;
   }
+  GetLogger()->Log(llInfo, QStringLiteral("Idle exec long single task ") + task.name);
+  RunLogged(QStringLiteral("IdleManager long single task ") + task.name, [&] {
+    if (task.ProcRef) task.ProcRef();
+  });
   // A long task often holds a modal window: what waited for it to close may go on.
   WakeIdleEvents();
   SchedulePassHere();

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 
+#include "appframe/control_utils.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_form.h"
 #include "appframe/splash.h"
@@ -93,6 +94,80 @@ QString DontShowAgainText() {
              : text;
 }
 
+// The standard buttons a task dialog shows as its common buttons.
+constexpr TMsgDlgButtons2 kStandardButtons = MsgDlgButtons(
+    {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp});
+
+// The custom buttons of a task dialog in their order (answers 100, 101, ...): the translated
+// captions, then Always and Never.
+QStringList TaskCustomCaptions(QString CustomButtons, TMsgDlgButtons2 Buttons) {
+  QStringList captions;
+  while (!CustomButtons.isEmpty()) {
+    const QString token = CutTokenTrim(CustomButtons, u",", false);
+    if (!token.isEmpty()) captions << MsgDlgLangStr(token, token);
+  }
+  if (HasButton(Buttons, mbAlways)) captions << MsgDlgLangStr(QStringLiteral("Always"));
+  if (HasButton(Buttons, mbNever)) captions << MsgDlgLangStr(QStringLiteral("Never"));
+  return captions;
+}
+
+// The log's text for a dialog that shows it: at least four lines high, so that the dialog does not
+// grow with every line the log gets.
+QString PaddedLogText(QString Text) {
+  while (Text.count(QLatin1Char('\r')) < 4) Text += QStringLiteral(" \r");
+  return Text;
+}
+
+// A task dialog that did not come on the screen: the message window, then the standard box, and
+// when neither shows, the plainest box, answering Cancel. The answers are the task dialog's: the
+// custom buttons answer 100, 101, ...
+int ShowWithoutTaskDialog(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Buttons, int HelpCtx,
+                          int Duration, const TBitmapEx* Icon, const QStringList& CustomCaptions,
+                          const QString& RegKeyHideAgain, bool NoActivate, const TTaskDlgExitEvent& OnExit) {
+  constexpr int kFirstFormCustom = 4096;
+  constexpr int kFirstTaskCustom = 100;
+  const qsizetype customs = std::min<qsizetype>(CustomCaptions.size(), 5);
+  TMsgDlgButtons2 formButtons = Buttons & kStandardButtons;
+  for (qsizetype i = 0; i < customs; ++i) formButtons |= MsgDlgButtons({TMsgDlgBtn2(mbCustom1 + i)});
+  const auto taskAnswer = [&](int formAnswer) {
+    const int n = formAnswer - kFirstFormCustom;
+    return n >= 0 && n < customs ? kFirstTaskCustom + n : formAnswer;
+  };
+  TTaskDlgExitEvent exit;
+  if (OnExit) {
+    exit = [&OnExit, &taskAnswer](QObject* sender, int button, bool& canClose) {
+      OnExit(sender, taskAnswer(button), canClose);
+    };
+  }
+  int result = 0;
+  bool shown = false;
+  useOldMsgDlgStyle = true;
+  try {
+    const int before = MessageFormsShown();
+    const int formAnswer = MessageDlg2Ex(Msg, DlgTypes, formButtons, HelpCtx, Duration, false, Icon,
+                                         CustomCaptions.mid(0, customs).join(QLatin1Char(',')),
+                                         RegKeyHideAgain, NoActivate, exit);
+    result = taskAnswer(formAnswer);
+    shown = MessageFormsShown() != before;
+    // An answer the window kept is kept as the task dialog's, which the next call returns.
+    if (shown && result != formAnswer && !RegKeyHideAgain.isEmpty() &&
+        ReadMsgDlgAutoResult(RegKeyHideAgain) == formAnswer)
+      WriteMsgDlgAutoResult(RegKeyHideAgain, result);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("MessageDlg2Ex"));
+  } catch (...) {
+    GetLogger()->Log(llError, QStringLiteral("MessageDlg2Ex: unknown exception"));
+  }
+  useOldMsgDlgStyle = false;
+  if (shown) return result;
+  GetLogger()->Log(llWarning, QStringLiteral("Message window did not show"));
+  result = StandardMessageDlg(Msg, LowestKind(DlgTypes), Buttons, HelpCtx, &shown);
+  if (shown) return result;
+  GetLogger()->Log(llWarning, QStringLiteral("Standard message box did not show"));
+  PlainMessageBox(Msg);
+  return mrCancel;
+}
+
 void MsgDlgIdle() {
   TApplicationIdleManager* idle = GetIdleManager();
   if (!idle) return;
@@ -123,16 +198,15 @@ QString MsgDlgLangStr(const QString& Key, const QString& Default) {
 }
 
 int MessageDlg2(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx, int Duration,
-                bool ReturnImmediately, const TAnimatedPicture* Icon, const QString& CustomButtons,
+                bool ReturnImmediately, const TBitmapEx* Icon, const QString& CustomButtons,
                 const QString& RegKeyHideAgain, bool NoActivate, const TTaskDlgExitEvent& OnExit) {
   return MessageDlg2Ex(Msg, MsgDlgTypes({DlgType}), Buttons, HelpCtx, Duration, ReturnImmediately, Icon,
                        CustomButtons, RegKeyHideAgain, NoActivate, OnExit);
 }
 
 int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Buttons, int HelpCtx,
-                  int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
-                  const QString& CustomButtons, const QString& RegKeyHideAgain, bool NoActivate,
-                  const TTaskDlgExitEvent& OnExit) {
+                  int Duration, bool ReturnImmediately, const TBitmapEx* Icon, const QString& CustomButtons,
+                  const QString& RegKeyHideAgain, bool NoActivate, const TTaskDlgExitEvent& OnExit) {
   CloseSplash();
   GetLogger()->Log(llInfo, QStringLiteral("Taskdialog start"));
   GetLogger()->Log(llInfo, QStringLiteral("Message: ") + Msg);
@@ -140,8 +214,9 @@ int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Bu
     if (const int answer = ReadMsgDlgAutoResult(RegKeyHideAgain)) return answer;
   }
 
+  // The retry of a dialog that did not show takes the message window, also for command links.
   const bool taskDialog =
-      (!useOldMsgDlgStyle && GetWinVersion() >= wvWinVista_7) || HasKind(DlgTypes, mtTaskButtons);
+      !useOldMsgDlgStyle && (GetWinVersion() >= wvWinVista_7 || HasKind(DlgTypes, mtTaskButtons));
   if (!taskDialog) {
     TOnMsgDlgExitEvent exit;
     if (OnExit) {
@@ -157,7 +232,7 @@ int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Bu
 
   auto owned = std::make_unique<TTaskDialog>(QApplication::instance());
   TTaskDialog& td = *owned;
-  td.ParentWindow = QApplication::activeWindow();
+  td.ParentWindow = QApplication::activeWindow() ? QApplication::activeWindow() : ApplicationMainForm();
   td.ClearAll();
   SetIconAndTitle(td, DlgTypes);
   if (!RegKeyHideAgain.isEmpty()) {
@@ -165,18 +240,12 @@ int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Bu
     td.DefaultCheckboxChecked = false;
     td.Footericon = tdiQuestion;
   }
-  QString custom = CustomButtons;
-  while (!custom.isEmpty()) {
-    const QString token = CutTokenTrim(custom, u",", false);
-    if (!token.isEmpty()) td.AddCustombutton(MsgDlgLangStr(token, token));
-  }
-  td.CommonButtons = Buttons & MsgDlgButtons({mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll,
-                                              mbNoToAll, mbYesToAll, mbHelp});
-  if (HasButton(Buttons, mbAlways)) td.AddCustombutton(MsgDlgLangStr(QStringLiteral("Always")));
-  if (HasButton(Buttons, mbNever)) td.AddCustombutton(MsgDlgLangStr(QStringLiteral("Never")));
+  const QStringList customCaptions = TaskCustomCaptions(CustomButtons, Buttons);
+  for (const QString& caption : customCaptions) td.AddCustombutton(caption);
+  td.CommonButtons = Buttons & kStandardButtons;
 
   const bool fromLog = Msg == kTextFromLog;
-  td.Instruction = fromLog ? GetLogger()->GetAsStr(true) : Msg;
+  td.Instruction = fromLog ? PaddedLogText(GetLogger()->GetAsStr(true)) : Msg;
   td.Options = doHyperlinks;
   if (HasKind(DlgTypes, mtTaskButtons)) td.Options |= doCommandLinks;
   if (ReturnImmediately || fromLog) {
@@ -208,17 +277,9 @@ int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Bu
   QObject::connect(&td, &TTaskDialog::Shown, &td, [&shown] { shown = true; });
   int result = td.Execute(false, false);
   if (!shown) {
-    // The dialog never came up: the message window, then the toolkit's box.
-    useOldMsgDlgStyle = true;
-    result = 0;
-    try {
-      result = MessageDlg2Ex(Msg, DlgTypes, Buttons, HelpCtx, Duration, false, Icon, CustomButtons,
-                             RegKeyHideAgain, NoActivate, OnExit);
-    } catch (const std::exception& e) {
-      GetLogger()->Log(e, QStringLiteral("MessageDlg2Ex"));
-    }
-    useOldMsgDlgStyle = false;
-    if (result == 0) result = StandardMessageDlg(Msg, LowestKind(DlgTypes), Buttons);
+    GetLogger()->Log(llWarning, QStringLiteral("Taskdialog did not show"));
+    result = ShowWithoutTaskDialog(Msg, DlgTypes, Buttons, HelpCtx, Duration, Icon, customCaptions,
+                                   RegKeyHideAgain, NoActivate, OnExit);
   }
   GetLogger()->Log(llInfo, QStringLiteral("Taskdialog result "), result);
   SetMsgDlgShowing(false);
@@ -238,24 +299,24 @@ int MessageDlgHideAgain(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons
 
 namespace {
 int ShowKindDlg(TMsgDlgType2 kind, const QString& Msg, int Duration, bool ReturnImmediately,
-                const TAnimatedPicture* Icon, const QString& RegKeyHideAgain, bool NoActivate) {
+                const TBitmapEx* Icon, const QString& RegKeyHideAgain, bool NoActivate) {
   CloseActiveMsgDlg();
   return MessageDlg2(Msg, kind, Duration == 0 ? MsgDlgButtons({mbOK}) : 0, 0, Duration, ReturnImmediately,
                      Icon, QString(), RegKeyHideAgain, NoActivate);
 }
 }  // namespace
 
-int ShowWarningDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+int ShowWarningDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TBitmapEx* Icon,
                    bool NoActivate) {
   return ShowKindDlg(mtWarning, Msg, Duration, ReturnImmediately, Icon, QString(), NoActivate);
 }
 
-int ShowErrorDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+int ShowErrorDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TBitmapEx* Icon,
                  bool NoActivate) {
   return ShowKindDlg(mtError, Msg, Duration, ReturnImmediately, Icon, QString(), NoActivate);
 }
 
-int ShowInfoDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TAnimatedPicture* Icon,
+int ShowInfoDlg(const QString& Msg, int Duration, bool ReturnImmediately, const TBitmapEx* Icon,
                 const QString& RegKeyHideAgain, bool NoActivate) {
   return ShowKindDlg(mtInformation, Msg, Duration, ReturnImmediately, Icon, RegKeyHideAgain, NoActivate);
 }

@@ -12,29 +12,29 @@
 #include "appframe/msg_dlg_types.h"
 #include "appframe/task_dialog_decs.h"
 
-struct TAnimatedPicture;
+class TBitmapEx;
 
 // Shows a message of one kind; returns the modal result (custom buttons 100, 101, ...), 0 when
 // ReturnImmediately. Duration (ms) lets a dialog shown with ReturnImmediately close by itself.
 // CustomButtons: comma-separated captions. RegKeyHideAgain: see msg_dlg_answers.h.
 int MessageDlg2(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx = 0,
-                int Duration = 0, bool ReturnImmediately = false, const TAnimatedPicture* Icon = nullptr,
+                int Duration = 0, bool ReturnImmediately = false, const TBitmapEx* Icon = nullptr,
                 const QString& CustomButtons = QString(), const QString& RegKeyHideAgain = QString(),
                 bool NoActivate = false, const TTaskDlgExitEvent& OnExit = nullptr);
 // The same with a set of kinds; mtTaskButtons shows the custom buttons as command links.
 int MessageDlg2Ex(const QString& Msg, TMsgDlgTypes2 DlgTypes, TMsgDlgButtons2 Buttons, int HelpCtx = 0,
-                  int Duration = 0, bool ReturnImmediately = false, const TAnimatedPicture* Icon = nullptr,
+                  int Duration = 0, bool ReturnImmediately = false, const TBitmapEx* Icon = nullptr,
                   const QString& CustomButtons = QString(), const QString& RegKeyHideAgain = QString(),
                   bool NoActivate = false, const TTaskDlgExitEvent& OnExit = nullptr);
 int MessageDlgHideAgain(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx,
                         const QString& RegKeyHideAgain);
 // OK when Duration is 0, no buttons (closing by itself) otherwise. Close an open modeless one first.
 int ShowWarningDlg(const QString& Msg, int Duration = 0, bool ReturnImmediately = false,
-                   const TAnimatedPicture* Icon = nullptr, bool NoActivate = false);
+                   const TBitmapEx* Icon = nullptr, bool NoActivate = false);
 int ShowErrorDlg(const QString& Msg, int Duration = 0, bool ReturnImmediately = false,
-                 const TAnimatedPicture* Icon = nullptr, bool NoActivate = false);
+                 const TBitmapEx* Icon = nullptr, bool NoActivate = false);
 int ShowInfoDlg(const QString& Msg, int Duration = 0, bool ReturnImmediately = false,
-                const TAnimatedPicture* Icon = nullptr, const QString& RegKeyHideAgain = QString(),
+                const TBitmapEx* Icon = nullptr, const QString& RegKeyHideAgain = QString(),
                 bool NoActivate = false);
 int ShowInfoOnce(const QString& Msg, const QString& RegKeyHideAgain);
 // Closes the message that is open without blocking its caller.

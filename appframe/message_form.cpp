@@ -22,6 +22,7 @@
 #include "appframe/msg_dlg_answers.h"
 #include "appframe/system_colors.h"
 #include "appframe/work_area.h"
+#include "drawing/bitmap_ex.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/str_util.h"
@@ -29,6 +30,8 @@
 namespace {
 
 QList<QPointer<TMessageDlgFormXP>> openForms;
+QPointer<TMessageDlgFormXP> currentForm;
+int formsShown = 0;
 const QString kTextFromLog = QStringLiteral("<<TEXTFROMLOG>>");
 constexpr int kButtonWidth = 85;
 constexpr int kButtonHeight = 28;
@@ -156,16 +159,14 @@ TMessageDlgFormXP::~TMessageDlgFormXP() {
 }
 
 void TMessageDlgFormXP::Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons,
-                              const TAnimatedPicture* Icon, const QString& CustomButtons) {
+                              const TBitmapEx* Icon, const QString& CustomButtons) {
   buttonset = Buttons;
-  if (Icon && !Icon->Frames.isEmpty()) {
+  if (Icon && !Icon->Empty()) {
     Image1->SetImage(*Icon, kClBtnFace);
   } else {
     bool has = false;
     const QStyle::StandardPixmap which = IconOfKind(DlgType, has);
-    if (has)
-      Image1->SetImage(TAnimatedPicture::Still(style()->standardIcon(which).pixmap(32, 32).toImage()),
-                       kClBtnFace);
+    if (has) Image1->SetImage(TBitmapEx(style()->standardIcon(which).pixmap(32, 32).toImage()), kClBtnFace);
   }
 
   // Text size: two lines' height plus one per line break; the widest line plus 24.
@@ -220,9 +221,16 @@ void TMessageDlgFormXP::Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgB
   }
   clientHeight = std::min(clientHeight, area.height());
   const int shift = clientWidth / 2 - total / 2;
-  for (int i = 0; i < used; ++i) buttons[std::size_t(i)]->move(buttons[std::size_t(i)]->x() + shift, 5);
+  // Right-to-left reading mirrors the picture, the text and the button row.
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  for (int i = 0; i < used; ++i) {
+    QPushButton* b = buttons[std::size_t(i)];
+    const int left = b->x() + shift;
+    b->move(rtl ? clientWidth - left - b->width() : left, 5);
+  }
+  Image1->move(rtl ? clientWidth - kPictureSize - 8 : 8, kPictureTop);
   MsgLabel->setFixedSize(textWidth, textHeight);
-  ScrollBox1->setGeometry(m, 0, clientWidth - m,
+  ScrollBox1->setGeometry(rtl ? 8 : m, 0, clientWidth - m,
                           std::max(0, clientHeight - (used ? kBtnPanelHeight : 0) -
                                           (pnHideAgain->isVisibleTo(this) ? kHideAgainHeight : 0)));
   ScrollBox1->setHorizontalScrollBarPolicy(clientWidth >= area.width() ? Qt::ScrollBarAsNeeded
@@ -239,6 +247,7 @@ void TMessageDlgFormXP::Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgB
 
 void TMessageDlgFormXP::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  ++formsShown;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     // The frame may be known only now: the text area gives up what it takes beyond the work area.
@@ -318,6 +327,15 @@ void TMessageDlgFormXP::keyPressEvent(QKeyEvent* event) {
 void TMessageDlgFormXP::Timer1Timer() {
   if (Timer1Cycles > 0) --Timer1Cycles;
   if (Timer1Cycles != 0) {
+    // Another window of the program came in front: the message goes before it again. One shown
+    // without activation only rises, so that it takes no keys from the window the user works in.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && !qobject_cast<TMessageDlgFormXP*>(active)) {
+      if (testAttribute(Qt::WA_ShowWithoutActivating))
+        raise();
+      else
+        BringWindowToForeground(this, 0);
+    }
     const int dots = 3 - ((Timer1Cycles * Timer1.interval() / 300) % 4);
     setWindowTitle(fCaption + QString(dots, QLatin1Char('.')));
     return;
@@ -341,11 +359,12 @@ void TMessageDlgFormXP::closeEvent(QCloseEvent* event) {
   }
   Timer1.stop();
   if (isModal() && fResult == 0) setResult(mrCancel);
+  if (currentForm == this) currentForm = nullptr;
   QDialog::closeEvent(event);
 }
 
 int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx, int Duration,
-                 bool ReturnImmediately, const TAnimatedPicture* Icon, const QString& CustomButtons,
+                 bool ReturnImmediately, const TBitmapEx* Icon, const QString& CustomButtons,
                  const QString& RegKeyHideAgain, bool NoActivate, TOnMsgDlgExitEvent OnExit) {
   if (!RegKeyHideAgain.isEmpty()) {
     if (const int answer = ReadMsgDlgAutoResult(RegKeyHideAgain)) return answer;
@@ -353,6 +372,7 @@ int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Butto
   for (int attempt = 0; attempt < 3; ++attempt) {
     try {
       auto* form = new TMessageDlgFormXP(QApplication::activeWindow());
+      currentForm = form;
       form->setAttribute(Qt::WA_DeleteOnClose);
       form->fRegKeyHideAgain = RegKeyHideAgain;
       form->fHelpContext = HelpCtx;
@@ -394,6 +414,11 @@ void CloseAllMessageForms() {
     if (*it) (*it)->close();
   }
   openForms.clear();
+  currentForm = nullptr;
+}
+
+TMessageDlgFormXP* CurrentMessageForm() {
+  return currentForm;
 }
 
 QList<TMessageDlgFormXP*> OpenMessageForms() {
@@ -402,4 +427,8 @@ QList<TMessageDlgFormXP*> OpenMessageForms() {
     if (f) forms << f;
   }
   return forms;
+}
+
+int MessageFormsShown() {
+  return formsShown;
 }

@@ -16,7 +16,7 @@ class QPushButton;
 class QScrollArea;
 class QWidget;
 class TAnimatedImage;
-struct TAnimatedPicture;
+class TBitmapEx;
 
 // Asked with the result of a clicked button; false keeps the window open.
 using TOnMsgDlgExitEvent = std::function<bool(QObject* Sender, int Button)>;
@@ -38,9 +38,9 @@ class TMessageDlgFormXP : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  friend int MessageDlgXP(const QString&, TMsgDlgType2, TMsgDlgButtons2, int, int, bool,
-                          const TAnimatedPicture*, const QString&, const QString&, bool, TOnMsgDlgExitEvent);
-  void Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, const TAnimatedPicture* Icon,
+  friend int MessageDlgXP(const QString&, TMsgDlgType2, TMsgDlgButtons2, int, int, bool, const TBitmapEx*,
+                          const QString&, const QString&, bool, TOnMsgDlgExitEvent);
+  void Setup(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, const TBitmapEx* Icon,
              const QString& CustomButtons);
   void BtnClick(QPushButton* button);
   // The Help button: the application's help at the message's help context; the form stays.
@@ -70,10 +70,14 @@ class TMessageDlgFormXP : public QDialog {
 // Builds and shows a message window; the meanings of the arguments are those of MessageDlg2.
 // Returns the remembered answer without a window when there is one.
 int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx = 0,
-                 int Duration = 0, bool ReturnImmediately = false, const TAnimatedPicture* Icon = nullptr,
+                 int Duration = 0, bool ReturnImmediately = false, const TBitmapEx* Icon = nullptr,
                  const QString& CustomButtons = QString(), const QString& RegKeyHideAgain = QString(),
                  bool NoActivate = false, TOnMsgDlgExitEvent OnExit = nullptr);
 // Closes every open message window, newest first.
 void CloseAllMessageForms();
 // The open message windows, oldest first.
 QList<TMessageDlgFormXP*> OpenMessageForms();
+// The message window built last, while it is open.
+TMessageDlgFormXP* CurrentMessageForm();
+// How many message windows have come on the screen so far.
+int MessageFormsShown();

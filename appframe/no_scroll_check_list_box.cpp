@@ -1,9 +1,25 @@
 #include "appframe/no_scroll_check_list_box.h"
 
+QSize TCheckListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize s = QStyledItemDelegate::sizeHint(option, index);
+  if (fCheckList->ItemHeight() > 0) s.setHeight(fCheckList->ItemHeight());
+  return s;
+}
+
+TNoScrollCheckListBox::TNoScrollCheckListBox(QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new TCheckListItemDelegate(this));
+}
+
 void TNoScrollCheckListBox::SetEnableVScrollbar(bool On) {
   if (On == fEnableVScrollbar) return;
   fEnableVScrollbar = On;
   setVerticalScrollBarPolicy(On ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TNoScrollCheckListBox::SetItemHeight(int H) {
+  if (H == fItemHeight) return;
+  fItemHeight = H;
+  doItemsLayout();
 }
 
 QListWidgetItem* TNoScrollCheckListBox::AddCheckItem(const QString& Text, bool Checked) {

@@ -1,19 +1,36 @@
 #pragma once
-// A check list whose vertical scroll bar can be switched off (the display options and comparison
-// lists of the project window, which are sized to their items).
+// A check list whose vertical scroll bar can be switched off (the display options, comparison list
+// and point-path list of the project window, which are sized to their items).
 
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 class TNoScrollCheckListBox : public QListWidget {
   Q_OBJECT
 
  public:
-  explicit TNoScrollCheckListBox(QWidget* parent = nullptr) : QListWidget(parent) {}
+  explicit TNoScrollCheckListBox(QWidget* parent = nullptr);
   bool EnableVScrollbar() const { return fEnableVScrollbar; }
   void SetEnableVScrollbar(bool On);
   // Adds a checkable item.
   QListWidgetItem* AddCheckItem(const QString& Text, bool Checked);
+  // The height of every item; 0: as the style sizes them.
+  int ItemHeight() const { return fItemHeight; }
+  void SetItemHeight(int H);
 
  private:
   bool fEnableVScrollbar = true;
+  int fItemHeight = 0;
+};
+
+// Draws the items of a check list at the list's item height; lists that draw their items
+// themselves derive their delegate from it.
+class TCheckListItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit TCheckListItemDelegate(TNoScrollCheckListBox* List)
+      : QStyledItemDelegate(List), fCheckList(List) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  TNoScrollCheckListBox* fCheckList;
 };

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "appframe/app_help.h"
 #include "appframe/breakable_text.h"
 
 namespace {
@@ -30,6 +31,19 @@ const TStdButton kStdButtons[] = {
     {mbHelp, QMessageBox::Help, mrNone, "StdButtonHelp"},
 };
 
+// A message box that notes whether it came on the screen.
+class TNotedBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool WasShown = false;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    WasShown = true;
+  }
+};
+
 QMessageBox::Icon IconOf(TMsgDlgType2 kind) {
   switch (kind) {
     case mtWarning:
@@ -47,12 +61,14 @@ QMessageBox::Icon IconOf(TMsgDlgType2 kind) {
 
 }  // namespace
 
-int StandardMessageDlg(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons) {
-  QMessageBox box(IconOf(DlgType), QApplication::applicationDisplayName(), BreakableText(Msg),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+int StandardMessageDlg(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Buttons, int HelpCtx,
+                       bool* Shown) {
+  TNotedBox box(IconOf(DlgType), QApplication::applicationDisplayName(), BreakableText(Msg),
+                QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setObjectName(QStringLiteral("StandardMessageDlg"));
   QMap<QAbstractButton*, int> results;
+  QAbstractButton* help = nullptr;
   for (const TStdButton& b : kStdButtons) {
     if (!HasButton(Buttons, b.button)) continue;
     QAbstractButton* button = box.addButton(b.standard);
@@ -60,12 +76,27 @@ int StandardMessageDlg(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2
     if (results.contains(button)) continue;
     button->setObjectName(QLatin1String(b.name));
     results.insert(button, b.result);
+    if (b.button == mbHelp) help = button;
   }
-  if (results.isEmpty()) {
+  if (results.isEmpty() || (help && results.size() == 1)) {
     QAbstractButton* ok = box.addButton(QMessageBox::Ok);
     ok->setObjectName(QStringLiteral("StdButtonOK"));
     results.insert(ok, mrOk);
   }
-  box.exec();
+  // Help answers nothing: it opens the help and the question stays.
+  do {
+    box.exec();
+    if (box.clickedButton() == help && help) OpenApplicationHelp(HelpCtx);
+  } while (help && box.clickedButton() == help);
+  if (Shown) *Shown = box.WasShown;
   return results.value(box.clickedButton(), mrCancel);
+}
+
+void PlainMessageBox(const QString& Msg, bool* Shown) {
+  TNotedBox box(QMessageBox::NoIcon, QStringLiteral("Message"), BreakableText(Msg), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setObjectName(QStringLiteral("PlainMessageBox"));
+  box.button(QMessageBox::Ok)->setObjectName(QStringLiteral("StdButtonOK"));
+  box.exec();
+  if (Shown) *Shown = box.WasShown;
 }

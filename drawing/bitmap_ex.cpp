@@ -202,6 +202,24 @@ void TBitmapEx::LoadFromStreamEx(QIODevice& Stream, QString ForcedExt) {
   fFileName.clear();
 }
 
+void TBitmapEx::LoadFromResource(const QString& name, const QString& resType, const QString& ImgExt) {
+  QFile resource(QStringLiteral(":/%1/%2").arg(resType, name));
+  if (!resource.open(QIODevice::ReadOnly))
+    throw EReadError(QStringLiteral("Resource %1 of type %2 not found").arg(name, resType));
+  LoadFromStreamEx(resource, ImgExt);
+}
+
+std::unique_ptr<TBitmapEx> TBitmapEx::CreateFromResource(const QString& ResourceName) {
+  return CreateFromResource(ResourceName, QStringLiteral("BITMAP"), QStringLiteral("BMP"));
+}
+
+std::unique_ptr<TBitmapEx> TBitmapEx::CreateFromResource(const QString& ResourceName, const QString& resType,
+                                                         const QString& ImgExt) {
+  auto picture = std::make_unique<TBitmapEx>();
+  picture->LoadFromResource(ResourceName, resType, ImgExt);
+  return picture;
+}
+
 void TBitmapEx::SaveToFile(const QString& Filename) const {
   const QString ext = Extension(Filename);
   QByteArray format;
@@ -256,6 +274,25 @@ const TBitmapEx* TBitmapEx::GetFrame(int n) const {
 
 std::unique_ptr<TBitmapEx> TBitmapEx::GetFrameCopy(int n) const {
   return std::make_unique<TBitmapEx>(*GetFrame(n));
+}
+
+void TBitmapEx::AddFrame(const TBitmapEx& Frame, int Duration) {
+  // Durations are kept by frame number: the frames before get theirs first.
+  fFrameDuration.resize(std::size_t(FrameCount()), fCommonFrameDuration);
+  fExtraFrames.push_back(std::make_unique<TBitmapEx>(Frame));
+  fExtraFrames.back()->fExtraFrames.clear();
+  fFrameDuration.push_back(Duration > 0 ? Duration : fCommonFrameDuration);
+  SumAnimDuration();
+}
+
+void TBitmapEx::SetAvgFrameDuration(int Ms) {
+  fCommonFrameDuration = std::max(1, Ms);
+  SumAnimDuration();
+}
+
+void TBitmapEx::SumAnimDuration() {
+  fTotalAnimDuration = 0;
+  for (int i = 0; i < FrameCount(); ++i) fTotalAnimDuration += GetFrameDuration(i);
 }
 
 int TBitmapEx::GetFrameDuration(int n) const {

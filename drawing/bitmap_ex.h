@@ -47,6 +47,12 @@ class TBitmapEx {
   // UseLimits a picture larger than 1024 on a side is fitted into 1024 x 1024.
   TBitmapEx(const QString& FileName, bool UseLimits);
   TBitmapEx(int aWidth, int aHeight, TPixelFormat aPF);
+  // The program's own pictures are Qt resources ":/<type>/<name>". The first form reads the bitmap
+  // resource of that name (type "BITMAP"); the second is LoadFromResource. A missing resource
+  // raises EReadError.
+  static std::unique_ptr<TBitmapEx> CreateFromResource(const QString& ResourceName);
+  static std::unique_ptr<TBitmapEx> CreateFromResource(const QString& ResourceName, const QString& resType,
+                                                       const QString& ImgExt);
   ~TBitmapEx();
   TBitmapEx(const TBitmapEx& other);
   TBitmapEx& operator=(const TBitmapEx& other);
@@ -86,6 +92,8 @@ class TBitmapEx {
   // ForcedExt empty or "BMP": the BMP form with its resolution; else the rest of the stream as a
   // file of that extension.
   void LoadFromStreamEx(QIODevice& Stream, QString ForcedExt);
+  // The resource of that name and type read as a picture of the extension ImgExt.
+  void LoadFromResource(const QString& name, const QString& resType, const QString& ImgExt);
   // BMP, JPEG (with the resolution) or PNG; other extensions raise EInvalidArgument, a failed
   // write EWriteError.
   void SaveToFile(const QString& Filename) const;
@@ -126,6 +134,10 @@ class TBitmapEx {
   int FrameCount() const { return int(fExtraFrames.size()) + 1; }
   bool Animated() const { return FrameCount() > 1; }
   int AvgFrameDuration() const { return fCommonFrameDuration; }
+  // Appends an animation frame (it becomes frame FrameCount() - 1). Frames without a duration of
+  // their own show for the common duration, AvgFrameDuration.
+  void AddFrame(const TBitmapEx& Frame, int Duration);
+  void SetAvgFrameDuration(int Ms);
   // Frame n (0 or out of range: the picture itself); the copy, when asked for, is the caller's.
   const TBitmapEx* GetFrame(int n) const;
   std::unique_ptr<TBitmapEx> GetFrameCopy(int n) const;
@@ -168,6 +180,7 @@ class TBitmapEx {
   void RequireTrueColor(const char* message) const;
   void LoadImage(QImage image, const QString& ext);
   void ForEachFrame(bool allFrames, const std::function<void(TBitmapEx&)>& f);
+  void SumAnimDuration();
 
   QImage fImage;
   float fDPI = 72;

@@ -19,17 +19,151 @@ int RoundEven(double v) {
   return int(std::lrint(v));
 }
 
-// Qt's smooth scaling stands in for every filter of the resampler; its result is brought back to
-// the picture's own format (Qt may hand back premultiplied pixels).
-QImage Scaled(const QImage& image, int w, int h, TPixelFormat pf) {
-  return ToTrueColor(
-      image.scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), pf);
-}
-
 QImage Blank(int w, int h, TPixelFormat pf, QRgb fill) {
   QImage image(std::max(w, 0), std::max(h, 0), QtFormat(pf));
   image.fill(fill);
   return image;
+}
+
+// The filters of the two-pass resampler by number, with their support (half width) in pixels.
+struct TResampleFilter {
+  double (*Weight)(double x);
+  double Support;
+};
+
+double Sinc(double x) {
+  if (x == 0) return 1;
+  x *= std::numbers::pi;
+  return std::sin(x) / x;
+}
+
+constexpr TResampleFilter kFilters[] = {
+    {[](double x) { return x > -0.5 && x <= 0.5 ? 1.0 : 0.0; }, 0.5},  // Box
+    {[](double x) {
+       x = std::abs(x);
+       return x < 1 ? 1 - x : 0.0;
+     },
+     1.0},  // Triangle
+    {[](double x) {
+       x = std::abs(x);
+       return x < 1 ? (2 * x - 3) * x * x + 1 : 0.0;
+     },
+     1.0},  // Hermite
+    {[](double x) {
+       x = std::abs(x);
+       if (x < 0.5) return 0.75 - x * x;
+       if (x < 1.5) return 0.5 * (x - 1.5) * (x - 1.5);
+       return 0.0;
+     },
+     1.5},  // Bell
+    {[](double x) {
+       x = std::abs(x);
+       if (x < 1) return 0.5 * x * x * x - x * x + 2.0 / 3.0;
+       if (x < 2) return (2 - x) * (2 - x) * (2 - x) / 6.0;
+       return 0.0;
+     },
+     2.0},  // B-Spline
+    {[](double x) {
+       x = std::abs(x);
+       return x < 3 ? Sinc(x) * Sinc(x / 3) : 0.0;
+     },
+     3.0},  // Lanczos3
+    {[](double x) {
+       // Mitchell-Netravali with B = C = 1/3.
+       constexpr double B = 1.0 / 3.0;
+       constexpr double C = 1.0 / 3.0;
+       x = std::abs(x);
+       const double xx = x * x;
+       if (x < 1) return ((12 - 9 * B - 6 * C) * x * xx + (-18 + 12 * B + 6 * C) * xx + (6 - 2 * B)) / 6;
+       if (x < 2)
+         return ((-B - 6 * C) * x * xx + (6 * B + 30 * C) * xx + (-12 * B - 48 * C) * x + (8 * B + 24 * C)) /
+                6;
+       return 0.0;
+     },
+     2.0},  // Mitchell
+};
+
+const TResampleFilter& FilterOf(int Method) {
+  return kFilters[Method < 0 || Method > 6 ? TBitmapEx::kDefaultFilter : Method];
+}
+
+// The source pixels and their weights that make up each pixel of a line of DstLen pixels resampled
+// from SrcLen; the weights of a pixel add up to 1. Reducing widens the filter by the reduction, so
+// that every source pixel counts.
+struct TContribution {
+  std::vector<int> Pixel;
+  std::vector<double> Weight;
+};
+
+std::vector<TContribution> Contributions(int SrcLen, int DstLen, const TResampleFilter& Filter) {
+  const double scale = double(DstLen) / SrcLen;
+  const double squeeze = std::min(scale, 1.0);
+  const double width = Filter.Support / squeeze;
+  std::vector<TContribution> list(static_cast<std::size_t>(DstLen));
+  for (int i = 0; i < DstLen; ++i) {
+    // Pixel centres meet: the first and the last pixel of both lines stand at their edges.
+    const double centre = (i + 0.5) / scale - 0.5;
+    TContribution& c = list[std::size_t(i)];
+    double sum = 0;
+    for (int j = int(std::floor(centre - width)); j <= int(std::ceil(centre + width)); ++j) {
+      const double w = Filter.Weight((centre - j) * squeeze);
+      if (w == 0) continue;
+      c.Pixel.push_back(std::clamp(j, 0, SrcLen - 1));
+      c.Weight.push_back(w);
+      sum += w;
+    }
+    if (c.Pixel.empty()) {
+      c.Pixel.push_back(std::clamp(int(std::lround(centre)), 0, SrcLen - 1));
+      c.Weight.push_back(1);
+      sum = 1;
+    }
+    for (double& w : c.Weight) w /= sum;
+  }
+  return list;
+}
+
+quint8 ChannelByte(double v) {
+  return quint8(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// The two-pass filtered stretch: rows first, then columns; every byte of a pixel (alpha too) is a
+// channel of its own. The result keeps the picture's format.
+QImage Scaled(const QImage& image, int w, int h, TPixelFormat pf, int Method = TBitmapEx::kDefaultFilter) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  const QImage src = ToTrueColor(image, pf);
+  if (src.isNull() || src.width() == 0 || src.height() == 0) return Blank(w, h, pf, 0xFF000000u);
+  const int channels = pf == pf8bit ? 1 : 4;
+  const TResampleFilter& filter = FilterOf(Method);
+  const std::vector<TContribution> across = Contributions(src.width(), w, filter);
+  const std::vector<TContribution> down = Contributions(src.height(), h, filter);
+  // The rows stretched to the new width.
+  std::vector<double> rows(std::size_t(w) * std::size_t(src.height()) * std::size_t(channels));
+  for (int y = 0; y < src.height(); ++y) {
+    const uchar* line = src.constScanLine(y);
+    double* out = &rows[std::size_t(y) * std::size_t(w) * std::size_t(channels)];
+    for (int x = 0; x < w; ++x) {
+      const TContribution& c = across[std::size_t(x)];
+      for (int k = 0; k < channels; ++k) {
+        double v = 0;
+        for (std::size_t n = 0; n < c.Pixel.size(); ++n) v += c.Weight[n] * line[c.Pixel[n] * channels + k];
+        out[x * channels + k] = v;
+      }
+    }
+  }
+  QImage dst(w, h, src.format());
+  for (int y = 0; y < h; ++y) {
+    const TContribution& c = down[std::size_t(y)];
+    uchar* line = dst.scanLine(y);
+    for (int x = 0; x < w * channels; ++x) {
+      double v = 0;
+      for (std::size_t n = 0; n < c.Pixel.size(); ++n)
+        v += c.Weight[n] *
+             rows[std::size_t(c.Pixel[n]) * std::size_t(w) * std::size_t(channels) + std::size_t(x)];
+      line[x] = ChannelByte(v);
+    }
+  }
+  return dst;
 }
 
 // Floor division, for coordinates left of the centre.
@@ -96,7 +230,7 @@ void TBitmapEx::Resize(int NewWidth, int NewHeight) {
                        PixelFormat());
 }
 
-void TBitmapEx::Resample(int NewWidth, int NewHeight, int /*Method*/, bool KeepAspectRateAndFillRest,
+void TBitmapEx::Resample(int NewWidth, int NewHeight, int Method, bool KeepAspectRateAndFillRest,
                          TColor FillBgColor) {
   if (NewWidth < 1 && NewHeight < 1) return;
   if (NewWidth == Width() && NewHeight == Height()) return;
@@ -120,8 +254,8 @@ void TBitmapEx::Resample(int NewWidth, int NewHeight, int /*Method*/, bool KeepA
   } else if (NewHeight <= 0) {
     h = RoundEven(double(Height()) * NewWidth / Width());
   }
-  fImage = Scaled(fImage, w, h, PixelFormat());
-  for (auto& frame : fExtraFrames) frame->fImage = Scaled(frame->fImage, w, h, frame->PixelFormat());
+  fImage = Scaled(fImage, w, h, PixelFormat(), Method);
+  for (auto& frame : fExtraFrames) frame->fImage = Scaled(frame->fImage, w, h, frame->PixelFormat(), Method);
   if (keep && (w < boxW || h < boxH)) {
     QImage box = Blank(boxW, boxH, PixelFormat(), ColorToPixel(FillBgColor));
     QPainter painter(&box);
@@ -151,9 +285,9 @@ void TBitmapEx::ResampleLS(int LargeSideSize, int Method) {
   }
 }
 
-void TBitmapEx::ResampleToNew(TBitmapEx& Dst, const QRect& SrcRect, const QRect& DstRect, int) const {
+void TBitmapEx::ResampleToNew(TBitmapEx& Dst, const QRect& SrcRect, const QRect& DstRect, int Method) const {
   if (Dst.Empty()) Dst.fImage = Blank(DstRect.right() + 1, DstRect.bottom() + 1, pf24bit, 0xFF000000u);
-  const QImage part = Scaled(fImage.copy(SrcRect), DstRect.width(), DstRect.height(), PixelFormat());
+  const QImage part = Scaled(fImage.copy(SrcRect), DstRect.width(), DstRect.height(), PixelFormat(), Method);
   QPainter painter(&Dst.fImage);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(DstRect.topLeft(), part);

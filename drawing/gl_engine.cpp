@@ -75,6 +75,9 @@ void TGLEngine::VisualInit(TGLHost* Host, int w, int h, int AntiAlias) {
   SwichBlendMode(bmNormal);
   glShadeModel(GL_SMOOTH);
   fGlyphs = std::make_unique<TGLGlyphCache>();
+  // The new cache holds no font yet, whatever font the lost context had.
+  FontName.clear();
+  FontStyle = {};
   SetTextStyle(QStringLiteral("Courier New"), 12, {});
   fFrameCountStart = Now();
   fDrawFrameCount = 0;

@@ -143,6 +143,7 @@ class TStartupProgressBar : public QWidget {
 
 TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(parent), fArgs(Args) {
   MainForm1 = this;
+  SetApplicationMainForm(this);
   CreateTime = GetTicks();
   // Help buttons of messages open the user guide; it has no pages per help context.
   SetApplicationHelp([this](int) { bHelpClick(); });

@@ -19,9 +19,9 @@ TColor GhostColorEntry(int n) {
   return kGhostColors[static_cast<size_t>(n) % kGhostColors.size()];
 }
 
-class TCompareListDelegate : public QStyledItemDelegate {
+class TCompareListDelegate : public TCheckListItemDelegate {
  public:
-  explicit TCompareListDelegate(TCompareList* List) : QStyledItemDelegate(List), fList(List) {}
+  explicit TCompareListDelegate(TCompareList* List) : TCheckListItemDelegate(List), fList(List) {}
 
   void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     const int row = Index.row();
@@ -68,7 +68,7 @@ class TCompareListDelegate : public QStyledItemDelegate {
   TCompareList* fList;
 };
 
-TCompareList::TCompareList(QWidget* Parent) : QListWidget(Parent) {
+TCompareList::TCompareList(QWidget* Parent) : TNoScrollCheckListBox(Parent) {
   setObjectName(QStringLiteral("clFrames"));
   setItemDelegate(new TCompareListDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -178,7 +178,7 @@ TCompareList::TClick TCompareList::ApplyClick(int Row, int X) {
 void TCompareList::mousePressEvent(QMouseEvent* e) {
   const QModelIndex index = indexAt(e->position().toPoint());
   if (!index.isValid() || e->button() != Qt::LeftButton) {
-    QListWidget::mousePressEvent(e);
+    TNoScrollCheckListBox::mousePressEvent(e);
     return;
   }
   const TClick click = ClickItem(index.row(), e->position().toPoint().x());
@@ -191,7 +191,7 @@ void TCompareList::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     return;
   }
-  QListWidget::mouseReleaseEvent(e);
+  TNoScrollCheckListBox::mouseReleaseEvent(e);
 }
 
 void TCompareList::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -4,14 +4,14 @@
 // entry carries a ghost glyph in its ghost colour, and a click on the glyph switches that ghost
 // off or on again without unticking the entry.
 
-#include <QListWidget>
 #include <QRect>
 #include <QStringList>
 #include <functional>
 
+#include "appframe/no_scroll_check_list_box.h"
 #include "foundation/color_utils.h"
 
-class TCompareList : public QListWidget {
+class TCompareList : public TNoScrollCheckListBox {
   Q_OBJECT
 
  public:

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "appframe/base_form.h"
+#include "appframe/no_scroll_check_list_box.h"
 #include "bikemodel/csv_in_out.h"
 #include "bikepicture/bike_draw_result.h"
 #include "bikepicture/bike_picture_handles.h"
@@ -678,7 +679,7 @@ class TProjectWindow : public TBaseForm,
   int fGraphDrawCount = 0;
   int fUndoLevelCount = 0;
   float fLastFPS = 0.0f;
-  QListWidget* fOptions = nullptr;
+  TNoScrollCheckListBox* fOptions = nullptr;
   QWidget* fForcePanel = nullptr;
   QWidget* fStrengthPanel = nullptr;
   std::array<QWidget*, 2> fStrengthParts{};  // label, list and unit of each kind, in a box
@@ -691,7 +692,7 @@ class TProjectWindow : public TBaseForm,
   QToolButton* fShowOther = nullptr;
   QToolButton* fGhostButton = nullptr;
   QToolButton* fBWButton = nullptr;
-  QListWidget* fPaths = nullptr;
+  TNoScrollCheckListBox* fPaths = nullptr;
   QLabel* fGraphSelectLabel = nullptr;
   QToolButton* fGraphSelectUp = nullptr;
   QToolButton* fGraphSelectDown = nullptr;

@@ -16,6 +16,7 @@
 #include "appframe/at_scrollbar.h"
 #include "appframe/graph_widget.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/no_scroll_check_list_box.h"
 #include "appframe/system_colors.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"
@@ -101,7 +102,7 @@ QWidget* TProjectWindow::BuildComparePanel(QWidget* Parent) {
 
   auto* pathsTop = new QLabel(Tr("ShowPointPaths", "Point paths:"), box);
   pathsTop->setObjectName(QStringLiteral("lbShowPointPaths"));
-  fPaths = new QListWidget(box);
+  fPaths = new TNoScrollCheckListBox(box);
   fPaths->setObjectName(QStringLiteral("clPaths"));
   connect(fPaths, &QListWidget::itemChanged, this, [this] {
     // A tick set with the mouse or the space key.

@@ -13,6 +13,7 @@
 
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/no_scroll_check_list_box.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/language_handler.h"
 #include "projectwindow/display_options.h"
@@ -25,7 +26,7 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
   panel->setObjectName(QStringLiteral("pnOptsTop"));
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  fOptions = new QListWidget(panel);
+  fOptions = new TNoScrollCheckListBox(panel);
   fOptions->setObjectName(QStringLiteral("clOptions"));
   fOptions->setSelectionMode(QAbstractItemView::SingleSelection);
   for (int n = 0; n < kDisplayOptionCount; ++n) {

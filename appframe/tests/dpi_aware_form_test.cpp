@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <cmath>
@@ -11,6 +13,10 @@
 
 #include "appframe/base_form.h"
 #include "appframe/cmd_line_options.h"
+#include "appframe/control_utils.h"
+#include "appframe/no_scroll_check_list_box.h"
+#include "appframe/tests/wait_for.h"
+#include "testsupport/log_capture.h"
 
 namespace {
 
@@ -276,6 +282,63 @@ TEST_F(DpiTest, FormAndDefaultScalingFunctions) {
   // A shown window: its own font rule (truncated).
   EXPECT_EQ(TDPIAwareForm::ScaleFontSizeToCurrentMonitorDPIDefault(11), 13);
   form.hide();
+}
+
+// The program's menus follow the scale: every menu takes the menu font of the monitor's DPI; a
+// form's own menus take the main window's font with items as high as that font's text x 8 / 7 and
+// separators 8 pixels at 96 DPI; the item height reaches the log; check lists keep their items as
+// high as their text x 8 / 7.
+TEST_F(DpiTest, MenusAndCheckListsFollowTheScale) {
+  const QFont appMenuFont = QApplication::font("QMenu");
+  const QFont appMenuBarFont = QApplication::font("QMenuBar");
+  testsupport::TLogCapture log;
+  int menuSizeBefore = 0;
+  int itemBefore = 0;
+  int listItemBefore = 0;
+  for (const int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TBaseForm form;
+    SetApplicationMainForm(&form);
+    form.resize(200, 100);
+    auto* popup = new QMenu(&form);
+    QAction* open = popup->addAction(QStringLiteral("Open"));
+    QAction* line = popup->addSeparator();
+    popup->addAction(QStringLiteral("Close"));
+    auto* list = new TNoScrollCheckListBox(&form);
+    list->AddCheckItem(QStringLiteral("Pivots"), true);
+    form.show();
+    ASSERT_EQ(form.CurrentPixelsPerInch(), dpi);
+
+    QMenu any;  // a menu no form sizes
+    any.ensurePolished();
+    const int menuSize = form.ScaleFontSizeToCurrentMonitorDPI(TDPIAwareForm::MenuBaseFontSize());
+    EXPECT_EQ(any.font().pointSize(), menuSize);
+    EXPECT_EQ(TDPIAwareForm::MenuFont().pointSize(), menuSize);
+    EXPECT_GT(menuSize, menuSizeBefore);
+
+    EXPECT_EQ(popup->font(), form.font());
+    const int item = QFontMetrics(form.font()).height() * 8 / 7;
+    EXPECT_EQ(popup->actionGeometry(open).height(), item);
+    EXPECT_EQ(popup->actionGeometry(line).height(), TDPIAwareForm::ScaleToLastUsedMonitorDPI(8));
+    EXPECT_EQ(TDPIAwareForm::LastMenuItemHeight(), item);
+    EXPECT_GT(item, itemBefore);
+    for (const QString& logged : {QStringLiteral("DPI: Menu item height %1").arg(item),
+                                  QStringLiteral("DPI: Menu font size %1").arg(menuSize)})
+      EXPECT_TRUE(testsupport::WaitFor([&] { return log.Text().contains(logged); }, 5000))
+          << logged.toStdString();
+
+    const int listItem = std::max(13, QFontMetrics(list->font()).height() * 8 / 7);
+    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), listItem);
+    EXPECT_GT(listItem, listItemBefore);
+    menuSizeBefore = menuSize;
+    itemBefore = item;
+    listItemBefore = listItem;
+    SetApplicationMainForm(nullptr);
+    form.hide();
+  }
+  QApplication::setFont(appMenuFont, "QMenu");
+  QApplication::setFont(appMenuBarFont, "QMenuBar");
 }
 
 TEST(CmdLineOptionsTest, OptionsAndValues) {

@@ -15,6 +15,7 @@
 #include "appframe/edit_with_buttons.h"
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
+#include "appframe/tests/wait_for.h"
 #include "foundation/exceptions.h"
 #include "foundation/language_handler.h"
 
@@ -94,6 +95,91 @@ TEST(ATScrollbarTest, ThumbLayoutAndClicks) {
   QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(x, 10));
   EXPECT_NEAR(b.Position(), 70, 1);
   QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(x, 10));
+}
+
+void SendMouse(TATScrollbar& Bar, QEvent::Type Type, QPoint At) {
+  const Qt::MouseButtons held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(Type, QPointF(At), Bar.mapToGlobal(QPointF(At)),
+                Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(&Bar, &e);
+}
+
+// The thumb follows the mouse from where it was grabbed, on both kinds of bar: its centre moves as
+// far as the mouse; a point beyond the scroll area changes nothing; after the release the mouse no
+// longer moves it.
+TEST(ATScrollbarTest, TheThumbFollowsADragFromWhereItWasGrabbed) {
+  for (const TScrollBarKind kind : {sbHorizontal, sbVertical}) {
+    SCOPED_TRACE(kind);
+    TATScrollbar b;
+    b.SetKind(kind);
+    b.resize(kind == sbHorizontal ? QSize(400, 20) : QSize(20, 400));
+    b.SetPosition(30);
+    b.Layout();
+    int changes = 0;
+    b.OnChange = [&] { ++changes; };
+    const auto at = [kind](int along) {
+      return kind == sbHorizontal ? QPoint(along, 10) : QPoint(10, along);
+    };
+    const int centre = b.PosToCoord(30);
+    const int grab = centre + 3;  // off the thumb's centre
+    SendMouse(b, QEvent::MouseButtonPress, at(grab));
+    ASSERT_EQ(b.Position(), 30);
+    struct TMove {
+      int by;      // pixels from the grab point
+      int centre;  // where the thumb's centre ends up (-1: unchanged)
+    };
+    const TMove moves[] = {{40, centre + 40}, {-25, centre - 25}, {1000, -1}, {0, centre}};
+    for (const TMove& m : moves) {
+      SCOPED_TRACE(m.by);
+      const int before = b.Position();
+      SendMouse(b, QEvent::MouseMove, at(grab + m.by));
+      if (m.centre < 0) {
+        EXPECT_EQ(b.Position(), before);
+      } else {
+        EXPECT_NEAR(b.PosToCoord(b.Position()), m.centre, 2);
+      }
+    }
+    EXPECT_EQ(b.Position(), 30);
+    EXPECT_GE(changes, 3);
+    const QPoint middle = b.ScrollArea().center();
+    SendMouse(b, QEvent::MouseMove, at(kind == sbHorizontal ? middle.x() : middle.y()));
+    EXPECT_NE(b.Position(), 30);  // still held: the thumb goes along
+    const int dropped = b.Position();
+    SendMouse(b, QEvent::MouseButtonRelease, at(grab));
+    SendMouse(b, QEvent::MouseMove, at(grab + 60));
+    EXPECT_EQ(b.Position(), dropped);
+  }
+}
+
+// An arrow steps by StepSize at once and again and again while it is held; the far arrow steps up,
+// the near one down, never beyond the ends; the release ends the repeat.
+TEST(ATScrollbarTest, ArrowsStepAtOnceAndRepeatWhileHeld) {
+  struct TCase {
+    TScrollBarKind kind;
+    bool farArrow;
+    int from, first, limit;
+  };
+  const TCase cases[] = {
+      {sbHorizontal, true, 50, 55, 100}, {sbHorizontal, false, 50, 45, 0},   {sbVertical, true, 50, 55, 100},
+      {sbVertical, false, 3, 0, 0},      {sbHorizontal, true, 98, 100, 100},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.farArrow << " " << c.from);
+    TATScrollbar b;
+    b.SetKind(c.kind);
+    b.resize(c.kind == sbHorizontal ? QSize(300, 20) : QSize(20, 300));
+    b.StepSize = 5;
+    b.TimerDelay = 10;
+    b.SetPosition(c.from);
+    b.Layout();
+    const QPoint arrow = (c.farArrow ? b.DownRect() : b.UpRect()).center();
+    SendMouse(b, QEvent::MouseButtonPress, arrow);
+    EXPECT_EQ(b.Position(), c.first);
+    EXPECT_TRUE(b.Repeating());
+    EXPECT_TRUE(testsupport::WaitFor([&] { return b.Position() == c.limit; }, 5000));
+    SendMouse(b, QEvent::MouseButtonRelease, arrow);
+    EXPECT_FALSE(b.Repeating());
+  }
 }
 
 TEST(ATScrollbarTest, CornerTakesItsIndentAtEitherEnd) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "appframe/dpi_aware_form.h"
 #include "appframe/hint_hold_back.h"
 #include "appframe/tests/wait_for.h"
 
@@ -76,6 +77,27 @@ TEST_F(HintWindow2Test, HeldBackHintsUseTheSameWindow) {
   QTest::keyClick(button, Qt::Key_Shift);
   QTest::keyClick(button, Qt::Key_A);
   EXPECT_TRUE(THintWindow2::IsShown());
+}
+
+// Every hint is sized in the hint font of the monitor a form was last scaled on: after a change of
+// resolution the next hint comes in the new size.
+TEST_F(HintWindow2Test, EachHintTakesTheFontOfTheLastScale) {
+  QWidget* hint = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("THintWindow2")) hint = w;
+  ASSERT_NE(hint, nullptr);
+  int heightBefore = 0;
+  for (const int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::SetLastUsedMonitorDPI(dpi);
+    Point(edit);
+    ASSERT_TRUE(THintWindow2::IsShown());
+    EXPECT_EQ(hint->font().pointSize(), dpi * 7 / 96);
+    EXPECT_GT(hint->height(), heightBefore);
+    heightBefore = hint->height();
+    THintWindow2::HideText();
+  }
+  TDPIAwareForm::SetLastUsedMonitorDPI(0);
 }
 
 TEST(HintWindow2, OnlyTheKeyboardKeepsAHint) {

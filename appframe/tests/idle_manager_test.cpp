@@ -14,6 +14,8 @@
 
 #include "appframe/msg_dlg_state.h"
 #include "appframe/task_dialog.h"
+#include "foundation/qv_const.h"
+#include "testsupport/log_capture.h"
 
 namespace {
 
@@ -145,6 +147,22 @@ TEST_F(IdleManagerTest, FailingTaskIsLoggedAndThePassGoesOn) {
   idle.AddSingleTask(Record("good"), false, "good", 0, false);
   Pass();
   EXPECT_EQ(ran, QStringList({"good"}));
+}
+
+// Work may throw what is no standard exception (a number, a text): it is logged like any failure
+// and the manager goes on with its next passes.
+TEST_F(IdleManagerTest, WorkThrowingAnythingIsLoggedAndThePassesGoOn) {
+  testsupport::TLogCapture log;
+  idle.AddSingleTask([] { throw 42; }, false, "odd task", 0, false);
+  idle.AddModalDialogProc([] { throw QStringLiteral("odd"); }, "odd modal");
+  idle.AddOnIdle(QStringLiteral("odd event"), TProcref([] { throw 1.5; }), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(Pass());
+  idle.AddSingleTask(Record("after"), false, "after", 0, false);
+  Pass();
+  EXPECT_EQ(ran, QStringList({"after"}));
+  for (const char* what : {"IdleManager single task odd task", "IdleManager modal dialog task odd modal",
+                           "IdleManager odd event"})
+    EXPECT_TRUE(log.Text().contains(QLatin1String(what) + QStringLiteral(": unknown exception"))) << what;
 }
 
 TEST_F(IdleManagerTest, IdleEventsTakeTurnsAndKeepTheirMinimumDelay) {
@@ -289,6 +307,34 @@ TEST_F(IdleManagerTest, LongTasksRunOneAtATimeWithoutHoldingUpPasses) {
   passes.stop();
   EXPECT_TRUE(secondRan);
   EXPECT_EQ(ran.mid(0, 2), QStringList({"long1", "short"}));
+}
+
+// A long task handed over before the program agreed to close and due on the user-interface thread
+// after it does not run: its window would come up on the way out. A long task that throws anything
+// leaves the dispatcher free for the next one.
+TEST_F(IdleManagerTest, ALongTaskHandedOverDoesNotRunOnceTheProgramCloses) {
+  const auto waitIdle = [&] {
+    QElapsedTimer clock;
+    clock.start();
+    while (idle.LongTaskInHand() && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !idle.LongTaskInHand();
+  };
+  idle.AddSingleTask([] { throw 7; }, true, "odd long", 0, false);
+  Pass();
+  ASSERT_TRUE(waitIdle());
+  idle.AddSingleTask(Record("late"), true, "late", 0, false);
+  Pass();
+  ASSERT_TRUE(idle.LongTaskInHand());
+  AppClosing = true;
+  const bool handled = waitIdle();
+  AppClosing = false;
+  EXPECT_TRUE(handled);
+  EXPECT_TRUE(ran.isEmpty());
+  idle.AddSingleTask(Record("next"), true, "next", 0, false);
+  Pass();
+  EXPECT_TRUE(waitIdle());
+  EXPECT_EQ(ran, QStringList({"next"}));
 }
 
 // The manager sleeps until the earliest queued work is due; with nothing queued it never wakes.

@@ -6,19 +6,24 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstring>
+#include <deque>
 
 #include "appframe/app_help.h"
 #include "appframe/app_message_box_handler.h"
+#include "appframe/control_utils.h"
 #include "appframe/emulated_form.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_form.h"
+#include "appframe/standard_dialog.h"
 #include "appframe/task_dialog.h"
+#include "appframe/tests/wait_for.h"
 #include "platform/registry.h"
 #include "testsupport/modal_driver.h"
 
@@ -140,6 +145,159 @@ TEST_F(MessageDialogsTest, TaskButtonsShowAsCommandLinksAndAnswerFrom100) {
   EXPECT_EQ(links, 3);  // the empty token adds no button
 }
 
+// Keeps windows of one kind off the screen: their show event never arrives, as with a window the
+// system failed to show. The modal driver closes them in their turn.
+class TShowBlocker : public QObject {
+ public:
+  explicit TShowBlocker(std::function<bool(const QWidget*)> Blocked) : fBlocked(std::move(Blocked)) {
+    qApp->installEventFilter(this);
+  }
+  ~TShowBlocker() override { qApp->removeEventFilter(this); }
+  TShowBlocker(const TShowBlocker&) = delete;
+  TShowBlocker& operator=(const TShowBlocker&) = delete;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    return e->type() == QEvent::Show && o->isWidgetType() && fBlocked(static_cast<QWidget*>(o));
+  }
+
+ private:
+  std::function<bool(const QWidget*)> fBlocked;
+};
+
+// A message whose dialog does not show goes down the chain once: the message window (with the
+// command links as its buttons, answering as the task dialog would), the standard box, and at last
+// the plainest box captioned "Message", which answers Cancel. It never tries the same kind again.
+TEST_F(MessageDialogsTest, AMessageThatDoesNotShowFallsBackOnceDownTheChain) {
+  enum TStage { kTask, kForm, kStandard, kPlain };
+  struct TCase {
+    TStage answeredBy;
+    const char* click;
+    int answer;
+  };
+  const TCase cases[] = {
+      {kTask, "CommandLink4", 101},  // the links of Yes and No come first
+      {kForm, "btnCustom2", 101},
+      {kStandard, "StdButtonNo", mrNo},
+      {kPlain, "StdButtonOK", mrCancel},
+  };
+  const auto stageOf = [](const QWidget* w) {
+    if (qobject_cast<const TEmulatedForm*>(w)) return kTask;
+    if (qobject_cast<const TMessageDlgFormXP*>(w)) return kForm;
+    if (w->objectName() == QLatin1String("StandardMessageDlg")) return kStandard;
+    if (w->objectName() == QLatin1String("PlainMessageBox")) return kPlain;
+    return TStage(-1);
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.answeredBy));
+    TShowBlocker blocker([&](const QWidget* w) { return stageOf(w) >= kTask && stageOf(w) < c.answeredBy; });
+    std::deque<TModalDriver::TStep> steps;
+    QList<int> seen;
+    for (int stage = kTask; stage < c.answeredBy; ++stage) {
+      steps.push_back([&seen, &stageOf](QWidget* modal) {
+        seen << stageOf(modal);
+        static_cast<QDialog*>(modal)->done(0);  // it never came on the screen and goes again
+      });
+    }
+    QString plainText, plainTitle, formButtons;
+    steps.push_back([&](QWidget* modal) {
+      seen << stageOf(modal);
+      if (c.answeredBy == kPlain) {
+        plainTitle = modal->windowTitle();
+        plainText = qobject_cast<QMessageBox*>(modal)->text();
+      }
+      if (c.answeredBy == kForm) {
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+          if (b->isVisibleTo(modal)) formButtons += b->text() + QLatin1Char('|');
+      }
+      ClickChild(modal, QLatin1String(c.click));
+    });
+    const int seenBefore = MessageFormsShown();
+    TModalDriver driver(steps);
+    EXPECT_EQ(
+        MessageDlg2Ex(QStringLiteral("Apply to which wheel?"), MsgDlgTypes({mtConfirmation, mtTaskButtons}),
+                      MsgDlgButtons({mbYes, mbNo}), 0, 0, false, nullptr, QStringLiteral("Rear,All")),
+        c.answer);
+    QList<int> chain;
+    for (int stage = kTask; stage <= c.answeredBy; ++stage) chain << stage;
+    EXPECT_EQ(seen, chain);
+    EXPECT_TRUE(driver.Done());
+    if (c.answeredBy == kForm) {
+      EXPECT_EQ(formButtons, QStringLiteral("Yes|No|Rear|All|"));
+      EXPECT_EQ(MessageFormsShown(), seenBefore + 1);
+    }
+    if (c.answeredBy == kPlain) {
+      EXPECT_EQ(plainTitle, QStringLiteral("Message"));
+      EXPECT_EQ(plainText, QStringLiteral("Apply to which wheel?"));
+    }
+    EXPECT_FALSE(UseOldMsgDlgStyle());
+    EXPECT_FALSE(IsMsgDlgShowing());
+  }
+}
+
+// An answer kept with the box ticked in the message window that stood in for a task dialog is kept
+// as the task dialog's answer, which the next call returns without a window.
+TEST_F(MessageDialogsTest, AnAnswerKeptInTheWindowThatStoodInIsTheTaskDialogsAnswer) {
+  const QString key = QStringLiteral("applywheel");
+  TShowBlocker blocker([](const QWidget* w) { return qobject_cast<const TEmulatedForm*>(w) != nullptr; });
+  TModalDriver driver({[](QWidget* modal) { static_cast<QDialog*>(modal)->done(0); },
+                       [](QWidget* modal) {
+                         ClickChild(modal, QStringLiteral("cbHideAgain"));
+                         ClickChild(modal, QStringLiteral("btnCustom2"));
+                       }});
+  const auto ask = [&] {
+    return MessageDlg2Ex(QStringLiteral("Apply to which wheel?"),
+                         MsgDlgTypes({mtConfirmation, mtTaskButtons}), 0, 0, 0, false, nullptr,
+                         QStringLiteral("Rear,All"), key);
+  };
+  EXPECT_EQ(ask(), 101);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(ReadMsgDlgAutoResult(key), 101);
+  TModalDriver none({}, 2000);
+  EXPECT_EQ(ask(), 101);
+}
+
+// The standard box takes the message's help context: Help opens the application's help there and
+// the question stays until it is answered.
+TEST_F(MessageDialogsTest, TheStandardBoxOpensTheHelpAtTheMessagesContext) {
+  QList<int> opened;
+  SetApplicationHelp([&](int context) { opened << context; });
+  int shows = 0;
+  TModalDriver driver({[&](QWidget* modal) {
+    ++shows;
+    EXPECT_EQ(modal->objectName(), QStringLiteral("StandardMessageDlg"));
+    ClickChild(modal, QStringLiteral("StdButtonHelp"));
+    testsupport::ClickLater(modal, QStringLiteral("StdButtonYes"));
+  }});
+  EXPECT_EQ(StandardMessageDlg(QStringLiteral("Keep the sag?"), mtConfirmation,
+                               MsgDlgButtons({mbYes, mbNo, mbHelp}), 42),
+            mrYes);
+  SetApplicationHelp(nullptr);
+  EXPECT_EQ(opened, QList<int>({42}));
+  EXPECT_EQ(shows, 1);
+}
+
+// The log shown in a dialog keeps at least four lines, and a dialog with no window active belongs
+// to the main window.
+TEST_F(MessageDialogsTest, TheLogTextIsFourLinesHighAndTheMainWindowOwnsTheDialog) {
+  QWidget mainForm;
+  SetApplicationMainForm(&mainForm);
+  if (!testsupport::WaitFor([] { return QApplication::activeWindow() == nullptr; }))
+    GTEST_SKIP() << "a window of another test is still active";
+  QString instruction;
+  QWidget* owner = nullptr;
+  TModalDriver driver({[&](QWidget* modal) {
+    if (auto* form = qobject_cast<TEmulatedForm*>(modal)) instruction = form->Instruction;
+    owner = modal->parentWidget();
+    ClickChild(modal, QStringLiteral("CommandLink1"));
+  }});
+  MessageDlg2Ex(QStringLiteral("<<TEXTFROMLOG>>"), MsgDlgTypes({mtInformation, mtTaskButtons}), 0, 0, 0,
+                false, nullptr, QStringLiteral("Close"));
+  SetApplicationMainForm(nullptr);
+  EXPECT_GE(instruction.count(QLatin1Char('\r')), 4);
+  EXPECT_EQ(owner, &mainForm);
+}
+
 TEST_F(MessageDialogsTest, TimedMessageReturnsAtOnceAndClosesItselfAfterItsDuration) {
   EXPECT_EQ(ShowInfoDlg(QStringLiteral("Saved."), 400, true), 0);
   EXPECT_TRUE(IsMsgDlgShowing());
@@ -248,6 +406,112 @@ TEST_F(MessageDialogsTest, MessageWindowKeepsTheAnswerOfATickedBox) {
     }
   }
   EXPECT_EQ(TRegistry().ReadInteger(kMsgBoxesKey, QStringLiteral("VersionCheck"), 0), 0);  // cleared
+}
+
+// While a timed message counts down, another window of the program that comes in front gives way
+// to it again; a message shown without activation only rises and leaves that window the keys.
+TEST_F(MessageDialogsTest, ATimedMessageComesBackInFrontOfTheProgramsOtherWindows) {
+  for (const bool noActivate : {false, true}) {
+    SCOPED_TRACE(noActivate);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Project"));
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    EXPECT_EQ(MessageDlgXP(QStringLiteral("Saved."), mtInformation, 0, 0, 5000, true, nullptr, QString(),
+                           QString(), noActivate),
+              0);
+    QPointer<TMessageDlgFormXP> form = CurrentMessageForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const int cycles = form->CyclesLeft();
+    // Two ticks of the countdown: the second one finds the other window in front.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !form || form->CyclesLeft() <= cycles - 2; }, 5000));
+    if (noActivate) {
+      EXPECT_EQ(QApplication::activeWindow(), &other);
+    } else {
+      EXPECT_TRUE(testsupport::WaitFor([&] { return QApplication::activeWindow() == form.data(); }, 5000));
+    }
+    CloseAllMessageForms();
+  }
+}
+
+// Right-to-left reading mirrors the picture, the text area and the button row of the message window.
+TEST_F(MessageDialogsTest, TheMessageWindowIsMirroredForRightToLeftReading) {
+  struct TLayout {
+    int width = 0, picture = -1, text = -1;
+    QList<QRect> buttons;
+  };
+  const auto layoutFor = [](Qt::LayoutDirection direction) {
+    qApp->setLayoutDirection(direction);
+    TLayout l;
+    TModalDriver driver({[&](QWidget* modal) {
+      l.width = modal->width();
+      l.picture = modal->findChild<QWidget*>(QStringLiteral("Image1"))->x();
+      l.text = modal->findChild<QWidget*>(QStringLiteral("ScrollBox1"))->x();
+      for (const char* name : {"btnYes", "btnNo"})
+        l.buttons << modal->findChild<QPushButton*>(QLatin1String(name))->geometry();
+      ClickChild(modal, QStringLiteral("btnNo"));
+    }});
+    MessageDlgXP(QStringLiteral("Keep the front wheel where it is?"), mtConfirmation,
+                 MsgDlgButtons({mbYes, mbNo}));
+    qApp->setLayoutDirection(Qt::LeftToRight);
+    return l;
+  };
+  const TLayout ltr = layoutFor(Qt::LeftToRight);
+  const TLayout rtl = layoutFor(Qt::RightToLeft);
+  ASSERT_EQ(rtl.width, ltr.width);
+  EXPECT_EQ(ltr.picture, 8);
+  EXPECT_EQ(rtl.picture, ltr.width - 50 - 8);
+  EXPECT_EQ(ltr.text, 50 + 24);
+  EXPECT_EQ(rtl.text, 8);
+  ASSERT_EQ(rtl.buttons.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(rtl.buttons[i].x(), ltr.width - ltr.buttons[i].x() - ltr.buttons[i].width()) << i;
+    EXPECT_EQ(rtl.buttons[i].y(), ltr.buttons[i].y());
+  }
+  EXPECT_GT(rtl.buttons[0].x(), rtl.buttons[1].x());  // Yes stands right of No
+}
+
+// The message window built last is the current one while it is open.
+TEST_F(MessageDialogsTest, TheLastMessageWindowBuiltIsTheCurrentOneWhileItIsOpen) {
+  bool current = false;
+  TModalDriver driver({[&](QWidget* modal) {
+    current = CurrentMessageForm() == modal;
+    ClickChild(modal, QStringLiteral("btnOK"));
+  }});
+  MessageDlgXP(QStringLiteral("Done."), mtInformation, MsgDlgButtons({mbOK}));
+  EXPECT_TRUE(current);
+  EXPECT_EQ(CurrentMessageForm(), nullptr);
+  MessageDlgXP(QStringLiteral("First."), mtInformation, 0, 0, 0, true);
+  MessageDlgXP(QStringLiteral("Second."), mtInformation, 0, 0, 0, true);
+  ASSERT_EQ(OpenMessageForms().size(), 2);
+  EXPECT_EQ(CurrentMessageForm(), OpenMessageForms().last());
+  CloseAllMessageForms();
+  EXPECT_EQ(CurrentMessageForm(), nullptr);
+}
+
+// A key the user typed into the window that had the focus, still queued when a message comes up, is
+// no answer to the message: the toolkit delivers it to the window it was typed into, which the
+// modal message blocks.
+TEST_F(MessageDialogsTest, AKeyQueuedBeforeTheMessageIsNoAnswerToIt) {
+  QLineEdit typing;
+  typing.show();
+  typing.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&typing));
+  QCoreApplication::postEvent(&typing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+  QCoreApplication::postEvent(&typing, new QKeyEvent(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n"));
+  bool stillUp = false;
+  TModalDriver driver({[&](QWidget* modal) {
+    QCoreApplication::sendPostedEvents();
+    stillUp = modal->isVisible();
+    ClickChild(modal, QStringLiteral("btnYes"));
+  }});
+  EXPECT_EQ(MessageDlgXP(QStringLiteral("Save the bike?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo})),
+            mrYes);
+  EXPECT_TRUE(stillUp);
 }
 
 TEST_F(MessageDialogsTest, TimedMessageWindowCountsDownWithDotsInItsCaption) {

@@ -8,28 +8,38 @@
 
 #include "appframe/animated_image.h"
 #include "appframe/exec_wait.h"
+#include "appframe/message_form.h"
 #include "appframe/system_colors.h"
+#include "appframe/tests/wait_for.h"
 #include "appframe/webp_image.h"
+#include "drawing/bitmap_ex.h"
 #include "foundation/exceptions.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
+// A picture of solid frames of the given colours, each shown for Ms milliseconds.
+TBitmapEx Frames(QImage::Format Format, std::initializer_list<QColor> Colours, int Ms) {
+  TBitmapEx picture;
+  for (const QColor& c : Colours) {
+    QImage f(4, 4, Format);
+    f.fill(c);
+    if (picture.Empty())
+      picture = TBitmapEx(f);
+    else
+      picture.AddFrame(TBitmapEx(f), Ms);
+  }
+  picture.SetAvgFrameDuration(Ms);
+  return picture;
+}
+
 TEST(AnimatedImageTest, StillPictureStartsNoTimerAndFramesLoop) {
   TAnimatedImage image;
-  QImage still(4, 4, QImage::Format_ARGB32);
-  still.fill(QColor(255, 0, 0, 128));
-  image.SetImage(TAnimatedPicture::Still(still), kClNone);
+  image.SetImage(Frames(QImage::Format_ARGB32, {QColor(255, 0, 0, 128)}, 100), kClNone);
   EXPECT_FALSE(image.Playing());
   EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1).alpha(), 128);  // no background: alpha kept
 
-  TAnimatedPicture frames;
-  for (const QColor c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
-    QImage f(4, 4, QImage::Format_RGB32);
-    f.fill(c);
-    frames.Frames << f;
-    frames.FrameDurations << 20;
-  }
-  image.SetImage(frames, kClBtnFace);
+  image.SetImage(Frames(QImage::Format_RGB32, {Qt::red, Qt::green, Qt::blue}, 20), kClBtnFace);
   EXPECT_TRUE(image.Playing());
   QList<int> seen;
   QElapsedTimer clock;
@@ -43,13 +53,7 @@ TEST(AnimatedImageTest, StillPictureStartsNoTimerAndFramesLoop) {
 
 // Every frame is laid over the background; a new picture starts again at its first frame.
 TEST(AnimatedImageTest, FramesAreBlendedOverTheBackgroundAndANewPictureStartsAtItsFirstFrame) {
-  TAnimatedPicture half;
-  for (const QColor c : {QColor(255, 0, 0, 128), QColor(0, 0, 255, 128)}) {
-    QImage f(4, 4, QImage::Format_ARGB32);
-    f.fill(c);
-    half.Frames << f;
-    half.FrameDurations << 10;
-  }
+  const TBitmapEx half = Frames(QImage::Format_ARGB32, {QColor(255, 0, 0, 128), QColor(0, 0, 255, 128)}, 10);
   TAnimatedImage image;
   image.SetImage(half, QColorToTColor(Qt::white));
   EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1).alpha(), 255);
@@ -57,21 +61,40 @@ TEST(AnimatedImageTest, FramesAreBlendedOverTheBackgroundAndANewPictureStartsAtI
   QTRY_COMPARE(image.CurrentFrame(), 1);
   EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1).alpha(), 255);
   EXPECT_NEAR(image.CurrentPicture().pixelColor(1, 1).red(), 127, 1);  // the second frame blended too
+  EXPECT_EQ(half.GetFrame(1)->Image().pixelColor(1, 1).alpha(), 128);  // the caller's picture is untouched
 
-  TAnimatedPicture other;
-  for (const QColor c : {QColor(Qt::green), QColor(Qt::yellow), QColor(Qt::cyan)}) {
-    QImage f(4, 4, QImage::Format_RGB32);
-    f.fill(c);
-    other.Frames << f;
-    other.FrameDurations << 500;
-  }
+  const TBitmapEx other = Frames(QImage::Format_RGB32, {Qt::green, Qt::yellow, Qt::cyan}, 500);
   image.SetImage(other, kClNone);
   EXPECT_EQ(image.CurrentFrame(), 0);
   EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1), QColor(Qt::green));
   EXPECT_TRUE(image.Playing());
-  image.SetImage(TAnimatedPicture::Still(other.Frames.at(2)), kClNone);
+  image.SetImage(*other.GetFrame(2), kClNone);
   EXPECT_FALSE(image.Playing());  // a still picture stops the animation
   EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1), QColor(Qt::cyan));
+  // A picture without alpha on a background shows as it is.
+  image.SetImage(*other.GetFrame(1), kClBtnFace);
+  EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1), QColor(Qt::yellow));
+}
+
+// A picture of the library, animated or not, goes to the control as it is; the message window
+// plays the one it is given as its icon.
+TEST(AnimatedImageTest, TheMessageWindowPlaysTheLibraryPictureItIsGiven) {
+  const TBitmapEx icon = Frames(QImage::Format_ARGB32, {QColor(0, 160, 0, 255), QColor(160, 0, 0, 0)}, 30);
+  EXPECT_EQ(icon.FrameCount(), 2);
+  QColor firstFrame, secondFrame;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    auto* image = modal->findChild<TAnimatedImage*>(QStringLiteral("Image1"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->Playing());
+    firstFrame = image->CurrentPicture().pixelColor(1, 1);
+    EXPECT_TRUE(testsupport::WaitFor([image] { return image->CurrentFrame() == 1; }, 5000));
+    secondFrame = image->CurrentPicture().pixelColor(1, 1);
+    testsupport::ClickChild(modal, QStringLiteral("btnOK"));
+  }});
+  MessageDlgXP(QStringLiteral("Animated"), mtInformation, MsgDlgButtons({mbOK}), 0, 0, false, &icon);
+  EXPECT_EQ(firstFrame, QColor(0, 160, 0));
+  // A transparent frame shows the button face behind it.
+  EXPECT_EQ(secondFrame, TColorToQColor(kClBtnFace));
 }
 
 TEST(ExecWaitTest, ExitCodesAndPrograms) {

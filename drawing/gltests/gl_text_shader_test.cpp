@@ -123,6 +123,24 @@ TEST_F(GlyphText, TurnedTextRunsDownTheFrameAndANewStyleMakesItsListsAnew) {
   EXPECT_EQ(engine->TextListCount(), 0);
 }
 
+// A lost context is made again with "Courier New" selected; text in that very font (and in any
+// other) draws again afterwards.
+TEST_F(GlyphText, TextDrawsAgainAfterTheContextIsMadeAnew) {
+  const QString family = AnyFontFamily();
+  if (family.isEmpty()) GTEST_SKIP() << "no font";
+  for (const QString& font : {QStringLiteral("Courier New"), family}) {
+    SCOPED_TRACE(font.toStdString());
+    const auto draw = [&](TGLEngine& e) {
+      e.SetTextStyle(font, 40, {});
+      e.TextOut(20, 80, QStringLiteral("Wheelbase"), 0);
+    };
+    ASSERT_GT(InkPixels(Frame(draw)), 20);
+    engine->VisualDone();
+    engine->VisualInit(host.get(), kW, kH, 4);
+    EXPECT_GT(InkPixels(Frame(draw)), 20);
+  }
+}
+
 using ShaderLink = EngineFrame;
 
 TEST_F(ShaderLink, AProgramThatDoesNotLinkIsReportedAndLeavesNothing) {

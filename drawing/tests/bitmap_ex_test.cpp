@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
+#include <map>
 
 #include "drawing/bitmap32_load.h"
 #include "drawing/picture_file.h"
@@ -275,6 +276,114 @@ TEST(BitmapResample, SidesFollowTheAspectRatioOrFitWithBands) {
   EXPECT_EQ(boxed.GetPixelOnlyRGB(150, 10), 0xFFFFFFu);   // band above
   EXPECT_EQ(boxed.GetPixelOnlyRGB(150, 150), 0xFF0000u);  // the picture, red in pixel order
   EXPECT_EQ(boxed.GetPixelOnlyRGB(150, 290), 0xFFFFFFu);  // band below
+}
+
+// A dark-to-light step (8 pixels, the edge in the middle) enlarged eight times by each filter: the
+// edge is blended over (2 x support - 1) source pixels, so over that many times 8 pixels less the
+// filter's faint tails; the Lanczos and Mitchell filters over- and undershoot beside it, the others
+// stay between the two sides. Triangle and Hermite blend equally wide, the Hermite filter steeper in
+// the middle.
+struct TStepResponse {
+  int blended = 0;  // pixels that are neither of the two sides
+  bool overshoot = false;
+  int steepest = 0;  // largest difference of neighbours
+};
+
+TStepResponse StepThrough(const std::function<QImage(const TBitmapEx&)>& Stretch) {
+  QImage step(8, 1, QImage::Format_RGB32);
+  for (int x = 0; x < 8; ++x) step.setPixel(x, 0, x < 4 ? qRgb(50, 50, 50) : qRgb(200, 200, 200));
+  const QImage out = Stretch(TBitmapEx(step));
+  TStepResponse r;
+  for (int x = 0; x < out.width(); ++x) {
+    const int v = qRed(out.pixel(x, 0));
+    r.blended += v != 50 && v != 200;
+    r.overshoot = r.overshoot || v < 50 || v > 200;
+    if (x > 0) r.steepest = std::max(r.steepest, std::abs(v - qRed(out.pixel(x - 1, 0))));
+  }
+  return r;
+}
+
+TEST(BitmapResample, TheMethodChoosesTheFilter) {
+  struct TCase {
+    int method;
+    const char* name;
+    double support;
+    bool overshoot;
+  };
+  const TCase cases[] = {{0, "Box", 0.5, false},  {1, "Triangle", 1, false}, {2, "Hermite", 1, false},
+                         {3, "Bell", 1.5, false}, {4, "B-Spline", 2, false}, {5, "Lanczos3", 3, true},
+                         {6, "Mitchell", 2, true}};
+  const auto resample = [](int method) {
+    return [method](const TBitmapEx& b) {
+      TBitmapEx copy(b);
+      copy.Resample(64, 1, method);
+      return copy.Image();
+    };
+  };
+  const auto toNew = [](int method) {
+    return [method](const TBitmapEx& b) {
+      TBitmapEx dst;
+      b.ResampleToNew(dst, QRect(0, 0, 8, 1), QRect(0, 0, 64, 1), method);
+      return dst.Image();
+    };
+  };
+  std::map<int, TStepResponse> seen;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TStepResponse r = StepThrough(resample(c.method));
+    const int width = int((2 * c.support - 1) * 8);
+    EXPECT_LE(r.blended, width);
+    EXPECT_GE(r.blended, std::max(0, width - 4));
+    EXPECT_EQ(r.overshoot, c.overshoot);
+    const TStepResponse n = StepThrough(toNew(c.method));
+    EXPECT_EQ(n.blended, r.blended);
+    EXPECT_EQ(n.steepest, r.steepest);
+    seen[c.method] = r;
+  }
+  EXPECT_GT(seen[2].steepest, seen[1].steepest + 5);
+  // Reducing widens the filter, so that every source pixel counts: fine stripes become grey.
+  QImage stripes(16, 1, QImage::Format_RGB32);
+  for (int x = 0; x < 16; ++x) stripes.setPixel(x, 0, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  for (const TCase& c : cases) {
+    TBitmapEx b(stripes);
+    b.Resample(8, 1, c.method);
+    for (int x = 1; x < 7; ++x) EXPECT_NEAR(qRed(b.Image().pixel(x, 0)), 128, 12) << c.name << " " << x;
+  }
+  // Out of range means B-spline.
+  for (const int method : {-1, 7}) {
+    const TStepResponse r = StepThrough(resample(method));
+    EXPECT_EQ(r.blended, seen[4].blended) << method;
+    EXPECT_EQ(r.steepest, seen[4].steepest) << method;
+  }
+}
+
+// The program's own pictures come from its resources: a bitmap with its resolution, and a picture
+// of another type read by its extension; a missing one is an error that names it.
+TEST(BitmapResources, PicturesComeFromTheProgramsResources) {
+  const auto bitmap = TBitmapEx::CreateFromResource(QStringLiteral("STRIPES"));
+  ASSERT_EQ(bitmap->Width(), 3);
+  EXPECT_EQ(bitmap->Height(), 2);
+  EXPECT_EQ(bitmap->PixelFormat(), pf24bit);
+  EXPECT_NEAR(bitmap->DPI(), 144, 0.1);
+  EXPECT_EQ(bitmap->GetPixelOnlyRGB(0, 0), 0xFF0000u);  // red, in pixel order
+  EXPECT_EQ(bitmap->GetPixelOnlyRGB(2, 0), 0x0000FFu);  // blue
+  EXPECT_EQ(bitmap->GetPixelOnlyRGB(0, 1), 0xFFFFFFu);
+
+  const auto badge =
+      TBitmapEx::CreateFromResource(QStringLiteral("BADGE"), QStringLiteral("PNG"), QStringLiteral("png"));
+  ASSERT_EQ(badge->Width(), 2);
+  EXPECT_EQ(badge->PixelFormat(), pf32bit);
+  EXPECT_EQ(badge->GetPixel(1, 0) >> 24, 128u);  // the alpha of the file
+
+  TBitmapEx keep(5, 5, pf24bit);
+  try {
+    keep.LoadFromResource(QStringLiteral("NOSUCH"), QStringLiteral("PNG"), QStringLiteral("png"));
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("NOSUCH")));
+  }
+  EXPECT_EQ(keep.Width(), 5);
+  EXPECT_THROW(TBitmapEx::CreateFromResource(QStringLiteral("BADGE")), EReadError);  // no bitmap of that name
 }
 
 TEST(BitmapResample, PowerOfTwoSizes) {

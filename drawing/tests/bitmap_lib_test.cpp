@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/elem_poly.h"
+#include "foundation/exceptions.h"
 #include "foundation/folders.h"
 #include "foundation/settings_store.h"
 #include "foundation/unit_init.h"
@@ -248,6 +250,45 @@ TEST_F(BitmapLibStartup, AnOversizedEntryIsRefusedBeforeItIsUnpacked) {
   OpenBitmapLib(userCopy, kDefaultBitmapLibPassword);
   EXPECT_THROW(GetLibText("big.html"), EZipError);
   EXPECT_EQ(GetLibText("small.html"), "<p>ok</p>");
+}
+
+// A picture entry that is there but does not decode (not a picture, empty, cut short): the icon
+// loader raises the decoder's error to its caller, the Graphics32 loader gives its empty 16 x 16
+// picture, and the next good picture still loads.
+TEST_F(BitmapLibStartup, APictureEntryThatDoesNotDecode) {
+  QImage picture(12, 6, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(picture.save(&buffer, "PNG"));
+  struct TCase {
+    const char* name;
+    QByteArray data;
+  };
+  const TCase cases[] = {
+      {"noise.PNG", QByteArray("this is no picture at all")},
+      {"empty.PNG", QByteArray()},
+      {"cut.PNG", png.left(png.size() / 2)},
+      {"wrongkind.png", QByteArray("GIF89a\x01\x00\x01\x00")},
+  };
+  QList<std::pair<QString, QByteArray>> entries{{QStringLiteral("good.PNG"), png}};
+  for (const TCase& c : cases) entries.push_back({QString::fromLatin1(c.name), c.data});
+  const auto archive = TZipper(kDefaultBitmapLibPassword).CompressEntries(entries);
+  QFile file(userCopy);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(archive->data());
+  file.close();
+  OpenBitmapLib(userCopy, kDefaultBitmapLibPassword);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(LoadLibIcon(QString::fromLatin1(c.name), 0, 0, -1, false), EReadError);
+    const auto placeholder = GetLibIcon32(QString::fromLatin1(c.name));
+    EXPECT_EQ(placeholder->size(), QSize(16, 16));
+    const auto good = LoadLibIcon(QStringLiteral("good"), 0, 0, -1, false);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->Width(), 12);
+  }
 }
 
 TEST_F(BitmapLibStartup, PasswordIsASettingWithTheShippedDefault) {
