@@ -640,7 +640,7 @@ bool TProjectWindow::Save() {
     if (WriteProject)
       WriteProject(*fBike, fBike->FileName);
     else
-      fBike->SaveToFile(fBike->FileName, false);
+      fBike->SaveToFile(fBike->FileName, true);
   } catch (const std::exception& e) {
     const QString msg = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
                                                            : QString::fromLocal8Bit(e.what());
