@@ -583,6 +583,10 @@ TEST_F(ProjectFile, HostileTextsFailAndKeepTheProject) {
       {"a point far out", withLine(firstPoint, lines[firstPoint].section(QLatin1Char(' '), 0, 0) +
                                                    QStringLiteral(" \"\" %1 200.000000").arg(farOut))},
       {"a shock curve reaching 1e8 mm", customCurve},
+      {"a seat tube 1e308 long",
+       withLine(lineIndex(QStringLiteral(";Seat Tube Length")), QStringLiteral("1e308 ;Seat Tube Length"))},
+      {"a seat tube offset of -1e308",
+       withLine(lineIndex(QStringLiteral(";Seat Tube Offset")), QStringLiteral("-1e308 ;Seat Tube Offset"))},
       {"100 chainrings", withLine(lineIndex(QStringLiteral(";Crank descr")),
                                   manyCogs.join(QLatin1Char(' ')) + QStringLiteral(" ;Crank descr"))},
       {"100 rear cogs", withLine(lineIndex(QStringLiteral(";Sprocket descr")),
