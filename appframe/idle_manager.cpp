@@ -14,6 +14,7 @@
 #include "appframe/msg_dlg_state.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
+#include "foundation/measure_time.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
 
@@ -340,6 +341,7 @@ void TApplicationIdleManager::DoIdle() {
   fPassStarted = true;
   fLastIdleStartTime = T0;
   fInIdle = true;
+  const TAnalTimeSection section(tIdleScheduling);
   ++fIdleCounter;
   if (fIdleCounter % 1000 == 0)
     GetLogger()->Log(llInfo, QStringLiteral("idle executed %1 times").arg(fIdleCounter));
@@ -380,6 +382,7 @@ bool TApplicationIdleManager::RunSingleTasks(std::uint32_t T0) {
       fRepeatCurrentSingleTask = -1;
       lock.Unlock();
       try {
+        const TAnalTimeSection timed(tIdleTaskSingle);
         DoSynchronized(current.ProcRef);
       } catch (const std::exception& e) {
         LogTaskFailure(QStringLiteral("IdleManager single task "), current.name, e);
@@ -432,6 +435,7 @@ void TApplicationIdleManager::CallNextIdleProc() {
     fRestCurrentEvent = false;
     const std::uint32_t wakes = fWakeCount;
     try {
+      const TAnalTimeSection timed(tIdleTask);
       DoSynchronized([&] { event.Run(this, done); });
     } catch (const std::exception& e) {
       GetLogger()->Log(e, QStringLiteral("IdleManager ") + event.Name);

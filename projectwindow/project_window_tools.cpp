@@ -28,6 +28,7 @@
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
+#include "foundation/measure_time.h"
 #include "foundation/pt_index.h"
 #include "foundation/system_font.h"
 #include "geometry/display_units.h"
@@ -225,6 +226,7 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
 }
 
 void TProjectWindow::DoUpdateControls() {
+  const TAnalTimeSection section(tUpdateControls);
   const TControlState state = ComputeControlState(ControlSnapshot());
   for (const TProjectCommand& c : ProjectCommands()) {
     const TControlItem& i = state.Get(c.Id);

@@ -14,6 +14,7 @@
 
 #include "appframe/msg_dlg_state.h"
 #include "appframe/task_dialog.h"
+#include "foundation/tests/section_recorder.h"
 
 namespace {
 
@@ -145,6 +146,20 @@ TEST_F(IdleManagerTest, FailingTaskIsLoggedAndThePassGoesOn) {
   idle.AddSingleTask(Record("good"), false, "good", 0, false);
   Pass();
   EXPECT_EQ(ran, QStringList({"good"}));
+}
+
+// Each pass, each single task and each idle event is a timed section, closed also when a task fails.
+TEST_F(IdleManagerTest, PassesAndTasksAreTimedSections) {
+  const TSectionRecorder sections;
+  idle.AddSingleTask(Record("A"), false, "A", 0, false);
+  idle.AddSingleTask([] { throw std::runtime_error("boom"); }, false, "bad", 0, false);
+  idle.AddOnIdle(QStringLiteral("E"), Record("E"), 0);
+  Pass();
+  Pass();
+  EXPECT_EQ(sections.Pairs(tIdleScheduling), 2);
+  EXPECT_EQ(sections.Pairs(tIdleTaskSingle), 2);
+  EXPECT_EQ(sections.Pairs(tIdleTask), 2);
+  EXPECT_EQ(sections.Sections().front(), std::make_pair(tIdleScheduling, true));
 }
 
 TEST_F(IdleManagerTest, IdleEventsTakeTurnsAndKeepTheirMinimumDelay) {
