@@ -38,7 +38,8 @@ TEST_F(UnitInitTest, ProgramStepsStartAndStopInDependencyOrder) {
     bool release;
     bool front;
   };
-  // The program's registrations in the order in which its units load.
+  // The runner on the table of the program's steps in their load order (the program's own
+  // registrations are tested with the main window).
   const Row rows[] = {
       {"Config", "", false, false},
       {"Globals", "", false, false},
