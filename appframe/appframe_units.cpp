@@ -6,8 +6,10 @@
 #include "appframe/idle_manager.h"
 #include "appframe/message_form.h"
 #include "appframe/picture_provider.h"
+#include "appframe/qv_xy_edit.h"
 #include "appframe/select_folder_dialog.h"
 #include "appframe/splash.h"
+#include "appframe/wide_combo_box.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/unit_init.h"
 
@@ -37,6 +39,8 @@ void RegisterAppFrameUnits() {
                      });
                    }),
                    TProcref([] { SetPictureProvider(nullptr); }), QStringLiteral("bitmaplib"));
+  RegisterUnitInit(QStringLiteral("widecombo"), InitWideComboBox, QString());
+  RegisterUnitInit(QStringLiteral("qvxyedit"), LoadXYEditGlyphs, QStringLiteral("bitmaplib"));
   RegisterUnitInit(
       QStringLiteral("msgdlg"),
       [] {

@@ -20,6 +20,7 @@
 #include "foundation/display_limits.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
+#include "foundation/measure_time.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
 #include "foundation/str_util.h"
@@ -250,6 +251,7 @@ int TDPIAwareForm::GetFormPPI(const QWidget* F) {
 
 void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
   if (!dpiHandlingOn || !F) return;
+  const TAnalTimeSection section(tSetDPI);
   auto* aware = qobject_cast<TDPIAwareForm*>(F);
   // The lock hides the re-layout of a changed DPI; at the same DPI a shown form paints at once.
   bool locked = false;

@@ -14,6 +14,7 @@
 #include "appframe/msg_dlg_state.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
+#include "foundation/measure_time.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
 
@@ -354,6 +355,7 @@ void TApplicationIdleManager::DoIdle() {
     bool& flag;
     ~TInIdle() { flag = false; }
   } inIdle{fInIdle};
+  const TAnalTimeSection section(tIdleScheduling);
   ++fIdleCounter;
   if (fIdleCounter % 1000 == 0)
     GetLogger()->Log(llInfo, QStringLiteral("idle executed %1 times").arg(fIdleCounter));
@@ -392,8 +394,10 @@ bool TApplicationIdleManager::RunSingleTasks(std::uint32_t T0) {
       GetLogger()->Log(llInfo, QStringLiteral("Idle exec single task ") + current.name);
       fRepeatCurrentSingleTask = -1;
       lock.Unlock();
-      RunLogged(QStringLiteral("IdleManager single task ") + current.name,
-                [&] { DoSynchronized(current.ProcRef); });
+      RunLogged(QStringLiteral("IdleManager single task ") + current.name, [&] {
+        const TAnalTimeSection timed(tIdleTaskSingle);
+        DoSynchronized(current.ProcRef);
+      });
       if (!lock.Relock()) {
         GetLogger()->Log(llError, QStringLiteral("IdleManager lock time-out: single tasks"));
         return false;
@@ -438,8 +442,10 @@ void TApplicationIdleManager::CallNextIdleProc() {
     bool done = true;
     fRestCurrentEvent = false;
     const std::uint32_t wakes = fWakeCount;
-    RunLogged(QStringLiteral("IdleManager ") + event.Name,
-              [&] { DoSynchronized([&] { event.Run(this, done); }); });
+    RunLogged(QStringLiteral("IdleManager ") + event.Name, [&] {
+      const TAnalTimeSection timed(tIdleTask);
+      DoSynchronized([&] { event.Run(this, done); });
+    });
     const bool wantsRest = fRestCurrentEvent;
     fRestCurrentEvent = false;
     // The event may have added or removed events meanwhile: stamp it where it now stands.

@@ -4,9 +4,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QToolButton>
+#include <memory>
 
 #include "appframe/inch_edit.h"
 #include "appframe/picture_provider.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/str_util.h"
 
 namespace {
@@ -28,6 +30,31 @@ double ReadLength(const QString& s, bool& ok) {
 
 }  // namespace
 
+namespace {
+
+const char* const kGlyphNames[] = {"ok", "copy", "paste", "change"};
+
+std::array<QImage, 4>& Glyphs() {
+  static std::array<QImage, 4> glyphs;
+  return glyphs;
+}
+
+// The kept glyph; an editor made before the start-up step (a tool, a test) asks the program's
+// picture provider.
+QImage ButtonGlyph(int i) {
+  const QImage& kept = Glyphs()[size_t(i)];
+  return kept.isNull() ? GetLibPicture(QString::fromLatin1(kGlyphNames[i])) : kept;
+}
+
+}  // namespace
+
+void LoadXYEditGlyphs() {
+  for (int i = 0; i < 4; ++i) {
+    const std::unique_ptr<TBitmapEx> glyph = GetLibIcon(QString::fromLatin1(kGlyphNames[i]), 16, 0, -1, true);
+    Glyphs()[size_t(i)] = glyph ? glyph->Image() : QImage();
+  }
+}
+
 TQvXYEdit::TQvXYEdit(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   resize(100, 21);
@@ -40,11 +67,10 @@ TQvXYEdit::TQvXYEdit(QWidget* parent) : QWidget(parent) {
     connect(e, &QLineEdit::textChanged, this, &TQvXYEdit::Changed);
     connect(e, &QLineEdit::returnPressed, this, &TQvXYEdit::Accepted);
   }
-  const char* icons[] = {"ok", "copy", "paste", "change"};
   for (int i = 0; i < 4; ++i) {
     auto* b = new QToolButton(this);
     b->setObjectName(QStringLiteral("xybutton%1").arg(i));
-    const QImage img = GetLibPicture(QString::fromLatin1(icons[i]));
+    const QImage img = ButtonGlyph(i);
     if (img.isNull())
       b->setText(QStringLiteral("B%1").arg(i));
     else

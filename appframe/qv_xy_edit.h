@@ -16,6 +16,10 @@ enum TXYEditField { efXEdit, efYEdit };
 enum TXYButton { xyOK, xyCopy, xyPaste, xyCalc };
 enum TXYField { Xfield, Yfield };
 
+// The start-up step "qvxyedit": the glyphs of the OK, copy, paste and calculate buttons, taken once
+// from the icon library (16 pixels, transparent) and shared by every editor.
+void LoadXYEditGlyphs();
+
 class TQvXYEdit : public QWidget {
   Q_OBJECT
 

@@ -13,3 +13,9 @@ class TWideComboBox : public QComboBox {
   int DroppedWidth() const;
   void showPopup() override;
 };
+
+// Room the open list keeps beside the widest item: the scroll bar's width and 4 pixels. Set by the
+// start-up step "widecombo"; until then taken from the style at each use.
+int ComboExtraWidth();
+// The start-up step "widecombo".
+void InitWideComboBox();

@@ -19,5 +19,8 @@ void InitFrameCalcUnit() {
 }
 
 void RegisterBikeModelUnits() {
-  RegisterUnitInit(QStringLiteral("FrameCalc"), InitFrameCalcUnit, QStringLiteral("CollPoints,PtIndex"));
+  // The release has nothing to free: the wheelbase of a frame given by numbers is worked out on a
+  // bike of its own each time, never on one kept between calls.
+  RegisterUnitInit(QStringLiteral("FrameCalc"), InitFrameCalcUnit, TProcref([] {}),
+                   QStringLiteral("CollPoints,PtIndex"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up of the bike model: the step "FrameCalc" builds the link-mode tables once the point
-// names are registered.
+// names are registered; its release step has nothing left to free.
 
 #include "bikemodel/link_mode_tables.h"
 

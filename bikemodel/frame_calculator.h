@@ -629,7 +629,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // point edits distort outlines.
   void _SetSeatTubeMovingOutline(double Angle, double Length, double Offset, bool bUseOPoints);
   static double DefaultSeatTubeAngleForTravel(int t);
-  // Radians the rear axle has turned about the frame pivot since the design position.
+  // Radians the rear axle has turned about the frame pivot since the design position, -pi..pi,
+  // clockwise positive.
   double GetRearToFrameAngle();
 
   // (frame_calculator_front_end.cpp)

@@ -366,8 +366,7 @@ bool TFrameCalculator::ReadProjectText(const QStringList& L, bool MsgAllowed, TL
     QString header;
     if (!ReadProjectHeader(L, header, st.Version)) Fail(QStringLiteral("Not a project text"));
     if (st.Version > 10 && header == kProjectFileHeader) {
-      if (st.Version > GetSaveFileVersion())
-        Fail(QStringLiteral("Project file of a newer program (version %1)").arg(st.Version));
+      // A newer program's file is decoded all the same: its parts 13 and 12 are for older programs.
       decoded = DecodeListToList(L, 0, QStringLiteral("\r"));
       if (!decoded) {
         GetLogger()->Log(llWarning, QStringLiteral("Encoded project does not decode"), FileName);

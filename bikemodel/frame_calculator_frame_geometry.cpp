@@ -85,8 +85,9 @@ double TFrameCalculator::CalcWB(const TQvPoint* PBB, const TQvPoint* PRW, double
   // A new bike has a head tube over its own front axle: this one is built over the axle just placed.
   o->Delete(piHTTP);
   o->Delete(piHTBT);
-  b.SetHeadAngle(HTA, false, true);
+  // The head tube is built over the fork of the given length, not over the default one.
   b.ForkAxleToCrown = FA2C;
+  b.SetHeadAngle(HTA, false, true);
   b.SetHeadTubeLength(HTL, true);
   b.RefreshGeometryPoints(false);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <numbers>
 #include <optional>
 
 #include "bikemodel/bike_geometry.h"
@@ -373,5 +374,7 @@ double TFrameCalculator::GetRearToFrameAngle() {
     if (!PC || !PC->HasPoint(P) || !PC->HasPoint(piRW)) return 0.0;
   }
   const TQvPoint po = O->Get3(P), ro = O->Get3(piRW), pc = C->Get3(P), rc = C->Get3(piRW);
-  return std::atan2(ro.Y - po.Y, ro.X - po.X) - std::atan2(rc.Y - pc.Y, rc.X - pc.X);
+  // The turn itself, -pi..pi: an axle behind the pivot sits where atan2 jumps from pi to -pi.
+  return std::remainder(std::atan2(ro.Y - po.Y, ro.X - po.X) - std::atan2(rc.Y - pc.Y, rc.X - pc.X),
+                        2 * std::numbers::pi);
 }

@@ -320,6 +320,9 @@ bool TProjectTextReader::Read() {
   }
   FinishFork();
   FinishSeatTube();
+  // The front end and the seat tube are built from the numbers of their lines: those points are
+  // held to the same bounds as the written ones.
+  CheckCoordinates(*FC.FOPoints);
   return true;
 }
 

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bikemodel/lib_text.h"
 #include "drawing/bitmap32_load.h"
 #include "drawing/bitmap_ex_pixels.h"
 #include "drawing/gl_engine.h"
 #include "drawing/picture_file.h"
+#include "drawing/torvex_logos.h"
 #include "foundation/folders.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
@@ -92,6 +94,7 @@ QByteArray BitmapLibPassword() {
 
 void RegisterDrawingUnits() {
   RegisterUnitInit(QStringLiteral("bitmaplib"), InitBitmapLib, QString());
+  RegisterUnitInit(QStringLiteral("Torvex"), LoadTorvexLogos, QString());
   // OpenGL and GLU are linked: nothing to load at start; the version text is forgotten at the end.
   RegisterUnitInit(QStringLiteral("glengine"), TProcref([] {}), TProcref(&TGLEngine::ForgetGLVersion),
                    QString());
@@ -102,6 +105,8 @@ void InitBitmapLib() {
   QString path;
   ResolveDataFile(name, true, false, path, false);
   OpenBitmapLibCopies(path, GetProgramFolder() + name, BitmapLibPassword());
+  // The bike model reads its texts (the saddle outline) from the archive now open.
+  SetLibTextReader([](const QString& Name) { return GetLibText(Name); });
 }
 
 void OpenBitmapLibCopies(const QString& UserCopy, const QString& ProgramCopy, const QByteArray& Password) {

@@ -21,8 +21,9 @@ QByteArray BitmapLibPassword();
 
 // Registers the start-up step "bitmaplib": resolves "icons.dat" (the user's copy, refreshed from
 // the program folder) and opens it. A missing or damaged archive makes the step raise, which stops
-// the start-up with its error message. Never read from the current folder. Also the step "glengine",
-// whose release forgets the OpenGL version text.
+// the start-up with its error message. Never read from the current folder. The bike model's texts
+// (lib_text.h) are read from the archive from then on. Also the steps "Torvex"
+// (the brand's logos, torvex_logos.h) and "glengine", whose release forgets the OpenGL version text.
 void RegisterDrawingUnits();
 void InitBitmapLib();
 // Opens UserCopy; when it does not read, ProgramCopy, which then replaces the user's copy (a

@@ -28,12 +28,12 @@ std::atomic<bool> gCrashDialogEnabled{true};
 
 }  // namespace
 
-void SetupCrashReporter() {
+void SetupCrashReporter(const QString& ProductID) {
   TKeptValues& kept = Kept();
   kept.userEMail = GetUserEMailStr();
   kept.userName = GetUserNameStr(false, false);
   kept.buildDate = QLocale::system().toString(BuildDate(), QLocale::ShortFormat);
-  kept.productID = QStringLiteral("3");
+  kept.productID = ProductID;
 
   TCrashReportSettings settings;
   settings.ReportFile = QStringLiteral("Quivert_crash_report.txt");

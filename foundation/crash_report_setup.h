@@ -7,9 +7,13 @@
 
 #include "foundation/crash_reporter.h"
 
+// The product identifiers of the reports: the main program's and the launcher's.
+inline constexpr const char* kProgramProductID = "3";
+inline constexpr const char* kLauncherProductID = "17";
+
 // The "madExc" start-up step: keeps the user's e-mail address and name, the build date text and the
 // product identifier, configures the reporter, registers CrashReportHandler and installs the reporter.
-void SetupCrashReporter();
+void SetupCrashReporter(const QString& ProductID = QString::fromLatin1(kProgramProductID));
 
 // Fills a report: the fields "PRODUCT_UserName", "PRODUCT_UserEMail", "PRODUCT_ID" and
 // "PRODUCT_BuildDate", the program's and the launcher's log files when they exist; logs the crash.

@@ -3,6 +3,7 @@
 #include "foundation/crash_report_setup.h"
 #include "foundation/globals.h"
 #include "foundation/logger.h"
+#include "foundation/measure_time.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
@@ -24,6 +25,8 @@ struct TUnitStep {
 }  // namespace
 
 void RegisterFoundationUnits() {
+  // The program's time starts when its units load.
+  AnalTimeMeasurement().StartSection(tApplication);
   LogWinVersion();
   // In the order in which the units load. A step whose unit provides no procedure (yet) is still
   // registered, so that the order and the dependencies of the others stay as they are.
@@ -32,13 +35,19 @@ void RegisterFoundationUnits() {
       {"Globals", InitGlobals, TProcref(), "", false},
       {"qvmath", QvMathInit, QvMathRelease, "", false},
       {"PtIndex", RegisterStandardPointNames, TProcref(), "CollPoints", false},
-      {"CollPoints", InitPointNameRegistry, ReleasePointNameRegistry, "", false},
+      // No release: later release steps may still read point names; the names go with the process.
+      {"CollPoints", InitPointNameRegistry, TProcref(), "", false},
       {"QvConst", InitQvConst, ReleaseQvConst, "PtIndex", false},
       {"Log", CreateGlobalLogger, TProcref(), "", true},
-      {"madExc", SetupCrashReporter, TProcref(), "Config", false},
+      {"madExc", [] { SetupCrashReporter(); }, TProcref(), "Config", false},
   };
   for (const TUnitStep& step : steps) {
     RegisterUnitInit(QString::fromLatin1(step.name), step.init, step.release,
                      QString::fromLatin1(step.depends), step.atFront);
   }
+}
+
+void FinalizeFoundationUnits() {
+  ClearUnitInits();
+  LogFileName().clear();
 }

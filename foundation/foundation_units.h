@@ -4,3 +4,6 @@
 // before UnitInitStartup().
 
 void RegisterFoundationUnits();
+// The very end of the process, after the release steps: the registry is emptied and the log's
+// file name cleared, so that nothing made afterwards starts a log file afresh.
+void FinalizeFoundationUnits();

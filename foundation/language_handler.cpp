@@ -76,6 +76,43 @@ bool StartsLower(const QString& s) {
   return !s.isEmpty() && s[0].isLower();
 }
 
+// The directives of a text given to Format, in order: the type letter of each in lower case, "?"
+// for a "%" that begins none that Format knows; "%%" is plain text.
+QString FormatCodes(const QString& text) {
+  QString codes;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (text[i] != u'%') continue;
+    if (++i < n && text[i] == u'%') continue;
+    if (i < n && text[i] == u'-') ++i;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') ++i;
+    if (i < n && text[i] == u'.') {
+      ++i;
+      while (i < n && text[i] >= u'0' && text[i] <= u'9') ++i;
+    }
+    const QChar type = i < n ? text[i].toLower() : QChar();
+    codes += !type.isNull() && QStringLiteral("dufxs").contains(type) ? type : QChar(u'?');
+  }
+  return codes;
+}
+
+// Keys whose translation was found to take other values than the English text; each is logged once.
+QSet<QString> gMismatchedKeys;
+QMutex gMismatchedKeysLock;
+
+void LogFormatMismatch(const QString& id, const QString& translation) {
+  {
+    QMutexLocker lock(&gMismatchedKeysLock);
+    if (gMismatchedKeys.contains(LookupKey(id))) return;
+    gMismatchedKeys.insert(LookupKey(id));
+  }
+  GetLogger()->Log(llWarning,
+                   QStringLiteral("translation of \"%1\" takes other values than the English text, "
+                                  "English used:")
+                       .arg(id),
+                   translation);
+}
+
 QString TranslationFileName(const QString& langExt) {
   QString path;
   ResolveDataFile(QStringLiteral("lng/lang.") + langExt, true, false, path, false);
@@ -159,7 +196,20 @@ QString TLanguageHandler::GetString(const QString& id, const QString& def, bool 
   const QString fallback = def.isEmpty() ? id : def;
   if (id.isEmpty()) return QString();
   QString r;
-  if (!FindTranslation(id, r)) {
+  if (FindTranslation(id, r)) {
+    // A translation that asks for other values than the English text would make Format fail, or
+    // show the wrong values: the English text is shown instead.
+    QString english = def;
+    QString table;
+    if (gDefaultLangHandler && gDefaultLangHandler.get() != this &&
+        gDefaultLangHandler->FindTranslation(id, table))
+      english = table;
+    if (fLangID != QLatin1String("eng") && gDefaultLangHandler.get() != this && !english.isEmpty() &&
+        FormatCodes(r) != FormatCodes(english)) {
+      LogFormatMismatch(id, r);
+      r = english;
+    }
+  } else {
     if (gDefaultLangHandler && gDefaultLangHandler.get() != this) {
       r = gDefaultLangHandler->GetString(id, fallback, allowUnderScore);
     } else {
@@ -344,6 +394,11 @@ TLanguageHandler* GetLanguageHandler() {
 
 bool InitLanguage(const QString& id) {
   GetLogger()->Log(llDebug, QStringLiteral("lang init \"%1\"").arg(id));
+  {
+    // New tables: what they lack is told anew.
+    QMutexLocker lock(&gMismatchedKeysLock);
+    gMismatchedKeys.clear();
+  }
   if (id == QStringLiteral("---")) {
     gDefaultLangHandler = std::make_unique<TLanguageHandler>();
     gCurrentLangHandler = std::make_unique<TLanguageHandler>();

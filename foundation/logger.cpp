@@ -8,6 +8,7 @@
 #include "foundation/message_box.h"
 #include "foundation/misc_util.h"
 #include "foundation/str_util.h"
+#include "foundation/win7_taskbar.h"
 #include "foundation/win_version.h"
 #include "platform/user_file.h"
 
@@ -309,7 +310,12 @@ void TLogger::DetachProgressBar() {
 }
 
 void TLogger::AttachToWin7Taskbar() {
-  // There is no taskbar progress to obtain on Linux, so the flag stays off.
+  if (fWin7Taskbar || !InitWin7Taskbar()) return;
+  fProgressCnt.store(0, std::memory_order_relaxed);
+  fWin7Handles = std::make_unique<TCardinalCollection>(10, true, false);
+  fWin7Handles->Add(0);  // the application's window
+  SetTaskbarProgress(0, 0, 20);
+  fWin7Taskbar = true;
 }
 
 void TLogger::DetachWin7Taskbar() {
@@ -321,6 +327,12 @@ void TLogger::UpdateProgress() {
   if (fPB != nullptr) {
     fPB->SetMax(20);
     fPB->SetPosition(fProgressCnt.load(std::memory_order_relaxed));
+  }
+  if (fWin7Taskbar && fWin7Handles) {
+    bool shown = false;
+    for (const quint32 handle : fWin7Handles->Items())
+      shown = SetTaskbarProgress(handle, fProgressCnt.load(std::memory_order_relaxed), 20);
+    fWin7Taskbar = shown;
   }
 }
 

@@ -79,7 +79,7 @@ class TLogger : public TBaseObject {
 
   void AttachToProgressBar(TLogProgressBar* p);
   void DetachProgressBar();
-  // Taskbar progress: there is no taskbar button to drive on Linux, so these only keep the flag.
+  // Taskbar progress (win7_taskbar.h): on while the taskbar interface exists, which it never does here.
   void AttachToWin7Taskbar();
   void DetachWin7Taskbar();
   void UpdateProgress();

@@ -35,10 +35,17 @@ void PlaneAxes(const Vect3& N, Vect3& A1, Vect3& A2) {
   A1 = a[0];
   A2 = a[1];
   // The turned axes lie in the plane only for horizontal and upright planes. For a slanted one
-  // they would not: there the horizontal in-plane axis and the one across it are taken, which is
-  // what the turned axes give for an upright plane.
+  // they would not: there the axes are taken that the turned axes give for the nearer of the two,
+  // so that a plane tilted by a hair keeps the outline of the exact one.
   if (std::fabs(VectDot(A1, n)) > 1e-9 || std::fabs(VectDot(A2, n)) > 1e-9) {
-    A1 = Normalized(VectCross(Vect3{0, 0, 1}, n));
+    if (std::fabs(n[2]) > std::sqrt(0.5)) {
+      // Nearly horizontal: the first axis points along the normal's heading, up or down the slope.
+      const Vect3 heading{std::cos(h), std::sin(h), 0};
+      A1 = Normalized(VectSub(heading, VectScaled(n, VectDot(heading, n))));
+    } else {
+      // Nearly upright: the horizontal axis of the plane, the second one across it.
+      A1 = Normalized(VectCross(Vect3{0, 0, 1}, n));
+    }
     A2 = Normalized(VectCross(n, A1));
   }
 }

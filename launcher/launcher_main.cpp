@@ -5,6 +5,7 @@
 #include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
 #include "foundation/crash_report_setup.h"
+#include "foundation/foundation_units.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
@@ -17,7 +18,9 @@
 void RegisterLauncherUnits() {
   RegisterUnitInit(QStringLiteral("Log"), TProcref(CreateGlobalLogger), QString(), true);
   RegisterUnitInit(QStringLiteral("Config"), TProcref(InitSettingsStore), QString());
-  RegisterUnitInit(QStringLiteral("madExc"), TProcref(SetupCrashReporter), QStringLiteral("Config"));
+  RegisterUnitInit(QStringLiteral("madExc"),
+                   TProcref([] { SetupCrashReporter(QString::fromLatin1(kLauncherProductID)); }),
+                   QStringLiteral("Config"));
   RegisterUnitInit(QStringLiteral("idlemgr"), TProcref([] {}), TProcref(ReleaseIdle), QString());
   TDPIAwareForm::RegisterUnit();
   RegisterUnitInit(QStringLiteral("launchercomm"), TProcref([] { LauncherComm().InitLauncherComm(); }),
@@ -52,5 +55,6 @@ int RunStartQuivert(int argc, char** argv) {
     rc = launcher.Run(QApplication::arguments().mid(1));
   }
   UnitInitShutdown();
+  FinalizeFoundationUnits();
   return rc;
 }

@@ -17,6 +17,7 @@
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/gl_engine.h"
+#include "drawing/torvex_logos.h"
 #include "foundation/build_date.h"
 #include "foundation/language_handler.h"
 #include "foundation/settings_store.h"
@@ -231,6 +232,6 @@ void TAboutBox::FirstShowing() {
   auto* icon = findChild<QLabel*>("ProgramIcon");
   icon->setPixmap(LibPicture("quiverticon120", icon->width()));
   auto* logo = findChild<QLabel*>("Image1");
-  logo->setPixmap(LibPicture("LOGO-TORVEX96", 96));
+  logo->setPixmap(QPixmap::fromImage(TorvexLogo(TTorvexLogo::About)));
   CenterOnScreen();
 }

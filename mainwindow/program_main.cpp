@@ -26,6 +26,7 @@
 #include "mainwindow/program_settings.h"
 #include "mainwindow/startup_messages.h"
 #include "mainwindow/tour_file.h"
+#include "mainwindow/web_units.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/wm_handler.h"
 #include "platform/heap_reuse.h"
@@ -59,17 +60,31 @@ bool StartTemplates() {
 }
 
 void RegisterMainWindowUnits() {
-  RegisterBalloonsUnit();
   RegisterTranslateUnit();
+  RegisterBalloonsUnit();
+  RegisterUnitInit(QStringLiteral("launchercomm"), TProcref([] { LauncherComm().InitLauncherComm(); }),
+                   TProcref([] { LauncherComm().ReleaseLauncherComm(); }), QString());
+  RegisterWebUnits();
+  // The main window's own step only marks the place in the log; its release has nothing to do.
   RegisterUnitInit(QStringLiteral("Main"), TProcref([] {
                      Log("mainw init start");
                      Log("mainw init end");
                    }),
-                   QString());
-  RegisterUnitInit(QStringLiteral("launchercomm"), TProcref([] { LauncherComm().InitLauncherComm(); }),
-                   TProcref([] { LauncherComm().ReleaseLauncherComm(); }), QString());
+                   TProcref([] {}), QString());
   RegisterUnitInit(QStringLiteral("ping"), TProcref([] { LauncherComm().InitPing(); }),
                    TProcref([] { LauncherComm().ReleasePing(); }), QString());
+}
+
+void RegisterProgramUnits() {
+  RegisterFoundationUnits();
+  RegisterBikeModelUnits();
+  RegisterDrawingUnits();
+  RegisterAppFrameUnits();
+  RegisterProjectManagerUnit();
+  RegisterProjectWindowUnit();
+  RegisterAnimationControlsUnit();
+  RegisterCogPresetsUnit();
+  RegisterMainWindowUnits();
 }
 
 int RunQuivert(int argc, char** argv) {
@@ -86,15 +101,7 @@ int RunQuivert(int argc, char** argv) {
   LauncherComm().SetLog(log);
   TWMHandler::SetLog(log);
 
-  RegisterFoundationUnits();
-  RegisterBikeModelUnits();
-  RegisterDrawingUnits();
-  RegisterAppFrameUnits();
-  RegisterProjectManagerUnit();
-  RegisterProjectWindowUnit();
-  RegisterAnimationControlsUnit();
-  RegisterCogPresetsUnit();
-  RegisterMainWindowUnits();
+  RegisterProgramUnits();
 
   Status(2);
   if (!UnitInitStartup()) return 1;
@@ -158,5 +165,6 @@ int FinishRun(int rc) {
   const bool released = UnitInitShutdown();
   SetCrashDialogEnabled(false);
   Log("exiting");
+  FinalizeFoundationUnits();
   return released ? rc : 1;
 }

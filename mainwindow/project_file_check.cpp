@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "bikemodel/frame_calculator.h"
-#include "bikemodel/project_encoding.h"
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
 
@@ -22,14 +21,6 @@ bool Binary(const QByteArray& head) {
   return head.contains('\0');
 }
 
-// "Version N" of the second line of an encoded project, 0 when there is none.
-int EncodedVersion(const QByteArray& head) {
-  const QList<QByteArray> lines = head.left(256).split('\n');
-  if (lines.size() < 2 || lines[0].trimmed() != kProjectFileHeader.toLatin1()) return 0;
-  const QList<QByteArray> words = lines[1].trimmed().split(' ');
-  return words.size() == 2 && words[0] == "Version" ? words[1].toInt() : 0;
-}
-
 }  // namespace
 
 QString ProjectFileProblem(const QString& FileName) {
@@ -44,12 +35,6 @@ QString ProjectFileProblem(const QString& FileName) {
   const QByteArray head = f.read(kLookAt);
   if (head.trimmed().isEmpty() && f.size() <= kLookAt) return Text("FileIsEmpty", "The file is empty.");
   if (Binary(head)) return Text("NotABikeFile", "This is not a bike file of Quivert.");
-  const int version = EncodedVersion(head);
-  if (version > TFrameCalculator::GetSaveFileVersion())
-    return Format(Text("FileOfNewerVersion",
-                       "The file was saved by a newer Quivert (file version %d); this Quivert reads files up "
-                       "to version %d."),
-                  version, TFrameCalculator::GetSaveFileVersion());
   return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A look at a file before the opening road reads it: the failures that are plain from the file
-// itself (empty, not a text at all, written by a newer program) are told in words, with the file
-// name apart, instead of a reading error that has to guess.
+// itself (empty, not a text at all, too large) are told in words, with the file name apart,
+// instead of a reading error that has to guess. A newer program's file is left to the reader, which
+// reads the parts that newer programs keep for older ones.
 
 #include <QString>
 

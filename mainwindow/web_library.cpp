@@ -325,8 +325,21 @@ QString TWebLibrary::GetWebLibError() const {
   return fHTTP->ErrorMsg();
 }
 
-TWebLibrary& WebLibrary() {
+namespace {
+
+QPointer<TWebLibrary>& Library() {
   static QPointer<TWebLibrary> lib;
+  return lib;
+}
+
+}  // namespace
+
+TWebLibrary& WebLibrary() {
+  QPointer<TWebLibrary>& lib = Library();
   if (!lib) lib = new TWebLibrary(QCoreApplication::instance());
   return *lib;
+}
+
+void ReleaseWebLibrary() {
+  delete Library();
 }

@@ -130,5 +130,7 @@ class TWebLibrary : public QObject {
   int fSearchCount = 0;
 };
 
-// The program's one library, made on first use and owned by the application object.
+// The program's one library: made by the start-up step "WebFuncs" (or on first use outside the
+// program's start-up) and owned by the application object; the step's release frees it.
 TWebLibrary& WebLibrary();
+void ReleaseWebLibrary();

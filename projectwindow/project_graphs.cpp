@@ -2,7 +2,7 @@
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/torvex.h"
-#include "drawing/bitmap_lib.h"
+#include "drawing/torvex_logos.h"
 #include "foundation/flag_list.h"
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
@@ -48,8 +48,8 @@ TProjectGraphs::TProjectGraphs() {
         info.ContentID, info.Title, QString(), info.XAxle, info.ChangeXY, TGraphDrawOptions{});
   }
   // Missing entries give an empty picture, which draws nothing.
-  fLogo = *GetLibIcon32(QStringLiteral("LOGO-TORVEX120"));
-  fLogoLarge = *GetLibIcon32(QStringLiteral("LOGO-TORVEX"));
+  fLogo = TorvexLogo(TTorvexLogo::Graph);
+  fLogoLarge = TorvexLogo(TTorvexLogo::Large);
 }
 
 TProjectGraphs::~TProjectGraphs() = default;

@@ -21,9 +21,11 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"
 #include "drawing/drawing_gr32.h"
+#include "foundation/crash_report_setup.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
+#include "foundation/measure_time.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
@@ -50,6 +52,17 @@ bool ReportLoad(const TProjectLoadResult& r, const QString& fileName) {
   return r.Bike != nullptr;
 }
 
+// Puts the crash dialog back as it was when it goes; made the window's last child, it goes when
+// everything else of the window has gone.
+class TCrashDialogRestorer : public QObject {
+ public:
+  TCrashDialogRestorer(bool Enabled, QObject* Parent) : QObject(Parent), fEnabled(Enabled) {}
+  ~TCrashDialogRestorer() override { SetCrashDialogEnabled(fEnabled); }
+
+ private:
+  bool fEnabled;
+};
+
 }  // namespace
 
 TProjectWindow::TProjectWindow(QWidget* parent)
@@ -63,6 +76,7 @@ TProjectWindow::TProjectWindow(QWidget* parent)
                  DrawFrame(z, nullptr);
                },
                [] { return GetTicks(); }}) {
+  const TAnalTimeSection section(tCreateWnd);
   setObjectName(QStringLiteral("ProjectWindow"));
   fRedraw.NoDrawAllowed = true;
   fBike = std::make_unique<TFrameCalculator>();
@@ -84,11 +98,18 @@ TProjectWindow::TProjectWindow(QWidget* parent)
 }
 
 TProjectWindow::~TProjectWindow() {
-  GetIdleManager()->RemoveOnIdle(this, &TProjectWindow::BgProc);
-  UnregisterProjectWindow(this);
-  ReleaseAnimationControls(this);
-  fGraphImage->SetGraph(nullptr);
-  if (fBikeHost) fBikeHost->SetCanvas(nullptr);
+  // A crash while the window goes away is no crash of the user's work: no dialog until it is gone.
+  new TCrashDialogRestorer(GetCrashDialogEnabled(), this);
+  SetCrashDialogEnabled(false);
+  try {
+    GetIdleManager()->RemoveOnIdle(this, &TProjectWindow::BgProc);
+    UnregisterProjectWindow(this);
+    ReleaseAnimationControls(this);
+    fGraphImage->SetGraph(nullptr);
+    if (fBikeHost) fBikeHost->SetCanvas(nullptr);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("project window destroy"));
+  }
 }
 
 void TProjectWindow::BuildForm() {
@@ -528,6 +549,7 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
     fErrorLabel->setText(GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
                          QString::number(fBike->ErrorPos));
   if (Dst == nullptr && !fRenderer->FrameMayDraw(*fCanvas)) return;
+  const TAnalTimeSection section(tDraw);
   fRedraw.FrameStarted();
   ++fDrawCounter;
   fDrawing = true;

@@ -11,6 +11,7 @@
 #include <QTabBar>
 
 #include "foundation/language_handler.h"
+#include "foundation/measure_time.h"
 #include "foundation/str_util.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_commands.h"
@@ -152,6 +153,7 @@ QString Sentence(const QString& Key) {
 }  // namespace
 
 void TProjectWindow::LoadCaptions() {
+  const TAnalTimeSection section(tLoadCaptions);
   for (const TProjectCommand& c : ProjectCommands()) {
     QAction* a = fCommands[c.Id];
     a->setText(ProjectCommandCaption(c));

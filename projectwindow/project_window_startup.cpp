@@ -12,6 +12,7 @@
 #include "foundation/crash_report_setup.h"
 #include "foundation/globals.h"
 #include "foundation/logger.h"
+#include "foundation/measure_time.h"
 #include "foundation/misc_util.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
@@ -77,6 +78,7 @@ void TProjectWindow::BgProc(QObject*, bool& Done) {
 }
 
 void TProjectWindow::OnShow1() {
+  const TAnalTimeSection section(tFormShow);
   GetLogger()->Log(llDebug, QStringLiteral("project show start"));
   LoadCaptions();
   fBgTask->Start();

@@ -28,6 +28,7 @@
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/logger.h"
+#include "foundation/measure_time.h"
 #include "foundation/pt_index.h"
 #include "foundation/system_font.h"
 #include "geometry/display_units.h"
@@ -226,6 +227,7 @@ TControlSnapshot TProjectWindow::ControlSnapshot() const {
 }
 
 void TProjectWindow::DoUpdateControls() {
+  const TAnalTimeSection section(tUpdateControls);
   const TControlState state = ComputeControlState(ControlSnapshot());
   for (const TProjectCommand& c : ProjectCommands()) {
     const TControlItem& i = state.Get(c.Id);
@@ -672,7 +674,7 @@ bool TProjectWindow::Save() {
     if (WriteProject)
       WriteProject(*fBike, fBike->FileName);
     else
-      fBike->SaveToFile(fBike->FileName, false);
+      fBike->SaveToFile(fBike->FileName, true);
   } catch (const std::exception& e) {
     const QString msg = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
                                                            : QString::fromLocal8Bit(e.what());

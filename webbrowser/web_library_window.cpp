@@ -1,14 +1,12 @@
 #include "webbrowser/web_library_window.h"
 
-#include <QCoreApplication>
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 #include "appframe/message_dialogs.h"
-#include "mainwindow/main_form.h"
-#include "mainwindow/main_form_online.h"
 #include "mainwindow/web_lib_manager.h"
-#include "mainwindow/web_library.h"
+#include "mainwindow/web_units.h"
 #include "webbrowser/html_form.h"
 
 namespace {
@@ -28,15 +26,6 @@ class TBrowserAdapter : public TWebLibBrowser {
 };
 
 }  // namespace
-
-TWebLibManager& WebLibManager() {
-  static QPointer<TWebLibManager> m;
-  if (!m) {
-    m = new TWebLibManager(WebLibrary(), QCoreApplication::instance());
-    m->OpenFile = [](const QString& id) { return MainForm1 && MainForm1->Online()->OpenFromWeb(id); };
-  }
-  return *m;
-}
 
 void ShowWebLibraryWindow(QWidget*) {
   TWebLibManager& m = WebLibManager();

@@ -5,8 +5,5 @@
 #include <QString>
 
 class QWidget;
-class TWebLibManager;
 
 void ShowWebLibraryWindow(QWidget* Parent);
-// The program's page manager, made on first use.
-TWebLibManager& WebLibManager();

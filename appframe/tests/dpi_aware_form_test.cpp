@@ -16,6 +16,7 @@
 #include "appframe/control_utils.h"
 #include "appframe/no_scroll_check_list_box.h"
 #include "appframe/tests/wait_for.h"
+#include "foundation/tests/section_recorder.h"
 #include "testsupport/log_capture.h"
 
 namespace {
@@ -103,6 +104,20 @@ TEST_F(DpiTest, ShowingLocksPaintingOnlyWhenTheDPIChanges) {
     QTRY_VERIFY(form.updatesEnabled());
     form.hide();
   }
+}
+
+// Every rescaling of a form is a timed section.
+TEST_F(DpiTest, RescalingIsATimedSection) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});
+  TBaseForm form;
+  form.resize(200, 100);
+  form.show();
+  const TSectionRecorder sections;
+  form.SetDPI(144, true);
+  form.SetDPI(96, true);
+  EXPECT_EQ(sections.Pairs(tSetDPI), 2);
+  QTRY_VERIFY(form.updatesEnabled());
+  form.hide();
 }
 
 TEST_F(DpiTest, ScalingFunctionsRoundAsDefined) {

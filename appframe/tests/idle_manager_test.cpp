@@ -15,6 +15,7 @@
 #include "appframe/msg_dlg_state.h"
 #include "appframe/task_dialog.h"
 #include "foundation/qv_const.h"
+#include "foundation/tests/section_recorder.h"
 #include "testsupport/log_capture.h"
 
 namespace {
@@ -163,6 +164,20 @@ TEST_F(IdleManagerTest, WorkThrowingAnythingIsLoggedAndThePassesGoOn) {
   for (const char* what : {"IdleManager single task odd task", "IdleManager modal dialog task odd modal",
                            "IdleManager odd event"})
     EXPECT_TRUE(log.Text().contains(QLatin1String(what) + QStringLiteral(": unknown exception"))) << what;
+}
+
+// Each pass, each single task and each idle event is a timed section, closed also when a task fails.
+TEST_F(IdleManagerTest, PassesAndTasksAreTimedSections) {
+  const TSectionRecorder sections;
+  idle.AddSingleTask(Record("A"), false, "A", 0, false);
+  idle.AddSingleTask([] { throw std::runtime_error("boom"); }, false, "bad", 0, false);
+  idle.AddOnIdle(QStringLiteral("E"), Record("E"), 0);
+  Pass();
+  Pass();
+  EXPECT_EQ(sections.Pairs(tIdleScheduling), 2);
+  EXPECT_EQ(sections.Pairs(tIdleTaskSingle), 2);
+  EXPECT_EQ(sections.Pairs(tIdleTask), 2);
+  EXPECT_EQ(sections.Sections().front(), std::make_pair(tIdleScheduling, true));
 }
 
 TEST_F(IdleManagerTest, IdleEventsTakeTurnsAndKeepTheirMinimumDelay) {

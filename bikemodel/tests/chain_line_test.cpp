@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "bikemodel/frame_calculator.h"
@@ -399,6 +400,81 @@ TEST_F(ChainLineTest, DerailleurLimitsAndGuideErrors) {
   TPointsCollection empty;
   EXPECT_FALSE(fc->GetRDPoints(&empty, r.up, r.dn, r.o, r.p, r.shortC, r.longC, r.err, r.guideErr));
   EXPECT_FALSE(r.shortC || r.longC || r.err || r.guideErr);
+}
+
+// The cage pivot sits below and behind the rear axle and turns with the rear (by the angle the
+// rear has turned about the frame pivot, and the slope of the derailleur's travel); a lower guide
+// that makes the chain cross itself is told; a path that folds onto itself (here a cage of no
+// length in a gearbox sprocket, so that the lower run has no straight part) is too short at once,
+// however long the chain.
+TEST_F(ChainLineTest, DerailleurCagePivotGuideCrossingAndFold) {
+  struct TCase {
+    const char* what;
+    double turnDeg, slopeDeg;
+    bool lowerGuide, fold;
+    int eyes;
+    bool shortC, longC, guideErr;
+  };
+  const TCase cases[] = {
+      {"design position", 0, 0, false, false, 100, false, false, false},
+      {"rear turned up", 10, 0, false, false, 100, false, false, false},
+      {"rear turned down, sloped travel", -12, 6, false, false, 100, false, false, false},
+      {"sloped travel only", 0, 6, false, false, 100, false, false, false},
+      {"guide below the chainring", 0, 0, true, false, 100, true, false, true},
+      {"folded path", 0, 0, false, true, 200, true, false, false},
+  };
+  const double slope0 = TFrameCalculator::DefaultRDChainSlope;
+  D()->Add(piL1FR, 380, 40);  // the single pivot the rear turns about
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFrameCalculator::DefaultRDChainSlope = c.slopeDeg;
+    fc->ChainEyes = c.eyes;
+    fc->RDCageLen = 90;
+    fc->SetChainGuideType(ctNone);
+    fc->SetLowerChainGuide(c.lowerGuide);
+    if (c.lowerGuide) D()->Add(piCHG2, 100, -200);
+    std::unique_ptr<TPointsCollection> pc = D()->Clone();
+    const double m = c.turnDeg * std::numbers::pi / 180;  // clockwise about L1FR
+    const TXY rw0 = At(pc.get(), piRW), pv = At(pc.get(), piL1FR);
+    pc->Modify(piRW, pv.X + (rw0.X - pv.X) * std::cos(m) + (rw0.Y - pv.Y) * std::sin(m),
+               pv.Y - (rw0.X - pv.X) * std::sin(m) + (rw0.Y - pv.Y) * std::cos(m));
+    TRDResult r;
+    r.ok = fc->GetRDPoints(pc.get(), r.up, r.dn, r.o, r.p, r.shortC, r.longC, r.err, r.guideErr);
+    if (c.fold) {
+      // No cage, and the gearbox sprocket around its pivot.
+      fc->RDCageLen = 0;
+      fc->SetChainGuideType(ctGearBox);
+      D()->Modify(piCHGU, r.o.X + 5, r.o.Y);  // the gearbox sits on the frame
+      r.ok = fc->GetRDPoints(pc.get(), r.up, r.dn, r.o, r.p, r.shortC, r.longC, r.err, r.guideErr);
+    }
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.shortC, c.shortC);
+    EXPECT_EQ(r.longC, c.longC);
+    EXPECT_EQ(r.guideErr, c.guideErr);
+    EXPECT_FALSE(r.err);
+
+    // The pivot worked out by hand from the pulleys and cogs the search set up.
+    const double rc = R(fc->RCogs), r10 = R(10), ru = R(fc->RDCogsUp);
+    const double x1 = (rc - r10) / (rc / 50 + 2.5) + fc->RDCogsXOffs + fc->RDUpOffsetX;
+    const TXY rw = At(pc.get(), piRW);
+    EXPECT_NEAR(r.o.X, rw.X + std::cos(m) * x1, 1e-9);
+    EXPECT_NEAR(
+        r.o.Y,
+        rw.Y + std::cos(m) * (-r10 - rc / 2 - ru) - std::sin(m + c.slopeDeg * std::numbers::pi / 180) * x1,
+        1e-9);
+    if (c.guideErr) {
+      // The run to the guide roller and the run from it to the chainring cross.
+      const auto side = [](TXY a, TXY b, TXY p) {
+        return (b.X - a.X) * (p.Y - a.Y) - (b.Y - a.Y) * (p.X - a.X);
+      };
+      const TXY a = At(r.p[4]), b = At(r.p[5]), e = At(r.p[6]), f = At(r.p[7]);
+      EXPECT_LT(side(a, b, e) * side(a, b, f), 0);
+      EXPECT_LT(side(e, f, a) * side(e, f, b), 0);
+    }
+  }
+  TFrameCalculator::DefaultRDChainSlope = slope0;
+  fc->SetLowerChainGuide(false);
+  fc->SetChainGuideType(ctNone);
 }
 
 TEST_F(ChainLineTest, DerailleurLogsAFailureInsteadOfRaisingIt) {

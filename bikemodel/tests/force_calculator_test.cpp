@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bikemodel/frame_calculator.h"
@@ -298,6 +299,66 @@ TEST_F(ForceCalculatorTest, StrutWithShockLinkButNoLinkEndsActsAsStrutWithShock)
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].FX, b[i].FX);
     EXPECT_EQ(a[i].FY, b[i].FY);
+  }
+}
+
+struct TStored {
+  double X, Y;
+};
+
+// The force stored on a point for an element, if any.
+std::optional<TStored> StoredForce(TPointsCollection& P, TPointIndex point, int element, TForceMode mode) {
+  for (const TQvPointForce& f : P.Get2(point)->ForceData[mode])
+    if (f.NotNIL && f.Element == element) return TStored{f.FX, f.FY};
+  return std::nullopt;
+}
+
+// The strut that is itself the shock: the spring pushes the wheel carrier (element 2) at its contact
+// point (stored there with the strut's normal force) and the frame takes the reaction at the upper
+// eye; a strut fixed to the frame also carries the spring in its body (element 108) and takes the
+// carrier's push at the lower eye. Nothing is stored where no body takes it.
+TEST_F(ForceCalculatorTest, StrutShockStoresTheSpringOnTheFrameTheCarrierAndTheShockBody) {
+  enum TExpect { kNone, kPlus, kMinus, kOppositeOfCarrier };
+  struct TRow {
+    bool fixed;
+    const char* point;
+    int element;
+    TExpect expect;
+  };
+  const TRow rows[] = {
+      {false, "SHK1", 0, kMinus},  {false, "SHK2", 0, kNone},   {false, "SHK2", 2, kNone},
+      {false, "SHK1", 108, kNone}, {false, "SHK2", 108, kNone}, {true, "SHK1", 0, kMinus},
+      {true, "SHK2", 0, kNone},    {true, "SHK1", 108, kPlus},  {true, "SHK2", 108, kOppositeOfCarrier},
+      {true, "SHK1", 2, kNone},
+  };
+  for (bool fixed : {false, true}) {
+    TSolvedBike s = SolveAt(FixtureBikes()[12], 60);
+    s.FC->MacPhersonShockFixedToFrame = fixed;
+    TForceCalculator calc;
+    double R = 0.0;
+    ASSERT_TRUE(calc.ForceSolveWithShock(s.At.get(), s.FC.get(), kSpring, 0.0, 1.0, R, fmAngled));
+    const TQvPoint s1 = s.At->Get3(piSHK1), s2 = s.At->Get3(piSHK2);
+    const double len = s1.Distance(s2);
+    const TStored fs{kSpring * (s2.X - s1.X) / len, kSpring * (s2.Y - s1.Y) / len};
+    for (const TRow& r : rows) {
+      if (r.fixed != fixed) continue;
+      SCOPED_TRACE(std::string(fixed ? "fixed, " : "free, ") + r.point + " for " + std::to_string(r.element));
+      const TPointIndex p = TPointsCollection::TranslateShortStringName(QString::fromLatin1(r.point));
+      const std::optional<TStored> f = StoredForce(*s.At, p, r.element, fmAngled);
+      if (r.expect == kNone) {
+        EXPECT_FALSE(f.has_value());
+        continue;
+      }
+      ASSERT_TRUE(f.has_value());
+      TStored expected = r.expect == kPlus ? fs : TStored{-fs.X, -fs.Y};
+      if (r.expect == kOppositeOfCarrier) {
+        const std::optional<TStored> carrier = StoredForce(*s.At, p, 2, fmAngled);
+        ASSERT_TRUE(carrier.has_value());
+        expected = {-carrier->X, -carrier->Y};
+      }
+      EXPECT_NEAR(f->X, expected.X, 1e-9 * kSpring);
+      EXPECT_NEAR(f->Y, expected.Y, 1e-9 * kSpring);
+    }
   }
 }
 

@@ -194,6 +194,34 @@ TEST_F(FrameGeometry, WheelBaseOfAFrameGivenByNumbers) {
             0.0);
 }
 
+// The wheelbase worked out by hand: the head tube stands over a front axle at x = 0 on the rear
+// axle's height, behind it by the fork offset and up by the fork length, the lower headset stack
+// (2 mm) and the head tube; the top tube runs back level from the head tube's top; the seat tube
+// falls from its end at the seat-tube angle to the bottom bracket's height, and the front wheel is
+// then moved so that this foot lies the seat-tube offset in front of the bottom bracket.
+TEST_F(FrameGeometry, WheelBaseOfAFrameGivenByNumbersMatchesAHandWorkedFrame) {
+  struct TCase {
+    double HTA, HTL, Fork, Offset, TTL, STA, STO;
+  };
+  const TCase cases[] = {
+      {65, 120, 560, 44, 600, 74, 0}, {68, 100, 520, 51, 580, 76, 15}, {63.5, 110, 600, 37, 630, 77.5, -10}};
+  const TQvPoint bb = TQvPoint::Create(0, -30), rw = TQvPoint::Create(-440, 0);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Fork);
+    const double ha = c.HTA * std::numbers::pi / 180, sa = c.STA * std::numbers::pi / 180;
+    const double up = c.Fork + 2 + c.HTL;  // axle to the top of the head tube along the steering axis
+    const double topX = -c.Offset * std::sin(ha) - up * std::cos(ha);
+    const double topY = rw.Y - c.Offset * std::cos(ha) + up * std::sin(ha);
+    const double footX = topX - c.TTL + (topY - bb.Y) * std::cos(sa) / std::sin(sa);
+    const double expected = bb.X + c.STO - footX - rw.X;
+    for (bool absVertical : {false, true})
+      EXPECT_NEAR(TFrameCalculator::CalcWB(&bb, &rw, c.STA, c.STO, c.HTA, c.HTL, c.Fork, c.Offset, c.TTL,
+                                           absVertical, 27.5, 27.5, 2.4, 2.4),
+                  expected, 1e-6)
+          << absVertical;
+  }
+}
+
 TEST_F(FrameGeometry, DefaultForkLengthFollowsTheTravelInStepsOfFive) {
   struct TCase {
     int Travel;

@@ -391,6 +391,44 @@ TEST_F(FrameCalculatorFrontTest, MissingPointsGiveZero) {
   GetLogger()->DetachStrings();
 }
 
+// The rear axle turned about the frame pivot (the bottom bracket where the link mode has an instant
+// centre, else the first link's frame pivot): clockwise is positive, and only the turn about the
+// pivot counts, not where the whole set was moved.
+TEST_F(FrameCalculatorFrontTest, RearToFrameAngleIsTheAxlesTurnAboutThePivot) {
+  struct TCase {
+    const char* what;
+    int mode;
+    TPointIndex turnedAbout;
+    double turnDeg;
+    double dx, dy;  // the whole current set moved afterwards
+    double expectedDeg;
+  };
+  const TCase cases[] = {
+      {"single pivot, compressed", 0, piL1FR, 12, 0, 0, 12},
+      {"single pivot, extended", 0, piL1FR, -25, 0, 0, -25},
+      {"single pivot, turned and moved", 0, piL1FR, 7, 40, -30, 7},
+      {"only moved", 0, piL1FR, 0, 40, -30, 0},
+      {"four-bar, about the bottom bracket", 3, piBB, 9, 0, 0, 9},
+      {"four-bar, turned and moved", 3, piBB, -4, -15, 60, -4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFrameCalculatorTestAccess::LinkMode(fc) = c.mode;
+    const TPointsStackGuard current = fc.UseOPointsCopyScoped(false);
+    TPointsCollection& pc = *fc.Points();
+    const TQvPoint pivot = pc.Get3(c.turnedAbout), rw = pc.Get3(piRW);
+    const double a = -c.turnDeg * kDeg;  // clockwise
+    const double x = rw.X - pivot.X, y = rw.Y - pivot.Y;
+    pc.Modify(piRW, pivot.X + x * std::cos(a) - y * std::sin(a), pivot.Y + x * std::sin(a) + y * std::cos(a));
+    for (TPointIndex i : {piRW, piBB, piL1FR, piFW}) {
+      const TQvPoint p = pc.Get3(i);
+      pc.Modify(i, p.X + c.dx, p.Y + c.dy);
+    }
+    EXPECT_NEAR(fc.GetRearToFrameAngle(), c.expectedDeg * kDeg, 1e-12);
+  }
+  TFrameCalculatorTestAccess::LinkMode(fc) = 0;
+}
+
 TEST(FrameCalculatorDefaults, DefaultAnglesForTravel) {
   const struct {
     int Travel;

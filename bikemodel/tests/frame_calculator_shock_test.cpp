@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "bikemodel/frame_calculator.h"
@@ -142,6 +143,39 @@ TEST_F(FrameCalculatorShockTest, EqualLengthChangesNothing) {
   EXPECT_EQ(fc->ChangeShockLength(l0 + 0.0005, false, 0), l0);
   EXPECT_EQ(fc->OPoints()->Get3(piRW).X, rw0.X);
   EXPECT_EQ(fc->OPoints()->Get3(piRW).Y, rw0.Y);
+}
+
+// A wanted length is kept within 10..1000 mm. Two single-pivot bikes whose shocks solve at 10 mm
+// (the eyes meet 30 degrees into the travel) and at 1000 mm (up to 1080 mm when extended): asked for
+// 5 or 2000 mm they stop at the limit, though they could go on.
+TEST_F(FrameCalculatorShockTest, ChangeShockLengthKeepsTheLengthWithinTenToAThousand) {
+  TGeoCalcAttach onTheSwingarm;
+  onTheSwingarm.ShockAttach1 = 0;
+  onTheSwingarm.ShockAttach2 = 1;
+  const auto singlePivot = [&](const char* name, TFixturePoint shk1, TFixturePoint shk2) {
+    return TFixtureBike{QString::fromLatin1(name),
+                        0,
+                        200,
+                        {{"RW", -435, 20}, {"BB", 0, 0}, {"FW", 780, 20}, {"SWFR", 0, 100}, shk1, shk2},
+                        onTheSwingarm};
+  };
+  const TFixtureBike eyesMeet = singlePivot("eyes meet", {"SHK1", -86.6025404, 150}, {"SHK2", -100, 100});
+  const TFixtureBike longShock = singlePivot("long shock", {"SHK1", 650, 300}, {"SHK2", -400, 100});
+  struct TCase {
+    const TFixtureBike* bike;
+    double asked, reached;
+  };
+  const TCase cases[] = {{&eyesMeet, 10, 10},
+                         {&eyesMeet, 5, 10},
+                         {&eyesMeet, -40, 10},
+                         {&longShock, 1000, 1000},
+                         {&longShock, 2000, 1000}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.bike->Name.toStdString() + " asked " + std::to_string(c.asked));
+    auto fc = Project(*c.bike);
+    EXPECT_NEAR(fc->ChangeShockLength(c.asked, false, 0), c.reached, 0.001);
+    EXPECT_NEAR(fc->GetShockLength(), c.reached, 0.001);
+  }
 }
 
 TEST_F(FrameCalculatorShockTest, UnreachableLengthKeepsTheDesignUnlessTheClosestIsWanted) {

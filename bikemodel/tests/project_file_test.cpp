@@ -434,6 +434,42 @@ TEST_F(ProjectFile, FileOfANewerProgramWarnsOnlyWhenAllowed) {
   EXPECT_EQ(boxes.Kinds[0], mbWarning);
 }
 
+// A newer program writes a newer header version and may put a part of its own first; the parts
+// 13 and 12 it writes for older programs are read, and the user is warned of the newer program.
+TEST_F(ProjectFile, EncodedFileOfANewerFormatIsReadFromItsOlderParts) {
+  RecordingBoxes boxes;
+  auto fc = FixtureProject(FixtureBikes()[5]);
+  const QStringList saved = *fc->SaveToStringList(smLocalFile);
+  const QDate b = BuildDate();
+  const QStringList newerContainer = Edited(
+      Edited(saved, QStringLiteral("ProgramDate=\"%1-%2-%3\"").arg(b.year()).arg(b.month()).arg(b.day()),
+             QStringLiteral("ProgramDate=\"%1-1-1\"").arg(b.year() + 1)),
+      QStringLiteral("<Part VersionX=\"14\""),
+      QStringLiteral("<Part VersionX=\"15\">future lines</Part><Part VersionX=\"14\""));
+  TFrameCalculator current;
+  ASSERT_TRUE(current.LoadFromStringList(saved, false, false, true));
+  for (int version : {15, 99}) {
+    SCOPED_TRACE(version);
+    QStringList encoded = EncodeListToList(newerContainer, 14, kProjectFileHeader, 0, QStringLiteral("\r"));
+    encoded[1] = QStringLiteral("Version %1").arg(version);
+    for (bool msgAllowed : {false, true}) {
+      boxes.Texts.clear();
+      boxes.Kinds.clear();
+      TFrameCalculator back;
+      ASSERT_TRUE(back.LoadFromStringList(encoded, msgAllowed, false, true));
+      EXPECT_EQ(back.LoadedVersion, version);
+      EXPECT_EQ(back.LinkMode(), 5);
+      EXPECT_EQ(FirstDifference(Saved(back), Saved(current)), "");
+      ASSERT_EQ(boxes.Kinds.size(), msgAllowed ? 1u : 0u);
+      if (msgAllowed) {
+        EXPECT_EQ(boxes.Kinds[0], mbWarning);
+        EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral("software dated")))
+            << boxes.Texts[0].toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(ProjectFile, OldFileTitleGivesBrandModelAndYear) {
   const struct {
     QString title;
@@ -507,7 +543,7 @@ TEST_F(ProjectFile, HostileTextsFailAndKeepTheProject) {
   }
   const QStringList truncated = saved.mid(0, saved.size() / 2);
 
-  // The same bike as line text, and as an encoded file of a newer format.
+  // The same bike as line text.
   const QStringList lines = *src->SavePartToStringListText(smLocalFile);
   const auto lineIndex = [&lines](const QString& end) {
     const qsizetype i = lines.indexOf(QRegularExpression(QStringLiteral(".*") + end + QStringLiteral("$")));
@@ -519,8 +555,6 @@ TEST_F(ProjectFile, HostileTextsFailAndKeepTheProject) {
     l[i] = line;
     return l;
   };
-  QStringList newerEncoded = EncodeListToList(saved, 14, kProjectFileHeader, 0, QStringLiteral("\r"));
-  newerEncoded[1] = QStringLiteral("Version 99");
   const auto partVersions = [&saved](const QString& v) {
     return Edited(
         Edited(saved, QStringLiteral("Part Version=\"13\""), QStringLiteral("Part Version=\"%1\"").arg(v)),
@@ -544,12 +578,15 @@ TEST_F(ProjectFile, HostileTextsFailAndKeepTheProject) {
        lines.mid(0, firstPoint + lines[firstPoint - 1].split(' ')[0].toInt())},
       {"part versions that are no number", partVersions(QStringLiteral("twelve"))},
       {"negative part versions", partVersions(QStringLiteral("-13"))},
-      {"encoded file of a newer format", newerEncoded},
       {"a character reference to NUL inside the parts",
        Edited(saved, QStringLiteral(";Max wheel travel"), QStringLiteral(";Max wheel&#0; travel"))},
       {"a point far out", withLine(firstPoint, lines[firstPoint].section(QLatin1Char(' '), 0, 0) +
                                                    QStringLiteral(" \"\" %1 200.000000").arg(farOut))},
       {"a shock curve reaching 1e8 mm", customCurve},
+      {"a seat tube 1e308 long",
+       withLine(lineIndex(QStringLiteral(";Seat Tube Length")), QStringLiteral("1e308 ;Seat Tube Length"))},
+      {"a seat tube offset of -1e308",
+       withLine(lineIndex(QStringLiteral(";Seat Tube Offset")), QStringLiteral("-1e308 ;Seat Tube Offset"))},
       {"100 chainrings", withLine(lineIndex(QStringLiteral(";Crank descr")),
                                   manyCogs.join(QLatin1Char(' ')) + QStringLiteral(" ;Crank descr"))},
       {"100 rear cogs", withLine(lineIndex(QStringLiteral(";Sprocket descr")),

@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QTemporaryDir>
 
+#include "bikemodel/lib_text.h"
+#include "drawing/torvex_logos.h"
 #include "foundation/elem_poly.h"
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
@@ -169,6 +171,7 @@ class BitmapLibStartup : public ::testing::Test {
     QFile::remove(userCopy);
     ClearUnitInits();
     CloseBitmapLib();
+    SetLibTextReader({});
   }
   bool Start() {
     RegisterDrawingUnits();
@@ -183,6 +186,33 @@ TEST_F(BitmapLibStartup, OpensTheUsersCopy) {
   EXPECT_TRUE(Start());
   EXPECT_TRUE(BitmapLibOpen());
   EXPECT_FALSE(GetLibText("style.html").isEmpty());
+}
+
+// The bike model reads the saddle outline (and its other texts) from the archive the start-up opened.
+TEST_F(BitmapLibStartup, TheStartUpLetsTheBikeModelReadTheSaddleOutline) {
+  SetLibTextReader({});
+  ASSERT_TRUE(ReadLibText("saddle.poly").isEmpty());
+  ASSERT_TRUE(QFile::copy(kShippedArchive, userCopy));
+  ASSERT_TRUE(Start());
+  const QString saddle = ReadLibText("saddle.poly");
+  EXPECT_EQ(saddle, GetLibText("saddle.poly"));
+  const auto outline = TElemPoly::CreateFromString(saddle.trimmed(), 0);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_GE(outline->Count(), 6);
+}
+
+// The brand's logos are loaded by their own start-up step, after the archive is open.
+TEST_F(BitmapLibStartup, TheBrandLogosAreLoadedOnceTheArchiveIsOpen) {
+  ASSERT_TRUE(QFile::copy(kShippedArchive, userCopy));
+  ASSERT_TRUE(Start());
+  for (TTorvexLogo which : {TTorvexLogo::Large, TTorvexLogo::Graph, TTorvexLogo::About}) {
+    const QImage logo = TorvexLogo(which);
+    EXPECT_GT(logo.width(), 16) << int(which);
+  }
+  EXPECT_EQ(TorvexLogo(TTorvexLogo::Graph).width(), 120);
+  EXPECT_EQ(TorvexLogo(TTorvexLogo::About).width(), 96);
+  CloseBitmapLib();
+  EXPECT_EQ(TorvexLogo(TTorvexLogo::Graph).width(), 120);  // kept
 }
 
 TEST_F(BitmapLibStartup, MissingArchiveStopsTheStartup) {

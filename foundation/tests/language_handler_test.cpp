@@ -50,7 +50,13 @@ const QString kEnglish = QStringLiteral(
     "Blank_In_German=Blank in German\r\n"
     "P_RW=Rear axle\r\n"
     "P_SHK=Shock eye\r\n"
-    "P_XXYY_S=English mode name\r\n");
+    "P_XXYY_S=English mode name\r\n"
+    "AuthorComment=Author's comment:\\%s\r\n"
+    "Saved=Saved %s of %d\r\n"
+    "Swapped=%s of %d\r\n"
+    "Share=Share [%]\r\n"
+    "Sure=100%% sure\r\n"
+    "Newer=Saved by %s, %.2f\r\n");
 
 const QString kGerman = QStringLiteral(
     "; Translation File Deutsch\r\n"
@@ -81,7 +87,14 @@ const QString kGerman = QStringLiteral(
     "E_L1=Schwinge\r\n"
     "E_FR=Rahmen\r\n"
     "P_L1HO_I=Schwingenlager vorne\r\n"
-    "Twice=third one\r\n");
+    "Twice=third one\r\n"
+    "AuthorComment=Kommentar: %s%s%n%x%d\r\n"
+    "Saved=%s gespeichert, %5d\r\n"
+    "Swapped=%d von %s\r\n"
+    "Share=Anteil [ % ]\r\n"
+    "Sure=100%% sicher\r\n"
+    "Newer=%s%s%n%s\r\n"
+    "CodeDefault=%d Teile\r\n");
 
 class LanguageHandlerTest : public ::testing::Test {
  protected:
@@ -123,6 +136,30 @@ TEST_F(LanguageHandlerTest, GetStringFallsBackToEnglishThenToTheDefault) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(H().GetString(c.id, c.def, c.allowUnderScore), c.expected) << c.id << " / " << c.def;
+}
+
+// A translation that takes other values than the English text would make Format fail or show the
+// wrong values: the English text is shown instead, and that is logged once.
+TEST_F(LanguageHandlerTest, TranslationsWhoseFormatCodesDifferFromTheEnglishTextFallBackToIt) {
+  const GetStringCase cases[] = {
+      {"AuthorComment", "", true, "Author's comment:\r%s"},
+      {"Saved", "", true, "%s gespeichert, %5d"},  // width and precision may differ
+      {"Swapped", "", true, "%s of %d"},           // the values in another order
+      {"Share", "", true, "Anteil [ % ]"},         // no directive in either
+      {"Sure", "", true, "100%% sicher"},
+      {"Newer", "", true, "Saved by %s, %.2f"},
+      {"CodeDefault", "%s parts", true, "%s parts"},  // the code's English text
+      {"CodeDefault", "", true, "%d Teile"},          // nothing to compare with
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(H().GetString(c.id, c.def, c.allowUnderScore), c.expected) << c.id << " / " << c.def;
+
+  ASSERT_TRUE(InitLanguage("deu"));
+  const QStringList first = LoggedWhile([this] { H().GetString("Newer"); });
+  ASSERT_EQ(first.size(), 1) << first.join('|').toStdString();
+  EXPECT_TRUE(first[0].contains("\"Newer\"")) << first[0].toStdString();
+  EXPECT_TRUE(first[0].contains("%s%s%n%s")) << first[0].toStdString();
+  EXPECT_TRUE(LoggedWhile([this] { H().GetString("Newer"); }).isEmpty());
 }
 
 TEST_F(LanguageHandlerTest, HasStringCountsBlankTextsAsMissing) {

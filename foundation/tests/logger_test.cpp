@@ -4,6 +4,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
 #include "foundation/tests/recording_message_box.h"
+#include "foundation/win7_taskbar.h"
 #include "testsupport/odd_files.h"
 #include "testsupport/test_environment.h"
 
@@ -268,6 +269,21 @@ TEST_F(LoggerTest, ProgressRunsRoundTwentyOnInfoLinesOnly) {
   logger.DetachProgressBar();
   logger.Log(llError, "unattached");
   EXPECT_EQ(logger.ProgressCount(), 1);
+}
+
+// No taskbar interface can be obtained here: the taskbar calls answer as on a system without one,
+// and the progress goes on with the bar alone.
+TEST_F(LoggerTest, TaskbarProgressStaysOffWithoutATaskbar) {
+  EXPECT_FALSE(InitWin7Taskbar());
+  EXPECT_FALSE(Win7TaskbarAvailable());
+  EXPECT_FALSE(SetTaskbarProgress(0, 5, 20));
+  FakeProgressBar bar;
+  logger.AttachToProgressBar(&bar);
+  logger.AttachToWin7Taskbar();
+  logger.Log(llInfo, "step");
+  EXPECT_EQ(bar.positions.back(), 1);
+  logger.DetachWin7Taskbar();
+  logger.DetachProgressBar();
 }
 
 TEST_F(LoggerTest, OnLogIsCalledAfterEachLine) {

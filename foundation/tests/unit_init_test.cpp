@@ -3,11 +3,14 @@
 #include "foundation/array_ex.h"
 #include "foundation/exceptions.h"
 #include "foundation/foundation_units.h"
+#include "foundation/logger.h"
 #include "foundation/tests/recording_message_box.h"
+#include "foundation/tests/section_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -35,7 +38,8 @@ TEST_F(UnitInitTest, ProgramStepsStartAndStopInDependencyOrder) {
     bool release;
     bool front;
   };
-  // The program's registrations in the order in which its units load.
+  // The runner on the table of the program's steps in their load order (the program's own
+  // registrations are tested with the main window).
   const Row rows[] = {
       {"Config", "", false, false},
       {"Globals", "", false, false},
@@ -82,6 +86,25 @@ TEST_F(UnitInitTest, ProgramStepsStartAndStopInDependencyOrder) {
       "~qvmath ~idlemgr ~dpiawareform ~GTranslate ~Balloons ~PrjManager ~launchercomm ~WebFuncs ~WebLibMgr "
       "~Main ~ping ~FrameCalc ~QvConst");
   EXPECT_TRUE(box.shown.empty());
+}
+
+// The time of the program starts when its units load; at their very end the registry is empty and
+// the log's file name cleared.
+TEST_F(UnitInitTest, TheFoundationsUnitsStartTheApplicationSectionAndEndWithoutAFileName) {
+  {
+    const TSectionRecorder sections;
+    RegisterFoundationUnits();
+    ASSERT_FALSE(sections.Sections().empty());
+    EXPECT_EQ(sections.Sections().front(), std::make_pair(tApplication, true));
+  }
+  EXPECT_FALSE(UnitInits().empty());
+
+  const QString name = LogFileName();
+  ASSERT_FALSE(name.isEmpty());
+  FinalizeFoundationUnits();
+  EXPECT_TRUE(LogFileName().isEmpty());
+  EXPECT_TRUE(UnitInits().empty());
+  LogFileName() = name;
 }
 
 TEST_F(UnitInitTest, DependencyListsAcceptCommasBlanksOrBoth) {

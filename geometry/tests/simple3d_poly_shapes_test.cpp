@@ -91,6 +91,37 @@ TEST(Simple3DPolyShapesTest, Rectangles) {
   EXPECT_NEAR(p->GetArea(false), 24, 1e-9);
 }
 
+// A plane tilted by a hair from a horizontal or an upright one keeps that plane's outline: the
+// axes follow the normal's heading, they do not jump by a quarter turn.
+TEST(Simple3DPolyShapesTest, NearlyHorizontalAndUprightPlanesKeepTheirAxes) {
+  const struct {
+    const char* what;
+    Vect3 n;
+    Vect3 first, second;
+  } cases[] = {
+      {"facing up, heading x", {1e-6, 0, 1}, {10, -5, 0}, {10, 5, 0}},
+      {"facing up, heading -x", {-1e-6, 0, 1}, {-10, 5, 0}, {-10, -5, 0}},
+      {"facing up, heading y", {0, 1e-6, 1}, {5, 10, 0}, {-5, 10, 0}},
+      {"facing down, heading x", {1e-6, 0, -1}, {10, 5, 0}, {10, -5, 0}},
+      {"facing up, tilted by a thousandth", {1e-3, 0, 1}, {10, -5, -0.01}, {10, 5, -0.01}},
+      {"upright facing x, tilted", {1, 0, 1e-6}, {0, 10, -5}, {0, 10, 5}},
+      {"upright facing y, tilted", {0, 1, -1e-6}, {-10, 0, -5}, {-10, 0, 5}},
+  };
+  auto p = std::make_unique<TSimple3DPoly>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->CreateRect(Vect3{0, 0, 0}, 20, 10, c.n);
+    ASSERT_EQ(p->Count(), 4);
+    ExpectVect(p->GetDot(0), c.first, 1e-4);
+    ExpectVect(p->GetDot(1), c.second, 1e-4);
+    for (const Vect3& d : Dots(*p)) EXPECT_NEAR(VectDot(d, c.n), 0, 1e-9);
+    p->CreateEllipse(Vect3{0, 0, 0}, 10, 5, c.n, 4, 0, 2 * std::numbers::pi);
+    ASSERT_EQ(p->Count(), 4);
+    // The first dot lies on the first axis, the second on the second.
+    ExpectVect(p->GetDot(0), VectScaled(VectAdd(c.first, c.second), 0.5), 1e-4);
+  }
+}
+
 TEST(Simple3DPolyShapesTest, CirclesAndArcs) {
   auto p = std::make_unique<TSimple3DPoly>();
   p->CreateCircle(Vect3{0, 0, 0}, 10, Vect3{0, 0, 1}, 4, 0, 2 * std::numbers::pi);

@@ -238,6 +238,61 @@ TEST(Simple3DPolyTransformTest, ExpandAnOpenPolyline) {
   ExpectDots(*one, {{1, 1, 1}});
 }
 
+// Offsetting in space an open polyline (every dot is visited, the ends perpendicular to the edge
+// before them, the first one to the edge that closes the ring) and with a distance per edge.
+TEST(Simple3DPolyTransformTest, ExpandInSpaceOpenPolylinesAndDistanceLists) {
+  const double h = std::sqrt(0.5);
+  struct TCase {
+    const char* what;
+    std::vector<Vect3> dots;
+    TRealArray dists;
+    bool parallelPoints, closed;
+    std::vector<Vect3> expected;
+  };
+  const TCase cases[] = {
+      // Seen along the reference normal (0, 0, -1) of the bend, positive distances go to the right.
+      {"open, one distance",
+       {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}},
+       {1, 1, 1},
+       false,
+       false,
+       {{-h, h, 0}, {11, -1, 0}, {11, 10, 0}}},
+      // The last dot takes the last distance of the list, the one of the edge that would close it.
+      {"open, a distance per edge",
+       {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}},
+       {1, 2, 5},
+       false,
+       false,
+       {{-h, h, 0}, {12, -1, 0}, {15, 10, 0}}},
+      {"open, standing in the xz plane",
+       {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}},
+       {1, 2, 5},
+       false,
+       false,
+       {{-h, 0, h}, {12, 0, -1}, {15, 0, 10}}},
+      {"closed, a distance per edge",
+       {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+       {1, 2, 3, 4},
+       false,
+       true,
+       {{-4, -1, 0}, {12, -1, 0}, {12, 13, 0}, {-4, 13, 0}}},
+      // A dot on a straight run between edges of different distances gets both offsets.
+      {"closed, a step on a straight run",
+       {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+       {1, 2, 1, 1, 1},
+       true,
+       true,
+       {{-1, -1, 0}, {5, -1, 0}, {5, -2, 0}, {11, -2, 0}, {11, 11, 0}, {-1, 11, 0}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto p = std::make_unique<TSimple3DPoly>();
+    for (const Vect3& d : c.dots) p->AddDot(d, true);
+    p->Expand(c.dists, c.parallelPoints, c.closed, nullptr);
+    ExpectDots(*p, c.expected, 1e-9);
+  }
+}
+
 TEST(Simple3DPolyTransformTest, ExpandInSpaceFollowsTheRotatedPlane) {
   const TMatr2 m = Rotation(0.9, -0.4, {3, -2, 6});
   auto p = Square10();

@@ -1,5 +1,5 @@
 // The end of a run: the release steps run while the crash dialog is still on, it is off afterwards,
-// and a failed release step ends the program with exit code 1.
+// a failed release step ends the program with exit code 1, and the units end.
 
 #include "mainwindow/program_main.h"
 
@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "foundation/crash_report_setup.h"
+#include "foundation/logger.h"
 #include "foundation/tests/recording_message_box.h"
 #include "foundation/unit_init.h"
 
@@ -18,15 +19,18 @@ class ProgramFinish : public ::testing::Test {
   void SetUp() override {
     ClearUnitInits();
     fWasEnabled = GetCrashDialogEnabled();
+    fLogFileName = LogFileName();
     SetCrashDialogEnabled(true);
   }
   void TearDown() override {
     ClearUnitInits();
     SetCrashDialogEnabled(fWasEnabled);
+    LogFileName() = fLogFileName;
   }
 
- private:
+ protected:
   bool fWasEnabled = true;
+  QString fLogFileName;
 };
 
 TEST_F(ProgramFinish, ReleaseStepsRunBeforeTheCrashDialogIsSwitchedOff) {
@@ -60,6 +64,10 @@ TEST_F(ProgramFinish, ReleaseStepsRunBeforeTheCrashDialogIsSwitchedOff) {
     EXPECT_TRUE(dialogDuringRelease);
     EXPECT_FALSE(GetCrashDialogEnabled());
     EXPECT_EQ(rc, c.expected);
+    // The units have ended: the registry is empty and the log has no file name left.
+    EXPECT_TRUE(UnitInits().empty());
+    EXPECT_TRUE(LogFileName().isEmpty());
+    LogFileName() = fLogFileName;
   }
 }
 

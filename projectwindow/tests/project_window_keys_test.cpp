@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 
@@ -20,6 +21,7 @@
 #include "foundation/tests/log_capture.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/edit_grid.h"
+#include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
@@ -254,6 +256,36 @@ TEST_F(ProjectWindowKeysTest, SaveDistortAndSagKeys) {
     EXPECT_EQ(w->View().RearPos(), ok ? w->Bike()->GetRZeroPosition() : 0);
     EXPECT_EQ(w->View().FrontPos(), ok ? w->Bike()->GetFZeroPosition() : 0);
   }
+}
+
+// The program's own saves write the encoded form, and the file reads back as the same bike.
+TEST_F(ProjectWindowKeysTest, SaveAndSaveAsWriteTheEncodedForm) {
+  QTemporaryDir dir;
+  const QString saved = dir.filePath(QStringLiteral("saved.qvk"));
+  const QString savedAs = dir.filePath(QStringLiteral("saved as.qvk"));
+  ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(kFourBar), saved));
+  QFile::setPermissions(saved, QFile::ReadOwner | QFile::WriteOwner);
+  w->Bike()->FileName = saved;
+  w->AskFileName = [&](const QString&) { return savedAs; };
+  Press(Qt::Key_S, kCtrl);
+  Press(Qt::Key_S, kCtrl | kShift);
+  // The window's bike as the reader gives it back from a text.
+  TProjectLoadResult shown = LoadProjectText(*w->Bike()->SaveToStringList(smLocalFile), savedAs);
+  ASSERT_NE(shown.Bike, nullptr);
+  const std::string now = projectwindowtests::ProjectText(*shown.Bike);
+  for (const QString& name : {saved, savedAs}) {
+    SCOPED_TRACE(name.toStdString());
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("QUIVERT DATA FILE\r\nVersion 14\r\n")) << bytes.left(60).toStdString();
+    TProjectLoadResult back = LoadProjectFile(name);
+    ASSERT_NE(back.Bike, nullptr);
+    EXPECT_EQ(back.Bike->LoadedVersion, 14);
+    const std::string read = projectwindowtests::ProjectText(*back.Bike);
+    EXPECT_EQ(read, now) << projectwindowtests::FirstDifference(read, now);
+  }
+  EXPECT_EQ(w->Bike()->FileName, savedAs);
 }
 
 TEST_F(ProjectWindowKeysTest, EscapeStopsTheAnimationAndDeleteOutsideTheToolsDoesNothing) {

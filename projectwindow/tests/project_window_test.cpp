@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "appframe/graph_widget.h"
 #include "appframe/hint_window2.h"
@@ -36,9 +37,12 @@
 #include "drawing/graph_draw.h"
 #include "drawing/graph_item.h"
 #include "drawing/num_mode.h"
+#include "foundation/crash_report_setup.h"
 #include "foundation/elem_poly.h"
+#include "foundation/enum_helper.h"
 #include "foundation/language_handler.h"
 #include "foundation/pt_index.h"
+#include "foundation/tests/section_recorder.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
@@ -140,6 +144,38 @@ TEST_F(ProjectWindowTest, TheWindowsLifeIsLoggedFromItsFirstShowToItsClose) {
     EXPECT_GE(i, at) << line.toStdString() << " in order in\n" << text.toStdString();
     if (i >= 0) at = i;
   }
+  delete w;
+}
+
+// While a window goes away (its parts and its child windows too) no crash dialog shows; afterwards
+// the switch is as it was.
+TEST_F(ProjectWindowTest, DestroyingAWindowSwitchesTheCrashDialogOffForTheDuration) {
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before);
+    SetCrashDialogEnabled(before);
+    TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+    ASSERT_NE(w, nullptr);
+    std::optional<bool> whileGoing;
+    auto* part = new QObject(w);
+    QObject::connect(part, &QObject::destroyed, [&whileGoing] { whileGoing = GetCrashDialogEnabled(); });
+    delete w;
+    ASSERT_TRUE(whileGoing.has_value());
+    EXPECT_FALSE(*whileGoing);
+    EXPECT_EQ(GetCrashDialogEnabled(), before);
+  }
+  SetCrashDialogEnabled(true);
+}
+
+// The window's creation, its showing, its frames, its control updates and its captions are timed
+// sections, each closed again.
+TEST_F(ProjectWindowTest, CreationShowingDrawingControlsAndCaptionsAreTimedSections) {
+  const TSectionRecorder sections;
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  w->OnShow1();
+  w->DoUpdateControls();
+  for (const TAnalTimeKind kind : {tCreateWnd, tFormShow, tDraw, tUpdateControls, tLoadCaptions})
+    EXPECT_GE(sections.Pairs(kind), 1) << TEnum::NameOf(kind, true).toStdString();
   delete w;
 }
 
@@ -341,6 +377,78 @@ TEST_F(ProjectWindowTest, ADamagedFileOpensNoWindowAndStaysAsItWas) {
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), c.bytes);
+  }
+}
+
+// Numbers near the end of what a double holds in the drivetrain, shock and seat-tube lines: a file
+// whose seat tube (or chainring list) cannot be built is refused with its message and left as it
+// is; any other opens, calculates and is drawn.
+TEST_F(ProjectWindowTest, HugeNumbersInTheDrivetrainShockAndSeatTubeLinesNeverGiveADeadWindow) {
+  TFrameCalculator sample;
+  ASSERT_TRUE(sample.LoadFromFile(projectwindowtests::SampleBikeFiles().value(0), false, true));
+  const QString text = sample.SaveToStringList(smLocalFile)->join(QLatin1Char('\n'));
+  const char* const lines[] = {";Shown force case", ";Zero Pos Rear",    ";Zero Pos Front",
+                               ";Seat Tube Angle",  ";Seat Tube Length", ";Seat Tube Offset",
+                               ";Crank descr",      ";Sprocket descr",   ";Shock coil diameter",
+                               ";Shock piggyback",  "; rider mass",      "; rider acc pct"};
+  struct TCase {
+    const char* line;  // nullptr: all of them
+    const char* value;
+    bool refused;
+  };
+  const TCase cases[] = {
+      {";Shown force case", "1e308", false},
+      {";Zero Pos Rear", "1e308", false},
+      {";Zero Pos Front", "-1e308", false},
+      {";Seat Tube Angle", "1e308", false},
+      {";Seat Tube Length", "1e308", true},
+      {";Seat Tube Offset", "-1e308", true},
+      {";Crank descr", "1e308", true},
+      {";Sprocket descr", "-1e308", false},
+      {";Shock coil diameter", "1e308", false},
+      {";Shock piggyback", "-1e308", false},
+      {"; rider mass", "1e308", false},
+      {"; rider acc pct", "-1e308", false},
+      {nullptr, "1e308", true},
+      {nullptr, "-1e308", true},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath("huge.qvk");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.line ? c.line : "every line") + " " + c.value);
+    QString edited = text;
+    for (const char* line : lines) {
+      if (c.line && QLatin1String(c.line) != QLatin1String(line)) continue;
+      const QRegularExpression numbers(QStringLiteral("\n[^\n;]*") + QRegularExpression::escape(line));
+      ASSERT_TRUE(edited.contains(numbers));
+      edited.replace(numbers, QStringLiteral("\n%1 %1 %1 %1 %1 ").arg(c.value) + line);
+    }
+    const QByteArray bytes = edited.toUtf8();
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    if (c.refused) {
+      QString shown;
+      testsupport::TModalDriver driver({[&](QWidget* modal) {
+        for (QLabel* l : modal->findChildren<QLabel*>()) shown += l->text();
+        if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+      }});
+      EXPECT_EQ(TProjectWindow::OpenFile(path), nullptr);
+      EXPECT_TRUE(driver.Done());
+      EXPECT_TRUE(shown.contains("huge.qvk") && shown.contains("damaged")) << shown.toStdString();
+      QFile after(path);
+      ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+      EXPECT_EQ(after.readAll(), bytes);
+      continue;
+    }
+    TProjectWindow* w = OpenShown(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Bike()->Calculated);
+    EXPECT_GT(w->DrawCounter(), 0);
+    EXPECT_TRUE(w->windowTitle().contains("huge.qvk")) << w->windowTitle().toStdString();
+    delete w;
   }
 }
 
