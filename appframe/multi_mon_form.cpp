@@ -144,6 +144,8 @@ float TMultiMonForm::GetDPIScale() {
 }
 
 void TMultiMonForm::SetDPIScale(float x) {
+  // A damaged setting that reads as no number leaves the scale at 1.
+  if (!std::isfinite(x)) x = 1.0f;
   x = std::clamp(x, 0.25f, 4.0f);
   if (x != dpiScale) dpiScale = x;
 }
