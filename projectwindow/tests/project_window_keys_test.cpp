@@ -145,7 +145,9 @@ TEST_F(ProjectWindowKeysTest, EachTravelButtonsHintNamesItsCommandAndAKeyThatDoe
     a->trigger();
     Settle(w);
     const int byButton = position();
-    if (rearButton) EXPECT_NE(byButton, sag);
+    if (rearButton) {
+      EXPECT_NE(byButton, sag);
+    }
     w->bZeroPosClick(0);
     Settle(w);
     Press(key[0].key(), key[0].keyboardModifiers());
