@@ -1091,7 +1091,9 @@ void TMainForm1::ActivateWindow(TProjectWindow* W) {
   FLastActiveChild = W;
   W->ActivateCalled = false;
   W->raise();
-  W->setFocus();
+  // A control of W that has the focus keeps it: the user may be typing there.
+  if (QWidget* focus = W->window()->focusWidget(); !focus || (focus != W && !W->isAncestorOf(focus)))
+    W->setFocus();
   // A child window gets no activation of its own from the desktop: it is brought up to date here.
   QPointer<TProjectWindow> target(W);
   GetIdleManager()->AddSingleTask(Guarded([target] {

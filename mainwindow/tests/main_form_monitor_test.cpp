@@ -63,6 +63,8 @@ QString RunOnTwoScreens(int& ExitCode) {
   env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::MergedChannels);
+  // The test program's folder: the working folder of this process may be a test's temporary one.
+  p.setWorkingDirectory(QCoreApplication::applicationDirPath());
   p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + kTest});
   if (!p.waitForFinished(240000)) {
     p.kill();

@@ -586,6 +586,7 @@ TEST_F(MainFormTest, OnlyTheProjectOfTheCurrentTabCountsAsActive) {
 // The recent-files menu writes each file name in grey 14 pixels after the bike name, whole, not in a
 // column of its own at the menu's right edge.
 TEST_F(MainFormTest, TheRecentFilesMenuWritesTheFileNameInGreyAfterTheBikeName) {
+  SettingsIni().EraseSection("Files");  // the list of earlier tests
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
   form->AddToFileList(files[1], "A bike with a much longer name than the other");
