@@ -37,8 +37,13 @@ int ScreenDPI(const QScreen* screen) {
 }  // namespace
 
 TMultiMonForm::TMultiMonForm(QWidget* parent) : TSkinnedForm(parent) {
+  // A new window opens on the monitor of the window the user works in. Only the monitor is chosen
+  // here: where on it is for the first show (over its owner, or in the middle), not the corner the
+  // window's first bounds would take it to.
   if (auto* active = qobject_cast<TMultiMonForm*>(QApplication::activeWindow()); active && active != this) {
-    SetMonitorIndex(active->GetMonitorIndex());
+    const QList<QScreen*> screens = Screens();
+    const int i = active->GetMonitorIndex();
+    if (i < screens.size() && screens.at(i) != FormScreen()) setScreen(screens.at(i));
   }
 }
 
@@ -144,6 +149,8 @@ float TMultiMonForm::GetDPIScale() {
 }
 
 void TMultiMonForm::SetDPIScale(float x) {
+  // A damaged setting that reads as no number leaves the scale at 1.
+  if (!std::isfinite(x)) x = 1.0f;
   x = std::clamp(x, 0.25f, 4.0f);
   if (x != dpiScale) dpiScale = x;
 }

@@ -253,26 +253,46 @@ QString TOptionsHandler::GetLimit2(const QString& Key) const {
   return ParseOptionDescr(Rec(Key).Descr).B;
 }
 
+namespace {
+
+// The registry key of a section of R.
+QString SectionKeyOf(const TRegistryIniFile& R, const QString& Section) {
+  return Section.isEmpty() ? R.RootKey() : R.RootKey() + u'\\' + Section;
+}
+
+}  // namespace
+
 void TOptionsHandler::SaveToRegistry(TRegistryIniFile& R, const QString& Section) const {
-  for (const auto& [k, r] : fItems) R.WriteString(Section, k, r.Value);
+  SaveToRegistry(R.Registry(), SectionKeyOf(R, Section));
 }
 
 void TOptionsHandler::LoadFromRegistry(TRegistryIniFile& R, const QString& Section, bool OnlyExisting,
                                        bool Append, bool CorrectToDefault) {
-  if (!R.SectionExists(Section)) return;
+  LoadFromRegistry(R.Registry(), SectionKeyOf(R, Section), OnlyExisting, Append, CorrectToDefault);
+}
+
+void TOptionsHandler::SaveToRegistry(TRegistry& R, const QString& Key) const {
+  for (const auto& [k, r] : fItems) R.WriteString(Key, k, r.Value);
+}
+
+void TOptionsHandler::LoadFromRegistry(TRegistry& R, const QString& Key, bool OnlyExisting, bool Append,
+                                       bool CorrectToDefault) {
+  // A missing key leaves the values as they are; a missing value reads as the option's default, not
+  // as an empty text that would wipe it.
+  if (!R.KeyExists(Key)) return;
   if (OnlyExisting) {
     const QStringList keys = Keys();
     for (const QString& k : keys) {
       const QString descr = Rec(k).Descr;
-      SetOption(k, R.ReadString(Section, k, ParseOptionDescr(descr).Default), descr, CorrectToDefault);
+      SetOption(k, R.ReadString(Key, k, ParseOptionDescr(descr).Default), descr, CorrectToDefault);
     }
     return;
   }
   if (!Append) Clear();
-  for (const QString& name : R.ReadSection(Section)) {
+  for (const QString& name : R.GetValueNames(Key)) {
     const QString key = OptionKey(name);
     const int i = IndexOfKey(key);
-    const QString value = R.ReadString(Section, name, QString());
+    const QString value = R.ReadString(Key, name, QString());
     if (i < 0)
       fItems.emplace_back(key, TOptionsHandlerRec{key, QStringLiteral("S"), value, name});
     else

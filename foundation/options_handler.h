@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class TRegistry;
 class TRegistryIniFile;
 
 struct TOptionsHandlerRec {
@@ -86,9 +87,16 @@ class TOptionsHandler {
   QString GetLimit1(const QString& Key) const;
   QString GetLimit2(const QString& Key) const;
 
+  // Every option as a text value named by its key, in a section of R.
   void SaveToRegistry(TRegistryIniFile& R, const QString& Section) const;
+  // Nothing happens when the section does not exist. OnlyExisting: the declared options take their
+  // values (a missing one its default), other values are ignored; else every value becomes an
+  // option (the others are cleared first unless Append).
   void LoadFromRegistry(TRegistryIniFile& R, const QString& Section, bool OnlyExisting, bool Append,
                         bool CorrectToDefault);
+  // The same under a key of the registry itself, a path such as "Software\Quivert2013\Shock".
+  void SaveToRegistry(TRegistry& R, const QString& Key) const;
+  void LoadFromRegistry(TRegistry& R, const QString& Key, bool OnlyExisting, bool Append, bool CorrectToDefault);
   // One "key=value" line per option.
   QStringList SaveToStringList() const;
   void LoadFromStringList(const QStringList& SL, bool OnlyExisting, bool Append, bool CorrectToDefault);

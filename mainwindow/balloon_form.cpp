@@ -1,5 +1,6 @@
 #include "mainwindow/balloon_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +23,8 @@
 #include "mainwindow/online_translate.h"
 #include "mainwindow/tour_file.h"
 #include "platform/registry.h"
+#include "projectwindow/project_commands.h"
+#include "projectwindow/project_window.h"
 
 namespace {
 
@@ -232,6 +235,10 @@ void TBallonForm1::ShowStep() {
         Finished();
         return;
       }
+      // The geometry button lives on the edit panel: the step opens the panel as "Edit..." does.
+      if (Key == QLatin1String("prjform") && name == QLatin1String("bGeometry"))
+        if (auto* project = qobject_cast<TProjectWindow*>(Form.data()); project && !project->EditVisible())
+          if (QAction* edit = project->Command(pcEdit)) edit->trigger();
       QWidget* c = ShowingControl(Form, name);
       if (!c) c = ShowingControl(Form, st.AltControl);
       if (!c) continue;

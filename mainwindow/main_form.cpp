@@ -5,6 +5,7 @@
 #include "mainwindow/main_project_host.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/recent_files.h"
+#include "mainwindow/recent_files_menu.h"
 #include "mainwindow/tour_file.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "appframe/app_help.h"
@@ -319,6 +321,10 @@ void TMainForm1::BuildForm() {
     if (c.InMenu) pmMenu1->addAction(fActions[c.Id]);
   FilesPopMenu = new QMenu(this);
   FilesPopMenu->setObjectName(QStringLiteral("FilesPopMenu"));
+  // The menu does not own its style.
+  auto* recentStyle = new TRecentFilesMenuStyle();
+  recentStyle->setParent(FilesPopMenu);
+  FilesPopMenu->setStyle(recentStyle);
 }
 
 void TMainForm1::BuildCommands() {
@@ -327,7 +333,11 @@ void TMainForm1::BuildCommands() {
     a->setObjectName(QString::fromLatin1(c.Name));
     SetCommandText(a, c);
     if (!c.Shortcut.isEmpty()) {
-      a->setShortcut(c.Shortcut);
+      QList<QKeySequence> keys{c.Shortcut};
+      // A display sends Shift+Tab as Backtab, a key press made in the program as Tab with Shift.
+      if (c.Shortcut[0].key() == Qt::Key_Backtab)
+        keys << QKeySequence(c.Shortcut[0].keyboardModifiers() | Qt::Key_Tab);
+      a->setShortcuts(keys);
       a->setShortcutContext(Qt::WindowShortcut);
       addAction(a);
     }
@@ -983,7 +993,7 @@ void TMainForm1::PlaceProjectWindow(TProjectWindow* w) {
   w->setParent(fClientArea, Qt::Widget);
   w->setAttribute(Qt::WA_DeleteOnClose);
   connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
-  fClientArea->addWidget(w);
+  if (fClientArea->indexOf(w) < 0) fClientArea->addWidget(w);
   w->show();
   if (!w->Bike()->FileName.isEmpty() && QFileInfo(w->Bike()->FileName).isFile())
     AddToFileList(w->Bike()->FileName, w->Bike()->GetName());
@@ -1092,11 +1102,14 @@ void TMainForm1::ActivateWindow(TProjectWindow* W) {
       tabcFiles->setCurrentIndex(i);
       UpdatingList = was;
     }
-  if (FLastActiveChild == W) return;
+  // A window that has not been brought up to date yet is, again.
+  if (FLastActiveChild == W && !W->FirstActivate) return;
   FLastActiveChild = W;
   W->ActivateCalled = false;
   W->raise();
-  W->setFocus();
+  // A control of W that has the focus keeps it: the user may be typing there.
+  if (QWidget* focus = W->window()->focusWidget(); !focus || (focus != W && !W->isAncestorOf(focus)))
+    W->setFocus();
   // A child window gets no activation of its own from the desktop: it is brought up to date here.
   QPointer<TProjectWindow> target(W);
   GetIdleManager()->AddSingleTask(Guarded([target] {
@@ -1172,6 +1185,22 @@ void TMainForm1::keyPressEvent(QKeyEvent* e) {
   TBaseForm::keyPressEvent(e);
 }
 
+void TMainForm1::wheelEvent(QWheelEvent* e) {
+  // A control of the bike window that leaves the turn passes it up here again: it is not sent back.
+  static bool forwarding = false;
+  TProjectWindow* w = ActivePrjChild();
+  if (w && !forwarding) {
+    forwarding = true;
+    const bool used = w->FormMouseWheel(e->angleDelta().y(), e->globalPosition().toPoint());
+    forwarding = false;
+    if (used) {
+      e->accept();
+      return;
+    }
+  }
+  TBaseForm::wheelEvent(e);
+}
+
 void TMainForm1::SelectNextTab(int Step) {
   const int n = tabcFiles->count();
   if (n < 1 || ProjectWindowCount() < 1) return;
@@ -1179,7 +1208,9 @@ void TMainForm1::SelectNextTab(int Step) {
 }
 
 void TMainForm1::UpdateList(bool bSaveSettings) {
-  if (AppClosing || !isVisible() || UpdatingList) return;
+  // Before the first activation the window's texts and sizes are not set yet: the activation
+  // rebuilds the list.
+  if (AppClosing || !isVisible() || FirstActivate || UpdatingList) return;
   UpdatingList = true;
   try {
     if (bSaveSettings) SaveSettings(true);

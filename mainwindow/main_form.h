@@ -176,6 +176,8 @@ class TMainForm1 : public TBaseForm {
   void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
   void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // A wheel turn that no control took goes to the active bike window, at the mouse's place.
+  void wheelEvent(QWheelEvent* e) override;
   // Escape does not end the program; only an accepted close does.
   void reject() override;
 

@@ -43,20 +43,18 @@ void TMainForm1::ExecNewBike() {
 }
 
 TProjectWindow* TMainForm1::LoadStringList(const QStringList& SL, bool FromTemplate) {
-  auto* w = new TProjectWindow();
-  // A child of the tab area, not a window of its own.
-  w->setParent(fClientArea, Qt::Widget);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  connect(w, &QObject::destroyed, this, [this] { NeedUpdateList(true); });
-  // The window shows even when the text could not be read: it has reported why.
-  w->LoadStringList(SL, FromTemplate, QString());
-  // A bike made here (new, or a copy) is on no disk yet: closing it asks first.
-  w->ModifiedByDefault = true;
-  fClientArea->addWidget(w);
-  w->show();
-  NeedUpdateList(false);
-  if (ReloadCount == 0) SaveSettings(true);
-  FocusingPrjChild = w;
-  UpdateCommands();
-  return w;
+  return OpenAndPlace(
+      [&] {
+        auto w = std::make_unique<TProjectWindow>();
+        // A child of the tab area, not a window of its own, also for the messages of the reading
+        // (and for a tab list built while they are up).
+        w->setParent(fClientArea, Qt::Widget);
+        fClientArea->addWidget(w.get());
+        // The window shows even when the text could not be read: it has reported why.
+        w->LoadStringList(SL, FromTemplate, QString());
+        // A bike made here (new, or a copy) is on no disk yet: closing it asks first.
+        w->ModifiedByDefault = true;
+        return w.release();
+      },
+      QStringLiteral("MainForm LoadStringList"));
 }

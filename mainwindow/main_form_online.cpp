@@ -4,6 +4,7 @@
 
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/wait_cursor.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/language_handler.h"
 #include "foundation/whole_file_writer.h"
@@ -72,7 +73,12 @@ void TMainFormOnline::QueueWebRefs(const QStringList& Refs) {
 
 bool TMainFormOnline::OpenFromWeb(const QString& Ref) {
   if (!EnsureUserIdentity()) return false;
-  const TWebDownload d = DownloadLibraryBike(WebLibrary(), Ref, TMainForm1::DefaultBikesDir());
+  const TWebDownload d = [&Ref] {
+    // The hourglass while the download holds the program; the questions and messages that may
+    // follow have the user's cursor again.
+    const TWaitCursor wait;
+    return DownloadLibraryBike(WebLibrary(), Ref, TMainForm1::DefaultBikesDir());
+  }();
   if (!d.Text) {
     MessageDlg2(d.Error, mtError, MsgDlgButtons({mbOK}));
     return false;

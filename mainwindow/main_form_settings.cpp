@@ -5,6 +5,7 @@
 
 #include "appframe/idle_manager.h"
 #include "foundation/globals.h"
+#include "foundation/language_handler.h"
 #include "foundation/logger.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/main_form.h"
@@ -75,9 +76,14 @@ void TMainForm1::ShowAboutDelayed() {
 
 void TMainForm1::ExecSettings() {
   if (TProjectWindow* w = ActivePrjChild()) w->StopAnimation();
+  const QString language = GetLanguageHandler()->LangID();
   const int result = SettingsForm()->exec();
-  // Language, skin, unit and proxy tick acted at once, also when the dialog was cancelled.
-  LoadMainCaptions();
+  // Language, skin, unit and proxy tick acted at once, also when the dialog was cancelled: a new
+  // language reaches every open bike window too.
+  if (result == QDialog::Accepted || GetLanguageHandler()->LangID() != language)
+    LanguageChanged();
+  else
+    LoadMainCaptions();
   if (result == QDialog::Accepted) {
     SaveSettings(true);
     LoadTourFile();  // the tour texts of the chosen language

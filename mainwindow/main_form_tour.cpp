@@ -50,6 +50,9 @@ void MainFormShowTips(TMainForm1* Form) {
 
 void AutoStartProjectTour(QWidget* ProjectWindow) {
   UseMainWindowProjects();
+  // The main window's tour comes first, also when a bike window is ready before the main window's
+  // idle pass asks for it (the first start opens a sample bike): the bike window's tour follows it.
+  if (MainForm1) MainFormTourIdle(MainForm1);
   AutoStartTour(QStringLiteral("prjform"), ProjectWindow);
 }
 

@@ -345,6 +345,9 @@ class TProjectWindow : public TBaseForm,
   void GetDrawnRefPoint(double& X, double& Y);
   // A wheel turn at a point of the bike view.
   void BikeImageMouseWheel(QPoint MousePos, int WheelDelta);
+  // A wheel turn handed on by the main window, at a point of the screen: over the bike view it
+  // zooms, over another control of this window that control takes it. False when nothing took it.
+  bool FormMouseWheel(int WheelDelta, const QPoint& GlobalPos);
 
   // ---- window-settings line
   QString SaveWndSettings() const;

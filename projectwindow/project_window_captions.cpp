@@ -23,7 +23,7 @@ namespace {
 
 struct THintRow {
   const char* Name;
-  const char* Key;      // empty: the hint is the shortcut alone, in brackets
+  const char* Key;
   const char* Command;  // the command of the shortcut table whose keys the hint names
   bool Capitalize = false;
 };
@@ -46,10 +46,12 @@ const std::vector<THintRow>& HintRows() {
       {"sbPolygons", "Polygons", "Polygons"},
       {"sbImages", "Images", "Images"},
       {"bZeroPos", "Sag", "SagPosition"},
-      {"bTopR", "", "TopPosition"},
-      {"bTopF", "", "TopPosition"},
-      {"bBottomR", "", "BottomPosition"},
-      {"bBottomF", "", "BottomPosition"},
+      // The top of a travel bar is full travel, the bottom none: the suspension's bottom-out and
+      // top-out positions of the shortcuts.
+      {"bTopR", "FullTravelPosition", "BottomPosition"},
+      {"bTopF", "FullTravelPosition", "BottomPosition"},
+      {"bBottomR", "TopOutPosition", "TopPosition"},
+      {"bBottomF", "TopOutPosition", "TopPosition"},
       {"bAnimFaster", "Faster", nullptr},
       {"bAnimSlower", "Slower", nullptr},
       {"bSameFRMove", "FRTravelSamePct", nullptr},
@@ -165,11 +167,8 @@ void TProjectWindow::LoadCaptions() {
     if (o == nullptr) continue;
     const QString keys =
         r.Command ? ShortcutText(ProjectShortcuts(), QString::fromLatin1(r.Command), true) : QString();
-    QString hint;
-    if (r.Key[0] == '\0')
-      hint = QLatin1Char('(') + keys + QLatin1Char(')');
-    else
-      hint = keys.isEmpty() ? Tr(r.Key) : Tr(r.Key) + QStringLiteral(" (") + keys + QLatin1Char(')');
+    const QString hint =
+        keys.isEmpty() ? Tr(r.Key) : Tr(r.Key) + QStringLiteral(" (") + keys + QLatin1Char(')');
     SetHint(o, r.Capitalize ? CapitalizeFirst(hint) : hint);
   }
   // The edit panel's button names its key alone.

@@ -2,6 +2,7 @@
 // travel, move rates, force display, the reference-point queries and the wheel zoom.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QScopeGuard>
@@ -113,6 +114,22 @@ void TProjectWindow::BikeImageMouseWheel(QPoint MousePos, int WheelDelta) {
   UpdateScrollers();
   DrawQuivert(false);
   busy = false;
+}
+
+bool TProjectWindow::FormMouseWheel(int WheelDelta, const QPoint& GlobalPos) {
+  // Some devices report single steps.
+  if (WheelDelta == 1 || WheelDelta == -1) WheelDelta *= 120;
+  if (WheelDelta == 0 || !isVisible()) return false;
+  if (const QPoint at = fBikeHost->mapFromGlobal(GlobalPos);
+      fBikeHost->isVisible() && fBikeHost->rect().contains(at)) {
+    if (!CanDraw()) return false;
+    BikeImageMouseWheel(at, WheelDelta);
+    return true;
+  }
+  QWidget* under = QApplication::widgetAt(GlobalPos);
+  if (!under || !isAncestorOf(under)) return false;
+  ScrollByWheel(under, WheelDelta, GlobalPos.x(), GlobalPos.y());
+  return true;
 }
 
 // ---- view scroll bars

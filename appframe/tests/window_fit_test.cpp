@@ -163,6 +163,37 @@ TEST(WorkAreaTest, WindowsThatTheProgramPlacesLieWithinTheWorkArea) {
   }
 }
 
+// A window made while another window of the program is active opens on that window's monitor, over
+// its owner (a dialog) or in the middle (one without an owner): not where its first bounds put it,
+// in the corner of the screen, where a title bar whose frame is not known yet lands above the top.
+TEST(WorkAreaTest, AWindowMadeWhileAFormIsActiveOpensOverItsOwnerOrInTheMiddle) {
+  const QRect area = ScreenArea();
+  TBaseForm owner;
+  owner.setGeometry(area.left() + area.width() / 2, area.top() + area.height() / 3, area.width() / 3,
+                    area.height() / 3);
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  ASSERT_EQ(QApplication::activeWindow(), &owner);
+  auto* inside = new QWidget(&owner);  // a dialog's owner may be a control of the window
+  for (QWidget* parent : {inside, static_cast<QWidget*>(nullptr)}) {
+    SCOPED_TRACE(parent ? "owned" : "without an owner");
+    TBaseForm dialog(parent);
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint centre = parent ? owner.frameGeometry().center() : area.center();
+    // Qt's placing over an owner allows for a frame it guesses while none is known.
+    const int slack = parent ? 60 : 4;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+      return (dialog.frameGeometry().center() - centre).manhattanLength() <= slack &&
+             area.contains(dialog.frameGeometry());
+    })) << Describe(dialog.frameGeometry())
+        << " owner " << Describe(owner.frameGeometry());
+    dialog.hide();
+  }
+}
+
 // The step of a modal driver that checks the window fits the screen and shows the whole name.
 TModalDriver::TStep FitsAndShowsTheName(bool& checked) {
   return [&checked](QWidget* modal) {

@@ -6,6 +6,7 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/language_handler.h"
+#include "platform/registry.h"
 #include "platform/registry_ini_file.h"
 
 namespace {
@@ -289,6 +290,94 @@ TEST(OptionsHandler, RegistryRoundTrip) {
   all.LoadFromRegistry(reg, "SSBiLinear", false, false, false);
   EXPECT_EQ(all.Keys().size(), 3);
   EXPECT_EQ(all.GetOption("stranger"), "1");
+}
+
+// The forms on a registry key of their own: the same values as the section forms, under a plain
+// registry path; a value missing there reads as the option's default, a missing key changes nothing.
+TEST(OptionsHandler, RegistryKeyRoundTrip) {
+  QTemporaryDir dir;
+  TRegistry reg(dir.filePath("reg.ini"));
+  const QString key = "Software\\OptionsTest\\Shock";
+  TOptionsHandler h;
+  h.ProcessKeyString("[SpringRate:F(100_1_10000)][Linear:B(1)]", true, true);
+  h.SetOption("springrate", "250");
+  h.SetOption("linear", "0");
+  h.LoadFromRegistry(reg, key, true, true, false);
+  EXPECT_EQ(h.GetOption("springrate"), "250") << "no key, nothing read";
+  h.SaveToRegistry(reg, key);
+  QStringList written = reg.GetValueNames(key);
+  written.sort();
+  EXPECT_EQ(written, QStringList({"linear", "springrate"}));
+  EXPECT_EQ(reg.ReadString(key, "springrate", ""), "250");
+  // The section form reads what the key form wrote: the same place.
+  TRegistryIniFile ini("Software\\OptionsTest", dir.filePath("reg.ini"));
+  TOptionsHandler fromSection;
+  fromSection.ProcessKeyString("[SpringRate:F(100_1_10000)][Linear:B(1)]", true, true);
+  fromSection.LoadFromRegistry(ini, "Shock", true, true, false);
+  EXPECT_EQ(fromSection.GetOption("springrate"), "250");
+  EXPECT_EQ(fromSection.GetOption("linear"), "0");
+
+  reg.WriteString(key, "stranger", "1");
+  reg.WriteString(key, "SpringRate", "0");  // out of its limits
+  reg.DeleteValue(key, "linear");
+  struct Case {
+    bool onlyExisting, append, correct;
+    QStringList keys;
+    const char* rate;
+    const char* linear;
+  };
+  for (const Case& c : {Case{true, true, false, {"springrate", "linear", "extra"}, "0", "1"},
+                        Case{true, true, true, {"springrate", "linear", "extra"}, "100", "1"},
+                        Case{false, true, false, {"springrate", "linear", "extra", "stranger"}, "0", "0"},
+                        Case{false, false, false, {"springrate", "stranger"}, "0", ""}}) {
+    SCOPED_TRACE(testing::Message() << c.onlyExisting << c.append << c.correct);
+    TOptionsHandler d;
+    d.ProcessKeyString("[SpringRate:F(100_1_10000)][Linear:B(1)][Extra:F(7)]", true, true);
+    d.SetOption("linear", "0");
+    QStringList changes;
+    d.OnChange = [&](const QString& k, const QString& o, const QString& n) { changes << k + ':' + o + '>' + n; };
+    d.LoadFromRegistry(reg, key, c.onlyExisting, c.append, c.correct);
+    EXPECT_EQ(d.Keys(), c.keys);
+    EXPECT_EQ(d.GetOption("springrate"), c.rate);
+    EXPECT_EQ(d.GetOption("linear"), c.linear) << "a value missing in the key reads as its default";
+    EXPECT_EQ(d.GetOption("extra"), c.keys.contains("extra") ? "7" : "");
+    EXPECT_FALSE(changes.isEmpty()) << "the values read are announced";
+  }
+}
+
+// RefreshValues tells every option to the one who shows them, in declaration order, without
+// announcing a change; a declaration does the same, or, with UseDefaultValues, announces each
+// default as a change from nothing.
+TEST(OptionsHandler, DeclarationAndRefreshTellTheirValues) {
+  TOptionsHandler h;
+  QStringList told, changes;
+  h.OnSetValue = [&](const QString& k) {
+    told << k + '=' + h.GetOption(k);
+    // Setting a value while being told announces no change.
+    h.SetOption(k, h.GetOption(k) + "0");
+  };
+  h.OnChange = [&](const QString& k, const QString& o, const QString& n) { changes << k + ':' + o + '>' + n; };
+  h.ProcessKeyString("[b:F(2)][A:I(1_0_100)]", true, false);
+  EXPECT_EQ(told, QStringList({"b=2", "a=1"}));
+  EXPECT_TRUE(changes.isEmpty());
+  told.clear();
+  h.RefreshValues();
+  EXPECT_EQ(told, QStringList({"b=20", "a=10"}));
+  EXPECT_TRUE(changes.isEmpty());
+  // Outside the refresh a set is announced again.
+  h.SetOption("a", "5");
+  EXPECT_EQ(changes, QStringList({"a:100>5"}));
+  changes.clear();
+  told.clear();
+  h.OnSetValue = [&](const QString& k) { told << k; };
+  h.ProcessKeyString("[c:F(3)][d:s(x)]", false, true);
+  EXPECT_TRUE(told.isEmpty()) << "with UseDefaultValues the declaration announces changes instead";
+  EXPECT_EQ(changes, QStringList({"c:>3", "d:>x"}));
+  // Without a listener nothing is told and nothing fails.
+  TOptionsHandler quiet;
+  quiet.ProcessKeyString("[e:F(1)]", true, true);
+  quiet.RefreshValues();
+  EXPECT_EQ(quiet.GetOption("e"), "1");
 }
 
 }  // namespace

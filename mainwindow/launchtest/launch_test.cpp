@@ -124,6 +124,29 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   EXPECT_EQ(state["tabs"].toArray().size(), 2);
   EXPECT_EQ(a.state(), QProcess::Running);
 
+  // A second start without a file hands nothing over: it reports 2, 3 and 100 on the channel, ends
+  // with 0, and the running program goes on as it was.
+  QList<int> statuses;
+  launcher.OnLaunchStatusReceived = [&statuses](int Code) { statuses << Code; };
+  QProcess c;
+  c.setProcessEnvironment(env);
+  c.start(binary, {});
+  ASSERT_TRUE(c.waitForFinished(30000));
+  EXPECT_EQ(c.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(c.exitCode(), 0);
+  EXPECT_TRUE(WaitUntil([&] { return statuses.contains(100); }, 20000));
+  launcher.OnLaunchStatusReceived = nullptr;
+  EXPECT_EQ(statuses, QList<int>({2, 3, 100}));
+  {
+    TRegistryIniFile ini(kSettingsKey);
+    ini.Sync();
+    EXPECT_FALSE(ini.ValueExists("Run", "LoadNow"));
+  }
+  state = ReadState(stateFile);
+  EXPECT_EQ(state["windows"].toArray().size(), 2);
+  EXPECT_EQ(state["tabs"].toArray().size(), 2);
+  EXPECT_EQ(a.state(), QProcess::Running);
+
   // The system asks it to end: it closes in order, with 0, and remembers both projects.
   a.terminate();
   ASSERT_TRUE(a.waitForFinished(30000));

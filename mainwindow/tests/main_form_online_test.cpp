@@ -181,6 +181,35 @@ TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
   EXPECT_EQ(LibraryFiles(), QStringList({"trail.qvk"}));
 }
 
+// The download of a library bike holds the program up: the hourglass shows while it runs, and the
+// user's cursor is back once it is over.
+TEST_F(MainFormOnlineTest, TheHourglassShowsWhileALibraryBikeDownloads) {
+  TLoopbackHttpServer server(2, 60s);
+  testsupport::TScriptedReply reply{200, kDownloadMarker.toUtf8() + "\r\n" + SampleBikeText()};
+  reply.Delay = 300ms;
+  server.Script("/bikelibrary/download.php", reply);
+  Start();
+  SetLibraryServerAddress(server.BaseAddress());
+  bool waiting = false, normal = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    // The name and e-mail question comes once a run, perhaps here: it is answered.
+    if (QWidget* m = QApplication::activeModalWidget(); m && m->inherits("TNameInfoForm1"))
+      static_cast<QDialog*>(m)->accept();
+    if (server.Requests().size() != 1 || ProjectWindowCount() != 0) return;
+    // The request is at the server, the answer still to come.
+    const QCursor* c = QApplication::overrideCursor();
+    (c && c->shape() == Qt::WaitCursor ? waiting : normal) = true;
+  });
+  probe.start(1);
+  EXPECT_TRUE(form->Online()->OpenFromWeb(R"(12 "Trail Bike"trail.qvk)"));
+  probe.stop();
+  EXPECT_EQ(ProjectWindowCount(), 1);
+  EXPECT_TRUE(waiting);
+  EXPECT_FALSE(normal);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // The main window's approval of a library bike: a withdrawal the server confirms is true; any other
 // reply is shown to the user and is false.
 TEST_F(MainFormOnlineTest, ApproveBikeSendsTheApprovalAndTellsAnUnconfirmedReply) {

@@ -22,11 +22,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
@@ -48,6 +50,7 @@
 #include "foundation/settings_store.h"
 #include "geometry/display_units.h"
 #include "mainwindow/program_settings.h"
+#include "mainwindow/recent_files_menu.h"
 #include "mainwindow/restart_request.h"
 #include "mainwindow/skin_container.h"
 #include "mainwindow/tour_file.h"
@@ -61,7 +64,9 @@
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/project_window_host.h"
+#include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/test_language.h"
 
 namespace {
 
@@ -622,6 +627,246 @@ TEST_F(MainFormTest, OnlyTheProjectOfTheCurrentTabCountsAsActive) {
   form->SelectNextTab(1);
   EXPECT_TRUE(other->IsActive());
   EXPECT_FALSE(active->IsActive());
+}
+
+// The recent-files menu writes each file name in grey 14 pixels after the bike name, whole, not in a
+// column of its own at the menu's right edge.
+TEST_F(MainFormTest, TheRecentFilesMenuWritesTheFileNameInGreyAfterTheBikeName) {
+  SettingsIni().EraseSection("Files");  // the list of earlier tests
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->AddToFileList(files[1], "A bike with a much longer name than the other");
+  form->AddToFileList(files[0], "Short");
+  auto* menu = form->findChild<QMenu*>("FilesPopMenu");
+  ASSERT_NE(menu, nullptr);
+  const QPalette before = menu->palette();
+  const auto restore = qScopeGuard([&] { menu->setPalette(before); });
+  // Names in red: the grey of the file names stands apart from the names' smoothed edges.
+  QPalette red = before;
+  for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) red.setColor(role, Qt::red);
+  menu->setPalette(red);
+  QImage shot;
+  QList<QRect> rows;
+  QStringList texts;
+  QTimer grab;
+  QObject::connect(&grab, &QTimer::timeout, [&] {
+    if (QApplication::activePopupWidget() != menu || !menu->isVisible()) return;
+    shot = menu->grab().toImage();
+    for (QAction* a : menu->actions()) {
+      rows << menu->actionGeometry(a);
+      texts << a->text();
+    }
+    menu->close();
+  });
+  grab.start(10);
+  form->UpdateCommands();
+  form->Command(mcOpenRecent)->trigger();
+  ASSERT_FALSE(shot.isNull());
+  QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
+  shot.save(QStringLiteral(QUIVERT_PICTURE_DIR "/recent_files_menu.png"));
+  ASSERT_EQ(rows.size(), 2);
+  const qreal dpr = shot.devicePixelRatio();
+  for (int i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(texts[i].toStdString());
+    const TRecentItemLayout l = RecentItemLayout(texts[i], QFontMetrics(menu->font()));
+    int lastRed = -1, firstGrey = -1, lastGrey = -1;
+    // Inside the menu's frame.
+    for (int x = rows[i].left() + 1; x < std::min(rows[i].right(), int(shot.width() / dpr) - 1); ++x)
+      // The line of text, off the frame below the last entry.
+      for (int y = rows[i].top() + l.Top; y < rows[i].top() + l.Top + QFontMetrics(menu->font()).height();
+           ++y) {
+        const QColor c = shot.pixelColor(int(x * dpr), int(y * dpr));
+        if (c.red() - c.green() > 60) lastRed = x;
+        const int spread =
+            std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+        if (spread <= 6 && c.value() > 40 && c.value() < 215) {
+          if (firstGrey < 0) firstGrey = x;
+          lastGrey = x;
+        }
+      }
+    const int left = rows[i].left();
+    ASSERT_GE(firstGrey, 0) << "no grey file name";
+    EXPECT_NEAR(firstGrey - left, l.FileX, 3);
+    EXPECT_LT(lastRed, firstGrey - 8) << "the name ends before the gap";
+    EXPECT_NEAR(lastGrey - left, l.FileX + QFontMetrics(menu->font()).horizontalAdvance(l.File), 4)
+        << "the whole file name shows";
+  }
+}
+
+// A copy (Ctrl+D) and a new bike get their window's first-show set-up as an opened file does: the
+// set-up's log line, and the window's background task, which offers what a new bike needs.
+TEST_F(MainFormTest, ACopyAndANewBikeRunTheirWindowsFirstShowSetUp) {
+  TTipsOff tips;
+  // The program's start-up steps fill the bike window's key table.
+  if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return form->ActivePrjChild() && form->ActivePrjChild()->DrawCounter() > 0; }));
+  const auto tasks = [] { return GetIdleManager()->EventNames().count("prjwndbgtask"); };
+  EXPECT_EQ(tasks(), 1);
+  TProjectWindow* original = GetProjectWindow(0);
+  // The maximised window has its own frame by now, so it is not made anew under the key; the bike
+  // window's commands are up to date.
+  ASSERT_TRUE(WaitUntil([&] {
+    return form->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+           original->Command(pcDuplicate)->isEnabled();
+  }));
+  {
+    testsupport::TLogCapture log;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(original->findChild<TBikeViewHost*>(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([] { return ProjectWindowCount() == 2; })) << log.Text().toStdString();
+    EXPECT_EQ(log.Text().count("project show start"), 1) << log.Text().toStdString();
+  }
+  EXPECT_EQ(tasks(), 2) << "the copy's background task";
+  TProjectWindow* copy = GetProjectWindow(0) == original ? GetProjectWindow(1) : GetProjectWindow(0);
+  ASSERT_TRUE(WaitUntil([copy] { return copy->DrawCounter() > 0; }));
+  copy->ClearModified();
+  copy->close();
+  ASSERT_TRUE(WaitUntil([] { return ProjectWindowCount() == 1; }));
+  std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
+  ASSERT_NE(bike, nullptr);
+  {
+    testsupport::TLogCapture log;
+    TProjectWindow* made = form->LoadStringList(*bike->SaveToStringList(smLocalFile), true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(log.Text().count("project show start"), 1);
+    EXPECT_EQ(tasks(), 2);
+    made->ClearModified();
+  }
+}
+
+// A language chosen in the settings reaches the open bike windows, not only the main window.
+TEST_F(MainFormTest, ALanguageChosenInTheSettingsReachesTheOpenBikeWindows) {
+  ASSERT_FALSE(WriteTestLanguage("tst",
+                                 "[Language]\r\n__Language=Testish\r\n[Common]\r\nSave=Sichern\r\n"
+                                 "Version=Fassung\r\n")
+                   .isEmpty());
+  const auto cleanUp = qScopeGuard([] {
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  "/Quivert/lng/lang.tst");
+    GlobalSettings().LangExt = "eng";
+    InitLanguage("eng");
+  });
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1 && GetProjectWindow(0)->DrawCounter() > 0; }));
+  QAction* save = GetProjectWindow(0)->findChild<QAction*>("bSave");
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(save->text().startsWith("Save")) << save->text().toStdString();
+  form->LanguageCodes = {"ENG", "TST"};
+  form->LanguageNames = {"English", "Testish"};
+  for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+    SCOPED_TRACE(answer);
+    testsupport::TModalDriver driver({[answer](QWidget* modal) {
+      auto* lang = modal->findChild<QComboBox*>("cbLang");
+      lang->setCurrentIndex(1);
+      emit lang->activated(1);
+      static_cast<QDialog*>(modal)->done(answer);
+    }});
+    form->Command(mcSettings)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+    // Cancel keeps the language chosen: it acted at once.
+    EXPECT_TRUE(save->text().startsWith("Sichern")) << save->text().toStdString();
+    EXPECT_TRUE(form->windowTitle().endsWith("Fassung")) << form->windowTitle().toStdString();
+    GlobalSettings().LangExt = "eng";
+    InitLanguage("eng");
+    form->LanguageChanged();
+    EXPECT_TRUE(save->text().startsWith("Save")) << save->text().toStdString();
+  }
+}
+
+// The tab list is built once the main window has been activated: before, its texts and sizes are
+// not set. The activation builds it.
+TEST_F(MainFormTest, TheTabListWaitsForTheFirstActivation) {
+  std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
+  ASSERT_NE(bike, nullptr);
+  Start({});
+  TProjectWindow* w = form->LoadStringList(*bike->SaveToStringList(smLocalFile), false);
+  ASSERT_NE(w, nullptr);
+  form->UpdateList(false);
+  EXPECT_EQ(form->Tabs()->count(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 1; }));
+  EXPECT_EQ(form->ActivePrjChild(), w);
+  w->ClearModified();
+}
+
+// A window that is in front but was not brought up to date (its first activation still to come) is
+// brought up to date by the next activation; one that was is left as it is.
+TEST_F(MainFormTest, ActivatingTheWindowInFrontAgainCompletesItsFirstActivation) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  TProjectWindow* w = form->ActivePrjChild();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(WaitUntil([w] { return !w->FirstActivate && w->ActivateCalled; }));
+  GetIdleManager()->Clear();
+  form->ActivateWindow(w);
+  EXPECT_TRUE(w->ActivateCalled) << "brought up to date already: nothing more happens";
+  EXPECT_FALSE(GetIdleManager()->SingleTaskNames().contains("checkactivate"));
+  w->FirstActivate = true;
+  form->ActivateWindow(w);
+  EXPECT_FALSE(w->ActivateCalled);
+  EXPECT_TRUE(GetIdleManager()->SingleTaskNames().contains("checkactivate"));
+  EXPECT_TRUE(WaitUntil([w] { return !w->FirstActivate; }));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab are keys of the main window, pressed wherever the focus is: next and
+// previous tab, round the ends. A display sends Shift+Tab as Backtab.
+TEST_F(MainFormTest, CtrlTabAndCtrlShiftTabGoRoundTheTabs) {
+  TTipsOff tips;
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_EQ(form->Tabs()->count(), 2);
+  struct Press {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Mods;
+    int Step;
+  };
+  for (const Press& p : {Press{Qt::Key_Tab, Qt::ControlModifier, 1},
+                         Press{Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                         Press{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1}}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(form->ActivePrjChild()), static_cast<QWidget*>(form->Tabs())}) {
+      SCOPED_TRACE(testing::Message()
+                   << p.Key << " " << p.Mods.toInt() << " " << target->objectName().toStdString());
+      const int before = form->Tabs()->currentIndex();
+      TProjectWindow* other =
+          GetProjectWindow(0) == form->ActivePrjChild() ? GetProjectWindow(1) : GetProjectWindow(0);
+      target->setFocus();
+      QTest::keyClick(target, p.Key, p.Mods);
+      EXPECT_EQ(form->Tabs()->currentIndex(), (before + p.Step + 2) % 2);
+      EXPECT_EQ(form->ActivePrjChild(), other);
+    }
+  }
+}
+
+// The wheel turned over the main window, where no control took it, reaches the active bike window at
+// the mouse's place: over the bike it zooms there; elsewhere it changes nothing.
+TEST_F(MainFormTest, AWheelTurnTheMainWindowGetsZoomsTheBikeUnderTheMouse) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  TProjectWindow* w = form->ActivePrjChild();
+  ASSERT_NE(w, nullptr);
+  auto* view = w->findChild<TBikeViewHost*>();
+  ASSERT_NE(view, nullptr);
+  const auto turn = [&](const QPoint& global, int delta) {
+    QWheelEvent wheel(form->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.get(), &wheel);
+    return wheel.isAccepted();
+  };
+  const double zoom = w->View().Viewport().Zoom;
+  EXPECT_TRUE(turn(view->mapToGlobal(view->rect().center()), 120));
+  EXPECT_GT(w->View().Viewport().Zoom, zoom);
+  const double zoomedIn = w->View().Viewport().Zoom;
+  // A device's single step counts as a notch.
+  EXPECT_TRUE(turn(view->mapToGlobal(view->rect().center()), -1));
+  EXPECT_LT(w->View().Viewport().Zoom, zoomedIn);
+  const double now = w->View().Viewport().Zoom;
+  EXPECT_FALSE(turn(form->Tabs()->mapToGlobal(QPoint(-200, -200)), 120));
+  EXPECT_EQ(w->View().Viewport().Zoom, now);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include "appframe/multi_mon_form.h"
 #include "foundation/display_limits.h"
 #include "foundation/globals.h"
 #include "mainwindow/program_settings.h"
@@ -34,6 +35,28 @@ TEST(SettingsLimits, FontScalesAreHeldToTheirRange) {
     WriteProgramSettings(ini, s);
     EXPECT_FLOAT_EQ(float(ini.ReadFloat("Settings", "FontScaleBike", 0)), c.read);
   }
+}
+
+// The display scale of the settings is the one the windows use, kept within 0.25 .. 4; a value that
+// reads as no number leaves it at 1. What is written back is the scale in use.
+TEST(SettingsLimits, TheDisplayScaleIsAppliedWithinItsRange) {
+  const float before = TMultiMonForm::GetDPIScale();
+  const struct {
+    const char* stored;
+    float used;
+  } cases[] = {{"1.5", 1.5f}, {"0.1", 0.25f}, {"9", 4.0f}, {"nan", 1.0f}, {"inf", 1.0f}, {nullptr, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "absent");
+    QTemporaryDir dir;
+    TRegistryIniFile ini("Software\\Quivert2013", dir.filePath("r.ini"));
+    TMultiMonForm::SetDPIScale(2.0f);
+    if (c.stored) ini.WriteString("Settings", "DPIScale", c.stored);
+    const TMainSettings s = ReadProgramSettings(ini);
+    EXPECT_FLOAT_EQ(TMultiMonForm::GetDPIScale(), c.used);
+    WriteProgramSettings(ini, s);
+    EXPECT_FLOAT_EQ(float(ini.ReadFloat("Settings", "DPIScale", 0)), c.used);
+  }
+  TMultiMonForm::SetDPIScale(before);
 }
 
 }  // namespace

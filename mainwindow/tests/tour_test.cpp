@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "appframe/idle_manager.h"
+#include "appframe/msg_dlg_types.h"
+#include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
@@ -21,9 +23,11 @@
 #include "mainwindow/balloon_form.h"
 #include "mainwindow/balloon_shape.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_form_tour.h"
 #include "mainwindow/online_translate.h"
 #include "mainwindow/tour_file.h"
 #include "platform/registry.h"
+#include "platform/registry_ini_file.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "testsupport/loopback_http_server.h"
@@ -368,6 +372,150 @@ TEST_F(TourTest, NextStaysUnderTheMouseAsTheBalloonMoves) {
   QCursor::setPos(QPoint(5, 5));
   b->bPrev->click();
   EXPECT_EQ(QCursor::pos(), QPoint(5, 5));
+}
+
+// Bike windows draw on the raster back-end: offscreen windows have no OpenGL.
+class TRasterWindows {
+ public:
+  TRasterWindows() : fMode(GlobalSettings().RenderMode), fSetting(GlobalSettings().RenderModeSetting) {
+    projectwindowtests::InitBikeModel();
+    TRegistryIniFile& ini = SettingsIni();
+    ini.EraseSection("OpenFiles");
+    ini.WriteInteger("Settings", "RenderMode", 0);
+    ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
+    ini.WriteBool("Settings", "GLFailedLastTime", false);
+    ini.WriteInteger("Settings", "RenderSKIAVersion", 1);
+    // Not a first run: the main window opens no sample bike by itself.
+    ini.WriteString("Settings", "OpenDir", projectwindowtests::SampleBikeDir().path() + "/");
+    GlobalSettings().RenderMode = GlobalSettings().RenderModeSetting = rmGR32;
+  }
+  ~TRasterWindows() {
+    GlobalSettings().RenderMode = fMode;
+    GlobalSettings().RenderModeSetting = fSetting;
+  }
+  TRasterWindows(const TRasterWindows&) = delete;
+  TRasterWindows& operator=(const TRasterWindows&) = delete;
+
+ private:
+  TRenderMode fMode, fSetting;
+};
+
+QString FirstSampleBike() {
+  const QDir& samples = projectwindowtests::SampleBikeDir();
+  return samples.filePath(samples.entryList({"*.qvk"}, QDir::Files, QDir::Name).first());
+}
+
+// A main window for a tour test; its bike windows and its idle work go with it.
+struct TTourMainWindow {
+  TMainForm1 main;
+  ~TTourMainWindow() {
+    for (int i = 0; i < ProjectWindowCount(); ++i) GetProjectWindow(i)->ClearModified();
+    main.close();
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    AppClosing = false;
+    GetIdleManager()->Clear();
+    GetIdleManager()->Resume();
+  }
+};
+
+// "Show Tips" without a tour says so; a tour file changed since the last start asks whether to show
+// the whole tour again: Yes starts it from its beginning (the tips come back on), No leaves it.
+TEST_F(TourTest, ShowTipsWithoutATourSaysSoAndANewTourAsksToStartAgain) {
+  TRasterWindows raster;
+  TTourMainWindow w;
+  // A load that never ended left its guard up: no tour.
+  TRegistry().WriteBool(kTourRegKey, "disabled", true);
+  LoadTourFile();
+  ASSERT_FALSE(HasTourRecords());
+  QString said;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* m) {
+      said = testsupport::LabelTexts(m);
+      static_cast<QDialog*>(m)->done(0);
+    }});
+    MainFormShowTips(&w.main);
+    EXPECT_TRUE(driver.Done());
+  }
+  EXPECT_TRUE(said.contains("Error ???")) << said.toStdString();
+  EXPECT_FALSE(IsTourRunning());
+
+  ResetTourState();
+  ResetTourProgramState();
+  QByteArray tour = kTourHeader.toUtf8() + "\nmainform|sbNew|-|TkA|TkA|One|First\n";
+  WriteTour(tour);
+  LoadTourFile();
+  EXPECT_FALSE(NewTourAvailable());
+  for (const int answer : {int(mrNo), int(mrYes)}) {
+    SCOPED_TRACE(answer);
+    // The user had turned the tips off.
+    TRegistry().WriteBool(kTourRegKey, "always", false);
+    tour += "mainform|sbOpen|-|TkB|TkB|Two|Second\n";
+    WriteTour(tour);
+    LoadTourFile();
+    QString asked;
+    testsupport::TModalDriver driver({[&](QWidget* m) {
+      asked = testsupport::LabelTexts(m);
+      static_cast<QDialog*>(m)->done(answer);
+    }});
+    MainFormTourIdle(&w.main);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(asked.contains("The tour has new steps")) << asked.toStdString();
+    EXPECT_EQ(TRegistry().ValueExists(kTourRegKey, "always"), answer == mrNo) << "reset on Yes";
+    EXPECT_EQ(IsTourRunning(), answer == mrYes);
+    // Asked once: the next pass starts nothing and asks nothing.
+    MainFormTourIdle(&w.main);
+  }
+}
+
+// The step at the geometry button, which lives on the edit panel, opens the panel first.
+TEST_F(TourTest, AStepAtTheGeometryButtonOpensTheEditPanel) {
+  TRasterWindows raster;
+  WriteTour(kTourHeader.toUtf8() + "\nprjform|bGeometry|-|TkG|TkG|Geometry|The frame's sizes\n");
+  LoadTourFile();
+  std::unique_ptr<TProjectWindow> project(TProjectWindow::OpenFile(FirstSampleBike()));
+  ASSERT_NE(project, nullptr);
+  project->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(project.get()));
+  if (project->EditVisible()) project->ToggleEdit();
+  ASSERT_FALSE(project->EditVisible());
+  StartTour("prjform", project.get());
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  EXPECT_TRUE(project->EditVisible());
+  ASSERT_NE(b->CurrControl, nullptr);
+  EXPECT_EQ(b->CurrControl->objectName(), "bGeometry");
+  EXPECT_EQ(b->lbTitle->text(), "Geometry");
+  b->close();
+}
+
+// A bike window that asks for its tour before the main window's idle pass has (the first start opens
+// a sample bike at once) gets it after the main window's tour, which shows from its first step.
+TEST_F(TourTest, TheMainWindowsTourComesFirstAlsoWhenABikeWindowAsksFirst) {
+  TRasterWindows raster;
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|sbNew|-|TkA|TkA|One|First"
+            "\nmainform|sbOpen|-|TkB|TkB|Two|Second"
+            "\nprjform|sbPan|-|TkC|TkC|Three|Third"
+            "\nprjform|sbMove|-|TkD|TkD|Four|Fourth\n");
+  LoadTourFile();
+  TTourMainWindow w;
+  w.main.show();
+  std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
+  ASSERT_NE(bike, nullptr);
+  TProjectWindow* project = w.main.LoadStringList(*bike->SaveToStringList(smLocalFile), false);
+  ASSERT_NE(project, nullptr);
+  AutoStartProjectTour(project);
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 10000));
+  EXPECT_EQ(b->Key, "mainform");
+  EXPECT_FALSE(b->bPrev->isEnabled());
+  QStringList titles{b->lbTitle->text()};
+  for (int i = 0; i < 3 && b->bNext->isEnabled(); ++i) {
+    QTest::mouseClick(b->bNext, Qt::LeftButton);
+    titles << b->lbTitle->text();
+  }
+  EXPECT_EQ(titles, QStringList({"One", "Two", "Three", "Four"}));
+  b->close();
 }
 
 TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {

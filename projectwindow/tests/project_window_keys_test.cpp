@@ -123,6 +123,40 @@ TEST_F(ProjectWindowKeysTest, TravelKeysMoveTheBikeUnlessAGridEditorHasThem) {
   EXPECT_GT(w->CalcCount(), calcs);
 }
 
+// The travel buttons' hints name what the button does, and the key that does the same: the key puts
+// the bike where the button does.
+TEST_F(ProjectWindowKeysTest, EachTravelButtonsHintNamesItsCommandAndAKeyThatDoesTheSame) {
+  w->Bike()->SetRZeroPosRate(0.3);
+  w->UpdateAll(false);
+  Settle(w);
+  w->LoadCaptions();
+  for (const char* name : {"bTopR", "bBottomR", "bTopF", "bBottomF"}) {
+    SCOPED_TRACE(name);
+    const bool rearButton = QByteArray(name).endsWith('R');
+    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(a, nullptr);
+    const QString hint = a->toolTip();
+    const qsizetype open = hint.lastIndexOf(QStringLiteral(" ("));
+    ASSERT_GT(open, 0) << hint.toStdString() << ": no words before the key";
+    const QKeySequence key(hint.mid(open + 2).chopped(1), QKeySequence::NativeText);
+    ASSERT_EQ(key.count(), 1) << hint.toStdString();
+    const auto position = [&] { return rearButton ? w->View().RearPos() : w->View().FrontPos(); };
+    w->bZeroPosClick(0);
+    Settle(w);
+    const int sag = position();
+    a->trigger();
+    Settle(w);
+    const int byButton = position();
+    if (rearButton) {
+      EXPECT_NE(byButton, sag);
+    }
+    w->bZeroPosClick(0);
+    Settle(w);
+    Press(key[0].key(), key[0].keyboardModifiers());
+    EXPECT_EQ(position(), byButton) << hint.toStdString();
+  }
+}
+
 TEST_F(ProjectWindowKeysTest, UndoAndRedoRunFromBothKeysOnlyWhileTheirButtonsAreEnabled) {
   const std::string before = Text();
   const double a2c = w->Bike()->ForkAxleToCrown;
