@@ -13,6 +13,8 @@
 
 #include "appframe/dpi_aware_form.h"
 
+#include "appframe/tests/wait_for.h"
+
 namespace {
 
 TEST(DesktopUtilsTest, ScalingToResolutions) {
@@ -80,7 +82,7 @@ class THeldKeys {
 
 // Waits until the state read now is Want; the last one read goes into Got.
 bool ShiftStateBecomes(TShiftState Want, TShiftState& Got) {
-  return QTest::qWaitFor([&] { return (Got = GetShiftStateNow()) == Want; }, 10000);
+  return testsupport::WaitFor([&] { return (Got = GetShiftStateNow()) == Want; });
 }
 
 // The keys and mouse buttons held at this moment, whatever widget has the focus.

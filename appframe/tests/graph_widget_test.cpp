@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "appframe/tests/wait_for.h"
+
 namespace {
 
 class GraphWidgetTest : public ::testing::Test {
@@ -60,7 +62,7 @@ TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
 
   // A move without a button moves the pointer itself; on a display its event comes later.
   QTest::mouseMove(Graph(), At(1));
-  EXPECT_TRUE(QTest::qWaitFor([this] { return Graph()->cursor().shape() == Qt::PointingHandCursor; }));
+  EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::PointingHandCursor; }));
   QTest::mousePress(Graph(), Qt::LeftButton, {}, At(1));
   QTest::mouseMove(Graph(), At(1) - QPoint(0, 30));
   QTest::mouseRelease(Graph(), Qt::LeftButton, {}, At(1) - QPoint(0, 30));
@@ -72,7 +74,7 @@ TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
   EXPECT_EQ(plot.State(), gsNone);
 
   QTest::mouseMove(Graph(), QPoint(590, 5));
-  EXPECT_TRUE(QTest::qWaitFor([this] { return Graph()->cursor().shape() == Qt::ArrowCursor; }));
+  EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::ArrowCursor; }));
 }
 
 }  // namespace

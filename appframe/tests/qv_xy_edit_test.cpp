@@ -16,6 +16,8 @@
 
 #include "appframe/inch_edit.h"
 
+#include "appframe/tests/wait_for.h"
+
 namespace {
 
 // A window with an edit before the coordinate editor and one after it, active and with the focus
@@ -43,11 +45,12 @@ class QvXYEditFocusTest : public ::testing::Test {
 
   static bool FocusOn(QWidget* W, Qt::FocusReason Reason = Qt::OtherFocusReason) {
     W->setFocus(Reason);
-    return QTest::qWaitFor([W] { return W->hasFocus(); });
+    return testsupport::WaitFor([W] { return W->hasFocus(); });
   }
   // Waits until a field of the editor has the focus; that field, or nil.
   QWidget* FocusedField() const {
-    if (!QTest::qWaitFor([this] { return xy->isAncestorOf(QApplication::focusWidget()); })) return nullptr;
+    if (!testsupport::WaitFor([this] { return xy->isAncestorOf(QApplication::focusWidget()); }))
+      return nullptr;
     return QApplication::focusWidget();
   }
   // Types over the whole text of the focused field.
@@ -106,7 +109,7 @@ TEST_F(QvXYEditFocusTest, EnteringByTheMouseTakesTheFieldUnderIt) {
     QWidget* under = (xy->*c.Under)();
     const QPoint global = under->mapToGlobal(under->rect().center());
     QCursor::setPos(global);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == global; }));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return QCursor::pos() == global; }));
     xy->setFocus();
     EXPECT_EQ(FocusedField(), (xy->*c.Focused)());
   }
@@ -126,14 +129,14 @@ TEST_F(QvXYEditFocusTest, TabAndShiftTabPassThroughTheControl) {
   QTest::keyClick(before, Qt::Key_Tab);
   EXPECT_EQ(FocusedField(), xy->XEditor());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return xy->YEditor()->hasFocus(); }));
+  EXPECT_TRUE(testsupport::WaitFor([this] { return xy->YEditor()->hasFocus(); }));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return after->hasFocus(); }));
+  EXPECT_TRUE(testsupport::WaitFor([this] { return after->hasFocus(); }));
   // Coming back from behind enters the control too: the active field takes the focus.
   QTest::keyClick(after, Qt::Key_Backtab);
   EXPECT_EQ(FocusedField(), xy->XEditor());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return before->hasFocus(); }));
+  EXPECT_TRUE(testsupport::WaitFor([this] { return before->hasFocus(); }));
 }
 
 // Leaving the control is told once; moving between its fields is no leaving.
