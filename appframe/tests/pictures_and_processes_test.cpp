@@ -11,6 +11,7 @@
 #include "appframe/system_colors.h"
 #include "appframe/webp_image.h"
 #include "foundation/exceptions.h"
+#include "testsupport/modal_watch.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST(ExecWaitTest, ExitCodesAndPrograms) {
 }
 
 TEST(ExecWaitTest, WaitWindowStaysUntilTheProgramEndsAndCallsBack) {
+  testsupport::TModalsAnswered answered;  // the wait window goes when the program ends
   int calls = 0;
   QElapsedTimer clock;
   clock.start();

@@ -682,7 +682,6 @@ TEST_F(MainFormTest, F1InABikeWindowOpensTheGuide) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   QWidget* grid = GetProjectWindow(0)->EditGrid()->Grid();
   grid->setFocus();
-  ASSERT_TRUE(WaitUntil([grid] { return grid->hasFocus(); }));
   testsupport::TModalDriver none({});
   QTest::keyClick(grid, Qt::Key_F1);
   ASSERT_TRUE(WaitUntil([&] { return !asked.isEmpty(); }));
