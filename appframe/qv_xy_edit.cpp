@@ -1,5 +1,6 @@
 #include "appframe/qv_xy_edit.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -79,9 +80,27 @@ TQvXYEdit::TQvXYEdit(QWidget* parent) : QWidget(parent) {
     connect(b, &QToolButton::clicked, this, [this, i] { ButtonClick(TXYButton(i)); });
     fButtons[size_t(i)] = b;
   }
+  // Focus given to the control goes to the active field.
   setFocusProxy(fXEdit);
+  // Entering and leaving are judged on the whole control: moving between its two fields is neither.
+  fFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
+    const bool inside = Now && isAncestorOf(Now);
+    if (inside && !fEntered) {
+      fEntered = true;
+      DoEnter(qobject_cast<TInchEdit*>(Now), fFocusReason);
+    } else if (!inside && Now && fEntered) {
+      // No focus at all is a window that lost the activation: the focus comes back here with it.
+      fEntered = false;
+      emit Exited();
+    }
+  });
   SetMode(nmDefault);
   LayoutFields();
+}
+
+TQvXYEdit::~TQvXYEdit() {
+  // The fields go after this part of the control: their focus changes are no business of it.
+  disconnect(fFocusWatch);
 }
 
 void TQvXYEdit::SetMode(TNumMode m) {
@@ -172,35 +191,74 @@ void TQvXYEdit::resizeEvent(QResizeEvent*) {
   LayoutFields();
 }
 
+void TQvXYEdit::SetActiveEditField(TXYEditField f) {
+  fActiveEditField = f;
+  setFocusProxy(ActiveField());
+}
+
 void TQvXYEdit::DetermineXYByMouse(const QPoint& Local) {
-  fActiveEditField = Local.x() >= width() / 2.0 && Local.x() <= width() ? efYEdit : efXEdit;
+  SetActiveEditField(Local.x() >= width() / 2.0 && Local.x() <= width() ? efYEdit : efXEdit);
 }
 
 void TQvXYEdit::DetermineXYByMouse() {
   DetermineXYByMouse(mapFromGlobal(QCursor::pos()));
 }
 
-void TQvXYEdit::EnterField() {
+void TQvXYEdit::DoEnter(TInchEdit* Focused, Qt::FocusReason Reason) {
   if (AutoEnterXYByMouse) {
     const QPoint p = mapFromGlobal(QCursor::pos());
     if (fXEdit->geometry().contains(p))
-      fActiveEditField = efXEdit;
+      SetActiveEditField(efXEdit);
     else if (fYEdit->geometry().contains(p))
-      fActiveEditField = efYEdit;
+      SetActiveEditField(efYEdit);
+  } else if (Reason == Qt::MouseFocusReason && Focused) {
+    // A field the user clicked keeps the focus.
+    SetActiveEditField(Focused == fYEdit ? efYEdit : efXEdit);
   }
   if (fButtonsVisible) fButtons[xyPaste]->setEnabled(!SharedX().isEmpty() && !SharedY().isEmpty());
+  if (Focused != ActiveField()) ActiveField()->setFocus(Reason);
 }
 
-void TQvXYEdit::focusInEvent(QFocusEvent* e) {
-  QWidget::focusInEvent(e);
-  EnterField();
-  (fActiveEditField == efYEdit ? fYEdit : fXEdit)->setFocus(e->reason());
+bool TQvXYEdit::FilterKeyPress(TInchEdit* Field, QKeyEvent* e) {
+  int key = e->key();
+  if (OnKeyDown) {
+    OnKeyDown(key, e->modifiers());
+    if (key == 0) return true;
+  }
+  if (!OnKeyPress || e->text().size() != 1) return false;
+  QChar c = e->text().at(0);
+  OnKeyPress(c);
+  if (c.isNull()) return true;
+  if (c == e->text().at(0)) return false;
+  // Another character than the one typed: the field gets that one instead.
+  QKeyEvent changed(QEvent::KeyPress, Qt::Key_unknown, e->modifiers(), QString(c));
+  fForwardingKey = true;
+  QCoreApplication::sendEvent(Field, &changed);
+  fForwardingKey = false;
+  return true;
 }
 
 bool TQvXYEdit::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::FocusIn) {
-    fLastField = o == fYEdit ? Yfield : Xfield;
-    EnterField();
+  auto* field = qobject_cast<TInchEdit*>(o);
+  if (!field || fForwardingKey) return QWidget::eventFilter(o, e);
+  switch (e->type()) {
+    case QEvent::FocusIn:
+      fLastField = field == fYEdit ? Yfield : Xfield;
+      fFocusReason = static_cast<QFocusEvent*>(e)->reason();
+      break;
+    case QEvent::KeyPress:
+      if (FilterKeyPress(field, static_cast<QKeyEvent*>(e))) return true;
+      break;
+    case QEvent::KeyRelease:
+      if (OnKeyUp) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int key = k->key();
+        OnKeyUp(key, k->modifiers());
+        if (key == 0) return true;
+      }
+      break;
+    default:
+      break;
   }
   return QWidget::eventFilter(o, e);
 }

@@ -25,6 +25,7 @@ class TQvXYEdit : public QWidget {
 
  public:
   explicit TQvXYEdit(QWidget* parent = nullptr);
+  ~TQvXYEdit() override;
 
   TInchEdit* XEditor() const { return fXEdit; }
   TInchEdit* YEditor() const { return fYEdit; }
@@ -50,10 +51,12 @@ class TQvXYEdit : public QWidget {
   void SetButtonsVisible(bool v);
   QToolButton* Button(TXYButton b) const { return fButtons[size_t(b)]; }
 
-  void SetActiveEditField(TXYEditField f) { fActiveEditField = f; }
+  // The field that takes the focus when the control is entered.
+  void SetActiveEditField(TXYEditField f);
   TXYEditField ActiveEditField() const { return fActiveEditField; }
+  // When set, entering the control puts the focus on the field under the mouse.
   bool AutoEnterXYByMouse = false;
-  // The field under a point of the control: the Y field from half the width to the width.
+  // The active field from a point of the control: the Y field from half the width to the width.
   void DetermineXYByMouse(const QPoint& Local);
   void DetermineXYByMouse();
   TXYField LastField() const { return fLastField; }
@@ -64,21 +67,30 @@ class TQvXYEdit : public QWidget {
   static void ClearCopied();
 
   std::function<void(TXYButton Button, TXYField ActiveField)> OnButtonPressed;
+  // The keys typed in either field, before the field takes them. A handler that sets Key to 0
+  // (or the character to a null one) swallows the key; OnKeyPress may also change the character.
+  std::function<void(int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+  std::function<void(int& Key, Qt::KeyboardModifiers Shift)> OnKeyUp;
+  std::function<void(QChar& Key)> OnKeyPress;
 
  signals:
   void Changed();
   // Enter in either field.
   void Accepted();
+  // The focus left the control (moving between its own two fields is not leaving it).
+  void Exited();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void ButtonClick(TXYButton b);
   void LayoutFields();
-  void EnterField();
+  TInchEdit* ActiveField() const { return fActiveEditField == efYEdit ? fYEdit : fXEdit; }
+  // The focus came into the control from outside.
+  void DoEnter(TInchEdit* Focused, Qt::FocusReason Reason);
+  bool FilterKeyPress(TInchEdit* Field, QKeyEvent* e);
 
   TInchEdit* fXEdit;
   TInchEdit* fYEdit;
@@ -88,4 +100,8 @@ class TQvXYEdit : public QWidget {
   std::array<QToolButton*, 4> fButtons{};
   std::array<bool, 4> fShown{true, false, false, false};
   TXYField fLastField = Xfield;
+  bool fEntered = false;
+  Qt::FocusReason fFocusReason = Qt::OtherFocusReason;
+  bool fForwardingKey = false;
+  QMetaObject::Connection fFocusWatch;
 };

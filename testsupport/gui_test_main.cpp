@@ -1,6 +1,7 @@
 // Main of the test programs of the Qt Gui and Widgets libraries: private XDG folders, a QApplication
 // (or, built with QUIVERT_GUIAPP_ONLY, a QGuiApplication without Widgets) on the offscreen platform
-// unless the caller chose another, then GoogleTest.
+// unless the caller chose another, then GoogleTest. With Widgets, a modal window that no test step
+// answers fails the test as it shows.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ using TTestApplication = QGuiApplication;
 #include <QApplication>
 #include <QDialog>
 #include <iostream>
+
+#include "testsupport/modal_watch.h"
 using TTestApplication = QApplication;
 #endif
 
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
   ::testing::UnitTest::GetInstance()->listeners().Append(new TQueuedEventsFlush);  // gtest owns it
 #ifndef QUIVERT_GUIAPP_ONLY
   ::testing::UnitTest::GetInstance()->listeners().Append(new TModalCloser);
+  testsupport::WatchForUnexpectedModals();
 #endif
   return RUN_ALL_TESTS();
 }

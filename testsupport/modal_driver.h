@@ -2,6 +2,7 @@
 // Drives the modal windows a test opens: each step acts on the next modal window that comes up, in
 // order. A modal window that no step expects fails the test, and so does one still up when the
 // time runs out or a step whose window never came; such windows are closed, so no test hangs.
+// Without a driver, any modal window fails the test as it shows (modal_watch.h).
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,9 @@
 #include <functional>
 #include <memory>
 
-namespace testsupport {
+#include "testsupport/modal_watch.h"
 
-// The title and texts of a window, for a failure message.
-inline std::string DescribeWindow(const QWidget* w) {
-  QString s = QStringLiteral("\"") + w->windowTitle() + QStringLiteral("\" ") + w->metaObject()->className();
-  for (const QLabel* l : w->findChildren<QLabel*>())
-    if (!l->text().isEmpty()) s += QStringLiteral(" | ") + l->text();
-  return s.toStdString();
-}
+namespace testsupport {
 
 class TModalDriver {
  public:
@@ -55,13 +50,6 @@ class TModalDriver {
   int Handled() const { return fHandled; }
 
  private:
-  static void Close(QWidget* modal) {
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
-      dialog->done(0);
-    else
-      modal->close();
-  }
-
   void Tick() {
     QWidget* modal = QApplication::activeModalWidget();
     const bool handled = fLast && fLast == modal && modal->isVisible();
@@ -70,7 +58,7 @@ class TModalDriver {
         fTimedOut = true;
         ADD_FAILURE() << "modal driver timed out after " << fTimeoutMs << " ms with " << fSteps.size()
                       << " step(s) left" << (modal ? "; still up: " + DescribeWindow(modal) : std::string());
-        if (modal) Close(modal);
+        if (modal) CloseModal(modal);
       }
       fTimer.stop();
       return;
@@ -79,7 +67,7 @@ class TModalDriver {
     if (fSteps.empty()) {
       if (fOthers == kLetOthersShow) return;
       ADD_FAILURE() << "unexpected modal window: " << DescribeWindow(modal);
-      Close(modal);
+      CloseModal(modal);
       return;
     }
     fLast = modal;
@@ -89,6 +77,7 @@ class TModalDriver {
     step(modal);
   }
 
+  TModalsAnswered fAnswering;
   std::deque<TStep> fSteps;
   int fTimeoutMs;
   TOthers fOthers;

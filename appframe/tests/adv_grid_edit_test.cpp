@@ -292,14 +292,16 @@ class GridTypingTest : public ::testing::Test {
     grid->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
   }
-  // A click on the value cell, the keys typed, and Enter; the editor's own gestures throughout.
+  // From a closed editor: a click on the value cell, the keys typed, and Enter, the editor's own
+  // gestures throughout; done when the editor has closed again.
   void ClickTypeEnter(const QString& Keys) {
+    ASSERT_TRUE(WaitFor([&] { return grid->Editor() == nullptr; }));
     const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(1), 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(WaitFor([&] {
       return grid->Editor() && QApplication::focusWidget() &&
              grid->Editor()->isAncestorOf(QApplication::focusWidget());
-    }));
+    })) << "the editor did not open with the focus";
     QWidget* typing = QApplication::focusWidget();
     // The selection is made once the editor has the focus, after the click's own events.
     ASSERT_TRUE(WaitFor([&] {
@@ -317,7 +319,7 @@ class GridTypingTest : public ::testing::Test {
 // As in a spreadsheet: a click and typing replace the value, not append to it.
 TEST_F(GridTypingTest, TypingAfterAClickReplacesTheValue) {
   ASSERT_EQ(grid->Model().CellText(1), "1168.0");
-  ClickTypeEnter(QStringLiteral("1200"));
+  ASSERT_NO_FATAL_FAILURE(ClickTypeEnter(QStringLiteral("1200")));
   EXPECT_EQ(grid->Model().CellText(1), "1200");
   EXPECT_EQ(grid->CellMessage(), nullptr);
 }
@@ -331,11 +333,13 @@ TEST_F(GridTypingTest, ARefusedTextSaysWhyBesideTheRowAndTheOldValueStays) {
   const TCase cases[] = {{"long", "number"}, {"48 furlongs", "furlongs"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Typed);
-    ClickTypeEnter(QString::fromUtf8(c.Typed));
+    const QString typed = QString::fromUtf8(c.Typed);
+    ASSERT_NO_FATAL_FAILURE(ClickTypeEnter(typed));
     EXPECT_EQ(grid->Model().CellText(1), "1168.0");
-    QLabel* note = grid->CellMessage();
-    ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(note->text().contains(QString::fromUtf8(c.Typed))) << note->text().toStdString();
+    // The note about this text, not one left by the case before.
+    ASSERT_TRUE(WaitFor([&] { return grid->CellMessage() && grid->CellMessage()->text().contains(typed); }))
+        << (grid->CellMessage() ? grid->CellMessage()->text().toStdString() : std::string("no note"));
+    const QLabel* note = grid->CellMessage();
     EXPECT_TRUE(note->text().contains(QString::fromUtf8(c.Why))) << note->text().toStdString();
     const QRect row = grid->visualRect(grid->Model().index(grid->Model().RowOfID(1), 1));
     EXPECT_EQ(note->geometry().top(), row.bottom() + 1);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "appframe/base_form.h"
+#include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -184,10 +185,10 @@ TEST(ModalFormTest, ActiveOnlyWhileAModalWindowIsUp) {
   EXPECT_FALSE(IsModalFormActive());
   TBaseForm dialog;
   bool seen = false;
-  QTimer::singleShot(0, &dialog, [&] {
+  testsupport::TModalDriver driver({[&](QWidget*) {
     seen = IsModalFormActive();
     dialog.accept();
-  });
+  }});
   dialog.exec();
   EXPECT_TRUE(seen);
   EXPECT_FALSE(IsModalFormActive());

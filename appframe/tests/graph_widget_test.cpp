@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "appframe/tests/wait_for.h"
+
 namespace {
 
 class GraphWidgetTest : public ::testing::Test {
@@ -27,6 +29,8 @@ class GraphWidgetTest : public ::testing::Test {
     form.show();
   }
   ~GraphWidgetTest() override { Graph()->SetGraph(nullptr); }
+  // On a display the window takes events only once it is mapped.
+  void SetUp() override { ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)); }
 
   TGraphWidget* Graph() { return form.findChild<TGraphWidget*>("graph"); }
   // Where point i of the table is shown, in widget coordinates.
@@ -56,8 +60,9 @@ TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
   QSignalSpy moved(Graph(), &TGraphWidget::PointMoved);
   QSignalSpy released(Graph(), &TGraphWidget::PointReleased);
 
+  // A move without a button moves the pointer itself; on a display its event comes later.
   QTest::mouseMove(Graph(), At(1));
-  EXPECT_EQ(Graph()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::PointingHandCursor; }));
   QTest::mousePress(Graph(), Qt::LeftButton, {}, At(1));
   QTest::mouseMove(Graph(), At(1) - QPoint(0, 30));
   QTest::mouseRelease(Graph(), Qt::LeftButton, {}, At(1) - QPoint(0, 30));
@@ -69,7 +74,7 @@ TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
   EXPECT_EQ(plot.State(), gsNone);
 
   QTest::mouseMove(Graph(), QPoint(590, 5));
-  EXPECT_EQ(Graph()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::ArrowCursor; }));
 }
 
 }  // namespace

@@ -749,6 +749,7 @@ TEST(TaskDialogTest, ProgressCallbackDrawsDotsAndErrorsEndTheDialog) {
 
 // The progress dialog moves its bar through the callback and the user's Cancel ends it.
 TEST(TaskDialogTest, ProgressDialogMovesTheBarUntilCancelled) {
+  testsupport::TModalsAnswered answered;  // the progress call-back cancels the window
   TTaskDialog td;
   int lastPos = 0;
   QProgressBar* bar = nullptr;

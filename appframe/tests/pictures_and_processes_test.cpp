@@ -15,6 +15,7 @@
 #include "drawing/bitmap_ex.h"
 #include "foundation/exceptions.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/modal_watch.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST(ExecWaitTest, ExitCodesAndPrograms) {
 }
 
 TEST(ExecWaitTest, WaitWindowStaysUntilTheProgramEndsAndCallsBack) {
+  testsupport::TModalsAnswered answered;  // the wait window goes when the program ends
   int calls = 0;
   QElapsedTimer clock;
   clock.start();

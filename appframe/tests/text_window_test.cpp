@@ -14,6 +14,7 @@
 
 #include "appframe/base_form.h"
 #include "appframe/control_fonts.h"
+#include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -95,13 +96,13 @@ TEST(TextWindowTest, NonModalWindowShowsTheLinesAndStaysOpenOnTop) {
 TEST(TextWindowTest, ModalWindowReturnsWhenClosed) {
   bool wasModal = false;
   QString text;
-  QTimer::singleShot(0, [&] {
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
     TBaseForm* form = FindTextWindow(QStringLiteral("Modal report"));
-    if (!form) return;
-    wasModal = form->isModal() && QApplication::activeModalWidget() == form;
+    if (!form) return testsupport::CloseModal(modal);
+    wasModal = form->isModal() && modal == form;
     text = form->findChild<QPlainTextEdit*>()->toPlainText();
     form->findChild<QPushButton*>()->click();
-  });
+  }});
   ShowTextWindow({QStringLiteral("only line")}, true, QStringLiteral("Modal report"));
   EXPECT_TRUE(wasModal);
   EXPECT_EQ(text, QStringLiteral("only line"));

@@ -26,6 +26,7 @@
 #include "platform/registry.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_window_test.h"
+#include "testsupport/modal_watch.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ class DataExportFormTest : public projectwindowtests::SampleWindowTest {
 
   QTemporaryDir dir;
   TDataExportForm form;
+  testsupport::TShownByTest shown{&form};  // a modal form, shown without its loop
   QStringList errors;
 };
 

@@ -15,6 +15,7 @@
 #include "mainwindow/about_box.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_watch.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TEST(AboutGLVersionTest, TheAboutBoxShowsTheVersionOfTheFirstOpenGLFrame) {
   // finds it already.
   static bool drawnBefore = false;
   TAboutBox box;
+  const testsupport::TShownByTest own(&box);
   if (!std::exchange(drawnBefore, true)) {
     EXPECT_TRUE(TGLEngine::GetGLVersion().isEmpty()) << "no OpenGL frame yet";
     // Shown before any frame: no renderer line, rather than an empty version.

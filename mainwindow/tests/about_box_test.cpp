@@ -30,6 +30,7 @@ TEST(AboutBoxTest, LinksComeFromTheSettingsTextsArePlainAndComponentsAreListed) 
   ini.WriteString("Links", "HomePage", "https://home.example/");
   ini.WriteString("Links", "CollaborationPage", "");
   TAboutBox box;
+  const testsupport::TShownByTest shown(&box);
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   EXPECT_EQ(box.windowTitle(), "About");
@@ -74,6 +75,7 @@ TEST(AboutBoxTest, TheLanguageShortTextIsEmptyWhileTheBoxShows) {
   SetLangShortStr("kept");
   {
     TAboutBox box;
+    const testsupport::TShownByTest shown(&box);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_EQ(GetLangShortStr(), "");

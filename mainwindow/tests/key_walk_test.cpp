@@ -182,6 +182,7 @@ TEST_F(KeyWalkTest, TheBikeWindowWithEachToolAndItsDialogsIsInWords) {
   CheckModal(QStringLiteral("shock curve editor"), [&] { dialogs.EditShockCurve(w, curve); });
   {
     TDataExportForm exportForm;
+    const testsupport::TShownByTest own(&exportForm);
     exportForm.SaveFormat = sfImage;
     exportForm.show();
     Check(&exportForm, QStringLiteral("export"));
@@ -198,6 +199,7 @@ TEST_F(KeyWalkTest, TheProgramsOwnWindowsAreInWords) {
   Check(&movie, QStringLiteral("movie settings"));
   movie.hide();
   TAboutBox about;
+  const testsupport::TShownByTest own(&about);
   about.show();
   Check(&about, QStringLiteral("About"));
   about.hide();

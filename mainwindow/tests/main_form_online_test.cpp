@@ -135,6 +135,7 @@ TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
   const QString ref = R"(12 "Trail Bike"trail.qvk)";
   {
     // The name and e-mail question comes once a run, so perhaps not here: it is answered when it comes.
+    const testsupport::TModalsAnswered answered;
     QStringList unexpected;
     QTimer identity;
     QObject::connect(&identity, &QTimer::timeout, [&] {

@@ -967,11 +967,15 @@ TEST_F(MainFormTest, F1InABikeWindowOpensTheGuide) {
     return true;
   });
   const auto back = qScopeGuard([] { SetGuideBrowserOpener({}); });
+  // F1 is a key of the main window: it works while that window is the active one (a desktop
+  // without a window manager activates no window by itself).
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   QWidget* grid = GetProjectWindow(0)->EditGrid()->Grid();
   grid->setFocus();
   testsupport::TModalDriver none({});
   QTest::keyClick(grid, Qt::Key_F1);
-  ASSERT_TRUE(WaitUntil([&] { return !asked.isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !asked.isEmpty(); }));
   EXPECT_EQ(asked[0],
             QUrl::fromLocalFile(TMainForm1::GetHelpFileName(GetProgramFolder(), GlobalSettings().LangExt)));
 }

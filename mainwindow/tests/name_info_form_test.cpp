@@ -9,6 +9,7 @@
 
 #include "foundation/settings_store.h"
 #include "mainwindow/tests/translated_language.h"
+#include "testsupport/modal_watch.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class NameInfoFormTest : public ::testing::Test {
   void Click(const char* name) { QTest::mouseClick(form.findChild<QPushButton*>(name), Qt::LeftButton); }
 
   TNameInfoForm1 form;
+  testsupport::TShownByTest shown{&form};  // a modal form, shown without its loop
   QStringList warnings;
 };
 

@@ -48,6 +48,7 @@ TEST(ProtectionSelectForm, OffersTheThreeLevelsAndGivesTheChosenOneOnOK) {
 
 TEST(ProtectionSelectForm, HelpOpensTheWebLibraryPage) {
   TProtectionSelectForm1 form;
+  const testsupport::TShownByTest shown(&form);
   QList<QUrl> opened;
   form.OpenHelp = [&](const QUrl& u) { opened << u; };
   form.show();
@@ -66,6 +67,7 @@ TEST(ProtectionSelectForm, HelpOpensTheWebLibraryPage) {
 
 TEST(ProtectionSelectForm, CaptionsFollowTheLanguageAndKeepTheChoice) {
   TProtectionSelectForm1 form;
+  const testsupport::TShownByTest shown(&form);
   form.SetLevel(plReadOnly);
   {
     mainwindowtests::TTranslatedLanguage language(

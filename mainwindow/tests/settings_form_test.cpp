@@ -103,6 +103,7 @@ class SettingsFormTest : public ::testing::Test {
   testsupport::TLogCapture log;
   int maxCurves = 4;
   TSettingsForm form{{"ENG", "TST"}, {"English", "Testish"}, &maxCurves};
+  testsupport::TShownByTest shown{&form};  // a modal form, shown without its loop
 };
 
 TEST_F(SettingsFormTest, CloseStoresEveryControlAndEscStoresNothing) {

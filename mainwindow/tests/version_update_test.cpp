@@ -145,6 +145,7 @@ TEST_F(VersionUpdateTest, InstallerIsStoredWithItsDigestAndNeverRun) {
   QTemporaryDir downloads;
   QStringList shown, opened;
   TUpgradeForm1 form;
+  const testsupport::TShownByTest own(&form);  // the download window, closing by itself
   form.DownloadFolder = downloads.path();
   form.OpenFolder = [&](const QString& f) { opened << f; };
   form.ShowInfo = [&](const QString& m) { shown << m; };
@@ -201,6 +202,7 @@ TEST_F(VersionUpdateTest, InstallerFailureIsReported) {
   QTemporaryDir downloads;
   QStringList shown;
   TUpgradeForm1 form;
+  const testsupport::TShownByTest own(&form);  // the download window, closing by itself
   form.DownloadFolder = downloads.path();
   form.ShowError = [&](const QString& m) { shown << m; };
   form.URL = server.BaseAddress() + "dl/missing.exe";

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -22,10 +23,12 @@
 
 #include "appframe/edit_with_buttons.h"
 #include "appframe/inch_edit.h"
+#include "appframe/picture_provider.h"
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/elem_poly.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -47,7 +50,20 @@ using projectwindowtests::Difference;
 
 class EditGridTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  static void SetUpTestSuite() {
+    projectwindowtests::InitBikeModel();
+    // The tool bar shows its icons, as in the program: with captions the window is wider than a
+    // screen and some cells lie beyond its edge.
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+    SetPictureProvider([](const QString& name) {
+      const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+      return picture ? QImage(*picture) : QImage();
+    });
+  }
+  static void TearDownTestSuite() {
+    SetPictureProvider(nullptr);
+    CloseBitmapLib();
+  }
   void SetUp() override {
     w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(2));
     ASSERT_NE(w, nullptr);
@@ -502,13 +518,19 @@ TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) 
 }
 
 // A point row opened with the mouse on its first number edits X, on its second number Y.
+// A click on a number of a point row opens the editor on that number: what is typed then changes
+// that coordinate and leaves the other.
 TEST_F(EditGridTest, ThePointEditorStartsOnTheNumberUnderTheMouse) {
-  const int id = kPointFieldBase + piSHK1;
+  const TPointIndex point = piSHK1;
+  const int id = kPointFieldBase + point;
   TAdvGridModel& m = w->EditGrid()->Model();
-  Grid()->EditIDNow(id);
+  Grid()->EditIDNow(id);  // brings the row into view
   Settle();
   Grid()->EditNow(-1, -1);
   Settle();
+  // The keys go to the active window (a desktop without a window manager activates none by itself).
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   const QRect cell = Grid()->visualRect(m.index(m.RowOfID(id), 1));
   const QString first = m.CellText(id).section(QLatin1Char(';'), 0, 0).trimmed();
   const int firstWidth = Grid()->fontMetrics().horizontalAdvance(first);
@@ -516,20 +538,34 @@ TEST_F(EditGridTest, ThePointEditorStartsOnTheNumberUnderTheMouse) {
   const struct {
     const char* What;
     int X;
-    TXYEditField Active;
-  } cases[] = {{"first number", cell.left() + firstWidth / 2, efXEdit},
-               {"second number", cell.left() + firstWidth + 12, efYEdit},
-               {"first again", cell.left() + 2, efXEdit}};
+    bool TypesY;
+  } cases[] = {{"first number", cell.left() + firstWidth / 2, false},
+               {"second number", cell.left() + firstWidth + 12, true},
+               {"first again", cell.left() + 2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    QCursor::setPos(Grid()->viewport()->mapToGlobal(QPoint(c.X, cell.center().y())));
-    Grid()->EditIDNow(id);
-    Settle();
-    auto* xy = qobject_cast<TQvXYEdit*>(Grid()->Editor());
-    ASSERT_NE(xy, nullptr);
-    EXPECT_EQ(xy->ActiveEditField(), c.Active);
-    Grid()->EditNow(-1, -1);
-    Settle();
+    ASSERT_TRUE(WaitUntil([this] { return Grid()->Editor() == nullptr; }));
+    double x0 = 0, y0 = 0;
+    ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(point, x0, y0));
+    // The grid reads where the pointer is as the editor opens, as it is under a user's click.
+    const QPoint at(c.X, cell.center().y());
+    const QPoint global = Grid()->viewport()->mapToGlobal(at);
+    QCursor::setPos(global);
+    ASSERT_TRUE(WaitUntil([&] { return QCursor::pos() == global; })) << "the pointer cannot reach the cell";
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, at);
+    QLineEdit* typing = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      QWidget* editor = Grid()->Editor();
+      typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      return qobject_cast<TQvXYEdit*>(editor) && typing && editor->isAncestorOf(typing);
+    }));
+    const int calcs = w->CalcCount();
+    TypeAndEnter(typing, NumModeText((c.TypesY ? y0 : x0) + 4, nmDefault));
+    WaitForCalc(calcs);
+    double x1 = 0, y1 = 0;
+    ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(point, x1, y1));
+    EXPECT_NEAR(x1, c.TypesY ? x0 : x0 + 4, 0.01);
+    EXPECT_NEAR(y1, c.TypesY ? y0 + 4 : y0, 0.01);
   }
 }
 

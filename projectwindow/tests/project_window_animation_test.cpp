@@ -254,6 +254,7 @@ TEST_F(ProjectWindowAnimationTest, AModalWindowOrABikeWithoutTravelCancelsTheAni
     QTest::mouseClick(Button(w, "bMotion"), Qt::LeftButton);
     ASSERT_TRUE(w->AnimationRunning());
     QDialog dialog;
+    const testsupport::TShownByTest shown(&dialog);
     const int travel = w->Bike()->CalcRTravel;
     if (modal) {
       dialog.setModal(true);

@@ -24,7 +24,10 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "drawing/graph_item.h"
 #include "foundation/globals.h"
+#include "foundation/points_collection.h"
+#include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
+#include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
 #include "projectwindow/edit_grid.h"
@@ -596,19 +599,6 @@ TEST_F(ProjectWindowCompareTest, TheNarrowRefreshesKeepTheGraphsAndTheStoredValu
   a->UpdateGraphs(false);
   ASSERT_NE(a->CurrentGraph(), nullptr);
   EXPECT_GT(a->CurrentGraph()->ValuesCount(), 0);
-  // The force display computes the forces at the current position.
-  a->View().SetForceMode(0);
-  a->SetRearPos(20, false);
-  {
-    TPointsStackGuard points = a->Bike()->UseResultScoped(20, 0, false);
-    a->CalculateCurrentForces();
-  }
-  a->View().SetForceMode(1);
-  a->SetRearPos(0, false);
-  {
-    TPointsStackGuard points = a->Bike()->UseResultScoped(0, 0, false);
-    a->CalculateCurrentForces();  // no set before position 0: nothing to do
-  }
   // A value stored into the field being edited.
   TEditGrid* grid = a->EditGrid();
   grid->Grid()->EditIDNow(fldRearTravel);
@@ -620,6 +610,84 @@ TEST_F(ProjectWindowCompareTest, TheNarrowRefreshesKeepTheGraphsAndTheStoredValu
   EXPECT_NE(a->Bike()->MaxRTravel, travel0);
   a->Undo();
   EXPECT_EQ(a->Bike()->MaxRTravel, travel0);
+}
+
+// What the forces of one layer add up to on one link.
+struct TLinkSums {
+  double X = 0, Y = 0;
+  int Forces = 0;
+  bool Finite = true;
+};
+
+TLinkSums SumsOn(TPointsCollection& P, int Element, TForceMode Mode) {
+  TLinkSums s;
+  for (int i = 0; i < P.Limit(); ++i) {
+    if (!P.HasPoint(i)) continue;
+    for (const TQvPointForce& f : P.Get2(i)->ForceData[Mode]) {
+      if (!f.NotNIL || f.Element != Element) continue;
+      s.Finite = s.Finite && std::isfinite(f.FX) && std::isfinite(f.FY);
+      s.X += f.FX;
+      s.Y += f.FY;
+      ++s.Forces;
+    }
+  }
+  return s;
+}
+
+// The force display solves the bike in the position shown: the wheel force along the direction of
+// the force mode (the set angle, or the axle path's tangent there), pushing into the travel against
+// the spring, every link in balance, and the wheel force's value on the current force curve.
+TEST_F(ProjectWindowCompareTest, TheForceDisplaySolvesTheShownPositionInBothModes) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  TFrameCalculator* bike = a->Bike();
+  a->View().Settings().SetOption(cbHorizontal, false);
+  const struct {
+    const char* What;
+    int Mode;
+    int Rear;
+  } cases[] = {{"set angle", 0, 20}, {"axle path", 1, 20}, {"axle path deeper", 1, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    a->View().SetForceMode(c.Mode);
+    a->SetRearPos(c.Rear, false);
+    TPointsStackGuard shown = bike->UseResultScoped(c.Rear, 0, false);
+    TPointsCollection& set = *bike->Points();
+    for (int i = 0; i < set.Limit(); ++i)
+      if (set.HasPoint(i)) set.Get2(i)->ClearForces(fmCurrent);
+    TRealCollection* curve = bike->ResForce.F[fmCurrent].get();
+    ASSERT_NE(curve, nullptr);
+    curve->FreeAll();
+
+    a->CalculateCurrentForces();
+
+    const TQvPointForce& wheel = set.Get2(piRW)->ForceData[fmCurrent][0];
+    ASSERT_TRUE(wheel.NotNIL);
+    QPointF dir;
+    if (c.Mode == 0) {
+      dir = QPointF(std::cos(bike->ForceDeg * M_PI / 180), std::sin(bike->ForceDeg * M_PI / 180));
+    } else {
+      const TQvPoint from = bike->GetResultPoints(c.Rear - 1)->Get3(piRW);
+      const TQvPoint to = bike->GetResultPoints(c.Rear)->Get3(piRW);
+      dir = QPointF(to.X - from.X, to.Y - from.Y) / std::hypot(to.X - from.X, to.Y - from.Y);
+    }
+    const double size = std::hypot(wheel.FX, wheel.FY);
+    ASSERT_TRUE(std::isfinite(size));
+    EXPECT_GT(size, 1.0);
+    EXPECT_NEAR(wheel.FX * dir.y() - wheel.FY * dir.x(), 0.0, 1e-6 * size)
+        << "the wheel force leaves the direction";
+    const double along = wheel.FX * dir.x() + wheel.FY * dir.y();
+    EXPECT_GT(along, 0.0) << "a spring that pushes is held by a wheel pushed into the travel";
+    for (int e = 1; e < bike->ElemCount(); ++e) {
+      const TLinkSums sum = SumsOn(set, e, fmCurrent);
+      EXPECT_TRUE(sum.Finite) << "link " << e;
+      EXPECT_NEAR(sum.X, 0.0, 1e-6 * size) << "link " << e;
+      EXPECT_NEAR(sum.Y, 0.0, 1e-6 * size) << "link " << e;
+    }
+    ASSERT_EQ(curve->Count(), 1);
+    EXPECT_EQ(curve->Items()[0].x, c.Rear);
+    EXPECT_NEAR(curve->Items()[0].y, along * ForceDisplayFactor(), 1e-6 * size);
+  }
 }
 
 }  // namespace

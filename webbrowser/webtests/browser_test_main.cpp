@@ -1,5 +1,6 @@
 // Main of the browser tests: private XDG folders, what Qt WebEngine needs before the application
-// object, then GoogleTest. ctest runs it under a virtual X server.
+// object, then GoogleTest; a modal window that no test step answers fails the test as it shows.
+// ctest runs it under a virtual X server.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "testsupport/modal_watch.h"
 #include "testsupport/test_environment.h"
 #include "webbrowser/webengine_setup.h"
 
@@ -19,5 +21,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName("quivert-browser-tests");
   ::testing::InitGoogleTest(&argc, argv);
+  testsupport::WatchForUnexpectedModals();
   return RUN_ALL_TESTS();
 }
