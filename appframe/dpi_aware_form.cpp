@@ -431,8 +431,9 @@ void TDPIAwareForm::SetMenuSizeToDPI(QWidget* /*F*/, QMenu* M) {
   const int separatorHeight = ScaleToLastUsedMonitorDPI(8);
   if (auto* style = dynamic_cast<TMenuItemStyle*>(M->style()))
     style->SetHeights(itemHeight, separatorHeight);
-  else
+  else if (!M->testAttribute(Qt::WA_SetStyle))
     M->setStyle(new TMenuItemStyle(M, itemHeight, separatorHeight));
+  // A menu with a style of its own (one that draws its entries) sizes them itself.
   lastMenuItemHeight = itemHeight;
 }
 
