@@ -662,8 +662,6 @@ bool TMainForm1::CorrectMaximizedBounds() {
                        frameGeometry().bottom() - geometry().bottom());
   GetLogger()->Log(llInfo, QStringLiteral("Maximised bounds corrected"));
   setGeometry(r->marginsRemoved(frame));
-  // A new geometry takes the maximised state away; the window stays maximised.
-  setWindowState(windowState() | Qt::WindowMaximized);
   return true;
 }
 

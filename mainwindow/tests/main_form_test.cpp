@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -1153,7 +1154,12 @@ TEST_F(MainFormTest, TheFirstActivationSetsTheCaptionAndIconOnlyButtons) {
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
   EXPECT_TRUE(form->windowTitle().startsWith("Quivert Ombrel ")) << form->windowTitle().toStdString();
-  EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);  // maximised at its first activation
+  // Maximised at its first activation: it fills the work area. On X a window manager maximises it;
+  // without one the program gives it the work area's bounds itself, which Qt counts as not maximised.
+  EXPECT_TRUE(WaitUntil([&] { return form->frameGeometry().contains(form->screen()->availableGeometry()); }));
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    EXPECT_TRUE(form->isMaximized());
+  }
   auto* open = form->findChild<QToolButton*>("sbOpen");
   ASSERT_NE(open, nullptr);
   EXPECT_TRUE(open->toolTip().startsWith("Open (")) << open->toolTip().toStdString();

@@ -86,6 +86,9 @@ class SettingsFormTest : public ::testing::Test {
   void Show() {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The focus lies in the active window (a desktop without a window manager activates none).
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   // Clicks Close and returns the modal result.
   int Close() {
@@ -305,7 +308,7 @@ TEST_F(SettingsFormTest, TheProxyPasswordGoesToTheKeyringOnly) {
   W<QCheckBox>("cbProxy")->click();
   EXPECT_TRUE(THTTPGet::ProxySettings().Enabled) << "the tick acts at once";
   EXPECT_TRUE(pswd->isEnabled());
-  EXPECT_TRUE(W<QLineEdit>("eProxyServer")->hasFocus());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return W<QLineEdit>("eProxyServer")->hasFocus(); }, 30000));
   Type("eProxyServer", "proxy.lan");
   Type("eProxyPort", "3128");
   Type("eProxyUser", "rider");
