@@ -707,10 +707,10 @@ TEST_F(MainFormTest, ACopyAndANewBikeRunTheirWindowsFirstShowSetUp) {
   const auto tasks = [] { return GetIdleManager()->EventNames().count("prjwndbgtask"); };
   EXPECT_EQ(tasks(), 1);
   TProjectWindow* original = GetProjectWindow(0);
-  // The maximised window has its own frame by now, so it is not made anew under the key; the bike
-  // window's commands are up to date.
+  // The window's border follows its state by now (a maximised window draws its own), so it is not
+  // made anew under the key; the bike window's commands are up to date.
   ASSERT_TRUE(WaitUntil([&] {
-    return form->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+    return form->windowFlags().testFlag(Qt::FramelessWindowHint) == form->isMaximized() &&
            original->Command(pcDuplicate)->isEnabled();
   }));
   {
