@@ -193,6 +193,8 @@ namespace {
 QLineEdit* TypingLine(QWidget* Editor) {
   if (auto* le = qobject_cast<QLineEdit*>(Editor)) return le;
   if (!Editor) return nullptr;
+  // An editor of several fields hands the focus to the one it starts on.
+  if (auto* le = qobject_cast<QLineEdit*>(Editor->focusProxy())) return le;
   return Editor->findChild<QLineEdit*>();
 }
 

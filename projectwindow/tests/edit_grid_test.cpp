@@ -560,7 +560,9 @@ TEST_F(EditGridTest, ThePointEditorStartsOnTheNumberUnderTheMouse) {
       return qobject_cast<TQvXYEdit*>(editor) && typing && editor->isAncestorOf(typing);
     }));
     const int calcs = w->CalcCount();
-    TypeAndEnter(typing, NumModeText((c.TypesY ? y0 : x0) + 4, nmDefault));
+    // Typed over as a user types: the number under the mouse is the one selected.
+    QTest::keyClicks(typing, NumModeText((c.TypesY ? y0 : x0) + 4, nmDefault));
+    QTest::keyClick(typing, Qt::Key_Return);
     WaitForCalc(calcs);
     double x1 = 0, y1 = 0;
     ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(point, x1, y1));
