@@ -348,7 +348,8 @@ TEST(ProjectFileCheck, PlainFailuresAreToldAndPossibleBikesLeftToTheReader) {
       {write("empty.qvk", ""), "empty"},
       {write("blank.qvk", "  \r\n \n"), "empty"},
       {write("random.qvk", binary), "not a bike file"},
-      {write("newer.qvk", "QUIVERT DATA FILE\r\nVersion 99\r\nABCD\r\n"), ""},  // the reader reads its older parts
+      {write("newer.qvk", "QUIVERT DATA FILE\r\nVersion 99\r\nABCD\r\n"),
+       ""},  // the reader reads its older parts
       {write("current.qvk", "QUIVERT DATA FILE\r\nVersion 14\r\nAB"), ""},  // cut short: the reader tells
       {write("old.qvk", "My bike\nVersion 3\nsome values\n"), ""},
       {write("utf16.qvk", QByteArray("\xFF\xFE<\0?\0x\0", 8)), ""},
