@@ -192,6 +192,7 @@ TEST_F(MainFormOnlineTest, TheHourglassShowsWhileALibraryBikeDownloads) {
   Start();
   SetLibraryServerAddress(server.BaseAddress());
   bool waiting = false, normal = false;
+  const testsupport::TModalsAnswered answered;
   QTimer probe;
   QObject::connect(&probe, &QTimer::timeout, [&] {
     // The name and e-mail question comes once a run, perhaps here: it is answered.
