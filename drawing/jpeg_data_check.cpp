@@ -39,7 +39,7 @@ void CheckProgress(j_common_ptr cinfo) {
   if (d->input_scan_number > kMaxJpegScans) std::longjmp(reinterpret_cast<TJpegCheck*>(cinfo->err)->jump, 1);
 }
 
-struct TFileCloser {
+struct TJpegFileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
@@ -83,7 +83,7 @@ bool Decode(std::FILE* file, TJpegCheck& check, std::vector<JSAMPLE>& row) {
 }  // namespace
 
 bool JpegDataCutShort(const QString& FileName) {
-  std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(QFile::encodeName(FileName).constData(), "rb"));
+  std::unique_ptr<std::FILE, TJpegFileCloser> file(std::fopen(QFile::encodeName(FileName).constData(), "rb"));
   if (!file) return false;
   TJpegCheck check{};
   std::vector<JSAMPLE> row;
