@@ -9,6 +9,15 @@
 
 #if defined(__GLIBC__)
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUIVERT_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUIVERT_TEST_UNDER_ASAN 1
+#endif
+
 namespace {
 
 // A frame's worth of the OpenGL driver's binning blocks: allocated, written, freed.
@@ -25,6 +34,9 @@ std::vector<void*> FrameBlocks() {
 }  // namespace
 
 TEST(HeapReuseTest, FreedFrameMemoryStaysWithTheProcess) {
+#if defined(QUIVERT_TEST_UNDER_ASAN)
+  GTEST_SKIP() << "the address sanitizer's allocator replaces the C library's heap";
+#endif
   ASSERT_TRUE(KeepFreedHeapForReuse());
   for (int frame = 0; frame < 3; ++frame) {
     std::vector<void*> blocks = FrameBlocks();
