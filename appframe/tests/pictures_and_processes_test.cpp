@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <vector>
 
 #include "appframe/animated_image.h"
 #include "appframe/exec_wait.h"
@@ -112,16 +117,32 @@ TEST(ExecWaitTest, ExitCodesAndPrograms) {
 
 TEST(ExecWaitTest, WaitWindowStaysUntilTheProgramEndsAndCallsBack) {
   testsupport::TModalsAnswered answered;  // the wait window goes when the program ends
-  int calls = 0;
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_EQ(ExecAndWait(
-                QStringLiteral("sleep"), {QStringLiteral("0.5")}, [&](std::uint32_t) { ++calls; }, 100, true,
-                QStringLiteral("Please wait...")),
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString stopFile = dir.filePath(QStringLiteral("stop"));
+  // The program runs until the third call-back tells it to stop.
+  std::vector<std::uint32_t> times;
+  std::vector<bool> windowShown;
+  const auto callBack = [&](std::uint32_t elapsedMs) {
+    times.push_back(elapsedMs);
+    const QWidget* window = QApplication::activeModalWidget();
+    windowShown.push_back(window && window->objectName() == QStringLiteral("ExecWaitWindow") &&
+                          window->isVisible());
+    if (times.size() == 3) QFile(stopFile).open(QIODevice::WriteOnly);
+  };
+  EXPECT_EQ(ExecAndWait(QStringLiteral("sh"),
+                        {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$1\" ]; do sleep 0.01; done"),
+                         QStringLiteral("sh"), stopFile},
+                        callBack, 100, true, QStringLiteral("Please wait...")),
             0);
-  EXPECT_GE(clock.elapsed(), 450);
-  EXPECT_GE(calls, 2);
-  EXPECT_LE(calls, 6);  // about every 100 ms, not every 20
+  ASSERT_GE(times.size(), 3u);
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(windowShown[i]);
+    // About every 100 ms, never at the window's own 20 ms beat.
+    EXPECT_GE(times[i], (i == 0 ? 0u : times[i - 1]) + 100u);
+  }
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(ExecWaitTest, AWaitWithoutAWindowKeepsTheEventsGoingBetweenItsSlices) {
