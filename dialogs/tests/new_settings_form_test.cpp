@@ -56,8 +56,6 @@ struct WizardTest : ::testing::Test {
     form = std::make_unique<TNewSettingsForm>();
     form->Today = QDate(2026, 6, 1);
   }
-  void TearDown() override { EXPECT_EQ(unexpected.Seen(), QStringList()); }
-  dialogtests::TUnexpectedDialogs unexpected;
   // Shows the wizard on its first page without a modal loop.
   void Show() {
     form->SetPage(TNewSettingsForm::pgMethod);

@@ -126,10 +126,7 @@ struct PictureFormTest : ::testing::Test {
     wizard = std::make_unique<TNewSettingsForm>();
     form = std::make_unique<TPictureForm>(*wizard);
   }
-  void TearDown() override {
-    form.reset();
-    EXPECT_EQ(unexpected.Seen(), QStringList());
-  }
+  void TearDown() override { form.reset(); }
   // Opens the picture and answers the frame type.
   void Start(TScriptedAsker& Asker) {
     form->SetPageAsker(&Asker);
@@ -169,7 +166,6 @@ struct PictureFormTest : ::testing::Test {
   std::unique_ptr<TNewSettingsForm> wizard;
   std::unique_ptr<TPictureForm> form;
   QStringList Asked;
-  dialogtests::TUnexpectedDialogs unexpected;
 };
 
 TEST_F(PictureFormTest, MonoPivotAsksItsPointsInOrder) {

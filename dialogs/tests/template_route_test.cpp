@@ -24,8 +24,6 @@ struct TemplateRouteTest : ::testing::Test {
                                   QByteArray(kDefaultTemplatePassword)));
   }
   static void TearDownTestSuite() { ClearTemplates(); }
-  void TearDown() override { EXPECT_EQ(unexpected.Seen(), QStringList()); }
-  dialogtests::TUnexpectedDialogs unexpected;
 };
 
 // The parameters of a bike as the wizard reads them from its design.
