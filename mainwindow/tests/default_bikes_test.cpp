@@ -14,9 +14,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "foundation/tests/zip_test_archive.h"
 
@@ -112,24 +114,38 @@ TEST(SampleBikes, AFolderThatCannotTakeThemIsToldAndNothingIsUnpacked) {
   }
 }
 
-// A bike folder that cannot be made (the folder above may not be written) is told with the system's
-// reason.
+// A bike folder that cannot be made (the folder above may not be written, or is a file) is told
+// with the system's reason.
 TEST(SampleBikes, AFolderThatCannotBeMadeIsToldWithTheSystemsReason) {
-  QTemporaryDir root;
-  const QString parent = root.filePath("Quivert");
-  if (!MakeReadOnlyFolder(parent)) {
+  struct Case {
+    const char* what;
+    std::function<bool(const QString& parent)> make;  // false: cannot be made on this system
+    std::vector<int> errors;                          // one of these is the reason
+  };
+  const Case cases[] = {
+      {"folder above read-only", [](const QString& p) { return MakeReadOnlyFolder(p); }, {EACCES, EPERM}},
+      {"file above", [](const QString& p) { return WriteFile(p, "a file"); }, {ENOTDIR}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir root;
+    const QString parent = root.filePath("Quivert");
+    if (!c.make(parent)) {
+      MakeWritable(parent);
+      GTEST_LOG_(INFO) << c.what << ": cannot be made on this system, left out";
+      continue;
+    }
+    const QString archive = root.filePath("Bikes.zip");
+    ASSERT_TRUE(WriteFile(archive, BuildTestZip({{"01 Sample.qvk", "bike one", {}, 0100644, false}})));
+    const QString why = UnpackSampleBikes(parent + "/Bikes/", archive);
     MakeWritable(parent);
-    GTEST_SKIP() << "this system lets the test's user write into any folder";
+    EXPECT_TRUE(why.contains(parent + "/Bikes")) << why.toStdString();
+    const bool reasonGiven = std::any_of(c.errors.begin(), c.errors.end(), [&](int e) {
+      return why.contains(QString::fromLocal8Bit(std::strerror(e)));
+    });
+    EXPECT_TRUE(reasonGiven) << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(parent + "/Bikes"));
   }
-  const QString archive = root.filePath("Bikes.zip");
-  ASSERT_TRUE(WriteFile(archive, BuildTestZip({{"01 Sample.qvk", "bike one", {}, 0100644, false}})));
-  const QString why = UnpackSampleBikes(parent + "/Bikes/", archive);
-  MakeWritable(parent);
-  EXPECT_TRUE(why.contains(parent + "/Bikes")) << why.toStdString();
-  const bool reasonGiven = why.contains(QString::fromLocal8Bit(std::strerror(EACCES))) ||
-                           why.contains(QString::fromLocal8Bit(std::strerror(EPERM)));
-  EXPECT_TRUE(reasonGiven) << why.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(parent + "/Bikes"));
 }
 
 // A missing folder whose sample bikes cannot be unpacked is not left behind, empty.

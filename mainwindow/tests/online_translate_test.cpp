@@ -8,6 +8,7 @@
 
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
+#include "foundation/unit_init.h"
 #include "mainwindow/http_get.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/loopback_http_server.h"
@@ -105,6 +106,32 @@ TEST(OnlineTranslate, ACacheThatCannotBeWrittenWholeKeepsTheOldFile) {
   QFile other(dir.filePath("other.txt"));
   ASSERT_TRUE(other.open(QIODevice::ReadOnly));
   EXPECT_EQ(other.readAll(), QByteArray("other"));
+}
+
+// The start-up step "GTranslate" reads "translated.dat" of the app-data folder; its release step
+// writes what was added since and frees the cache.
+TEST(OnlineTranslate, TheStartUpStepReadsTheCacheFileAndItsReleaseWritesIt) {
+  const QString file = TranslationCacheFileName();
+  ASSERT_TRUE(file.endsWith("/translated.dat")) << file.toStdString();
+  TTranslationCache before;
+  before.SetValue(TranslationCacheKey("Wheel", "en", "de"), "Rad");
+  ASSERT_TRUE(SaveTranslationCache(before, file));
+  TranslationCache().Clear();
+  ClearUnitInits();
+  RegisterTranslateUnit();
+  ASSERT_TRUE(UnitInitStartup());
+  EXPECT_EQ(TranslationCache().Value(TranslationCacheKey("Wheel", "en", "de")), "Rad");
+  TranslationCache().SetValue(TranslationCacheKey("Fork", "en", "de"), "Gabel");
+
+  ASSERT_TRUE(UnitInitShutdown());
+  ClearUnitInits();
+  EXPECT_EQ(TranslationCache().Count(), 0) << "the release frees the cache";
+  TTranslationCache after;
+  LoadTranslationCache(after, file);
+  EXPECT_EQ(after.Count(), 2);
+  EXPECT_EQ(after.Value(TranslationCacheKey("Wheel", "en", "de")), "Rad");
+  EXPECT_EQ(after.Value(TranslationCacheKey("Fork", "en", "de")), "Gabel");
+  QFile::remove(file);
 }
 
 TEST(OnlineTranslate, ATextIsAskedForOnceCachedAndTheKeyNeverLogged) {

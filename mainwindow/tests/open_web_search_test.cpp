@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include <QApplication>
+#include <QCursor>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -228,6 +230,44 @@ TEST_F(OpenWebSearchTest, StoppingARunningSearchRestoresTheCursorAndTheButtons) 
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ExpectIdleButtons();
     EXPECT_FALSE(web->WebResults());
+  }
+}
+
+// A search takes back only the busy cursor it set: a cursor that someone else set before stays,
+// however the search ends (a list, a reply that is no list, the abort button, a folder listed).
+TEST_F(OpenWebSearchTest, ASearchTakesBackOnlyItsOwnCursor) {
+  TLoopbackHttpServer server(4, 30s);
+  SetLibraryServerAddress(server.BaseAddress());
+  QTemporaryDir folder;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+  struct Case {
+    const char* name;
+    QByteArray reply;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"list", kReply, [&] { QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000); }},
+      {"no list", "Not a list",
+       [&] {
+         QString text;
+         TModalDriver driver({ReadAndClose(text)});
+         QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+         EXPECT_TRUE(text.contains("Search error.")) << text.toStdString();
+       }},
+      {"abort", kReply, [&] { Click("bAbortSearch"); }},
+      {"folder listed", kReply, [&] { ASSERT_TRUE(form->ListFolder(folder.path())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Script("/bikelibrary/search.php", {200, c.reply, "text/plain", 300ms});
+    Click("bWeb");
+    ASSERT_TRUE(web->Pending());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    c.end();
+    EXPECT_FALSE(web->Pending());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   }
 }
 
