@@ -34,6 +34,7 @@
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/cog_strip.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
@@ -599,6 +600,8 @@ void TProjectWindow::EndPointDrag(TPointIndex, bool Cancelled) {
       fBike->ElemPolys = CopyOutlines(*fDragStartPolys);
     }
   } else {
+    // A stored drag is another edit: a note beside a row was about the one before.
+    fEditGrid->DropNote();
     ++fUndoLevelCount;
     fModified = true;
     if (fUndo) fUndo->CommitUndoLevel();

@@ -849,6 +849,37 @@ TEST_F(ProjectWindowEditingTest, EscapeDuringAPointDragLeavesNeitherAnUndoStepNo
   EXPECT_EQ(w->UndoLevelCount(), 1);
 }
 
+// A note beside a grid row is about the edit before the next one: a point drag that ends is another
+// edit and puts it away; one called off stores nothing and leaves it.
+TEST_F(ProjectWindowEditingTest, AFinishedPointDragPutsAwayTheNoteBesideARow) {
+  TProjectWindow* w = OpenWithTool(bMove);
+  ASSERT_NE(w, nullptr);
+  QAction* edit = w->Command(pcEdit);
+  if (!edit->isChecked()) edit->trigger();
+  Settle(w);
+  TBikeViewHost* view = View(w);
+  const struct {
+    const char* What;
+    bool Escaped;
+    int NoteAfter;  // the row of the note after the drag
+  } cases[] = {{"called off", true, fldBrand}, {"finished", false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    // A row no drag changes.
+    w->EditGrid()->ShowNote(fldBrand, QStringLiteral("A note about the last edit."));
+    ASSERT_EQ(w->EditGrid()->NoteID(), int(fldBrand));
+    const int levels = w->UndoLevelCount();
+    const QPoint at = Shown(w, piSHK1);
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    for (int i = 1; i <= 4; ++i) Drag(view, at + QPoint(0, -5 * i));
+    if (c.Escaped) QTest::keyClick(view, Qt::Key_Escape);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(0, -20));
+    Settle(w);
+    ASSERT_EQ(w->UndoLevelCount(), levels + (c.Escaped ? 0 : 1));
+    EXPECT_EQ(w->EditGrid()->NoteID(), c.NoteAfter);
+  }
+}
+
 // The shape tools take every press on the view, so the values panel is not drawn where it would
 // hide what they edit; the other tools show it.
 TEST_F(ProjectWindowEditingTest, TheValuesPanelIsNotDrawnWhileAShapeToolIsDown) {
