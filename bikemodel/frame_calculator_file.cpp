@@ -29,6 +29,7 @@
 #include "foundation/str_util.h"
 #include "foundation/str_values.h"
 #include "foundation/univ_time.h"
+#include "foundation/whole_file_writer.h"
 #include "foundation/write_failure.h"
 
 struct TFrameCalculator::TLoadState {
@@ -215,6 +216,10 @@ void TFrameCalculator::SaveToFile(const QString& aFileName, bool Encoded) {
     *list = EncodeListToList(*list, GetSaveFileVersion(), kProjectFileHeader, 0, QStringLiteral("\r"));
   QByteArray bytes;
   for (const QString& line : *list) bytes += line.toUtf8() + "\r\n";
+  // QSaveFile would write through a link to its target, and a pipe or a folder is no bike file:
+  // such a name is left alone.
+  if (const QString refused = RefusedTargetReason(aFileName); !refused.isEmpty())
+    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(aFileName, refused));
   // The new file replaces the old one only when every byte of it reached the disk. Unbuffered,
   // so that a full disk fails the write itself: QSaveFile does not see a failure of the flush of
   // its own buffer inside commit().

@@ -6,8 +6,8 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/wait_cursor.h"
 #include "bikemodel/frame_calculator.h"
+#include "foundation/exceptions.h"
 #include "foundation/language_handler.h"
-#include "foundation/whole_file_writer.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/name_info_form.h"
 #include "mainwindow/version_update.h"
@@ -89,11 +89,12 @@ bool TMainFormOnline::OpenFromWeb(const QString& Ref) {
   if (!w) return false;
   w->Bike()->WebID = ParseWebReference(Ref).WebID;
   w->ModifiedByDefault = true;
-  QString error;
-  if (!WriteWholeFile(d.FileName, d.Text->join(QStringLiteral("\r\n")).toUtf8(), &error)) {
+  // Written as every bike file the program saves: in the encoded form, whole or not at all.
+  try {
+    w->Bike()->SaveToFile(d.FileName, true);
+  } catch (const Exception& e) {
     // The bike stays open; Save As can still put it where the user can write.
-    MessageDlg2(QStringLiteral("Cannot write \"") + d.FileName + QStringLiteral("\": ") + error, mtError,
-                MsgDlgButtons({mbOK}));
+    MessageDlg2(e.Message(), mtError, MsgDlgButtons({mbOK}));
     return true;
   }
   fForm->AddToFileList(d.FileName, w->Bike()->GetName());

@@ -5,6 +5,7 @@
 
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -814,6 +815,47 @@ TEST_F(ProjectFile, ASaveThatCannotBeWrittenWhollyFailsAndKeepsTheOldFile) {
 }
 
 // A save that stops after part of the file went out names the system's reason, not "no reason".
+// A link, a pipe or a folder in the file's place is left as it is, and nothing is written through
+// it: the save fails with the reason.
+TEST_F(ProjectFile, ASaveOntoALinkAPipeOrAFolderIsRefused) {
+  const QString target = TempFile(QStringLiteral("target.qvk"));
+  Loaded(FixtureBikes()[2])->SaveToFile(target, true);
+  const QByteArray before = FileBytes(target);
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> make;
+    const char* says;
+  } cases[] = {
+      {"link.qvk", [&](const QString& f) { return QFile::link(target, f); }, "symbolic link"},
+      {"dangling.qvk",
+       [&](const QString& f) { return QFile::link(TempFile(QStringLiteral("nowhere.qvk")), f); },
+       "symbolic link"},
+      {"pipe.qvk", [](const QString& f) { return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0; },
+       "named pipe"},
+      {"folder.qvk", [](const QString& f) { return QDir().mkdir(f); }, "folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString fn = TempFile(QString::fromLatin1(c.name));
+    ASSERT_TRUE(c.make(fn));
+    auto bike = Loaded(FixtureBikes()[5]);
+    bike->FileName = QStringLiteral("other.qvk");
+    QString message;
+    try {
+      bike->SaveToFile(fn, true);
+    } catch (const EWriteError& e) {
+      message = e.Message();
+    }
+    EXPECT_TRUE(message.contains(fn) && message.contains(QString::fromLatin1(c.says)))
+        << message.toStdString();
+    EXPECT_EQ(bike->FileName, "other.qvk");
+    EXPECT_EQ(FileBytes(target), before);
+    EXPECT_FALSE(QFileInfo::exists(TempFile(QStringLiteral("nowhere.qvk"))));
+    const QFileInfo left(fn);
+    EXPECT_TRUE(left.isSymLink() || !left.isFile());
+  }
+}
+
 TEST_F(ProjectFile, ASaveThatFailsPartWayNamesTheReason) {
   const QString fn = TempFile(QStringLiteral("part.qvk"));
   auto bike = Loaded(FixtureBikes()[5]);

@@ -84,6 +84,15 @@ QByteArray SampleBikeText() {
   return f.readAll();
 }
 
+// The same bike as the library may hand it out: the plain XML container, not the encoded form.
+QByteArray PlainSampleBikeText() {
+  const QDir& d = projectwindowtests::SampleBikeDir();
+  TFrameCalculator bike;
+  EXPECT_TRUE(
+      bike.LoadFromFile(d.filePath(d.entryList({"*.qvk"}, QDir::Files, QDir::Name).first()), false, true));
+  return bike.SaveToStringList(smWebLibrary)->join(QStringLiteral("\r\n")).toUtf8();
+}
+
 class MainFormOnlineTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
@@ -129,7 +138,8 @@ class MainFormOnlineTest : public ::testing::Test {
 
 TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
   TLoopbackHttpServer server(3, 60s);
-  server.Script("/bikelibrary/download.php", {200, kDownloadMarker.toUtf8() + "\r\n" + SampleBikeText()});
+  server.Script("/bikelibrary/download.php",
+                {200, kDownloadMarker.toUtf8() + "\r\n" + PlainSampleBikeText()});
   Start();
   SetLibraryServerAddress(server.BaseAddress());
   const QString ref = R"(12 "Trail Bike"trail.qvk)";
@@ -155,6 +165,16 @@ TEST_F(MainFormOnlineTest, ALibraryBikeOpensOnceAndIsWrittenOnlyWhenItLoaded) {
   EXPECT_TRUE(w->Modified()) << "a downloaded bike is not saved by the user yet";
   EXPECT_EQ(LibraryFiles(), QStringList({"trail.qvk"}));
   EXPECT_EQ(w->Bike()->FileName, TMainForm1::DefaultBikesDir() + "Web library/trail.qvk");
+  {
+    // Written as the program writes every bike file: encoded, and it reads back as the bike shown.
+    QFile written(w->Bike()->FileName);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("QUIVERT DATA FILE\r\nVersion 14\r\n"));
+    TFrameCalculator back;
+    ASSERT_TRUE(back.LoadFromFile(w->Bike()->FileName, false, true));
+    EXPECT_EQ(back.LoadedVersion, 14);
+    EXPECT_EQ(back.GetName(), w->Bike()->GetName());
+  }
 
   // The same library bike again: the user is asked; Cancel neither downloads nor opens it.
   QString asked;
