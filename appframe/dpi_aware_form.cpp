@@ -419,7 +419,7 @@ void TDPIAwareForm::EnableFormPaint(bool forced, int delay) {
   if (FDisableDrawCounter == 0) PostPaintLockEnd(this, delay);
 }
 
-void TDPIAwareForm::SetMenuSizeToDPI(QWidget* /*F*/, QMenu* M) {
+void TDPIAwareForm::SetMenuSizeToDPI(QWidget* F, QMenu* M) {
   if (!M) return;
   // Qt draws the menus at the monitor's scale itself: the menu takes the font and the heights.
   QWidget* mainForm = ApplicationMainForm();
@@ -435,6 +435,8 @@ void TDPIAwareForm::SetMenuSizeToDPI(QWidget* /*F*/, QMenu* M) {
     M->setStyle(new TMenuItemStyle(M, itemHeight, separatorHeight));
   // A menu with a style of its own (one that draws its entries) sizes them itself.
   lastMenuItemHeight = itemHeight;
+  for (QAction* a : M->actions())
+    if (a->menu() && a->menu() != M) SetMenuSizeToDPI(F, a->menu());
 }
 
 QFont TDPIAwareForm::MenuFont() {

@@ -120,6 +120,7 @@ void sbExportImportClick(TProjectWindow& W) {
   }
   QWidget* button = W.findChild<QToolButton*>(QStringLiteral("sbExportImport"));
   const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+  W.PreparePopupMenu(&menu);
   const QAction* chosen = menu.exec(at);
   if (!chosen) return;
   const auto format = TDataExportFormat(chosen->data().toInt());

@@ -117,6 +117,7 @@ void TProjectImages::pmImagesPopup() {
     if (auto* a = menu->findChild<QAction*>(QLatin1String(name))) a->setEnabled(any);
   if (auto* a = menu->findChild<QAction*>(QStringLiteral("mnImagesDisplay")))
     a->setChecked(fWnd.View().Settings().ImagesDisplay);
+  fWnd.PreparePopupMenu(menu);
 }
 
 bool TProjectImages::AnySelected() const {

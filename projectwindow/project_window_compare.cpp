@@ -350,6 +350,7 @@ QMenu* TProjectWindow::pmElemColorsPopup() {
 
 void TProjectWindow::ElemColorsButtonClick() {
   QMenu* m = pmElemColorsPopup();
+  PreparePopupMenu(m);
   QWidget* b = findChild<QToolButton*>(QStringLiteral("sbElemColors"));
   m->popup(b ? b->mapToGlobal(QPoint(0, b->height())) : QCursor::pos());
 }

@@ -208,6 +208,7 @@ void TProjectWindow::sbMoveModeClick() {
       a[1]->setChecked(MoveMode == mmConstrainted);
     });
   }
+  PreparePopupMenu(fMoveModeMenu);
   auto* b = findChild<QToolButton*>(QStringLiteral("sbMoveMode"));
   fMoveModeMenu->popup(b ? b->mapToGlobal(QPoint(0, b->height())) : QCursor::pos());
 }
