@@ -1,14 +1,15 @@
 #pragma once
-// The hourglass for the life of the object, while the program holds the user up (a blocking
-// download); the cursor before it comes back on every way out.
+// The hourglass (or another busy shape) for the life of the object, while the program holds the
+// user up (a blocking download, a request, a long command); the cursor before it comes back on
+// every way out.
 
 #include <QApplication>
 
 class TWaitCursor {
  public:
-  TWaitCursor() {
+  explicit TWaitCursor(Qt::CursorShape Shape = Qt::WaitCursor) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
+      QApplication::setOverrideCursor(Shape);
       fSet = true;
     }
   }

@@ -6,14 +6,11 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
+#include "bikemodel/jpeg_error.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
 
@@ -22,46 +19,9 @@ namespace {
 constexpr char kJpegMagic[4] = {'J', 'P', 'X', '2'};
 constexpr int kJpegQuality = 90;
 constexpr int kPngQuality = 75;  // Qt's PNG writer: about zlib level 2
-// Working memory of one JPEG decode (coefficient buffers of progressive pictures).
-constexpr long kMaxJpegMemory = 256L * 1024 * 1024;
 
 // ARGB32 in memory, per byte.
 constexpr J_COLOR_SPACE kArgb32ColorSpace = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-
-// libjpeg reports errors by calling error_exit, which must not return: it jumps back to the
-// setjmp of the function that drives the codec. Those functions keep only trivially destructible
-// objects of their own, so the jump skips no destructor.
-struct TJpegError {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
-
-// Warnings (corrupt data that libjpeg works around) are not printed.
-void JpegOutputMessage(j_common_ptr) {}
-
-void JpegProgress(j_common_ptr cinfo) {
-  if (!cinfo->is_decompressor) return;
-  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (d->input_scan_number > kMaxJpegScans) {
-    auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
-    std::snprintf(err->message, sizeof err->message, "JPEG has more than %d scans", kMaxJpegScans);
-    std::longjmp(err->jump, 1);
-  }
-}
-
-void InitJpegError(TJpegError& err) {
-  jpeg_std_error(&err.pub);
-  err.pub.error_exit = JpegErrorExit;
-  err.pub.output_message = JpegOutputMessage;
-  err.message[0] = '\0';
-}
 
 // Decodes into Out (Grey: Grayscale8, else ARGB32 with alpha 255). False with Message on failure.
 bool DecodeJpeg(const QByteArray& data, bool grey, qint64 maxPixels, QImage& out, TJpegError& err) {
@@ -74,9 +34,7 @@ bool DecodeJpeg(const QByteArray& data, bool grey, qint64 maxPixels, QImage& out
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  progress.progress_monitor = JpegProgress;
-  cinfo.progress = &progress;
-  cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+  LimitJpegDecode(cinfo, progress);
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
                static_cast<unsigned long>(data.size()));
   jpeg_read_header(&cinfo, TRUE);

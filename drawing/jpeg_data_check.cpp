@@ -6,25 +6,18 @@
 #include <memory>
 #include <vector>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jerror.h>
-#include <jpeglib.h>
+#include "bikemodel/jpeg_error.h"
 
-#include "bikemodel/picture_stream.h"
+// The warning codes; jpeglib.h comes first, with the error handling.
+#include <jerror.h>
 
 namespace {
 
-// libjpeg reports errors by calling error_exit, which must not return: it jumps back to the setjmp
-// of the function that drives the decoder, which holds no C++ objects of its own.
+// The shared error handling, and whether the compressed data ended inside a scan.
 struct TJpegCheck {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
+  TJpegError err;
   bool cutShort;
 };
-
-[[noreturn]] void CheckErrorExit(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<TJpegCheck*>(cinfo->err)->jump, 1);
-}
 
 // Warnings are not printed. The one that means "the compressed data ended inside a scan" is noted
 // (a file cut short meets it too, after the end of the file); a missing end marker alone is not.
@@ -32,11 +25,6 @@ void CheckMessage(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
   if (cinfo->err->msg_code == JWRN_HIT_MARKER) reinterpret_cast<TJpegCheck*>(cinfo->err)->cutShort = true;
   ++cinfo->err->num_warnings;
-}
-
-void CheckProgress(j_common_ptr cinfo) {
-  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (d->input_scan_number > kMaxJpegScans) std::longjmp(reinterpret_cast<TJpegCheck*>(cinfo->err)->jump, 1);
 }
 
 struct TJpegFileCloser {
@@ -48,19 +36,16 @@ struct TJpegFileCloser {
 bool Decode(std::FILE* file, TJpegCheck& check, std::vector<JSAMPLE>& row) {
   jpeg_decompress_struct cinfo;
   jpeg_progress_mgr progress;
-  jpeg_std_error(&check.pub);
-  check.pub.error_exit = CheckErrorExit;
-  check.pub.emit_message = CheckMessage;
+  InitJpegError(check.err);
+  check.err.pub.emit_message = CheckMessage;
   check.cutShort = false;
-  cinfo.err = &check.pub;
-  if (setjmp(check.jump)) {
+  cinfo.err = &check.err.pub;
+  if (setjmp(check.err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  progress.progress_monitor = CheckProgress;
-  cinfo.progress = &progress;
-  cinfo.mem->max_memory_to_use = 256L * 1024 * 1024;
+  LimitJpegDecode(cinfo, progress);
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
   cinfo.scale_num = 1;

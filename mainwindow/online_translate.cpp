@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "appframe/wait_cursor.h"
 #include "foundation/ansi_text.h"
 #include "foundation/file_text.h"
 #include "foundation/folders.h"
@@ -69,25 +70,6 @@ QString Unescape(const QString& v) {
   }
   return r;
 }
-
-// The hourglass while a request runs, back on every way out.
-class TBusyCursor {
- public:
-  TBusyCursor() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-      QApplication::setOverrideCursor(Qt::BusyCursor);
-      fSet = true;
-    }
-  }
-  ~TBusyCursor() {
-    if (fSet) QApplication::restoreOverrideCursor();
-  }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-
- private:
-  bool fSet = false;
-};
 
 }  // namespace
 
@@ -276,7 +258,7 @@ QString TranslateText(const QString& Text, const QString& Source, const QString&
 
 bool CachedTranslate(const QString& Text, const QString& Source, const QString& Target, QString& Result,
                      bool UseCache) {
-  TBusyCursor busy;
+  const TWaitCursor busy(Qt::BusyCursor);
   const QString key = TranslationCacheKey(Text, Source, Target);
   if (UseCache) {
     Result = TranslationCache().Value(key);

@@ -9,6 +9,7 @@
 
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/wait_cursor.h"
 #include "bikemodel/changed_geometry.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/globals.h"
@@ -24,14 +25,6 @@ namespace {
 QString Tr(const QString& Key, const QString& Def = QString()) {
   return GetLanguageHandler()->GetString(Key, Def);
 }
-
-// The hourglass while a snapshot is loaded back, also when that raises.
-struct TBusyCursor {
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -72,7 +65,7 @@ void TProjectWindow::Undo() {
   if (!fUndo || UpdatingBike()) return;
   // A drag under way has no step yet: it is called off, and the step before it goes.
   if (fTool.Mode() == mmMove) Apply(fTool.Cancel(), {});
-  TBusyCursor busy;
+  const TWaitCursor busy;  // while the snapshot is loaded back, also when that raises
   fModified = true;
   fUndo->Undo();
 }
@@ -80,7 +73,7 @@ void TProjectWindow::Undo() {
 void TProjectWindow::Redo() {
   if (!fUndo || UpdatingBike()) return;
   if (fTool.Mode() == mmMove) Apply(fTool.Cancel(), {});
-  TBusyCursor busy;
+  const TWaitCursor busy;  // while the snapshot is loaded back, also when that raises
   fModified = true;
   fUndo->Redo();
 }

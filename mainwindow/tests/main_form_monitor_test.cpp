@@ -20,6 +20,7 @@
 #include "foundation/globals.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/tests/start_settings.h"
 #include "platform/registry_ini_file.h"
 
 namespace {
@@ -87,13 +88,8 @@ TEST(MainFormMonitor, TheStoredMonitorIsTheOneTheWindowOpensOnAndKeeps) {
   for (int monitor : {1, 0}) {
     SCOPED_TRACE(monitor);
     // The main window closes the settings store when it goes: it is taken anew each time.
-    TRegistryIniFile& ini = SettingsIni();
-    ini.EraseSection("OpenFiles");
-    ini.WriteInteger("Settings", "RenderMode", 0);
-    ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
-    ini.WriteInteger("Settings", "RenderSKIAVersion", 1);
-    ini.WriteString("Settings", "OpenDir", projectwindowtests::SampleBikeDir().path() + "/");
-    ini.WriteInteger("Settings", "Monitor", monitor);
+    mainwindowtests::UseTestStartSettings();
+    SettingsIni().WriteInteger("Settings", "Monitor", monitor);
     auto form = std::make_unique<TMainForm1>(QStringList{});
     form->show();
     ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));

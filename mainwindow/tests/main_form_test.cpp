@@ -54,6 +54,7 @@
 #include "mainwindow/recent_files_menu.h"
 #include "mainwindow/restart_request.h"
 #include "mainwindow/skin_container.h"
+#include "mainwindow/tests/start_settings.h"
 #include "mainwindow/tour_file.h"
 #include "mainwindow/user_guide.h"
 #include "platform/channel/launcher_comm.h"
@@ -117,16 +118,8 @@ class MainFormTest : public ::testing::Test {
     const QDir& samples = projectwindowtests::SampleBikeDir();
     files = samples.entryList({"*.qvk"}, QDir::Files, QDir::Name);
     for (QString& f : files) f = samples.filePath(f);
-    TRegistryIniFile& ini = SettingsIni();
-    ini.EraseSection("OpenFiles");
-    // Offscreen windows have no OpenGL; they draw on the raster back-end.
-    ini.WriteInteger("Settings", "RenderMode", 0);
-    ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
-    ini.WriteBool("Settings", "GLFailedLastTime", false);
-    ini.WriteInteger("Settings", "RenderSKIAVersion", 1);
-    // Not a first run: no sample bike is opened by itself.
-    ini.WriteString("Settings", "OpenDir", samples.path() + "/");
-    ini.WriteBool("Settings", "ReloadOpenedFiles", true);
+    mainwindowtests::UseTestStartSettings();
+    SettingsIni().WriteBool("Settings", "ReloadOpenedFiles", true);
   }
   void TearDown() override {
     {

@@ -25,6 +25,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_form_tour.h"
 #include "mainwindow/online_translate.h"
+#include "mainwindow/tests/start_settings.h"
 #include "mainwindow/tour_file.h"
 #include "platform/registry.h"
 #include "platform/registry_ini_file.h"
@@ -379,14 +380,7 @@ class TRasterWindows {
  public:
   TRasterWindows() : fMode(GlobalSettings().RenderMode), fSetting(GlobalSettings().RenderModeSetting) {
     projectwindowtests::InitBikeModel();
-    TRegistryIniFile& ini = SettingsIni();
-    ini.EraseSection("OpenFiles");
-    ini.WriteInteger("Settings", "RenderMode", 0);
-    ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
-    ini.WriteBool("Settings", "GLFailedLastTime", false);
-    ini.WriteInteger("Settings", "RenderSKIAVersion", 1);
-    // Not a first run: the main window opens no sample bike by itself.
-    ini.WriteString("Settings", "OpenDir", projectwindowtests::SampleBikeDir().path() + "/");
+    mainwindowtests::UseTestStartSettings();
     GlobalSettings().RenderMode = GlobalSettings().RenderModeSetting = rmGR32;
   }
   ~TRasterWindows() {
