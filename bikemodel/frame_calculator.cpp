@@ -74,7 +74,6 @@ TFrameCalculator::TFrameCalculator() {
 
   FCogDef = QStringLiteral("44 32 22");
   RCogDef = QStringLiteral("11 13 15 17 19 21 24 28 32 36");
-  fElemColors = DefaultElemColors;
 
   Rider.Mass = 80;
   Rider.StrengthPct = 1;
@@ -103,6 +102,8 @@ TFrameCalculator::TFrameCalculator() {
   AddBasicPoints();
   SetHeadAngle(DefaultHeadAngleForTravel(MaxFTravel), true, true);
   SetSeatTubeAngle(DefaultSeatTubeAngleForTravel(MaxRTravel), true);
+  // A new bike follows the program's default colours until it is given its own.
+  ResetDrawColors();
 }
 
 TFrameCalculator::~TFrameCalculator() {

@@ -514,19 +514,26 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
   const TQvPoint& l1fr = D(piL1FR);
   const TQvPoint mbl2 = C(piMBL2), l2ss = C(piL2SS);
   TQvPoint chmb = C(piCHMB), l1ch, chss;
-  // The loop's error at v; false where the midbar cannot reach (the points keep their values).
+  // The loop's error at v; false where the midbar cannot reach (the points keep their values): a
+  // trial past its dead point finds no triangle, which only tells the search to step back.
   const auto closes = [&](double v, double& err) {
-    const TQvPoint a = RotateQvPointDeg(l1ch0, &l1fr, v);
-    if (!IsFinitePoint(a)) return false;
-    const TQvPoint b = TrianglePoint(a, mbl2, chmb, CalcTmp[2], CalcTmp[1]);
-    if (!IsFinitePoint(b)) return false;
-    const TQvPoint c = CarryOn(b, a, piCHMB, piL1CH, piCHSS);
-    if (!IsFinitePoint(c)) return false;
-    l1ch = TQvPoint::Create(a.X, a.Y);
-    chmb = TQvPoint::Create(b.X, b.Y);
-    chss = TQvPoint::Create(c.X, c.Y);
-    err = l2ss.Distance(chss) - CalcTmp[3];
-    return std::isfinite(err);
+    try {
+      const TQvPoint a = RotateQvPointDeg(l1ch0, &l1fr, v);
+      if (!IsFinitePoint(a)) return false;
+      const TQvPoint b = TrianglePoint(a, mbl2, chmb, CalcTmp[2], CalcTmp[1]);
+      if (!IsFinitePoint(b)) return false;
+      const TQvPoint c = CarryOn(b, a, piCHMB, piL1CH, piCHSS);
+      if (!IsFinitePoint(c)) return false;
+      const double e = l2ss.Distance(c) - CalcTmp[3];
+      if (!std::isfinite(e)) return false;
+      l1ch = TQvPoint::Create(a.X, a.Y);
+      chmb = TQvPoint::Create(b.X, b.Y);
+      chss = TQvPoint::Create(c.X, c.Y);
+      err = e;
+      return true;
+    } catch (const Exception&) {
+      return false;
+    }
   };
   double v = CalcTmp[0];
   double err = 0.0;
@@ -536,11 +543,7 @@ void TGeoCalculatorOmbrel::ConstructSixBarCHMB(double x) {
   if (fMidbarKnown >= 2 && fMidbarX[1] != fMidbarX[0]) {
     const double guess =
         fMidbarV[1] + (x - fMidbarX[1]) * (fMidbarV[1] - fMidbarV[0]) / (fMidbarX[1] - fMidbarX[0]);
-    try {
-      started = std::isfinite(guess) && closes(guess, err);
-    } catch (const Exception&) {
-      started = false;
-    }
+    started = std::isfinite(guess) && closes(guess, err);
     if (started) v = guess;
   }
   if (!started && !closes(v, err)) throw EInvalidOp(QStringLiteral("No solution for point."));

@@ -95,6 +95,16 @@ class CalcAllTest : public ::testing::Test {
     return -1;
   }
 
+  // The bike with a linear coil of 50 N/mm, calculated.
+  TFrameCalculator& CalcWithCoil(const TFixtureBike& bike) {
+    TFrameCalculator& b = Load(bike, 100);
+    b.Shock.ShockType = stCoil;
+    b.Shock.SpringData.Rate = 50;
+    b.Shock.SpringData.Exponent = 1;
+    b.CalcAll(0);
+    return b;
+  }
+
   std::unique_ptr<TFrameCalculator> fc;
 };
 
@@ -639,11 +649,7 @@ TEST_F(CalcAllTest, EveryResultSetHoldsTheFloatingBrakeCentre) {
 }
 
 TEST_F(CalcAllTest, ForcesAreSolvedAtEveryPosition) {
-  TFrameCalculator& b = Load(FixtureBikes()[3], 100);
-  b.Shock.ShockType = stCoil;
-  b.Shock.SpringData.Rate = 50;
-  b.Shock.SpringData.Exponent = 1;
-  b.CalcAll(0);
+  TFrameCalculator& b = CalcWithCoil(FixtureBikes()[3]);
   ASSERT_FALSE(b.Error());
   const TRealCollection& f = *b.ResForce.F[fmAngled];
   ASSERT_EQ(f.Count(), 101);
@@ -658,6 +664,60 @@ TEST_F(CalcAllTest, ForcesAreSolvedAtEveryPosition) {
     // The stored sets carry the force data of their position.
     EXPECT_TRUE(Result(b, q)->Get3(piRW).ForceData[fmAngled][0].NotNIL) << q;
   }
+}
+
+// The force refresh after a calculation leaves the vertical to the ground unless it is asked to
+// keep the drawing's: the wheel force leans by the design's ground angle on top of ForceDeg.
+TEST_F(CalcAllTest, WheelForceDirectionFollowsForceDegAndTheGround) {
+  struct TCase {
+    double ForceDeg;
+    double TiltDeg;  // the design turned about the rear axle after the calculation
+    bool AbsVertical;
+    double ExpectedDeg;
+  };
+  const TCase cases[] = {{90, 10, true, 90},    {90, 10, false, 100}, {60, 0, false, 60},
+                         {120, -8, false, 112}, {60, -8, true, 60},   {75, 15, false, 90}};
+  TFrameCalculator& b = CalcWithCoil(FixtureBikes()[0]);
+  ASSERT_FALSE(b.Error());
+  ASSERT_NEAR(b.GetOFlatGroundAngleDeg(), 0.0, 1e-2);
+  const TRealCollection& f = *b.ResForce.F[fmAngled];
+  const std::unique_ptr<TPointsCollection> level = b.OPoints()->Clone();
+  // Only the wheel force's lever about the pivot changes with its direction: R is proportional to
+  // 1 / ((RW - pivot) x d).
+  const auto lever = [&](int q, double deg) {
+    const TQvPoint rw = Result(b, q)->Get3(piRW), pv = Result(b, q)->Get3(piSWFR);
+    const double a = deg * biketests::kDeg;
+    return (rw.X - pv.X) * std::sin(a) - (rw.Y - pv.Y) * std::cos(a);
+  };
+  b.ForceDeg = 90;
+  b.AbsVertical = true;
+  b.CalcAllForces(0);
+  std::vector<double> upright;
+  for (int q : {0, 40, 100}) upright.push_back(f.At(q));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ForceDeg << " deg, design turned " << c.TiltDeg
+                                    << (c.AbsVertical ? ", drawing's vertical" : ", ground's vertical"));
+    b.OPoints()->Assign(level.get());
+    const double t = c.TiltDeg * biketests::kDeg;
+    const TQvPoint rw0 = level->Get3(piRW);
+    for (int k = 0; k < level->CountPoints(); ++k) {
+      const int i = level->IndexAt(k);
+      const TQvPoint p = level->Get3(i);
+      const double dx = p.X - rw0.X, dy = p.Y - rw0.Y;
+      b.OPoints()->Modify(i, rw0.X + dx * std::cos(t) - dy * std::sin(t),
+                          rw0.Y + dx * std::sin(t) + dy * std::cos(t));
+    }
+    b.ForceDeg = c.ForceDeg;
+    b.AbsVertical = c.AbsVertical;
+    b.CalcAllForces(0);
+    ASSERT_EQ(f.Count(), 101);
+    size_t k = 0;
+    for (int q : {0, 40, 100}) {
+      const double expected = upright[k++] * lever(q, 90) / lever(q, c.ExpectedDeg);
+      EXPECT_NEAR(f.At(q), expected, 1e-4 * std::abs(expected)) << "at " << q;
+    }
+  }
+  b.OPoints()->Assign(level.get());
 }
 
 }  // namespace

@@ -162,6 +162,20 @@ const TFixtureBike& LockingFourBar() {
   return bike;
 }
 
+const TFixtureBike& MidbarNearItsDeadPoint(int LinkMode) {
+  // Chainstay and midbar fold to within eight degrees of a line deep in the travel.
+  static const auto make = [](int mode) {
+    TFixtureBike b{mode == 11 ? "chainstay midbar near its dead point"
+                              : "chainstay midbar near its dead point, wheel on the chainstay",
+                   mode, 140,
+                   With(Cat(kSixBarMB, {{"L1CH", -46.2, 46.5}, {"CHMB", -41.7, 36.6}, {"MBL2", -78, 351.5}})),
+                   ShockOn(0, 3)};
+    return b;
+  };
+  static const TFixtureBike seatstay = make(11), chainstay = make(13);
+  return LinkMode == 13 ? chainstay : seatstay;
+}
+
 const TFixtureBike& SwitchPointSixBar() {
   // Its upper link turns back at about 85 mm of travel; only the lower link drives it through.
   static const TFixtureBike bike{"six-bar driven by its lower link",

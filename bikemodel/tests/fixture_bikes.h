@@ -36,6 +36,8 @@ void UseFixturePointNames();
 const std::vector<TFixtureBike>& FixtureBikes();
 // The special layouts.
 const TFixtureBike& LockingFourBar();
+// Link mode 11 or 13, whose midbar comes close to its dead point.
+const TFixtureBike& MidbarNearItsDeadPoint(int LinkMode);
 // Solves only with VPPSwitchPoints set.
 const TFixtureBike& SwitchPointSixBar();
 const TFixtureBike& StrutShockOnFrame();

@@ -278,6 +278,50 @@ TEST_F(ForceCalculatorTest, ShockEyesOnOneElementFail) {
   }
 }
 
+struct TStored {
+  double X, Y;
+};
+
+// The force stored on a point for an element, if any.
+std::optional<TStored> StoredForce(TPointsCollection& P, TPointIndex point, int element, TForceMode mode) {
+  for (const TQvPointForce& f : P.Get2(point)->ForceData[mode])
+    if (f.NotNIL && f.Element == element) return TStored{f.FX, f.FY};
+  return std::nullopt;
+}
+
+// A wheel force whose line runs through the single pivot has no lever about it and cannot hold the
+// spring: the solve fails, R keeps what it held, and neither the wheel nor the pivot gets a force.
+TEST_F(ForceCalculatorTest, WheelForceThroughTheSinglePivotFails) {
+  struct TCase {
+    const char* Name;
+    double PivotX, PivotY;  // the rear axle is at (-435, 20)
+    double DirX, DirY;
+  };
+  const TCase cases[] = {{"level pivot, level force", 40, 20, 1, 0},
+                         {"level pivot, force backwards", 40, 20, -3, 0},
+                         {"pivot above the axle, upward force", -435, 300, 0, 1},
+                         {"pivot below the axle, downward force", -435, -200, 0, -2}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFixtureBike bike = FixtureBikes()[0];
+    for (TFixturePoint& p : bike.Points)
+      if (std::string(p.Name) == "SWFR") p = {"SWFR", c.PivotX, c.PivotY};
+    TFixtureBikeHost host(bike);
+    TFrameCalculator fc;
+    SetUpForceProject(fc, bike);
+    TPointsCollection& P = *host.GeoCurrentPoints();
+    TForceCalculator calc;
+    // A direction clear of the pivot solves, so the layout itself is sound.
+    double R = 0.0;
+    ASSERT_TRUE(calc.ForceSolveWithShock(&P, &fc, kSpring, -c.DirY, c.DirX, R, fmAngled));
+    R = 42.0;
+    EXPECT_FALSE(calc.ForceSolveWithShock(&P, &fc, kSpring, c.DirX, c.DirY, R, fmAngled));
+    EXPECT_EQ(R, 42.0);
+    EXPECT_FALSE(StoredForce(P, piRW, 1, fmAngled).has_value());
+    EXPECT_FALSE(StoredForce(P, piL1FR, 1, fmAngled).has_value());
+  }
+}
+
 TEST_F(ForceCalculatorTest, StrutWithShockLinkButNoLinkEndsActsAsStrutWithShock) {
   TFixtureBike linked = FixtureBikes()[15];
   linked.Attach.ShockLinkAttach1 = linked.Attach.ShockLinkAttach2 = 0;
@@ -300,17 +344,6 @@ TEST_F(ForceCalculatorTest, StrutWithShockLinkButNoLinkEndsActsAsStrutWithShock)
     EXPECT_EQ(a[i].FX, b[i].FX);
     EXPECT_EQ(a[i].FY, b[i].FY);
   }
-}
-
-struct TStored {
-  double X, Y;
-};
-
-// The force stored on a point for an element, if any.
-std::optional<TStored> StoredForce(TPointsCollection& P, TPointIndex point, int element, TForceMode mode) {
-  for (const TQvPointForce& f : P.Get2(point)->ForceData[mode])
-    if (f.NotNIL && f.Element == element) return TStored{f.FX, f.FY};
-  return std::nullopt;
 }
 
 // The strut that is itself the shock: the spring pushes the wheel carrier (element 2) at its contact

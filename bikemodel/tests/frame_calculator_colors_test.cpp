@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <memory>
 
 #include "bikemodel/frame_calculator.h"
@@ -18,10 +19,9 @@ constexpr TColor Rgb(unsigned rrggbb) {
 class ElemColors : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseStandardPointRegistry();
+    UseStandardBikeModel();
     DefaultElemColors = StdElemColors;
     bike = std::make_unique<TFrameCalculator>();
-    bike->ResetDrawColors();
   }
   void TearDown() override { DefaultElemColors = StdElemColors; }
   std::unique_ptr<TFrameCalculator> bike;
@@ -44,6 +44,28 @@ TEST_F(ElemColors, FreshProjectDrawsTheDefaultTable) {
     EXPECT_EQ(bike->GetElemColor(c.Type), Rgb(c.Rgb));
     EXPECT_EQ(TFrameCalculator::GetDefaultElemColor(c.Type), Rgb(c.Rgb));
   }
+}
+
+TEST_F(ElemColors, NewBikeDrawsItsAirShockLighter) {
+  bike->Shock.ShockType = stDualAir;
+  EXPECT_EQ(bike->GetElemColor(108), Rgb(0xA0A0A0));
+}
+
+TEST_F(ElemColors, NewBikeFollowsTheDefaultsSetAfterItWasMade) {
+  DefaultElemColors.C1[2] = Rgb(0x00FF00);
+  DefaultElemColors.C2[11] = Rgb(0x0000FF);
+  EXPECT_EQ(bike->GetElemColor(2), Rgb(0x00FF00));
+  EXPECT_EQ(bike->GetElemColor(111), Rgb(0x0000FF));
+}
+
+TEST_F(ElemColors, NewBikeSavesNoColoursOfItsOwn) {
+  // A user's default table must not become the bike's own colours on saving.
+  DefaultElemColors.C1[2] = Rgb(0x00FF00);
+  const QStringList lines = *bike->SavePartToStringListText(smLocalFile);
+  QString expected;
+  for (int t = 0; t <= 6; ++t) expected += QStringLiteral("(%1=-1)").arg(t);
+  for (int t = 100; t <= 113; ++t) expected += QStringLiteral("(%1=-1)").arg(t);
+  EXPECT_EQ(lines.filter(QStringLiteral(";colors")), QStringList{expected + QStringLiteral(" ;colors")});
 }
 
 TEST_F(ElemColors, OverrideAndReset) {

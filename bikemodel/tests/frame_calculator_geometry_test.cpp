@@ -140,6 +140,51 @@ class FrameCalculatorFrontTest : public ::testing::Test, private TBikeModelReady
   TFrameCalculator fc;
 };
 
+// Equal wheels with their axles level stand on a level ground; a head tube lying level too never
+// meets it, and every trail figure is the marker for "no trail". A head tube that rises at all
+// meets the ground, however far away.
+TEST(TrailValues, SteeringAxisParallelToTheGroundHasNoTrail) {
+  UseStandardBikeModel();
+  struct TCase {
+    const char* Name;
+    double LowX, LowY, HighX, HighY;  // HSBT and HST2
+    double Trail;                     // by hand; 0 for the marker
+  };
+  const double radius = 400;  // both tyres
+  const TCase cases[] = {
+      {"level, pointing back", 1010, 500, 870, 500, 0},
+      {"level, pointing forward", 870, 500, 1010, 500, 0},
+      {"level, on the axle line", 1010, 0, 870, 0, 0},
+      // Rising 1 mm over 140 mm: meets the ground 140 * (500 + 400) mm ahead of HSBT.
+      {"rising a millimetre", 1010, 500, 870, 501, 1010 + 140.0 * 900 - 1200},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFrameCalculator fc;
+    fc.RWSize1 = fc.FWSize1 = 2 * radius;
+    fc.RWSize2 = fc.FWSize2 = 622;
+    TPointsCollection& pc = *fc.OPoints();
+    pc.FreeAll();
+    pc.Add(piRW, 0, 0);
+    pc.Add(piFW, 1200, 0);
+    pc.Add(piBB, 440, -30);
+    pc.Add(piHTBT, c.LowX, c.LowY);
+    pc.Add(piHTTP, c.HighX, c.HighY);
+    pc.Add(piHSBT, c.LowX, c.LowY);
+    pc.Add(piHST2, c.HighX, c.HighY);
+    const TPointsStackGuard design = fc.UseOPointsScoped();
+    double trail = 0, normal = 0, toRear = 0;
+    fc.CalcTrailValues(trail, normal, toRear);
+    if (c.Trail == 0) {
+      EXPECT_EQ(trail, 123456789.12);
+      EXPECT_EQ(normal, 123456789.12);
+      EXPECT_EQ(toRear, 123456789.12);
+    } else {
+      EXPECT_NEAR(trail, c.Trail, 1e-6 * c.Trail);
+    }
+  }
+}
+
 TEST_F(FrameCalculatorFrontTest, ContactPointsAndFootOfTheBottomBracket) {
   const TPointsStackGuard design = fc.UseOPointsScoped();
   fc.CalcCurrentWCPs(nullptr);

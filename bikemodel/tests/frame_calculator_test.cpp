@@ -136,7 +136,10 @@ TEST_F(FrameCalculatorTest, NewProjectHasTheDefaults) {
   EXPECT_EQ(fc.Author2, "-");
   EXPECT_EQ(fc.FCogDef, "44 32 22");
   EXPECT_EQ(fc.RCogDef, "11 13 15 17 19 21 24 28 32 36");
-  EXPECT_EQ(fc.fElemColors, DefaultElemColors);
+  // No colours of its own: every element follows the program's defaults.
+  EXPECT_FALSE(fc.fElemColors.Grayscale);
+  for (TColor c : fc.fElemColors.C1) EXPECT_EQ(c, kNoColor);
+  for (TColor c : fc.fElemColors.C2) EXPECT_EQ(c, kNoColor);
 }
 
 TEST_F(FrameCalculatorTest, NewProjectHasTheBasicPointsAndNoResults) {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <numbers>
 
 #include "bikemodel/ic_calculator.h"
 #include "bikemodel/link_mode_tables.h"
@@ -211,6 +212,31 @@ TEST_F(GeoCalculatorTest, LockingFourBarFailsBeyondItsDeadPointWithoutGarbage) {
   for (int t = failed.front(); t <= bike.Travel; ++t)
     EXPECT_NE(std::find(failed.begin(), failed.end(), t), failed.end());
   for (int t : failed) EXPECT_GT(t, 0);
+}
+
+// A trial turn of the chainstay link past the midbar's dead point finds no midbar position; the
+// search must step back from it, not give up the position.
+TEST_F(GeoCalculatorTest, MidbarSixBarsSolveCloseToTheMidbarsDeadPoint) {
+  for (int mode : {11, 13}) {
+    const TFixtureBike& bike = MidbarNearItsDeadPoint(mode);
+    SCOPED_TRACE(bike.Name.toStdString());
+    EXPECT_EQ(SolveAndCheck(bike, bike.Travel + 5), std::vector<int>{});
+    // The fixture does come close: chainstay and midbar fold to within a few degrees of a line.
+    TFixtureBikeHost host(bike);
+    TGeoCalculatorOmbrel solver(&host, 0);
+    solver.BeforeCalcAll();
+    double smallest = 180;
+    for (int t = 0; t <= bike.Travel; ++t) {
+      double real = 0;
+      if (!solver.CalcPosition(t, real)) break;
+      const TPointsCollection& c = *host.GeoCurrentPoints();
+      const TQvPoint a = c.Get3(piL1CH), m = c.Get3(piCHMB), b = c.Get3(piMBL2);
+      const double turn = std::abs(std::atan2((m.X - a.X) * (b.Y - m.Y) - (m.Y - a.Y) * (b.X - m.X),
+                                              (m.X - a.X) * (b.X - m.X) + (m.Y - a.Y) * (b.Y - m.Y)));
+      smallest = std::min(smallest, std::min(turn, std::numbers::pi - turn) * 180 / std::numbers::pi);
+    }
+    EXPECT_LT(smallest, 9.0);
+  }
 }
 
 TEST_F(GeoCalculatorTest, SixBarWhoseUpperLinkTurnsBackNeedsTheSwitch) {

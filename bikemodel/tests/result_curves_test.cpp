@@ -406,6 +406,114 @@ TEST_F(ResultCurvesTest, ChainGrowthAndChainLineOffsetMatchTheTangentWorkedOutBy
   }
 }
 
+// Without a guide the whole chain is a belt over both sprockets: two runs along their outer
+// tangents and the arcs between them, the larger sprocket wrapped by more than half a turn.
+double HandBelt(const TQvPoint& rw, const TQvPoint& bb, double rR, double rF) {
+  const double d = Dist(rw, bb);
+  const double beta = std::asin((rF - rR) / d);
+  return 2 * std::sqrt(d * d - (rF - rR) * (rF - rR)) + rF * (std::numbers::pi + 2 * beta) +
+         rR * (std::numbers::pi - 2 * beta);
+}
+
+TEST_F(ResultCurvesTest, TotalChainLengthIsTheBeltOverBothSprockets) {
+  const struct { int Bike, Ring, Cog; } cases[] = {{0, 34, 21}, {3, 34, 21}, {3, 22, 36}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "bike " << c.Bike << ", " << c.Ring << "/" << c.Cog);
+    Load(FixtureBikes()[static_cast<size_t>(c.Bike)], 60);
+    fc->FCogDef = QString::number(c.Ring);
+    fc->RCogDef = QString::number(c.Cog);
+    fc->FCogs = c.Ring;
+    fc->RCogs = c.Cog;
+    fc->UpdateChainResults(0, false);
+    // A sprocket's circumference is its teeth times the 12.7 mm pitch.
+    const double rR = 12.7 * c.Cog / (2 * std::numbers::pi), rF = 12.7 * c.Ring / (2 * std::numbers::pi);
+    const TPointsCollection& O = *fc->OPoints();
+    const double design = HandBelt(O.Get3(piRW), O.Get3(piBB), rR, rF);
+    ASSERT_EQ(Curve(TotalMinChainLength).Count(), 61);
+    ASSERT_EQ(Curve(TotalChainGrowth).Count(), 61);
+    for (int p = 0; p <= 60; p += 6) {
+      const double belt = HandBelt(Result(p).Get3(piRW), Result(p).Get3(piBB), rR, rF);
+      EXPECT_NEAR(Curve(TotalMinChainLength).At(p), belt, 1e-6) << p;
+      EXPECT_NEAR(Curve(TotalChainGrowth).At(p), belt - design, 1e-6) << p;
+    }
+    // The bike's travel does lengthen the chain: the curve is no copy of the design.
+    EXPECT_GT(std::abs(Curve(TotalChainGrowth).At(60)), 1.0);
+  }
+}
+
+// The fork's axle runs straight up the steering axis; stretched so that the whole fork travel
+// spans the rear travel N, its rearward shift at rear travel p is p * MaxFTravel * cos(ha) / N,
+// and the stretched difference is the rear axle's forward shift plus that.
+TEST_F(ResultCurvesTest, StretchedAxlePathDifferenceSpreadsTheForkOverTheRearTravel) {
+  const struct { int Travel, ForkTravel; } cases[] = {{60, 150}, {40, 100}, {60, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Travel << " mm rear, " << c.ForkTravel << " mm front");
+    Load(FixtureBikes()[3], c.Travel);
+    fc->MaxFTravel = c.ForkTravel;
+    fc->ForkAngleOffset = 0;
+    fc->HeadAngleOffset = 0;
+    fc->DoCalcGraphs();
+    const TQvPoint top = fc->OPoints()->Get3(piHTTP), bottom = fc->OPoints()->Get3(piHTBT);
+    const double ha = std::atan2(top.Y - bottom.Y, -(top.X - bottom.X));
+    const TRealCollection& diff = Curve(APDiffStretch);
+    ASSERT_EQ(diff.Count(), c.Travel + 1);
+    const double rw0 = Result(0).Get3(piRW).X;
+    for (int p = 0; p <= c.Travel; p += 5) {
+      const double rear = Result(p).Get3(piRW).X - rw0;
+      EXPECT_NEAR(diff.At(p), rear + p * c.ForkTravel * std::cos(ha) / c.Travel, 1e-6) << p;
+    }
+  }
+}
+
+// The wheel force plus the axle force of the anti-squat, and their gradients over the range both
+// gradient curves share: its ends, and the whole numbers between, where a start more than a
+// tenth past a whole number begins at the next one.
+TEST_F(ResultCurvesTest, WheelAndAxleForcesAddOverTheCommonRange) {
+  const struct {
+    double From, To;
+    std::vector<double> Xs;  // the whole numbers between the ends are added by the test
+    int FirstWhole, LastWhole;
+  } cases[] = {
+      {2.3, 30.7, {2.3, 30.7}, 3, 30}, {2.05, 30.0, {2.05, 30}, 2, 30}, {-3.5, 12.25, {0.5, 12.25}, 1, 12},
+      {5.0, 99.0, {5, 39.5}, 5, 39},   {7.15, 7.9, {7.15, 7.9}, 8, 7},  {-1.0, 20.0, {0.5, 20}, 1, 20},
+  };
+  // The single pivot's centre is its pivot: its anti-squat needs nothing but the solved sets.
+  TFixtureBike bike = FixtureBikes()[0];
+  bike.Points.push_back({"CG", 150, 1000});
+  Load(bike, 40);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "force gradient over " << c.From << ".." << c.To);
+    // A wheel force rising by 2.5 per millimetre from 100, and a gradient of it over its own range.
+    auto& force = fc->ResForce.F[fmAngled];
+    auto& grad = fc->ResForce.Grad[fmAngled];
+    force = std::make_unique<TRealCollection>(100);
+    grad = std::make_unique<TRealCollection>(100);
+    for (int x = 0; x <= 40; ++x) force->Add(x, 100 + 2.5 * x);
+    for (double x = c.From; x < c.To; x += 0.5) grad->Add(x, 2.5);
+    grad->Add(c.To, 2.5);
+    fc->UpdateChainResults(0, false);
+    const TRealCollection& axle = Curve(AS_AXF);
+    const TRealCollection& axleGrad = Curve(AS_AXG);
+    ASSERT_EQ(axle.Count(), 41);
+    // The axle force's gradient lies between the whole millimetres it was taken at.
+    ASSERT_EQ(axleGrad.XMin(), 0.5);
+    ASSERT_EQ(axleGrad.XMax(), 39.5);
+    EXPECT_GT(std::abs(axle.At(20)), 1.0);
+    for (int p = 0; p <= 40; p += 4) EXPECT_NEAR(Curve(AS_TXF).At(p), 100 + 2.5 * p + axle.At(p), 1e-9) << p;
+
+    std::vector<double> xs = c.Xs;
+    for (int x = c.FirstWhole; x <= c.LastWhole; ++x) xs.push_back(x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    const TRealCollection& sum = Curve(AS_TXG);
+    ASSERT_EQ(sum.Count(), static_cast<int>(xs.size()));
+    for (size_t i = 0; i < xs.size(); ++i) {
+      EXPECT_NEAR(sum.Items()[i].x, xs[i], 1e-12) << i;
+      EXPECT_NEAR(sum.Items()[i].y, 2.5 + axleGrad.At(xs[i]), 1e-9) << xs[i];
+    }
+  }
+}
+
 TEST_F(ResultCurvesTest, OneGearGivesItsOwnCurvesAsExtremes) {
   Load(FixtureBikes()[0], 40);
   fc->DoCalcGraphs();
