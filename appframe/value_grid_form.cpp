@@ -211,6 +211,11 @@ bool TValueGridForm::eventFilter(QObject* o, QEvent* e) {
   if (w && w->window() == this) fLastKey = k->key();
   if (!editor || !w || !(w == editor || editor->isAncestorOf(w))) return false;
   if (k->modifiers() & ~Qt::KeypadModifier || QApplication::mouseButtons() != Qt::NoButton) return false;
+  // Escape is the Cancel button's also while a field is being edited, not only the editor's.
+  if (k->key() == Qt::Key_Escape) {
+    reject();
+    return true;
+  }
   if (IsEnter(k->key())) {
     if (IsEnter(lastKey)) {
       fLastKey = 0;

@@ -45,6 +45,13 @@ void AddArc(TBox& box, double cx, double cy, double r, double a1, double a2) {
 
 }  // namespace
 
+QRectF EstimatedTextBox(QPointF TopLeft, double Height, qsizetype Length) {
+  // The base line lies 0.8 of the height below the top; readers reach a fifth of the height above
+  // the top and up to a third of it below the base line.
+  return QRectF(QPointF(TopLeft.x(), TopLeft.y() - 0.2 * Height),
+                QPointF(TopLeft.x() + Height * double(Length), TopLeft.y() + 1.2 * Height));
+}
+
 QRectF RecordedShapesBounds(const std::vector<TRecordedShape>& Shapes) {
   TBox box;
   for (const TRecordedShape& s : Shapes) {
@@ -60,12 +67,13 @@ QRectF RecordedShapesBounds(const std::vector<TRecordedShape>& Shapes) {
       case TRecordedShape::skArc:
         AddArc(box, s.CX, s.CY, s.R, s.A1, s.A2);
         break;
-      case TRecordedShape::skText:
+      case TRecordedShape::skText: {
         if (s.Points.empty()) break;
-        // Glyphs are about 0.6 of the height wide on average.
-        box.Add(s.Points[0].x, s.Points[0].y);
-        box.Add(double(s.Points[0].x) + 0.6 * s.R * double(s.Text.size()), double(s.Points[0].y) + s.R);
+        const QRectF text = EstimatedTextBox(QPointF(s.Points[0].x, s.Points[0].y), s.R, s.Text.size());
+        box.Add(text.left(), text.top());
+        box.Add(text.right(), text.bottom());
         break;
+      }
     }
   }
   return box.Rect();

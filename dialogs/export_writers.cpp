@@ -240,8 +240,11 @@ void TExportFrameDrawer::DecorateAround(TDrawing& D, const QRectF& Box) {
   // A drawing has no frame to place them in: the title goes above the bike and the watermark
   // below it, their heights taken from the bike's.
   const double height = Box.height() / 30;
+  // Fonts take whole points; the height the canvas then gives the text, in pixels, is returned.
   auto font = [&](double h, TFontStyles style) {
-    D.SetFont(GlobalSettings().DrawingFont.family(), std::max(1, int(std::lround(h * 72 / 96))), style);
+    const int points = std::max(1, int(std::lround(h * 72 / 96)));
+    D.SetFont(GlobalSettings().DrawingFont.family(), points, style);
+    return points * 96.0 / 72;
   };
   if (fO.ShowTitle) {
     font(height, fsBold);
@@ -251,9 +254,11 @@ void TExportFrameDrawer::DecorateAround(TDrawing& D, const QRectF& Box) {
   if (!fO.HideWaterMark) {
     const QString mark = Tr("ExportWaterMark", "Made with Quivert");
     const double h = height * 2 / 3;
-    font(h, TFontStyles());
+    const double drawn = font(h, TFontStyles());
     D.SetColorSolid(0x808080);
-    D.Text(float(Box.right() - 0.6 * h * double(mark.size())), float(Box.bottom() + h * 0.6), mark);
+    // Right-aligned under the bike by the width a drawing reader gives it.
+    const QRectF room = EstimatedTextBox(QPointF(), drawn, mark.size());
+    D.Text(float(Box.right() - room.width()), float(Box.bottom() + h * 0.6), mark);
   }
 }
 
@@ -284,11 +289,30 @@ QString TExportRun::Target(const QString& Suffix) const {
 }
 
 void TExportRun::Fail(const QString& Message) {
-  GetLogger()->Log(llError, QStringLiteral("Export: ") + Message);
+  QString text = Message;
+  if (const QString stopped = SeriesStoppedText(); !stopped.isEmpty())
+    text += QStringLiteral("\n\n") + stopped;
+  fSeries.clear();  // told once
+  GetLogger()->Log(llError, QStringLiteral("Export: ") + text);
   if (OnError)
-    OnError(Message);
+    OnError(text);
   else
-    ShowErrorDlg(Message);
+    ShowErrorDlg(text);
+}
+
+QString TExportRun::SeriesStoppedText() const {
+  if (fSeries.size() < 2) return QString();
+  // Files are written in the order of the series: the first one missing is where it stopped.
+  qsizetype done = 0;
+  while (done < fSeries.size() && fWritten.contains(fSeries[done])) ++done;
+  const qsizetype left = fSeries.size() - done;
+  if (left == 0) return QString();
+  const auto name = [](const QString& f) { return QFileInfo(f).fileName(); };
+  if (left == 1)
+    return Format(Tr("ExportSeriesStoppedOne", "The series stopped: %s was not written."),
+                  name(fSeries.last()));
+  return Format(Tr("ExportSeriesStopped", "The series stopped: the %d files from %s to %s were not written."),
+                left, name(fSeries[done]), name(fSeries.last()));
 }
 
 bool TExportRun::MayReplace(const QStringList& Files) {
@@ -327,6 +351,7 @@ bool TExportRun::Refused() {
 }
 
 bool TExportRun::WriteFile(const QString& FileName, const QByteArray& Bytes) {
+  if (BeforeWrite) BeforeWrite(FileName);
   QString error;
   if (!WriteWholeFile(FileName, Bytes, &error)) {
     Fail(error);
@@ -337,6 +362,18 @@ bool TExportRun::WriteFile(const QString& FileName, const QByteArray& Bytes) {
 }
 
 namespace {
+
+// Names the series being written for the time of one step.
+class TSeriesScope {
+ public:
+  TSeriesScope(QStringList& Series, const QStringList& Files) : fSeries(Series) { fSeries = Files; }
+  ~TSeriesScope() { fSeries.clear(); }
+  TSeriesScope(const TSeriesScope&) = delete;
+  TSeriesScope& operator=(const TSeriesScope&) = delete;
+
+ private:
+  QStringList& fSeries;
+};
 
 // A picture file's bytes; empty when the picture could not be encoded.
 QByteArray EncodePicture(const QImage& Img, const QByteArray& Format) {
@@ -514,6 +551,7 @@ bool TExportRun::CurvePictures(QSize Size, const QString& Ext) {
   QStringList targets;
   for (const TPlotJob& j : jobs) targets << Target(CurveSuffix(j.Slot, Ext));
   if (targets.isEmpty() || !MayReplace(targets)) return false;
+  const TSeriesScope series(fSeries, targets);
   for (const TPlotJob& j : jobs) {
     TGraphDraw* plot = graphs.Choose(*bike, j.Args);
     if (!plot) continue;
@@ -532,6 +570,7 @@ bool TExportRun::FramePictures(const TExportPageOptions& O) {
   const QList<int> positions = ExportTravelPositions(O.Step, FullTravel(*bike));
   const QStringList targets = FrameTargets(O, O.ImageExt);
   if (!MayReplace(targets)) return false;
+  const TSeriesScope series(fSeries, targets);
   TExportFrameDrawer drawer(fW, O, O.FrameSize);
   for (qsizetype i = 0; i < positions.size(); ++i)
     if (!SaveImage(targets[i], drawer.Draw(positions[i]), O.ImageExt)) return false;
@@ -547,6 +586,7 @@ bool TExportRun::Drawings(const TExportPageOptions& O, bool Svg) {
   QStringList targets;
   for (int x : positions) targets << Target(FrameSuffix(x, FullTravel(*bike), ext));
   if (!MayReplace(targets)) return false;
+  const TSeriesScope series(fSeries, targets);
   TExportPageOptions o = O;
   o.ZoomIndex = 0;
   o.ShowValues = false;

@@ -109,6 +109,8 @@ class TExportRun {
   std::function<bool(const QStringList& Existing)> AskReplace;
   // Where failures are told; the error box unless replaced.
   std::function<void(const QString& Message)> OnError;
+  // Told before each file is written (tests take the folder away there).
+  std::function<void(const QString& FileName)> BeforeWrite;
 
   // The bike's name as a file name; "bike" when nothing of it is left.
   QString BaseName() const;
@@ -144,12 +146,16 @@ class TExportRun {
   bool WriteEncoded(size_t Count);
   void WriteEncodedDrop();
   bool FlushPictures();
+  // A failure while a series is written also tells which of its files were not written.
   void Fail(const QString& Message);
+  QString SeriesStoppedText() const;
 
   TProjectWindow& fW;
   QString fFolder;
   QStringList fWritten;
   bool fReplaceAllowed = false;
+  // The files of the series being written, in order.
+  QStringList fSeries;
   struct TEncoding {
     QString FileName;
     std::future<QByteArray> Bytes;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appframe/idle_manager.h"
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
@@ -141,7 +142,17 @@ TPictureForm::TPictureForm(TNewSettingsForm& Wizard, QWidget* parent)
 }
 
 TPictureForm::~TPictureForm() {
+  AllowBackgroundTasks(false);
   pnDrawing->SetCanvas(nullptr);
+}
+
+void TPictureForm::AllowBackgroundTasks(bool Allow) {
+  // Switched off only after this form switched it on: a form that never showed leaves it alone.
+  if (Allow == fAllowsBgTasks) return;
+  TApplicationIdleManager* idle = GetIdleManager();
+  if (!idle) return;
+  idle->AllowModalBgTasks = Allow;
+  fAllowsBgTasks = Allow;
 }
 
 void TPictureForm::SetPageAsker(TPageAsker* Asker) {
@@ -159,6 +170,8 @@ int TPictureForm::ShowModal() {
 }
 
 void TPictureForm::FormShow() {
+  // Tasks queued to wait for modal windows still run while this form shows.
+  AllowBackgroundTasks(true);
   if (!DRW) CreateRenderer();
   setWindowTitle(DlgText(QStringLiteral("NewBike")));
   sbZoomIn->setText(DlgText(QStringLiteral("ZoomIn2")));
@@ -254,6 +267,8 @@ void TPictureForm::bRestartClick(bool FirstStart) {
 bool TPictureForm::LoadPicture() {
   const QString file = fAsker->AskPictureFile(GlobalSettings().ImageDir);
   if (file.isEmpty()) return false;
+  // The next open dialog starts in the folder of the file chosen, also when it could not be read.
+  GlobalSettings().ImageDir = QFileInfo(file).absolutePath();
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     // A camera's picture is shrunk while it is read, as background pictures are.
@@ -269,7 +284,6 @@ bool TPictureForm::LoadPicture() {
         QFileInfo(file).fileName(), e.Message())));
     return false;
   }
-  GlobalSettings().ImageDir = QFileInfo(file).absolutePath();
   return true;
 }
 
@@ -725,6 +739,7 @@ void TPictureForm::closeEvent(QCloseEvent* e) {
 }
 
 void TPictureForm::FormClose() {
+  AllowBackgroundTasks(false);
   Timer1.stop();
   if (result() != QDialog::Accepted) FramePolys = std::make_unique<TElemPolyCollection>(10, 0, true);
   if (DRW && HImage != 0) DRW->DeleteImage(HImage);

@@ -123,6 +123,8 @@ class TPictureForm : public TBaseForm {
 
  private:
   bool CloseQuery();
+  // Lets the idle manager's modal-dialog tasks run while a modal window is up, or no longer.
+  void AllowBackgroundTasks(bool Allow);
   // Shows a wizard page; a page that is not answered with OK ends the form.
   bool AskPage(int Page);
   void RunStep();
@@ -149,6 +151,7 @@ class TPictureForm : public TBaseForm {
   unsigned HImage = 0;
   bool fNewPicture = false;
   bool fClosingAccepted = false;
+  bool fAllowsBgTasks = false;
   qint64 LastWheelTime = -1000;
   int x0 = 0;
   int y0 = 0;

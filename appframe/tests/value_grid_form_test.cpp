@@ -211,6 +211,23 @@ TEST(ValueGridForm, EnterMovesDownAndASecondEnterActsAsOK) {
   EXPECT_EQ(f.Values().GetOption("b"), "25");
 }
 
+// Escape cancels the dialog at once, also from the editor that opens with it, and keeps the values.
+TEST(ValueGridForm, EscapeInTheEditorCancelsTheDialog) {
+  TValueGridForm f;
+  f.ProcessDescr(QString(), "[A:F(1)][B:F(2)]", QString(), nullptr, QString());
+  TModalDriver driver({[&](QWidget*) {
+    auto* e = Edit<QLineEdit>(f, "b");
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClicks(e, "9");
+    QTest::keyClick(e, Qt::Key_Escape);
+  }});
+  EXPECT_EQ(f.Execute(), 2);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.Values().GetOption("b"), "2");
+}
+
 TEST(ValueGridForm, EnterCommitsTheTypedValueOnEveryField) {
   // The last field has no row below it, the first one has.
   for (const char* field : {"c", "a"}) {

@@ -374,6 +374,57 @@ TEST_F(ExportWritersTest, AFolderThatIsGoneGivesOneErrorAndNoFiles) {
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }
 
+// The folder taken away while a series is written: one message names the file that failed and
+// says that the series stopped there, with the files that were not written.
+TEST_F(ExportWritersTest, ASeriesCutOffPartWayTellsWhichFilesWereNotWritten) {
+  TExportPageOptions o;
+  o.Step = 5;
+  o.FrameSize = QSize(160, 120);
+  o.ImageExt = QStringLiteral("png");
+  struct Case {
+    const char* What;
+    const char* Ext;
+    std::function<bool(TExportRun&)> Export;
+    bool AtTheLast;  // the folder goes before the last file, else before the fourth
+  };
+  const std::vector<Case> cases{
+      {"dxf", "dxf", [&](TExportRun& r) { return r.Drawings(o, false); }, false},
+      {"svg", "svg", [&](TExportRun& r) { return r.Drawings(o, true); }, false},
+      {"pictures", "png", [&](TExportRun& r) { return r.FramePictures(o); }, false},
+      {"dxf at the last", "dxf", [&](TExportRun& r) { return r.Drawings(o, false); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const QString folder = dir.filePath(QStringLiteral("series"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TExportRun run(*w, folder);
+    QStringList told;
+    run.OnError = [&](const QString& m) { told << m; };
+    const QStringList targets = run.FrameTargets(o, QString::fromLatin1(c.Ext));
+    ASSERT_GT(targets.size(), 10);
+    const qsizetype failAt = c.AtTheLast ? targets.size() - 1 : 3;
+    run.BeforeWrite = [&](const QString& f) {
+      if (f == targets[failAt]) QDir(folder).removeRecursively();
+    };
+    EXPECT_FALSE(c.Export(run));
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    const QString& m = told[0];
+    EXPECT_EQ(run.Written(), targets.mid(0, failAt));
+    EXPECT_TRUE(m.contains(QFileInfo(targets[failAt]).fileName())) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("The series stopped"))) << m.toStdString();
+    if (c.AtTheLast) {
+      EXPECT_TRUE(m.contains(QFileInfo(targets.last()).fileName() + QStringLiteral(" was not written")))
+          << m.toStdString();
+    } else {
+      EXPECT_TRUE(
+          m.contains(QStringLiteral("the %1 files from %2 to %3 were not written")
+                         .arg(targets.size() - failAt)
+                         .arg(QFileInfo(targets[failAt]).fileName(), QFileInfo(targets.last()).fileName())))
+          << m.toStdString();
+    }
+  }
+}
+
 TEST_F(ExportWritersTest, AFixedScaleDrawsMillimetresAsPixels) {
   TExportPageOptions o;
   o.Step = 1000;
@@ -763,29 +814,35 @@ TEST_F(ExportWritersTest, SamplesOpenAtTheBikesSizeInOtherPrograms) {
     EXPECT_GT(DrawnBox(img).width(), img.width() * 9 / 10);
   }
 
-  // ezdxf: the header's extents hold what its own measure of the lines and circles gives.
+  // ezdxf: the header's extents hold every entity by its own measure, the title and the watermark
+  // included, and little more.
   const char* script =
       "import sys, ezdxf, ezdxf.bbox\n"
       "doc = ezdxf.readfile(sys.argv[1])\n"
       "errors = len(doc.audit().errors)\n"
       "msp = doc.modelspace()\n"
-      "box = ezdxf.bbox.extents([e for e in msp if e.dxftype() != 'TEXT'])\n"
+      "marks = [e for e in msp if e.dxftype() == 'TEXT' and e.dxf.text == 'Made with Quivert']\n"
+      "box = ezdxf.bbox.extents(msp)\n"
       "lo, hi = doc.header['$EXTMIN'], doc.header['$EXTMAX']\n"
-      "print(errors, lo[0], lo[1], hi[0], hi[1], box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)\n";
+      "print(errors, len(marks), lo[0], lo[1], hi[0], hi[1], box.extmin.x, box.extmin.y, box.extmax.x, "
+      "box.extmax.y)\n";
   const auto read =
       RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), dxf});
   if (!read) {
     ADD_FAILURE() << "python3 is not installed";
   } else {
     const QStringList v = read->split(u' ', Qt::SkipEmptyParts);
-    ASSERT_EQ(v.size(), 9) << read->toStdString() << " (python3-ezdxf; scripts/setup)";
+    ASSERT_EQ(v.size(), 10) << read->toStdString() << " (python3-ezdxf; scripts/setup)";
     EXPECT_EQ(v[0].toInt(), 0);
-    const QRectF header(QPointF(v[1].toDouble(), v[2].toDouble()), QPointF(v[3].toDouble(), v[4].toDouble()));
-    const QRectF drawn(QPointF(v[5].toDouble(), v[6].toDouble()), QPointF(v[7].toDouble(), v[8].toDouble()));
-    EXPECT_NEAR(header.left(), drawn.left(), 1.0);
-    EXPECT_NEAR(header.right(), drawn.right(), 1.0);
+    EXPECT_EQ(v[1].toInt(), 1);  // the watermark is there to be measured
+    const QRectF header(QPointF(v[2].toDouble(), v[3].toDouble()), QPointF(v[4].toDouble(), v[5].toDouble()));
+    const QRectF drawn(QPointF(v[6].toDouble(), v[7].toDouble()), QPointF(v[8].toDouble(), v[9].toDouble()));
+    EXPECT_LE(header.left(), drawn.left() + 0.01);
+    EXPECT_GE(header.right(), drawn.right() - 0.01);
     EXPECT_LE(header.top(), drawn.top() + 0.01);
     EXPECT_GE(header.bottom(), drawn.bottom() - 0.01);
+    EXPECT_NEAR(header.left(), drawn.left(), 1.0);
+    EXPECT_LE(header.right(), drawn.right() + 1.0);
     EXPECT_LE(header.left(), wheels.left() + 1.0);
     EXPECT_GE(header.right(), wheels.right() - 1.0);
   }

@@ -57,14 +57,16 @@ QImage Frame(int w, int h, int n) {
   return img;
 }
 
-// A converter on PATH that writes Output into its last argument (the movie) and ends well; PATH
-// is put back when it goes.
+// A converter on PATH that writes Output into its last argument (the movie) and ends well, and
+// keeps the arguments of every call; PATH is put back when it goes.
 class TFakeConverter {
  public:
   explicit TFakeConverter(const QByteArray& Output) : fKeptPath(qgetenv("PATH")) {
     QFile f(fBin.filePath(QStringLiteral("ffmpeg")));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nfor a in \"$@\"; do last=$a; done\nprintf '" + Output + "' > \"$last\"\nexit 0\n");
+    const QByteArray log = QFile::encodeName(CallsFile());
+    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\t' \"$a\" >> '" + log +
+            "'; last=$a; done\nprintf '\\n' >> '" + log + "'\nprintf '" + Output + "' > \"$last\"\nexit 0\n");
     f.close();
     EXPECT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
@@ -73,10 +75,21 @@ class TFakeConverter {
   TFakeConverter& operator=(const TFakeConverter&) = delete;
   void Use() { qputenv("PATH", fBin.path().toLocal8Bit()); }
   void Restore() { qputenv("PATH", fKeptPath); }
+  // The arguments of each call so far.
+  QList<QStringList> Calls() const {
+    QFile f(CallsFile());
+    QList<QStringList> calls;
+    if (!f.open(QIODevice::ReadOnly)) return calls;
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (!line.isEmpty()) calls << QString::fromLocal8Bit(line).split(u'\t', Qt::SkipEmptyParts);
+    return calls;
+  }
+  void ForgetCalls() { QFile::remove(CallsFile()); }
 
  private:
   QTemporaryDir fBin;
   QByteArray fKeptPath;
+  QString CallsFile() const { return fBin.filePath(QStringLiteral("calls.txt")); }
 };
 
 class MovieMakerTest : public ::testing::Test {
@@ -160,11 +173,12 @@ TEST_F(MovieMakerTest, EveryFormatMakesTheMovieAskedFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Codec);
     const QString name = QStringLiteral("movie_%1_%2").arg(int(c.Format)).arg(c.Sub);
-    TMovieMaker m(nullptr, dir.filePath(name), RegBase(), QString());
+    // A frame folder of the test's own: the movie maker takes only its own files out of it.
+    QTemporaryDir frames;
+    TMovieMaker m(nullptr, dir.filePath(name), RegBase(), frames.filePath(QStringLiteral("frame")));
     QStringList errors;
     m.OnErrorMessage = [&](const QString& s) { errors << s; };
     m.SetFormat(c.Format, c.Sub);
-    const QString frameDir = m.GetTempImageDir();
     m.VideoStartFrames(10, 64, 48, 5);
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(m.VideoAddFrame(Frame(i == 2 ? 128 : 64, 48, i)).isEmpty());
     m.VideoEndFrames(true);
@@ -175,11 +189,51 @@ TEST_F(MovieMakerTest, EveryFormatMakesTheMovieAskedFor) {
     EXPECT_EQ(p.Width, 64);
     EXPECT_EQ(p.Height, 48);
     EXPECT_EQ(p.Frames, 5);
-    // The frame files are gone, the intermediate movie of a GIF too.
-    EXPECT_FALSE(QFileInfo::exists(frameDir + QStringLiteral("frame_0.jpg")));
-    if (c.Format == ftGIF) {
-      EXPECT_FALSE(QFileInfo::exists(frameDir + name + QStringLiteral(".avi")));
-    }
+    // The frame files are gone, the intermediate movie of a GIF too: nothing is left in the folder.
+    EXPECT_EQ(QDir(frames.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+  }
+}
+
+// A GIF is made in two passes: the frames into a lossless movie beside them at the bit rate, then
+// that movie into the GIF without one; the intermediate movie goes only when temporary files do.
+TEST_F(MovieMakerTest, AGifPassesThroughALosslessMovie) {
+  TFakeConverter fake("GIF89a");
+  fake.Use();
+  for (const bool deleteTmp : {true, false}) {
+    SCOPED_TRACE(deleteTmp);
+    fake.ForgetCalls();
+    QTemporaryDir frames;
+    TMovieMaker m(nullptr, dir.filePath(QStringLiteral("bike.gif")), RegBase(),
+                  frames.filePath(QStringLiteral("frame")));
+    m.SetSaveSettingsToRegistry(false);
+    m.SetFormat(ftGIF, 0);
+    m.SetEncodeBitRate(2048);
+    m.SetDeleteTmpFiles(deleteTmp);
+    m.VideoStartFrames(10, 64, 48, 3);
+    for (int i = 0; i < 3; ++i) ASSERT_FALSE(m.VideoAddFrame(Frame(64, 48, i)).isEmpty());
+    m.VideoEndFrames(true);
+    ASSERT_EQ(m.ErrorCode(), erNone) << m.ConverterLog().toStdString();
+    const QList<QStringList> calls = fake.Calls();
+    ASSERT_EQ(calls.size(), 2);
+    const QStringList &first = calls[0], &second = calls[1];
+    const auto after = [](const QStringList& args, const char* option) {
+      const qsizetype i = args.indexOf(QString::fromLatin1(option));
+      return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    const QString intermediate = first.last();
+    EXPECT_EQ(after(first, "-i"), frames.filePath(QStringLiteral("frame_%d.jpg")));
+    EXPECT_EQ(QFileInfo(intermediate).absolutePath(), QFileInfo(frames.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(intermediate).suffix(), QStringLiteral("avi"));
+    EXPECT_EQ(after(first, "-vcodec"), QStringLiteral("huffyuv"));
+    EXPECT_EQ(after(first, "-b:v"), QStringLiteral("2048k"));
+    EXPECT_EQ(after(second, "-i"), intermediate);
+    EXPECT_EQ(after(second, "-pix_fmt"), QStringLiteral("rgb24"));
+    EXPECT_FALSE(second.contains(QStringLiteral("-b:v"))) << second.join(u' ').toStdString();
+    EXPECT_EQ(QFileInfo::exists(intermediate), !deleteTmp) << intermediate.toStdString();
+    QFile gif(m.FileName());
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gif.readAll(), QByteArray("GIF89a"));
   }
 }
 

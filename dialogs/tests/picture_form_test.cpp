@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
+#include "appframe/idle_manager.h"
 #include "appframe/inch_edit.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
@@ -20,10 +27,12 @@
 #include "dialogs/tests/dialog_test_support.h"
 #include "drawing/drawing.h"
 #include "foundation/elem_poly.h"
+#include "foundation/globals.h"
 #include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/odd_files.h"
 
 namespace {
 
@@ -99,12 +108,16 @@ class TScriptedAsker final : public TPageAsker {
     fWizard.bOK->click();  // Next reads the page and ends the showing
     return fWizard.result() == QDialog::Accepted;
   }
-  QString AskPictureFile(const QString&) override { return fFile; }
+  QString AskPictureFile(const QString& Folder) override {
+    FileAsks << Folder;
+    return fFile;
+  }
   bool AskAbort() override {
     ++Aborts;
     return AbortAnswer;
   }
   QList<int> Pages;
+  QStringList FileAsks;  // the folder each open dialog started in
   QList<int> CancelPages;
   int PolyType = 0;
   int Aborts = 0;
@@ -123,10 +136,21 @@ struct PictureFormTest : ::testing::Test {
     InitQvConst();
   }
   void SetUp() override {
+    keptImageDir = GlobalSettings().ImageDir;
     wizard = std::make_unique<TNewSettingsForm>();
     form = std::make_unique<TPictureForm>(*wizard);
   }
-  void TearDown() override { form.reset(); }
+  void TearDown() override {
+    form.reset();
+    GlobalSettings().ImageDir = keptImageDir;
+  }
+  // Shows the form and runs its first start, which opens the picture.
+  void ShowAndOpen(TScriptedAsker& Asker) {
+    form->SetPageAsker(&Asker);
+    form->FormShow();
+    form->show();
+    form->FormActivate();
+  }
   // Opens the picture and answers the frame type.
   void Start(TScriptedAsker& Asker) {
     form->SetPageAsker(&Asker);
@@ -166,6 +190,7 @@ struct PictureFormTest : ::testing::Test {
   std::unique_ptr<TNewSettingsForm> wizard;
   std::unique_ptr<TPictureForm> form;
   QStringList Asked;
+  QString keptImageDir;
 };
 
 TEST_F(PictureFormTest, MonoPivotAsksItsPointsInOrder) {
@@ -369,9 +394,11 @@ TEST_P(PictureWalkTest, GivesALevelledBikeInMillimetres) {
   QPushButton* finish = form->findChild<QPushButton*>("bFinish");
   finish->click();
   finish->click();
+  EXPECT_TRUE(GetIdleManager()->AllowModalBgTasks);
   RunSteps();
   ASSERT_EQ(form->Phase, phDone);
   EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_FALSE(GetIdleManager()->AllowModalBgTasks);
   EXPECT_FALSE(form->Error);
   ASSERT_NE(form->Bike, nullptr);
   TFrameCalculator& bike = *form->Bike;
@@ -487,6 +514,144 @@ TEST_F(PictureFormTest, BigPicturesAreFittedAndZoomHasLimits) {
   now += 300;
   form->FormMouseWheel(wheel);
   EXPECT_DOUBLE_EQ(form->Zoom, 1.25 * 1.25);
+}
+
+// Cancel in the open dialog ends the form without a message; the dialog started in the folder of
+// the last picture.
+TEST_F(PictureFormTest, ACancelledOpenDialogEndsTheForm) {
+  const QString folder = QStringLiteral(QUIVERT_PICTURE_DIR);
+  GlobalSettings().ImageDir = folder;
+  TScriptedAsker asker(*wizard, 0, QString(), 1215);
+  ShowAndOpen(asker);
+  EXPECT_EQ(asker.FileAsks, QStringList{folder});
+  EXPECT_EQ(form->Phase, phOpenCancel);
+  form->Timer1Timer();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_EQ(form->Bike, nullptr);
+  EXPECT_EQ(asker.Aborts, 0);
+  EXPECT_EQ(GlobalSettings().ImageDir, folder);
+}
+
+// A file that is no picture: the message names it, then the form ends with Cancel; the next open
+// dialog starts in that file's folder all the same.
+TEST_F(PictureFormTest, APictureThatFailsToLoadIsToldAndTheFormCancels) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("broken.png"));
+  ASSERT_TRUE(testsupport::MakeFileWith(file, "\x89PNG\r\n\x1a\n this is no picture"));
+  GlobalSettings().ImageDir = QStringLiteral(QUIVERT_PICTURE_DIR);
+  TScriptedAsker asker(*wizard, 0, file, 1215);
+  QString message;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* box) {
+      message = testsupport::LabelTexts(box);
+      qobject_cast<QDialog*>(box)->done(0);
+    }});
+    ShowAndOpen(asker);
+    EXPECT_TRUE(driver.Done());
+  }
+  const qsizetype error = message.indexOf(DlgText("Error")),
+                  name = message.indexOf(QStringLiteral("broken.png"));
+  EXPECT_GE(error, 0) << message.toStdString();
+  EXPECT_GT(name, error) << message.toStdString();
+  EXPECT_EQ(GlobalSettings().ImageDir, QFileInfo(file).absolutePath());
+  EXPECT_EQ(form->Phase, phOpenCancel);
+  form->Timer1Timer();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_EQ(form->Bike, nullptr);
+}
+
+// With a picture on the clipboard a paste start takes it and opens no dialog; without one the open
+// dialog comes as on any start.
+TEST_F(PictureFormTest, APastedPictureIsTakenFromTheClipboard) {
+  const QString file = DrawPicture(MmBike(0), false, "paste_fallback");
+  QImage pasted(640, 360, QImage::Format_RGB32);
+  pasted.fill(QColor(200, 30, 30));
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && pasted.save(&buffer, "PNG"));
+  struct Case {
+    const char* What;
+    bool Picture;
+    QSize Want;
+  };
+  for (const Case& c : {Case{"picture", true, QSize(640, 360)}, Case{"text only", false, QSize(1200, 600)}}) {
+    SCOPED_TRACE(c.What);
+    auto* data = new QMimeData;
+    if (c.Picture)
+      data->setData(QStringLiteral("image/png"), png);
+    else
+      data->setText(QStringLiteral("no picture"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    form = std::make_unique<TPictureForm>(*wizard);
+    TScriptedAsker asker(*wizard, 0, file, 1215);
+    form->DoImagePaste = true;
+    Start(asker);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(asker.FileAsks.size(), c.Picture ? 0 : 1);
+    EXPECT_FALSE(form->DoImagePaste);
+    ASSERT_NE(form->Image, nullptr);
+    EXPECT_EQ(form->Image->size(), c.Want);
+    if (c.Picture) {
+      EXPECT_EQ(form->Image->pixelColor(10, 10), QColor(200, 30, 30));
+    }
+  }
+}
+
+// The tasks that wait for modal windows run while the form shows, whichever way it ends.
+TEST_F(PictureFormTest, BackgroundTasksRunWhileTheFormShows) {
+  const QString file = DrawPicture(MmBike(0), false, "background_tasks");
+  TApplicationIdleManager& idle = *GetIdleManager();
+  ASSERT_FALSE(idle.AllowModalBgTasks);
+  struct Case {
+    const char* What;
+    QString File;
+    std::function<void(TScriptedAsker&)> End;
+  };
+  const std::vector<Case> cases{
+      {"open dialog cancelled", QString(), [&](TScriptedAsker&) { form->Timer1Timer(); }},
+      {"page cancelled", file,
+       [&](TScriptedAsker& a) {
+         a.CancelPages = {TNewSettingsForm::pgFrameType};
+         form->Timer1Timer();
+       }},
+      {"Escape", file,
+       [&](TScriptedAsker&) { QTest::keyClick(form->findChild<TBikeViewHost*>(), Qt::Key_Escape); }},
+      {"form destroyed", file, [&](TScriptedAsker&) { form.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    form = std::make_unique<TPictureForm>(*wizard);
+    TScriptedAsker asker(*wizard, 0, c.File, 1215);
+    ShowAndOpen(asker);
+    EXPECT_TRUE(idle.AllowModalBgTasks);
+    c.End(asker);
+    EXPECT_TRUE(!form || !form->isVisible());
+    EXPECT_FALSE(idle.AllowModalBgTasks);
+  }
+}
+
+// Escape asks whether to give up: No keeps the form at its step, Yes closes it with Cancel.
+TEST_F(PictureFormTest, EscapeAsksAndClosesTheForm) {
+  const TMmBike b = MmBike(0);
+  TScriptedAsker asker(*wizard, 0, DrawPicture(b, false, "escape"), 1215);
+  Start(asker);
+  Click(PixelOf(MmOf(b, "RW"), false));
+  auto* host = form->findChild<TBikeViewHost*>();
+  ASSERT_NE(host, nullptr);
+  asker.AbortAnswer = false;
+  QTest::keyClick(host, Qt::Key_Escape);
+  EXPECT_EQ(asker.Aborts, 1);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->Phase, phPoints);
+  EXPECT_EQ(form->CurrentPtIndex, piBB);
+  asker.AbortAnswer = true;
+  QTest::keyClick(host, Qt::Key_Escape);
+  EXPECT_EQ(asker.Aborts, 2);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_EQ(form->Bike, nullptr);
 }
 
 }  // namespace
