@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRasterWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -81,6 +82,12 @@ TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
   EXPECT_EQ(RunStartQuivert(startquivert, {bike}, env), 0);
   const qint64 pid = GetHWndByFileName(quivert);
   ASSERT_NE(pid, 0) << "quivert does not run";
+  // Ended however the test ends: a repeat must find no program running.
+  const auto endProgram = qScopeGuard([&] {
+    if (!IsOwnProcessOf(pid, quivert)) return;
+    kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessExePath(pid).isEmpty(); }, 30000));
+  });
   // It ended because the program is fully started, and the program opened the bike.
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -104,6 +111,7 @@ TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
   cover.setGeometry(0, 0, 1600, 1000);
   const auto coverProgram = [&] {
     cover.show();
+    cover.raise();
     cover.requestActivate();
     return WaitUntil([&] { return cover.isActive() && !ReadState(stateFile)["active"].toBool(); }, 30000);
   };
@@ -138,10 +146,7 @@ TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
   EXPECT_EQ(GetHWndByFileName(quivert), pid);
   EXPECT_TRUE(programInFront()) << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
   EXPECT_EQ(ReadState(stateFile)["windows"].toArray().size(), 2);
-
-  ASSERT_TRUE(IsOwnProcessOf(pid, quivert));
-  kill(static_cast<pid_t>(pid), SIGTERM);
-  EXPECT_TRUE(WaitUntil([&] { return ProcessExePath(pid).isEmpty(); }, 30000));
+  EXPECT_TRUE(IsOwnProcessOf(pid, quivert));
 }
 
 }  // namespace
