@@ -26,9 +26,12 @@ bool BlankPicture(const QImage& image) {
 
 }  // namespace
 
-void RegisterAppFrameUnits() {
+void RegisterIdleUnits() {
   RegisterUnitInit(QStringLiteral("idlemgr"), TProcref([] {}), TProcref(ReleaseIdle), QString());
   TDPIAwareForm::RegisterUnit();
+}
+
+void RegisterAppFrameUnits() {
   // Named pictures of the windows come from the icon archive once it is open.
   RegisterUnitInit(QStringLiteral("picprovider"), TProcref([] {
                      SetPictureProvider([](const QString& name) {

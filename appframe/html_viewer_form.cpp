@@ -51,16 +51,18 @@ THTMLViewerForm* THTMLViewerForm::Current() {
 
 void THTMLViewerForm::HtmlViewer1HotSpotClick(const QUrl& link) {
   const QString href = link.toString();
-  // A page shown from its file (the user guide) follows its own links within its folder.
   const QUrl source = HtmlViewer1->source();
-  if (href.startsWith(QLatin1Char('#'))) {
-    HtmlViewer1->scrollToAnchor(link.fragment());
+  // The viewer hands a link over resolved against the page's file: "#part" comes as that file with
+  // the fragment, "other.htm" as the file beside it.
+  const QUrl target = source.isValid() ? source.resolved(link) : link;
+  if (target.adjusted(QUrl::RemoveFragment) == source.adjusted(QUrl::RemoveFragment)) {
+    if (target.hasFragment()) HtmlViewer1->scrollToAnchor(target.fragment());
     return;
   }
-  if (source.isLocalFile() && link.isRelative()) {
-    const QUrl target = source.resolved(link);
+  // A page shown from its file (the user guide) follows its own links within its folder.
+  if (source.isLocalFile() && target.isLocalFile()) {
     const QString folder = QFileInfo(source.toLocalFile()).absolutePath();
-    if (target.isLocalFile() && QFileInfo(target.toLocalFile()).absolutePath() == folder) {
+    if (QFileInfo(target.toLocalFile()).absolutePath() == folder) {
       HtmlViewer1->setSource(target);
       return;
     }

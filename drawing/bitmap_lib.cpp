@@ -94,10 +94,13 @@ QByteArray BitmapLibPassword() {
 
 void RegisterDrawingUnits() {
   RegisterUnitInit(QStringLiteral("bitmaplib"), InitBitmapLib, QString());
-  RegisterUnitInit(QStringLiteral("Torvex"), LoadTorvexLogos, QString());
   // OpenGL and GLU are linked: nothing to load at start; the version text is forgotten at the end.
   RegisterUnitInit(QStringLiteral("glengine"), TProcref([] {}), TProcref(&TGLEngine::ForgetGLVersion),
                    QString());
+}
+
+void RegisterTorvexUnit() {
+  RegisterUnitInit(QStringLiteral("Torvex"), LoadTorvexLogos, QString());
 }
 
 void InitBitmapLib() {

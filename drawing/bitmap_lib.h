@@ -22,9 +22,12 @@ QByteArray BitmapLibPassword();
 // Registers the start-up step "bitmaplib": resolves "icons.dat" (the user's copy, refreshed from
 // the program folder) and opens it. A missing or damaged archive makes the step raise, which stops
 // the start-up with its error message. Never read from the current folder. The bike model's texts
-// (lib_text.h) are read from the archive from then on. Also the steps "Torvex"
-// (the brand's logos, torvex_logos.h) and "glengine", whose release forgets the OpenGL version text.
+// (lib_text.h) are read from the archive from then on. Also the step "glengine", whose release
+// forgets the OpenGL version text.
 void RegisterDrawingUnits();
+// Registers the step "Torvex" (the brand's logos, torvex_logos.h); its unit loads after the idle
+// manager's, so the main block registers it on its own.
+void RegisterTorvexUnit();
 void InitBitmapLib();
 // Opens UserCopy; when it does not read, ProgramCopy, which then replaces the user's copy (a
 // damaged copy newer than the program's would otherwise stop every start). Raises EZipError

@@ -18,7 +18,9 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -109,6 +111,18 @@ bool EmptyFolder(int dirfd) {
   return true;
 }
 
+// Makes dir with its missing parents; empty when it is a folder then, otherwise why not in words.
+QString MakeDocumentsFolder(const QString& dir) {
+  const QFileInfo at(dir);
+  if (at.isDir()) return {};
+  if (at.isSymLink() && !at.exists())
+    return QStringLiteral("it is a link to \"%1\", which does not exist").arg(at.symLinkTarget());
+  std::error_code error;
+  std::filesystem::create_directories(QFile::encodeName(dir).constData(), error);
+  if (error) return QString::fromLocal8Bit(error.message());
+  return QFileInfo(dir).isDir() ? QString() : SystemErrorText(ENOTDIR);
+}
+
 QMutex gDocumentsMutex;
 QString gDocumentsFolder;
 
@@ -145,19 +159,18 @@ QString GetAppDataFolder(bool Common) {
 QString GetDocumentsFolder() {
   QMutexLocker lock(&gDocumentsMutex);
   if (!gDocumentsFolder.isEmpty()) return gDocumentsFolder;
-  QString dir;
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (documents.isEmpty()) {
     ShowMessageBox(QString(),
                    QStringLiteral("Unexpected error getting document path...default to program path."),
                    mbError);
-    dir = GetProgramFolder();
-  } else {
-    dir = WithSlash(documents) + kProductFolder;
+    gDocumentsFolder = GetProgramFolder();
+    return gDocumentsFolder;
   }
-  dir = WithSlash(dir);
-  if (!QFileInfo(dir).isDir()) QDir().mkpath(dir);
-  if (!QFileInfo(dir).isDir()) dir = GetProgramFolder();
+  const QString dir = WithSlash(documents) + kProductFolder;
+  // Bikes and results are never put beside the program instead: the caller tells the user why.
+  if (const QString why = MakeDocumentsFolder(dir); !why.isEmpty())
+    throw EInOutError(CreateFailedText(QDir::toNativeSeparators(dir)) + QStringLiteral(": ") + why);
   gDocumentsFolder = WithSlash(dir);
   return gDocumentsFolder;
 }

@@ -15,6 +15,9 @@ QString GetProgramFolder();
 // created when missing; the program folder when it cannot be had. Raises EInOutError when creating fails.
 QString GetAppDataFolder(bool Common = false);
 // "Quivert" in the user's documents folder, created when missing; cached after the first success.
+// Raises EInOutError "Unable to create directory" with the folder and the reason in words when it
+// cannot be made (a file or a link to nothing at its name, no permission); nothing is cached then.
+// When the system names no documents folder, the user is told and the program folder is used.
 QString GetDocumentsFolder();
 // "Quivert" in the user's own temporary folder, private to the user (mode 0700), created when missing.
 // Raises EInOutError "Unable to create directory" when it cannot be created or is not safe to use.

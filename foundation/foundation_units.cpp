@@ -12,6 +12,8 @@
 #include "foundation/win_version.h"
 #include "geometry/float_environment.h"
 
+#include <initializer_list>
+
 namespace {
 
 struct TUnitStep {
@@ -22,6 +24,13 @@ struct TUnitStep {
   bool atFront;
 };
 
+void RegisterSteps(std::initializer_list<TUnitStep> Steps) {
+  for (const TUnitStep& step : Steps) {
+    RegisterUnitInit(QString::fromLatin1(step.name), step.init, step.release,
+                     QString::fromLatin1(step.depends), step.atFront);
+  }
+}
+
 }  // namespace
 
 void RegisterFoundationUnits() {
@@ -30,21 +39,22 @@ void RegisterFoundationUnits() {
   LogWinVersion();
   // In the order in which the units load. A step whose unit provides no procedure (yet) is still
   // registered, so that the order and the dependencies of the others stay as they are.
-  const TUnitStep steps[] = {
+  RegisterSteps({
       {"Config", InitSettingsStore, TProcref(), "", false},
       {"Globals", InitGlobals, TProcref(), "", false},
       {"qvmath", QvMathInit, QvMathRelease, "", false},
       {"PtIndex", RegisterStandardPointNames, TProcref(), "CollPoints", false},
       // No release: later release steps may still read point names; the names go with the process.
       {"CollPoints", InitPointNameRegistry, TProcref(), "", false},
+  });
+}
+
+void RegisterFoundationLateUnits() {
+  RegisterSteps({
       {"QvConst", InitQvConst, ReleaseQvConst, "PtIndex", false},
       {"Log", CreateGlobalLogger, TProcref(), "", true},
       {"madExc", [] { SetupCrashReporter(); }, TProcref(), "Config", false},
-  };
-  for (const TUnitStep& step : steps) {
-    RegisterUnitInit(QString::fromLatin1(step.name), step.init, step.release,
-                     QString::fromLatin1(step.depends), step.atFront);
-  }
+  });
 }
 
 void FinalizeFoundationUnits() {

@@ -9,8 +9,10 @@
 #include "foundation/folders.h"
 #include "foundation/logger.h"
 #include "foundation/qv_const.h"
+#include "foundation/settings_store.h"
 #include "launcher/launcher_ui.h"
 #include "launcher/main_program_process.h"
+#include "platform/channel/file_hand_over.h"
 #include "platform/channel/launcher_comm.h"
 
 namespace {
@@ -90,14 +92,14 @@ void TLauncher::RunSteps(const QStringList& Arguments) {
   Log(QStringLiteral("finding running app handle"));
   const qint64 running = GetHWndByFileName(fOptions.ProgramPath, fOptions.ChannelFolder);
   Log(QStringLiteral("app handle ") + (running ? QStringLiteral("found") : QStringLiteral("not found")));
-  if (running && !PingRunningProgram(running)) return;
+  if (running && !PingRunningProgram(running, Arguments)) return;
   if (fEnded) return;
   StartProgram(Arguments);
   if (fEnded || !WaitForWindow()) return;
   WatchStartup();
 }
 
-bool TLauncher::PingRunningProgram(qint64 ProcessId) {
+bool TLauncher::PingRunningProgram(qint64 ProcessId, const QStringList& Arguments) {
   // An answer at any time of the wait counts, not only one to the latest ping: a program that keeps
   // answering is alive, however slow, and must never be taken for a hanging one.
   bool answered = false;
@@ -126,6 +128,12 @@ bool TLauncher::PingRunningProgram(qint64 ProcessId) {
       if (!ShowLaunchError(kStalledMsg.arg(QString()), true)) return false;
     } else {
       Log(QStringLiteral("pong received, app looks healthy! %1").arg(answer));
+    }
+    // The file the user started the launcher with is opened by the running program, as one that a
+    // second start of the program hands over.
+    if (const QString file = FileToHandOver(Arguments); !file.isEmpty()) {
+      Log(QStringLiteral("hand over ") + file);
+      WriteLoadNow(SettingsIni(), file);
     }
     // Another process's window cannot be raised from here: the program is asked to come forward.
     Log(QStringLiteral("bring app window to front"));

@@ -1,5 +1,6 @@
 #pragma once
-// The run of startquivert: look for a running main program, ping it and bring it to the front, or
+// The run of startquivert: look for a running main program, ping it, hand it the file of the
+// launcher's arguments (as a second start of the program does) and bring it to the front, or
 // start it with the launcher's arguments (after ending one that hangs, when the user agrees), then
 // watch its launch statuses until it reports that it is fully started. A start that stalls is
 // reported, with the choice to wait more, to send an error report or to give up.
@@ -44,9 +45,9 @@ class TLauncher {
 
  private:
   void RunSteps(const QStringList& Arguments);
-  // True when the running program (of process ProcessId) is to be started anew; brought to the front
-  // when it answers.
-  bool PingRunningProgram(qint64 ProcessId);
+  // True when the running program (of process ProcessId) is to be started anew; when it answers, it
+  // is handed the file of the arguments and brought to the front.
+  bool PingRunningProgram(qint64 ProcessId, const QStringList& Arguments);
   void StartProgram(const QStringList& Arguments);
   bool WaitForWindow();
   void WatchStartup();

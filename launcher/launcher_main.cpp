@@ -2,8 +2,7 @@
 
 #include <QApplication>
 
-#include "appframe/dpi_aware_form.h"
-#include "appframe/idle_manager.h"
+#include "appframe/appframe_units.h"
 #include "foundation/crash_report_setup.h"
 #include "foundation/foundation_units.h"
 #include "foundation/language_handler.h"
@@ -16,13 +15,13 @@
 #include "platform/channel/wm_handler.h"
 
 void RegisterLauncherUnits() {
-  RegisterUnitInit(QStringLiteral("Log"), TProcref(CreateGlobalLogger), QString(), true);
+  // In the order in which the launcher's units load.
+  RegisterIdleUnits();
   RegisterUnitInit(QStringLiteral("Config"), TProcref(InitSettingsStore), QString());
+  RegisterUnitInit(QStringLiteral("Log"), TProcref(CreateGlobalLogger), QString(), true);
   RegisterUnitInit(QStringLiteral("madExc"),
                    TProcref([] { SetupCrashReporter(QString::fromLatin1(kLauncherProductID)); }),
                    QStringLiteral("Config"));
-  RegisterUnitInit(QStringLiteral("idlemgr"), TProcref([] {}), TProcref(ReleaseIdle), QString());
-  TDPIAwareForm::RegisterUnit();
   RegisterUnitInit(QStringLiteral("launchercomm"), TProcref([] { LauncherComm().InitLauncherComm(); }),
                    TProcref([] { LauncherComm().ReleaseLauncherComm(); }), QString());
   RegisterUnitInit(QStringLiteral("ping"), TProcref([] { LauncherComm().InitPing(); }),

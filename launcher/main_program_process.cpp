@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "platform/channel/file_hand_over.h"
 #include "platform/channel/wm_handler.h"
 #include "platform/process_list.h"
 
@@ -35,6 +36,12 @@ QStringList HandOverArguments(const QStringList& Arguments) {
     list << (!a.isEmpty() && file.isRelative() && file.exists() ? file.absoluteFilePath() : a);
   }
   return list;
+}
+
+QString FileToHandOver(const QStringList& Arguments) {
+  for (const QString& a : HandOverArguments(Arguments))
+    if (!a.trimmed().isEmpty() && !IsProgramOption(a)) return a;
+  return {};
 }
 
 bool KillTaskByExeName(const QString& ExeName, const QList<qint64>& ExceptIDs, bool IncludeSelf, int GraceMs,

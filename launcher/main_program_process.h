@@ -21,6 +21,11 @@ bool StartProgramWithParams(const QString& ExeName, const QStringList& Params, q
 // main program runs in its own folder.
 QStringList HandOverArguments(const QStringList& Arguments);
 
+// The file a running main program is handed for the launcher's arguments: the first one that is
+// not blank and not an option of the program, made absolute as HandOverArguments does; empty for
+// none. Only that one is opened, as at the program's own start.
+QString FileToHandOver(const QStringList& Arguments);
+
 // Ends every process of the current user that runs ExeName (the same file, by full path) and takes
 // part in the user's channel here (a receiver in ChannelFolder, default the user's: another login of
 // the same user keeps its program), except the own process (unless IncludeSelf) and those in

@@ -75,6 +75,7 @@
 #include "mainwindow/web_library.h"
 #include "mainwindow/window_bounds.h"
 #include "mainwindow/window_buttons.h"
+#include "platform/channel/file_hand_over.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
 #include "platform/secret_store.h"
@@ -111,12 +112,6 @@ QString RandomLetters(int n) {
     s += QChar((QRandomGenerator::global()->bounded(2) ? 'a' : 'A') + c);
   }
   return s;
-}
-
-// Options are written "/NAME" or "/NAME=value"; an absolute path also begins with "/", but goes on
-// with more folders or names an existing file.
-bool IsProgramOption(const QString& a) {
-  return a.startsWith('/') && a.indexOf('/', 1) < 0 && !QFileInfo::exists(a);
 }
 
 bool IsProjectFileName(const QString& fn) {
@@ -187,12 +182,11 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
                      '\r' + QDir::toNativeSeparators(bikes) + QStringLiteral("\r\r") + why);
     }
     TGlobals& g = GlobalSettings();
-    if (fSettings.OpenDirWasEmpty) {
+    // Without the documents folder the default folders stay as read: a later start sets them.
+    if (fSettings.OpenDirWasEmpty && !docs.isEmpty()) {
       g.OpenDir = DefaultBikesDir();
-      if (!docs.isEmpty()) {
-        g.ExportDir = docs + QStringLiteral("Results/");
-        QDir().mkpath(g.ExportDir);
-      }
+      g.ExportDir = docs + QStringLiteral("Results/");
+      QDir().mkpath(g.ExportDir);
       g.ImageDir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
       if (g.ImageDir.isEmpty()) g.ImageDir = g.OpenDir;
       if (!g.ImageDir.endsWith('/')) g.ImageDir += '/';
@@ -831,7 +825,15 @@ void TMainForm1::WatchHandOver() {
 }
 
 void TMainForm1::OpenFirstSampleBike() {
-  QDir d(DefaultBikesDir());
+  QString folder;
+  try {
+    folder = DefaultBikesDir();
+  } catch (const std::exception& e) {
+    // Told at the start already; there are no sample bikes then.
+    GetLogger()->Log(e, QStringLiteral("OpenFirstSampleBike"));
+    return;
+  }
+  QDir d(folder);
   const QStringList files = d.entryList({QStringLiteral("*.qvk")}, QDir::Files, QDir::Name);
   // The four-bar of link mode 3 shows the program at its best; the first sample when it is gone.
   const QStringList showcase = files.filter(QRegularExpression(QStringLiteral("^03 ")));

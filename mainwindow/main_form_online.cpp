@@ -73,11 +73,19 @@ void TMainFormOnline::QueueWebRefs(const QStringList& Refs) {
 
 bool TMainFormOnline::OpenFromWeb(const QString& Ref) {
   if (!EnsureUserIdentity()) return false;
-  const TWebDownload d = [&Ref] {
+  QString folder;
+  try {
+    folder = TMainForm1::DefaultBikesDir();
+  } catch (const std::exception& e) {
+    // No folder of the user's to keep the bike in: it is not downloaded.
+    MessageDlg2(QString::fromUtf8(e.what()), mtError, MsgDlgButtons({mbOK}));
+    return false;
+  }
+  const TWebDownload d = [&Ref, &folder] {
     // The hourglass while the download holds the program; the questions and messages that may
     // follow have the user's cursor again.
     const TWaitCursor wait;
-    return DownloadLibraryBike(WebLibrary(), Ref, TMainForm1::DefaultBikesDir());
+    return DownloadLibraryBike(WebLibrary(), Ref, folder);
   }();
   if (!d.Text) {
     MessageDlg2(d.Error, mtError, MsgDlgButtons({mbOK}));

@@ -296,8 +296,15 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   if (folder.endsWith('/') && folder.size() > 1) folder.chop(1);
   if (folder.isEmpty() || !QDir(folder).exists()) {
     folder.clear();
-    for (const QString& f :
-         {GetDocumentsFolder() + QStringLiteral("Bikes"), GetDocumentsFolder(), GetProgramFolder()})
+    QStringList candidates;
+    try {
+      const QString documents = GetDocumentsFolder();
+      candidates << documents + QStringLiteral("Bikes") << documents;
+    } catch (const std::exception& error) {
+      GetLogger()->Log(error, QStringLiteral("open dialog folder"));  // told at the start
+    }
+    candidates << GetProgramFolder();
+    for (const QString& f : candidates)
       if (QDir(f).exists()) {
         folder = f;
         break;

@@ -60,8 +60,6 @@ bool StartTemplates() {
 }
 
 void RegisterMainWindowUnits() {
-  RegisterTranslateUnit();
-  RegisterBalloonsUnit();
   RegisterUnitInit(QStringLiteral("launchercomm"), TProcref([] { LauncherComm().InitLauncherComm(); }),
                    TProcref([] { LauncherComm().ReleaseLauncherComm(); }), QString());
   RegisterWebUnits();
@@ -76,10 +74,16 @@ void RegisterMainWindowUnits() {
 }
 
 void RegisterProgramUnits() {
+  // In the order in which the program's units load: the steps without dependencies run in it.
   RegisterFoundationUnits();
-  RegisterBikeModelUnits();
   RegisterDrawingUnits();
+  RegisterIdleUnits();
+  RegisterTorvexUnit();
+  RegisterBikeModelUnits();
+  RegisterFoundationLateUnits();
   RegisterAppFrameUnits();
+  RegisterTranslateUnit();
+  RegisterBalloonsUnit();
   RegisterProjectManagerUnit();
   RegisterProjectWindowUnit();
   RegisterAnimationControlsUnit();

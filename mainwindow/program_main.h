@@ -11,8 +11,9 @@ int RunQuivert(int argc, char** argv);
 int FinishRun(int rc);
 // The bike templates at the start; false after the error message that ends the start (exit code 0).
 bool StartTemplates();
-// Registers the start-up steps of the main program's own units ("GTranslate", "Balloons",
-// "launchercomm", "WebFuncs", "WebLibMgr", "Main", "ping").
+// Registers the start-up steps of the main program's last units ("launchercomm", "WebFuncs",
+// "WebLibMgr", "Main", "ping"); the tour's ("GTranslate", "Balloons") load before the project
+// manager.
 void RegisterMainWindowUnits();
 // Registers every start-up step of the program, library by library, as the program does before
 // it runs them.

@@ -21,8 +21,6 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kFiles = QStringLiteral("Files");
 const QString kOpenFiles = QStringLiteral("OpenFiles");
-const QString kRun = QStringLiteral("Run");
-const QString kLoadNow = QStringLiteral("LoadNow");
 constexpr int kMaxRecentFiles = 10;
 
 std::uint8_t UnitValue(int v, int maxValue) {
@@ -232,18 +230,4 @@ std::vector<TReloadItem> ReadFilesToReload(const TRegistryIniFile& ini, int MaxF
     items.push_back(item);
   }
   return items;
-}
-
-void WriteLoadNow(TRegistryIniFile& ini, const QString& FileName) {
-  ini.WriteString(kRun, kLoadNow, FileName);
-  ini.Sync();
-}
-
-QString TakeLoadNow(TRegistryIniFile& ini) {
-  ini.Sync();
-  const QString v = ini.ReadString(kRun, kLoadNow, QStringLiteral("-")).trimmed();
-  if (v.isEmpty() || v == QStringLiteral("-")) return {};
-  ini.DeleteValue(kRun, kLoadNow);
-  ini.Sync();
-  return v;
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/channel/file_hand_over.h"
+
 class TRegistryIniFile;
 
 // What the main window keeps itself of section "Settings"; the rest lives in TGlobals and the
@@ -58,8 +60,3 @@ struct TReloadItem {
   QString WindowSettings;
 };
 std::vector<TReloadItem> ReadFilesToReload(const TRegistryIniFile& ini, int MaxFiles);
-
-// "Run"/"LoadNow": a file handed over by a second start. Take reads (after taking in what other
-// processes wrote), and deletes a non-blank value; blank or missing gives an empty text.
-void WriteLoadNow(TRegistryIniFile& ini, const QString& FileName);
-QString TakeLoadNow(TRegistryIniFile& ini);

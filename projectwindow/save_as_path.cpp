@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <exception>
 
 #include "foundation/folders.h"
 
@@ -13,7 +14,13 @@ bool IsFolder(const QString& Path) {
 
 QString StartFolder(const QString& OpenDir) {
   if (IsFolder(OpenDir)) return OpenDir;
-  const QString documents = GetDocumentsFolder();
+  QString documents;
+  try {
+    documents = GetDocumentsFolder();
+  } catch (const std::exception&) {
+    // The program's documents folder cannot be made (the start told why): the user's home.
+    return QDir::homePath();
+  }
   const QString bikes = QDir(documents).filePath(QStringLiteral("Bikes"));
   return IsFolder(bikes) ? bikes : documents;
 }

@@ -175,6 +175,7 @@ class BitmapLibStartup : public ::testing::Test {
   }
   bool Start() {
     RegisterDrawingUnits();
+    RegisterTorvexUnit();
     return UnitInitStartup();
   }
 

@@ -192,6 +192,7 @@ TEST_F(UnitInitTest, ForeignThrownObjectsPassThrough) {
 
 TEST_F(UnitInitTest, FoundationStepsAreRegisteredInLoadOrderWithTheLogFirst) {
   RegisterFoundationUnits();
+  RegisterFoundationLateUnits();
   QStringList names;
   for (const TUnitInitRec& e : UnitInits())
     names << e.name + (e.depends.isEmpty() ? "" : "(" + e.depends + ")");

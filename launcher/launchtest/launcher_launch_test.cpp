@@ -1,7 +1,7 @@
 // Runs startquivert, which starts the real quivert beside it (under Xvfb) with a bike and ends once
-// the program reports that it is fully started; a second run, while another window has the focus,
-// finds the program running, pings it, brings its window to the front and ends without starting
-// another.
+// the program reports that it is fully started; a second run with another bike, while another
+// window has the focus, finds the program running, pings it, hands it the bike, brings its window
+// to the front and ends without starting another; a run without a file only brings it forward.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRasterWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -81,6 +82,12 @@ TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
   EXPECT_EQ(RunStartQuivert(startquivert, {bike}, env), 0);
   const qint64 pid = GetHWndByFileName(quivert);
   ASSERT_NE(pid, 0) << "quivert does not run";
+  // Ended however the test ends: a repeat must find no program running.
+  const auto endProgram = qScopeGuard([&] {
+    if (!IsOwnProcessOf(pid, quivert)) return;
+    kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessExePath(pid).isEmpty(); }, 30000));
+  });
   // It ended because the program is fully started, and the program opened the bike.
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -102,25 +109,44 @@ TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
   QRasterWindow cover;
   cover.setTitle("cover");
   cover.setGeometry(0, 0, 1600, 1000);
-  cover.show();
-  cover.requestActivate();
-  ASSERT_TRUE(WaitUntil([&] { return cover.isActive() && !ReadState(stateFile)["active"].toBool(); }, 30000))
-      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+  const auto coverProgram = [&] {
+    cover.show();
+    cover.raise();
+    cover.requestActivate();
+    return WaitUntil([&] { return cover.isActive() && !ReadState(stateFile)["active"].toBool(); }, 30000);
+  };
+  const auto programInFront = [&] {
+    return WaitUntil([&] { return ReadState(stateFile)["active"].toBool() && !cover.isActive(); }, 30000);
+  };
+  ASSERT_TRUE(coverProgram()) << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
 
-  // The second run pings the running program and brings it to the front, over the other window.
-  EXPECT_EQ(RunStartQuivert(startquivert, {}, env), 0);
+  // A second run with another bike hands it to the running program, which opens it and comes to
+  // the front, over the other window; no second program is started.
+  ASSERT_GE(files.size(), 2);
+  const QString other = QDir(bikes).filePath(files[1]);
+  EXPECT_EQ(RunStartQuivert(startquivert, {other}, env), 0);
   EXPECT_EQ(GetHWndByFileName(quivert), pid);
-  EXPECT_TRUE(WaitUntil([&] { return ReadState(stateFile)["active"].toBool() && !cover.isActive(); }, 30000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const QJsonArray w = ReadState(stateFile)["windows"].toArray();
+        return w.size() == 2 && w[1].toObject()["file"].toString() == other;
+      },
+      30000))
       << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+  EXPECT_TRUE(programInFront()) << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
   launcherLog.close();
   ASSERT_TRUE(launcherLog.open(QIODevice::ReadOnly));
   const QByteArray second = launcherLog.readAll();
   EXPECT_TRUE(second.contains("pong received, app looks healthy! 100"));
   EXPECT_TRUE(second.contains("bring app window to front"));
 
-  ASSERT_TRUE(IsOwnProcessOf(pid, quivert));
-  kill(static_cast<pid_t>(pid), SIGTERM);
-  EXPECT_TRUE(WaitUntil([&] { return ProcessExePath(pid).isEmpty(); }, 30000));
+  // A run without a file only brings the program to the front.
+  ASSERT_TRUE(coverProgram()) << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+  EXPECT_EQ(RunStartQuivert(startquivert, {}, env), 0);
+  EXPECT_EQ(GetHWndByFileName(quivert), pid);
+  EXPECT_TRUE(programInFront()) << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+  EXPECT_EQ(ReadState(stateFile)["windows"].toArray().size(), 2);
+  EXPECT_TRUE(IsOwnProcessOf(pid, quivert));
 }
 
 }  // namespace

@@ -31,12 +31,14 @@
 
 #include "foundation/exceptions.h"
 #include "foundation/qv_const.h"
+#include "foundation/settings_store.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_ui.h"
 #include "launcher/main_program_process.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/wm_handler.h"
 #include "platform/process_list.h"
+#include "platform/registry_ini_file.h"
 
 namespace {
 
@@ -120,6 +122,7 @@ class LauncherRun : public ::testing::Test {
     ASSERT_TRUE(fWork.isValid());
     qputenv("QUIVERT_STANDIN_RECORD", QFile::encodeName(RecordFile()));
     qputenv("QUIVERT_STANDIN_RAISES", QFile::encodeName(WorkPath(QStringLiteral("raises.txt"))));
+    ClearHandOver();
     comm = std::make_unique<TLauncherComm>();
     comm->SetLog([this](const QString& s) { log << s; });
     comm->InitPing();
@@ -144,9 +147,22 @@ class LauncherRun : public ::testing::Test {
     for (const TStart& s : Starts())
       if (IsOwnProcessOf(s.Pid, kStandIn)) TerminateVerifiedProcess(s.Pid, kStandIn, 0);
     for (const char* v : kStandInVars) qunsetenv(v);
+    ClearHandOver();
   }
 
   QString RecordFile() const { return fWork.filePath(QStringLiteral("starts.txt")); }
+
+  // "Run"/"LoadNow" as the running program would read it; "-" when nothing is there.
+  static QString HandedOver() {
+    TRegistryIniFile ini(kSettingsKey);
+    ini.Sync();
+    return ini.ReadString(QStringLiteral("Run"), QStringLiteral("LoadNow"), QStringLiteral("-"));
+  }
+  static void ClearHandOver() {
+    TRegistryIniFile ini(kSettingsKey);
+    ini.DeleteValue(QStringLiteral("Run"), QStringLiteral("LoadNow"));
+    ini.Sync();
+  }
   QString WorkPath(const QString& name) const { return fWork.filePath(name); }
 
   std::vector<TStart> Starts() const {
@@ -241,20 +257,59 @@ TEST_F(LauncherRun, StartsTheProgramWithItsArgumentsAndEndsWhenItIsFullyStarted)
   EXPECT_TRUE(log.contains(QStringLiteral("app handle not found")));
 }
 
-// The user who starts the launcher sees the program that runs: it is asked to come to the front.
-TEST_F(LauncherRun, ARunningProgramThatIsFullyStartedIsBroughtToTheFrontNotStartedAgain) {
+// The user who starts the launcher sees the program that runs: it is handed the launcher's file
+// and asked to come to the front.
+TEST_F(LauncherRun, ARunningProgramThatIsFullyStartedIsHandedTheFileAndBroughtToTheFront) {
   QProcess* running = StartRunning(QStringLiteral("2,3,100"), QStringLiteral("stay"));
   ASSERT_TRUE(running);
   ASSERT_TRUE(WaitUntil([&] { return comm->AppFullyStarted(); }));
+  QFile bike(WorkPath(QStringLiteral("other bike.qvk")));
+  ASSERT_TRUE(bike.open(QIODevice::WriteOnly));
+  bike.close();
 
-  EXPECT_EQ(RunLauncher({QStringLiteral("other.qvk")}), 0);
+  const QString cwd = QDir::currentPath();
+  QDir::setCurrent(fWork.path());
+  const int rc = RunLauncher({QStringLiteral("/NOSPLASH"), QStringLiteral("other bike.qvk")});
+  QDir::setCurrent(cwd);
+  EXPECT_EQ(rc, 0);
   EXPECT_TRUE(ui.Shown.empty());
   EXPECT_EQ(Starts().size(), 1u);
   EXPECT_EQ(startedPid, 0);
   EXPECT_TRUE(log.contains(QStringLiteral("pong received, app looks healthy! 100")));
+  // Handed over as a second start of the program hands its file: the option is left out, the
+  // name made absolute for the program's own folder.
+  EXPECT_EQ(HandedOver(), bike.fileName());
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000))
       << Raises().size();
   EXPECT_EQ(running->state(), QProcess::Running);
+}
+
+TEST(FileToHandOver, IsTheFirstArgumentThatIsNeitherBlankNorAnOption) {
+  struct TCase {
+    QStringList Args;
+    QString File;
+  };
+  const TCase cases[] = {
+      {{}, QString()},
+      {{QStringLiteral("/NOSPLASH"), QStringLiteral("/setdpi=120"), QStringLiteral("  ")}, QString()},
+      {{QString(), QStringLiteral("/NOHTTP"), QStringLiteral("/home/u/a b.qvk"), QStringLiteral("c.qvk")},
+       QStringLiteral("/home/u/a b.qvk")},
+      // A root-level file that exists is a file, not an option.
+      {{QStringLiteral("/proc"), QStringLiteral("x.qvk")}, QStringLiteral("/proc")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(FileToHandOver(c.Args), c.File);
+  }
+}
+
+TEST_F(LauncherRun, ARunningProgramIsHandedNothingWithoutAFile) {
+  QProcess* running = StartRunning(QStringLiteral("2,3,100"), QStringLiteral("stay"));
+  ASSERT_TRUE(running);
+  ASSERT_TRUE(WaitUntil([&] { return comm->AppFullyStarted(); }));
+  EXPECT_EQ(RunLauncher({QStringLiteral("/NOSPLASH"), QString()}), 0);
+  EXPECT_EQ(HandedOver(), QStringLiteral("-"));
+  EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000));
 }
 
 TEST_F(LauncherRun, ARunningProgramThatAnswersBelowFullyStartedIsReportedAsStalled) {
@@ -264,7 +319,7 @@ TEST_F(LauncherRun, ARunningProgramThatAnswersBelowFullyStartedIsReportedAsStall
   options.Times.PingMs = 1500;
   ui.Answers = {mrRetry};
 
-  EXPECT_EQ(RunLauncher(), 0);
+  EXPECT_EQ(RunLauncher({QStringLiteral("/tmp/late.qvk")}), 0);
   ASSERT_EQ(ui.Shown.size(), 1u);
   EXPECT_EQ(ui.Shown[0].Msg, QStringLiteral("Quivert\r\rApplication failed to start up completely.\r\r"
                                             "Click Retry to wait more.\r\r") +
@@ -273,7 +328,8 @@ TEST_F(LauncherRun, ARunningProgramThatAnswersBelowFullyStartedIsReportedAsStall
   EXPECT_EQ(ui.Shown[0].Buttons, MsgDlgButtons({mbYes, mbCancel, mbRetry}));
   EXPECT_GE(log.count(QStringLiteral("send ping")), 2);  // asked again after each answer below 100
   EXPECT_EQ(Starts().size(), 1u);
-  // Retry: the program that answered is brought to the front.
+  // Retry: the program that answered is handed the file and brought to the front.
+  EXPECT_EQ(HandedOver(), QStringLiteral("/tmp/late.qvk"));
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000));
   EXPECT_EQ(running->state(), QProcess::Running);
 }
@@ -363,6 +419,27 @@ TEST_F(LauncherRun, FullyStartedWhileTheReportIsUpEndsTheLauncher) {
   ASSERT_EQ(ui.Shown.size(), 1u);
   EXPECT_TRUE(ui.HeldUntilDismissed);
   EXPECT_EQ(ReceivedStatuses().last(), 100);
+}
+
+// The program's report of a complete start may come before the launcher has found its window, as
+// the first code it hears: the launcher ends at once with 0, without waiting out the window time.
+TEST_F(LauncherRun, FullyStartedBeforeTheWindowIsFoundEndsTheLauncher) {
+  options.ProgramPath = WorkPath(QStringLiteral("quivert"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), options.ProgramPath));  // never shows itself
+  options.Times.WindowMs = 60000;
+  TLauncherComm program;  // the program's end of the channel
+  program.InitLauncherComm();
+  options.Log = [this, &program](const QString& s) {
+    log << s;
+    if (s.startsWith(QStringLiteral("waiting for window of ")))
+      QTimer::singleShot(0, [&program] { program.ReportStartupDone(); });
+  };
+
+  EXPECT_EQ(RunLauncher(), 0);
+  EXPECT_TRUE(ui.Shown.empty()) << ui.Shown.front().Msg.toStdString();
+  EXPECT_EQ(ReceivedStatuses(), QList<int>{100});
+  EXPECT_TRUE(log.contains(QStringLiteral("Launcher exiting.")));
+  EXPECT_FALSE(log.contains(QStringLiteral("wait for startup feedback codes from app")));
 }
 
 TEST_F(LauncherRun, AProgramThatEndsWhileStartingEndsTheWatch) {

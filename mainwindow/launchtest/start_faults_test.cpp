@@ -1,23 +1,29 @@
 // Starts the real quivert binary (under Xvfb) in the situations that once left it hanging, gone
-// without a word or blocking every later start: a request to end while a message is up, a lock
-// file nobody can read, a missing icon archive.
+// without a word, blocking every later start or writing beside itself: a request to end while a
+// message is up, a lock file nobody can read, a missing icon archive, a documents folder that
+// cannot be made.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "foundation/folders.h"
+#include "foundation/settings_store.h"
 #include "foundation/zipper.h"
 #include "mainwindow/launchtest/launch_support.h"
 #include "platform/registry.h"
+#include "platform/registry_ini_file.h"
 #include "platform/runtime_folder.h"
 #include "testsupport/odd_files.h"
 
@@ -50,6 +56,25 @@ void Start(QProcess& p, const QStringList& args, const QString& stateFile = QStr
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   p.start(Binary(), args);
+}
+
+// Presses Enter in the first visible window of the process p (the message that waits for the user).
+bool PressEnter(const QProcess& p) {
+  QProcess search;
+  search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.processId())});
+  if (!search.waitForFinished(10000)) return false;
+  const QString window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+  return !window.isEmpty() &&
+         QProcess::execute("xdotool", {"windowfocus", "--sync", window, "key", "Return"}) == 0;
+}
+
+// A copy of the program with its data files in a folder of its own; false when a file is missing.
+bool PlaceProgram(const QString& folder, const QStringList& data) {
+  const QDir from = QFileInfo(Binary()).dir();
+  if (!QFile::copy(Binary(), folder + "/quivert") || !QDir(folder).mkpath("lng")) return false;
+  for (const QString& name : data)
+    if (!QFile::copy(from.filePath(name), folder + '/' + name)) return false;
+  return true;
 }
 
 // No program holds the single-instance lock any more.
@@ -189,19 +214,98 @@ TEST(ProgramStart, MissingDataEndsTheProgramAfterItsMessage) {
         << FileBytes(LogFile()).toStdString();
     ASSERT_TRUE(LogHas(c.message)) << FileBytes(LogFile()).toStdString();
     // The message waits for the user; Enter answers it.
-    const auto answer = [&] {
-      QProcess search;
-      search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.processId())});
-      if (!search.waitForFinished(10000)) return false;
-      const QString window =
-          QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
-      return !window.isEmpty() &&
-             QProcess::execute("xdotool", {"windowfocus", "--sync", window, "key", "Return"}) == 0;
-    };
-    EXPECT_TRUE(WaitUntil([&] { return p.state() != QProcess::Running || answer(); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return p.state() != QProcess::Running || PressEnter(p); }, 30000));
     ASSERT_TRUE(p.waitForFinished(30000)) << "still running after the message";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), c.exitCode);
+  }
+}
+
+// A first start whose documents folder "Quivert" cannot be made: the user is told why in words, and
+// nothing is written beside the program instead (no sample bikes, no results folder) nor taken as
+// the default folders; the program starts all the same.
+TEST(ProgramStart, ADocumentsFolderThatCannotBeMadeIsToldAndNothingIsWrittenBesideTheProgram) {
+  ASSERT_FALSE(Binary().isEmpty());
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_FALSE(documents.isEmpty());
+  ASSERT_TRUE(QDir().mkpath(documents));
+  const QString quivertDocs = documents + "/Quivert";
+  struct TCase {
+    const char* what;
+    std::function<bool()> make;
+    QByteArray reason;
+  };
+  const TCase cases[] = {
+      {"a file",
+       [&] {
+         QFile f(quivertDocs);
+         return f.open(QIODevice::WriteOnly) && f.write("not a folder") > 0;
+       },
+       "Not a directory"},
+      {"a link to nothing", [&] { return QFile::link(documents + "/gone", quivertDocs); },
+       "which does not exist"},
+  };
+  const QStringList data = {"icons.dat", "template.dat", "Bikes.zip", "lng/lang.eng"};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    ASSERT_TRUE(PlaceProgram(folder.path(), data));
+    const auto listing = [&] {
+      QStringList all;
+      QDirIterator it(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                      QDirIterator::Subdirectories);
+      while (it.hasNext()) all << it.next();
+      all.sort();
+      return all;
+    };
+    const QStringList before = listing();
+    // Left by another test's start, which made it.
+    if (QFileInfo(quivertDocs).isDir() && !QFileInfo(quivertDocs).isSymLink()) {
+      ASSERT_TRUE(QDir(quivertDocs).removeRecursively());
+    }
+    QFile::remove(quivertDocs);
+    ASSERT_TRUE(c.make());
+    const auto cleanUp = qScopeGuard([&] {
+      QFile::remove(quivertDocs);
+      QFile::remove(TRegistry::DefaultFileName());
+    });
+    QFile::remove(TRegistry::DefaultFileName());  // a first start
+    QFile::remove(LogFile());
+    QTemporaryDir work;  // the state file, away from the program's folder
+    const QString stateFile = work.filePath("state.json");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QUIVERT_STATE_FILE", stateFile);
+    p.setProcessEnvironment(env);
+    p.start(folder.filePath("quivert"), {});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return LogHas("Message: Error while setting up working directory") ||
+                 p.state() != QProcess::Running;
+        },
+        60000))
+        << FileBytes(LogFile()).toStdString();
+    const QByteArray log = FileBytes(LogFile());
+    EXPECT_TRUE(log.contains(QFile::encodeName(quivertDocs))) << log.toStdString();
+    EXPECT_TRUE(log.contains(c.reason)) << log.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return p.state() != QProcess::Running || PressEnter(p); }, 30000));
+    // The start goes on to its end.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return p.state() != QProcess::Running || ReadState(stateFile)["status"].toInt() == 100; },
+        60000))
+        << FileBytes(LogFile()).toStdString();
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(listing(), before);
+    EXPECT_FALSE(QFileInfo(quivertDocs).isDir());
+    TRegistryIniFile ini(kSettingsKey);
+    ini.Sync();
+    EXPECT_EQ(ini.ReadString("Settings", "OpenDir", "-"), "");
+    EXPECT_EQ(ini.ReadString("Settings", "ExportDir", "-"), "");
   }
 }
 

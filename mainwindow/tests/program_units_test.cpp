@@ -78,8 +78,8 @@ TEST_F(ProgramUnits, EveryStepOfTheTableIsRegisteredAsTheTableGivesIt) {
 }
 
 // The real registry run with recorders in place of its steps: the run ends, each step after the
-// steps it depends on, the table's late steps (waiting for the point names) last; the shut-down
-// calls the release steps of the table, dependencies first again.
+// steps it depends on, the table's steps in the table's order; the shut-down calls the release
+// steps of the table in the same order.
 TEST_F(ProgramUnits, TheRealRegistryRunsEveryStepAfterItsDependencies) {
   RegisterProgramUnits();
   const std::vector<TUnitInitRec> real = UnitInits();
@@ -101,31 +101,24 @@ TEST_F(ProgramUnits, TheRealRegistryRunsEveryStepAfterItsDependencies) {
       }
     }
   }
+  // The table's steps run in the table's order: the registration order, the steps that wait for
+  // the point names in a second pass.
   QStringList table;
   for (const QString& name : ran)
     if (InTable(name)) table << name;
-  // The steps that wait for the point names come last, the names first.
-  QStringList late = table.mid(table.size() - 3);
-  EXPECT_EQ(late.first(), "PtIndex");
-  late.sort();
-  EXPECT_EQ(late.join(' '), "FrameCalc PtIndex QvConst");
-  EXPECT_EQ(table.first(), "Log");
+  EXPECT_EQ(table.join(' '),
+            "Log Config Globals qvmath CollPoints bitmaplib idlemgr dpiawareform Torvex madExc widecombo "
+            "qvxyedit GTranslate Balloons PrjManager ProjectW launchercomm WebFuncs WebLibMgr Main ping "
+            "PtIndex FrameCalc QvConst");
 
   ran.clear();
   ASSERT_TRUE(UnitInitShutdown());
   QStringList released;
   for (const QString& name : ran)
     if (InTable(name.mid(1))) released << name.mid(1);
-  QStringList expected;
-  for (const TTableStep& t : kTable)
-    if (t.release) expected << QString::fromLatin1(t.name);
-  QStringList sortedReleased = released;
-  sortedReleased.sort();
-  expected.sort();
-  EXPECT_EQ(sortedReleased, expected);
-  QStringList lateReleased = released.mid(released.size() - 2);
-  lateReleased.sort();
-  EXPECT_EQ(lateReleased.join(' '), "FrameCalc QvConst");
+  EXPECT_EQ(released.join(' '),
+            "qvmath idlemgr dpiawareform GTranslate Balloons PrjManager launchercomm WebFuncs WebLibMgr Main "
+            "ping FrameCalc QvConst");
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The hand-over of a file to the running main program: "Run"/"LoadNow" of the settings store. A
+// second start of the program and the launcher write it; the running program takes it. Also the
+// rule that tells the program's options from the file of its command line.
+
+#include <QString>
+
+class TRegistryIniFile;
+
+// Writes FileName and flushes the store, so that the running program reads it at once.
+void WriteLoadNow(TRegistryIniFile& ini, const QString& FileName);
+// Reads (after taking in what other processes wrote) and deletes a non-blank value; blank or
+// missing gives an empty text.
+QString TakeLoadNow(TRegistryIniFile& ini);
+
+// Options are written "/NAME" or "/NAME=value"; an absolute path also begins with "/", but goes on
+// with more folders or names an existing file.
+bool IsProgramOption(const QString& Argument);
