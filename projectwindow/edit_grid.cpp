@@ -117,6 +117,11 @@ QStringList TEditGrid::FrameSizeItems() {
 void TEditGrid::UpdateEditGrid() {
   TFrameCalculator* b = fBike();
   const int editing = fGrid->CurrentID();
+  // The rebuild loses the grid's row, not where the grid stands: the tab keeps naming the group of
+  // that row, or the group it named when the grid had no row (an earlier rebuild took it).
+  int shownGroup = GroupOfRow(fGrid->currentIndex());
+  if (const int t = fTabs->currentIndex(); shownGroup < 0 && t >= 0 && t < int(fTabGroups.size()))
+    shownGroup = fTabGroups[size_t(t)];
   // The new rows may scroll the grid, which puts the note away.
   const bool noteShown = fGrid->CellMessage() != nullptr;
   fGrid->DropEditor();
@@ -133,7 +138,8 @@ void TEditGrid::UpdateEditGrid() {
   while (fTabs->count() > 0) fTabs->removeTab(0);
   for (int g : fTabGroups) fTabs->addTab(Tr(QString::fromLatin1(kGroupKeys[g])));
   Model().Actualize();
-  fTabs->setCurrentIndex(0);
+  const auto tab = std::find(fTabGroups.begin(), fTabGroups.end(), shownGroup);
+  fTabs->setCurrentIndex(tab == fTabGroups.end() ? 0 : int(tab - fTabGroups.begin()));
   KeepOrDropNote(noteShown);
   ReopenEditorLater(editing);
 }
@@ -205,11 +211,15 @@ void TEditGrid::KeepOrDropNote(bool WasShown) {
   fGrid->ShowCellMessage(fNoteID, fNoteText);
 }
 
+int TEditGrid::GroupOfRow(const QModelIndex& Row) {
+  if (!Row.isValid()) return -1;
+  return Row.data(TAdvGridModel::GroupRowRole).toBool()
+             ? Row.data(TAdvGridModel::GroupIndexRole).toInt()
+             : Model().FieldGroup(Row.data(TAdvGridModel::FieldIdRole).toInt());
+}
+
 void TEditGrid::TabFollowsRow(const QModelIndex& Row) {
-  if (!Row.isValid()) return;
-  const int group = Row.data(TAdvGridModel::GroupRowRole).toBool()
-                        ? Row.data(TAdvGridModel::GroupIndexRole).toInt()
-                        : Model().FieldGroup(Row.data(TAdvGridModel::FieldIdRole).toInt());
+  const int group = GroupOfRow(Row);
   const auto tab = std::find(fTabGroups.begin(), fTabGroups.end(), group);
   if (tab == fTabGroups.end()) return;
   // Only the header follows: a jump from here would move the grid again.

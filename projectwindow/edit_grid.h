@@ -102,6 +102,8 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   void GridPrepareEdit(int ID, QWidget* Editor) override;
 
  private:
+  // The group of a row of the grid (a group's header row included); -1 for no row.
+  int GroupOfRow(const QModelIndex& Row);
   // The jump tab of the group that Row belongs to becomes the current one.
   void TabFollowsRow(const QModelIndex& Row);
   // After a refill: the note goes when it was put away before, when its row went or shows another
