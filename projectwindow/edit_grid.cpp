@@ -117,9 +117,12 @@ QStringList TEditGrid::FrameSizeItems() {
 void TEditGrid::UpdateEditGrid() {
   TFrameCalculator* b = fBike();
   const int editing = fGrid->CurrentID();
-  // The rebuild loses the grid's row, not where the grid stands: the tab keeps naming the group of
-  // that row, or the group it named when the grid had no row (an earlier rebuild took it).
-  int shownGroup = GroupOfRow(fGrid->currentIndex());
+  // The grid's row (a field's, or a group's header) and its group, to stand at again afterwards;
+  // without a row, the group the tab names.
+  const QModelIndex current = fGrid->currentIndex();
+  const int rowID = current.isValid() ? current.data(TAdvGridModel::FieldIdRole).toInt() : -1;
+  const bool selected = current.isValid() && fGrid->selectionModel()->isSelected(current);
+  int shownGroup = GroupOfRow(current);
   if (const int t = fTabs->currentIndex(); shownGroup < 0 && t >= 0 && t < int(fTabGroups.size()))
     shownGroup = fTabGroups[size_t(t)];
   // The new rows may scroll the grid, which puts the note away.
@@ -140,6 +143,7 @@ void TEditGrid::UpdateEditGrid() {
   Model().Actualize();
   const auto tab = std::find(fTabGroups.begin(), fTabGroups.end(), shownGroup);
   fTabs->setCurrentIndex(tab == fTabGroups.end() ? 0 : int(tab - fTabGroups.begin()));
+  StandAtRow(rowID >= 0 ? Model().RowOfID(rowID) : Model().GroupHeaderRow(shownGroup), selected);
   KeepOrDropNote(noteShown);
   ReopenEditorLater(editing);
 }
@@ -225,6 +229,21 @@ void TEditGrid::TabFollowsRow(const QModelIndex& Row) {
   // Only the header follows: a jump from here would move the grid again.
   const QSignalBlocker block(fTabs);
   fTabs->setCurrentIndex(int(tab - fTabGroups.begin()));
+}
+
+void TEditGrid::StandAtRow(int Row, bool Selected) {
+  const QModelIndex cell = Model().index(Row, 1);
+  if (!cell.isValid()) return;
+  // A grid without a row takes its first one when it gets the focus back (from a message, say),
+  // and the tab would follow it there. The row is only marked, selected as it was (a click on a
+  // selected row opens its editor): no editor opens now, nothing scrolls.
+  const bool scroll = fGrid->hasAutoScroll(), changing = fGrid->Changing();
+  fGrid->setAutoScroll(false);
+  fGrid->SetChanging(true);
+  fGrid->selectionModel()->setCurrentIndex(
+      cell, Selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
+  fGrid->SetChanging(changing);
+  fGrid->setAutoScroll(scroll);
 }
 
 void TEditGrid::ReopenEditorLater(int ID) {

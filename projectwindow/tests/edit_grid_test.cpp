@@ -445,6 +445,13 @@ TEST_F(EditGridTest, AfterAStrokeEditTheTabStillNamesTheShock) {
     TypeAndEnter(typing, QStringLiteral("57.5"));
     ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
   }
+  // The window is active again, and the focus comes back from the message to the grid, as on a
+  // desktop.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  Grid()->clearFocus();
+  Grid()->setFocus(Qt::ActiveWindowFocusReason);
+  ASSERT_TRUE(Grid()->hasFocus());
   Settle();
   EXPECT_TRUE(told.contains(QString::number(w->Bike()->MaxRTravel))) << told.toStdString();
   ASSERT_EQ(w->Bike()->Shock.MaxStroke, 57.5);
