@@ -117,6 +117,14 @@ QStringList TEditGrid::FrameSizeItems() {
 void TEditGrid::UpdateEditGrid() {
   TFrameCalculator* b = fBike();
   const int editing = fGrid->CurrentID();
+  // The grid's row (a field's, or a group's header) and its group, to stand at again afterwards;
+  // without a row, the group the tab names.
+  const QModelIndex current = fGrid->currentIndex();
+  const int rowID = current.isValid() ? current.data(TAdvGridModel::FieldIdRole).toInt() : -1;
+  const bool selected = current.isValid() && fGrid->selectionModel()->isSelected(current);
+  int shownGroup = GroupOfRow(current);
+  if (const int t = fTabs->currentIndex(); shownGroup < 0 && t >= 0 && t < int(fTabGroups.size()))
+    shownGroup = fTabGroups[size_t(t)];
   // The new rows may scroll the grid, which puts the note away.
   const bool noteShown = fGrid->CellMessage() != nullptr;
   fGrid->DropEditor();
@@ -133,7 +141,9 @@ void TEditGrid::UpdateEditGrid() {
   while (fTabs->count() > 0) fTabs->removeTab(0);
   for (int g : fTabGroups) fTabs->addTab(Tr(QString::fromLatin1(kGroupKeys[g])));
   Model().Actualize();
-  fTabs->setCurrentIndex(0);
+  const auto tab = std::find(fTabGroups.begin(), fTabGroups.end(), shownGroup);
+  fTabs->setCurrentIndex(tab == fTabGroups.end() ? 0 : int(tab - fTabGroups.begin()));
+  StandAtRow(rowID >= 0 ? Model().RowOfID(rowID) : Model().GroupHeaderRow(shownGroup), selected);
   KeepOrDropNote(noteShown);
   ReopenEditorLater(editing);
 }
@@ -205,16 +215,35 @@ void TEditGrid::KeepOrDropNote(bool WasShown) {
   fGrid->ShowCellMessage(fNoteID, fNoteText);
 }
 
+int TEditGrid::GroupOfRow(const QModelIndex& Row) {
+  if (!Row.isValid()) return -1;
+  return Row.data(TAdvGridModel::GroupRowRole).toBool()
+             ? Row.data(TAdvGridModel::GroupIndexRole).toInt()
+             : Model().FieldGroup(Row.data(TAdvGridModel::FieldIdRole).toInt());
+}
+
 void TEditGrid::TabFollowsRow(const QModelIndex& Row) {
-  if (!Row.isValid()) return;
-  const int group = Row.data(TAdvGridModel::GroupRowRole).toBool()
-                        ? Row.data(TAdvGridModel::GroupIndexRole).toInt()
-                        : Model().FieldGroup(Row.data(TAdvGridModel::FieldIdRole).toInt());
+  const int group = GroupOfRow(Row);
   const auto tab = std::find(fTabGroups.begin(), fTabGroups.end(), group);
   if (tab == fTabGroups.end()) return;
   // Only the header follows: a jump from here would move the grid again.
   const QSignalBlocker block(fTabs);
   fTabs->setCurrentIndex(int(tab - fTabGroups.begin()));
+}
+
+void TEditGrid::StandAtRow(int Row, bool Selected) {
+  const QModelIndex cell = Model().index(Row, 1);
+  if (!cell.isValid()) return;
+  // A grid without a row takes its first one when it gets the focus back (from a message, say),
+  // and the tab would follow it there. The row is only marked, selected as it was (a click on a
+  // selected row opens its editor): no editor opens now, nothing scrolls.
+  const bool scroll = fGrid->hasAutoScroll(), changing = fGrid->Changing();
+  fGrid->setAutoScroll(false);
+  fGrid->SetChanging(true);
+  fGrid->selectionModel()->setCurrentIndex(
+      cell, Selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
+  fGrid->SetChanging(changing);
+  fGrid->setAutoScroll(scroll);
 }
 
 void TEditGrid::ReopenEditorLater(int ID) {

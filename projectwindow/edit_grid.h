@@ -102,11 +102,16 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   void GridPrepareEdit(int ID, QWidget* Editor) override;
 
  private:
+  // The group of a row of the grid (a group's header row included); -1 for no row.
+  int GroupOfRow(const QModelIndex& Row);
   // The jump tab of the group that Row belongs to becomes the current one.
   void TabFollowsRow(const QModelIndex& Row);
   // After a refill: the note goes when it was put away before, when its row went or shows another
   // value; else it moves with its row.
   void KeepOrDropNote(bool WasShown);
+  // Row becomes the grid's current row, without an editor, selected or not; nothing for a row that
+  // does not exist.
+  void StandAtRow(int Row, bool Selected);
   // Reopens the editor of row ID (none for -1) 250 ms later.
   void ReopenEditorLater(int ID);
   // Rows of one group from the field table, evaluated against the bike as it is now.

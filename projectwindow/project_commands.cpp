@@ -423,6 +423,7 @@ constexpr TCaptionKey kCaptionKeys[] = {
     {pcDelPolys, "DelPolys", true, ""},
     {pcRestore, "Restore", true, ""},
     {pcScale, "Scale", true, ""},
+    {pcSetLinkLength, "SetLinkLengthCaption", false, ""},
     {pcDistortPolys, "DragDistortPolys", false, ""},
     {pcMotion, "MoveStart", false, ""},
     {pcShockEdit, "ShockCurve", false, ""},

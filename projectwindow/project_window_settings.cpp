@@ -121,9 +121,12 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   v.ImagesKeepAspect = images.ImagesKeepAspect;
   if (!ReadWndSettingsLine(Line, v, LastValuePanelCorner())) return;
 
-  s.Options = v.Options;
-  // The option list shows what the line switched.
-  SyncOptionList();
+  // Each option goes through SetOption, in the order of the options, so that the current values
+  // follow it as they follow a click (and anti-squat brings the instant centre along).
+  for (int n = 0; n < kDisplayOptionCount; ++n) {
+    const auto o = static_cast<TDisplayOption>(n);
+    SetOption(o, v.Options.Contains(o));
+  }
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
   if (fForceMode) {
     const QSignalBlocker block(fForceMode);

@@ -49,6 +49,7 @@ KEYED_ROWS = {
     "dialogs/param_fields.cpp": [r'\{pf\w+,\s*"\w+",\s*"([^"]+)"\}', r'\{pf\w+,\s*"([^"]+)",\s*\d'],
     "mainwindow/open_form.cpp": [r'\{(?:std::pair\{)?"([^"]+)",\s*cb\w+\}'],
     "projectwindow/edit_field_table.cpp": [r'\{fld\w+,\s*eg\w+,\s*"([^"]+)"'],
+    "projectwindow/project_commands.cpp": [r'\{pc\w+,\s*"([^"]+)",\s*(?:true|false),'],  # button captions
 }
 # Files whose table keys are shown as a sentence: a key with "_" is translated word by word.
 SENTENCE_ROWS = {"projectwindow/edit_field_table.cpp"}

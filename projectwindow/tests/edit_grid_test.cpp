@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/bike_text.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_driver.h"
 
 namespace {
 
@@ -402,6 +404,66 @@ TEST_F(EditGridTest, TheTabNamesTheGroupOfTheRowTheGridIsAt) {
   w->EditGrid()->UpdateEditGrid();
   ASSERT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == int(fldStroke); }));
   EXPECT_EQ(shown(), group("Shock"));
+}
+
+// A stroke typed into its row and taken with Enter rebuilds the grid and closes the editor; after
+// the message about the travel the grid still stands at the shock, and so does its tab.
+TEST_F(EditGridTest, AfterAStrokeEditTheTabStillNamesTheShock) {
+  if (!w->EditVisible()) w->ToggleEdit();
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("tabEditJump"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(WaitUntil([tabs] { return tabs->isVisible(); }));
+  // The keys go to the active window (a desktop without a window manager activates none by itself).
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  const QString shock = GetLanguageHandler()->GetString(QStringLiteral("Shock"), QStringLiteral("Shock"));
+  int shockTab = -1;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == shock) shockTab = i;
+  ASSERT_GT(shockTab, 0);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(shockTab).center());
+  ASSERT_TRUE(WaitUntil([&] { return Grid()->CurrentID() >= 0; }));
+  TAdvGridModel& m = w->EditGrid()->Model();
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {},
+                    Grid()->visualRect(m.index(m.RowOfID(fldStroke), 1)).center());
+  QLineEdit* typing = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    QWidget* editor = Grid()->Editor();
+    typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return Grid()->CurrentID() == int(fldStroke) && typing && editor && editor->isAncestorOf(typing);
+  }));
+  const double stroke = w->Bike()->Shock.MaxStroke;
+  ASSERT_NE(stroke, 57.5);
+  QString told;
+  {
+    testsupport::TModalDriver driver({[&told](QWidget* box) {
+      told = testsupport::LabelTexts(box);
+      for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (b->text().remove(QLatin1Char('&')) == QStringLiteral("OK")) return b->click();
+      ADD_FAILURE() << "no OK on the message";
+    }});
+    TypeAndEnter(typing, QStringLiteral("57.5"));
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  }
+  // The window is active again, and the focus comes back from the message to the grid, as on a
+  // desktop.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  Grid()->clearFocus();
+  Grid()->setFocus(Qt::ActiveWindowFocusReason);
+  ASSERT_TRUE(Grid()->hasFocus());
+  Settle();
+  EXPECT_TRUE(told.contains(QString::number(w->Bike()->MaxRTravel))) << told.toStdString();
+  ASSERT_EQ(w->Bike()->Shock.MaxStroke, 57.5);
+  EXPECT_EQ(Grid()->Editor(), nullptr);
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), shock);
+  // The grid shows the shock's rows, as the tab says.
+  EXPECT_TRUE(Grid()->viewport()->rect().intersects(Grid()->visualRect(m.index(m.RowOfID(fldStroke), 1))));
+  // Undo rebuilds the grid once more: the tab stays.
+  w->Undo();
+  Settle();
+  EXPECT_EQ(w->Bike()->Shock.MaxStroke, stroke);
+  EXPECT_EQ(tabs->tabText(tabs->currentIndex()), shock);
 }
 
 // Refreshing the editors' lists makes the open editor anew, with the lists as they are now, on the

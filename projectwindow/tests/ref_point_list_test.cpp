@@ -8,6 +8,7 @@
 
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 
 namespace {
@@ -52,6 +53,37 @@ TEST(PointListsTest, PathsOfferTheCentresTheBikeHasAndNoPointTwice) {
   EXPECT_FALSE(Lists(PathPointItems(*b, true), piFBIC));
   // The centres are no reference points.
   EXPECT_FALSE(Lists(RefPointItems(*b), piIC));
+}
+
+// Both lists walk the bike's point table slot by slot, then add the chainring and cog centres: a
+// point added last (as a file may list it) still stands at its slot.
+TEST(PointListsTest, PointsComeInTheTablesSlotOrderWhateverOrderTheyWereAddedIn) {
+  auto b = projectwindowtests::CalculatedSample(kFourBar);
+  ASSERT_NE(b, nullptr);
+  TPointsCollection& pts = *b->OPoints();
+  ASSERT_TRUE(pts.HasPoint(piSHK1));
+  const auto indexes = [](const std::vector<TRefPointItem>& Items) {
+    std::vector<TPointIndex> r;
+    for (const TRefPointItem& i : Items) r.push_back(i.Index);
+    return r;
+  };
+  const std::vector<TPointIndex> refBefore = indexes(RefPointItems(*b));
+  const std::vector<TPointIndex> pathsBefore = indexes(PathPointItems(*b, false));
+  // The design points of the reference list, before the centres: in the table's order.
+  const auto centres = std::find(refBefore.begin(), refBefore.end(), piCR);
+  ASSERT_NE(centres, refBefore.end());
+  std::vector<TPointIndex> tableOrder;
+  for (int i = 0; i < pts.CountPoints(); ++i)
+    if (std::find(refBefore.begin(), centres, pts.IndexAt(i)) != centres)
+      tableOrder.push_back(pts.IndexAt(i));
+  EXPECT_EQ(std::vector<TPointIndex>(refBefore.begin(), centres), tableOrder);
+  EXPECT_TRUE(std::find(refBefore.begin(), centres, piSHK1) != centres);
+  // The shock's frame end taken out and put back last.
+  const TQvPoint shk1 = pts.Get3(piSHK1);
+  pts.Delete(piSHK1);
+  pts.Add(piSHK1, shk1);
+  EXPECT_EQ(indexes(RefPointItems(*b)), refBefore);
+  EXPECT_EQ(indexes(PathPointItems(*b, false)), pathsBefore);
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// A window's layout line read back: the display options it names drive the current values as a
+// click on the option does.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTest>
+#include <functional>
+
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "foundation/language_handler.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/sample_window_test.h"
+#include "projectwindow/tests/shown_window.h"
+#include "projectwindow/window_settings_line.h"
+
+namespace {
+
+using projectwindowtests::Settle;
+
+// The suite's set-up and clean-up of the sample-window tests; each test opens its own windows.
+class ProjectWindowSettingsTest : public projectwindowtests::SampleWindowTest {
+ protected:
+  void SetUp() override {}
+  // Opens the sample bike as the session reopens it, with its layout line; shown and drawn.
+  static TProjectWindow* Open(const QString& Line = QString()) {
+    return projectwindowtests::ShowAndDraw(TProjectWindow::OpenFile(File(), Line));
+  }
+  static QString File() { return projectwindowtests::SampleBikeFiles().value(projectwindowtests::kFourBar); }
+};
+
+QString Tr(const char* Key) {
+  return GetLanguageHandler()->GetString(QString::fromLatin1(Key));
+}
+
+// Ticks or unticks an option as a user does: a click on its item in the option list.
+void ClickOption(TProjectWindow& W, TDisplayOption O) {
+  auto* list = W.findChild<QListWidget*>(QStringLiteral("clOptions"));
+  ASSERT_NE(list, nullptr);
+  QListWidgetItem* item = list->item(O);
+  ASSERT_NE(item, nullptr);
+  list->scrollToItem(item);
+  const Qt::CheckState before = item->checkState();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  ASSERT_NE(item->checkState(), before) << "the click did not reach the option";
+  ASSERT_TRUE(Settle(&W));
+}
+
+// Tick Trail, anti-squat or pedal kickback, or untick the instant centre; close; reopen with the
+// line the window left: the option is as it was left, and so are its rows in the values panel.
+TEST_F(ProjectWindowSettingsTest, OptionsReadBackFromTheLineBringTheirValueRows) {
+  const struct {
+    TDisplayOption Option;
+    bool On;  // the state the click leaves
+    std::function<QString(const TProjectWindow&)> Row;
+  } cases[] = {
+      {cbTrail, true, [](const TProjectWindow&) { return Tr("Trail"); }},
+      {cbAntiSquat, true, [](const TProjectWindow&) { return Tr("AntiRise") + QStringLiteral(" (ar)"); }},
+      {cbPdKb, true, [](const TProjectWindow&) { return Tr("CurrRWRot"); }},
+      {cbIC, false,
+       [](const TProjectWindow& W) {
+         return GetLanguageHandler()->GetPointName(QStringLiteral("IC"), W.Bike()->LinkMode());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(DisplayOptionName(c.Option).toStdString());
+    TProjectWindow* first = Open();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetOption(c.Option), c.On) << "the sample starts otherwise";
+    ClickOption(*first, c.Option);
+    ASSERT_EQ(first->GetOption(c.Option), c.On);
+    const QString row = c.Row(*first);
+    ASSERT_EQ(first->CurrValueNames().contains(row), c.On) << first->CurrValueNames().join('|').toStdString();
+    const QString line = first->SaveWndSettings();
+    delete first;
+
+    TProjectWindow* again = Open(line);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetOption(c.Option), c.On) << line.toStdString();
+    EXPECT_EQ(again->CurrValueNames().contains(row), c.On) << line.toStdString() << "\n"
+                                                           << again->CurrValueNames().join('|').toStdString();
+    delete again;
+  }
+}
+
+// The line is read into a window that is open, as the duplicate of a project reads it: options the
+// line leaves off take their rows away, and anti-squat brings the instant centre along.
+TEST_F(ProjectWindowSettingsTest, ALineReadIntoAnOpenWindowSetsTheRowsOfEveryOption) {
+  w = Open();
+  ASSERT_NE(w, nullptr);
+  const QString ic = GetLanguageHandler()->GetPointName(QStringLiteral("IC"), w->Bike()->LinkMode());
+  const QString trail = Tr("Trail");
+  const QString antiRise = Tr("AntiRise") + QStringLiteral(" (ar)");
+  const struct {
+    const char* Options;
+    bool Trail, AntiSquat, IC;
+  } cases[] = {
+      {"cbTrail", true, false, false},
+      {"cbFrameGeometry|cbCPs", false, false, false},
+      {"cbAntiSquat", false, true, true},
+      {"cbIC|cbTrail", true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options);
+    w->ProcessWndSettings(QStringLiteral("0 0 0 0 0 -1 0 0 0 0 1 0 0 0 1 0 P:BB D:[] X:[%1];Window settings")
+                              .arg(QString::fromLatin1(c.Options)));
+    w->UpdateCurrentValues();
+    const QStringList rows = w->CurrValueNames();
+    EXPECT_EQ(w->GetOption(cbTrail), c.Trail);
+    EXPECT_EQ(w->GetOption(cbIC), c.IC);
+    EXPECT_EQ(rows.contains(trail), c.Trail) << rows.join('|').toStdString();
+    EXPECT_EQ(rows.contains(antiRise), c.AntiSquat) << rows.join('|').toStdString();
+    EXPECT_EQ(rows.contains(ic), c.IC) << rows.join('|').toStdString();
+  }
+}
+
+}  // namespace
