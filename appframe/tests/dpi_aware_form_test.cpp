@@ -18,6 +18,7 @@
 #include "appframe/tests/wait_for.h"
 #include "foundation/tests/section_recorder.h"
 #include "testsupport/log_capture.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(DpiTest, ShowingLocksPaintingOnlyWhenTheDPIChanges) {
     EXPECT_EQ(form.updatesEnabled(), !c.locked) << c.dpi;
     form.SetDPI(c.dpi, true);  // the same DPI again, forced: nothing to hide
     EXPECT_EQ(form.updatesEnabled(), !c.locked) << c.dpi;
-    QTRY_VERIFY(form.updatesEnabled());
+    WAIT_TRUE(form.updatesEnabled(), 5000);
     form.hide();
   }
 }
@@ -116,7 +117,7 @@ TEST_F(DpiTest, RescalingIsATimedSection) {
   form.SetDPI(144, true);
   form.SetDPI(96, true);
   EXPECT_EQ(sections.Pairs(tSetDPI), 2);
-  QTRY_VERIFY(form.updatesEnabled());
+  WAIT_TRUE(form.updatesEnabled(), 5000);
   form.hide();
 }
 
@@ -176,7 +177,7 @@ TEST_F(DpiTest, PaintLockCountsItsDepthAndAForcedEndClearsIt) {
   EXPECT_FALSE(form.updatesEnabled());
   form.EnableFormPaint(false, 0);
   EXPECT_FALSE(form.PaintLocked());
-  QTRY_VERIFY(form.updatesEnabled());
+  WAIT_TRUE(form.updatesEnabled(), 5000);
   form.EnableFormPaint(false, 0);  // never below 0
   form.DisableFormPaint();
   EXPECT_FALSE(form.updatesEnabled());
@@ -184,7 +185,7 @@ TEST_F(DpiTest, PaintLockCountsItsDepthAndAForcedEndClearsIt) {
   form.DisableFormPaint();
   form.EnableFormPaint(true, 0);  // forced: every level at once
   EXPECT_FALSE(form.PaintLocked());
-  QTRY_VERIFY(form.updatesEnabled());
+  WAIT_TRUE(form.updatesEnabled(), 5000);
   form.hide();
 
   TUnlockableForm splash;
@@ -223,7 +224,7 @@ TEST_F(DpiTest, ForeignFormsAreScaledOncePerShowing) {
   EXPECT_EQ(dialog.width(), 300);
   dialog.hide();
   TDPIAwareForm::ScaleForeignForms(nullptr, done);  // forgets the hidden dialog
-  QTRY_VERIFY(dialog.updatesEnabled());
+  WAIT_TRUE(dialog.updatesEnabled(), 5000);
 }
 
 // A new display scale in the settings rescales every shown window, each behind a paint lock that ends
@@ -243,7 +244,7 @@ TEST_F(DpiTest, ANewDisplayScaleRescalesEveryShownWindow) {
   EXPECT_EQ(shown.CurrentPixelsPerInch(), after);
   EXPECT_NE(hidden.CurrentPixelsPerInch(), after);
   EXPECT_FALSE(shown.updatesEnabled());  // locked until the new layout is done
-  QTRY_VERIFY(shown.updatesEnabled());
+  WAIT_TRUE(shown.updatesEnabled(), 5000);
   hidden.show();
   EXPECT_EQ(hidden.CurrentPixelsPerInch(), after);
   TMultiMonForm::SetDPIScale(scaleBefore);
@@ -276,7 +277,7 @@ TEST_F(DpiTest, AChangeTellsTheFormOnceAndANestedChangeDoesNothing) {
   EXPECT_EQ(form.width(), 300);
   form.SetDPI(144, false);  // the same DPI, not forced: nothing to tell
   EXPECT_EQ(form.Told.size(), 1);
-  QTRY_VERIFY(form.updatesEnabled());
+  WAIT_TRUE(form.updatesEnabled(), 5000);
   form.hide();
 }
 

@@ -12,6 +12,7 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/shell_open.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(HtmlViewerTest, APageShownWithoutWaitingStaysOnTopUntilTheNext) {
   EXPECT_TRUE(first->isVisible());
   EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(first->windowTitle(), QStringLiteral("Values"));
-  QTRY_COMPARE_WITH_TIMEOUT(first->frameGeometry(), QRect(pos, QSize(320, 210)), 5000);
+  WAIT_EQ(first->frameGeometry(), QRect(pos, QSize(320, 210)), 5000);
 
   THTMLViewerForm::ShowHTML(QStringLiteral("<p>Anti-rise 80 %</p>"), QStringLiteral("Values"), pos, 320, 210,
                             bsSizeToolWin, false);
@@ -77,7 +78,7 @@ TEST(HtmlViewerTest, APageShownWithoutWaitingStaysOnTopUntilTheNext) {
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->Viewer()->toPlainText().contains(QStringLiteral("Anti-rise")));
   second->close();
-  QTRY_VERIFY(second.isNull());
+  WAIT_TRUE(second.isNull(), 5000);
   EXPECT_EQ(THTMLViewerForm::Current(), nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "appframe/tests/wait_for.h"
 #include "platform/registry.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -521,13 +522,13 @@ TEST_F(MessageDialogsTest, TimedMessageWindowCountsDownWithDotsInItsCaption) {
   EXPECT_EQ(form->CyclesLeft(), 6);
   const QString caption = form->windowTitle();
   EXPECT_FALSE(caption.isEmpty());
-  QTRY_VERIFY(form.isNull() || form->CyclesLeft() < 6);
+  WAIT_TRUE(form.isNull() || form->CyclesLeft() < 6, 5000);
   if (form) {
     const int cycles = form->CyclesLeft();
     const int dots = 3 - ((cycles * 100 / 300) % 4);
     EXPECT_EQ(form->windowTitle(), caption + QString(dots, QLatin1Char('.'))) << cycles;
   }
-  QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 5000);  // closes itself
+  WAIT_TRUE(form.isNull(), 5000);  // closes itself
 }
 
 // The first kind found in the order error, warning, question, information gives the title and icon;

@@ -21,6 +21,7 @@
 #include "foundation/exceptions.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/modal_watch.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(AnimatedImageTest, FramesAreBlendedOverTheBackgroundAndANewPictureStartsAtI
   image.SetImage(half, QColorToTColor(Qt::white));
   EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1).alpha(), 255);
   EXPECT_NEAR(image.CurrentPicture().pixelColor(1, 1).green(), 127, 1);  // half white, half red
-  QTRY_COMPARE(image.CurrentFrame(), 1);
+  WAIT_EQ(image.CurrentFrame(), 1, 5000);
   EXPECT_EQ(image.CurrentPicture().pixelColor(1, 1).alpha(), 255);
   EXPECT_NEAR(image.CurrentPicture().pixelColor(1, 1).red(), 127, 1);  // the second frame blended too
   EXPECT_EQ(half.GetFrame(1)->Image().pixelColor(1, 1).alpha(), 128);  // the caller's picture is untouched

@@ -11,6 +11,7 @@
 #include "foundation/settings_store.h"
 #include "platform/registry_ini_file.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(AboutBoxTest, LinksComeFromTheSettingsTextsArePlainAndComponentsAreListed) 
   EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), "changed");
   ini.EraseSection("Links");
   // The forms' deferred log lines are written before the next test queues its own work.
-  QTRY_VERIFY(GetIdleManager()->SingleTaskNames().isEmpty());
+  WAIT_TRUE(GetIdleManager()->SingleTaskNames().isEmpty(), 5000);
 }
 
 // The language's short text is put aside while the box shows and given back when it goes, also

@@ -15,6 +15,7 @@
 #include "appframe/idle_manager.h"
 #include "mainwindow/dropped_files.h"
 #include "mainwindow/recent_files.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(DroppedFilesTest, DropOnTheWindowQueuesOneTaskPerAcceptedFile) {
   EXPECT_EQ(files, QStringList({d.filePath("a.qvk"), d.filePath("b.qvk")}));
   QueueDroppedFiles(
       files, [] { return false; }, h);
-  QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 10000);
+  WAIT_EQ(loaded.size(), 2, 10000);
   // The idle manager keeps no order among queued tasks once one is taken out of the middle, and a
   // task left by an earlier test may be queued with these.
   loaded.sort();

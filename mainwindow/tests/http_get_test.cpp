@@ -20,6 +20,7 @@
 #include "mainwindow/one_shot_timer.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/loopback_http_server.h"
+#include "testsupport/qt_wait.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -69,7 +70,7 @@ TEST(HTTPGetTest, GetStringDeliversBodyWithHeadersAndCacheBuster) {
   h.URL = server.BaseAddress() + "q?a=1";
   h.GetString();
   EXPECT_TRUE(h.Busy());
-  QTRY_COMPARE_WITH_TIMEOUT(ev.Done, 1, 10000);
+  WAIT_EQ(ev.Done, 1, 10000);
   EXPECT_EQ(ev.Text, "hello\nworld");
   EXPECT_EQ(h.StringResult(), "hello\nworld");
   EXPECT_TRUE(h.Finished());
@@ -104,7 +105,7 @@ TEST(HTTPGetTest, SecondRequestWhileOneRunsIsRefusedQuietly) {
   h.GetString();
   EXPECT_EQ(h.ErrorMsg(), "Request already running.");
   EXPECT_EQ(ev.Ended(), 0);
-  QTRY_COMPARE_WITH_TIMEOUT(ev.Done, 1, 10000);
+  WAIT_EQ(ev.Done, 1, 10000);
   EXPECT_EQ(ev.Text, "first");
   EXPECT_EQ(ev.Errors, 0);
 }
@@ -222,7 +223,7 @@ TEST(HTTPGetTest, UnwaitedRequestEndsAtItsTimeOutAndFreesTheComponent) {
     h.URL = server.BaseAddress() + "hang";
     h.GetString();
     ASSERT_TRUE(h.Busy());
-    QTRY_COMPARE_WITH_TIMEOUT(ev.Errors, 1, 10000);
+    WAIT_EQ(ev.Errors, 1, 10000);
     EXPECT_TRUE(h.TimedOut());
     EXPECT_TRUE(ev.Error.startsWith("No answer within 0.4 s")) << ev.Error.toStdString();
     EXPECT_EQ(ev.Done, 0);
@@ -232,7 +233,7 @@ TEST(HTTPGetTest, UnwaitedRequestEndsAtItsTimeOutAndFreesTheComponent) {
     h.URL = server.BaseAddress() + "fast";
     h.GetString();
     EXPECT_EQ(h.ErrorMsg(), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(ev.Done, 1, 10000);
+    WAIT_EQ(ev.Done, 1, 10000);
     EXPECT_EQ(ev.Text, "fast");
     EXPECT_FALSE(h.TimedOut());
     EXPECT_EQ(ev.Errors, 1);
@@ -307,7 +308,7 @@ TEST(HTTPGetTest, GetFileCreatesANewFileOnly) {
   // An existing file is never replaced.
   h.GetFile();
   EXPECT_EQ(done, 1);
-  QTRY_COMPARE_WITH_TIMEOUT(errors, 1, 5000);
+  WAIT_EQ(errors, 1, 5000);
   EXPECT_EQ(QFileInfo(h.FileName).size(), 3000);
 }
 
@@ -320,9 +321,9 @@ TEST(HTTPGetTest, AbortEndsInOnErrorAndIsLogged) {
   ev.Attach(h);
   h.URL = server.BaseAddress() + "slow?email=ann@example.org";
   h.GetString();
-  QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), size_t{1}, 5000);
+  WAIT_EQ(server.Requests().size(), size_t{1}, 5000);
   h.Abort();
-  QTRY_COMPARE_WITH_TIMEOUT(ev.Errors, 1, 5000);
+  WAIT_EQ(ev.Errors, 1, 5000);
   EXPECT_TRUE(ev.Error.startsWith("Request aborted"));
   EXPECT_EQ(ev.Done, 0);
   const QString text = log.Text();
@@ -343,7 +344,7 @@ TEST(HTTPGetTest, AHandlerThatRaisesIsLoggedAndEndsInOnError) {
   h.OnError = [&errors](THTTPGet*) { ++errors; };
   h.URL = server.BaseAddress() + "q";
   h.GetString();
-  QTRY_COMPARE_WITH_TIMEOUT(errors, 1, 10000);
+  WAIT_EQ(errors, 1, 10000);
   EXPECT_FALSE(h.Busy());
   EXPECT_TRUE(h.Finished());
   const QString text = log.Text();
@@ -416,7 +417,7 @@ TEST(HTTPGetTest, AnEnabledProxyCarriesTheRequestWithItsUserAndPassword) {
   h.UseCache = true;
   h.URL = "http://library.example/bikelibrary/search.php?a=1";
   h.GetString();
-  QTRY_COMPARE_WITH_TIMEOUT(ev.Ended(), 1, 10000);
+  WAIT_EQ(ev.Ended(), 1, 10000);
   EXPECT_EQ(ev.Text, "via the proxy") << ev.Error.toStdString();
   ASSERT_FALSE(proxy.Heads.isEmpty());
   EXPECT_TRUE(proxy.Heads[0].startsWith("GET http://library.example/bikelibrary/search.php?a=1 HTTP/1.1"))
@@ -430,7 +431,7 @@ TEST(HTTPGetTest, AnEnabledProxyCarriesTheRequestWithItsUserAndPassword) {
   server.Script("/direct", {200, "direct"});
   h.URL = server.BaseAddress() + "direct";
   h.GetString();
-  QTRY_COMPARE_WITH_TIMEOUT(ev.Ended(), 2, 10000);
+  WAIT_EQ(ev.Ended(), 2, 10000);
   EXPECT_EQ(ev.Text, "direct");
   EXPECT_EQ(proxy.Heads.size(), heard);
 }
@@ -452,7 +453,7 @@ TEST(HTTPGetTest, AServerThatAsksForAPasswordIsGivenTheUserNameAndPassword) {
   h.Password = "s3cret";
   h.URL = QStringLiteral("http://127.0.0.1:%1/private").arg(server.Port());
   h.GetString();
-  QTRY_COMPARE_WITH_TIMEOUT(ev.Ended(), 1, 10000);
+  WAIT_EQ(ev.Ended(), 1, 10000);
   EXPECT_EQ(ev.Text, "welcome") << ev.Error.toStdString();
   ASSERT_FALSE(server.Heads.isEmpty());
   EXPECT_TRUE(server.Heads.last().contains(credentials));
@@ -467,7 +468,7 @@ TEST(HTTPGetTest, DestroyedComponentGetsNoCompletion) {
     ev.Attach(h);
     h.URL = server.BaseAddress() + "slow";
     h.GetString();
-    QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), size_t{1}, 5000);
+    WAIT_EQ(server.Requests().size(), size_t{1}, 5000);
   }
   QTest::qWait(0);
   EXPECT_EQ(ev.Ended(), 0);
@@ -491,17 +492,17 @@ TEST(OneShotTimerTest, FiresOnceAndNeverForAGoneTarget) {
   QObject target;
   int calls = 0;
   SetTimeOut(10, &target, [&] { ++calls; });
-  QTRY_COMPARE(calls, 1);
+  WAIT_EQ(calls, 1, 5000);
   int late = 0;
   auto gone = std::make_unique<QObject>();
   SetTimeOut(10, gone.get(), [&] { ++late; });
   gone.reset();
   SetTimeOut(30, &target, [&] { ++calls; });
-  QTRY_COMPARE(calls, 2);
+  WAIT_EQ(calls, 2, 5000);
   EXPECT_EQ(late, 0);
   SetTimeOut(0, &target, [&] { throw std::runtime_error("in a timer"); });
   SetTimeOut(5, &target, [&] { ++calls; });
-  QTRY_COMPARE(calls, 3);
+  WAIT_EQ(calls, 3, 5000);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "mainwindow/web_library.h"
 #include "testsupport/loopback_http_server.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -93,7 +94,7 @@ TEST_F(OpenWebSearchTest, SearchListsSortsAndOpensLibraryRows) {
   Click("bWeb");
   EXPECT_FALSE(form->findChild<QPushButton*>("bWeb")->isEnabled());
   EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
-  QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000);
+  WAIT_EQ(form->ShownRows().size(), size_t{3}, 10000);
   EXPECT_TRUE(web->WebResults());
   EXPECT_FALSE(web->MyFiles());
   EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
@@ -147,7 +148,7 @@ TEST_F(OpenWebSearchTest, FailuresShowTheSearchError) {
     QString text;
     TModalDriver driver({ReadAndClose(text)});
     Click("bMyFiles");
-    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+    WAIT_TRUE(driver.Done(), 10000);
     EXPECT_TRUE(text.contains(c.shown)) << text.toStdString();
     EXPECT_FALSE(web->Pending());
     EXPECT_TRUE(form->ShownRows().empty());
@@ -160,7 +161,7 @@ TEST_F(OpenWebSearchTest, NoServerSetSaysSo) {
   QString text;
   TModalDriver driver({ReadAndClose(text)});
   Click("bWeb");
-  QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+  WAIT_TRUE(driver.Done(), 10000);
   EXPECT_TRUE(text.contains("No web library server is set")) << text.toStdString();
   EXPECT_FALSE(web->Pending());
 }
@@ -247,12 +248,12 @@ TEST_F(OpenWebSearchTest, ASearchTakesBackOnlyItsOwnCursor) {
     std::function<void()> end;
   };
   const Case cases[] = {
-      {"list", kReply, [&] { QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000); }},
+      {"list", kReply, [&] { WAIT_EQ(form->ShownRows().size(), size_t{3}, 10000); }},
       {"no list", "Not a list",
        [&] {
          QString text;
          TModalDriver driver({ReadAndClose(text)});
-         QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+         WAIT_TRUE(driver.Done(), 10000);
          EXPECT_TRUE(text.contains("Search error.")) << text.toStdString();
        }},
       {"abort", kReply, [&] { Click("bAbortSearch"); }},
@@ -282,7 +283,7 @@ TEST_F(OpenWebSearchTest, ASilentServerEndsTheSearchAtItsBoundAndTheNextSearchWo
   {
     TModalDriver driver({ReadAndClose(text)});
     Click("bWeb");
-    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+    WAIT_TRUE(driver.Done(), 10000);
   }
   EXPECT_TRUE(text.trimmed().startsWith("Search error.")) << text.toStdString();
   EXPECT_TRUE(text.contains("No answer within 0.3 s")) << text.toStdString();
@@ -294,7 +295,7 @@ TEST_F(OpenWebSearchTest, ASilentServerEndsTheSearchAtItsBoundAndTheNextSearchWo
   server.Script("/bikelibrary/search.php", {200, kReply});
   web->SearchTimeOut = 20000;
   Click("bWeb");
-  QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000);
+  WAIT_EQ(form->ShownRows().size(), size_t{3}, 10000);
 }
 
 // Delete acts on local files, and in "My Files" withdraws the user's own library files; other
@@ -316,7 +317,7 @@ TEST_F(OpenWebSearchTest, DeleteWithdrawsOnlyTheUsersOwnLibraryFiles) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   grid->setFocus();
   Click("bWeb");
-  QTRY_COMPARE_WITH_TIMEOUT(form->ShownRows().size(), size_t{3}, 10000);
+  WAIT_EQ(form->ShownRows().size(), size_t{3}, 10000);
   selectFirst();
   EXPECT_TRUE(form->findChild<QPushButton*>("btOpen")->isEnabled());
   EXPECT_FALSE(del->isEnabled());
@@ -329,7 +330,7 @@ TEST_F(OpenWebSearchTest, DeleteWithdrawsOnlyTheUsersOwnLibraryFiles) {
   EXPECT_EQ(form->ShownRows().size(), 3u);
 
   Click("bMyFiles");
-  QTRY_VERIFY_WITH_TIMEOUT(web->MyFiles() && form->ShownRows().size() == 3, 10000);
+  WAIT_TRUE(web->MyFiles() && form->ShownRows().size() == 3, 10000);
   selectFirst();
   EXPECT_TRUE(del->isEnabled());
   const QString id = form->ShownRows()[0].FullPath.section(' ', 0, 0);
@@ -341,18 +342,18 @@ TEST_F(OpenWebSearchTest, DeleteWithdrawsOnlyTheUsersOwnLibraryFiles) {
                          },
                          ReadAndClose(info)});
     QTest::keyClick(grid, Qt::Key_Delete);
-    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+    WAIT_TRUE(driver.Done(), 10000);
   }
   EXPECT_TRUE(question.contains("Delete ?")) << question.toStdString();
   EXPECT_TRUE(info.contains("OK")) << info.toStdString();
   // The list of the user's files is asked for again.
-  QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), size_t{4}, 10000);
+  WAIT_EQ(server.Requests().size(), size_t{4}, 10000);
   const auto reqs = server.Requests();
   EXPECT_EQ(reqs[2].Path, "/bikelibrary/approve.php");
   EXPECT_EQ(reqs[2].Params.value("file_id"), id);
   EXPECT_EQ(reqs[2].Params.value("approved"), "0");
   EXPECT_EQ(reqs[3].Params.value("myfiles"), "1");
-  QTRY_VERIFY_WITH_TIMEOUT(!web->Pending(), 10000);
+  WAIT_TRUE(!web->Pending(), 10000);
   EXPECT_TRUE(web->WebResults()) << "the list stayed with the library, not the local folder";
 }
 

@@ -32,6 +32,7 @@
 #include "platform/tests/fake_secret_backend.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -401,7 +402,7 @@ TEST_F(SettingsFormTest, FontFolderShortcutsAndRememberedAnswers) {
   W<QPushButton>("sbClearMsgDlgAns")->click();
   EXPECT_NE(ReadMsgDlgAutoResult(key), 6);
   EXPECT_TRUE(messageUp()) << "the \"OK\" box";
-  QTRY_VERIFY_WITH_TIMEOUT(!messageUp(), 5000);  // it closes by itself
+  WAIT_TRUE(!messageUp(), 5000);  // it closes by itself
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Chosen Face") << "the font acts at once";
 }

@@ -34,6 +34,7 @@
 #include "testsupport/loopback_http_server.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/qt_printers.h"
+#include "testsupport/qt_wait.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -218,7 +219,7 @@ TEST_F(TourTest, TheBalloonWaitsForTheWindowItPointsInto) {
       [&] { return GetBalloonForm()->isVisible() || GetIdleManager()->IdleCounter() > passes + 5; }));
   EXPECT_FALSE(GetBalloonForm()->isVisible()) << "shown before its window";
   form.show();
-  QTRY_VERIFY_WITH_TIMEOUT(GetBalloonForm()->isVisible(), 5000);
+  WAIT_TRUE(GetBalloonForm()->isVisible(), 5000);
   EXPECT_EQ(GetBalloonForm()->CurrControl, b1);
 }
 

@@ -17,6 +17,7 @@
 #include "mainwindow/web_library.h"
 #include "testsupport/loopback_http_server.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -52,7 +53,7 @@ class VersionUpdateTest : public ::testing::Test {
     server.Script("/bikelibrary/latestversion.php", {200, reply});
     SetLibraryServerAddress(server.BaseAddress());
     v.StartCheckSoftwareUpdate();
-    QTRY_VERIFY_WITH_TIMEOUT(!v.HTTP().Busy(), 10000);
+    WAIT_TRUE(!v.HTTP().Busy(), 10000);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].Params.value("product_id"), "3");
     EXPECT_EQ(server.Requests()[0].Headers.value("user-agent"), "Quivert Web Connection");

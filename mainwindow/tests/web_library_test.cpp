@@ -11,6 +11,7 @@
 #include "appframe/task_dialog_decs.h"
 #include "foundation/settings_store.h"
 #include "testsupport/loopback_http_server.h"
+#include "testsupport/qt_wait.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -193,13 +194,13 @@ TEST_F(WebLibraryTest, RequestsAgainstTheLoopbackServer) {
   QObject target;
   QString reply;
   lib.SearchLibrary(0, 0, 0, true, &target, [&](const QString& r) { reply = r; });
-  QTRY_VERIFY_WITH_TIMEOUT(!reply.isEmpty(), 10000);
+  WAIT_TRUE(!reply.isEmpty(), 10000);
   EXPECT_TRUE(reply.startsWith(kSearchMarker));
   EXPECT_EQ(lib.SearchCount(), 1);
 
   reply.clear();
   lib.SearchAllFiles(&target, [&](const QString& r) { reply = r; });
-  QTRY_VERIFY_WITH_TIMEOUT(!reply.isEmpty(), 10000);
+  WAIT_TRUE(!reply.isEmpty(), 10000);
   EXPECT_TRUE(reply.startsWith("ERROR:HTTP error 500")) << reply.toStdString();
   EXPECT_FALSE(reply.contains("ann")) << "no identity in error texts";
 
@@ -235,8 +236,8 @@ TEST_F(WebLibraryTest, SecondSearchWhileOneRunsHearsOfItsRefusal) {
   QString first, second;
   lib.SearchLibrary(0, 0, 0, false, &target, [&](const QString& r) { first = r; });
   lib.SearchLibrary(0, 0, 0, true, &target, [&](const QString& r) { second = r; });
-  QTRY_COMPARE_WITH_TIMEOUT(second, QString("ERROR:Request already running."), 10000);
-  QTRY_COMPARE_WITH_TIMEOUT(first, kSearchMarker, 10000);
+  WAIT_EQ(second, QString("ERROR:Request already running."), 10000);
+  WAIT_EQ(first, kSearchMarker, 10000);
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 

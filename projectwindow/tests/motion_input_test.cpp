@@ -17,6 +17,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_window_test.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(MotionInputTest, AFileIsReadOffTheWindowsThreadWithProgress) {
                                  }});
     w->OpenBYB(fifo, true);  // returns while the worker waits for the pipe's writer
     ASSERT_NE(w->MotionRead(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(w->MotionRead()->Progress() && w->MotionRead()->Progress()->isVisible(), 10000);
+    WAIT_TRUE(w->MotionRead()->Progress() && w->MotionRead()->Progress()->isVisible(), 10000);
     // The user's Cancel: the progress window's button.
     if (cancel) w->MotionRead()->Progress()->findChild<QAbstractButton*>()->click();
     const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY);
@@ -107,7 +108,7 @@ TEST_F(MotionInputTest, AFileIsReadOffTheWindowsThreadWithProgress) {
     const char rows[] = "t;rear;front\n0;10;20\n";
     EXPECT_EQ(write(fd, rows, sizeof rows - 1), ssize_t(sizeof rows - 1));
     close(fd);
-    QTRY_VERIFY_WITH_TIMEOUT(w->MotionRead() == nullptr, 10000);
+    WAIT_TRUE(w->MotionRead() == nullptr, 10000);
     EXPECT_TRUE(driver.Done());
     if (!cancel) {
       EXPECT_TRUE(message.contains(QStringLiteral("Unknown content."))) << message.toStdString();
