@@ -257,7 +257,15 @@ TEST_F(ProjectWindowTest, EveryGraphTabDrawsItsPlotWithItsCurves) {
     const QImage before = w->GraphControl()->grab().toImage();
     w->UpdateGraphs(false, &bm);
     const TGraphKindChoice choice = w->SelectedGraph();
-    ASSERT_TRUE(choice.Valid);
+    if (!choice.Valid) {
+      // Only the tab after pedal kickback has no graph: the picture stays white.
+      EXPECT_EQ(w->GraphTabContentIDs.value(t), "MoreInfo");
+      EXPECT_EQ(w->CurrentGraph(), nullptr);
+      QImage white(bm.size(), bm.format());
+      white.fill(Qt::white);
+      EXPECT_EQ(bm, white);
+      continue;
+    }
     if (w->CurrentGraph() == nullptr) {
       // Only a force graph without force results draws nothing.
       EXPECT_EQ(w->SelectedGraphKind(), 0);
