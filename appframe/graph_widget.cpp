@@ -14,6 +14,9 @@ TGraphWidget::TGraphWidget(QWidget* parent) : QWidget(parent) {
 
 void TGraphWidget::SetGraph(TGraphDraw* graph) {
   fGraph = graph;
+  fPlotArea = QRect();  // known again once the new picture is painted
+  // The plot answers the cursor while the mouse moves; an empty area shows the hand at once.
+  if (!fGraph) setCursor(Qt::PointingHandCursor);
   Redraw();
 }
 
@@ -25,13 +28,18 @@ void TGraphWidget::Redraw() {
 void TGraphWidget::paintEvent(QPaintEvent*) {
   const qreal dpr = devicePixelRatioF();
   const QSize size = (QSizeF(width(), height()) * dpr).toSize();
-  if (fDirty || fPicture.size() != size) {
+  const bool anew = fDirty || fPicture.size() != size;
+  if (anew) {
     if (fPicture.size() != size) fPicture = QImage(size, QImage::Format_ARGB32_Premultiplied);
     fPicture.setDevicePixelRatio(1);  // the plot draws in device pixels
     fPicture.fill(Qt::white);
+    fPlotArea = QRect();
     if (fGraph && !size.isEmpty()) {
       try {
         fGraph->Draw(fPicture, false);
+        const QRect a = fGraph->LastDrawAreaRect();
+        if (!a.isEmpty())
+          fPlotArea = QRectF(a.x() / dpr, a.y() / dpr, a.width() / dpr, a.height() / dpr).toRect();
       } catch (const std::exception& e) {
         GetLogger()->Log(e, QStringLiteral("TGraphWidget.paintEvent"));
         fPicture.fill(Qt::white);
@@ -41,6 +49,7 @@ void TGraphWidget::paintEvent(QPaintEvent*) {
     fDirty = false;
   }
   QPainter(this).drawImage(0, 0, fPicture);
+  if (anew) emit Painted();
 }
 
 void TGraphWidget::resizeEvent(QResizeEvent* e) {
@@ -65,7 +74,10 @@ void TGraphWidget::Apply(const TGraphMouseReply& reply, const QMouseEvent* e) {
 }
 
 void TGraphWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (!fGraph) return;
+  if (!fGraph) {
+    setCursor(Qt::PointingHandCursor);
+    return;
+  }
   const QPoint p = PicturePos(e);
   const TGraphMouseReply reply = fGraph->HandleMouseMove(p.x(), p.y(), e->modifiers());
   Apply(reply, e);

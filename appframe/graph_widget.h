@@ -21,8 +21,13 @@ class TGraphWidget : public QWidget {
   void Redraw();
   // The last painted picture, in device pixels.
   const QImage& Picture() const { return fPicture; }
+  // The plot's area in the last painted picture, in this control's coordinates; empty without a
+  // plot or before its first picture.
+  QRect PlotArea() const { return fPlotArea; }
 
  signals:
+  // The picture was drawn anew, so the plot's area may have moved.
+  void Painted();
   // A drag moved a point of a curve table.
   void PointMoved();
   // A drag, or a click on a point, ended.
@@ -43,5 +48,6 @@ class TGraphWidget : public QWidget {
 
   TGraphDraw* fGraph = nullptr;
   QImage fPicture;
+  QRect fPlotArea;
   bool fDirty = true;
 };

@@ -53,7 +53,7 @@ bool ElementSegment(TFrameCalculator& Bike, TPointIndex i1, TPointIndex i2, TQvP
 }
 
 TPlacement Place(TFrameCalculator& Bike, const TViewport2D& VP, const TBikeViewState& View, int Index) {
-  const TFrameCalcImage& image = Bike.Images[size_t(Index)];
+  TFrameCalcImage& image = Bike.Images[size_t(Index)];
   TPlacement pl;
   Vect3 P = image.Pos;
   Vect3 S = image.Size;
@@ -62,8 +62,10 @@ TPlacement Place(TFrameCalculator& Bike, const TViewport2D& VP, const TBikeViewS
   pl.G.Pos = P;
   if (image.Attach != -2) S = {S[0] * VP.Zoom, S[1] * VP.Zoom, S[2] * VP.Zoom};
   if (image.Attach == -2) {
-    // A picture is not placed left of or above the window; the project keeps its stored place.
-    P = {std::max(P[0], 0.0) + S[0] / 2, std::max(P[1], 0.0) + S[1] / 2, 0};
+    // A picture is not placed left of or above the window. It keeps the place it is drawn at, so
+    // that the next drag moves it from there and not from somewhere outside.
+    image.Pos = {std::max(P[0], 0.0), std::max(P[1], 0.0), 0};
+    P = {image.Pos[0] + S[0] / 2, image.Pos[1] + S[1] / 2, 0};
     pl.G.Pos = P;
     turnWithGround = false;
   } else if (image.Attach == -1) {

@@ -27,8 +27,10 @@ struct TImageScreenGeometry {
 };
 
 // Mode 0: place picture Index and draw it with opacity Alpha; 1: place it and draw its selection
-// marks; 2: place it only.
+// marks; 2: place it only. A picture fixed on the window is kept inside it: its stored place is
+// raised to 0 where it lies left of or above the window.
 void DrawProjectImage(TBikeDrawContext& C, int Index, int Mode, TImageScreenGeometry& G, quint8 Alpha);
 // Placement without drawing for the mouse code, on the bike's current points as the window shows
-// them (VP of the last frame). The bike is not changed.
+// them (VP of the last frame). Like the drawing, it writes the place a picture fixed on the window
+// is kept at (never left of or above the window) back into the bike.
 TImageScreenGeometry PlaceProjectImage(TFrameCalculator& Bike, const TBikeViewState& View, int Index);

@@ -22,9 +22,14 @@ int GraphSelectStep(int Position, int Max, int Direction) {
   return Position;
 }
 
-TGraphSelectPlace GraphSelectPlace(QSize Image, QSize Button, QSize Label) {
+QRect GraphSelectArea(QRect PlotArea, QSize Image) {
+  if (!PlotArea.isEmpty()) return PlotArea;
+  return QRect(0, 0, std::max(Image.width() - 32, 0), Image.height());
+}
+
+TGraphSelectPlace GraphSelectPlace(QRect Area, QSize Image, QSize Button, QSize Label) {
   TGraphSelectPlace p;
-  const int left = Image.width() - Button.width();
+  const int left = Area.x() + Area.width() - Button.width();
   const int top = Image.height() - 2 * Button.height() - 4;
   p.Up = QRect(left, top, Button.width(), Button.height());
   p.Down = QRect(left, top + Button.height(), Button.width(), Button.height());

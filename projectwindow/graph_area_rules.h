@@ -13,15 +13,18 @@
 // Up (+1) or down (-1) from Position, within 0 .. Max; 0 keeps the position.
 int GraphSelectStep(int Position, int Max, int Direction);
 
+// What the selector is placed against: the plot's area as last drawn (empty: no plot, or not
+// drawn yet), else the graph image less 32 pixels on the right.
+QRect GraphSelectArea(QRect PlotArea, QSize Image);
 // Where the selector's label and arrow buttons go on a graph image of the given size: both buttons
-// at the right edge, the up button 2 button heights + 4 above the bottom, the down one below it,
-// the label ending 8 pixels left of them and centred on the pair.
+// at the right edge of Area, the up button 2 button heights + 4 above the image's bottom, the down
+// one below it, the label ending 8 pixels left of them and centred on the pair.
 struct TGraphSelectPlace {
   QRect Up;
   QRect Down;
   QRect Label;
 };
-TGraphSelectPlace GraphSelectPlace(QSize Image, QSize Button, QSize Label);
+TGraphSelectPlace GraphSelectPlace(QRect Area, QSize Image, QSize Button, QSize Label);
 
 // Keeps a selector position as the variant of the graph of the selected tab's kind (see
 // GraphForKind). ForceDisplay is set to the force display mode to switch to, or -1 when the force

@@ -78,6 +78,7 @@ const std::vector<TGraphTab>& GraphTabs() {
       {3, "AxlePath", "AXLPTH"},
       {4, "APAng", "AXPRAN"},
       {5, "PedalKB", "PDLKBK"},
+      {kMoreInfoKind, "* * * !", "MoreInfo"},
       {-1, "ShockCompression", "SHCOMPR"},
       {-2, "ShockChar", "SHKFRC"},
       {-3, "AntiSquat", "ANTSQU"},

@@ -26,9 +26,12 @@ struct TGraphKindChoice {
 
 // Kinds 0..5: forces, leverage ratio, chain growth, axle path, axle path radius and angle, pedal
 // kickback; -1..-5: shock compression, shock curve, anti-squat, chainline-IC offset, anti-rise.
-// CanAntiSquatWithChain picks the anti-squat curve id. The pedal-kickback tab always shows
-// variant 0.
+// Any other kind shows no plot. CanAntiSquatWithChain picks the anti-squat curve id. The
+// pedal-kickback tab always shows variant 0.
 TGraphKindChoice GraphForKind(int Kind, const TGraphVariants& V, bool CanAntiSquatWithChain);
+
+// The tab after pedal kickback: a kind of its own that shows no plot, only the empty graph area.
+inline constexpr int kMoreInfoKind = 6;
 
 // The tab kinds in tab order, with their captions' translation keys and the content ids that the
 // window-settings line names them by.

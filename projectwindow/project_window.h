@@ -565,6 +565,8 @@ class TProjectWindow : public TBaseForm,
   QWidget* BuildComparePanel(QWidget* Parent);
   void BuildGraphSelect();
   void ShowGraphSelectControls();
+  // Lays the selector out against the shown plot's area, for its current caption.
+  void PlaceGraphSelect();
   // The windows comparing with this one draw their graphs again, with its new curves.
   void RedrawComparers();
   void SplitterMoved(int Handle);

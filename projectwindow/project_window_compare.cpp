@@ -31,6 +31,7 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/ref_point_list.h"
+#include "projectwindow/renderer_factory.h"
 #include "projectwindow/window_links.h"
 
 namespace {
@@ -140,6 +141,13 @@ void TProjectWindow::BuildGraphSelect() {
   fGraphSelectDown->setArrowType(Qt::DownArrow);
   connect(fGraphSelectUp, &QToolButton::clicked, this, [this] { sbGraphSelectUpClick(1); });
   connect(fGraphSelectDown, &QToolButton::clicked, this, [this] { sbGraphSelectUpClick(-1); });
+  // The plot's area is known once its picture is painted; the selector follows it.
+  connect(
+      fGraphImage, &TGraphWidget::Painted, this,
+      [this] {
+        if (fGraphSelectVisible) PlaceGraphSelect();
+      },
+      Qt::QueuedConnection);
   ShowGraphSelectControls();
 }
 
@@ -272,15 +280,8 @@ void TProjectWindow::ShowGraphSelect(int Position, const QStringList& Captions) 
 
 void TProjectWindow::sbGraphSelectUpClick(int Direction) {
   fGraphSelectPosition = GraphSelectStep(fGraphSelectPosition, fGraphSelectMax, Direction);
-  const QString caption = fGraphSelectCaps.value(fGraphSelectPosition);
-  fGraphSelectLabel->setText(caption);
-  const QSize button(fGraphSelectUp->sizeHint().width(), fGraphSelectUp->sizeHint().height());
-  const QSize label(fGraphSelectLabel->fontMetrics().horizontalAdvance(caption) + 4,
-                    fGraphSelectLabel->sizeHint().height());
-  const TGraphSelectPlace p = GraphSelectPlace(fGraphImage->size(), button, label);
-  fGraphSelectUp->setGeometry(p.Up);
-  fGraphSelectDown->setGeometry(p.Down);
-  fGraphSelectLabel->setGeometry(p.Label);
+  fGraphSelectLabel->setText(fGraphSelectCaps.value(fGraphSelectPosition));
+  PlaceGraphSelect();
   ShowGraphSelectControls();
   // The variant follows the selector also without a step: a compared window set to another's
   // position keeps it when it draws its own graphs next.
@@ -290,6 +291,18 @@ void TProjectWindow::sbGraphSelectUpClick(int Direction) {
   if (Direction == 0) return;
   if (display >= 0) fView.SetForceMode(display);
   UpdateGraphs(false);
+}
+
+void TProjectWindow::PlaceGraphSelect() {
+  const QSize button(fGraphSelectUp->sizeHint().width(), fGraphSelectUp->sizeHint().height());
+  const QSize label(fGraphSelectLabel->fontMetrics().horizontalAdvance(fGraphSelectLabel->text()) + 4,
+                    fGraphSelectLabel->sizeHint().height());
+  const QRect area =
+      GraphSelectArea(fGraphImage->Graph() ? fGraphImage->PlotArea() : QRect(), fGraphImage->size());
+  const TGraphSelectPlace p = GraphSelectPlace(area, fGraphImage->size(), button, label);
+  fGraphSelectUp->setGeometry(p.Up);
+  fGraphSelectDown->setGeometry(p.Down);
+  fGraphSelectLabel->setGeometry(p.Label);
 }
 
 void TProjectWindow::ShowGraphSelectControls() {
@@ -368,12 +381,14 @@ void TProjectWindow::pmElemColorsClick(int Code) {
       break;
     case kColorSaveDefault:
       DefaultElemColors = fBike->GetDrawColors();
+      SaveRendererSettings();  // the main window's writer of the program settings
       UpdateControls();
       return;
     case kColorReset:
       NewUndoLevel(1);
       DefaultElemColors = StdElemColors;
       fBike->ResetDrawColors();
+      SaveRendererSettings();
       break;
     case kColorGrayscale:
       NewUndoLevel(1);

@@ -77,4 +77,24 @@ TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
   EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::ArrowCursor; }));
 }
 
+// Without a plot the area stays white and shows the hand; with a plot again, the plot decides.
+TEST_F(GraphWidgetTest, AnAreaWithoutAPlotShowsTheHand) {
+  Graph()->grab();
+  EXPECT_FALSE(Graph()->PlotArea().isEmpty());
+  QTest::mouseMove(Graph(), QPoint(590, 5));
+  ASSERT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::ArrowCursor; }));
+
+  Graph()->SetGraph(nullptr);
+  QTest::mouseMove(Graph(), QPoint(300, 200));
+  EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::PointingHandCursor; }));
+  const QImage shown = Graph()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(At(2)), QColor(Qt::white));
+  EXPECT_TRUE(Graph()->PlotArea().isEmpty());
+
+  Graph()->SetGraph(&plot);
+  Graph()->grab();
+  QTest::mouseMove(Graph(), QPoint(590, 6));
+  EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::ArrowCursor; }));
+}
+
 }  // namespace

@@ -149,11 +149,12 @@ TEST_F(BikePixelsTest, BackgroundPicturesLieWhereTheyArePlaced) {
   const QImage picture = Draw(*bike, view, QStringLiteral("pixels pictures"));
   const int x = int(std::lrint(view.VP.GetX(200, 300))), y = int(std::lrint(view.VP.GetY(200, 300)));
   EXPECT_EQ(QColor::fromRgba(picture.pixel(x, y)), QColor(Qt::red));
-  // A picture fixed on the window starts at its left edge; the project keeps its place.
+  // A picture fixed on the window starts at its left edge, and the project keeps it there.
   EXPECT_EQ(QColor::fromRgba(picture.pixel(1, 50)), QColor(Qt::blue));
   EXPECT_EQ(QColor::fromRgba(picture.pixel(58, 50)), QColor(Qt::blue));
   EXPECT_EQ(qAlpha(picture.pixel(62, 50)), 0);
-  EXPECT_DOUBLE_EQ(bike->Images[size_t(onWindow)].Pos[0], -20);
+  EXPECT_DOUBLE_EQ(bike->Images[size_t(onWindow)].Pos[0], 0);
+  EXPECT_DOUBLE_EQ(bike->Images[size_t(onWindow)].Pos[1], 30);
 }
 
 }  // namespace

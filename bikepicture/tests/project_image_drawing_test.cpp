@@ -127,15 +127,24 @@ TEST_F(ProjectImageTest, WindowPicturesStayInsideTheWindowAndUnturnedPicturesIgn
     Vect3 Pos;
     QPointF Centre;  // pixels
     double Width;    // pixels
+    Vect3 Kept;      // the stored place afterwards
   };
   const TCase cases[] = {
-      // Left of the window: drawn with its left edge on the window's, at its size in pixels.
-      {"window, left of it", -2, {-20, 30, 0}, {20, 35}, 40},
-      {"window, above it", -2, {12, -8, 0}, {32, 5}, 40},
-      {"window, inside", -2, {12, 30, 0}, {32, 35}, 40},
+      // Left of the window: drawn with its left edge on the window's, at its size in pixels, and
+      // kept where it is drawn.
+      {"window, left of it", -2, {-20, 30, 0}, {20, 35}, 40, {0, 30, 0}},
+      {"window, above it", -2, {12, -8, 0}, {32, 5}, 40, {12, 0, 0}},
+      {"window, inside", -2, {12, 30, 0}, {32, 35}, 40, {12, 30, 0}},
       // In the bike's millimetres, about the view's centre, but not turned with the view.
-      {"bike, unturned", -1, {50, 20, 0}, {(50 - 15) * 2 + 100, 100 - (20 + 5) * 2}, 80},
-      {"bike, turned", 0, {50, 20, 0}, {}, 80},
+      {"bike, unturned", -1, {50, 20, 0}, {(50 - 15) * 2 + 100, 100 - (20 + 5) * 2}, 80, {50, 20, 0}},
+      {"bike, turned", 0, {50, 20, 0}, {}, 80, {50, 20, 0}},
+      // Bike millimetres left of the view's origin are no window pixels: they stay.
+      {"bike, left of the origin",
+       -1,
+       {-300, 20, 0},
+       {(-300 - 15) * 2 + 100, 100 - (20 + 5) * 2},
+       80,
+       {-300, 20, 0}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -147,12 +156,22 @@ TEST_F(ProjectImageTest, WindowPicturesStayInsideTheWindowAndUnturnedPicturesIgn
     EXPECT_NEAR(image->Pts[0].y, centre.y(), 1e-3);
     EXPECT_FLOAT_EQ(image->R, float(c.Width));
     EXPECT_NEAR(image->Rot, 0, 1e-9);
-    // The project keeps the place it stored.
-    EXPECT_EQ(bike.Images[size_t(i)].Pos, c.Pos);
+    EXPECT_EQ(bike.Images[size_t(i)].Pos, c.Kept);
   }
   // The turned and the unturned picture of the same place are apart.
   EXPECT_GT(std::hypot(Screen(50, 20).x() - cases[3].Centre.x(), Screen(50, 20).y() - cases[3].Centre.y()),
             10);
+}
+
+// The mouse code places pictures without drawing them: a window picture is kept inside the window
+// all the same, so that a drag starts from where the user sees it.
+TEST_F(ProjectImageTest, PlacingAloneKeepsAWindowPictureInsideTheWindow) {
+  const int i = AddPicture(-2, {-50, -10, 0}, {100, 40, 0});
+  const TImageScreenGeometry g = PlaceProjectImage(bike, view, i);
+  EXPECT_EQ(bike.Images[size_t(i)].Pos, (Vect3{0, 0, 0}));
+  EXPECT_EQ(g.Corners[0], QPoint(0, 0));
+  EXPECT_EQ(g.Center, QPoint(50, 20));
+  EXPECT_TRUE(CN.Ops.empty());
 }
 
 TEST_F(ProjectImageTest, TheSelectedPictureShowsItsHandles) {

@@ -20,12 +20,29 @@ TEST(GraphAreaRulesTest, TheSelectorStaysWithinItsEnds) {
   }
 }
 
-TEST(GraphAreaRulesTest, TheSelectorSitsAtTheLowerRightOfTheGraph) {
-  const TGraphSelectPlace p = GraphSelectPlace(QSize(400, 300), QSize(20, 16), QSize(60, 14));
-  EXPECT_EQ(p.Up, QRect(380, 300 - 32 - 4, 20, 16));
-  EXPECT_EQ(p.Down.top(), p.Up.bottom() + 1);
-  EXPECT_EQ(p.Label.right() + 1, 380 - 8);
-  EXPECT_NEAR(p.Label.center().y(), p.Up.top() + 16, 1);  // centred on the pair
+// The arrows stand against the right edge of the plot's area (the image less 32 pixels without a
+// plot), their pair ending 4 pixels above the image's bottom, the label left of them.
+TEST(GraphAreaRulesTest, TheSelectorSitsAtTheLowerRightOfThePlot) {
+  const QSize image(400, 300);
+  const struct {
+    const char* Name;
+    QRect PlotArea;
+    int Right;  // the arrows' right edge, exclusive
+  } cases[] = {
+      {"plot", QRect(50, 20, 300, 220), 350},
+      {"plot moved right", QRect(70, 10, 310, 200), 380},
+      {"no plot", QRect(), 368},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TGraphSelectPlace p =
+        GraphSelectPlace(GraphSelectArea(c.PlotArea, image), image, QSize(20, 16), QSize(60, 14));
+    EXPECT_EQ(p.Up, QRect(c.Right - 20, 300 - 32 - 4, 20, 16));
+    EXPECT_EQ(p.Down, p.Up.translated(0, 16));
+    EXPECT_EQ(p.Label.right() + 1, c.Right - 20 - 8);
+    EXPECT_NEAR(p.Label.center().y(), p.Up.top() + 16, 1);  // centred on the pair
+  }
+  EXPECT_EQ(GraphSelectArea(QRect(), QSize(20, 100)).width(), 0);  // never a negative width
 }
 
 TEST(GraphAreaRulesTest, TheSelectedTabKeepsItsVariant) {

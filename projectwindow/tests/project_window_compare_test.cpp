@@ -35,6 +35,7 @@
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/renderer_factory.h"
 #include "projectwindow/tests/shown_window.h"
 #include "projectwindow/window_links.h"
 #include "testsupport/modal_driver.h"
@@ -73,6 +74,7 @@ class ProjectWindowCompareTest : public ::testing::Test {
     GlobalSettings().SyncRearTravel = fSaved.SyncRearTravel;
     GlobalSettings().SyncFrontTravel = fSaved.SyncFrontTravel;
     DefaultElemColors = StdElemColors;
+    SetRendererSaveSettingsFunc(nullptr);
   }
 
   static TProjectWindow* Open(int sample) {
@@ -395,6 +397,50 @@ TEST_F(ProjectWindowCompareTest, TheColourMenuStoresNearWhiteDarkerAndColoursBot
   EXPECT_EQ(a->Bike()->GetElemColor(0), 0xE5E5E5);
 }
 
+// The program's default colours: "Save Default" takes the bike's and writes the program settings,
+// "Apply Default" gives them to the bike as one undo step, "Reset" goes back to the built-in ones
+// and writes the settings too. Colouring one element writes nothing.
+TEST_F(ProjectWindowCompareTest, DefaultColoursAreSavedWithTheSettingsAndAppliedAsOneStep) {
+  a = Open(kFourBar);
+  ASSERT_NE(a, nullptr);
+  int writes = 0;
+  SetRendererSaveSettingsFunc([&writes] { ++writes; });
+  const auto choose = [this](int Code) {
+    QAction* item =
+        a->pmElemColorsPopup()->findChild<QAction*>(QStringLiteral("mnElemColor") + QString::number(Code));
+    ASSERT_NE(item, nullptr) << Code;
+    item->trigger();
+  };
+  a->ChooseElemColor = [](const QColor&) { return QColor(0, 0, 255); };
+  choose(0);
+  ASSERT_EQ(a->Bike()->GetElemColor(0), 0xFF0000);
+  EXPECT_EQ(writes, 0);
+  choose(TProjectWindow::kColorSaveDefault);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(DefaultElemColors.C1[0], 0xFF0000);
+
+  a->ChooseElemColor = [](const QColor&) { return QColor(0, 128, 0); };
+  choose(0);
+  ASSERT_EQ(a->Bike()->GetElemColor(0), 0x008000);
+  const int levels = a->UndoLevelCount();
+  choose(TProjectWindow::kColorApplyDefault);
+  EXPECT_EQ(a->Bike()->GetElemColor(0), 0xFF0000);
+  EXPECT_EQ(a->Bike()->GetDrawColors(), DefaultElemColors);
+  EXPECT_EQ(a->UndoLevelCount(), levels + 1);
+  EXPECT_EQ(writes, 1);
+  a->Undo();
+  EXPECT_EQ(a->Bike()->GetElemColor(0), 0x008000);
+
+  choose(TProjectWindow::kColorReset);
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(DefaultElemColors, StdElemColors);
+  EXPECT_EQ(a->Bike()->GetElemColor(0), TFrameCalculator::GetDefaultElemColor(0));
+  a->ChooseElemColor = [](const QColor&) { return QColor(0, 0, 255); };
+  choose(0);
+  choose(TProjectWindow::kColorApplyDefault);
+  EXPECT_EQ(a->Bike()->GetElemColor(0), TFrameCalculator::GetDefaultElemColor(0));
+}
+
 TEST_F(ProjectWindowCompareTest, TheGraphSelectorPicksTheVariantOfTheSelectedGraph) {
   a = Open(kFourBar);
   ASSERT_NE(a, nullptr);
@@ -404,8 +450,14 @@ TEST_F(ProjectWindowCompareTest, TheGraphSelectorPicksTheVariantOfTheSelectedGra
   QLabel* label = a->findChild<QLabel*>(QStringLiteral("lbGraphSelect"));
   QToolButton* up = a->findChild<QToolButton*>(QStringLiteral("sbGraphSelectUp"));
   ASSERT_TRUE(WaitUntil([&] { return label->isVisible() && label->text() == "Travel"; }));
-  // At the lower right of the graph, the label left of the arrows.
-  EXPECT_EQ(up->geometry().right(), a->GraphControl()->width() - 1);
+  // Against the right edge of the plot's area as painted, low on the graph, the label left of the
+  // arrows.
+  TGraphWidget* view = a->GraphControl();
+  ASSERT_TRUE(WaitUntil([&] { return !view->PlotArea().isEmpty(); }));
+  EXPECT_LT(view->PlotArea().right(), view->width() - 1);
+  EXPECT_TRUE(WaitUntil([&] { return up->geometry().right() == view->PlotArea().right(); }))
+      << up->geometry().right() << " " << view->PlotArea().right();
+  EXPECT_EQ(up->geometry().top(), view->height() - 2 * up->height() - 4);
   EXPECT_LT(label->geometry().right(), up->geometry().left());
   a->findChild<QToolButton*>(QStringLiteral("sbGraphSelectDown"))->click();
   EXPECT_EQ(a->GraphSelectPosition(), 0);

@@ -257,7 +257,15 @@ TEST_F(ProjectWindowTest, EveryGraphTabDrawsItsPlotWithItsCurves) {
     const QImage before = w->GraphControl()->grab().toImage();
     w->UpdateGraphs(false, &bm);
     const TGraphKindChoice choice = w->SelectedGraph();
-    ASSERT_TRUE(choice.Valid);
+    if (!choice.Valid) {
+      // Only the tab after pedal kickback has no graph: the picture stays white.
+      EXPECT_EQ(w->GraphTabContentIDs.value(t), "MoreInfo");
+      EXPECT_EQ(w->CurrentGraph(), nullptr);
+      QImage white(bm.size(), bm.format());
+      white.fill(Qt::white);
+      EXPECT_EQ(bm, white);
+      continue;
+    }
     if (w->CurrentGraph() == nullptr) {
       // Only a force graph without force results draws nothing.
       EXPECT_EQ(w->SelectedGraphKind(), 0);
@@ -985,6 +993,62 @@ TEST_F(ProjectWindowTest, TheEditPanelAndTheCompareButtonComeBackAsTheyWereLeft)
     }
   }
 }
+// After pedal kickback comes a tab that shows no graph: its key stands as its caption, the graph
+// area stays white without a selector and shows the hand; a click and Ctrl+Right reach it, Ctrl+Left
+// goes back to pedal kickback.
+TEST_F(ProjectWindowTest, TheTabAfterPedalKickbackShowsAnEmptyGraphArea) {
+  if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_GE(tabs->count(), 7);
+  EXPECT_EQ(w->GraphTabContentIDs.value(5), "PDLKBK");
+  EXPECT_EQ(w->GraphTabContentIDs.value(6), "MoreInfo");
+  EXPECT_EQ(tabs->tabText(6), "* * * !");
+  TGraphWidget* view = w->GraphControl();
+  const auto emptyShown = [&] {
+    const int drawn = w->GraphDrawCount();
+    EXPECT_TRUE(WaitUntil([&] { return w->GraphDrawCount() > drawn || view->Graph() == nullptr; }));
+    Settle();
+    EXPECT_EQ(tabs->currentIndex(), 6);
+    EXPECT_EQ(w->CurrentGraph(), nullptr);
+    EXPECT_EQ(view->Graph(), nullptr);
+    EXPECT_FALSE(w->GraphSelectVisible());
+    const QImage shown = view->grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) inked += (shown.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(inked, 0);
+    QTest::mouseMove(view, view->rect().center());
+    EXPECT_TRUE(WaitUntil([&] { return view->cursor().shape() == Qt::PointingHandCursor; }));
+  };
+
+  // By a click on the tab, once the tab strip is scrolled to it.
+  tabs->setCurrentIndex(0);
+  Settle();
+  QRect visible = tabs->rect();
+  for (int k = 0; k < 20; ++k) {
+    auto* right = tabs->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+    auto* left = tabs->findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
+    visible = tabs->rect();
+    for (QToolButton* b : {left, right})
+      if (b && b->isVisible()) visible.setRight(std::min(visible.right(), b->geometry().left() - 1));
+    if (visible.contains(tabs->tabRect(6).center()) || !right || !right->isEnabled()) break;
+    right->click();
+  }
+  ASSERT_TRUE(visible.contains(tabs->tabRect(6).center()));
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+  emptyShown();
+
+  // By the keys that step through the graphs.
+  QTest::keyClick(w, Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 5);
+  EXPECT_TRUE(WaitUntil([&] { return w->CurrentGraph() != nullptr && view->Graph() == w->CurrentGraph(); }));
+  QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
+  emptyShown();
+}
+
 // A designer reads a curve from its hint: hovering over every curve of every graph shows the curve's
 // value at the travel under the mouse, with the curve's unit.
 TEST_F(ProjectWindowTest, HoveringOverEveryCurveOfEveryGraphShowsItsValueWithItsUnit) {
@@ -1003,6 +1067,10 @@ TEST_F(ProjectWindowTest, HoveringOverEveryCurveOfEveryGraphShowsItsValueWithIts
     tabs->setCurrentIndex(t);
     Settle();
     TGraphDraw* g = w->CurrentGraph();
+    if (!w->SelectedGraph().Valid) {
+      EXPECT_EQ(g, nullptr);  // a tab without a plot
+      continue;
+    }
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(view->Graph(), g);
     view->grab();  // the plot as shown, so that its pixels map to values

@@ -729,6 +729,29 @@ TEST_F(ShapeEditingTest, PicturesMoveScaleAndTurnFromTheirPlaceAtTheStart) {
   EXPECT_EQ(Bike().Images.size(), 1u);
 }
 
+// A picture fixed on the window and dragged past its left edge stays against the edge; dragged
+// back, it follows the mouse from the first pixel instead of waiting for the lost distance.
+TEST_F(ShapeEditingTest, AWindowPictureDraggedPastTheEdgeComesBackAtOnce) {
+  fWnd->SetModeButton(bImages);
+  Settle(fWnd);
+  TFrameCalcImage img;
+  img.FileName = "logo.png";
+  img.Image = std::make_unique<QImage>(40, 20, QImage::Format_ARGB32);
+  img.Image->fill(Qt::darkGreen);
+  img.Pos = {50, 60, 0};  // window pixels
+  img.Size = {100, 50, 0};
+  img.Attach = -2;
+  Bike().Images.push_back(std::move(img));
+  fWnd->DrawQuivertNow(false);
+  Drag(QPoint(100, 85), QPoint(0, 85));
+  ASSERT_TRUE(Bike().Images[0].Selected);
+  EXPECT_EQ(Shapes().ImageGeometry(0).Corners[0].x(), 0);
+  EXPECT_NEAR(Bike().Images[0].Pos[0], 0, 1e-9);
+  Drag(QPoint(50, 85), QPoint(70, 85));
+  EXPECT_NEAR(Bike().Images[0].Pos[0], 20, 0.6);
+  EXPECT_NEAR(Shapes().ImageGeometry(0).Corners[0].x(), 20, 1);
+}
+
 TEST_F(ShapeEditingTest, DeleteAndCancelKeys) {
   SelectOutline(LinkTag());
   const int link = LinkTag();
