@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -216,7 +217,10 @@ std::unique_ptr<TFrameCalculator> CreateBikeFromTemplate(int LinkMode, int Templ
   // A figure the record leaves at 0 keeps the template's value.
   if (Params.FTravel > 0) fc->MaxFTravel = Params.FTravel;
   if (Params.RTravel > 0) fc->MaxRTravel = Params.RTravel;
-  fc->SetDefaultA2C();
+  // The fork of the travel, unless the record gives one: the record's fork length is brought on
+  // with the head tube kept over the axle, so starting from another one would leave the template's
+  // head tube lower or higher by their difference and the frame tilted.
+  if (std::abs(Params.ForkA2C) < 0.001) fc->SetDefaultA2C();
   if (Params.RWSize1 > 0 && Params.RWSize2 > 0) {
     fc->RWSize1 = Params.RWSize1;
     fc->RWSize2 = Params.RWSize2;

@@ -46,6 +46,7 @@ const QStringList* TemplateText(int LinkMode, int Index);
 QImage TemplatePreview(int LinkMode, int Index);
 
 // A new bike from template Index of the group of LinkMode (above 17: 17; the nearest lower
-// template that was loaded), with its own name, and travels, wheels and geometry from Params.
+// template that was loaded), with its own name, and travels, wheels and geometry from Params; the
+// fork of the front travel where Params gives no fork length.
 std::unique_ptr<TFrameCalculator> CreateBikeFromTemplate(int LinkMode, int TemplateIndex,
                                                          const TTemplateParams& Params);

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_mode_tables.h"
 #include "bikemodel/link_modes.h"
+#include "foundation/elem_poly.h"
 #include "foundation/globals.h"
 #include "foundation/pt_index.h"
 #include "foundation/str_util.h"
@@ -107,6 +109,27 @@ void PlaceAtDefault(TPointsCollection& O, int mode, TPointIndex p, QSet<TPointIn
   const TQvPoint ref = O.Get3(e.Ref);
   O.Add(p, ref.X + e.DX, ref.Y + e.DY);
   placing.remove(p);
+}
+
+// The bottom bracket has moved up by dy: the seat tube, the pivots, the shock eyes and every other
+// design point of the frame and the linkage go with it, the outlines of the moving elements too,
+// but not the head tube and front wheel, nor the rear axle and the rear end within reach of it (as
+// for a chainstay change). The drop so moves the axle within the frame: left behind, the pivots
+// would change their places around the crank, and with them the bike's anti-squat.
+void MoveFrameWithBB(TPointsCollection& P, TElemPolyCollection* Polys, double dy) {
+  const TLinkModeTables& tables = LinkModeTables();
+  const double rearEnd = P.Get3(piRW).X + kRearBlockReach;
+  for (TPointIndex p : tables.StoredDesignPoints()) {
+    if (p == piBB || p == piRW || tables.FrontEndPointSet().Contains(p) || !P.HasPoint(p)) continue;
+    const TQvPoint q = P.Get3(p);
+    if (q.X >= rearEnd) P.Modify(p, q.X, q.Y + dy);
+  }
+  if (!Polys) return;
+  for (const auto& poly : *Polys) {
+    if (!poly || poly->GetType() == 0) continue;
+    for (int i = 0; i < poly->Count(); ++i)
+      if (poly->X(i) >= rearEnd) poly->ModifyAt(i, poly->X(i), poly->Y(i) + dy);
+  }
 }
 
 QList<TPointIndex> PivotIndexesOf(int mode) {
@@ -250,12 +273,7 @@ void TFrameCalculator::ApplyGeometryRound(const TTemplateParams& P) {
   if (dy != 0.0 && FPoints->HasPoint(piBB)) {
     const TQvPoint bb = FPoints->Get3(piBB);
     ModifyPoint(piBB, TQvPoint::Create(bb.X, bb.Y + dy), false, nullptr);
-    // The seat tube stands on the bottom bracket.
-    for (TPointIndex i : {piSTBT, piSTTP})
-      if (FPoints->HasPoint(i)) {
-        const TQvPoint q = FPoints->Get3(i);
-        FPoints->Modify(i, q.X, q.Y + dy);
-      }
+    MoveFrameWithBB(*FPoints, CurrentPolys.get(), dy);
   }
 }
 

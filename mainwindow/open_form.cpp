@@ -26,10 +26,13 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "appframe/button_glyph.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/named_widgets.h"
+#include "appframe/wait_cursor.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
@@ -37,6 +40,7 @@
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
 #include "foundation/str_util.h"
+#include "foundation/system_font.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/open_web_rows.h"
 #include "mainwindow/open_web_search.h"
@@ -172,6 +176,9 @@ void TOpenForm1::BuildForm() {
   sgFiles->setShowGrid(false);
   sgFiles->setAlternatingRowColors(true);
   sgFiles->verticalHeader()->hide();
+  sgFiles->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  sgFiles->verticalHeader()->setMinimumSectionSize(1);
+  SetGridLook(CurrentPixelsPerInch());
   sgFiles->horizontalHeader()->setSectionsClickable(true);
   sgFiles->installEventFilter(this);
   rv->addWidget(sgFiles, 1);
@@ -281,6 +288,39 @@ QSize TOpenForm1::StartSize(const QSize& WorkArea) {
   const int w = std::min(WorkArea.width(), std::max(WorkArea.width() * 4 / 5, 1100));
   const int h = WorkArea.width() > 0 ? WorkArea.height() * w / WorkArea.width() : WorkArea.height();
   return {w, std::min(h, WorkArea.height())};
+}
+
+int TOpenForm1::GridRowHeight(int Dpi) {
+  // Rounded as the form's own sizes are, halves to even.
+  return static_cast<int>(std::nearbyint(19.0 * Dpi / 96));
+}
+
+int TOpenForm1::GridFontSize(int Dpi) {
+  return std::max(1, static_cast<int>(std::nearbyint(7.0 * Dpi / 96)));
+}
+
+void TOpenForm1::SetGridLook(int Dpi) {
+  QFont font;
+  SetSystemUIFont(font);
+  font.setPointSize(GridFontSize(Dpi));
+  sgFiles->setFont(font);
+  sgFiles->horizontalHeader()->setFont(font);
+  sgFiles->verticalHeader()->setDefaultSectionSize(GridRowHeight(Dpi));
+  QPalette colours = sgFiles->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(g, QPalette::Base, Qt::white);
+    colours.setColor(g, QPalette::AlternateBase, QColor(0xF8, 0xF8, 0xF8));
+    colours.setColor(g, QPalette::Highlight, QColor(0xC0, 0xC0, 0xC0));
+    colours.setColor(g, QPalette::HighlightedText, Qt::black);
+  }
+  sgFiles->setPalette(colours);
+}
+
+void TOpenForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
+  TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
+  // The scaling of the form scales the grid's figures by the change; they are set whole instead,
+  // so that rounding does not add up over changes.
+  SetGridLook(NewDPI);
 }
 
 void TOpenForm1::showEvent(QShowEvent* e) {
@@ -433,6 +473,7 @@ void TOpenForm1::FillGrid() {
 }
 
 void TOpenForm1::SortBy(int Column) {
+  const TWaitCursor busy;
   if (Column == fSortColumn)
     fSortAsc = !fSortAsc;
   else {

@@ -48,6 +48,10 @@ class TOpenForm1 : public TBaseForm {
   // The size the dialog starts with on a work area: its width, but at most the larger of 4/5 of it
   // and 1100, and the height in the same proportion.
   static QSize StartSize(const QSize& WorkArea);
+  // The file grid's row height in pixels and the point size of its font (and its header's), the
+  // user-interface font: 19 and 7 at 96 dots per inch, in proportion at others.
+  static int GridRowHeight(int Dpi);
+  static int GridFontSize(int Dpi);
   // Lists folder (Back and Forward pass FromHistory); false for a folder that does not exist.
   bool ListFolder(const QString& Folder, bool FromHistory = false);
   QString CurrentFolder() const { return fFolder; }
@@ -89,6 +93,7 @@ class TOpenForm1 : public TBaseForm {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
   void done(int r) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -103,6 +108,8 @@ class TOpenForm1 : public TBaseForm {
   void WriteSettings();
   void AddSearchHistory();
   void SetColumnWidths();
+  // Font, row height and colours of the file grid at the DPI the form is scaled to.
+  void SetGridLook(int Dpi);
   void WithdrawSelected();
   void ResetFilters();
 

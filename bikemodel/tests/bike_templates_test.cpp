@@ -7,16 +7,21 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_mode_tables.h"
 #include "bikemodel/link_modes.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/tests/fixture_project.h"
+#include "foundation/pt_index.h"
 #include "foundation/settings_store.h"
 #include "foundation/zipper.h"
 
@@ -200,6 +205,40 @@ TEST_F(BikeTemplatesTest, TheShippedArchiveMakesBikesThatCalculate) {
       if (i > 0 || (mode != 3 && mode != 8 && mode != 15)) continue;
       fc->CalcAll(0);
       EXPECT_FALSE(fc->Error()) << "at " << fc->ErrorPos;
+    }
+}
+
+// A template made with its own figures, as the wizard offers them before the designer changes one,
+// is the template again: its front end, rear axle and pivots where they were around the crank.
+TEST_F(BikeTemplatesTest, ATemplateWithItsOwnFiguresIsItselfAgain) {
+  ASSERT_TRUE(
+      InitTemplatesFrom(QStringLiteral(QUIVERT_SOURCE_DIR "/data/template.dat"), kDefaultTemplatePassword));
+  const auto fromBB = [](TFrameCalculator& fc) {
+    const TPointsCollection& o = *fc.OPoints();
+    const TQvPoint bb = o.Get3(piBB);
+    std::vector<std::pair<TPointIndex, TQvPoint>> res;
+    for (int p = 0; p < o.Limit(); ++p)
+      if (o.HasPoint(p) && LinkModeTables().IsStoredDesignPoint(p))
+        res.push_back({p, TQvPoint::Create(o.Get3(p).X - bb.X, o.Get3(p).Y - bb.Y)});
+    return res;
+  };
+  for (int mode = 0; mode < LinkModeCount; ++mode)
+    for (int i = 0; i < TemplateCount(mode); ++i) {
+      SCOPED_TRACE(TemplateEntry(mode, i).toStdString());
+      TFrameCalculator templ;
+      ASSERT_TRUE(templ.LoadFromStringList(*TemplateText(mode, i), false, true, true));
+      TTemplateParams own;
+      templ.GetParams(own, true, false);
+      const auto bike = CreateBikeFromTemplate(mode, i, own);
+      EXPECT_EQ(bike->ForkAxleToCrown, templ.ForkAxleToCrown);
+      const auto before = fromBB(templ), after = fromBB(*bike);
+      for (const auto& [p, at] : before) {
+        const auto it = std::find_if(after.begin(), after.end(), [p](const auto& a) { return a.first == p; });
+        ASSERT_NE(it, after.end()) << TPointsCollection::PointIndexToShortName(p).toStdString();
+        EXPECT_LT(it->second.Distance(at), 0.5)
+            << TPointsCollection::PointIndexToShortName(p).toStdString() << " at " << it->second.X << "; "
+            << it->second.Y << " instead of " << at.X << "; " << at.Y;
+      }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "bikemodel/changed_geometry.h"
 #include "bikemodel/frame_calculator.h"
@@ -325,6 +326,56 @@ TEST_F(ApplyParamsTest, RearOutlinesStayWithTheAxleWhenTheChainstayChanges) {
     const TElemPoly& poly = *fc->CurrentPolys->At(i);
     EXPECT_NEAR(poly.X(0) - Pt(owner).X, -20, 1e-6) << "outline of type " << poly.GetType();
     EXPECT_NEAR(poly.Y(0) - Pt(owner).Y, -20, 1e-6) << "outline of type " << poly.GetType();
+  }
+}
+
+// A new bottom bracket drop moves the axle within the frame: the pivots, shock eyes, seat tube and
+// the outlines of the links keep their places around the crank, the pivot at the axle stays with
+// the axle, and the head tube and front wheel stay where they were. Were the pivots left behind,
+// the anti-squat of the bike would be another.
+TEST_F(ApplyParamsTest, ABottomBracketDropTakesTheFramePivotsAlong) {
+  Use(3);
+  fc->ApplyParams(Nothing(), {});
+  const auto at = [](const char* name) {
+    return TPointsCollection::TranslateShortStringName(QString::fromLatin1(name));
+  };
+  struct TKept {
+    const char* Point;
+    const char* From;
+  };
+  const TKept kept[] = {{"HOFR", "BB"}, {"L2FR", "BB"}, {"L1L2", "BB"}, {"SHK1", "BB"}, {"SHK2", "BB"},
+                        {"STTP", "BB"}, {"HOL1", "RW"}, {"HTBT", "RW"}, {"HTTP", "RW"}, {"FW", "RW"}};
+  const auto offset = [&](const TKept& k) {
+    const TQvPoint p = Pt(at(k.Point)), o = Pt(at(k.From));
+    return TQvPoint::Create(p.X - o.X, p.Y - o.Y);
+  };
+  auto outline = [](int type, const TQvPoint& around) {
+    auto poly = std::make_shared<TElemPoly>(type, 0);
+    for (const auto& [dx, dy] : {std::pair{-20.0, -20.0}, {20.0, -20.0}, {0.0, 30.0}})
+      poly->Add(around.X + dx, around.Y + dy);
+    return poly;
+  };
+  fc->CurrentPolys->Add(outline(1, Pt(at("HOFR"))));
+  fc->CurrentPolys->Add(outline(2, Pt(piRW)));
+  std::vector<TQvPoint> before;
+  for (const TKept& k : kept) before.push_back(offset(k));
+  const double drop = fc->GetCurrentBBDrop();
+  for (const double change : {25.0, -40.0}) {
+    SCOPED_TRACE(change);
+    TTemplateParams p = Nothing();
+    p.BBDrop = drop + change;
+    fc->ApplyParams(p, {pgGeometry});
+    ASSERT_NEAR(fc->GetCurrentBBDrop(), drop + change, 0.001);
+    for (size_t i = 0; i < std::size(kept); ++i) {
+      const TQvPoint now = offset(kept[i]);
+      EXPECT_NEAR(now.X, before[i].X, 0.01) << kept[i].Point << " from " << kept[i].From;
+      EXPECT_NEAR(now.Y, before[i].Y, 0.01) << kept[i].Point << " from " << kept[i].From;
+    }
+    for (const auto& [i, owner] : {std::pair{0, "HOFR"}, {1, "RW"}}) {
+      const TElemPoly& poly = *fc->CurrentPolys->At(i);
+      EXPECT_NEAR(poly.X(2) - Pt(at(owner)).X, 0, 0.01) << "outline of type " << poly.GetType();
+      EXPECT_NEAR(poly.Y(2) - Pt(at(owner)).Y, 30, 0.01) << "outline of type " << poly.GetType();
+    }
   }
 }
 

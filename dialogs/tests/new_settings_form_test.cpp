@@ -33,6 +33,7 @@
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
+#include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
 #include "mainwindow/tests/translated_language.h"
 #include "projectwindow/project_window.h"
@@ -82,6 +83,24 @@ struct WizardTest : ::testing::Test {
     if (Page() == TNewSettingsForm::pgSubType) Next();
   }
   TInchEdit* Edit(TParamField F) const { return form->Params()->Edit(F); }
+  // From the parameters page past the drivetrain and the titles to the end of the wizard.
+  void FinishFromTheParameters() {
+    Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain);
+    Next();
+    Next();
+    ASSERT_EQ(form->result(), QDialog::Accepted);
+  }
+  // Types Text into field F of the parameters page and leaves the field, as the user does.
+  void Type(TParamField F, const char* Text) {
+    TParamsPage& page = *form->Params();
+    page.SizeEditEnter(F);
+    if (TInchEdit* e = Edit(F))
+      e->setText(QString::fromLatin1(Text));
+    else
+      page.Combo(F)->setEditText(QString::fromLatin1(Text));
+    page.SizeEditExit(F);
+  }
   std::unique_ptr<TNewSettingsForm> form;
 };
 
@@ -696,6 +715,58 @@ TEST_F(WizardTest, TheHorstLinkBikeHasTheTravelAndGeometryAskedFor) {
   }
 }
 
+// A designer's own sizes on the Horst-link template: the trial bike the wizard started with the
+// page's first figures must not leave the main pivot elsewhere around the crank, or the bike squats
+// or kicks like no bike of its kind. Typed in and taken on with or without Refresh.
+TEST_F(WizardTest, TheHorstLinkTemplateKeepsItsMainPivotWithADesignersSizes) {
+  constexpr int kHorstLink = 3;
+  const auto mainPivotFromBB = [](TFrameCalculator& bike) {
+    const TPointsCollection& o = *bike.OPoints();
+    const TQvPoint p = o.Get3(TPointsCollection::TranslateShortStringName(QStringLiteral("HOFR")));
+    const TQvPoint bb = o.Get3(piBB);
+    return TQvPoint::Create(p.X - bb.X, p.Y - bb.Y);
+  };
+  TFrameCalculator templ;
+  ASSERT_TRUE(templ.LoadFromStringList(*TemplateText(kHorstLink, 0), false, true, true));
+  const TQvPoint own = mainPivotFromBB(templ);
+  for (const bool refresh : {false, true}) {
+    SCOPED_TRACE(refresh ? "with Refresh" : "without Refresh");
+    form = std::make_unique<TNewSettingsForm>();
+    form->Today = QDate(2026, 6, 1);
+    Show();
+    form->rbTemplate->setChecked(true);
+    Next();
+    form->lbFrameType->setCurrentRow(LinkModeListPos(kHorstLink));
+    Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgSubType);
+    ASSERT_EQ(TemplateIdOf(TemplateEntry(kHorstLink, form->lbSubType->currentRow())), "4bfsr");
+    Next();
+    ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+    const std::pair<TParamField, const char*> typed[] = {
+        {pfHeadAngle, "64.5"}, {pfSTAngle, "77"},    {pfChainstay, "437"}, {pfBBDrop, "32"},
+        {pfWB, "1240"},        {pfRWSize, "29x2.4"}, {pfFWSize, "29x2.4"}, {pfShockLength, "230x62.5"}};
+    for (const auto& [f, text] : typed) Type(f, text);
+    if (refresh) form->Params()->findChild<QPushButton*>("bRefreshGeo")->click();
+    ASSERT_NO_FATAL_FAILURE(FinishFromTheParameters());
+    const auto bike = CreateBikeFromWizard(*form);
+    ASSERT_EQ(bike->LinkMode(), kHorstLink);
+    EXPECT_EQ(bike->RWSize1, 29);
+    EXPECT_NEAR(bike->GetBBDropO(), 32, 0.01);
+    const TQvPoint at = mainPivotFromBB(*bike);
+    EXPECT_NEAR(at.X, own.X, 5) << "main pivot " << at.X << "; " << at.Y;
+    EXPECT_NEAR(at.Y, own.Y, 5) << "main pivot " << at.X << "; " << at.Y;
+    bike->SetupDriveTrain(QStringLiteral("32"), QStringLiteral("10 12 14 16 18 21 24 28 33 39 45 51"), 32,
+                          24);
+    bike->CalcAll(0);
+    ASSERT_FALSE(bike->Error()) << bike->ErrorPos;
+    const int sag = bike->CalcRSagPosition(0.3);
+    const double antiSquat = 100 * bike->Res[AntiSquat]->At(sag);
+    EXPECT_GE(antiSquat, 40) << "at sag, " << sag << " mm, in 32/24";
+    EXPECT_LE(antiSquat, 200) << "at sag, " << sag << " mm, in 32/24";
+    form->hide();
+  }
+}
+
 // On a small screen the wizard's parameters page scrolls: the form stays on the screen with its
 // buttons, and every field can still be reached.
 TEST_F(WizardTest, TheParametersPageFitsASmallScreenWithItsButtons) {
@@ -889,14 +960,7 @@ TEST_F(WizardTest, TheBikeMadeIsTheOneThePageShowedAfterRefresh) {
     }
     ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
     TParamsPage& page = *form->Params();
-    for (const auto& [f, text] : c.Typed) {
-      page.SizeEditEnter(f);
-      if (TInchEdit* e = Edit(f))
-        e->setText(QString::fromLatin1(text));
-      else
-        page.Combo(f)->setEditText(QString::fromLatin1(text));
-      page.SizeEditExit(f);
-    }
+    for (const auto& [f, text] : c.Typed) Type(f, text);
     page.findChild<QPushButton*>("bRefreshGeo")->click();
     std::vector<double> shown;
     for (const TFigure& f : figures) {
@@ -904,11 +968,7 @@ TEST_F(WizardTest, TheBikeMadeIsTheOneThePageShowedAfterRefresh) {
       shown.push_back(Edit(f.Field)->Value());
     }
     const double travel = Edit(pfRTravel)->Value();
-    Next();
-    ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain);
-    Next();
-    Next();
-    ASSERT_EQ(form->result(), QDialog::Accepted);
+    ASSERT_NO_FATAL_FAILURE(FinishFromTheParameters());
     const auto bike = CreateBikeFromWizard(*form);
     ASSERT_EQ(bike->LinkMode(), c.Mode);
     bike->CalcAll(0);

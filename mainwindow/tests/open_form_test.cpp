@@ -2,19 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -22,12 +27,16 @@
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
+#include <optional>
 
+#include "appframe/dpi_aware_form.h"
 #include "appframe/msg_dlg_types.h"
+#include "appframe/wait_cursor.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
 #include "foundation/settings_store.h"
+#include "foundation/system_font.h"
 #include "mainwindow/tests/translated_language.h"
 #include "testsupport/modal_driver.h"
 
@@ -234,6 +243,128 @@ TEST_F(OpenFormTest, SecondClickOnAColumnReversesTheOrder) {
   EXPECT_TRUE(model->horizontalHeaderItem(1)->text().endsWith(QChar(0x25B2)));
 }
 
+// A sort can take a while on a long list: the wait cursor shows while the rows are refilled, and
+// whatever cursor was set before comes back after it.
+TEST_F(OpenFormTest, AHeaderClickSortsUnderTheWaitCursor) {
+  auto* grid = Find<QTableView>("sgFiles");
+  QHeaderView* header = grid->horizontalHeader();
+  // The order is kept for the next showing: back to the one found.
+  const auto order = qScopeGuard([this, column = form->SortColumn(), asc = form->SortAsc()] {
+    if (form->SortColumn() != column) form->SortBy(column);
+    if (form->SortAsc() != asc) form->SortBy(column);
+  });
+  QList<int> during;
+  const QObject watching;  // ends the watch on every way out
+  QObject::connect(Model(), &QStandardItemModel::rowsInserted, &watching, [&during] {
+    const QCursor* c = QApplication::overrideCursor();
+    during << (c ? int(c->shape()) : -1);
+  });
+  const auto clickColumn = [&](int column) {
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  };
+  struct TCase {
+    const char* What;
+    int Before;  // -1: no cursor set
+  };
+  for (const TCase& c : {TCase{"no cursor set", -1}, TCase{"another cursor set", int(Qt::CrossCursor)}}) {
+    SCOPED_TRACE(c.What);
+    std::optional<TWaitCursor> other;
+    if (c.Before >= 0) other.emplace(Qt::CursorShape(c.Before));
+    during.clear();
+    const int column = form->SortColumn() == 2 ? 0 : 2;
+    clickColumn(column);
+    EXPECT_EQ(form->SortColumn(), column);
+    ASSERT_FALSE(during.isEmpty());
+    for (int shape : during) EXPECT_EQ(shape, int(Qt::WaitCursor));
+    const QCursor* after = QApplication::overrideCursor();
+    EXPECT_EQ(after ? int(after->shape()) : -1, c.Before);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Scales a form to another monitor's DPI while it lives, as moving it there does, and back after.
+class TOtherMonitorDpi {
+ public:
+  TOtherMonitorDpi(TDPIAwareForm& Form, int Dpi)
+      : fForm(Form), fDpi(Form.CurrentPixelsPerInch()), fLastUsed(TDPIAwareForm::LastUsedMonitorDPI()) {
+    fForm.SetDPI(Dpi, false);
+  }
+  ~TOtherMonitorDpi() {
+    fForm.SetDPI(fDpi, false);
+    TDPIAwareForm::SetLastUsedMonitorDPI(fLastUsed);
+  }
+  TOtherMonitorDpi(const TOtherMonitorDpi&) = delete;
+  TOtherMonitorDpi& operator=(const TOtherMonitorDpi&) = delete;
+
+ private:
+  TDPIAwareForm& fForm;
+  int fDpi;
+  int fLastUsed;
+};
+
+// One file a line: rows 19 pixels high in the 7-point interface font at 96 DPI, both in proportion
+// at other resolutions (halves to even, as the form's own sizes), and set whole again at each
+// change instead of rounded once more.
+TEST_F(OpenFormTest, TheGridRowsAreOneLineOfTheSmallFontAtEveryResolution) {
+  const struct {
+    int Dpi, RowHeight, FontSize;
+  } cases[] = {{96, 19, 7}, {120, 24, 9}, {144, 28, 10}, {192, 38, 14}};
+  auto* grid = Find<QTableView>("sgFiles");
+  ASSERT_GT(grid->model()->rowCount(), 1);
+  QFont system;
+  SetSystemUIFont(system);
+  const auto expectLook = [grid, &system](int RowHeight, int FontSize) {
+    EXPECT_EQ(grid->rowHeight(0), RowHeight);
+    EXPECT_EQ(grid->rowHeight(1), RowHeight);
+    EXPECT_EQ(grid->font().pointSize(), FontSize);
+    EXPECT_EQ(grid->font().family(), system.family());
+    EXPECT_EQ(grid->horizontalHeader()->font().pointSize(), FontSize);
+  };
+  // As shown here.
+  const int shown = form->CurrentPixelsPerInch();
+  expectLook(TOpenForm1::GridRowHeight(shown), TOpenForm1::GridFontSize(shown));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Dpi);
+    EXPECT_EQ(TOpenForm1::GridRowHeight(c.Dpi), c.RowHeight);
+    EXPECT_EQ(TOpenForm1::GridFontSize(c.Dpi), c.FontSize);
+    const TOtherMonitorDpi other(*form, c.Dpi);
+    ASSERT_EQ(form->CurrentPixelsPerInch(), c.Dpi);
+    expectLook(c.RowHeight, c.FontSize);
+  }
+  expectLook(TOpenForm1::GridRowHeight(shown), TOpenForm1::GridFontSize(shown));
+}
+
+// Every other row on a faint grey, the chosen rows in silver with black text, as the user sees them.
+TEST_F(OpenFormTest, TheGridShowsAlternatingRowsAndASilverSelection) {
+  auto* grid = Find<QTableView>("sgFiles");
+  ASSERT_GE(grid->model()->rowCount(), 3);
+  EXPECT_TRUE(grid->alternatingRowColors());
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    SCOPED_TRACE(int(g));
+    EXPECT_EQ(grid->palette().color(g, QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(grid->palette().color(g, QPalette::AlternateBase), QColor(0xF8, 0xF8, 0xF8));
+    EXPECT_EQ(grid->palette().color(g, QPalette::Highlight), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(grid->palette().color(g, QPalette::HighlightedText), QColor(Qt::black));
+  }
+  grid->clearSelection();
+  grid->selectionModel()->select(grid->model()->index(2, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  // No cell framed as the current one: left of its text a row's cell shows only its background.
+  grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  const QImage shot = grid->viewport()->grab().toImage();
+  const auto background = [&](int row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    const qreal ratio = shot.devicePixelRatio();
+    return QColor(shot.pixel(int((cell.left() + 1) * ratio), int(cell.center().y() * ratio)));
+  };
+  EXPECT_EQ(background(0), QColor(Qt::white));
+  EXPECT_EQ(background(1), QColor(0xF8, 0xF8, 0xF8));
+  EXPECT_EQ(background(2), QColor(0xC0, 0xC0, 0xC0));
+  grid->clearSelection();
+}
+
 TEST_F(OpenFormTest, SeveralRowsOpenInRowOrder) {
   auto* grid = form->findChild<QTableView*>("sgFiles");
   auto* sel = grid->selectionModel();
@@ -312,7 +443,8 @@ TEST_F(OpenFormTest, ReauthorShowsWithCtrlShiftR) {
   EXPECT_FALSE(button->isHidden());
 }
 
-// Only files with the user's e-mail and another author change; their modification time stays.
+// Only files with the user's e-mail and another author change; their modification time stays, and
+// the file is saved in the encoded form, also when it was plain before.
 TEST_F(OpenFormTest, ReauthorTouchesOnlyTheUsersFilesOfAnotherName) {
   const auto sound = std::find_if(form->ShownRows().begin(), form->ShownRows().end(),
                                   [](const TOpenFileRow& r) { return !r.Damaged; });
@@ -322,7 +454,12 @@ TEST_F(OpenFormTest, ReauthorTouchesOnlyTheUsersFilesOfAnotherName) {
   ASSERT_TRUE(fc.LoadFromFile(file, false, false));
   fc.Author = "Old Name";
   fc.AuthorEMail = "me@example.org";
-  fc.SaveToFile(file, true);
+  fc.SaveToFile(file, false);
+  const auto head = [&file] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.read(40) : QByteArray();
+  };
+  ASSERT_FALSE(head().startsWith("QUIVERT DATA FILE"));
   const QDateTime stamp = QDateTime::currentDateTime().addDays(-10);
   {
     QFile f(file);
@@ -342,6 +479,7 @@ TEST_F(OpenFormTest, ReauthorTouchesOnlyTheUsersFilesOfAnotherName) {
   TFrameCalculator after;
   ASSERT_TRUE(after.LoadFromFile(file, false, false));
   EXPECT_EQ(after.Author, "New Name");
+  EXPECT_TRUE(head().startsWith("QUIVERT DATA FILE\r\nVersion 14\r\n")) << head().toStdString();
   EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
 }
 
