@@ -71,7 +71,8 @@ QString TProjectWindow::SaveWndSettings() const {
         v.Compared.push_back({other->Bike()->FileName, fCompare->GhostOn(caption)});
   v.ShowGhostBikes = s.ShowGhostBikes;
   v.BWGhost = s.BWGhost;
-  v.ActiveGraph = GraphIdOfKind(SelectedGraphKind());
+  // A tab without a graph leaves "G:" empty: the next start opens on the first graph.
+  v.ActiveGraph = CurrentGraph() ? GraphIdOfKind(SelectedGraphKind()) : QString();
   if (!v.ActiveGraph.isEmpty() && GraphSelectVisible())
     v.ActiveGraph += QLatin1Char('/') + QString::number(GraphSelectPosition());
   if (const auto* images = findChild<TProjectImages*>()) v.ImagesKeepAspect = images->ImagesKeepAspect;

@@ -1047,6 +1047,8 @@ TEST_F(ProjectWindowTest, TheTabAfterPedalKickbackShowsAnEmptyGraphArea) {
   EXPECT_TRUE(WaitUntil([&] { return w->CurrentGraph() != nullptr && view->Graph() == w->CurrentGraph(); }));
   QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
   emptyShown();
+  // No graph is current, so the window-settings line names none.
+  EXPECT_TRUE(w->SaveWndSettings().contains(QStringLiteral(" G: "))) << w->SaveWndSettings().toStdString();
 }
 
 // A designer reads a curve from its hint: hovering over every curve of every graph shows the curve's
