@@ -773,7 +773,8 @@ void TMainForm1::PhaseReopenAndHandOver() {
     SetAppLaunchStatus(96);
     ParamsLoaded = true;
     for (const QString& a : fArgs) {
-      if (IsProgramOption(a)) continue;
+      // A blank argument (a script's empty variable) names no file.
+      if (a.trimmed().isEmpty() || IsProgramOption(a)) continue;
       // The own command line is opened directly: going through "LoadNow" could lose it to a
       // second start that writes there at the same moment.
       SetAppLaunchStatus(97);
