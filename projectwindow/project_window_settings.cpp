@@ -16,6 +16,7 @@
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
 #include "projectwindow/graph_area_rules.h"
+#include "projectwindow/graph_content_kinds.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
@@ -72,7 +73,7 @@ QString TProjectWindow::SaveWndSettings() const {
   v.ShowGhostBikes = s.ShowGhostBikes;
   v.BWGhost = s.BWGhost;
   // A tab without a graph leaves "G:" empty: the next start opens on the first graph.
-  v.ActiveGraph = CurrentGraph() ? GraphIdOfKind(SelectedGraphKind()) : QString();
+  v.ActiveGraph = SelectedGraphKind() == kMoreInfoKind ? QString() : GraphIdOfKind(SelectedGraphKind());
   if (!v.ActiveGraph.isEmpty() && GraphSelectVisible())
     v.ActiveGraph += QLatin1Char('/') + QString::number(GraphSelectPosition());
   if (const auto* images = findChild<TProjectImages*>()) v.ImagesKeepAspect = images->ImagesKeepAspect;
