@@ -650,7 +650,12 @@ void TPictureForm::DrawPicture(bool Full) {
 
 void TPictureForm::DrawPictureOn(int w, int h, bool Full) {
   if (Full || pnDrawing->Picture()->size() != QSize(w, h)) DRW->Resize(w, h);
-  if (Full) DRW->BeginDrawing(true, nullptr);
+  if (Full) {
+    DRW->BeginDrawing(true, nullptr);
+    // The OpenGL fill shader starts with the first frame and ignores textures: the picture and
+    // the labels drawn through it would come out flat white.
+    DRW->SetParameter(1, QStringLiteral("0"));
+  }
   if (Image && fNewPicture) {
     fNewPicture = false;
     ImgW = Image->width();
