@@ -60,6 +60,11 @@ bool IsModalWindow(QObject* o) {
   return w && w->isWindow() && w->isModal();
 }
 
+// A tour that ran in this run does not start by itself again, also when it ran behind another.
+void NoteTourShown(const QString& Key) {
+  if (!ShownTourKeys().contains(Key)) ShownTourKeys() << Key;
+}
+
 QLabel* PlainLabel(QWidget* parent, const QString& name) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
@@ -278,6 +283,7 @@ void TBallonForm1::ShowStep() {
     Key = next.first;
     Form = next.second;
     N = 0;
+    NoteTourShown(Key);
   }
 }
 
@@ -455,7 +461,7 @@ void QueueBalloonShow(int DelayMs) {
 
 void StartTour(const QString& Key, QWidget* Form) {
   if (!ToursEnabled()) return;
-  if (!ShownTourKeys().contains(Key)) ShownTourKeys() << Key;
+  NoteTourShown(Key);
   SetTourRunning(true);
   SetTourClosed(false);
   TBallonForm1* b = GetBalloonForm();

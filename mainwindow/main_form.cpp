@@ -779,7 +779,8 @@ void TMainForm1::PhaseReopenAndHandOver() {
     SetAppLaunchStatus(96);
     ParamsLoaded = true;
     for (const QString& a : fArgs) {
-      if (IsProgramOption(a)) continue;
+      // A blank argument (a launcher's empty file field) names no file.
+      if (IsProgramOption(a) || a.trimmed().isEmpty()) continue;
       // The own command line is opened directly: going through "LoadNow" could lose it to a
       // second start that writes there at the same moment.
       SetAppLaunchStatus(97);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
@@ -402,6 +403,19 @@ QString FirstSampleBike() {
 // A main window for a tour test; its bike windows and its idle work go with it.
 struct TTourMainWindow {
   TMainForm1 main;
+  // A sample bike in a new bike window, as a copy or a new bike opens; null when it did not open.
+  TProjectWindow* OpenBike() {
+    std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
+    return bike ? main.LoadStringList(*bike->SaveToStringList(smLocalFile), false) : nullptr;
+  }
+  // A bike opens and asks for its tour as its window does; the balloon once it shows, else null.
+  TBallonForm1* BikeAsksForItsTour() {
+    TProjectWindow* project = OpenBike();
+    if (!project) return nullptr;
+    AutoStartProjectTour(project);
+    TBallonForm1* b = GetBalloonForm();
+    return QTest::qWaitFor([&] { return b->isVisible(); }, 10000) ? b : nullptr;
+  }
   ~TTourMainWindow() {
     for (int i = 0; i < ProjectWindowCount(); ++i) GetProjectWindow(i)->ClearModified();
     main.close();
@@ -494,13 +508,8 @@ TEST_F(TourTest, TheMainWindowsTourComesFirstAlsoWhenABikeWindowAsksFirst) {
   LoadTourFile();
   TTourMainWindow w;
   w.main.show();
-  std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
-  ASSERT_NE(bike, nullptr);
-  TProjectWindow* project = w.main.LoadStringList(*bike->SaveToStringList(smLocalFile), false);
-  ASSERT_NE(project, nullptr);
-  AutoStartProjectTour(project);
-  TBallonForm1* b = GetBalloonForm();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 10000));
+  TBallonForm1* b = w.BikeAsksForItsTour();
+  ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Key, "mainform");
   EXPECT_FALSE(b->bPrev->isEnabled());
   QStringList titles{b->lbTitle->text()};
@@ -510,6 +519,46 @@ TEST_F(TourTest, TheMainWindowsTourComesFirstAlsoWhenABikeWindowAsksFirst) {
   }
   EXPECT_EQ(titles, QStringList({"One", "Two", "Three", "Four"}));
   b->close();
+}
+
+// The bike window's tour that ran behind the main window's counts as shown: the next bike opened in
+// the same run does not start it again.
+TEST_F(TourTest, ABikeTourThatRanBehindTheMainOneDoesNotStartAgainForTheNextBike) {
+  TRasterWindows raster;
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|sbNew|-|TkA|TkA|One|First"
+            "\nprjform|sbPan|-|TkC|TkC|Three|Third\n");
+  LoadTourFile();
+  TTourMainWindow w;
+  w.main.show();
+  TBallonForm1* b = w.BikeAsksForItsTour();
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->Key, "mainform");
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  ASSERT_EQ(b->Key, "prjform");
+  EXPECT_EQ(b->lbTitle->text(), "Three");
+  QTest::mouseClick(b->bClose, Qt::LeftButton);
+  ASSERT_FALSE(b->isVisible());
+  TProjectWindow* second = w.OpenBike();
+  ASSERT_NE(second, nullptr);
+  AutoStartProjectTour(second);
+  EXPECT_FALSE(IsTourRunning()) << "the bike window's tour started again";
+}
+
+// Escape closes the balloon as its Close button does.
+TEST_F(TourTest, EscapeClosesTheBalloon) {
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1", "m2"});
+  StartTour("mainform", &main.form);
+  TBallonForm1* b = GetBalloonForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+  b->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : b, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !b->isVisible(); }, 5000));
+  EXPECT_TRUE(TourWasClosed());
+  EXPECT_FALSE(IsTourRunning());
 }
 
 TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {
