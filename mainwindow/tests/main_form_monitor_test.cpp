@@ -168,12 +168,7 @@ TEST(MainFormMonitor, OnASmallScreenEveryWindowFitsTheWorkArea) {
     EXPECT_TRUE(placed);
   }
   GetProjectWindow(0)->ClearModified();
-  form->close();
-  form.reset();
-  for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
-  AppClosing = false;
-  GetIdleManager()->Clear();
-  GetIdleManager()->Resume();
+  mainwindowtests::EndMainForm(form);
 }
 
 }  // namespace

@@ -201,12 +201,7 @@ TEST_F(MainFormTest, AReopenedProjectKeepsItsWindowSettingsOverARestart) {
   w->findChild<QTabBar*>("TabControlGraphs")->setCurrentIndex(3);
   w->View().Settings().PolyFillMode = fmNone;
   w->View().Settings().SetOption(cbTrail, true);
-  form->close();
-  form.reset();
-  for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
-  AppClosing = false;
-  GetIdleManager()->Clear();
-  GetIdleManager()->Resume();
+  mainwindowtests::EndMainForm(form);
 
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 1; }));
