@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -545,20 +546,45 @@ TEST_F(TourTest, ABikeTourThatRanBehindTheMainOneDoesNotStartAgainForTheNextBike
   EXPECT_FALSE(IsTourRunning()) << "the bike window's tour started again";
 }
 
-// Escape closes the balloon as its Close button does.
+// Escape closes the balloon as its Close button does: in the balloon, and in the window it explains,
+// which keeps the focus, unless a text is being edited there.
 TEST_F(TourTest, EscapeClosesTheBalloon) {
   WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second\n");
   LoadTourFile();
-  TFormWithButtons main({"m1", "m2"});
-  StartTour("mainform", &main.form);
-  TBallonForm1* b = GetBalloonForm();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
-  b->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(b));
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : b, Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !b->isVisible(); }, 5000));
-  EXPECT_TRUE(TourWasClosed());
-  EXPECT_FALSE(IsTourRunning());
+  struct TCase {
+    const char* Where;
+    const char* Focus;  // the control of the window that has the focus; null: the balloon's
+    bool Closes;
+  };
+  const TCase cases[] = {
+      {"in the balloon", nullptr, true},
+      {"in the window it explains", "m2", true},
+      {"while a text is edited there", "edit", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Where);
+    TFormWithButtons main({"m1", "m2"});
+    auto* edit = new QLineEdit(&main.form);
+    edit->setObjectName("edit");
+    main.form.layout()->addWidget(edit);
+    edit->show();
+    StartTour("mainform", &main.form);
+    TBallonForm1* b = GetBalloonForm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
+    QWidget* window = c.Focus ? &main.form : static_cast<QWidget*>(b);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    if (c.Focus) main.form.findChild<QWidget*>(c.Focus)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && b->isVisible(); }, 5000));
+    ASSERT_EQ(QApplication::focusWidget()->window(), window);
+    // The key closes the balloon at once, or leaves it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(b->isVisible(), !c.Closes);
+    EXPECT_EQ(TourWasClosed(), c.Closes);
+    EXPECT_EQ(IsTourRunning(), !c.Closes);
+    DestroyBalloonForm();
+    ResetTourProgramState();
+  }
 }
 
 TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {
