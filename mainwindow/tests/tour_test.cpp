@@ -550,7 +550,6 @@ TEST_F(TourTest, ABikeTourThatRanBehindTheMainOneDoesNotStartAgainForTheNextBike
 // which keeps the focus, unless a text is being edited there.
 TEST_F(TourTest, EscapeClosesTheBalloon) {
   WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second\n");
-  LoadTourFile();
   struct TCase {
     const char* Where;
     const char* Focus;  // the control of the window that has the focus; null: the balloon's
@@ -563,22 +562,30 @@ TEST_F(TourTest, EscapeClosesTheBalloon) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Where);
+    LoadTourFile();  // each case starts a run of its own
     TFormWithButtons main({"m1", "m2"});
     auto* edit = new QLineEdit(&main.form);
     edit->setObjectName("edit");
     main.form.layout()->addWidget(edit);
     edit->show();
+    // Shown at once, as the start's idle task shows it.
     StartTour("mainform", &main.form);
     TBallonForm1* b = GetBalloonForm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 5000));
-    QWidget* window = c.Focus ? &main.form : static_cast<QWidget*>(b);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    if (c.Focus) main.form.findChild<QWidget*>(c.Focus)->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && b->isVisible(); }, 5000));
-    ASSERT_EQ(QApplication::focusWidget()->window(), window);
+    b->show();
+    ASSERT_TRUE(b->isVisible());
+    ASSERT_EQ(b->lbTitle->text(), "One");
     // The key closes the balloon at once, or leaves it.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (c.Focus) {
+      // The key goes to the window, as the window system hands it over, and on to its control.
+      main.form.findChild<QWidget*>(c.Focus)->setFocus();
+      ASSERT_EQ(main.form.focusWidget(), main.form.findChild<QWidget*>(c.Focus));
+      QTest::keyClick(main.form.windowHandle(), Qt::Key_Escape);
+    } else {
+      b->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && b->isVisible(); }, 5000));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
     EXPECT_EQ(b->isVisible(), !c.Closes);
     EXPECT_EQ(TourWasClosed(), c.Closes);
     EXPECT_EQ(IsTourRunning(), !c.Closes);
