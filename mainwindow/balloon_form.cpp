@@ -1,5 +1,6 @@
 #include "mainwindow/balloon_form.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -7,10 +8,14 @@
 #include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -58,6 +63,11 @@ QWidget* ShowingControl(QWidget* Form, const QString& Name) {
 bool IsModalWindow(QObject* o) {
   auto* w = qobject_cast<QWidget*>(o);
   return w && w->isWindow() && w->isModal();
+}
+
+// A tour that ran in this run does not start by itself again, also when it ran behind another.
+void NoteTourShown(const QString& Key) {
+  if (!ShownTourKeys().contains(Key)) ShownTourKeys() << Key;
 }
 
 QLabel* PlainLabel(QWidget* parent, const QString& name) {
@@ -154,6 +164,10 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
 
 bool TBallonForm1::eventFilter(QObject* Watched, QEvent* Event) {
   const QEvent::Type t = Event->type();
+  if (t == QEvent::KeyPress && EscapeInTourWindow(Watched, static_cast<QKeyEvent*>(Event))) {
+    close();
+    return true;
+  }
   if ((t == QEvent::Show || t == QEvent::Hide) && Watched != this && IsModalWindow(Watched)) {
     if (t == QEvent::Show && isVisible())
       SuspendForModal();
@@ -162,6 +176,23 @@ bool TBallonForm1::eventFilter(QObject* Watched, QEvent* Event) {
       QTimer::singleShot(0, this, &TBallonForm1::ResumeAfterModal);
   }
   return TBaseForm::eventFilter(Watched, Event);
+}
+
+bool TBallonForm1::EscapeInTourWindow(QObject* Watched, const QKeyEvent* Press) const {
+  if (Press->key() != Qt::Key_Escape || Press->modifiers() != Qt::NoModifier || !isVisible() || fSuspended ||
+      !Form)
+    return false;
+  // The balloon never takes the focus: Escape in the window it explains is meant for it. It is taken
+  // where it arrives first (the window, or the control it was sent to), and not while a menu, a
+  // dialog, a drag or an edit in progress wants it.
+  QWidget* window = Form->window();
+  QWidget* focus = window->focusWidget();
+  if (Watched != window->windowHandle() && Watched != (focus ? focus : window)) return false;
+  if (QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+      QApplication::mouseButtons() != Qt::NoButton)
+    return false;
+  return !(qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+           qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus));
 }
 
 void TBallonForm1::SuspendForModal() {
@@ -278,6 +309,7 @@ void TBallonForm1::ShowStep() {
     Key = next.first;
     Form = next.second;
     N = 0;
+    NoteTourShown(Key);
   }
 }
 
@@ -455,7 +487,7 @@ void QueueBalloonShow(int DelayMs) {
 
 void StartTour(const QString& Key, QWidget* Form) {
   if (!ToursEnabled()) return;
-  if (!ShownTourKeys().contains(Key)) ShownTourKeys() << Key;
+  NoteTourShown(Key);
   SetTourRunning(true);
   SetTourClosed(false);
   TBallonForm1* b = GetBalloonForm();

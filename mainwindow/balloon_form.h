@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -60,7 +61,7 @@ class TBallonForm1 : public TBaseForm {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void hideEvent(QHideEvent* e) override;
-  // Escape closes the balloon like its Close button.
+  // Escape closes the balloon like its Close button, here and in the window the tour explains.
   void reject() override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -79,6 +80,9 @@ class TBallonForm1 : public TBaseForm {
   void Finished();
   // The window the tour key explains now.
   QWidget* TourForm(const QString& aKey, QWidget* Given) const;
+
+  // An Escape of the user's in the window the tour explains, which closes the balloon.
+  bool EscapeInTourWindow(QObject* Watched, const QKeyEvent* Press) const;
 
   QFrame* fPanel;
   TBalloonSides fSides;

@@ -49,6 +49,7 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/skin.h"
 #include "appframe/splash.h"
+#include "appframe/work_area.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
@@ -631,11 +632,13 @@ void TMainForm1::FormActivate() {
   if (AppClosing) return;
   if (FirstMaximize) {
     FirstMaximize = false;
-    // Bounds left on a monitor that is gone come back first, so that a restore lands on the desktop.
+    // Bounds left on a monitor that is gone come back first, and a start size larger than a small
+    // screen is fitted to its work area, so that a restore lands whole on the desktop.
     QList<QRect> areas;
     for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
     const QRect bounds = CorrectedWindowBounds(frameGeometry(), areas);
-    if (bounds != frameGeometry()) setGeometry(bounds);
+    if (bounds != FitIntoArea(bounds, WorkAreaAt(bounds.center())) || bounds != frameGeometry())
+      PlaceWindow(this, bounds);
     showMaximized();
   }
   if (FirstActivate) {

@@ -101,6 +101,8 @@ void TNameInfoForm1::done(int r) {
   }
   SettingsIni().WriteString(kSection, QStringLiteral("name"), Edit1->text().trimmed());
   SettingsIni().WriteString(kSection, QStringLiteral("email"), Edit2->text());
+  // Read back so that the cached name (which a save writes as the last author) is the one stored.
+  GetUserNameStr(true, false);
   TBaseForm::done(r);
 }
 

@@ -171,10 +171,6 @@ void TProjectWindow::LoadCaptions() {
         keys.isEmpty() ? Tr(r.Key) : Tr(r.Key) + QStringLiteral(" (") + keys + QLatin1Char(')');
     SetHint(o, r.Capitalize ? CapitalizeFirst(hint) : hint);
   }
-  // The edit panel's button names its key alone.
-  SetHint(Command(pcEdit), QStringLiteral("(") +
-                               ShortcutText(ProjectShortcuts(), QStringLiteral("ToggleEdit")) +
-                               QLatin1Char(')'));
   if (QObject* menu = Named(*this, "sbImagesMenu"))
     SetHint(menu, Tr("Images") + QStringLiteral("... (") +
                       ShortcutText(ProjectShortcuts(), QStringLiteral("Images"), true) + QLatin1Char(')'));
@@ -205,7 +201,10 @@ void TProjectWindow::LoadCaptions() {
   }
   UpdateMoveRateHint();
   UpdateCombos();
+  // The grid is made anew with the new captions; its values are filled in again here, since a
+  // language change the settings dialog then cancels is followed by no other refresh.
   UpdateEditGrid();
+  UpdateEditLists();
   fGraphs.LoadCaptions();
   // The legends and the titles made with the curves follow when the graphs are built again.
   DetachGraphs();

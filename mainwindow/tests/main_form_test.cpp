@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@
 #include "appframe/at_scrollbar.h"
 #include "appframe/hint_window2.h"
 #include "appframe/idle_manager.h"
+#include "appframe/message_dialogs.h"
 #include "appframe/msg_dlg_types.h"
 #include "appframe/skin.h"
 #include "bikemodel/bike_templates.h"
@@ -43,6 +45,7 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "dialogs/template_previews.h"
 #include "drawing/bitmap_lib.h"
+#include "drawing/graph_draw.h"
 #include "foundation/base_object.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
@@ -50,6 +53,8 @@
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
 #include "geometry/display_units.h"
+#include "mainwindow/http_get.h"
+#include "mainwindow/main_form_online.h"
 #include "mainwindow/program_settings.h"
 #include "mainwindow/recent_files_menu.h"
 #include "mainwindow/restart_request.h"
@@ -57,17 +62,22 @@
 #include "mainwindow/tests/start_settings.h"
 #include "mainwindow/tour_file.h"
 #include "mainwindow/user_guide.h"
+#include "mainwindow/version_update.h"
+#include "mainwindow/web_library.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
+#include "projectwindow/edit_field_table.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/project_window_host.h"
 #include "testsupport/log_capture.h"
+#include "testsupport/loopback_http_server.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_printers.h"
 #include "testsupport/test_language.h"
 
 namespace {
@@ -191,12 +201,7 @@ TEST_F(MainFormTest, AReopenedProjectKeepsItsWindowSettingsOverARestart) {
   w->findChild<QTabBar*>("TabControlGraphs")->setCurrentIndex(3);
   w->View().Settings().PolyFillMode = fmNone;
   w->View().Settings().SetOption(cbTrail, true);
-  form->close();
-  form.reset();
-  for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
-  AppClosing = false;
-  GetIdleManager()->Clear();
-  GetIdleManager()->Resume();
+  mainwindowtests::EndMainForm(form);
 
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 1; }));
@@ -732,7 +737,9 @@ TEST_F(MainFormTest, ACopyAndANewBikeRunTheirWindowsFirstShowSetUp) {
   }
 }
 
-// A language chosen in the settings reaches the open bike windows, not only the main window.
+// A language chosen in the settings reaches the open bike windows, not only the main window, and
+// leaves them whole: the grid keeps its values and the graphs come back, whether the dialog is then
+// closed with OK or cancelled.
 TEST_F(MainFormTest, ALanguageChosenInTheSettingsReachesTheOpenBikeWindows) {
   ASSERT_FALSE(WriteTestLanguage("tst",
                                  "[Language]\r\n__Language=Testish\r\n[Common]\r\nSave=Sichern\r\n"
@@ -744,11 +751,15 @@ TEST_F(MainFormTest, ALanguageChosenInTheSettingsReachesTheOpenBikeWindows) {
     GlobalSettings().LangExt = "eng";
     InitLanguage("eng");
   });
-  Start({});
-  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
-  form->HandleDropFile(files[0]);
-  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1 && GetProjectWindow(0)->DrawCounter() > 0; }));
-  QAction* save = GetProjectWindow(0)->findChild<QAction*>("bSave");
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  TProjectWindow* windows[] = {GetProjectWindow(0), GetProjectWindow(1)};
+  QString wheelbase[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(WaitUntil([&] { return windows[i]->Settled() && windows[i]->CurrentGraph(); }));
+    wheelbase[i] = windows[i]->EditGrid()->Model().CellText(fldWheelbase);
+    ASSERT_FALSE(wheelbase[i].isEmpty());
+  }
+  QAction* save = windows[0]->findChild<QAction*>("bSave");
   ASSERT_NE(save, nullptr);
   ASSERT_TRUE(save->text().startsWith("Save")) << save->text().toStdString();
   form->LanguageCodes = {"ENG", "TST"};
@@ -766,6 +777,13 @@ TEST_F(MainFormTest, ALanguageChosenInTheSettingsReachesTheOpenBikeWindows) {
     // Cancel keeps the language chosen: it acted at once.
     EXPECT_TRUE(save->text().startsWith("Sichern")) << save->text().toStdString();
     EXPECT_TRUE(form->windowTitle().endsWith("Fassung")) << form->windowTitle().toStdString();
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      TProjectWindow* w = windows[i];
+      EXPECT_EQ(w->EditGrid()->Model().CellText(fldWheelbase), wheelbase[i]);
+      EXPECT_TRUE(WaitUntil([w] { return w->Settled() && w->CurrentGraph(); }));
+      EXPECT_GT(w->CurrentGraph() ? w->CurrentGraph()->ValuesCount() : 0, 0) << "the graph has its curves";
+    }
     GlobalSettings().LangExt = "eng";
     InitLanguage("eng");
     form->LanguageChanged();
@@ -1441,6 +1459,185 @@ TEST(TemplateNamesTest, TemplatesAndLinkModesHaveNamesADesignerReads) {
   }
   seen.removeDuplicates();
   EXPECT_EQ(seen.size(), LinkModeCount);
+}
+
+}  // namespace
+
+namespace {
+
+// A command line of an option and bike files hands over only the first file that is no option; it
+// opens, and nothing more opens afterwards.
+TEST_F(MainFormTest, OnlyTheFirstBikeFileOfTheCommandLineOpens) {
+  ASSERT_GE(files.size(), 2);
+  struct TCase {
+    QStringList Args;
+    int Opened;  // index into files, -1: none
+  };
+  const TCase cases[] = {
+      {{"/NOSPLASH", files[0], files[1]}, 0},
+      {{files[1], files[0]}, 1},
+      {{"", files[1]}, 1},
+      {{"/NOSPLASH", "/OTHER"}, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    Start(c.Args);
+    ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+    // Every queued opening has run: none is left for a later file of the command line.
+    const auto opening = [] {
+      for (const QString& t : GetIdleManager()->SingleTaskNames())
+        if (t.startsWith("load") || t == "open" || t.startsWith("dnd")) return true;
+      return GetIdleManager()->LongTaskInHand();
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+      return form->IdlePhase == 4 && ProjectWindowCount() == (c.Opened < 0 ? 0 : 1) && !opening();
+    }));
+    if (c.Opened >= 0) {
+      EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName, files[c.Opened]);
+    }
+    EXPECT_EQ(SettingsIni().ReadString("Run", "LoadNow", "-"), "-");
+    TearDown();
+    SetUp();
+  }
+}
+
+// A modal window up during the start-up holds the phases where they are, however often the idle
+// work is woken; they go on once it closes.
+TEST_F(MainFormTest, AModalWindowHoldsTheStartUpPhases) {
+  struct TCase {
+    const char* Name;
+    std::function<void(QWidget*)> Show;
+  };
+  const TCase cases[] = {
+      {"dialog",
+       [](QWidget* Parent) {
+         QDialog d(Parent);
+         d.exec();
+       }},
+      {"message", [](QWidget*) { ShowWarningDlg(QStringLiteral("A warning at the start")); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int phase = -1;
+    int status = -1;
+    {
+      testsupport::TModalDriver driver({[&](QWidget* modal) {
+        const auto rests = [] { return GetIdleManager()->RestingEventNames().contains("mainformbgtask"); };
+        EXPECT_TRUE(WaitUntil(rests, 10000));
+        phase = form->IdlePhase;
+        status = LauncherComm().GetLaunchStatus();
+        for (int i = 0; i < 3; ++i) {
+          GetIdleManager()->WakeIdleEvents();
+          EXPECT_TRUE(WaitUntil(rests, 10000));
+        }
+        EXPECT_EQ(form->IdlePhase, phase);
+        EXPECT_EQ(LauncherComm().GetLaunchStatus(), status);
+        if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+      }});
+      Start({"/NOSPLASH"});
+      c.Show(form.get());
+      EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(phase, 0);
+    EXPECT_LT(status, 34) << "the start-up had not gone past its first phase";
+    EXPECT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+    TearDown();
+    SetUp();
+  }
+}
+
+// Opening a project text that cannot be read still shows its window, after the reading has said why.
+TEST_F(MainFormTest, AProjectTextThatFailsToLoadStillShowsItsWindow) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
+  ASSERT_NE(bike, nullptr);
+  const QStringList whole = *bike->SaveToStringList(smLocalFile);
+  struct TCase {
+    const char* Name;
+    QStringList Text;
+  };
+  const TCase cases[] = {
+      {"empty", {}},
+      {"no bike", {"<quivert>no bike here"}},
+      {"cut short", whole.mid(0, whole.size() / 3)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QString said;
+    TProjectWindow* w = nullptr;
+    {
+      testsupport::TModalDriver driver({[&](QWidget* modal) {
+        said = TextsOf(modal);
+        if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+      }});
+      w = form->LoadStringList(c.Text, false);
+      EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_FALSE(said.trimmed().isEmpty());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ProjectWindowCount(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 1; }));
+    w->ClearModified();
+    w->ModifiedByDefault = false;
+    w->close();
+    ASSERT_TRUE(WaitUntil([] { return ProjectWindowCount() == 0; }));
+  }
+}
+
+// A settings OK that switches the version check on runs it at once; a cancelled tick, or a check that
+// was on already, asks nothing.
+TEST_F(MainFormTest, ASettingsOKThatSwitchesTheVersionCheckOnRunsIt) {
+  struct TCase {
+    const char* Name;
+    bool OnBefore;
+    int Answer;
+    int Requests;
+  };
+  const TCase cases[] = {
+      {"switched on, OK", false, int(QDialog::Accepted), 1},
+      {"switched on, Cancel", false, int(QDialog::Rejected), 0},
+      {"on already, OK", true, int(QDialog::Accepted), 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SettingsIni().WriteBool("Settings", "CheckForNewVersion", c.OnBefore);
+    testsupport::TLoopbackHttpServer server(2, std::chrono::seconds(60));
+    server.Script("/bikelibrary/latestversion.php", {200, "2001-01-01\r\n"});
+    // The start's own check goes nowhere: no server yet.
+    SettingsIni().EraseSection("WebLibrary");
+    Start({"/NOSPLASH"});
+    const auto checkQueuedOrRunning = [&] {
+      return GetIdleManager()->SingleTaskNames().contains("checkforupdate") ||
+             GetIdleManager()->LongTaskInHand() || form->Online()->Version().HTTP().Busy();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && !checkQueuedOrRunning(); }));
+    SetLibraryServerAddress(server.BaseAddress());
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      auto* tick = modal->findChild<QCheckBox*>("cbCheckUpdate");
+      ASSERT_NE(tick, nullptr);
+      EXPECT_EQ(tick->isChecked(), c.OnBefore);
+      tick->setChecked(true);
+      if (c.Answer == QDialog::Accepted)
+        QTest::mouseClick(modal->findChild<QPushButton*>("bOK"), Qt::LeftButton);
+      else
+        QTest::keyClick(modal, Qt::Key_Escape);
+    }});
+    form->Command(mcSettings)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+    if (c.Requests > 0) {
+      EXPECT_TRUE(WaitUntil([&] { return server.Requests().size() == size_t(c.Requests); }));
+      EXPECT_TRUE(WaitUntil([&] { return !checkQueuedOrRunning(); }));
+    } else {
+      EXPECT_FALSE(checkQueuedOrRunning());
+    }
+    EXPECT_EQ(server.Requests().size(), size_t(c.Requests));
+    SettingsIni().EraseSection("WebLibrary");
+    TearDown();
+    SetUp();
+  }
+  SettingsIni().DeleteValue("Settings", "CheckForNewVersion");
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "bikemodel/frame_calculator.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/tests/translated_language.h"
 #include "testsupport/modal_watch.h"
+#include "testsupport/qt_printers.h"
 
 namespace {
 
@@ -74,6 +76,22 @@ TEST_F(NameInfoFormTest, RefusesBadEntriesAndStoresOnEveryClose) {
   EXPECT_FALSE(form.NeedToShow());
   SettingsIni().WriteString("Authorize", "email", "broken");
   EXPECT_TRUE(form.NeedToShow()) << "a stored e-mail that is no longer valid asks again";
+}
+
+// A save writes the name the dialog stored last as the bike's last author, whichever button closed
+// it: the same name the rights check reads.
+TEST_F(NameInfoFormTest, ASaveAfterTheDialogWritesTheNameItStored) {
+  for (const char* button : {"bCancel", "bOK"}) {
+    SCOPED_TRACE(button);
+    SettingsIni().WriteString("Authorize", "name", "First");
+    Enter("Second", "second@example.org");
+    Click(button);
+    ASSERT_FALSE(form.isVisible());
+    TFrameCalculator bike;
+    bike.SaveToStringList(smLocalFile);
+    EXPECT_EQ(bike.Author2, "Second");
+    EXPECT_EQ(GetUserNameStr(true, false), "Second");
+  }
 }
 
 TEST_F(NameInfoFormTest, ALanguageChangeReachesTheCaptionsAtTheNextShowing) {

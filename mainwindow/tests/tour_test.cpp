@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -403,6 +405,19 @@ QString FirstSampleBike() {
 // A main window for a tour test; its bike windows and its idle work go with it.
 struct TTourMainWindow {
   TMainForm1 main;
+  // A sample bike in a new bike window, as a copy or a new bike opens; null when it did not open.
+  TProjectWindow* OpenBike() {
+    std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
+    return bike ? main.LoadStringList(*bike->SaveToStringList(smLocalFile), false) : nullptr;
+  }
+  // A bike opens and asks for its tour as its window does; the balloon once it shows, else null.
+  TBallonForm1* BikeAsksForItsTour() {
+    TProjectWindow* project = OpenBike();
+    if (!project) return nullptr;
+    AutoStartProjectTour(project);
+    TBallonForm1* b = GetBalloonForm();
+    return QTest::qWaitFor([&] { return b->isVisible(); }, 10000) ? b : nullptr;
+  }
   ~TTourMainWindow() {
     for (int i = 0; i < ProjectWindowCount(); ++i) GetProjectWindow(i)->ClearModified();
     main.close();
@@ -495,13 +510,8 @@ TEST_F(TourTest, TheMainWindowsTourComesFirstAlsoWhenABikeWindowAsksFirst) {
   LoadTourFile();
   TTourMainWindow w;
   w.main.show();
-  std::unique_ptr<TFrameCalculator> bike = projectwindowtests::CalculatedSample(3);
-  ASSERT_NE(bike, nullptr);
-  TProjectWindow* project = w.main.LoadStringList(*bike->SaveToStringList(smLocalFile), false);
-  ASSERT_NE(project, nullptr);
-  AutoStartProjectTour(project);
-  TBallonForm1* b = GetBalloonForm();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b->isVisible(); }, 10000));
+  TBallonForm1* b = w.BikeAsksForItsTour();
+  ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Key, "mainform");
   EXPECT_FALSE(b->bPrev->isEnabled());
   QStringList titles{b->lbTitle->text()};
@@ -511,6 +521,78 @@ TEST_F(TourTest, TheMainWindowsTourComesFirstAlsoWhenABikeWindowAsksFirst) {
   }
   EXPECT_EQ(titles, QStringList({"One", "Two", "Three", "Four"}));
   b->close();
+}
+
+// The bike window's tour that ran behind the main window's counts as shown: the next bike opened in
+// the same run does not start it again.
+TEST_F(TourTest, ABikeTourThatRanBehindTheMainOneDoesNotStartAgainForTheNextBike) {
+  TRasterWindows raster;
+  WriteTour(kTourHeader.toUtf8() +
+            "\nmainform|sbNew|-|TkA|TkA|One|First"
+            "\nprjform|sbPan|-|TkC|TkC|Three|Third\n");
+  LoadTourFile();
+  TTourMainWindow w;
+  w.main.show();
+  TBallonForm1* b = w.BikeAsksForItsTour();
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->Key, "mainform");
+  QTest::mouseClick(b->bNext, Qt::LeftButton);
+  ASSERT_EQ(b->Key, "prjform");
+  EXPECT_EQ(b->lbTitle->text(), "Three");
+  QTest::mouseClick(b->bClose, Qt::LeftButton);
+  ASSERT_FALSE(b->isVisible());
+  TProjectWindow* second = w.OpenBike();
+  ASSERT_NE(second, nullptr);
+  AutoStartProjectTour(second);
+  EXPECT_FALSE(IsTourRunning()) << "the bike window's tour started again";
+}
+
+// Escape closes the balloon as its Close button does: in the balloon, and in the window it explains,
+// which keeps the focus, unless a text is being edited there.
+TEST_F(TourTest, EscapeClosesTheBalloon) {
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First\nmainform|m2|-|TkB|TkB|Two|Second\n");
+  struct TCase {
+    const char* Where;
+    const char* Focus;  // the control of the window that has the focus; null: the balloon's
+    bool Closes;
+  };
+  const TCase cases[] = {
+      {"in the balloon", nullptr, true},
+      {"in the window it explains", "m2", true},
+      {"while a text is edited there", "edit", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Where);
+    LoadTourFile();  // each case starts a run of its own
+    TFormWithButtons main({"m1", "m2"});
+    auto* edit = new QLineEdit(&main.form);
+    edit->setObjectName("edit");
+    main.form.layout()->addWidget(edit);
+    edit->show();
+    // Shown at once, as the start's idle task shows it.
+    StartTour("mainform", &main.form);
+    TBallonForm1* b = GetBalloonForm();
+    b->show();
+    ASSERT_TRUE(b->isVisible());
+    ASSERT_EQ(b->lbTitle->text(), "One");
+    // The key closes the balloon at once, or leaves it.
+    if (c.Focus) {
+      // The key goes to the window, as the window system hands it over, and on to its control.
+      main.form.findChild<QWidget*>(c.Focus)->setFocus();
+      ASSERT_EQ(main.form.focusWidget(), main.form.findChild<QWidget*>(c.Focus));
+      QTest::keyClick(main.form.windowHandle(), Qt::Key_Escape);
+    } else {
+      b->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && b->isVisible(); }, 5000));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(b->isVisible(), !c.Closes);
+    EXPECT_EQ(TourWasClosed(), c.Closes);
+    EXPECT_EQ(IsTourRunning(), !c.Closes);
+    DestroyBalloonForm();
+    ResetTourProgramState();
+  }
 }
 
 TEST(BalloonShape, TheTailPointsAtTheControlFromTheSideWithRoom) {

@@ -404,7 +404,7 @@ TEST_F(ProjectWindowViewsTest, AfterALanguageChangeEveryTextIsTranslatedAndTheTa
       {"bScale", "Skalieren", "Rad skalieren"},
       {"bDelPolys", "Umrisse", "Rahmenumrisse"},
       {"bGeometry", "Geometrie...", nullptr},
-      {"bEdit", "Bearbeiten", "(F3)"},
+      {"bEdit", "Bearbeiten", "Bearbeiten (F3)"},
       {"bShockEdit", "Kennlinie", nullptr},
       {"bMotion", "Los", nullptr},
       {"cbDistortPolys", "Mitziehen", nullptr},
