@@ -19,6 +19,7 @@
 #include "foundation/qv_const.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/renderer_factory.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_P(PictureFormRenderers, ShowsThePicture) {
   ASSERT_NE(host, nullptr);
   // The back-end's control has taken the drawing area's size.
   for (QWidget* control : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    QTRY_COMPARE(control->size(), host->size());
+    WAIT_EQ(control->size(), host->size(), 5000);
 
   form.FormActivate();  // opens the picture and draws it
   ASSERT_EQ(form.Phase, phFStyle);
