@@ -236,7 +236,9 @@ bool TDPIAwareForm::event(QEvent* e) {
   if (e->type() == kEndPaintLockEvent) {
     if (FDisableDrawCounter == 0) {
       setUpdatesEnabled(true);
-      update();
+      // At once: a window first exposed under the lock gets no later expose of its own, and a
+      // dialog that only waits for the user would stay an empty frame.
+      repaint();
     }
     return true;
   }

@@ -102,7 +102,9 @@ TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("OpenForm1"));
   setMinimumSize(862, 246);
   const QScreen* screen = QGuiApplication::primaryScreen();
-  resize(StartSize(screen ? screen->availableGeometry().size() : QSize(1100, 600)));
+  // In the screen's pixels; the form's sizes are at 96 DPI until it is scaled as it shows.
+  const QSize start = StartSize(screen ? screen->availableGeometry().size() : QSize(1100, 600));
+  resize(ScaleFromCurrentMonitorDPI(start.width()), ScaleFromCurrentMonitorDPI(start.height()));
   ChangeCurrentFolder = [](const QString& Folder) { return QDir::setCurrent(Folder); };
   BuildForm();
   SetTexts();

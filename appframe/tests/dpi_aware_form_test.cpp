@@ -107,6 +107,27 @@ TEST_F(DpiTest, ShowingLocksPaintingOnlyWhenTheDPIChanges) {
   }
 }
 
+// A form shown at another DPI is drawn once its lock ends, with nothing else asking it to: a
+// dialog that only waits for the user must not stay an empty frame.
+TEST_F(DpiTest, AFormShownAtAnotherDPIIsDrawnWhenTheLockEnds) {
+  struct TCountingForm : TBaseForm {
+    int Painted = 0;
+    void paintEvent(QPaintEvent* e) override {
+      ++Painted;
+      TBaseForm::paintEvent(e);
+    }
+  };
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=144")});
+  TCountingForm form;
+  form.resize(200, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  WAIT_TRUE(form.updatesEnabled(), 5000);
+  // Painted in the same pass that lifts the lock, before any later event could ask for it.
+  EXPECT_GT(form.Painted, 0);
+  form.hide();
+}
+
 // Every rescaling of a form is a timed section.
 TEST_F(DpiTest, RescalingIsATimedSection) {
   TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});

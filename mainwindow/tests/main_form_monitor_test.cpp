@@ -19,11 +19,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/open_form.h"
 #include "mainwindow/tests/start_settings.h"
 #include "platform/registry_ini_file.h"
 #include "projectwindow/project_manager.h"
@@ -34,6 +36,7 @@ namespace {
 
 constexpr char kTest[] = "MainFormMonitor.TheStoredMonitorIsTheOneTheWindowOpensOnAndKeeps";
 constexpr char kSmallTest[] = "MainFormMonitor.OnASmallScreenEveryWindowFitsTheWorkArea";
+constexpr char kOpenTest[] = "MainFormMonitor.TheOpenDialogOpensAtItsShareOfTheWorkAreaAtEveryResolution";
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
   QElapsedTimer clock;
@@ -169,6 +172,31 @@ TEST(MainFormMonitor, OnASmallScreenEveryWindowFitsTheWorkArea) {
   }
   GetProjectWindow(0)->ClearModified();
   mainwindowtests::EndMainForm(form);
+}
+
+// The open dialog's start size is a share of the work area in the screen's pixels: at a forced
+// resolution it is not scaled once more, past the screen.
+TEST(MainFormMonitor, TheOpenDialogOpensAtItsShareOfTheWorkAreaAtEveryResolution) {
+  const QSize screen(2400, 1500);
+  if (!RunsHere({Screen("large", 0, screen.width(), screen.height())}, kOpenTest,
+                [screen] { return QGuiApplication::primaryScreen()->size() == screen; }))
+    return;
+  projectwindowtests::InitBikeModel();
+  mainwindowtests::UseTestStartSettings();
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize start = TOpenForm1::StartSize(work.size());
+  for (int dpi : {96, 120, 144}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TOpenForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.CurrentPixelsPerInch(), dpi);
+    EXPECT_TRUE(work.contains(form.frameGeometry()));
+    EXPECT_NEAR(form.width(), start.width(), 2);
+    EXPECT_NEAR(form.height(), start.height(), 2);
+  }
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
 }
 
 }  // namespace
