@@ -433,6 +433,8 @@ void TBallonForm1::closeEvent(QCloseEvent* e) {
   Timer1->stop();
   SetTourClosed(true);
   SetTourRunning(false);
+  // A tour waiting behind this one was asked for in this run; closing the balloon declines it too.
+  for (const auto& p : PendingKeys) NoteTourShown(p.first);
   PendingKeys.clear();
   TRegistry reg;
   reg.WriteBool(kTourRegKey, QStringLiteral("always"), cbShowThis->isChecked());

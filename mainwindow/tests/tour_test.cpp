@@ -523,28 +523,40 @@ TEST_F(TourTest, TheMainWindowsTourComesFirstAlsoWhenABikeWindowAsksFirst) {
   b->close();
 }
 
-// The bike window's tour that ran behind the main window's counts as shown: the next bike opened in
-// the same run does not start it again.
+// The bike window's tour that waited behind the main window's counts as shown once the balloon
+// closes, whether it ran or the balloon was closed before it: the next bike opened in the same run
+// does not start it again.
 TEST_F(TourTest, ABikeTourThatRanBehindTheMainOneDoesNotStartAgainForTheNextBike) {
   TRasterWindows raster;
   WriteTour(kTourHeader.toUtf8() +
             "\nmainform|sbNew|-|TkA|TkA|One|First"
             "\nprjform|sbPan|-|TkC|TkC|Three|Third\n");
-  LoadTourFile();
-  TTourMainWindow w;
-  w.main.show();
-  TBallonForm1* b = w.BikeAsksForItsTour();
-  ASSERT_NE(b, nullptr);
-  ASSERT_EQ(b->Key, "mainform");
-  QTest::mouseClick(b->bNext, Qt::LeftButton);
-  ASSERT_EQ(b->Key, "prjform");
-  EXPECT_EQ(b->lbTitle->text(), "Three");
-  QTest::mouseClick(b->bClose, Qt::LeftButton);
-  ASSERT_FALSE(b->isVisible());
-  TProjectWindow* second = w.OpenBike();
-  ASSERT_NE(second, nullptr);
-  AutoStartProjectTour(second);
-  EXPECT_FALSE(IsTourRunning()) << "the bike window's tour started again";
+  struct TCase {
+    const char* ClosedAt;
+    bool ToTheBikeTour;  // Next is clicked on to the bike window's tour before Close
+  };
+  for (const TCase& c : {TCase{"the bike window's tour", true}, TCase{"the main window's tour", false}}) {
+    SCOPED_TRACE(c.ClosedAt);
+    LoadTourFile();  // each case starts a run of its own
+    TTourMainWindow w;
+    w.main.show();
+    TBallonForm1* b = w.BikeAsksForItsTour();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->Key, "mainform");
+    if (c.ToTheBikeTour) {
+      QTest::mouseClick(b->bNext, Qt::LeftButton);
+      ASSERT_EQ(b->Key, "prjform");
+      EXPECT_EQ(b->lbTitle->text(), "Three");
+    }
+    QTest::mouseClick(b->bClose, Qt::LeftButton);
+    ASSERT_FALSE(b->isVisible());
+    TProjectWindow* second = w.OpenBike();
+    ASSERT_NE(second, nullptr);
+    AutoStartProjectTour(second);
+    EXPECT_FALSE(IsTourRunning()) << "the bike window's tour started again";
+    DestroyBalloonForm();
+    ResetTourProgramState();
+  }
 }
 
 // Escape closes the balloon as its Close button does: in the balloon, and in the window it explains,
