@@ -233,7 +233,8 @@ TEST_F(BikeTemplatesTest, ATemplateWithItsOwnFiguresIsItselfAgain) {
       EXPECT_EQ(bike->ForkAxleToCrown, templ.ForkAxleToCrown);
       const auto before = fromBB(templ), after = fromBB(*bike);
       for (const auto& [p, at] : before) {
-        const auto it = std::find_if(after.begin(), after.end(), [p](const auto& a) { return a.first == p; });
+        const auto it =
+            std::find_if(after.begin(), after.end(), [q = p](const auto& a) { return a.first == q; });
         ASSERT_NE(it, after.end()) << TPointsCollection::PointIndexToShortName(p).toStdString();
         EXPECT_LT(it->second.Distance(at), 0.5)
             << TPointsCollection::PointIndexToShortName(p).toStdString() << " at " << it->second.X << "; "
