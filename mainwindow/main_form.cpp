@@ -50,6 +50,7 @@
 #include "appframe/skin.h"
 #include "appframe/splash.h"
 #include "appframe/work_area.h"
+#include "appframe/x11_input_focus.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
@@ -863,9 +864,11 @@ void TMainForm1::BringToFront() {
   setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   raise();
   activateWindow();
+  TakeInputFocusWithoutWindowManager(this);
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
     modal->raise();
     modal->activateWindow();
+    TakeInputFocusWithoutWindowManager(modal);
   }
 }
 

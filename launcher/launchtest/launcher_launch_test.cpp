@@ -109,11 +109,21 @@ TEST(StartQuivert, StartsTheRealProgramWithABikeAndFindsItRunningNextTime) {
   QRasterWindow cover;
   cover.setTitle("cover");
   cover.setGeometry(0, 0, 1600, 1000);
+  // Without a window manager X takes a focus request only if its time is not older than the last
+  // focus change, and the program took the focus after this process last heard the server's time.
+  // A title change comes back as a property notice with a fresh time, so each try asks anew.
+  int titles = 0;
   const auto coverProgram = [&] {
     cover.show();
-    cover.raise();
-    cover.requestActivate();
-    return WaitUntil([&] { return cover.isActive() && !ReadState(stateFile)["active"].toBool(); }, 30000);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      cover.setTitle(QStringLiteral("cover %1").arg(++titles));
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      cover.raise();
+      cover.requestActivate();
+      if (WaitUntil([&] { return cover.isActive() && !ReadState(stateFile)["active"].toBool(); }, 3000))
+        return true;
+    }
+    return false;
   };
   const auto programInFront = [&] {
     return WaitUntil([&] { return ReadState(stateFile)["active"].toBool() && !cover.isActive(); }, 30000);

@@ -1,0 +1,48 @@
+#include "appframe/x11_input_focus.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct TFreeReply {
+  void operator()(void* p) const { std::free(p); }
+};
+
+xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+  const auto cookie = xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name);
+  const std::unique_ptr<xcb_intern_atom_reply_t, TFreeReply> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// A window manager that follows the desktop conventions names its check window on the root.
+bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
+  const xcb_atom_t check = InternAtom(c, "_NET_SUPPORTING_WM_CHECK");
+  if (check == XCB_ATOM_NONE) return false;
+  const auto cookie = xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
+  const std::unique_ptr<xcb_get_property_reply_t, TFreeReply> reply(
+      xcb_get_property_reply(c, cookie, nullptr));
+  return reply && xcb_get_property_value_length(reply.get()) == sizeof(xcb_window_t);
+}
+
+}  // namespace
+
+bool TakeInputFocusWithoutWindowManager(QWidget* Wnd) {
+  if (!Wnd || !Wnd->isVisible()) return false;
+  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return false;
+  xcb_connection_t* c = x11->connection();
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
+  if (!screen.data || WindowManagerRuns(c, screen.data->root)) return false;
+  QWidget* top = Wnd->window();
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(top->winId()), XCB_CURRENT_TIME);
+  xcb_flush(c);
+  return true;
+}
