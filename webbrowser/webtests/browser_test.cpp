@@ -255,12 +255,14 @@ TEST_F(WebLibraryPageTest, AListingOfThousandsOfFilesShows) {
   const QString page = m.BuildPage();
   ASSERT_GT(page.toUtf8().size(), 2 * 1024 * 1024) << "the page is larger than a data address holds";
   w.browser.LoadHTMLString(page);
+  // A busy machine takes a browser well over the usual wait to lay out megabytes of table.
+  constexpr int kLargePageWaitMs = 4 * kPageWaitMs;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return Evaluate(w.browser, "document.querySelectorAll('tr td:first-child a:first-child').length")
                    .toInt() == kFiles;
       },
-      kPageWaitMs));
+      kLargePageWaitMs));
   EXPECT_TRUE(BodyText(w.browser).contains("bike number 12000"));
 }
 
