@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
@@ -74,6 +76,24 @@ QRegularExpression MaskExpression(const QString& filter) {
   const QString mask = filter == QLatin1String("*.*") ? QStringLiteral("*") : filter;
   return QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
                             QRegularExpression::CaseInsensitiveOption);
+}
+
+// A file's path must not run through another file: one the archive puts in place ("a" beside
+// "a/b.txt") or one already in the target folder. Found here, before anything is written, rather
+// than when a folder cannot be made halfway through.
+void RefusePathsThroughFiles(const QString& root, const QStringList& paths) {
+  const QSet<QString> files(paths.begin(), paths.end());
+  for (const QString& path : paths) {
+    for (qsizetype slash = path.indexOf(QLatin1Char('/'), root.size() + 1); slash >= 0;
+         slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+      const QString folder = path.left(slash);
+      const QFileInfo there(folder);
+      if (files.contains(folder) || ((there.exists() || there.isSymLink()) && !there.isDir())) {
+        throw EZipError(
+            QStringLiteral("Cannot write \"%1\": \"%2\" is a file, not a folder").arg(path, folder));
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -272,6 +292,9 @@ void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder, 
     targets.push_back({index, name, path});
   }
   if (targets.empty()) return;
+  QStringList paths;
+  for (const Target& target : targets) paths << target.path;
+  RefusePathsThroughFiles(root, paths);
 
   // Every entry is unpacked into a staging folder beside its place first, streamed to disk; only
   // when all of them are complete do they move into place. A damaged entry, a full disk or a
@@ -291,11 +314,14 @@ void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder, 
     if (!file.flush() || file.error() != QFileDevice::NoError)
       throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
   }
-  for (size_t i = 0; i < targets.size(); ++i) {
-    const Target& target = targets[i];
+  // Folders first: a folder that cannot be made stops the extraction before any file is in place.
+  for (const Target& target : targets) {
     if (!QDir().mkpath(QFileInfo(target.path).absolutePath())) {
       throw EZipError(QStringLiteral("Cannot create the folder of \"%1\"").arg(target.path));
     }
+  }
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& target = targets[i];
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(staging.filePath(QString::number(i))).constData(),
                             QFile::encodeName(target.path).constData(), error);

@@ -251,4 +251,46 @@ TEST(ZipperTest, ExtractToFolderIsAllOrNothing) {
   EXPECT_EQ(FileContent(dest + QStringLiteral("/sub/b.txt")), b.content);
 }
 
+TEST(ZipperTest, ExtractToFolderRefusesPathsThroughAFileBeforeWritingAny) {
+  const TestZipEntry a{"a", "A", {}, 0, false};
+  const TestZipEntry aFile{"a/b.txt", "B", {}, 0, false};
+  const TestZipEntry aDeeper{"a/deeper/c.txt", "C", {}, 0, false};
+  const TestZipEntry subFile{"sub/x", "X", {}, 0, false};
+  const TestZipEntry first{"first.txt", "1", {}, 0, false};
+  const struct {
+    const char* name;
+    std::vector<TestZipEntry> entries;
+    bool subIsAFile;  // the target already holds a file "sub"
+  } cases[] = {
+      {"an entry is the folder of a later one", {first, a, aFile}, false},
+      {"an entry is the folder of an earlier one", {first, aFile, a}, false},
+      {"an entry is a folder further up", {first, a, aDeeper}, false},
+      {"the target holds a file where a folder goes", {first, subFile}, true},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString dest = dir.filePath(QStringLiteral("dest"));
+    ASSERT_TRUE(QDir().mkpath(dest));
+    QStringList before;
+    if (c.subIsAFile) {
+      QFile sub(dest + QStringLiteral("/sub"));
+      ASSERT_TRUE(sub.open(QIODevice::WriteOnly));
+      sub.write("mine");
+      before << QStringLiteral("sub");
+    }
+    EXPECT_THROW(Open(BuildTestZip(c.entries), {}).ExtractToFolder(QStringLiteral("*.*"), dest), EZipError)
+        << c.name;
+    EXPECT_EQ(FilesBelow(dest), before) << c.name;
+    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before) << c.name;
+    if (c.subIsAFile) {
+      EXPECT_EQ(FileContent(dest + QStringLiteral("/sub")), "mine") << c.name;
+    }
+  }
+  // Names that only share a beginning are no collision.
+  QTemporaryDir dir;
+  Open(BuildTestZip({a, {"ab/c.txt", "C", {}, 0, false}}), {})
+      .ExtractToFolder(QStringLiteral("*.*"), dir.path());
+  EXPECT_EQ(FilesBelow(dir.path()), QStringList({"a", "ab/c.txt"}));
+}
+
 }  // namespace
