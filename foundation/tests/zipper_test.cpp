@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/tests/zip_test_archive.h"
+#include "testsupport/qt_printers.h"
 
 namespace {
 
