@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -95,6 +97,60 @@ void RefusePathsThroughFiles(const QString& root, const QStringList& paths) {
     }
   }
 }
+
+int RenameEntry(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+}
+
+// Moves unpacked files into place, keeping what it did so that Undo can take it back.
+class TPlacement {
+ public:
+  // Makes the missing folders between root and path's folder.
+  void MakeFolderOf(const QString& path, const QString& root) {
+    QStringList missing;
+    for (QString folder = QFileInfo(path).absolutePath();
+         folder.size() > root.size() && !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).absolutePath()) {
+      missing.prepend(folder);
+    }
+    for (const QString& folder : missing) {
+      if (!QDir().mkdir(folder))
+        throw EZipError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
+      fFolders << folder;
+    }
+  }
+  // Moves from to path; a file already there goes to backup first.
+  void Place(const QString& from, const QString& path, const QString& backup) {
+    const QFileInfo there(path);
+    const bool replaces = there.exists() || there.isSymLink();
+    if (replaces) {
+      if (const int code = RenameEntry(path, backup)) Fail(path, code);
+      fPlaced.push_back({path, backup});
+    }
+    if (const int code = RenameEntry(from, path)) Fail(path, code);
+    if (!replaces) fPlaced.push_back({path, QString()});
+  }
+  void Undo() {
+    for (auto it = fPlaced.crbegin(); it != fPlaced.crend(); ++it) {
+      if (it->second.isEmpty()) {
+        QFile::remove(it->first);
+      } else {
+        RenameEntry(it->second, it->first);
+      }
+    }
+    for (auto it = fFolders.crbegin(); it != fFolders.crend(); ++it) QDir().rmdir(*it);
+  }
+
+ private:
+  [[noreturn]] static void Fail(const QString& path, int code) {
+    throw EZipError(
+        QStringLiteral("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
+  }
+
+  QStringList fFolders;
+  // Each path placed, with the backup of the file it replaced (empty: none).
+  std::vector<std::pair<QString, QString>> fPlaced;
+};
 
 }  // namespace
 
@@ -314,21 +370,18 @@ void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder, 
     if (!file.flush() || file.error() != QFileDevice::NoError)
       throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
   }
-  // Folders first: a folder that cannot be made stops the extraction before any file is in place.
-  for (const Target& target : targets) {
-    if (!QDir().mkpath(QFileInfo(target.path).absolutePath())) {
-      throw EZipError(QStringLiteral("Cannot create the folder of \"%1\"").arg(target.path));
+  // Into place: what fails now (a name too long for the disk, a folder that cannot be made) undoes
+  // the files moved and folders made before it, and the files they replaced come back.
+  TPlacement placement;
+  try {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      placement.MakeFolderOf(targets[i].path, root);
+      placement.Place(staging.filePath(QString::number(i)), targets[i].path,
+                      staging.filePath(QStringLiteral("replaced-%1").arg(i)));
     }
-  }
-  for (size_t i = 0; i < targets.size(); ++i) {
-    const Target& target = targets[i];
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(staging.filePath(QString::number(i))).constData(),
-                            QFile::encodeName(target.path).constData(), error);
-    if (error) {
-      throw EZipError(QStringLiteral("Cannot write \"%1\": %2")
-                          .arg(target.path, QString::fromLocal8Bit(error.message())));
-    }
+  } catch (...) {
+    placement.Undo();
+    throw;
   }
 }
 

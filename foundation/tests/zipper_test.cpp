@@ -231,6 +231,10 @@ TEST(ZipperTest, ExtractToFolderIsAllOrNothing) {
   const TestZipEntry a{"a.txt", PatternBytes(1000), {}, 0, false};
   const TestZipEntry b{"sub/b.txt", PatternBytes(1000), {}, 0, false};
   const TestZipEntry damaged{"sub/c.txt", "damaged", {}, 0, true};
+  // Names longer than a file system takes fail only as they go into place, after a.txt and sub/b.txt.
+  const QByteArray tooLong(300, 'x');
+  const TestZipEntry longFolder{"sub/" + tooLong + "/c.txt", "C", {}, 0, false};
+  const TestZipEntry longName{"sub/" + tooLong + ".txt", "C", {}, 0, false};
   const struct {
     const char* name;
     std::vector<TestZipEntry> entries;
@@ -238,12 +242,17 @@ TEST(ZipperTest, ExtractToFolderIsAllOrNothing) {
   } failing[] = {
       {"a later entry is damaged", {a, b, damaged}, TZipper::kMaxExtractBytes},
       {"more than the cap in all", {a, b}, 1999},
+      {"a later entry's folder cannot be made", {a, b, longFolder}, TZipper::kMaxExtractBytes},
+      {"a later entry cannot be put in place", {a, b, longName}, TZipper::kMaxExtractBytes},
   };
   for (const auto& c : failing) {
     EXPECT_THROW(Open(BuildTestZip(c.entries), {}).ExtractToFolder(QStringLiteral("*.*"), dest, c.cap),
                  EZipError)
         << c.name;
     EXPECT_EQ(FilesBelow(dest), QStringList({"a.txt"})) << c.name;
+    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a.txt"}))
+        << c.name;
     EXPECT_EQ(FileContent(dest + QStringLiteral("/a.txt")), "mine") << c.name;
   }
   Open(BuildTestZip({a, b}), {}).ExtractToFolder(QStringLiteral("*.*"), dest, 2000);
