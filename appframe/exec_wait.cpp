@@ -51,8 +51,9 @@ int ExitCodeOf(const QProcess& process) {
 
 }  // namespace
 
-int ExecAndWait(const QString& Program, const QStringList& Arguments, const TProgressCallbackProc& CallBack,
-                std::uint32_t CallBackInterval, bool ShowWaitWindow, const QString& WaitText) {
+int ExecAndWait(const QString& Program, const QStringList& Arguments, int /*ShowCmd*/,
+                const TProgressCallbackProc& CallBack, std::uint32_t CallBackInterval, bool ShowWaitWindow,
+                const QString& WaitText, bool /*ForwardActivation*/) {
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.start(Program, Arguments);

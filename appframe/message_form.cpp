@@ -18,6 +18,7 @@
 #include "appframe/animated_image.h"
 #include "appframe/app_help.h"
 #include "appframe/control_fonts.h"
+#include "appframe/control_utils.h"
 #include "appframe/foreground_window.h"
 #include "appframe/msg_dlg_answers.h"
 #include "appframe/system_colors.h"
@@ -120,6 +121,8 @@ TMessageDlgFormXP::TMessageDlgFormXP(QWidget* parent) : QDialog(parent) {
   MsgLabel->setTextFormat(Qt::PlainText);
   MsgLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ScrollBox1->setWidget(MsgLabel);
+  // A text lower than the picture stands level with its middle; a taller one starts at the top.
+  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
   pnHideAgain = new QWidget(this);
   pnHideAgain->setObjectName(QStringLiteral("pnHideAgain"));
@@ -371,7 +374,9 @@ int MessageDlgXP(const QString& Msg, TMsgDlgType2 DlgType, TMsgDlgButtons2 Butto
   }
   for (int attempt = 0; attempt < 3; ++attempt) {
     try {
-      auto* form = new TMessageDlgFormXP(QApplication::activeWindow());
+      // The main window owns the message, not whichever window happens to be active: that one may
+      // close while a message shown without waiting is still up, and take the message with it.
+      auto* form = new TMessageDlgFormXP(ApplicationMainForm());
       currentForm = form;
       form->setAttribute(Qt::WA_DeleteOnClose);
       form->fRegKeyHideAgain = RegKeyHideAgain;

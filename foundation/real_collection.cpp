@@ -368,10 +368,11 @@ double TRealCollection::AtAvg(double x, double eps) const {
 double TRealCollection::GetX(double Y, double StartFromX) const {
   int n = 0;
   if (!fItems.empty()) GetNearestX(StartFromX, n);
-  // Crossing of Y in the segment from item i to i + 1, if any.
-  auto crossing = [this, Y](int i, double& x) {
-    const TCollDblItem& p = fItems[i];
-    const TCollDblItem& q = fItems[i + 1];
+  // Crossing of Y on the way from item `from` to its neighbour `to`, if any. A flat stretch at Y is
+  // reached at its near end, the item the search comes from.
+  auto crossing = [this, Y](int from, int to, double& x) {
+    const TCollDblItem& p = fItems[from];
+    const TCollDblItem& q = fItems[to];
     if (Y < std::min(p.y, q.y) || Y > std::max(p.y, q.y)) return false;
     x = IsZeroWithin(q.y - p.y, 1e-6) ? p.x : p.x + (q.x - p.x) * (Y - p.y) / (q.y - p.y);
     return true;
@@ -380,8 +381,8 @@ double TRealCollection::GetX(double Y, double StartFromX) const {
   int down = n;
   double x = 0;
   for (int step = 0; step < Count() - n; ++step, ++up, --down) {
-    if (up + 1 < Count() && crossing(up, x)) return x;
-    if (down - 1 >= 0 && crossing(down - 1, x)) return x;
+    if (up + 1 < Count() && crossing(up, up + 1, x)) return x;
+    if (down - 1 >= 0 && crossing(down, down - 1, x)) return x;
   }
   return 0;
 }

@@ -7,9 +7,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -75,6 +79,78 @@ QRegularExpression MaskExpression(const QString& filter) {
   return QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
                             QRegularExpression::CaseInsensitiveOption);
 }
+
+// A file's path must not run through another file: one the archive puts in place ("a" beside
+// "a/b.txt") or one already in the target folder. Found here, before anything is written, rather
+// than when a folder cannot be made halfway through.
+void RefusePathsThroughFiles(const QString& root, const QStringList& paths) {
+  const QSet<QString> files(paths.begin(), paths.end());
+  for (const QString& path : paths) {
+    for (qsizetype slash = path.indexOf(QLatin1Char('/'), root.size() + 1); slash >= 0;
+         slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+      const QString folder = path.left(slash);
+      const QFileInfo there(folder);
+      if (files.contains(folder) || ((there.exists() || there.isSymLink()) && !there.isDir())) {
+        throw EZipError(
+            QStringLiteral("Cannot write \"%1\": \"%2\" is a file, not a folder").arg(path, folder));
+      }
+    }
+  }
+}
+
+int RenameEntry(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+}
+
+// Moves unpacked files into place, keeping what it did so that Undo can take it back.
+class TPlacement {
+ public:
+  // Makes the missing folders between root and path's folder.
+  void MakeFolderOf(const QString& path, const QString& root) {
+    QStringList missing;
+    for (QString folder = QFileInfo(path).absolutePath();
+         folder.size() > root.size() && !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).absolutePath()) {
+      missing.prepend(folder);
+    }
+    for (const QString& folder : missing) {
+      if (!QDir().mkdir(folder))
+        throw EZipError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
+      fFolders << folder;
+    }
+  }
+  // Moves from to path; a file already there goes to backup first.
+  void Place(const QString& from, const QString& path, const QString& backup) {
+    const QFileInfo there(path);
+    const bool replaces = there.exists() || there.isSymLink();
+    if (replaces) {
+      if (const int code = RenameEntry(path, backup)) Fail(path, code);
+      fPlaced.push_back({path, backup});
+    }
+    if (const int code = RenameEntry(from, path)) Fail(path, code);
+    if (!replaces) fPlaced.push_back({path, QString()});
+  }
+  void Undo() {
+    for (auto it = fPlaced.crbegin(); it != fPlaced.crend(); ++it) {
+      if (it->second.isEmpty()) {
+        QFile::remove(it->first);
+      } else {
+        RenameEntry(it->second, it->first);
+      }
+    }
+    for (auto it = fFolders.crbegin(); it != fFolders.crend(); ++it) QDir().rmdir(*it);
+  }
+
+ private:
+  [[noreturn]] static void Fail(const QString& path, int code) {
+    throw EZipError(
+        QStringLiteral("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
+  }
+
+  QStringList fFolders;
+  // Each path placed, with the backup of the file it replaced (empty: none).
+  std::vector<std::pair<QString, QString>> fPlaced;
+};
 
 }  // namespace
 
@@ -272,6 +348,9 @@ void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder, 
     targets.push_back({index, name, path});
   }
   if (targets.empty()) return;
+  QStringList paths;
+  for (const Target& target : targets) paths << target.path;
+  RefusePathsThroughFiles(root, paths);
 
   // Every entry is unpacked into a staging folder beside its place first, streamed to disk; only
   // when all of them are complete do they move into place. A damaged entry, a full disk or a
@@ -291,18 +370,18 @@ void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder, 
     if (!file.flush() || file.error() != QFileDevice::NoError)
       throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
   }
-  for (size_t i = 0; i < targets.size(); ++i) {
-    const Target& target = targets[i];
-    if (!QDir().mkpath(QFileInfo(target.path).absolutePath())) {
-      throw EZipError(QStringLiteral("Cannot create the folder of \"%1\"").arg(target.path));
+  // Into place: what fails now (a name too long for the disk, a folder that cannot be made) undoes
+  // the files moved and folders made before it, and the files they replaced come back.
+  TPlacement placement;
+  try {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      placement.MakeFolderOf(targets[i].path, root);
+      placement.Place(staging.filePath(QString::number(i)), targets[i].path,
+                      staging.filePath(QStringLiteral("replaced-%1").arg(i)));
     }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(staging.filePath(QString::number(i))).constData(),
-                            QFile::encodeName(target.path).constData(), error);
-    if (error) {
-      throw EZipError(QStringLiteral("Cannot write \"%1\": %2")
-                          .arg(target.path, QString::fromLocal8Bit(error.message())));
-    }
+  } catch (...) {
+    placement.Undo();
+    throw;
   }
 }
 

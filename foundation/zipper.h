@@ -54,7 +54,8 @@ class TZipper {
   // open. The password is not applied. All or nothing: raises EZipUnsafeEntry before writing
   // anything when an entry would leave destFolder, has an absolute path or is a link, and
   // EZipError, with destFolder as it was, when the entries would unpack to more than maxTotalBytes,
-  // an entry holds more than it declares or cannot be read or written.
+  // an entry's path runs through a file (of the archive or of destFolder), or an entry holds more
+  // than it declares or cannot be read or written.
   void ExtractToFolder(const QString& filter, const QString& destFolder,
                        qint64 maxTotalBytes = kMaxExtractBytes);
 

@@ -105,14 +105,16 @@ TEST(AnimatedImageTest, TheMessageWindowPlaysTheLibraryPictureItIsGiven) {
 }
 
 TEST(ExecWaitTest, ExitCodesAndPrograms) {
-  EXPECT_EQ(ExecAndWait(QStringLiteral("quivert-no-such-program"), {}, nullptr, 0, false, QString()), -1);
-  EXPECT_EQ(ExecAndWait(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}, nullptr, 0,
-                        false, QString()),
+  EXPECT_EQ(ExecAndWait(QStringLiteral("quivert-no-such-program"), {}, SW_SHOWMINIMIZED, nullptr, 0, false,
+                        QString(), true),
+            -1);
+  EXPECT_EQ(ExecAndWait(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")},
+                        SW_SHOWMINIMIZED, nullptr, 0, false, QString(), true),
             3);
   // The argument reaches the program as it is: no shell reads it.
   EXPECT_EQ(
       ExecAndWait(QStringLiteral("test"), {QStringLiteral("a;b"), QStringLiteral("="), QStringLiteral("a;b")},
-                  nullptr, 0, false, QString()),
+                  SW_SHOWMINIMIZED, nullptr, 0, false, QString(), true),
       0);
 }
 
@@ -134,7 +136,7 @@ TEST(ExecWaitTest, WaitWindowStaysUntilTheProgramEndsAndCallsBack) {
   EXPECT_EQ(ExecAndWait(QStringLiteral("sh"),
                         {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$1\" ]; do sleep 0.01; done"),
                          QStringLiteral("sh"), stopFile},
-                        callBack, 100, true, QStringLiteral("Please wait...")),
+                        SW_SHOWMINIMIZED, callBack, 100, true, QStringLiteral("Please wait..."), true),
             0);
   ASSERT_GE(times.size(), 3u);
   for (std::size_t i = 0; i < times.size(); ++i) {
@@ -162,8 +164,8 @@ TEST(ExecWaitTest, AWaitWithoutAWindowKeepsTheEventsGoingBetweenItsSlices) {
     QTimer::singleShot(0, [&] { ran = true; });
     int calls = 0;
     const TProgressCallbackProc callBack = [&](std::uint32_t) { ++calls; };
-    EXPECT_EQ(ExecAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}, c.callBack ? callBack : nullptr,
-                          c.interval, false, QString()),
+    EXPECT_EQ(ExecAndWait(QStringLiteral("sleep"), {QStringLiteral("0.3")}, SW_SHOWMINIMIZED,
+                          c.callBack ? callBack : nullptr, c.interval, false, QString(), true),
               0);
     EXPECT_EQ(ran, c.eventsRun);
     EXPECT_EQ(calls > 0, c.eventsRun);

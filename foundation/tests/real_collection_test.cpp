@@ -171,17 +171,47 @@ TEST(TRealCollectionTest, AtAvgOfALineIsTheLineAndReflectsAtTheEnds) {
   EXPECT_EQ(TRealCollection(1).AtAvg(3, 2), 0);
 }
 
-TEST(TRealCollectionTest, GetXSearchesOutwardsFromTheStart) {
-  const TRealCollection up = Table({{0, 0}, {10, 100}});
-  EXPECT_EQ(up.GetX(50, 0), 5);
-  EXPECT_EQ(up.GetX(500, 0), 0);
-  EXPECT_EQ(TRealCollection(1).GetX(1, 0), 0);
+TEST(TRealCollectionTest, AtAvgWeighsTowardsTheCentreAndReflectsThroughItAtTheEnds) {
+  // y = x^2 on a 0.1 grid, so every sample of AtAvg(x, 2) (x + i/10, i = -10..10) is an item.
+  TRealCollection square(10);
+  for (int k = 0; k <= 30; ++k) square.Add(k / 10.0, (k / 10.0) * (k / 10.0));
+  // Inside: the odd terms of (2 + i/10)^2 cancel, leaving 4 + sum of (1 - |i|/11) (i/10)^2 / 11
+  // = 4 + 2 (385 - 3025/11) / 100 / 11 = 4.2. Equal weights would give 4 + 0.3667.
+  EXPECT_NEAR(square.AtAvg(2, 2), 4.2, 1e-12);
+  // At x = 0 the samples below 0 are 2 * 0 - g^2: they cancel those above exactly. A plain mirror
+  // (g^2) or the first segment continued would not.
+  EXPECT_NEAR(square.AtAvg(0, 2), 0, 1e-12);
+  // The same at the top: 2 * 9 - (6 - g)^2 above 3 cancels the curvature below it.
+  EXPECT_NEAR(square.AtAvg(3, 2), 9, 1e-12);
+}
 
-  // The curve reaches y = 1 twice; the crossing near the start wins.
-  const TRealCollection hump = Table({{0, 0}, {1, 2}, {2, 2}, {3, 0}});
-  EXPECT_EQ(hump.GetX(1, 0), 0.5);
-  EXPECT_EQ(hump.GetX(1, 3), 2.5);
-  EXPECT_EQ(hump.GetX(2, 1), 1);  // flat segment: its left x
+TEST(TRealCollectionTest, GetXSearchesOutwardsFromTheStart) {
+  EXPECT_EQ(TRealCollection(1).GetX(1, 0), 0);
+  const std::vector<TCollDblItem> up = {{0, 0}, {10, 100}};
+  // The curve reaches y = 1 twice.
+  const std::vector<TCollDblItem> hump = {{0, 0}, {1, 2}, {2, 2}, {3, 0}};
+  const std::vector<TCollDblItem> flat = {{0, 5}, {1, 5}};
+  const std::vector<TCollDblItem> rising = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+  const struct {
+    const char* name;
+    std::vector<TCollDblItem> items;
+    double Y;
+    double StartFromX;
+    double x;
+  } cases[] = {
+      {"upwards", up, 50, 0, 5},
+      {"downwards", up, 50, 10, 5},
+      {"never reached", up, 500, 0, 0},
+      {"the crossing nearer the start wins", hump, 1, 0, 0.5},
+      {"the crossing nearer the start wins, from the end", hump, 1, 3, 2.5},
+      {"flat, upwards: its near end", hump, 2, 1, 1},
+      {"flat from its left end", flat, 5, 0, 0},
+      {"flat from its right end", flat, 5, 1, 1},
+      // Count - n steps: from item 3 of 4 the search goes one segment down.
+      {"below the start only as far as the steps reach", rising, 0.5, 3, 0},
+      {"below the start within the steps", rising, 2.5, 3, 2.5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Table(c.items).GetX(c.Y, c.StartFromX), c.x) << c.name;
 }
 
 TEST(TRealCollectionTest, NearestXPrefersTheFirstOnATie) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/tests/zip_test_archive.h"
+#include "testsupport/qt_printers.h"
 
 namespace {
 
@@ -230,6 +231,10 @@ TEST(ZipperTest, ExtractToFolderIsAllOrNothing) {
   const TestZipEntry a{"a.txt", PatternBytes(1000), {}, 0, false};
   const TestZipEntry b{"sub/b.txt", PatternBytes(1000), {}, 0, false};
   const TestZipEntry damaged{"sub/c.txt", "damaged", {}, 0, true};
+  // Names longer than a file system takes fail only as they go into place, after a.txt and sub/b.txt.
+  const QByteArray tooLong(300, 'x');
+  const TestZipEntry longFolder{"sub/" + tooLong + "/c.txt", "C", {}, 0, false};
+  const TestZipEntry longName{"sub/" + tooLong + ".txt", "C", {}, 0, false};
   const struct {
     const char* name;
     std::vector<TestZipEntry> entries;
@@ -237,18 +242,65 @@ TEST(ZipperTest, ExtractToFolderIsAllOrNothing) {
   } failing[] = {
       {"a later entry is damaged", {a, b, damaged}, TZipper::kMaxExtractBytes},
       {"more than the cap in all", {a, b}, 1999},
+      {"a later entry's folder cannot be made", {a, b, longFolder}, TZipper::kMaxExtractBytes},
+      {"a later entry cannot be put in place", {a, b, longName}, TZipper::kMaxExtractBytes},
   };
   for (const auto& c : failing) {
     EXPECT_THROW(Open(BuildTestZip(c.entries), {}).ExtractToFolder(QStringLiteral("*.*"), dest, c.cap),
                  EZipError)
         << c.name;
     EXPECT_EQ(FilesBelow(dest), QStringList({"a.txt"})) << c.name;
+    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a.txt"}))
+        << c.name;
     EXPECT_EQ(FileContent(dest + QStringLiteral("/a.txt")), "mine") << c.name;
   }
   Open(BuildTestZip({a, b}), {}).ExtractToFolder(QStringLiteral("*.*"), dest, 2000);
   EXPECT_EQ(FilesBelow(dest), QStringList({"a.txt", "sub/b.txt"}));
   EXPECT_EQ(FileContent(dest + QStringLiteral("/a.txt")), a.content);
   EXPECT_EQ(FileContent(dest + QStringLiteral("/sub/b.txt")), b.content);
+}
+
+TEST(ZipperTest, ExtractToFolderRefusesPathsThroughAFileBeforeWritingAny) {
+  const TestZipEntry a{"a", "A", {}, 0, false};
+  const TestZipEntry aFile{"a/b.txt", "B", {}, 0, false};
+  const TestZipEntry aDeeper{"a/deeper/c.txt", "C", {}, 0, false};
+  const TestZipEntry subFile{"sub/x", "X", {}, 0, false};
+  const TestZipEntry first{"first.txt", "1", {}, 0, false};
+  const struct {
+    const char* name;
+    std::vector<TestZipEntry> entries;
+    bool subIsAFile;  // the target already holds a file "sub"
+  } cases[] = {
+      {"an entry is the folder of a later one", {first, a, aFile}, false},
+      {"an entry is the folder of an earlier one", {first, aFile, a}, false},
+      {"an entry is a folder further up", {first, a, aDeeper}, false},
+      {"the target holds a file where a folder goes", {first, subFile}, true},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString dest = dir.filePath(QStringLiteral("dest"));
+    ASSERT_TRUE(QDir().mkpath(dest));
+    QStringList before;
+    if (c.subIsAFile) {
+      QFile sub(dest + QStringLiteral("/sub"));
+      ASSERT_TRUE(sub.open(QIODevice::WriteOnly));
+      sub.write("mine");
+      before << QStringLiteral("sub");
+    }
+    EXPECT_THROW(Open(BuildTestZip(c.entries), {}).ExtractToFolder(QStringLiteral("*.*"), dest), EZipError)
+        << c.name;
+    EXPECT_EQ(FilesBelow(dest), before) << c.name;
+    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before) << c.name;
+    if (c.subIsAFile) {
+      EXPECT_EQ(FileContent(dest + QStringLiteral("/sub")), "mine") << c.name;
+    }
+  }
+  // Names that only share a beginning are no collision.
+  QTemporaryDir dir;
+  Open(BuildTestZip({a, {"ab/c.txt", "C", {}, 0, false}}), {})
+      .ExtractToFolder(QStringLiteral("*.*"), dir.path());
+  EXPECT_EQ(FilesBelow(dir.path()), QStringList({"a", "ab/c.txt"}));
 }
 
 }  // namespace
