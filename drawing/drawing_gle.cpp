@@ -20,6 +20,8 @@ int gMultisamplingLevel = 0;
 constexpr float kPi = std::numbers::pi_v<float>;
 // Round points up to this size are OpenGL points, where square and round look alike.
 constexpr int kMaxRoundPointPixels = 2;
+// Fewer corners and a small round mark looks square.
+constexpr int kMinDiscCorners = 12;
 
 float Alpha15(float a) {
   return std::pow(std::clamp(a, 0.0f, 1.0f), 1.5f);
@@ -158,15 +160,18 @@ void TDrawingGLE::DeleteShader() {
 }
 
 void TDrawingGLE::EndDrawing() {
-  if (!Live()) return;
-  if (R2Tex != 0) {
-    GLE.EndRenderToTex();
-    const QImage picture = GLE.GetImage32FromImage(R2Tex);
-    if (RenderDst != nullptr) *RenderDst = picture.convertToFormat(RenderDst->format());
-    GLE.FreeImage(R2Tex);
-    R2Tex = 0;
+  if (Live()) {
+    if (R2Tex != 0) {
+      GLE.EndRenderToTex();
+      const QImage picture = GLE.GetImage32FromImage(R2Tex);
+      if (RenderDst != nullptr) *RenderDst = picture.convertToFormat(RenderDst->format());
+      GLE.FreeImage(R2Tex);
+      R2Tex = 0;
+    }
+    GLE.FinishRender();
   }
-  GLE.FinishRender();
+  // The picture was the caller's for this frame only: the canvas is the control's again.
+  RenderDst = nullptr;
 }
 
 void TDrawingGLE::UseShader(const QByteArray& txtFragment, const QByteArray& txtVertex, bool ShaderUseEdges) {
@@ -323,9 +328,11 @@ void TDrawingGLE::Arc(float ox, float oy, float radius, float a1, float a2) {
   }
   const float w = LineWidth();
   int n = ArcSegments(radius, a2 - a1);
-  // A thick arc is as wide as its stroke: small ones (round line ends and points) would
-  // otherwise come out as polygons of two or three corners.
-  if (w > 2)
+  // An arc wider than a pixel is a band: wide OpenGL lines leave notches at every corner, which
+  // visibly thinned small rings (pivots, picture handles). Its corners are as close as its width
+  // wants: small ones would otherwise come out as polygons of a few corners.
+  const bool band = w > 1;
+  if (band)
     n = std::clamp(static_cast<int>(std::ceil((a2 - a1) * (radius + w / 2) / 3)), n,
                    GLPolyPointLimit / 2 - 1);
   const float step = (a2 - a1) / static_cast<float>(n);
@@ -333,7 +340,7 @@ void TDrawingGLE::Arc(float ox, float oy, float radius, float a1, float a2) {
     const float t = a1 + step * static_cast<float>(i);
     return TGLPoint{ox + rr * std::cos(t), oy + rr * std::sin(t)};
   };
-  if (w <= 2) {
+  if (!band) {
     for (int i = 0; i < n; ++i) {
       const TGLPoint p = at(radius, i);
       const TGLPoint q = at(radius, i + 1);
@@ -389,20 +396,26 @@ void TDrawingGLE::Point(float x, float y, float size, TPointStyle Style) {
     GLE.Bar(x - size / 2, y - size / 2, x + size / 2, y + size / 2);
   } else if (!(size <= static_cast<float>(std::min(MaxPS, kMaxRoundPointPixels)))) {
     // A disc: drivers draw wide OpenGL points square.
-    const float w = fLineWidth;
-    fLineWidth = size / 2;
-    try {
-      Arc(x, y, size / 4, 0, 2 * kPi);
-    } catch (...) {
-      fLineWidth = w;
-      throw;
-    }
-    fLineWidth = w;
+    Disc(x, y, size / 2);
   } else {
     GLE.PointSize(size);
     GLE.Point(x, y);
   }
   if (paused) GLE.ShaderStart(fShader);
+}
+
+void TDrawingGLE::Disc(float x, float y, float radius) {
+  // Corners about 3 pixels apart.
+  const int n = std::clamp(static_cast<int>(std::ceil(2 * kPi * radius / 3)), kMinDiscCorners,
+                           std::max(kMinDiscCorners, GLPolyPointLimit - 2));
+  std::vector<TGLPoint> fan;
+  fan.reserve(static_cast<size_t>(n) + 2);
+  fan.push_back({x, y});
+  for (int i = 0; i <= n; ++i) {
+    const float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    fan.push_back({x + radius * std::cos(t), y + radius * std::sin(t)});
+  }
+  GLE.DrawStrip(fan, true);
 }
 
 void TDrawingGLE::Lines(const TArrayOfDrawCoordPoint& pts, bool closed) {

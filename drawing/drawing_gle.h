@@ -81,6 +81,8 @@ class TDrawingGLE : public TDrawing {
 
  private:
   void ContextReady();
+  // A filled disc, whatever the line width.
+  void Disc(float x, float y, float radius);
   void ApplyState();
   void CompileShader();
   void DeleteShader();

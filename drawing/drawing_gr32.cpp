@@ -232,13 +232,20 @@ bool TDrawingGR32::ThreeD() const {
   return fUse3DEffect && fShadedLines && fLWG1;
 }
 
+bool TDrawingGR32::ThinWidth() const {
+  // Less than 0.05 away from one pixel. 1.05 and 0.95 are stored a rounding step inside that
+  // reach, so the limit is drawn in by more than that step: they are thick, as written.
+  constexpr float kThinReach = 0.05f - 1e-6f;
+  return std::fabs(fLineWidth - 1.0f) < kThinReach;
+}
+
 void TDrawingGR32::Line(float x1, float y1, float x2, float y2) {
   LineRoutine(P(x1, y1), P(x2, y2), ThreeD());
 }
 
 void TDrawingGR32::LineRoutine(QPointF a, QPointF b, bool threeD) {
   if (fPen.Style == psClear) return;
-  if (std::fabs(fLineWidth - 1.0f) < 0.05f && fPen.Style == psSolid) {
+  if (ThinWidth() && fPen.Style == psSolid) {
     ThinLine(a, b);
   } else if (threeD) {
     Tube(a, b);
@@ -361,7 +368,7 @@ void TDrawingGR32::Lines(const TArrayOfDrawCoordPoint& pts, bool closed) {
     return;
   }
   const QPolygonF poly = ToPolygon(pts);
-  if (std::fabs(fLineWidth - 1.0f) < 0.05f) {
+  if (ThinWidth()) {
     ThinPolyline(poly, closed);
   } else if (ThreeD()) {
     for (qsizetype i = 1; i < poly.size(); ++i) Tube(poly[i - 1], poly[i]);
@@ -399,7 +406,7 @@ void TDrawingGR32::Arc(float ox, float oy, float r, float a1, float a2) {
   }
   const bool closed = sweep >= 2 * std::numbers::pi - 1e-5;
   if (!threeD) {
-    if (std::fabs(fLineWidth - 1.0f) < 0.05f) {
+    if (ThinWidth()) {
       ThinPolyline(pts, closed);
     } else {
       ThickPolyline(pts, closed);

@@ -137,6 +137,8 @@ class TDrawingGR32 : public TDrawing {
   void PaintCommands();
 
   bool ThreeD() const;
+  // The width is drawn as a one-pixel line.
+  bool ThinWidth() const;
   void LineRoutine(QPointF a, QPointF b, bool threeD);
   void ThinLine(QPointF a, QPointF b);
   void Tube(QPointF a, QPointF b);

@@ -159,6 +159,9 @@ TEST_F(GLBackend, PictureRenderedToATextureComesBackUpright) {
   d.EndDrawing();
   EXPECT_TRUE(primitive_script::Near(half.pixel(12, 8), qRgb(255, 0, 0), 10));
   EXPECT_TRUE(primitive_script::Near(half.pixel(20, 8), qRgb(255, 255, 255), 10));
+  // The picture was the target of that frame only: the canvas measures its control again.
+  EXPECT_EQ(d.DrawWidth(), primitive_script::kWidth);
+  EXPECT_EQ(d.DrawHeight(), primitive_script::kHeight);
 }
 
 // The shader texts the program ships in its icon archive.

@@ -461,6 +461,81 @@ TEST(BitmapFrames, SingleFrameAnimationAnswersThePicture) {
   EXPECT_EQ(b.GetFramesAsOneImage(faHorizontal)->Width(), 4);
 }
 
+// Four frames of 100 (the common duration), 50, the common duration again and 250 ms: a cycle of
+// 500 ms, each frame shown from the sum of the durations before it.
+class BitmapAnimation : public ::testing::Test {
+ protected:
+  // Red and blue alike: the pixel order does not matter.
+  static constexpr quint32 kColours[4] = {0x404040, 0x00FF00, 0xFF00FF, 0xC0C0C0};
+  BitmapAnimation() : b(3, 2, pf24bit) {
+    b.Fill(kColours[0]);
+    const int durations[] = {50, 0, 250};
+    for (int i = 1; i < 4; ++i) {
+      TBitmapEx frame(3, 2, pf24bit);
+      frame.Fill(kColours[i]);
+      b.AddFrame(frame, durations[i - 1]);
+    }
+  }
+  TBitmapEx b;
+};
+
+TEST_F(BitmapAnimation, EachFrameShowsForItsOwnDurationAndTheCycleRepeats) {
+  ASSERT_EQ(b.FrameCount(), 4);
+  struct TCase {
+    int time, frame;
+  };
+  for (const TCase& c : {TCase{0, 0},
+                         {99, 0},
+                         {100, 1},
+                         {149, 1},
+                         {150, 2},
+                         {249, 2},
+                         {250, 3},
+                         {499, 3},
+                         {500, 0},
+                         {650, 2},
+                         {1099, 0},
+                         {1250, 3}}) {
+    EXPECT_EQ(b.GetAnimatedFrame(c.time, false), b.GetFrame(c.frame)) << c.time;
+    EXPECT_EQ(b.GetAnimatedFrame(c.time, false)->GetPixelOnlyRGB(0, 0), kColours[c.frame]) << c.time;
+  }
+  // Asked to, it answers none while the frame stays the one it answered last.
+  EXPECT_EQ(b.GetAnimatedFrame(10, true), b.GetFrame(0));
+  EXPECT_EQ(b.GetAnimatedFrame(20, true), nullptr);
+  EXPECT_EQ(b.GetAnimatedFrame(120, true), b.GetFrame(1));
+  EXPECT_EQ(b.GetAnimatedFrame(130, false), b.GetFrame(1));
+  EXPECT_EQ(b.GetAnimatedFrame(140, true), nullptr);
+  EXPECT_EQ(b.GetAnimatedFrame(600, true), nullptr);  // the next cycle, the same frame
+  EXPECT_EQ(b.GetAnimatedFrame(700, true), b.GetFrame(2));
+}
+
+TEST_F(BitmapAnimation, FramesLaidSideBySideOrAboveEachOther) {
+  struct TCase {
+    TFramesArrangement arrangement;
+    QSize size;
+    // Where frame i's top-left corner lands.
+    QPoint corner[4];
+  };
+  const TCase cases[] = {
+      {faHorizontal, {12, 2}, {{0, 0}, {3, 0}, {6, 0}, {9, 0}}},
+      {faVerticalDown, {3, 8}, {{0, 0}, {0, 2}, {0, 4}, {0, 6}}},
+      {faVerticalUp, {3, 8}, {{0, 6}, {0, 4}, {0, 2}, {0, 0}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.arrangement));
+    const std::unique_ptr<TBitmapEx> all = b.GetFramesAsOneImage(c.arrangement);
+    ASSERT_EQ(QSize(all->Width(), all->Height()), c.size);
+    for (int i = 0; i < 4; ++i) {
+      const QPoint p = c.corner[i];
+      EXPECT_EQ(all->GetPixelOnlyRGB(p.x(), p.y()), kColours[i]) << i;
+      EXPECT_EQ(all->GetPixelOnlyRGB(p.x() + 2, p.y() + 1), kColours[i]) << i;
+    }
+  }
+  // The animation itself is left as it was.
+  EXPECT_EQ(b.Width(), 3);
+  EXPECT_EQ(b.GetPixelOnlyRGB(2, 1), kColours[0]);
+}
+
 TEST(BitmapGradient, StopsRunLinearlyAndBeforeTheFirstStopIsBlack) {
   TBitmapEx b(100, 4, pf24bit);
   b.FillGradient({0x0000FF, 0, 0xFF0000, 1, 0x00FF00, 1}, 1, 0, nullptr);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <functional>
 #include <numbers>
 
 #include "drawing/polygon_contours.h"
@@ -131,6 +132,53 @@ TEST_F(RasterCanvas, ClearPenDrawsNothing) {
   Finish();
   EXPECT_TRUE(IsWhite(50, 50));
   EXPECT_TRUE(IsWhite(80, 50));
+}
+
+// Widths less than 0.05 away from one pixel are thin lines, which stop half a pixel short of their
+// end; 1.05 and 0.95 already go to the thick-line renderer, whose square ends run past the end.
+TEST(RasterLineWidths, OnlyWidthsLessThanATwentiethFromOneAreThin) {
+  struct TCase {
+    float width;
+    bool thin;
+  };
+  const TCase widths[] = {{1.0f, true},   {1.04f, true},  {0.96f, true}, {1.05f, false},
+                          {0.95f, false}, {1.06f, false}, {1.5f, false}};
+  struct TShape {
+    const char* name;
+    std::function<void(TDrawing&)> draw;
+    QPoint beyondTheEnd;
+  };
+  const TShape shapes[] = {
+      {"line", [](TDrawing& d) { d.Line(10, 20, 90, 20); }, {90, 20}},
+      {"polyline",
+       [](TDrawing& d) {
+         d.Lines({{10, 50}, {50, 50}, {90, 50}}, false);
+       },
+       {90, 50}},
+      // A quarter turn up to angle 0: it ends at (50, 70), going down.
+      {"arc", [](TDrawing& d) { d.Arc(30, 70, 20, -kPi / 2, 0); }, {50, 70}},
+  };
+  for (const TCase& w : widths) {
+    for (const TShape& shape : shapes) {
+      SCOPED_TRACE(testing::Message() << shape.name << " of width " << w.width);
+      QImage bm;
+      TDrawingGR32 canvas(&bm);
+      canvas.Resize(100, 100);
+      canvas.BGColor = -1;
+      canvas.BeginDrawing(true, nullptr);
+      canvas.SetColor(kBlack);
+      canvas.SetLineWidth(w.width);
+      shape.draw(canvas);
+      canvas.EndDrawing();
+      // The end pixel is half covered by a thin line and covered whole by a thick one.
+      const int end = bm.pixelColor(shape.beyondTheEnd).lightness();
+      if (w.thin) {
+        EXPECT_GT(end, 100);
+      } else {
+        EXPECT_LT(end, 60);
+      }
+    }
+  }
 }
 
 TEST(RasterArcs, SegmentCountsFollowTheRadius) {

@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QObject>
 #include <QPainter>
+#include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "drawing/sk_host.h"
@@ -187,6 +189,98 @@ TEST(SkiaBackEnd, ShadedArcsAreFilledBands) {
                 qGray(dot.pixel(100, 99)),
             4 * 255 - 150);
   EXPECT_GT(qGray(dot.pixel(103, 100)), 250);
+}
+
+// The open arc, the shaded band of part of a turn, a turned picture scaled unequally and the rim of
+// a hole, each by the pixels it must and must not cover.
+TEST(SkiaBackEnd, ArcsBandsTurnedPicturesAndHoleRims) {
+  using TLooks = std::function<bool(QRgb)>;
+  const TLooks ink = [](QRgb c) { return qGray(c) < 90; };
+  const TLooks white = [](QRgb c) { return qGray(c) > 245; };
+  const TLooks red = [](QRgb c) { return primitive_script::Near(c, qRgb(255, 0, 0)); };
+  const TLooks blue = [](QRgb c) { return primitive_script::Near(c, qRgb(0, 0, 255)); };
+  const TLooks lit = [](QRgb c) { return qGray(c) > 150; };
+  const TLooks shaded = [](QRgb c) { return qGray(c) < 100; };
+  // The point at radius r and angle t (radians, clockwise on the screen) around (100, 100).
+  const auto polar = [](double r, double t) {
+    return QPoint(int(std::lround(100 + r * std::cos(t))), int(std::lround(100 + r * std::sin(t))));
+  };
+  struct TCase {
+    const char* name;
+    std::function<void(TDrawingSKIA&)> draw;
+    std::vector<std::pair<QPoint, TLooks>> expect;
+  };
+  const TCase cases[] = {
+      {"open arc",
+       [](TDrawingSKIA& d) {
+         d.SetColorRGBA(0, 0, 0, 255);
+         d.SetLineWidth(3);
+         d.Arc(100, 100, 50, 0, kPi / 2);
+       },
+       {{polar(50, kPi / 4), ink},
+        {polar(50, 0.1), ink},
+        {polar(50, -0.3), white},
+        {polar(50, kPi), white},
+        {QPoint(125, 125), white},    // the chord is not drawn
+        {QPoint(100, 100), white}}},  // nor the radii
+      {"shaded band of a quarter turn",
+       [](TDrawingSKIA& d) {
+         d.SetParameter(1, QStringLiteral("1"));
+         d.SetColorRGBA(0, 0, 0, 255);
+         d.SetLineWidth(10);
+         d.Arc(100, 100, 50, 0, kPi / 2);
+       },
+       {{polar(47, kPi / 4), ink},
+        {polar(53, kPi / 4), ink},
+        {polar(50, kPi / 8), ink},
+        {polar(40, kPi / 4), white},  // inside the inner radius
+        {polar(60, kPi / 4), white},
+        {polar(50, -0.3), white},
+        {polar(50, kPi / 2 + 0.3), white},
+        {QPoint(100, 100), white}}},
+      {"picture turned a quarter and scaled unequally",
+       [](TDrawingSKIA& d) {
+         // 20 x 20, red above blue; turned counter-clockwise, then 4 times as wide and 2 as tall.
+         const unsigned img = d.AddImage(primitive_script::TwoColourPicture());
+         d.DrawImage(100, 100, 80, 40, 90, img, 255);
+       },
+       {{QPoint(75, 90), red},
+        {QPoint(75, 112), red},
+        {QPoint(125, 90), blue},
+        {QPoint(125, 112), blue},
+        {QPoint(64, 100), red},
+        {QPoint(136, 100), blue},
+        {QPoint(55, 100), white},
+        {QPoint(145, 100), white},
+        {QPoint(90, 125), white},
+        {QPoint(110, 75), white}}},
+      {"rim of a hole",
+       [](TDrawingSKIA& d) {
+         d.SetParameter(1, QStringLiteral("1"));
+         d.SetParameter(2, QStringLiteral("12"));
+         d.SetColorRGBA(128, 128, 128, 255);
+         // Both contours run the same way: the hole's rim is lit the other way round.
+         d.FillPolygon(TArrayOfArrayOfDrawCoordPoint{{{20, 20}, {180, 20}, {180, 180}, {20, 180}},
+                                                     {{70, 70}, {130, 70}, {130, 130}, {70, 130}}});
+       },
+       {{QPoint(100, 67), shaded},  // below the light, the hole's upper wall is in shadow
+        {QPoint(67, 100), shaded},
+        {QPoint(100, 133), lit},
+        {QPoint(133, 100), lit},
+        {QPoint(100, 100), white},  // the hole itself
+        {QPoint(100, 22), lit},
+        {QPoint(178, 100), shaded}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage p = Drawn(c.draw);
+    p.save(QStringLiteral("skia_%1.png").arg(QLatin1String(c.name)));
+    for (const auto& [at, looks] : c.expect) {
+      const QRgb pixel = p.pixel(at);
+      EXPECT_TRUE(looks(pixel)) << at.x() << "," << at.y() << ": " << qRed(pixel) << " " << qGreen(pixel)
+                                << " " << qBlue(pixel);
+    }
+  }
 }
 
 TEST(SkiaBackEnd, RimLightsTopLeftAndDarkensBottomRight) {
