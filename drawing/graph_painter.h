@@ -74,6 +74,10 @@ class TGraphPainter {
   void DrawCurves();
   void DrawEditableCurve(const TGraphItem& item, const QColor& color, int width);
   void DrawSampledCurve(const TGraphItem& item, const QColor& color, int width);
+  // While Ctrl is held, sampled curves show their table items as steps, without interpolation.
+  static bool ShowsTableItems();
+  // The shown value of a curve's table (Values or Values2) at x.
+  double SampleY(const TGraphItem& item, const TRealCollection* table, double x) const;
   void DrawLegendEntry(const TGraphItem& item, TColor color);
   // Curves are clipped this far outside the plot, so that end markers show whole.
   int PointSizeMargin() const;
@@ -101,6 +105,7 @@ class TGraphPainter {
   const TTextFont fLabelFont;
   const TTextFont fLegendFont;
   const int fTick;  // tick mark length
+  const bool fItemValues = ShowsTableItems();
 
   bool fMeasuring = false;
   QPainter* fPainter = nullptr;

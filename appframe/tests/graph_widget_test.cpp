@@ -97,4 +97,38 @@ TEST_F(GraphWidgetTest, AnAreaWithoutAPlotShowsTheHand) {
   EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::ArrowCursor; }));
 }
 
+// Holding Ctrl shows a sampled curve's table items as steps; the table itself stays interpolated.
+TEST_F(GraphWidgetTest, WhileCtrlIsHeldCurvesShowTheirTableItemsAsSteps) {
+  TRealCollection travel(10);
+  travel.Add(0, 100);
+  travel.Add(40, 300);
+  TGraphDraw sampled("lev", "Leverage", "p", "Travel", false, {});
+  sampled.AddGroup("lev", "", "Bike", "Leverage", "", TGraphStyle::Create(0x0000FF, 2, psSolid, true, true),
+                   &travel, ggOne);
+  sampled.DrawCrossHair = false;
+  Graph()->SetGraph(&sampled);
+  const auto redAt = [&](double x, double y) {
+    Graph()->Redraw();
+    const QImage shown = Graph()->grab().toImage();
+    const QPoint p = QPoint(sampled.XToPixel(x), sampled.YToPixel(ggOne, y)) / Graph()->devicePixelRatioF();
+    for (int dy = -2; dy <= 2; ++dy) {
+      const QColor c = shown.pixelColor(p + QPoint(0, dy));
+      if (c.red() > 180 && c.green() < 120) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(redAt(20, 200));
+  EXPECT_FALSE(redAt(20, 100));
+
+  QTest::keyPress(Graph(), Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_TRUE(redAt(20, 100));  // the first item's value up to the second item
+  EXPECT_FALSE(redAt(20, 200));
+  EXPECT_EQ(travel.InterpolateMode(), imLinear);
+  EXPECT_DOUBLE_EQ(travel.At(20), 200);
+
+  QTest::keyRelease(Graph(), Qt::Key_Control, Qt::NoModifier);
+  EXPECT_TRUE(redAt(20, 200));
+  Graph()->SetGraph(&plot);
+}
+
 }  // namespace
