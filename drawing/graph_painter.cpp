@@ -439,10 +439,14 @@ void TGraphPainter::WriteText(int x, int y, const QString& s, const TTextFont& f
 }
 
 void TGraphPainter::DrawRegisteredLabels() {
+  fPainter->save();
   fPainter->setFont(fLabelFont.Font);
   for (const TGraphTextPiece& t : fGraph.fTexts) {
     if (!t.visible) continue;
+    // Glyphs that reach past their advance stay in the box the overlap test gave the label.
+    fPainter->setClipRect(t.R);
     fPainter->setPen(WindowColor(t.C));
     fPainter->drawText(QPointF(t.R.left() + t.m, t.R.top() + t.m + fLabelFont.Metrics.ascent()), t.s);
   }
+  fPainter->restore();
 }

@@ -11,6 +11,7 @@
 
 #include "drawing/tests/graph_test_curves.h"
 #include "foundation/exceptions.h"
+#include "foundation/globals.h"
 #include "foundation/length_text.h"
 #include "testsupport/qt_printers.h"
 
@@ -439,6 +440,38 @@ TEST_F(GraphDrawTest, EveryAxisWithShownValuesGetsAtLeastTwoLabels) {
       EXPECT_GE(rightLabels, 2) << c.Name << " " << size.width() << "x" << size.height();
     }
   }
+}
+
+// A script font's digits reach past their advance; the labels still keep to their boxes, clear of
+// the tick marks and of each other.
+TEST_F(GraphDrawTest, AxisLabelsAreClippedToTheirBoxes) {
+  const QFont font = GlobalSettings().DrawingFont;
+  const float scale = GlobalSettings().FontScaleGraph;
+  GlobalSettings().DrawingFont = QFont(QStringLiteral("Z003"));
+  GlobalSettings().FontScaleGraph = 4;
+  TRealCollection fives = Curve([](double x) { return x / 6; });  // labels 5, 15, 25
+  TGraphDraw g("c", "Fives", "p", "Travel", false, {});
+  g.AddGroup("f", "", "Bike", "Fives", "", Style(), &fives, ggOne);
+  g.DrawCrossHair = false;
+  QImage image = Picture(560, 430);
+  g.Draw(image, false);
+  GlobalSettings().DrawingFont = font;
+  GlobalSettings().FontScaleGraph = scale;
+  graphtest::Keep(image, QStringLiteral("labels-clipped"));
+
+  const QRect a = g.LastDrawAreaRect();
+  int checked = 0;
+  for (const TGraphTextPiece& t : g.Texts()) {
+    if (!t.visible || t.R.right() >= a.left()) continue;
+    ++checked;
+    // The two columns right of a left label's box lie in the gap before its tick mark.
+    for (int y = t.R.top(); y <= t.R.bottom(); ++y) {
+      for (int x = t.R.right() + 1; x <= t.R.right() + 2; ++x) {
+        ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << t.s.toStdString() << " at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GE(checked, 2);
 }
 
 }  // namespace
