@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <array>
 
+#include "drawing/graph_axis.h"
 #include "drawing/graph_draw.h"
 
 class TGraphPainter {
@@ -56,6 +57,11 @@ class TGraphPainter {
   // Axes.
   void ChooseYSteps();
   void ChooseXStep();
+  // Every how many ticks a label stands: at least every, and far enough apart that labels of extent
+  // pixels along the axis keep a gap, ticks standing tickPixels apart; step in table units.
+  int ReadableEvery(int every, double step, double tickPixels, int extent) const;
+  // How the labels of group g are written with its present step.
+  TYLabelRule YLabelRule(TGraphGroup g) const;
   // Alignment of a label in a row of labels below or above the plot.
   static THAlign RowAlign(double v, double lo, double hi);
   void DrawXGrid();
@@ -98,6 +104,8 @@ class TGraphPainter {
   QImage& fImage;
   const bool fExporting;
   const TGraphGroupSet fGroups;
+  const double fScale;    // device pixels per pixel of the desktop (the picture's ratio)
+  const int fGridPixels;  // least distance of grid lines
   const int W;
   const int H;
   const TTextFont fTitleFont;
