@@ -55,6 +55,24 @@ TEST_F(GraphWidgetTest, ShowsThePlotAtItsSize) {
   shown.save("test-pictures/graph-widget.png");
 }
 
+// On a scaled desktop (QT_SCALE_FACTOR) the picture has more device pixels, and the plot's texts
+// grow with them as the widgets' texts do.
+TEST_F(GraphWidgetTest, TextsFollowTheDevicePixelRatio) {
+  Graph()->grab();
+  const auto titleHeight = [this] {
+    for (const TGraphTextPiece& t : plot.WrittenTexts()) {
+      if (t.s == QLatin1String("Spring")) return t.h;
+    }
+    return 0;
+  };
+  const int shown = titleHeight();
+  QImage plain(Graph()->size(), QImage::Format_ARGB32_Premultiplied);
+  plot.Draw(plain, false);
+  ASSERT_GT(titleHeight(), 0);
+  EXPECT_NEAR(shown, titleHeight() * Graph()->devicePixelRatioF(), 1);
+  Graph()->Redraw();
+}
+
 TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
   Graph()->grab();  // the first picture sets the plot's area
   QSignalSpy moved(Graph(), &TGraphWidget::PointMoved);
@@ -109,8 +127,9 @@ TEST_F(GraphWidgetTest, WhileCtrlIsHeldCurvesShowTheirTableItemsAsSteps) {
   Graph()->SetGraph(&sampled);
   const auto redAt = [&](double x, double y) {
     Graph()->Redraw();
-    const QImage shown = Graph()->grab().toImage();
-    const QPoint p = QPoint(sampled.XToPixel(x), sampled.YToPixel(ggOne, y)) / Graph()->devicePixelRatioF();
+    Graph()->grab();
+    const QImage& shown = Graph()->Picture();  // in device pixels, as the plot
+    const QPoint p(sampled.XToPixel(x), sampled.YToPixel(ggOne, y));
     for (int dy = -2; dy <= 2; ++dy) {
       const QColor c = shown.pixelColor(p + QPoint(0, dy));
       if (c.red() > 180 && c.green() < 120) return true;
