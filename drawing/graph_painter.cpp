@@ -287,14 +287,23 @@ void TGraphPainter::ChooseXStep() {
   if (s <= 0) return;
   const int ticks = RoundInt(RoundAwayEps(span / s));
   int extent = fLabelFont.Height;  // labels stacked, with exchanged axes
-  if (!fGraph.fChangeXY) {
-    extent = 0;
-    for (double k = std::ceil(fGraph.fXMin / s - 1e-5); k * s <= fGraph.fXMax + 1e-5; ++k)
-      extent = std::max(extent, fLabelFont.Width(XAxisLabel(k * s, s, fXMode, false)));
-    extent = std::max({extent, fLabelFont.Width(XAxisLabel(fGraph.fXMin, s, fXMode, false)),
-                       fLabelFont.Width(XAxisLabel(fGraph.fXMax, s, fXMode, false))});
-  }
+  if (!fGraph.fChangeXY) extent = WidestXLabel(s);
   fXEvery = ReadableEvery(RoundInt(ticks / 20.0), s / factor, std::abs(fX1 - fX0) * s / span, extent);
+}
+
+int TGraphPainter::WidestXLabel(double s) {
+  // The second pass mostly finds the step of the first.
+  if (s == fWidestXLabelStep) return fWidestXLabel;
+  int widest = 0;
+  const auto measure = [&](double x) {
+    widest = std::max(widest, fLabelFont.Width(XAxisLabel(x, s, fXMode, false)));
+  };
+  for (double k = std::ceil(fGraph.fXMin / s - 1e-5); k * s <= fGraph.fXMax + 1e-5; ++k) measure(k * s);
+  measure(fGraph.fXMin);
+  measure(fGraph.fXMax);
+  fWidestXLabelStep = s;
+  fWidestXLabel = widest;
+  return widest;
 }
 
 int TGraphPainter::ReadableEvery(int every, double step, double tickPixels, int extent) const {

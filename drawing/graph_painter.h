@@ -60,6 +60,8 @@ class TGraphPainter {
   // Every how many ticks a label stands: at least every, and far enough apart that labels of extent
   // pixels along the axis keep a gap, ticks standing tickPixels apart; step in table units.
   int ReadableEvery(int every, double step, double tickPixels, int extent) const;
+  // Width of the widest X label at grid step s.
+  int WidestXLabel(double s);
   // How the labels of group g are written with its present step.
   TYLabelRule YLabelRule(TGraphGroup g) const;
   // Alignment of a label in a row of labels below or above the plot.
@@ -131,4 +133,6 @@ class TGraphPainter {
   bool fXLabelsLength = false;
   TNumMode fXMode = nmDefault;
   bool fXShowValues = true;
+  double fWidestXLabelStep = 0;
+  int fWidestXLabel = 0;
 };
