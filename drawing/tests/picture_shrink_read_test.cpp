@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "drawing/bitmap32_load.h"
 #include "drawing/picture_file.h"
@@ -29,19 +30,23 @@ bool Near(QColor a, QColor e) {
 }
 
 TEST(PictureShrinkRead, LimitedSizesHoldAtMostTheLimitAndStayAsTheyAre) {
+  // Sides rounded to the nearest pixel would hold a few pixels too many for these.
+  std::vector<QSize> sizes = {{2880, 1920}, {1920, 2880}, {4608, 3000}, {5760, 3840}, {7987, 3000}};
   for (int w = 1900; w <= 6000; w += 37) {
-    for (const int h : {w, w * 2 / 3, w * 3 / 2, 1000}) {
-      const QSize size(w, h);
-      const QSize limited = LimitedPictureSize(size, kLimitBitmap32Pixels);
-      ASSERT_LE(qint64(limited.width()) * limited.height(), kLimitBitmap32Pixels) << w << " x " << h;
-      EXPECT_EQ(LimitedPictureSize(limited, kLimitBitmap32Pixels), limited) << w << " x " << h;
-    }
+    for (const int h : {w, w * 2 / 3, w * 3 / 2, 1000}) sizes.emplace_back(w, h);
+  }
+  for (const QSize size : sizes) {
+    const QSize limited = LimitedPictureSize(size, kLimitBitmap32Pixels);
+    ASSERT_LE(qint64(limited.width()) * limited.height(), kLimitBitmap32Pixels)
+        << size.width() << " x " << size.height();
+    EXPECT_EQ(LimitedPictureSize(limited, kLimitBitmap32Pixels), limited)
+        << size.width() << " x " << size.height();
   }
 }
 
 TEST(PictureShrinkRead, PicturesAroundTheShrinkStepsAreTakenAtTheLimitedSize) {
-  const QSize sizes[] = {{2800, 2800}, {2900, 2900}, {3000, 3000}, {3001, 2999},
-                         {2800, 4200}, {4000, 3000}, {6000, 2800}};
+  const QSize sizes[] = {{2800, 2800}, {2880, 1920}, {2900, 2900}, {3000, 3000},
+                         {3001, 2999}, {2800, 4200}, {4000, 3000}, {6000, 2800}};
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   for (const QSize size : sizes) {
