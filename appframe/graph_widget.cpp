@@ -31,7 +31,8 @@ void TGraphWidget::paintEvent(QPaintEvent*) {
   const bool anew = fDirty || fPicture.size() != size;
   if (anew) {
     if (fPicture.size() != size) fPicture = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    fPicture.setDevicePixelRatio(1);  // the plot draws in device pixels
+    // The plot draws in device pixels, its texts as large as the ratio makes the widgets.
+    fPicture.setDevicePixelRatio(dpr);
     fPicture.fill(Qt::white);
     fPlotArea = QRect();
     if (fGraph && !size.isEmpty()) {

@@ -101,9 +101,9 @@ class TGraphDraw {
   void SetSelectedValue(double) {}
 
   // --- Drawing.
-  // Paints the whole picture BM (best premultiplied ARGB32). Exporting: larger fonts, the title on
-  // one line and the bike name below it. An editable curve with a second table raises
-  // EInvalidOperation.
+  // Paints the whole picture BM (best premultiplied ARGB32) in its device pixels, the texts grown by
+  // its device pixel ratio. Exporting: larger fonts, the title on one line and the bike name below it. An
+  // editable curve with a second table raises EInvalidOperation.
   void Draw(QImage& BM, bool Exporting);
 
   // --- Mouse, in pixels of the last drawing's picture.

@@ -38,6 +38,8 @@ TGraphPainter::TGraphPainter(TGraphDraw& graph, QImage& image, bool exporting, T
       fImage(image),
       fExporting(exporting),
       fGroups(groups),
+      fScale(image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1),
+      fGridPixels(RoundInt(20 * graph.FontDPI / 96.0 * fScale)),
       W(image.width()),
       H(image.height()),
       fTitleFont(MakeFont(exporting ? 14 : 8)),
@@ -47,17 +49,26 @@ TGraphPainter::TGraphPainter(TGraphDraw& graph, QImage& image, bool exporting, T
       fTick(std::max((W + H) / 400, 3)) {}
 
 TGraphPainter::TTextFont TGraphPainter::MakeFont(int base) const {
-  // Larger pictures get larger texts: one point more per 150 pixels of mean side above 400.
-  const int s = std::max(base, base + ((W + H) / 2 - 400) / 150);
+  // Larger pictures get larger texts: one point more per 150 pixels of mean side above 400. The
+  // sides count in the pixels of the desktop, the texts grow with the picture's device pixels.
+  const int side = static_cast<int>((W + H) / (2 * fScale));
+  const int s = std::max(base, base + (side - 400) / 150);
   const int size = std::max(1, RoundInt(s * GlobalSettings().FontScaleGraph));
   QFont font = GlobalSettings().DrawingFont;
-  font.setPixelSize(std::max(1, RoundInt(size * fGraph.FontDPI / 72.0)));
+  font.setPixelSize(std::max(1, RoundInt(size * fGraph.FontDPI / 72.0 * fScale)));
   QFontMetrics metrics(font);
   const int height = metrics.height();
   return {font, metrics, size, height};
 }
 
 void TGraphPainter::Run() {
+  // The plot paints in device pixels; the picture keeps its ratio, also when a curve cannot be drawn.
+  struct TRatioKeeper {
+    QImage& Image;
+    double Ratio;
+    ~TRatioKeeper() { Image.setDevicePixelRatio(Ratio); }
+  } keeper{fImage, fImage.devicePixelRatio()};
+  fImage.setDevicePixelRatio(1);
   Pass(true);
   Pass(false);
 }
@@ -239,11 +250,21 @@ void TGraphPainter::ChooseYSteps() {
     }
     double& lo = fGraph.fYMin[g];
     double& hi = fGraph.fYMax[g];
-    // Grid lines at least about 20 pixels apart.
-    const double step = NiceRange(lo, hi, std::abs(fY1 - fY0) / 20, factor, minStep);
+    // Grid lines at least about 20 pixels of a 96 DPI desktop apart.
+    const double step = NiceRange(lo, hi, std::abs(fY1 - fY0) / fGridPixels, factor, minStep);
     if (step <= 0) continue;
     int ticks = static_cast<int>(RoundAwayEps((hi - lo) / step));
-    fYEvery[g] = LabelEvery(RoundInt(ticks / 25.0), step / factor);
+    // Labels stacked, or in a row when the axes are exchanged.
+    fGraph.fYStep[g] = step;
+    int extent = fLabelFont.Height;
+    if (fGraph.fChangeXY) {
+      const TYLabelRule rule = YLabelRule(g);
+      extent = 0;
+      for (int i = 0; i <= ticks; ++i)
+        extent = std::max(extent, fLabelFont.Width(YAxisLabel(lo + i * step, rule)));
+    }
+    const double tickPixels = hi > lo ? std::abs(fY1 - fY0) * step / (hi - lo) : 0;
+    fYEvery[g] = ReadableEvery(RoundInt(ticks / 25.0), step / factor, tickPixels, extent);
     const double ref = fGraph.fYRefValue[g];
     if (ChangeMode() && !shift && !pct && std::fabs(ref) > 1e-9 && std::fabs(fGraph.fYScale[g]) > 1e-9) {
       // One more tick, and a grid line exactly on the reference.
@@ -260,12 +281,52 @@ void TGraphPainter::ChooseYSteps() {
 void TGraphPainter::ChooseXStep() {
   const double factor = fXMode == nmDefault && FirstCurve(ggOne) ? GetMetricFactor() : 1;
   const double span = fGraph.fXMax - fGraph.fXMin;
-  const double s = AxisStep(span, std::abs(fX1 - fX0) / 20, factor);
+  const double s = AxisStep(span, std::abs(fX1 - fX0) / fGridPixels, factor);
   fGraph.fXStep = s;
   fXEvery = 1;
   if (s <= 0) return;
   const int ticks = RoundInt(RoundAwayEps(span / s));
-  fXEvery = LabelEvery(RoundInt(ticks / 20.0), s / factor);
+  int extent = fLabelFont.Height;  // labels stacked, with exchanged axes
+  if (!fGraph.fChangeXY) extent = WidestXLabel(s);
+  fXEvery = ReadableEvery(RoundInt(ticks / 20.0), s / factor, std::abs(fX1 - fX0) * s / span, extent);
+}
+
+int TGraphPainter::WidestXLabel(double s) {
+  // The second pass mostly finds the step of the first.
+  if (s == fWidestXLabelStep) return fWidestXLabel;
+  int widest = 0;
+  const auto measure = [&](double x) {
+    widest = std::max(widest, fLabelFont.Width(XAxisLabel(x, s, fXMode, false)));
+  };
+  for (double k = std::ceil(fGraph.fXMin / s - 1e-5); k * s <= fGraph.fXMax + 1e-5; ++k) measure(k * s);
+  measure(fGraph.fXMin);
+  measure(fGraph.fXMax);
+  fWidestXLabelStep = s;
+  fWidestXLabel = widest;
+  return widest;
+}
+
+int TGraphPainter::ReadableEvery(int every, double step, double tickPixels, int extent) const {
+  // Labels a text size apart at any DPI: a gap of half a line between neighbours.
+  const double needed = extent + std::max(fLabelFont.Height / 2, 4);
+  int k = std::max(every, 1);
+  if (tickPixels > 0) k = std::max(k, static_cast<int>(std::ceil(needed / tickPixels - 1e-9)));
+  return LabelEvery(k, step);
+}
+
+TYLabelRule TGraphPainter::YLabelRule(TGraphGroup g) const {
+  const TGraphItem* first = FirstCurve(g);
+  TYLabelRule rule;
+  rule.HasStyle = first != nullptr;
+  rule.Mode = first ? first->Style.YNumMode : nmFloat;
+  rule.ChangeMode = ChangeMode();
+  rule.ShiftToZero = Option(goYShiftToZero);
+  rule.Percent = Option(goYShowPct);
+  rule.Ref = fGraph.fYRefValue[g];
+  rule.Step = fGraph.fYStep[g];
+  rule.Every = fYEvery[g];
+  rule.MetricFactor = GetMetricFactor();
+  return rule;
 }
 
 TGraphPainter::THAlign TGraphPainter::RowAlign(double v, double lo, double hi) {
@@ -315,16 +376,7 @@ void TGraphPainter::DrawYGrid() {
     if (step <= 0) continue;
     anyAxis = true;
     const TGraphItem* first = FirstCurve(g);
-    TYLabelRule rule;
-    rule.HasStyle = first != nullptr;
-    rule.Mode = first ? first->Style.YNumMode : nmFloat;
-    rule.ChangeMode = ChangeMode();
-    rule.ShiftToZero = Option(goYShiftToZero);
-    rule.Percent = Option(goYShowPct);
-    rule.Ref = fGraph.fYRefValue[g];
-    rule.Step = step;
-    rule.Every = fYEvery[g];
-    rule.MetricFactor = GetMetricFactor();
+    const TYLabelRule rule = YLabelRule(g);
     const bool show = first ? first->Style.ShowYValues : true;
     const TColor labelColor = pct ? kPercentLabels : kGrey;
     const double lo = fGraph.fYMin[g];
@@ -421,8 +473,11 @@ void TGraphPainter::DrawLabel(int x, int y, const QString& s, bool isEnd, bool r
   if (static_cast<int>(texts.size()) >= kMaxLabels) return;
   const int pad = std::min((W + H) / 500, RoundInt(f.Size / 8.0));
   const QRect box(left - pad, top - pad, w + 2 * pad, f.Height + 2 * pad);
+  // Neighbours closer than a quarter line would read as one number.
+  const int gap = (f.Height + 3) / 4;
+  const QRect reach = box.adjusted(-gap, -gap, gap, gap);
   for (TGraphTextPiece& t : texts) {
-    if (!t.visible || !t.R.intersects(box)) continue;
+    if (!t.visible || !t.R.intersects(reach)) continue;
     if (!isEnd) return;               // a label in the way of a shown one is dropped
     if (!t.IsEnd) t.visible = false;  // an end label always shows; it pushes aside what it meets
   }
@@ -439,10 +494,14 @@ void TGraphPainter::WriteText(int x, int y, const QString& s, const TTextFont& f
 }
 
 void TGraphPainter::DrawRegisteredLabels() {
+  fPainter->save();
   fPainter->setFont(fLabelFont.Font);
   for (const TGraphTextPiece& t : fGraph.fTexts) {
     if (!t.visible) continue;
+    // Glyphs that reach past their advance stay in the box the overlap test gave the label.
+    fPainter->setClipRect(t.R);
     fPainter->setPen(WindowColor(t.C));
     fPainter->drawText(QPointF(t.R.left() + t.m, t.R.top() + t.m + fLabelFont.Metrics.ascent()), t.s);
   }
+  fPainter->restore();
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <array>
 
+#include "drawing/graph_axis.h"
 #include "drawing/graph_draw.h"
 
 class TGraphPainter {
@@ -56,6 +57,13 @@ class TGraphPainter {
   // Axes.
   void ChooseYSteps();
   void ChooseXStep();
+  // Every how many ticks a label stands: at least every, and far enough apart that labels of extent
+  // pixels along the axis keep a gap, ticks standing tickPixels apart; step in table units.
+  int ReadableEvery(int every, double step, double tickPixels, int extent) const;
+  // Width of the widest X label at grid step s.
+  int WidestXLabel(double s);
+  // How the labels of group g are written with its present step.
+  TYLabelRule YLabelRule(TGraphGroup g) const;
   // Alignment of a label in a row of labels below or above the plot.
   static THAlign RowAlign(double v, double lo, double hi);
   void DrawXGrid();
@@ -74,6 +82,10 @@ class TGraphPainter {
   void DrawCurves();
   void DrawEditableCurve(const TGraphItem& item, const QColor& color, int width);
   void DrawSampledCurve(const TGraphItem& item, const QColor& color, int width);
+  // While Ctrl is held, sampled curves show their table items as steps, without interpolation.
+  static bool ShowsTableItems();
+  // The shown value of a curve's table (Values or Values2) at x.
+  double SampleY(const TGraphItem& item, const TRealCollection* table, double x) const;
   void DrawLegendEntry(const TGraphItem& item, TColor color);
   // Curves are clipped this far outside the plot, so that end markers show whole.
   int PointSizeMargin() const;
@@ -94,6 +106,8 @@ class TGraphPainter {
   QImage& fImage;
   const bool fExporting;
   const TGraphGroupSet fGroups;
+  const double fScale;    // device pixels per pixel of the desktop (the picture's ratio)
+  const int fGridPixels;  // least distance of grid lines
   const int W;
   const int H;
   const TTextFont fTitleFont;
@@ -101,6 +115,7 @@ class TGraphPainter {
   const TTextFont fLabelFont;
   const TTextFont fLegendFont;
   const int fTick;  // tick mark length
+  const bool fItemValues = ShowsTableItems();
 
   bool fMeasuring = false;
   QPainter* fPainter = nullptr;
@@ -118,4 +133,6 @@ class TGraphPainter {
   bool fXLabelsLength = false;
   TNumMode fXMode = nmDefault;
   bool fXShowValues = true;
+  double fWidestXLabelStep = 0;
+  int fWidestXLabel = 0;
 };

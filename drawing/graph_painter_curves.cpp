@@ -1,6 +1,7 @@
 // The curves of a plot and what lies over them: legend, crosshair and the shading outside an X
 // highlight; and the line primitives of the drawing.
 
+#include <QGuiApplication>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,27 @@ double ClampPos(double pos) {
   return std::isnan(pos) ? pos : std::clamp(pos, -1e6, 1e6);
 }
 
+// The value of the table item at or before x, the first one's before the table: the table as it
+// was sampled, with nothing made up between its items.
+double ItemValueAt(const TRealCollection* table, double x) {
+  if (!table || table->Count() == 0) return 0;
+  const auto items = table->Items();
+  const auto after = std::upper_bound(items.begin(), items.end(), x + 1e-5,
+                                      [](double v, const TCollDblItem& item) { return v < item.x; });
+  return after == items.begin() ? items.front().y : std::prev(after)->y;
+}
+
 }  // namespace
+
+bool TGraphPainter::ShowsTableItems() {
+  // Read, never stored in the tables: the calculation goes on reading them interpolated.
+  return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+double TGraphPainter::SampleY(const TGraphItem& item, const TRealCollection* table, double x) const {
+  if (!fItemValues) return (TRealCollection::At(table, x) - item.YRefValue) * item.YScale;
+  return (ItemValueAt(table, x) - item.YRefValue) * item.YScale;
+}
 
 void TGraphPainter::DrawCurves() {
   const auto editable = [this](const TGraphItem& item) { return fGraph.IsEditableGroup(item.Group); };
@@ -103,8 +124,8 @@ void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color
     lines.reserve(static_cast<qsizetype>(xs.size()));
     for (double x : xs) {
       const double xp = fGraph.XPos(x);
-      const double a = ClampPos(fGraph.YPos(g, item.GetY(x)));
-      double b = ClampPos(fGraph.YPos(g, item.GetY2(x)));
+      const double a = ClampPos(fGraph.YPos(g, SampleY(item, item.Values, x)));
+      double b = ClampPos(fGraph.YPos(g, SampleY(item, item.Values2, x)));
       if (std::isnan(a) || std::isnan(b)) continue;
       if (std::fabs(b - a) < 1) b = a + (b < a ? -1 : 1);
       lines << QLineF(P(xp, a), P(xp, b));
@@ -123,7 +144,7 @@ void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color
   bool first = true;
   for (double x : xs) {
     const double xp = fGraph.XPos(x);
-    const double yp = ClampPos(fGraph.YPos(g, item.GetY(x)));
+    const double yp = ClampPos(fGraph.YPos(g, SampleY(item, item.Values, x)));
     if (std::isnan(yp)) continue;
     if (!first && std::fabs(yp - lastY) > jump) {
       thinner.Break();

@@ -140,7 +140,8 @@ struct TFileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-QImage ReadPngShrunk(const QString& fileName, QSize target) {
+// declared is the size the file gave when it was first looked at; target what it shrinks to.
+QImage ReadPngShrunk(const QString& fileName, QSize declared, QSize target) {
   std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(QFile::encodeName(fileName).constData(), "rb"));
   if (!file) Refuse(QStringLiteral("cannot be opened"));
   TPngRead read;
@@ -151,8 +152,7 @@ QImage ReadPngShrunk(const QString& fileName, QSize target) {
   if (!ReadPngHeader(read.fPng, read.fInfo, read.fJump, header))
     Refuse(QStringLiteral("damaged: %1").arg(QString::fromLocal8Bit(read.fJump.Message)));
   const QSize source(int(header.Width), int(header.Height));
-  if (LimitedPictureSize(source, qint64(target.width()) * target.height()) != target ||
-      header.Channels != 4 || header.RowBytes != png_size_t(header.Width) * 4)
+  if (source != declared || header.Channels != 4 || header.RowBytes != png_size_t(header.Width) * 4)
     Refuse(QStringLiteral("damaged: the picture changed while it was read"));
   // Interlaced pictures come in passes over the whole picture; no camera writes them.
   if (header.Interlace != PNG_INTERLACE_NONE) Refuse(TooLarge(header.Width, header.Height) + " (interlaced)");
@@ -176,7 +176,14 @@ QSize LimitedPictureSize(QSize Size, qint64 MaxPixels) {
   while (w * h * 4 / q > MaxPixels) ++q;
   if (q == 4) return Size;
   const double f = std::sqrt(q / 4.0);
-  return {std::max(1, int(std::lrint(w / f))), std::max(1, int(std::lrint(h / f)))};
+  qint64 tw = std::max<qint64>(1, std::lrint(w / f));
+  qint64 th = std::max<qint64>(1, std::lrint(h / f));
+  // Sides rounded up may hold a few pixels too many; the result must be a size that stays as it is.
+  if (tw * th > MaxPixels) {
+    tw = std::max<qint64>(1, qint64(w / f));
+    th = std::max<qint64>(1, qint64(h / f));
+  }
+  return {int(tw), int(th)};
 }
 
 QImage ReadPictureFileShrunk(const QString& fileName, qint64 MaxPixels) {
@@ -199,7 +206,7 @@ QImage ReadPictureFileShrunk(const QString& fileName, qint64 MaxPixels) {
   const QSize target = declared.isValid() ? LimitedPictureSize(declared, MaxPixels) : QSize();
   QImage image;
   if (declared.isValid() && target != declared) {
-    if (format == "png") return ReadPngShrunk(fileName, target);
+    if (format == "png") return ReadPngShrunk(fileName, declared, target);
     // JPEG decodes straight at a reduced scale; other formats that know a scaled size do likewise.
     const qint64 w = declared.width(), h = declared.height();
     if (format != "jpeg" && !reader.supportsOption(QImageIOHandler::ScaledSize) && w * h > kMaxPicturePixels)

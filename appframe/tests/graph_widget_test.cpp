@@ -55,6 +55,24 @@ TEST_F(GraphWidgetTest, ShowsThePlotAtItsSize) {
   shown.save("test-pictures/graph-widget.png");
 }
 
+// On a scaled desktop (QT_SCALE_FACTOR) the picture has more device pixels, and the plot's texts
+// grow with them as the widgets' texts do.
+TEST_F(GraphWidgetTest, TextsFollowTheDevicePixelRatio) {
+  Graph()->grab();
+  const auto titleHeight = [this] {
+    for (const TGraphTextPiece& t : plot.WrittenTexts()) {
+      if (t.s == QLatin1String("Spring")) return t.h;
+    }
+    return 0;
+  };
+  const int shown = titleHeight();
+  QImage plain(Graph()->size(), QImage::Format_ARGB32_Premultiplied);
+  plot.Draw(plain, false);
+  ASSERT_GT(titleHeight(), 0);
+  EXPECT_NEAR(shown, titleHeight() * Graph()->devicePixelRatioF(), 1);
+  Graph()->Redraw();
+}
+
 TEST_F(GraphWidgetTest, DraggingAPointMovesItInItsTableAndRedraws) {
   Graph()->grab();  // the first picture sets the plot's area
   QSignalSpy moved(Graph(), &TGraphWidget::PointMoved);
@@ -95,6 +113,41 @@ TEST_F(GraphWidgetTest, AnAreaWithoutAPlotShowsTheHand) {
   Graph()->grab();
   QTest::mouseMove(Graph(), QPoint(590, 6));
   EXPECT_TRUE(testsupport::WaitFor([this] { return Graph()->cursor().shape() == Qt::ArrowCursor; }));
+}
+
+// Holding Ctrl shows a sampled curve's table items as steps; the table itself stays interpolated.
+TEST_F(GraphWidgetTest, WhileCtrlIsHeldCurvesShowTheirTableItemsAsSteps) {
+  TRealCollection travel(10);
+  travel.Add(0, 100);
+  travel.Add(40, 300);
+  TGraphDraw sampled("lev", "Leverage", "p", "Travel", false, {});
+  sampled.AddGroup("lev", "", "Bike", "Leverage", "", TGraphStyle::Create(0x0000FF, 2, psSolid, true, true),
+                   &travel, ggOne);
+  sampled.DrawCrossHair = false;
+  Graph()->SetGraph(&sampled);
+  const auto redAt = [&](double x, double y) {
+    Graph()->Redraw();
+    Graph()->grab();
+    const QImage& shown = Graph()->Picture();  // in device pixels, as the plot
+    const QPoint p(sampled.XToPixel(x), sampled.YToPixel(ggOne, y));
+    for (int dy = -2; dy <= 2; ++dy) {
+      const QColor c = shown.pixelColor(p + QPoint(0, dy));
+      if (c.red() > 180 && c.green() < 120) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(redAt(20, 200));
+  EXPECT_FALSE(redAt(20, 100));
+
+  QTest::keyPress(Graph(), Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_TRUE(redAt(20, 100));  // the first item's value up to the second item
+  EXPECT_FALSE(redAt(20, 200));
+  EXPECT_EQ(travel.InterpolateMode(), imLinear);
+  EXPECT_DOUBLE_EQ(travel.At(20), 200);
+
+  QTest::keyRelease(Graph(), Qt::Key_Control, Qt::NoModifier);
+  EXPECT_TRUE(redAt(20, 200));
+  Graph()->SetGraph(&plot);
 }
 
 }  // namespace

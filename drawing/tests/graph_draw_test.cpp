@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "drawing/tests/graph_test_curves.h"
 #include "foundation/exceptions.h"
+#include "foundation/globals.h"
 #include "foundation/length_text.h"
 #include "testsupport/qt_printers.h"
 
@@ -438,6 +440,116 @@ TEST_F(GraphDrawTest, EveryAxisWithShownValuesGetsAtLeastTwoLabels) {
       EXPECT_GE(leftLabels, 2) << c.Name << " " << size.width() << "x" << size.height();
       EXPECT_GE(rightLabels, 2) << c.Name << " " << size.width() << "x" << size.height();
     }
+  }
+}
+
+// A script font's digits reach past their advance; the labels still keep to their boxes, clear of
+// the tick marks and of each other.
+TEST_F(GraphDrawTest, AxisLabelsAreClippedToTheirBoxes) {
+  const QFont font = GlobalSettings().DrawingFont;
+  const float scale = GlobalSettings().FontScaleGraph;
+  GlobalSettings().DrawingFont = QFont(QStringLiteral("Z003"));
+  GlobalSettings().FontScaleGraph = 4;
+  TRealCollection fives = Curve([](double x) { return x / 6; });  // labels 5, 15, 25
+  TGraphDraw g("c", "Fives", "p", "Travel", false, {});
+  g.AddGroup("f", "", "Bike", "Fives", "", Style(), &fives, ggOne);
+  g.DrawCrossHair = false;
+  QImage image = Picture(560, 430);
+  g.Draw(image, false);
+  GlobalSettings().DrawingFont = font;
+  GlobalSettings().FontScaleGraph = scale;
+  graphtest::Keep(image, QStringLiteral("labels-clipped"));
+
+  const QRect a = g.LastDrawAreaRect();
+  int checked = 0;
+  for (const TGraphTextPiece& t : g.Texts()) {
+    if (!t.visible || t.R.right() >= a.left()) continue;
+    ++checked;
+    // The two columns right of a left label's box lie in the gap before its tick mark.
+    for (int y = t.R.top(); y <= t.R.bottom(); ++y) {
+      for (int x = t.R.right() + 1; x <= t.R.right() + 2; ++x) {
+        ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << t.s.toStdString() << " at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GE(checked, 2);
+}
+
+// At any DPI, and on a graph shown small or large, neighbouring axis labels keep a gap of at least a
+// quarter of their height: never "90100" or "010".
+TEST_F(GraphDrawTest, AxisLabelsKeepAGapAtEveryDPI) {
+  const QSize sizes[] = {{340, 420}, {290, 750}, {600, 400}};
+  for (const int dpi : {96, 120, 144, 192}) {
+    for (const QSize size : sizes) {
+      for (const bool changeXY : {false, true}) {
+        SCOPED_TRACE(testing::Message() << dpi << " DPI, " << size.width() << " x " << size.height()
+                                        << (changeXY ? ", axes exchanged" : ""));
+        TRealCollection wheelRate = Curve([](double x) { return 90 + 0.4 * x; }, 0, 157);
+        TGraphDraw g("f", "Forces", "p", "Wheel travel", changeXY, {});
+        g.AddGroup("f", "", "Bike", "Wheel rate", "N/mm", Style(), &wheelRate, ggOne);
+        g.FontDPI = dpi;
+        QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
+        g.Draw(image, false);
+        const QRect a = g.LastDrawAreaRect();
+        // The labels of each row or column, without their padding.
+        std::vector<QRect> below, left;
+        for (const TGraphTextPiece& t : g.Texts()) {
+          if (!t.visible || t.s.isEmpty()) continue;
+          const QRect r = t.R.adjusted(t.m, t.m, -t.m, -t.m);
+          (r.top() >= a.bottom() ? below : left).push_back(r);
+        }
+        ASSERT_GE(below.size(), 2u);
+        ASSERT_GE(left.size(), 2u);
+        std::sort(below.begin(), below.end(), [](QRect p, QRect q) { return p.left() < q.left(); });
+        for (std::size_t i = 1; i < below.size(); ++i)
+          EXPECT_GE(below[i].left() - below[i - 1].right(), below[i].height() / 4) << "row label " << i;
+        std::sort(left.begin(), left.end(), [](QRect p, QRect q) { return p.top() < q.top(); });
+        for (std::size_t i = 1; i < left.size(); ++i)
+          EXPECT_GE(left[i].top() - left[i - 1].bottom(), left[i].height() / 4) << "column label " << i;
+      }
+    }
+  }
+}
+
+// A picture with a device pixel ratio (a desktop scaled by Qt) gets its texts that much larger, as
+// its widgets are; the layout is that of the unscaled picture.
+TEST_F(GraphDrawTest, TextsGrowWithThePicturesDevicePixelRatio) {
+  const auto draw = [this](double ratio) {
+    TGraphDraw g("lev", "Leverage ratio", "p", "Travel", false, {});
+    g.AddGroup("lev", "", "Bike", "Leverage", "", Style(), &leverage, ggOne);
+    g.AddGroup("n", "", "Bike", "Force", "N", Style(kRed), &force, ggTwo);
+    QImage image = Picture(qRound(600 * ratio), qRound(400 * ratio));
+    image.setDevicePixelRatio(ratio);
+    g.Draw(image, false);
+    EXPECT_EQ(image.devicePixelRatio(), ratio);  // the picture keeps its ratio
+    std::vector<TGraphTextPiece> texts = g.WrittenTexts();
+    for (const TGraphTextPiece& t : g.Texts()) {
+      if (t.visible) texts.push_back(t);
+    }
+    return std::pair(texts, g.LastDrawAreaRect());
+  };
+  const auto [plain, plainArea] = draw(1);
+  for (const double ratio : {1.25, 1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const auto [scaled, scaledArea] = draw(ratio);
+    const auto find = [](const std::vector<TGraphTextPiece>& texts, const QString& s) {
+      const auto at =
+          std::find_if(texts.begin(), texts.end(), [&](const TGraphTextPiece& t) { return t.s == s; });
+      return at == texts.end() ? TGraphTextPiece{} : *at;
+    };
+    for (const QString& s :
+         {QStringLiteral("Leverage ratio"), QStringLiteral("Travel"), QStringLiteral("Force N")}) {
+      const TGraphTextPiece a = find(plain, s), b = find(scaled, s);
+      ASSERT_GT(a.h, 0) << s.toStdString();
+      EXPECT_NEAR(b.h, a.h * ratio, 1) << s.toStdString();
+      EXPECT_NEAR(b.R.height(), a.R.height() * ratio, 2) << s.toStdString();
+      EXPECT_NEAR(b.R.width(), a.R.width() * ratio, 0.1 * a.R.width() * ratio + 2) << s.toStdString();
+    }
+    // The axis labels too, and the plot takes the same share of the picture.
+    ASSERT_FALSE(scaled.empty());
+    EXPECT_NEAR(scaled.back().h, plain.back().h * ratio, 1);
+    EXPECT_NEAR(scaledArea.width(), plainArea.width() * ratio, 0.05 * plainArea.width() * ratio);
+    EXPECT_NEAR(scaledArea.height(), plainArea.height() * ratio, 0.05 * plainArea.height() * ratio);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "drawing/graph_draw.h"
 #include "drawing/tests/graph_test_curves.h"
@@ -157,6 +158,34 @@ TEST_F(GraphPictureTest, WildValuesAreDrawnClippedWithoutHarm) {
   g.Draw(image, false);
   EXPECT_TRUE(RedNear(image, {g.XToPixel(20), g.YToPixel(ggOne, 2)}));
   EXPECT_EQ(image.pixel(g.LastDrawAreaRect().left() + g.LastDrawAreaRect().width() + 10, 150), kWhite);
+}
+
+// A jump of more than a twentieth of the plot height between two samples is a step: straight up
+// at the old sample, then across at the new height; a slope of one pixel would tint two columns.
+TEST_F(GraphPictureTest, AJumpIsDrawnUpThenAcross) {
+  TRealCollection jump(10);
+  jump.Add(0, 0);
+  jump.Add(70, 0);
+  jump.Add(70.0001, 10);
+  jump.Add(150, 10);
+  TGraphDraw g("j", "Jump", "p", "Travel", false, {});
+  g.AddGroup("j", "", "Bike", "Height", "", TGraphStyle::Create(kRed, 1, psSolid, true, true), &jump, ggOne);
+  g.DrawCrossHair = false;
+  QImage image = Picture(600, 400);
+  g.Draw(image, false);
+  Keep(image, "plot-jump");
+  const QRect a = g.LastDrawAreaRect();
+  for (const double level : {3.3, 5.6, 7.7}) {
+    const int y = g.YToPixel(ggOne, level);
+    std::vector<int> tinted;
+    for (int x = a.left(); x <= a.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qRed(c) - qGreen(c) > 30) tinted.push_back(x);
+    }
+    ASSERT_EQ(tinted.size(), 1u) << "at " << level;
+    EXPECT_TRUE(Reddish(image.pixel(tinted[0], y))) << "at " << level;
+    EXPECT_NEAR(tinted[0], g.XToPixel(70), 1);
+  }
 }
 
 }  // namespace
