@@ -128,6 +128,36 @@ TEST_F(DpiTest, AFormShownAtAnotherDPIIsDrawnWhenTheLockEnds) {
   form.hide();
 }
 
+// What the screen shows of a form at a forced DPI once its lock ended: its controls, drawn, not
+// what was there before (a window first exposed under the lock gets no later expose of its own).
+TEST_F(DpiTest, AFormShownAtAnotherDPIShowsItsControlsOnTheScreen) {
+  const QColor fill(18, 171, 52);
+  for (const int dpi : {96, 120, 144, 192}) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TBaseForm form;
+    auto* panel = new QLabel(&form);
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, fill);
+    panel->setPalette(p);
+    panel->setGeometry(10, 10, 120, 60);
+    form.resize(200, 100);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    WAIT_TRUE(form.updatesEnabled(), 5000);
+    const QPoint middle = panel->geometry().center();
+    QImage shown;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+          shown = form.screen()->grabWindow(form.winId()).toImage();
+          return shown.size() == form.size() && shown.pixelColor(middle) == fill;
+        },
+        5000);
+    EXPECT_TRUE(drawn) << dpi << ": " << qPrintable(shown.pixelColor(middle).name());
+    form.hide();
+  }
+}
+
 // Every rescaling of a form is a timed section.
 TEST_F(DpiTest, RescalingIsATimedSection) {
   TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});
