@@ -159,7 +159,9 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
 }
 
 void TBallonForm1::SetBalloonSize(const QSize& Size) {
-  setFixedSize(Size);
+  // No size limits for the window manager: the balloon has no frame to resize it by, and a window
+  // manager may hold a window being shown to the limits it read first.
+  resize(Size);
   // The panel fills the balloon between the tail's bands, the outline covers all of it; the window
   // scaling places them anew with the fonts, so they are put back here.
   fPanel->setGeometry(0, kInset, Size.width(), Size.height() - 2 * kInset);
@@ -173,7 +175,7 @@ void TBallonForm1::SetBalloonSize(const QSize& Size) {
 
 void TBallonForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
-  // A fixed size does not follow the scaling: the balloon takes its design size at the new DPI.
+  // The balloon takes its design size at the new DPI, whatever the scaling made of its parts.
   SetBalloonSize(QSize(ScaleToCurrentFormDPI(kWidth), ScaleToCurrentFormDPI(kHeight)));
 }
 
