@@ -177,6 +177,11 @@ void TBallonForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
   // The balloon takes its design size at the new DPI, whatever the scaling made of its parts.
   SetBalloonSize(QSize(ScaleToCurrentFormDPI(kWidth), ScaleToCurrentFormDPI(kHeight)));
+  // Under the panel's style sheet the texts keep the font they were first polished with: they get
+  // the form's new one here (the step title has its own, scaled with the form).
+  fPanel->setFont(font());
+  for (QWidget* w : fPanel->findChildren<QWidget*>())
+    if (w != lbTitle) w->setFont(font());
 }
 
 bool TBallonForm1::eventFilter(QObject* Watched, QEvent* Event) {

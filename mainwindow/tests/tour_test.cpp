@@ -205,8 +205,8 @@ TEST_F(TourTest, StepsShowInOrderSkipHiddenControlsAndTheProjectTourFollows) {
   EXPECT_FALSE(IsTourRunning());
 }
 
-// At a forced DPI the balloon grows with its texts: the whole panel with its buttons lies inside
-// the window, and what the screen shows there is the panel, not the grey of the outline.
+// At a forced DPI the balloon and its texts grow: the whole panel with its buttons lies inside the
+// window, and what the screen shows there is the panel, not the grey of the outline.
 TEST_F(TourTest, TheBalloonAtAnotherDPIShowsItsWholePanel) {
   const auto restore = qScopeGuard([] {
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
@@ -225,6 +225,13 @@ TEST_F(TourTest, TheBalloonAtAnotherDPIShowsItsWholePanel) {
     TBallonForm1* b = GetBalloonForm();
     WAIT_TRUE(b->isVisible() && b->updatesEnabled() && b->windowHandle()->isExposed(), 5000);
     EXPECT_EQ(b->size(), size) << dpi;
+    // The texts grow with it.
+    for (QWidget* w : {static_cast<QWidget*>(b->lbDescr), static_cast<QWidget*>(b->cbShowThis),
+                       static_cast<QWidget*>(b->bNext)}) {
+      EXPECT_EQ(w->font().pointSizeF(), b->font().pointSizeF())
+          << w->objectName().toStdString() << " at " << dpi;
+    }
+    EXPECT_GT(b->lbTitle->font().pointSizeF(), b->font().pointSizeF()) << dpi;
     QImage shown;
     const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(b, QPoint(0, 0)), w->size()); };
     for (QWidget* w : {static_cast<QWidget*>(b->lbTitle), static_cast<QWidget*>(b->lbDescr),
