@@ -136,6 +136,15 @@ void FixControls(QWidget* F, int oldPPI, int dpi) {
   });
 }
 
+// Qt builds a new native window for a new border and hides the form meanwhile, which takes the
+// widgets' activation; the window system's focus stays on the same window, so no activation comes
+// back: the form would show no hints and get no activation events until the user went elsewhere.
+void TakeBackActivation(QWidget* F) {
+  if (!QApplication::activeWindow() && F->isVisible() && F->windowHandle() &&
+      QGuiApplication::focusWindow() == F->windowHandle())
+    QApplication::setActiveWindow(F);
+}
+
 void PostPaintLockEnd(QWidget* F, int delayMs) {
   QPointer<QWidget> guard(F);
   QTimer::singleShot(std::max(0, delayMs), F, [guard] {
@@ -218,6 +227,7 @@ void TDPIAwareForm::showEvent(QShowEvent* event) {
     SetDPI(CurrentMonitorDPI(), true);
     if (FLoadedBounds.width() > 0) setGeometry(FLoadedBounds);
   }
+  TakeBackActivation(this);
 }
 
 void TDPIAwareForm::ScreenChanged() {

@@ -1,5 +1,6 @@
 #include "appframe/hint_window2.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QScreen>
@@ -14,6 +15,13 @@ namespace {
 QPointer<THintWindow2>& Window() {
   static QPointer<THintWindow2> w;
   return w;
+}
+
+// The hint of the item under the mouse when w is the viewport of a list, a tree or a table.
+QString ItemHint(const QWidget* w, const QPoint& pos) {
+  const auto* view = w ? qobject_cast<const QAbstractItemView*>(w->parentWidget()) : nullptr;
+  if (!view || view->viewport() != w) return {};
+  return view->indexAt(pos).data(Qt::ToolTipRole).toString();
 }
 
 }  // namespace
@@ -122,13 +130,22 @@ bool THintWindow2::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   if (event->type() == QEvent::ToolTip) {
-    // Every control's hint comes here; controls that show their own hints call ShowText.
-    const QString tip = w->toolTip();
-    if (tip.isEmpty()) return false;
-    ShowText(static_cast<QHelpEvent*>(event)->globalPos(), tip, w);
+    // Every control's hint comes here, and every item's of a list; controls that show their own
+    // hints call ShowText.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QString tip = w->toolTip();
+    if (tip.isEmpty()) tip = ItemHint(w, help->pos());
+    if (tip.isEmpty()) {
+      // An item without a hint of the list whose item hint shows.
+      if (w == fWidget) hide();
+      return false;
+    }
+    ShowText(help->globalPos(), tip, w);
     return true;
   }
   if (!isVisible() || w == this) return false;
+  // Another hint window going away (one the toolkit showed) is no reason for this one to.
+  if (event->type() == QEvent::Close && w->windowType() == Qt::ToolTip) return false;
   if (IsHintMsg(event->type()) || (event->type() == QEvent::Leave && w == fWidget)) hide();
   return false;
 }

@@ -85,11 +85,9 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   // Seen only where a compositor blends windows.
   setWindowOpacity(240.0 / 255.0);
-  setFixedSize(kWidth, kHeight);
 
   fPanel = new QFrame(this);
   fPanel->setObjectName(QStringLiteral("pnGlass"));
-  fPanel->setGeometry(0, kInset, kWidth, kHeight - 2 * kInset);
   fPanel->setStyleSheet(QStringLiteral(
       "#pnGlass { border: 2px solid #2e7d32; border-radius: 15px; background: qlineargradient(x1:0, y1:0, "
       "x2:0, y2:1, stop:0 white, stop:0.6 #ececec, stop:1 #c0c0c0); }"
@@ -133,7 +131,6 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
   // The outline and the tail above the panel; its inner part is transparent.
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(0, 0, kWidth, kHeight);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
   Image1->raise();
 
@@ -156,10 +153,35 @@ TBallonForm1::TBallonForm1(QWidget* parent) : TBaseForm(parent) {
     KeepUnderMouse(grip);
   });
   connect(cbGoogleTrans, &QCheckBox::clicked, this, [this] { ShowStep(); });
-  fSides = BalloonSides(QRect(), size(), QRect(0, 0, kWidth * 4, kHeight * 4));
-  setMask(BalloonRegion(kWidth, kHeight, fSides));
-  DrawOutline();
+  fSides = BalloonSides(QRect(), QSize(kWidth, kHeight), QRect(0, 0, kWidth * 4, kHeight * 4));
+  SetBalloonSize(QSize(kWidth, kHeight));
   qApp->installEventFilter(this);
+}
+
+void TBallonForm1::SetBalloonSize(const QSize& Size) {
+  // No size limits for the window manager: the balloon has no frame to resize it by, and a window
+  // manager may hold a window being shown to the limits it read first.
+  resize(Size);
+  // The panel fills the balloon between the tail's bands, the outline covers all of it; the window
+  // scaling places them anew with the fonts, so they are put back here.
+  fPanel->setGeometry(0, kInset, Size.width(), Size.height() - 2 * kInset);
+  Image1->setGeometry(0, 0, Size.width(), Size.height());
+  Image1->raise();
+  clearMask();
+  setMask(BalloonRegion(Size.width(), Size.height(), fSides));
+  DrawOutline();
+  fNeedShape = true;
+}
+
+void TBallonForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
+  TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
+  // The balloon takes its design size at the new DPI, whatever the scaling made of its parts.
+  SetBalloonSize(QSize(ScaleToCurrentFormDPI(kWidth), ScaleToCurrentFormDPI(kHeight)));
+  // Under the panel's style sheet the texts keep the font they were first polished with: they get
+  // the form's new one here (the step title has its own, scaled with the form).
+  fPanel->setFont(font());
+  for (QWidget* w : fPanel->findChildren<QWidget*>())
+    if (w != lbTitle) w->setFont(font());
 }
 
 bool TBallonForm1::eventFilter(QObject* Watched, QEvent* Event) {

@@ -64,6 +64,7 @@ class TBallonForm1 : public TBaseForm {
   // Escape closes the balloon like its Close button, here and in the window the tour explains.
   void reject() override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
 
  private:
   // Where the mouse held a button when it was clicked.
@@ -75,6 +76,8 @@ class TBallonForm1 : public TBaseForm {
   static TButtonGrip GripOf(QPushButton* Button);
   void KeepUnderMouse(const TButtonGrip& Grip);
   void DrawOutline();
+  // The window, its panel, outline and shape at this size.
+  void SetBalloonSize(const QSize& Size);
   // "back", "forward" and "cancel" of the icon archive on the three buttons.
   void SetIcons();
   void Finished();

@@ -128,6 +128,36 @@ TEST_F(DpiTest, AFormShownAtAnotherDPIIsDrawnWhenTheLockEnds) {
   form.hide();
 }
 
+// What the screen shows of a form at a forced DPI once its lock ended: its controls, drawn, not
+// what was there before (a window first exposed under the lock gets no later expose of its own).
+TEST_F(DpiTest, AFormShownAtAnotherDPIShowsItsControlsOnTheScreen) {
+  const QColor fill(18, 171, 52);
+  for (const int dpi : {96, 120, 144, 192}) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TBaseForm form;
+    auto* panel = new QLabel(&form);
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, fill);
+    panel->setPalette(p);
+    panel->setGeometry(10, 10, 120, 60);
+    form.resize(200, 100);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    WAIT_TRUE(form.updatesEnabled(), 5000);
+    const QPoint middle = panel->geometry().center();
+    QImage shown;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+          shown = form.screen()->grabWindow(form.winId()).toImage();
+          return shown.size() == form.size() && shown.pixelColor(middle) == fill;
+        },
+        5000);
+    EXPECT_TRUE(drawn) << dpi << ": " << qPrintable(shown.pixelColor(middle).name());
+    form.hide();
+  }
+}
+
 // Every rescaling of a form is a timed section.
 TEST_F(DpiTest, RescalingIsATimedSection) {
   TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});
@@ -300,6 +330,49 @@ TEST_F(DpiTest, AChangeTellsTheFormOnceAndANestedChangeDoesNothing) {
   EXPECT_EQ(form.Told.size(), 1);
   WAIT_TRUE(form.updatesEnabled(), 5000);
   form.hide();
+}
+
+// A form that counts the DPI changes it is told of and can apply restored bounds.
+struct TMonitorTestForm : TBaseForm {
+  int Told = 0;
+  void DPIChanged(int, int, float) override { ++Told; }
+  void SetLoadingBounds(bool b) { FLoadingBounds = b; }
+};
+
+// A window brought to a monitor of another DPI follows it, and every other shown window with it;
+// a hidden one follows at its next showing. While restored bounds are applied nothing moves.
+TEST_F(DpiTest, AMonitorChangeRescalesTheWindowAndEveryOtherShownOne) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=96")});
+  TMonitorTestForm moved, other, hidden;
+  for (TMonitorTestForm* f : {&moved, &other, &hidden}) f->resize(200, 100);
+  moved.show();
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&moved));
+  ASSERT_EQ(moved.CurrentPixelsPerInch(), 96);
+  // The monitor the window is on now has 144 DPI.
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=144")});
+  moved.Told = other.Told = 0;
+  moved.SetLoadingBounds(true);
+  emit moved.windowHandle()->screenChanged(moved.screen());
+  EXPECT_EQ(moved.CurrentPixelsPerInch(), 96) << "restored bounds are being applied";
+  moved.SetLoadingBounds(false);
+  emit moved.windowHandle()->screenChanged(moved.screen());
+  EXPECT_EQ(moved.CurrentPixelsPerInch(), 144);
+  EXPECT_EQ(moved.width(), 300);
+  EXPECT_EQ(moved.Told, 1);
+  EXPECT_EQ(other.CurrentPixelsPerInch(), 144);
+  EXPECT_EQ(other.width(), 300);
+  EXPECT_EQ(other.Told, 1);
+  EXPECT_EQ(hidden.CurrentPixelsPerInch(), 96);
+  EXPECT_EQ(hidden.Told, 0);
+  // Once more on the same monitor: nothing left to change.
+  emit moved.windowHandle()->screenChanged(moved.screen());
+  EXPECT_EQ(moved.Told, 1);
+  EXPECT_EQ(other.width(), 300);
+  hidden.show();
+  EXPECT_EQ(hidden.CurrentPixelsPerInch(), 144);
+  WAIT_TRUE(moved.updatesEnabled() && other.updatesEnabled() && hidden.updatesEnabled(), 5000);
+  for (TMonitorTestForm* f : {&moved, &other, &hidden}) f->hide();
 }
 
 TEST_F(DpiTest, FormAndDefaultScalingFunctions) {

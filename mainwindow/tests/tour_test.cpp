@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
 
+#include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
 #include "appframe/msg_dlg_types.h"
 #include "bikemodel/frame_calculator.h"
@@ -201,6 +203,53 @@ TEST_F(TourTest, StepsShowInOrderSkipHiddenControlsAndTheProjectTourFollows) {
   // Once shown in this run, a tour does not start by itself again.
   AutoStartTour("mainform", &main.form);
   EXPECT_FALSE(IsTourRunning());
+}
+
+// At a forced DPI the balloon and its texts grow: the whole panel with its buttons lies inside the
+// window, and what the screen shows there is the panel, not the grey of the outline.
+TEST_F(TourTest, TheBalloonAtAnotherDPIShowsItsWholePanel) {
+  const auto restore = qScopeGuard([] {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TDPIAwareForm::SetLastUsedMonitorDPI(0);
+  });
+  WriteTour(kTourHeader.toUtf8() + "\nmainform|m1|-|TkA|TkA|One|First step of the tour\n");
+  LoadTourFile();
+  TFormWithButtons main({"m1"});
+  const struct {
+    int dpi;
+    QSize size;  // the design size 541 x 340, scaled and rounded
+  } cases[] = {{120, {676, 425}}, {144, {812, 510}}, {192, {1082, 680}}};
+  for (const auto& [dpi, size] : cases) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    StartTour("mainform", &main.form);
+    TBallonForm1* b = GetBalloonForm();
+    WAIT_TRUE(b->isVisible() && b->updatesEnabled() && b->windowHandle()->isExposed(), 5000);
+    EXPECT_EQ(b->size(), size) << dpi;
+    // The texts grow with it.
+    for (QWidget* w : {static_cast<QWidget*>(b->lbDescr), static_cast<QWidget*>(b->cbShowThis),
+                       static_cast<QWidget*>(b->bNext)}) {
+      EXPECT_EQ(w->font().pointSizeF(), b->font().pointSizeF())
+          << w->objectName().toStdString() << " at " << dpi;
+    }
+    EXPECT_GT(b->lbTitle->font().pointSizeF(), b->font().pointSizeF()) << dpi;
+    QImage shown;
+    const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(b, QPoint(0, 0)), w->size()); };
+    for (QWidget* w : {static_cast<QWidget*>(b->lbTitle), static_cast<QWidget*>(b->lbDescr),
+                       static_cast<QWidget*>(b->cbShowThis), static_cast<QWidget*>(b->bNext),
+                       static_cast<QWidget*>(b->bClose)}) {
+      EXPECT_TRUE(b->rect().contains(onScreen(w))) << w->objectName().toStdString() << " at " << dpi;
+    }
+    // The panel shows under the middle of the description, once the screen has the balloon.
+    const QPoint middle = onScreen(b->lbDescr).center();
+    const auto panelShows = [&] {
+      shown = b->screen()->grabWindow(b->winId()).toImage();
+      return shown.size() == b->size() && shown.pixelColor(middle) != QColor(96, 96, 96) &&
+             shown.pixelColor(onScreen(b->bClose).center()) != QColor(96, 96, 96);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(panelShows, 5000)) << dpi;
+    b->close();
+    DestroyBalloonForm();
+  }
 }
 
 // A window that is not on the screen yet (a window manager maps a new native window a moment after
