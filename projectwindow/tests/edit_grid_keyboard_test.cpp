@@ -10,6 +10,7 @@
 
 #include "appframe/adv_grid_delegate.h"
 #include "projectwindow/edit_field_table.h"
+#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/tests/grid_window_test.h"
 
 namespace {
@@ -20,6 +21,8 @@ using projectwindowtests::WaitUntil;
 class EditGridKeyboardTest : public projectwindowtests::GridWindowTest {
  protected:
   void SetUp() override {
+    // The window's keys, as the program registers them at start-up.
+    if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
     ASSERT_NO_FATAL_FAILURE(GridWindowTest::SetUp());
     if (!w->EditVisible()) w->ToggleEdit();
     tabs = w->findChild<QTabBar*>(QStringLiteral("tabEditJump"));
@@ -79,6 +82,15 @@ TEST_F(EditGridKeyboardTest, TabArrowsTypingEnterAndEscape) {
   EXPECT_EQ(Grid()->CurrentID(), int(fldProjectPrecision));
   ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
   EXPECT_EQ(Grid()->CurrentID(), int(fldFrameSize));
+
+  // Escape leaves a list with typed text as it was, and the grid keeps the focus.
+  const QString size = m.CellText(fldFrameSize);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
+  EXPECT_EQ(Grid()->Editor(), nullptr);
+  EXPECT_TRUE(Grid()->hasFocus());
+  EXPECT_EQ(m.CellText(fldFrameSize), size);
+  EXPECT_EQ(w->UndoLevelCount(), levels);
 
   // Down to the seat tube length; the digits typed there land in that row and Enter stores them.
   for (int i = 0; i < 10 && Grid()->CurrentID() != int(fldSeatTubeLength); ++i)
