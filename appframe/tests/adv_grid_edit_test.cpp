@@ -406,25 +406,22 @@ class GridTypingTest : public ::testing::Test {
     grid->setColumnWidth(0, 120);
     grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
-    grid->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
   }
   // From a closed editor: a click on the value cell, the keys typed, and Enter, the editor's own
-  // gestures throughout; done when the editor has closed again.
+  // gestures throughout; done when the editor has closed again. The keys go to the editor's line
+  // whether or not its window has become the active one: without a window manager, and on a busy
+  // machine, the window system may take its time or refuse (a focus request older than the last
+  // focus change), and nothing here depends on the focus.
   void ClickTypeEnter(const QString& Keys) {
     ASSERT_TRUE(WaitFor([&] { return grid->Editor() == nullptr; }));
     const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(1), 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    ASSERT_TRUE(WaitFor([&] {
-      return grid->Editor() && QApplication::focusWidget() &&
-             grid->Editor()->isAncestorOf(QApplication::focusWidget());
-    })) << "the editor did not open with the focus";
-    QWidget* typing = QApplication::focusWidget();
-    // The selection is made once the editor has the focus, after the click's own events.
-    ASSERT_TRUE(WaitFor([&] {
-      auto* le = qobject_cast<QLineEdit*>(typing);
-      return le && le->hasSelectedText();
-    }));
+    ASSERT_TRUE(WaitFor([&] { return grid->Editor() != nullptr; })) << "the editor did not open";
+    auto* editor = qobject_cast<TEditWithButtons*>(grid->Editor());
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* typing = editor->Editor();
+    // Typing replaces the value: the editor opens with its text selected.
+    ASSERT_TRUE(WaitFor([&] { return typing->hasSelectedText(); }));
     QTest::keyClicks(typing, Keys);
     QTest::keyClick(typing, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return grid->Editor() == nullptr; }));
