@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
+#include <memory>
 
 #include "appframe/adv_grid_model.h"
 #include "appframe/dpi_aware_form.h"
@@ -18,7 +19,28 @@
 #include "foundation/str_util.h"
 
 TAdvGridDelegate::TAdvGridDelegate(TAdvGridModel& Model, TAdvGridEditorHost& Host, QObject* parent)
-    : QStyledItemDelegate(parent), fModel(Model), fHost(Host) {}
+    : QStyledItemDelegate(parent), fModel(Model), fHost(Host) {
+  // The owner names editors per row: a new layout may give a row another one.
+  connect(&Model, &QAbstractItemModel::modelReset, this, [this] { fKinds.clear(); });
+  connect(&Model, &QAbstractItemModel::layoutChanged, this, [this] { fKinds.clear(); });
+}
+
+TGridEditorKind GridEditorKindOf(const QWidget* Editor) {
+  if (!Editor) return gekNone;
+  if (qobject_cast<const QComboBox*>(Editor)) return gekCombo;
+  if (qobject_cast<const QPushButton*>(Editor)) return gekButton;
+  return gekEdit;
+}
+
+TGridEditorKind TAdvGridDelegate::CellEditorKind(const QModelIndex& Index) const {
+  const int id = Index.data(TAdvGridModel::FieldIdRole).toInt();
+  if (Index.column() != 1 || id < 0 || Index.data(TAdvGridModel::ReadOnlyRole).toBool()) return gekNone;
+  const auto kept = fKinds.find(Index.row());
+  if (kept != fKinds.end()) return kept->second;
+  // The owner's editor itself tells: made, looked at and dropped, never shown.
+  const std::unique_ptr<QWidget> editor(fHost.GridGetCellEditor(1, Index.row(), id, nullptr));
+  return fKinds[Index.row()] = GridEditorKindOf(editor.get());
+}
 
 QWidget* TAdvGridEditorHost::GridGetCellEditor(int Col, int, int ID, QWidget* Parent) {
   return Col == 1 ? GridGetEditor(ID, Parent) : nullptr;
@@ -28,17 +50,14 @@ void TAdvGridEditorHost::GridPrepareCellEdit(int, int, int ID, QWidget* Editor) 
   GridPrepareEdit(ID, Editor);
 }
 
-TGridEditorKind TAdvGridEditorHost::GridEditorKind(int, int DataType) {
-  return DataType == dtCombo ? gekCombo : gekEdit;
-}
-
 QString TAdvGridDelegate::EditorText(QWidget* Editor) {
   if (auto* ew = qobject_cast<TEditWithButtons*>(Editor)) return ew->Text();
   if (auto* xy = qobject_cast<TQvXYEdit*>(Editor))
     return xy->XEditor()->text().trimmed() + QStringLiteral(" ; ") + xy->YEditor()->text().trimmed();
   if (auto* cb = qobject_cast<QComboBox*>(Editor)) return cb->currentText();
   if (auto* ck = qobject_cast<QCheckBox*>(Editor)) return YesNoStr(ck->isChecked() ? 1 : 0);
-  if (auto* slider = qobject_cast<QSlider*>(Editor)) return QString::number(slider->value());
+  // A track bar's steps are hundredths of the value.
+  if (auto* slider = qobject_cast<QSlider*>(Editor)) return QString::number(slider->value() / 100.0);
   if (auto* button = qobject_cast<QPushButton*>(Editor)) return button->text();
   if (auto* le = qobject_cast<QLineEdit*>(Editor)) return le->text();
   return {};
@@ -64,6 +83,8 @@ void TAdvGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     if (IsNumberDataType(type)) ew->SetNumMode(GridNumMode(type));
     ew->SetText(text);
   } else if (auto* xy = qobject_cast<TQvXYEdit*>(editor)) {
+    // The number under the mouse is the one edited (the editor lies over the cell by now).
+    xy->DetermineXYByMouse();
     const qsizetype sep = text.indexOf(QStringLiteral(" ; "));
     xy->XEditor()->setText(sep < 0 ? text : text.left(sep).trimmed());
     xy->YEditor()->setText(sep < 0 ? QString() : text.mid(sep + 3).trimmed());
@@ -71,15 +92,18 @@ void TAdvGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     const QSignalBlocker block(cb);
     if (cb->isEditable())
       cb->setEditText(text);
-    else
-      cb->setCurrentIndex(cb->findText(text));
+    else {
+      QStringList items;
+      for (int i = 0; i < cb->count(); ++i) items << cb->itemText(i);
+      cb->setCurrentIndex(GridItemIndex(items, text));
+    }
   } else if (auto* ck = qobject_cast<QCheckBox*>(editor)) {
     const QSignalBlocker block(ck);
     ck->setChecked(text == YesNoStr(1));
     ck->setText(text);
   } else if (auto* slider = qobject_cast<QSlider*>(editor)) {
     const QSignalBlocker block(slider);
-    slider->setValue(qRound(ParseFloatTolerant(text)));
+    slider->setValue(qRound(ParseFloatTolerant(text) * 100));
   } else if (auto* button = qobject_cast<QPushButton*>(editor)) {
     button->setText(text);
   } else if (auto* ie = qobject_cast<TInchEdit*>(editor)) {
@@ -210,10 +234,8 @@ void TAdvGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     y += LineHeight(metrics);
   }
   painter->restore();
-  if (!DrawComboSign || index.column() != 1 || index.data(TAdvGridModel::GroupRowRole).toBool()) return;
-  const int id = index.data(TAdvGridModel::FieldIdRole).toInt();
-  if (id < 0 || index.data(TAdvGridModel::ReadOnlyRole).toBool()) return;
-  const TGridEditorKind kind = fHost.GridEditorKind(id, index.data(TAdvGridModel::DataTypeRole).toInt());
+  if (!DrawComboSign) return;
+  const TGridEditorKind kind = CellEditorKind(index);
   const QPalette& pal = option.palette;
   painter->save();
   if (kind == gekCombo) {

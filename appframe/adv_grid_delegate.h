@@ -4,11 +4,13 @@
 // edit), and hands the edited text back to the model, which checks and keeps it (store).
 
 #include <QStyledItemDelegate>
+#include <map>
 
 class TAdvGridModel;
 
-// What kind of editor a field takes, for the signs the grid draws without making the editor.
+// What kind of editor a cell has, for the sign the grid draws over it.
 enum TGridEditorKind { gekNone, gekEdit, gekCombo, gekButton };
+TGridEditorKind GridEditorKindOf(const QWidget* Editor);
 
 // What the grid asks its owner about editors.
 class TAdvGridEditorHost {
@@ -22,8 +24,6 @@ class TAdvGridEditorHost {
   // a value cell (column 1) takes its field's editor and a caption cell none.
   virtual QWidget* GridGetCellEditor(int Col, int Row, int ID, QWidget* Parent);
   virtual void GridPrepareCellEdit(int Col, int Row, int ID, QWidget* Editor);
-  // The kind of editor GridGetEditor gives for the field (by default, a combo box for dtCombo).
-  virtual TGridEditorKind GridEditorKind(int ID, int DataType);
 };
 
 class TAdvGridDelegate : public QStyledItemDelegate {
@@ -35,8 +35,10 @@ class TAdvGridDelegate : public QStyledItemDelegate {
   // The text an editor holds, as the cell would show it.
   static QString EditorText(QWidget* Editor);
 
-  // Value cells of combo box editors show a drop-down sign, those of button editors a raised frame.
+  // Value cells whose editor is a combo box show a drop-down sign, those of a button a raised frame.
   bool DrawComboSign = true;
+  // The kind of the editor the owner names for a value cell, asked once per layout of the rows.
+  TGridEditorKind CellEditorKind(const QModelIndex& Index) const;
   // Cell texts break into lines at blanks.
   bool WordWrap = false;
   // The lines of Text in a cell of Width as the word wrap breaks it (at least one).
@@ -68,4 +70,5 @@ class TAdvGridDelegate : public QStyledItemDelegate {
 
   TAdvGridModel& fModel;
   TAdvGridEditorHost& fHost;
+  mutable std::map<int, TGridEditorKind> fKinds;  // by row
 };

@@ -1,5 +1,6 @@
 #include "appframe/adv_grid_edit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+
+#include "appframe/dpi_aware_form.h"
+#include "appframe/edit_with_buttons.h"
 
 TAdvGridEdit::TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, QWidget* parent)
     : QTableView(parent), fModel(Host, this), fDelegate(fModel, EditorHost, this) {
@@ -101,24 +105,18 @@ bool TAdvGridEdit::Editing() const {
   return e && focus && (focus == e || e->isAncestorOf(focus));
 }
 
-int TAdvGridEdit::CellFieldID(int c, int r) const {
-  const QModelIndex cell = fModel.index(r, c);
-  return cell.isValid() ? cell.data(TAdvGridModel::FieldIdRole).toInt() : -1;
-}
-
 QColor TAdvGridEdit::GetCellColor(int c, int r) const {
-  const QColor set = fModel.CellColor(CellFieldID(c, r), c);
+  const QColor set = fModel.CellColor(c, r);
   return set.isValid() ? set : palette().color(QPalette::Text);
 }
 
 QColor TAdvGridEdit::GetCellBgColor(int c, int r) const {
-  const QModelIndex cell = fModel.index(r, c);
-  const QVariant set = cell.isValid() ? cell.data(Qt::BackgroundRole) : QVariant();
-  return set.isValid() ? set.value<QColor>() : palette().color(QPalette::Base);
+  const QColor set = fModel.CellBgColor(c, r);
+  return set.isValid() ? set : palette().color(QPalette::Base);
 }
 
 QImage TAdvGridEdit::GetCellImage(int c, int r) const {
-  return fModel.CellImage(CellFieldID(c, r), c);
+  return fModel.CellImage(c, r);
 }
 
 void TAdvGridEdit::EditIDNow(int aID) {
@@ -206,6 +204,10 @@ bool TAdvGridEdit::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
   if (!QTableView::edit(index, trigger, event)) return false;
   if (opened && state() == QAbstractItemView::EditingState) {
     HideCellMessage();
+    if (QWidget* ed = indexWidget(index)) {
+      ed->installEventFilter(this);
+      for (QWidget* part : ed->findChildren<QWidget*>()) part->installEventFilter(this);
+    }
     // As in a spreadsheet: what the user types replaces the value, it is not appended to it. Once
     // the editor has the focus, which would put the cursor at the click.
     QPointer<QWidget> ed = indexWidget(index);
@@ -274,7 +276,59 @@ void TAdvGridEdit::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
+  // The cursor keys go from editor to editor; a row without one is no place to stand on.
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  if ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && mods == Qt::NoModifier) {
+    if (e->key() == Qt::Key_Down)
+      CursorDown();
+    else
+      CursorUp();
+    return;
+  }
   QTableView::keyPressEvent(e);
+}
+
+void TAdvGridEdit::focusInEvent(QFocusEvent* e) {
+  QTableView::focusInEvent(e);
+  if (e->reason() != Qt::TabFocusReason && e->reason() != Qt::BacktabFocusReason) return;
+  if (fChanging || fResetting || state() == QAbstractItemView::EditingState) return;
+  // Entered by the keyboard: the row the grid stands at, or the first one with an editor, is edited.
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && (fModel.flags(fModel.index(current.row(), 1)) & Qt::ItemIsEditable))
+    EditRow(current.row());
+  else
+    CursorDown();
+}
+
+bool TAdvGridEdit::MovesEditCell(QObject* Receiver, const QKeyEvent& Key) const {
+  const Qt::KeyboardModifiers mods = Key.modifiers() & ~Qt::KeypadModifier;
+  if ((Key.key() != Qt::Key_Down && Key.key() != Qt::Key_Up) || mods != Qt::NoModifier) return false;
+  QWidget* editor = Editor();
+  auto* w = qobject_cast<QWidget*>(Receiver);
+  if (!editor || !w || (w != editor && !editor->isAncestorOf(w)) || w->window() != window()) return false;
+  if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->view()->isVisible()) return false;
+  if (auto* ew = qobject_cast<TEditWithButtons*>(editor);
+      ew && Key.key() == Qt::Key_Down && ew->HasButton(ewbComboList))
+    return false;
+  return true;
+}
+
+bool TAdvGridEdit::eventFilter(QObject* Watched, QEvent* Event) {
+  // A list would step to its next item, a track bar to its next value: the key is the grid's.
+  if (Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (MovesEditCell(Watched, *key)) {
+      if (Event->type() == QEvent::KeyPress) {
+        if (key->key() == Qt::Key_Down)
+          CursorDown();
+        else
+          CursorUp();
+      }
+      Event->accept();
+      return true;
+    }
+  }
+  return QTableView::eventFilter(Watched, Event);
 }
 
 QItemSelectionModel::SelectionFlags TAdvGridEdit::selectionCommand(const QModelIndex& index,
@@ -289,8 +343,9 @@ void TAdvGridEdit::mousePressEvent(QMouseEvent* e) {
   if (i.isValid() && i.data(TAdvGridModel::GroupRowRole).toBool()) {
     // The sign at the left of a header collapses or expands its group; the header itself takes no
     // selection.
-    if (e->button() == Qt::LeftButton && i.column() == 0 &&
-        e->position().x() < fontMetrics().height() + 4 + 16)
+    const QImage sign = TAdvGridModel::GroupSign(QStringLiteral("collapse"));
+    const int signWidth = sign.isNull() ? TDPIAwareForm::ScaleToLastUsedMonitorDPI(16) : sign.width();
+    if (e->button() == Qt::LeftButton && i.column() == 0 && e->position().x() < signWidth + 4)
       fModel.ToggleGroupAtRow(i.row());
     return;
   }

@@ -89,15 +89,19 @@ class TAdvGridEdit : public QTableView {
   using QTableView::edit;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  // Up and Down typed into an editor move the edit cell, as they do in the grid.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void scrollContentsBy(int dx, int dy) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
 
  private:
   void EditRow(int Row);
+  // Up or Down as a key the grid takes from the editor with the focus (not one that works its
+  // open list or its drop-down button).
+  bool MovesEditCell(QObject* Receiver, const QKeyEvent& Key) const;
   void EditCell(const QModelIndex& i);
-  // The field shown on a row of cell c, -1 for none.
-  int CellFieldID(int c, int r) const;
   // The editable cell after (Step 1) or before (Step -1) the current one, column by column.
   QModelIndex NextEditableCell(int Step) const;
   bool fChanging = false;

@@ -4,8 +4,11 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <cmath>
+#include <map>
 #include <utility>
 
+#include "appframe/dpi_aware_form.h"
+#include "appframe/picture_provider.h"
 #include "appframe/qv_xy_edit.h"
 #include "foundation/exceptions.h"
 #include "foundation/language_handler.h"
@@ -25,6 +28,13 @@ QString YesText() {
   return YesNoStr(1);
 }
 
+QVariant CellLook(const auto& Cell, int Role) {
+  if (Role == Qt::ForegroundRole && Cell.TextColor.isValid()) return Cell.TextColor;
+  if (Role == Qt::BackgroundRole && Cell.BgColor.isValid()) return Cell.BgColor;
+  if (Role == Qt::DecorationRole && !Cell.Image.isNull()) return Cell.Image;
+  return {};
+}
+
 }  // namespace
 
 bool IsNumberDataType(TGridDataType t) {
@@ -39,6 +49,14 @@ bool IsNumberDataType(TGridDataType t) {
     default:
       return false;
   }
+}
+
+int GridItemIndex(const QStringList& Items, const QString& Text) {
+  if (const qsizetype exact = Items.indexOf(Text); exact >= 0) return int(exact);
+  const QString trimmed = Text.trimmed();
+  for (qsizetype i = 0; i < Items.size(); ++i)
+    if (Items[i].trimmed() == trimmed) return int(i);
+  return -1;
 }
 
 TNumMode GridNumMode(TGridDataType t) {
@@ -88,6 +106,19 @@ void TAdvGridModel::DeleteGroup(int grID) {
   Actualize();
 }
 
+QImage TAdvGridModel::GroupSign(const QString& Name) {
+  // Loaded once for all grids, at the size of the monitor a form was last scaled to; until the
+  // icon library is there (a tool, a test) the grid asks again.
+  static std::map<QString, QImage> signs;
+  if (const auto kept = signs.find(Name); kept != signs.end()) return kept->second;
+  const QImage picture = GetLibPicture(Name);
+  if (picture.isNull()) return {};
+  const int size = TDPIAwareForm::ScaleToLastUsedMonitorDPI(16);
+  QImage sign = picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  signs.emplace(Name, sign);
+  return sign;
+}
+
 void TAdvGridModel::ClearFields() {
   beginResetModel();
   fFields.clear();
@@ -115,22 +146,29 @@ QString TAdvGridModel::Caption(int ID) const {
 
 void TAdvGridModel::Actualize() {
   beginResetModel();
-  for (TFieldInfo& f : fFields) {
-    f.TextColor = f.BgColor = {};
-    f.Image = {};
-  }
   fRows.clear();
+  const QColor header = HeaderColor();
   for (size_t gi = 0; gi < fGroups.size(); ++gi) {
     TGroupInfo& g = fGroups[gi];
     g.HeaderRow = int(fRows.size());
-    if (ShowGroupHeader) fRows.push_back({int(gi), -1});
+    if (ShowGroupHeader) {
+      TRowInfo r{int(gi), -1, {}};
+      const bool foldable = Collapseable && g.FieldCount > 0;
+      r.Cells[0].Image =
+          GroupSign(foldable ? (g.Expanded ? QStringLiteral("collapse") : QStringLiteral("expand"))
+                             : QStringLiteral("emptyrow"));
+      r.Cells[0].BgColor = r.Cells[1].BgColor = header;
+      fRows.push_back(r);
+    }
     for (size_t fi = 0; fi < fFields.size(); ++fi) {
       TFieldInfo& f = fFields[fi];
       if (f.Group != g.ID) continue;
       if (g.Expanded || !Collapseable) {
         f.Row = int(fRows.size());
         f.Cell.clear();
-        fRows.push_back({-1, int(fi)});
+        TRowInfo r{-1, int(fi), {}};
+        if (!ShowGroupHeader && f.IsHeaderBg) r.Cells[0].BgColor = r.Cells[1].BgColor = header;
+        fRows.push_back(r);
       } else {
         f.Row = -1;
       }
@@ -173,7 +211,7 @@ TFieldValue TAdvGridModel::ReadFieldValue(const QString& Text, int ID, bool* Rea
     if (Reason) *Reason = r.Reason;
   } else if (t == dtCombo) {
     if (fHost.GridComboIsList(ID)) {
-      v.Value = fHost.GridComboItems(ID).indexOf(Text);
+      v.Value = GridItemIndex(fHost.GridComboItems(ID), Text);
       ok = v.Value >= 0;
     } else {
       v.Value = -1;
@@ -369,18 +407,16 @@ QVariant TAdvGridModel::data(const QModelIndex& index, int role) const {
     const TGroupInfo& g = fGroups[size_t(r.Group)];
     switch (role) {
       case Qt::DisplayRole:
-        if (index.column() != 0) return QString();
-        return QString((Collapseable && g.FieldCount > 0)
-                           ? (g.Expanded ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 "))
-                           : QStringLiteral("  ")) +
-               GroupCaption(g);
+        return index.column() == 0 ? GroupCaption(g) : QString();
       case Qt::FontRole: {
         QFont f;
         f.setBold(true);
         return f;
       }
+      case Qt::ForegroundRole:
       case Qt::BackgroundRole:
-        return HeaderColor();
+      case Qt::DecorationRole:
+        return CellLook(r.Cells[size_t(index.column() & 1)], role);
       case GroupRowRole:
         return true;
       case GroupIndexRole:
@@ -397,17 +433,13 @@ QVariant TAdvGridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return index.column() == 0 ? Caption(f.ID) : f.Cell;
     case Qt::ForegroundRole:
-      if (f.TextColor[size_t(index.column() & 1)].isValid()) return f.TextColor[size_t(index.column() & 1)];
+      if (const QVariant own = CellLook(r.Cells[size_t(index.column() & 1)], role); own.isValid()) return own;
       if (index.column() == 1 && f.ReadOnly)
         return QGuiApplication::palette().color(QPalette::PlaceholderText);
       return {};
     case Qt::BackgroundRole:
-      if (f.BgColor[size_t(index.column() & 1)].isValid()) return f.BgColor[size_t(index.column() & 1)];
-      if (!ShowGroupHeader && f.IsHeaderBg) return HeaderColor();
-      return {};
     case Qt::DecorationRole:
-      if (!f.Image[size_t(index.column() & 1)].isNull()) return f.Image[size_t(index.column() & 1)];
-      return {};
+      return CellLook(r.Cells[size_t(index.column() & 1)], role);
     case FieldIdRole:
       return f.ID;
     case DataTypeRole:
@@ -421,65 +453,66 @@ QVariant TAdvGridModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-TAdvGridModel::TFieldInfo* TAdvGridModel::CellField(int ID, int Col) {
-  return const_cast<TFieldInfo*>(std::as_const(*this).CellField(ID, Col));
+TAdvGridModel::TCellAttrib* TAdvGridModel::Cell(int c, int r) {
+  return const_cast<TCellAttrib*>(std::as_const(*this).Cell(c, r));
 }
 
-const TAdvGridModel::TFieldInfo* TAdvGridModel::CellField(int ID, int Col) const {
-  const int fi = IndexOfID(ID);
-  return fi >= 0 && (Col == 0 || Col == 1) ? &fFields[size_t(fi)] : nullptr;
+const TAdvGridModel::TCellAttrib* TAdvGridModel::Cell(int c, int r) const {
+  if (c < 0 || c > 1 || r < 0 || r >= int(fRows.size())) return nullptr;
+  return &fRows[size_t(r)].Cells[size_t(c)];
 }
 
-QColor TAdvGridModel::CellColor(int ID, int Col) const {
-  const TFieldInfo* f = CellField(ID, Col);
-  return f ? f->TextColor[size_t(Col)] : QColor();
+QColor TAdvGridModel::CellColor(int c, int r) const {
+  const TCellAttrib* a = Cell(c, r);
+  return a ? a->TextColor : QColor();
 }
 
-QColor TAdvGridModel::CellBgColor(int ID, int Col) const {
-  const TFieldInfo* f = CellField(ID, Col);
-  return f ? f->BgColor[size_t(Col)] : QColor();
+QColor TAdvGridModel::CellBgColor(int c, int r) const {
+  const TCellAttrib* a = Cell(c, r);
+  return a ? a->BgColor : QColor();
 }
 
-QImage TAdvGridModel::CellImage(int ID, int Col) const {
-  const TFieldInfo* f = CellField(ID, Col);
-  return f ? f->Image[size_t(Col)] : QImage();
+QImage TAdvGridModel::CellImage(int c, int r) const {
+  const TCellAttrib* a = Cell(c, r);
+  return a ? a->Image : QImage();
 }
 
-void TAdvGridModel::CellChanged(int ID, int Col) {
-  const int row = RowOfID(ID);
-  if (row >= 0) emit dataChanged(index(row, Col), index(row, Col));
+void TAdvGridModel::CellChanged(int c, int r) {
+  emit dataChanged(index(r, c), index(r, c));
 }
 
-void TAdvGridModel::SetCellColor(int ID, int Col, const QColor& Color) {
-  if (TFieldInfo* f = CellField(ID, Col)) {
-    f->TextColor[size_t(Col)] = Color;
-    CellChanged(ID, Col);
+void TAdvGridModel::SetCellColor(int c, int r, const QColor& Color) {
+  if (TCellAttrib* a = Cell(c, r)) {
+    a->TextColor = Color;
+    CellChanged(c, r);
   }
 }
 
-void TAdvGridModel::SetCellBgColor(int ID, int Col, const QColor& Color) {
-  if (TFieldInfo* f = CellField(ID, Col)) {
+void TAdvGridModel::SetCellBgColor(int c, int r, const QColor& Color) {
+  if (TCellAttrib* a = Cell(c, r)) {
     // Black is kept as the colour next to it: a background of 0 would read as the grid's own.
     const bool black = Color.isValid() && (Color.rgb() & 0xFFFFFFu) == 0;
-    f->BgColor[size_t(Col)] = black ? QColor(1, 0, 0) : Color;
-    CellChanged(ID, Col);
+    a->BgColor = black ? QColor(1, 0, 0) : Color;
+    CellChanged(c, r);
   }
 }
 
-void TAdvGridModel::SetCellImage(int ID, int Col, const QImage& Image) {
-  if (TFieldInfo* f = CellField(ID, Col)) {
-    f->Image[size_t(Col)] = Image;
-    CellChanged(ID, Col);
+void TAdvGridModel::SetCellImage(int c, int r, const QImage& Image) {
+  if (TCellAttrib* a = Cell(c, r)) {
+    a->Image = Image;
+    CellChanged(c, r);
   }
 }
 
 void TAdvGridModel::ClearCellColors() {
-  for (TFieldInfo& f : fFields) f.TextColor = f.BgColor = {};
+  for (TRowInfo& r : fRows)
+    for (TCellAttrib& a : r.Cells) a.TextColor = a.BgColor = QColor();
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 1));
 }
 
 void TAdvGridModel::ClearCellImages() {
-  for (TFieldInfo& f : fFields) f.Image = {};
+  for (TRowInfo& r : fRows)
+    for (TCellAttrib& a : r.Cells) a.Image = QImage();
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 1));
 }
 

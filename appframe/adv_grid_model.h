@@ -28,6 +28,9 @@ enum TGridDataType {
 };
 
 bool IsNumberDataType(TGridDataType t);
+// The item of a list that a cell text names: cells show their texts trimmed, list items may carry
+// blanks. -1 when there is none.
+int GridItemIndex(const QStringList& Items, const QString& Text);
 // The number mode of a number type; nmDefault for the others.
 TNumMode GridNumMode(TGridDataType t);
 
@@ -123,16 +126,19 @@ class TAdvGridModel : public QAbstractTableModel {
   void ToggleGroupAtRow(int Row);
   QString Caption(int ID) const;
 
-  // Per-cell look of a field's caption (Col 0) or value (Col 1) cell: text and background colours
-  // and a picture at the cell's left; an invalid colour or a null picture is the grid's own. A black
-  // background is stored as the colour 1 (red 1). Unknown fields and columns are ignored.
-  void SetCellColor(int ID, int Col, const QColor& Color);
-  void SetCellBgColor(int ID, int Col, const QColor& Color);
-  void SetCellImage(int ID, int Col, const QImage& Image);
-  // What was set (an invalid colour, a null picture when nothing was).
-  QColor CellColor(int ID, int Col) const;
-  QColor CellBgColor(int ID, int Col) const;
-  QImage CellImage(int ID, int Col) const;
+  // Per-cell look by column and row: text and background colours and a picture at the cell's left;
+  // an invalid colour or a null picture is the grid's own. A black background is stored as the
+  // colour 1 (red 1). Cells outside the grid are ignored. Laying out the rows clears them; group
+  // headers then take the header colour and their sign.
+  void SetCellColor(int c, int r, const QColor& Color);
+  void SetCellBgColor(int c, int r, const QColor& Color);
+  void SetCellImage(int c, int r, const QImage& Image);
+  // What was set (an invalid colour, a null picture when nothing was or outside the grid).
+  QColor CellColor(int c, int r) const;
+  QColor CellBgColor(int c, int r) const;
+  QImage CellImage(int c, int r) const;
+  // The signs of group headers, from the icon library: "collapse", "expand", "emptyrow".
+  static QImage GroupSign(const QString& Name);
   void ClearCellColors();
   void ClearCellImages();
 
@@ -159,8 +165,6 @@ class TAdvGridModel : public QAbstractTableModel {
     TGridDataType DataType = dtDefault;
     QString ShownText;
     QString Cell;
-    std::array<QColor, 2> TextColor, BgColor;
-    std::array<QImage, 2> Image;
   };
   struct TGroupInfo {
     int ID = 0;
@@ -169,15 +173,20 @@ class TAdvGridModel : public QAbstractTableModel {
     QString Caption;
     bool Expanded = true;
   };
+  struct TCellAttrib {
+    QColor TextColor, BgColor;
+    QImage Image;
+  };
   struct TRowInfo {
     int Group = -1;  // group index on a header row
     int Field = -1;  // field index on a field row
+    std::array<TCellAttrib, 2> Cells;
   };
   QString GroupCaption(const TGroupInfo& g) const;
-  // The field of ID when Col is 0 or 1, else nil.
-  TFieldInfo* CellField(int ID, int Col);
-  const TFieldInfo* CellField(int ID, int Col) const;
-  void CellChanged(int ID, int Col);
+  // The attributes of a cell, nil outside the grid.
+  TCellAttrib* Cell(int c, int r);
+  const TCellAttrib* Cell(int c, int r) const;
+  void CellChanged(int c, int r);
 
   TAdvGridHost& fHost;
   std::vector<TFieldInfo> fFields;

@@ -74,13 +74,19 @@ TEditGrid::TEditGrid(std::function<TFrameCalculator*()> Bike, QWidget* Parent) :
   QObject::connect(fReopenTimer, &QTimer::timeout, fGrid, [this] {
     if (fGrid->CurrentID() < 0) fGrid->EditIDNow(fReopenID);
   });
-  // A changed tab, by mouse or keyboard, jumps to its group; a press on the current tab jumps too.
-  const auto jump = [this](int i) {
-    if (i >= 0 && i < int(fTabGroups.size())) fGrid->EditGroup(fTabGroups[size_t(i)]);
-  };
-  QObject::connect(fTabs, &QTabBar::currentChanged, fGrid, jump);
-  QObject::connect(fTabs, &QTabBar::tabBarClicked, fGrid, [this, jump](int i) {
-    if (i == fTabs->currentIndex()) jump(i);
+  // A tab pressed with the mouse jumps to its group and edits its first row, the tab already
+  // selected too. One chosen with the keyboard shows the group and keeps the focus, so that the
+  // next arrow key goes on to the next tab.
+  QObject::connect(fTabs, &QTabBar::tabBarClicked, fGrid, [this](int i) {
+    if (i == fTabs->currentIndex())
+      JumpToTab(i, true);
+    else
+      fClickedTab = i;
+  });
+  QObject::connect(fTabs, &QTabBar::currentChanged, fGrid, [this](int i) {
+    const bool clicked = i == fClickedTab;
+    fClickedTab = -1;
+    JumpToTab(i, clicked);
   });
   // The tab names the group of the row the grid is at, however it got there.
   QObject::connect(fGrid->selectionModel(), &QItemSelectionModel::currentChanged, fGrid,
@@ -165,6 +171,29 @@ void TEditGrid::UpdateEditLists() {
   Model().FillGrid();
   KeepOrDropNote(noteShown);
   ReopenEditorLater(editing);
+}
+
+void TEditGrid::JumpToTab(int Tab, bool Edit) {
+  if (Tab < 0 || Tab >= int(fTabGroups.size())) return;
+  const int group = fTabGroups[size_t(Tab)];
+  if (Edit) {
+    fGrid->EditGroup(group);
+    return;
+  }
+  fGrid->DropEditor();
+  Model().SetGroupExpanded(group, true);
+  const int header = Model().GroupHeaderRow(group);
+  if (header < 0) return;
+  fGrid->scrollTo(Model().index(header, 0), QAbstractItemView::PositionAtTop);
+  StandAtRow(header + (Model().ShowGroupHeader ? 1 : 0), true);
+}
+
+bool TEditGrid::CancelEdit() {
+  if (!fGrid->Editor()) return false;
+  const bool hadFocus = fGrid->Editing();
+  fGrid->DropEditor();
+  if (hadFocus) fGrid->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 void TEditGrid::ReportError(const QString& Message) {

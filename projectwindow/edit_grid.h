@@ -34,6 +34,9 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   void UpdateEditGrid();
   // Refreshes the drop-down lists and every row's text.
   void UpdateEditLists();
+  // Closes the editor of the row being edited without storing what was typed; the grid keeps the
+  // focus the editor had. False when no editor was open.
+  bool CancelEdit();
   // Stores every row whose text the user changed.
   void ProcessGrid() { Model().ProcessGrid(); }
 
@@ -112,6 +115,9 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // Row becomes the grid's current row, without an editor, selected or not; nothing for a row that
   // does not exist.
   void StandAtRow(int Row, bool Selected);
+  // Shows the group of a jump tab at the top of the grid, standing at its first row; with Edit
+  // that row's editor opens.
+  void JumpToTab(int Tab, bool Edit);
   // Reopens the editor of row ID (none for -1) 250 ms later.
   void ReopenEditorLater(int ID);
   // Rows of one group from the field table, evaluated against the bike as it is now.
@@ -126,6 +132,7 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   QTabBar* fTabs = nullptr;
   QTimer* fReopenTimer = nullptr;
   int fReopenID = -1;
+  int fClickedTab = -1;  // the tab a mouse press is changing to
   std::vector<int> fTabGroups;
   int fNoteID = -1;
   QString fNoteText;

@@ -198,6 +198,8 @@ void TProjectWindow::HandleCommand(const QString& Command) {
       {"Delete", [](W& w) { PolygonKeyCommand(w, QStringLiteral("Delete")); }},
       {"Cancel",
        [](W& w) {
+         // Escape in a cell editor drops what was typed there, and nothing else.
+         if (w.fEditGrid->CancelEdit()) return;
          if (w.fTool.Mode() != mmNone) w.Apply(w.fTool.Cancel(), {});
          w.CancelAnimation();
          PolygonKeyCommand(w, QStringLiteral("Cancel"));

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,14 +20,18 @@
 
 #include "appframe/adv_grid_delegate.h"
 #include "appframe/adv_grid_model.h"
+#include "appframe/dpi_aware_form.h"
 #include "appframe/edit_with_buttons.h"
+#include "appframe/picture_provider.h"
+#include "appframe/qv_xy_edit.h"
 #include "appframe/tests/wait_for.h"
+#include "drawing/bitmap_lib.h"
 
 namespace {
 
 using testsupport::WaitFor;
 
-enum : int { idName = 1, idChoice = 2, idAction = 3, idLevel = 4 };
+enum : int { idName = 1, idChoice = 2, idAction = 3, idLevel = 4, idFree = 5, idPoint = 6 };
 
 struct TOwner : TAdvGridHost, TAdvGridEditorHost {
   TAdvGridModel* M = nullptr;
@@ -37,16 +42,21 @@ struct TOwner : TAdvGridHost, TAdvGridEditorHost {
                 idName, false, dtString, false, false);
     M->AddField(QStringLiteral("\"Choice"), idChoice, false, dtCombo, false, false);
     M->AddField(QStringLiteral("\"Action"), idAction, false, dtCustom, false, false);
-    M->AddField(QStringLiteral("\"Level"), idLevel, false, dtInteger, false, false);
+    M->AddField(QStringLiteral("\"Level"), idLevel, false, dtFloat, false, false);
+    // A text typed or picked from a list, as a frame size.
+    M->AddField(QStringLiteral("\"Free"), idFree, false, dtString, false, false);
+    M->AddField(QStringLiteral("\"Point"), idPoint, false, dtXY, false, false);
   }
   TFieldValue GridFieldValue(int ID) override {
     if (ID == idChoice) return {1, 0, {}, true};
     if (ID == idAction) return {0, 0, QStringLiteral("Press"), true};
     if (ID == idLevel) return {3, 0, {}, true};
+    if (ID == idPoint) return {12, 34, {}, true};
     return {0, 0, QStringLiteral("text"), true};
   }
   QStringList GridComboItems(int ID) override {
-    return ID == idChoice ? QStringList{"one", "two", "three"} : QStringList{};
+    // Items with blanks, as translated lists have them; the cells show them trimmed.
+    return ID == idChoice ? QStringList{" one", " two", " three"} : QStringList{};
   }
   void GridStoreField(int, const TFieldValue&) override { ++Stored; }
   int Stored = 0;
@@ -64,9 +74,16 @@ struct TOwner : TAdvGridHost, TAdvGridEditorHost {
     }
     if (ID == idLevel) {
       auto* s = new QSlider(Qt::Horizontal, Parent);
-      s->setRange(0, 10);
+      s->setRange(0, 1000);
       return s;
     }
+    if (ID == idFree) {
+      auto* c = new QComboBox(Parent);
+      c->setEditable(true);
+      c->addItems({"S", "M", "L"});
+      return c;
+    }
+    if (ID == idPoint) return new TQvXYEdit(Parent);
     return nullptr;
   }
   QWidget* GridGetCellEditor(int Col, int Row, int ID, QWidget* Parent) override {
@@ -78,9 +95,6 @@ struct TOwner : TAdvGridHost, TAdvGridEditorHost {
     TAdvGridEditorHost::GridPrepareCellEdit(Col, Row, ID, Editor);
   }
   std::vector<std::pair<int, int>> CellAsks, CellPrepared;
-  TGridEditorKind GridEditorKind(int ID, int DataType) override {
-    return ID == idAction ? gekButton : TAdvGridEditorHost::GridEditorKind(ID, DataType);
-  }
 };
 
 class AdvGridEditTest : public ::testing::Test {
@@ -107,13 +121,14 @@ TEST_F(AdvGridEditTest, CellColoursAndPicturesAreTheCellsOwn) {
   TAdvGridModel& m = grid->Model();
   const QModelIndex value = m.index(m.RowOfID(idName), 1);
   const QModelIndex caption = m.index(m.RowOfID(idName), 0);
-  m.SetCellBgColor(idName, 1, Qt::yellow);
-  m.SetCellColor(idName, 1, Qt::red);
+  const int row = m.RowOfID(idName);
+  m.SetCellBgColor(1, row, Qt::yellow);
+  m.SetCellColor(1, row, Qt::red);
   QImage picture(8, 8, QImage::Format_ARGB32);
   picture.fill(Qt::green);
-  m.SetCellImage(idName, 0, picture);
-  m.SetCellBgColor(99, 1, Qt::yellow);  // unknown field: ignored
-  m.SetCellBgColor(idName, 5, Qt::yellow);
+  m.SetCellImage(0, row, picture);
+  m.SetCellBgColor(1, 99, Qt::yellow);  // outside the grid: ignored
+  m.SetCellBgColor(5, row, Qt::yellow);
   EXPECT_EQ(value.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
   EXPECT_EQ(value.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
   EXPECT_FALSE(caption.data(Qt::BackgroundRole).isValid());
@@ -144,18 +159,73 @@ TEST_F(AdvGridEditTest, WordWrapSaysHowHighACellMustBe) {
   EXPECT_EQ(broken, QStringList({"aaa bbb", "ccc"}));
 }
 
-TEST_F(AdvGridEditTest, ComboCellsShowADropDownSignOthersNone) {
+// The sign a value cell shows follows the editor its owner names, whatever the field's type: a
+// drop-down sign for a combo box (a list or free text), a raised frame for a button.
+TEST_F(AdvGridEditTest, CellsShowTheSignOfTheirEditor) {
   const QImage shot = grid->grab().toImage();
-  const auto darkIn = [&](int ID) {
-    const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(ID), 1));
-    const QRect sign = TAdvGridDelegate::ComboSignRect(cell).translated(grid->viewport()->pos());
+  const QRgb shadow = grid->palette().color(QPalette::Dark).rgb();
+  struct TCase {
+    const char* What;
+    int ID;
+    bool Triangle, Frame;
+  };
+  const TCase cases[] = {{"list", idChoice, true, false},
+                         {"free text combo", idFree, true, false},
+                         {"button", idAction, false, true},
+                         {"no editor", idName, false, false},
+                         {"track bar", idLevel, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(c.ID), 1))
+                           .translated(grid->viewport()->pos());
+    const QRect sign = TAdvGridDelegate::ComboSignRect(cell);
     int dark = 0;
     for (int y = sign.top(); y <= sign.bottom(); ++y)
       for (int x = sign.left(); x <= sign.right(); ++x) dark += qGray(shot.pixel(x, y)) < 40;
-    return dark;
+    int frame = 0;
+    for (int y = cell.top() + 3; y <= cell.bottom() - 3; ++y)
+      frame += shot.pixel(cell.left() + cell.width() / 2, cell.bottom() - 1) == shadow &&
+               shot.pixel(cell.right() - 1, y) == shadow;
+    EXPECT_EQ(dark > 5, c.Triangle) << dark;  // the black triangle
+    EXPECT_EQ(frame > 0, c.Frame) << frame;
+  }
+}
+
+// The group headers show the signs of the icon library, and a click on the sign folds the group
+// and unfolds it again; a click beside the sign does nothing.
+TEST_F(AdvGridEditTest, AHeadersSignIsTheLibrarysIconAndAClickOnItFoldsTheGroup) {
+  const bool wasOpen = BitmapLibOpen();
+  if (!wasOpen)
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  SetPictureProvider([](const QString& name) {
+    const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+    return picture ? QImage(*picture) : QImage();
+  });
+  const auto library = [](const char* Name) {
+    const std::unique_ptr<TBitmap32Ex> icon = GetLibIcon32(QString::fromLatin1(Name));
+    const int size = TDPIAwareForm::ScaleToLastUsedMonitorDPI(16);
+    return QImage(*icon).scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   };
-  EXPECT_GT(darkIn(idChoice), 5);  // the black triangle
-  EXPECT_EQ(darkIn(idName), 0);
+  TAdvGridModel& m = grid->Model();
+  m.Actualize();
+  m.FillGrid();
+  const int header = m.GroupHeaderRow(0);
+  const auto sign = [&] { return m.index(header, 0).data(Qt::DecorationRole).value<QImage>(); };
+  EXPECT_EQ(sign(), library("collapse"));
+  EXPECT_NE(library("collapse"), library("expand"));
+  const QRect cell = grid->visualRect(m.index(header, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    QPoint(cell.left() + sign().width() + 20, cell.center().y()));
+  EXPECT_TRUE(m.GroupExpanded(0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3, cell.center().y()));
+  EXPECT_FALSE(m.GroupExpanded(0));
+  EXPECT_EQ(m.RowOfID(idName), -1);
+  EXPECT_EQ(sign(), library("expand"));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3, cell.center().y()));
+  EXPECT_TRUE(m.GroupExpanded(0));
+  EXPECT_EQ(sign(), library("collapse"));
+  SetPictureProvider(nullptr);
+  if (!wasOpen) CloseBitmapLib();
 }
 
 TEST_F(AdvGridEditTest, TheFirstClickOpensAComboAndPressesAButton) {
@@ -185,24 +255,70 @@ TEST_F(AdvGridEditTest, AnEditorClosedWithoutStoringReportsNothing) {
   EXPECT_EQ(owner.Stored, 0);
 }
 
+// A list opens on the item its cell names and stores the item chosen, though the cell shows the
+// items trimmed.
+TEST_F(AdvGridEditTest, AListOpensOnItsItemAndStoresTheChoice) {
+  TAdvGridModel& m = grid->Model();
+  ASSERT_EQ(m.CellText(idChoice), "two");
+  QSignalSpy committed(&m, &TAdvGridModel::FieldCommitted);
+  QSignalSpy refused(&m, &TAdvGridModel::FieldError);
+  grid->EditIDNow(idChoice);
+  QPointer<QComboBox> combo = owner.LastCombo;
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentIndex(), 1);
+  combo->setCurrentIndex(2);
+  emit combo->activated(2);
+  EXPECT_EQ(refused.size(), 0);
+  EXPECT_EQ(committed.size(), 1);
+  EXPECT_EQ(m.CellText(idChoice), "three");
+  EXPECT_EQ(m.GetCellValueByID(idChoice), 2);
+}
+
 TEST_F(AdvGridEditTest, ATrackBarEditorTakesAndGivesTheValue) {
   grid->EditIDNow(idLevel);
   auto* slider = qobject_cast<QSlider*>(grid->Editor());
   ASSERT_NE(slider, nullptr);
-  EXPECT_EQ(slider->value(), 3);
-  slider->setValue(7);
-  EXPECT_EQ(TAdvGridDelegate::EditorText(slider), "7");
-  EXPECT_EQ(grid->Model().CellText(idLevel), "7");
+  // Its steps are hundredths of the value.
+  EXPECT_EQ(slider->value(), 300);
+  slider->setValue(725);
+  EXPECT_EQ(TAdvGridDelegate::EditorText(slider), "7.25");
+  EXPECT_EQ(grid->Model().CellText(idLevel), "7.25");
+}
+
+// A coordinate pair editor opens on the number under the mouse: its left half edits X, its right
+// half Y.
+TEST_F(AdvGridEditTest, ACoordinateEditorOpensOnTheNumberUnderTheMouse) {
+  const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(idPoint), 1));
+  const struct {
+    const char* What;
+    int X;
+    TXYEditField Active;
+  } cases[] = {{"left half", cell.left() + cell.width() / 4, efXEdit},
+               {"right half", cell.left() + cell.width() * 3 / 4, efYEdit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    grid->EditNow(-1, -1);
+    const QPoint global = grid->viewport()->mapToGlobal(QPoint(c.X, cell.center().y()));
+    QCursor::setPos(global);
+    ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == global; })) << "the pointer cannot reach the cell";
+    grid->EditIDNow(idPoint);
+    auto* xy = qobject_cast<TQvXYEdit*>(grid->Editor());
+    ASSERT_NE(xy, nullptr);
+    EXPECT_EQ(xy->ActiveEditField(), c.Active);
+  }
 }
 
 // The owner names and prepares editors per cell, by column and row; the field's own questions
 // follow from them.
 TEST_F(AdvGridEditTest, EditorsAreAskedForByColumnAndRow) {
+  owner.CellAsks.clear();
   grid->EditIDNow(idLevel);
   ASSERT_NE(qobject_cast<QSlider*>(grid->Editor()), nullptr);
   const std::pair<int, int> cell{1, grid->Model().RowOfID(idLevel)};
   const std::vector<std::pair<int, int>> once{cell};
-  EXPECT_EQ(owner.CellAsks, once);
+  // Painting may ask as well, for the cell's sign: always by the cell.
+  ASSERT_FALSE(owner.CellAsks.empty());
+  for (const auto& asked : owner.CellAsks) EXPECT_EQ(asked, cell);
   EXPECT_EQ(owner.CellPrepared, once);
 }
 
@@ -214,7 +330,8 @@ TEST_F(AdvGridEditTest, CursorMovesBetweenEditableCellsAndStopsAtTheEnds) {
     int expect;
   };
   grid->EditIDNow(idChoice);
-  const TStep steps[] = {{true, idAction},  {true, idLevel}, {true, idLevel}, {false, idAction},
+  const TStep steps[] = {{true, idAction},  {true, idLevel}, {true, idFree},   {true, idPoint},
+                         {true, idPoint},   {false, idFree}, {false, idLevel}, {false, idAction},
                          {false, idChoice}, {false, idName}, {false, idName}};
   for (const TStep& s : steps) {
     if (s.down)
@@ -228,7 +345,7 @@ TEST_F(AdvGridEditTest, CursorMovesBetweenEditableCellsAndStopsAtTheEnds) {
 
 TEST_F(AdvGridEditTest, BlackBackgroundIsKeptAsTheColourBesideIt) {
   TAdvGridModel& m = grid->Model();
-  m.SetCellBgColor(idName, 1, Qt::black);
+  m.SetCellBgColor(1, m.RowOfID(idName), Qt::black);
   const QModelIndex value = m.index(m.RowOfID(idName), 1);
   EXPECT_EQ(value.data(Qt::BackgroundRole).value<QColor>(), QColor(1, 0, 0));
   const QImage shot = grid->grab().toImage();
@@ -289,25 +406,22 @@ class GridTypingTest : public ::testing::Test {
     grid->setColumnWidth(0, 120);
     grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
-    grid->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
   }
   // From a closed editor: a click on the value cell, the keys typed, and Enter, the editor's own
-  // gestures throughout; done when the editor has closed again.
+  // gestures throughout; done when the editor has closed again. The keys go to the editor's line
+  // whether or not its window has become the active one: without a window manager, and on a busy
+  // machine, the window system may take its time or refuse (a focus request older than the last
+  // focus change), and nothing here depends on the focus.
   void ClickTypeEnter(const QString& Keys) {
     ASSERT_TRUE(WaitFor([&] { return grid->Editor() == nullptr; }));
     const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(1), 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    ASSERT_TRUE(WaitFor([&] {
-      return grid->Editor() && QApplication::focusWidget() &&
-             grid->Editor()->isAncestorOf(QApplication::focusWidget());
-    })) << "the editor did not open with the focus";
-    QWidget* typing = QApplication::focusWidget();
-    // The selection is made once the editor has the focus, after the click's own events.
-    ASSERT_TRUE(WaitFor([&] {
-      auto* le = qobject_cast<QLineEdit*>(typing);
-      return le && le->hasSelectedText();
-    }));
+    ASSERT_TRUE(WaitFor([&] { return grid->Editor() != nullptr; })) << "the editor did not open";
+    auto* editor = qobject_cast<TEditWithButtons*>(grid->Editor());
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* typing = editor->Editor();
+    // Typing replaces the value: the editor opens with its text selected.
+    ASSERT_TRUE(WaitFor([&] { return typing->hasSelectedText(); }));
     QTest::keyClicks(typing, Keys);
     QTest::keyClick(typing, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return grid->Editor() == nullptr; }));

@@ -71,20 +71,29 @@ TEST_F(GridCellsTest, ACellsLookByColumnAndRowUntilTheRowsAreLaidOutAgain) {
   const QColor base = grid->palette().color(QPalette::Base);
   QImage picture(6, 6, QImage::Format_RGB32);
   picture.fill(Qt::green);
-  m.SetCellColor(idSecond, 1, Qt::red);
-  m.SetCellBgColor(idSecond, 0, Qt::yellow);
-  m.SetCellImage(idFirst, 0, picture);
+  const int header = m.GroupHeaderRow(0);
+  EXPECT_NE(grid->GetCellBgColor(1, header), base);  // the header's shade
+  m.SetCellColor(1, Row(idSecond), Qt::red);
+  m.SetCellBgColor(0, Row(idSecond), Qt::yellow);
+  m.SetCellImage(0, Row(idFirst), picture);
+  m.SetCellBgColor(1, header, Qt::cyan);
+  m.SetCellColor(0, header, Qt::blue);
+  m.SetCellColor(5, Row(idFirst), Qt::red);  // outside: ignored
+  m.SetCellBgColor(0, 99, Qt::red);
   struct TCell {
     int c, r;
     QColor color, bg;
     bool picture;
   };
-  const int header = m.GroupHeaderRow(0);
   const TCell cells[] = {
       {1, Row(idSecond), Qt::red, base, false},
       {0, Row(idSecond), text, Qt::yellow, false},
       {0, Row(idFirst), text, base, true},
       {1, Row(idFirst), text, base, false},
+      {1, header, text, Qt::cyan, false},
+      // The header's sign, when the icon library gave one.
+      {0, header, Qt::blue, grid->GetCellBgColor(0, header),
+       !m.GroupSign(QStringLiteral("collapse")).isNull()},
       {5, Row(idFirst), text, base, false},
       {0, 99, text, base, false},
       {-1, -1, text, base, false},
@@ -95,12 +104,14 @@ TEST_F(GridCellsTest, ACellsLookByColumnAndRowUntilTheRowsAreLaidOutAgain) {
     EXPECT_EQ(grid->GetCellBgColor(c.c, c.r), c.bg);
     EXPECT_EQ(grid->GetCellImage(c.c, c.r).isNull(), !c.picture);
   }
-  EXPECT_NE(grid->GetCellBgColor(0, header), base);  // the header's shade
+  EXPECT_NE(grid->GetCellBgColor(0, header), base);
   m.Actualize();
   m.FillGrid();
   EXPECT_EQ(grid->GetCellColor(1, Row(idSecond)), text);
   EXPECT_EQ(grid->GetCellBgColor(0, Row(idSecond)), base);
   EXPECT_TRUE(grid->GetCellImage(0, Row(idFirst)).isNull());
+  EXPECT_EQ(grid->GetCellColor(0, header), text);
+  EXPECT_NE(grid->GetCellBgColor(1, header), QColor(Qt::cyan));
 }
 
 // EditNow edits the cell it names: a caption cell has no editor, so asking for it closes the open
@@ -205,7 +216,7 @@ TEST_F(GridCellsTest, PaintedLinesKeepToTheHeightTheCellNeeds) {
             TAdvGridDelegate::TextInset() + QFontMetrics(grid->font()).horizontalAdvance('x'));
   QImage picture(9, 4, QImage::Format_RGB32);
   picture.fill(Qt::white);
-  grid->Model().SetCellImage(idFirst, 1, picture);
+  grid->Model().SetCellImage(1, Row(idFirst), picture);
   EXPECT_EQ(LeftmostInk(grid->viewport()->grab().toImage(), cell), plain + 9);
 }
 

@@ -492,6 +492,7 @@ TEST(AdvGridModelTest, GroupHeadersTranslateTheirFirstWordAndShadeTheWindowColou
     QPalette p = before;
     p.setColor(QPalette::Base, c.window);
     QGuiApplication::setPalette(p);
+    m.Actualize();  // the rows take the header colour as they are laid out
     EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QColor>(), c.header)
         << c.window.name().toStdString();
   }

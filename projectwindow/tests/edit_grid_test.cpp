@@ -354,8 +354,8 @@ TEST_F(EditGridTest, ResizingTheGridIsNoted) {
   EXPECT_TRUE(WaitUntil([&g] { return g.GridResized; }));
 }
 
-// A group tab changed with the keyboard jumps to the group's first row as a click does, and a click
-// on the tab that is already selected jumps there again.
+// A group tab changed with the keyboard shows the group at its first row, and a click on a tab, the
+// one already selected too, edits that row.
 TEST_F(EditGridTest, TheGroupTabsJumpToTheFirstRowByKeyboardAndByMouse) {
   if (!w->EditVisible()) w->ToggleEdit();
   auto* tabs = w->findChild<QTabBar*>(QStringLiteral("tabEditJump"));
@@ -372,8 +372,12 @@ TEST_F(EditGridTest, TheGroupTabsJumpToTheFirstRowByKeyboardAndByMouse) {
     SCOPED_TRACE(t);
     QTest::keyClick(tabs, Qt::Key_Right);
     ASSERT_EQ(tabs->currentIndex(), t);
-    EXPECT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == firstRow(order[t]); })) << Grid()->CurrentID();
+    EXPECT_TRUE(WaitUntil([&] {
+      return Grid()->currentIndex().data(TAdvGridModel::FieldIdRole).toInt() == firstRow(order[t]);
+    }));
   }
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_TRUE(WaitUntil([&] { return Grid()->CurrentID() == firstRow(order[1]); }));
   Grid()->EditIDNow(kPointFieldBase + piSHK1);
   ASSERT_EQ(Grid()->CurrentID(), kPointFieldBase + piSHK1);
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());

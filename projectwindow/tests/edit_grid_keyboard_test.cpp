@@ -1,0 +1,152 @@
+// The edit grid walked by keyboard alone, as a user without a mouse meets it: Tab into the grid,
+// the arrow keys from editor to editor, typing, Enter and Escape, and the arrow keys on the group
+// tabs; the undo steps and the bike's changed flag tell what reached the bike.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
+#include "appframe/adv_grid_delegate.h"
+#include "projectwindow/edit_field_table.h"
+#include "projectwindow/project_shortcuts.h"
+#include "projectwindow/tests/grid_window_test.h"
+
+namespace {
+
+using projectwindowtests::Settle;
+using projectwindowtests::WaitUntil;
+
+class EditGridKeyboardTest : public projectwindowtests::GridWindowTest {
+ protected:
+  void SetUp() override {
+    // The window's keys, as the program registers them at start-up.
+    if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
+    ASSERT_NO_FATAL_FAILURE(GridWindowTest::SetUp());
+    if (!w->EditVisible()) w->ToggleEdit();
+    tabs = w->findChild<QTabBar*>(QStringLiteral("tabEditJump"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return tabs->isVisible(); }));
+    // The keys go to the active window (a desktop without a window manager activates none by itself).
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    tabs->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitUntil([this] { return tabs->hasFocus(); }));
+  }
+  // A key to the widget with the focus, and the window's work it starts.
+  void Key(Qt::Key K) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClick(focus, K);
+    Settle(w);
+  }
+  // The editor is open, has the focus and holds the text of its row.
+  void ExpectEditorOnItsRow() {
+    QWidget* editor = Grid()->Editor();
+    ASSERT_NE(editor, nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == editor || editor->isAncestorOf(focus));
+    EXPECT_EQ(TAdvGridDelegate::EditorText(editor).trimmed(),
+              w->EditGrid()->Model().CellText(Grid()->CurrentID()).trimmed());
+  }
+  QTabBar* tabs = nullptr;
+};
+
+TEST_F(EditGridKeyboardTest, TabArrowsTypingEnterAndEscape) {
+  TAdvGridModel& m = w->EditGrid()->Model();
+  const int levels = w->UndoLevelCount();
+  // Tab into the grid (past the tabs' scroll buttons when they show) edits its first row.
+  for (int i = 0; i < 3 && !Grid()->Editor(); ++i) ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
+  ASSERT_EQ(Grid()->CurrentID(), int(fldBrand));
+  ASSERT_NO_FATAL_FAILURE(ExpectEditorOnItsRow());
+  EXPECT_FALSE(m.CellText(fldBrand).isEmpty());
+
+  // Down goes from editor to editor past rows without one, the lists included, which keep their
+  // choice: the bike stays as it was, with or without Enter on the way.
+  const int downTo[] = {fldModel,      fldComment,          fldModelYear, fldProtection,
+                        fldSystemType, fldProjectPrecision, fldFrameSize};
+  for (int id : downTo) {
+    SCOPED_TRACE(id);
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+    ASSERT_EQ(Grid()->CurrentID(), id);
+    ASSERT_NO_FATAL_FAILURE(ExpectEditorOnItsRow());
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
+    EXPECT_EQ(w->UndoLevelCount(), levels);
+    EXPECT_FALSE(w->Modified());
+    if (Grid()->Editor() == nullptr) {
+      EXPECT_TRUE(Grid()->hasFocus());
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Up));
+  EXPECT_EQ(Grid()->CurrentID(), int(fldProjectPrecision));
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+  EXPECT_EQ(Grid()->CurrentID(), int(fldFrameSize));
+
+  // Escape leaves a list with typed text as it was, and the grid keeps the focus.
+  const QString size = m.CellText(fldFrameSize);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
+  EXPECT_EQ(Grid()->Editor(), nullptr);
+  EXPECT_TRUE(Grid()->hasFocus());
+  EXPECT_EQ(m.CellText(fldFrameSize), size);
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+
+  // Down to the seat tube length; the digits typed there land in that row and Enter stores them.
+  for (int i = 0; i < 10 && Grid()->CurrentID() != int(fldSeatTubeLength); ++i)
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+  ASSERT_EQ(Grid()->CurrentID(), int(fldSeatTubeLength));
+  EXPECT_EQ(w->UndoLevelCount(), levels);
+  EXPECT_FALSE(w->Modified());
+  const QString other = m.CellText(fldSeatTubeOffset);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("455"));
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
+  ASSERT_TRUE(WaitUntil([&] { return w->UndoLevelCount() == levels + 1; }));
+  Settle(w);
+  EXPECT_TRUE(w->Modified());
+  EXPECT_EQ(m.CellText(fldSeatTubeLength), NumModeText(455, nmDefault));
+  EXPECT_EQ(m.CellText(fldSeatTubeOffset), other);
+
+  // Escape leaves an editor with what was typed into it dropped and the grid keeping the focus.
+  Grid()->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(WaitUntil([this] { return Grid()->hasFocus(); }));
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+  ASSERT_EQ(Grid()->CurrentID(), int(fldSeatTubeOffset));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
+  EXPECT_EQ(Grid()->Editor(), nullptr);
+  EXPECT_TRUE(Grid()->hasFocus());
+  EXPECT_EQ(m.CellText(fldSeatTubeOffset), other);
+  EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+}
+
+// Right and Left on the group tabs step from tab to tab: the grid shows the group at its first row
+// and the focus stays on the tabs.
+TEST_F(EditGridKeyboardTest, TheArrowsOnTheGroupTabsStepThroughTheGroups) {
+  TAdvGridModel& m = w->EditGrid()->Model();
+  const auto firstRow = [&m](TEditGroup g) {
+    return m.index(m.GroupHeaderRow(g) + 1, 1).data(TAdvGridModel::FieldIdRole).toInt();
+  };
+  const struct {
+    Qt::Key Key;
+    int Tab;
+    TEditGroup Group;
+  } steps[] = {{Qt::Key_Right, 1, egGeneral},
+               {Qt::Key_Right, 2, egGeometry},
+               {Qt::Key_Right, 3, egPoints},
+               {Qt::Key_Left, 2, egGeometry}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Tab);
+    ASSERT_NO_FATAL_FAILURE(Key(s.Key));
+    EXPECT_TRUE(tabs->hasFocus());
+    EXPECT_EQ(tabs->currentIndex(), s.Tab);
+    EXPECT_EQ(Grid()->currentIndex().data(TAdvGridModel::FieldIdRole).toInt(), firstRow(s.Group));
+    EXPECT_EQ(Grid()->Editor(), nullptr);
+  }
+  // Tab from there edits the row the grid shows.
+  for (int i = 0; i < 3 && !Grid()->Editor(); ++i) ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
+  EXPECT_EQ(Grid()->CurrentID(), firstRow(egGeometry));
+  EXPECT_EQ(w->UndoLevelCount(), 0);
+}
+
+}  // namespace
