@@ -690,12 +690,16 @@ TEST(ShippedTour, EveryNamedControlExistsInItsWindow) {
   // Offscreen windows have no OpenGL: the bike draws on the raster back-end. An OpenGL attempt would
   // store the crash guard's flag and warn every later start of this program's tests.
   TGlobals& g = GlobalSettings();
-  const auto guard = qScopeGuard([&g, mode = g.RenderMode, setting = g.RenderModeSetting] {
-    g.RenderMode = mode;
-    g.RenderModeSetting = setting;
-  });
-  g.RenderMode = g.RenderModeSetting = rmGR32;
+  // The main form reads the stored settings, the crash guard's flag among them: all three go back.
+  const auto guard =
+      qScopeGuard([&g, mode = g.RenderMode, setting = g.RenderModeSetting, failed = g.GLFailedLastTime] {
+        g.RenderMode = mode;
+        g.RenderModeSetting = setting;
+        g.GLFailedLastTime = failed;
+      });
   TMainForm1 main;
+  // After the main form: its start may try OpenGL once.
+  g.RenderMode = g.RenderModeSetting = rmGR32;
   const QDir& samples = projectwindowtests::SampleBikeDir();
   std::unique_ptr<TProjectWindow> project(TProjectWindow::OpenFile(
       samples.filePath(samples.entryList({"*.qvk"}, QDir::Files, QDir::Name).first())));
