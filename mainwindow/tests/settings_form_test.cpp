@@ -219,17 +219,30 @@ TEST_F(SettingsFormTest, AnUpdateCheckSwitchedOnAsksForAVersionCheck) {
   }
 }
 
+// The length unit acts at once and stores the other controls first; Escape puts all of it back, and
+// the proxy ticked meanwhile too.
 TEST_F(SettingsFormTest, TheLengthUnitActsAtOnceAndTheEditsFollowIt) {
+  GlobalSettings().PerpLen = 500;
+  SetWeightUnit(0);
   Show();
   W<TInchEdit>("InchEdit2")->setText("254");
+  W<QComboBox>("cbMassUnit")->setCurrentIndex(1);
   Choose("cbUnit", mtInch);
   EXPECT_EQ(GetMetricType(), mtInch);
   EXPECT_DOUBLE_EQ(GlobalSettings().PerpLen, 254) << "the other controls were stored first";
+  EXPECT_EQ(GetWeightUnit(), 1);
   EXPECT_TRUE(W<TInchEdit>("InchEdit2")->text().startsWith("10"))
       << W<TInchEdit>("InchEdit2")->text().toStdString();
   EXPECT_NEAR(W<TInchEdit>("InchEdit2")->Value(), 254, 1e-9);
+  W<QCheckBox>("cbProxy")->click();
+  ASSERT_TRUE(THTTPGet::ProxySettings().Enabled);
   QTest::keyClick(&form, Qt::Key_Escape);
-  EXPECT_EQ(GetMetricType(), mtInch) << "stays when cancelled";
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(GetMetricType(), mtMM) << "put back when cancelled";
+  EXPECT_DOUBLE_EQ(GlobalSettings().PerpLen, 500);
+  EXPECT_EQ(GetWeightUnit(), 0);
+  EXPECT_FALSE(THTTPGet::ProxySettings().Enabled);
+  EXPECT_FALSE(GlobalSettings().HTTPProxySettings.startsWith("P:1"));
 }
 
 // No list cuts an entry short ("Hardware accelerated (OpenGL" was cut).
@@ -295,7 +308,9 @@ TEST_F(SettingsFormTest, TheLanguageActsAtOnceAndMayBringItsFont) {
     EXPECT_EQ(W<QComboBox>("cbLang")->currentIndex(), 1);
     EXPECT_EQ(GlobalSettings().DrawingFont.family(), font ? font : "Before");
     QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_EQ(GlobalSettings().LangExt, "tst") << "stays when cancelled";
+    EXPECT_EQ(GlobalSettings().LangExt, "eng") << "put back when cancelled";
+    EXPECT_TRUE(GetLanguageHandler()->SameLangID("eng"));
+    EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Before");
   }
   QFile::remove(path);
 }
@@ -371,6 +386,7 @@ TEST_F(SettingsFormTest, FontFolderShortcutsAndRememberedAnswers) {
   };
   int shortcutCalls = 0;
   GlobalSettings().BackupDir = "/tmp/old/";
+  const QString font0 = GlobalSettings().DrawingFont.family();
   Show();
   EXPECT_TRUE(W<QPushButton>("sbShowShortcuts")->isHidden()) << "hidden while the list cannot be shown";
   form.SetShowShortcuts([&] { ++shortcutCalls; });
@@ -404,7 +420,18 @@ TEST_F(SettingsFormTest, FontFolderShortcutsAndRememberedAnswers) {
   EXPECT_TRUE(messageUp()) << "the \"OK\" box";
   WAIT_TRUE(!messageUp(), 5000);  // it closes by itself
   QTest::keyClick(&form, Qt::Key_Escape);
-  EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Chosen Face") << "the font acts at once";
+  EXPECT_NE(font0, "Chosen Face");
+  EXPECT_EQ(GlobalSettings().DrawingFont.family(), font0) << "put back when cancelled";
+  EXPECT_EQ(GlobalSettings().BackupDir, "/tmp/old/");
+  EXPECT_NE(ReadMsgDlgAutoResult(key), 6) << "the answers were cleared by a command of their own";
+
+  // Closed with Close, the font and the folder stay.
+  Show();
+  W<QPushButton>("sbFont")->click();
+  W<QPushButton>("sbSelectBackupDir")->click();
+  EXPECT_EQ(Close(), QDialog::Accepted);
+  EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Chosen Face");
+  EXPECT_EQ(GlobalSettings().BackupDir, "/tmp/backups/");
 }
 
 }  // namespace
