@@ -14,7 +14,9 @@ class TStopCollector {
   void Widget(QWidget* W) {
     if (!W || W->isWindow() || fSeen.contains(W)) return;
     fSeen.insert(W);
-    if ((W->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !W->focusProxy()) {
+    // A control that hands its focus to a part of its own (an edit with buttons) is one stop.
+    const QWidget* proxy = W->focusProxy();
+    if ((W->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && (!proxy || W->isAncestorOf(proxy))) {
       fOut << W;
       return;
     }

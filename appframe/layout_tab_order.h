@@ -7,7 +7,8 @@
 class QWidget;
 
 // The widgets Tab stops at under Root, in the order of the layouts: a widget that takes the focus
-// by Tab counts as one stop (what lies inside it is its own business); a container is walked
+// by Tab counts as one stop (what lies inside it is its own business, also where it hands its focus to
+// a part of its own); a container is walked
 // through its layout, or its splitter's panes, then its children placed by hand.
 QList<QWidget*> LayoutTabStops(QWidget* Root);
 // Sets the Tab order of Root's widgets to LayoutTabStops(Root).

@@ -304,6 +304,9 @@ void TSettingsForm::showEvent(QShowEvent* e) {
   }
   LoadIcons();
   CenterOnScreen();
+  // Opened from the keyboard as often as not (Alt+P): the control that has the focus shows it from
+  // the start, not only after the first Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   fCheckUpdate0 = GlobalSettings().CheckForNewVersion;
   fQuality0 = GlobalSettings().RenderQuality;
   TakeShownState();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,6 +244,60 @@ TEST_F(SettingsFormTest, TheLengthUnitActsAtOnceAndTheEditsFollowIt) {
   EXPECT_EQ(GetWeightUnit(), 0);
   EXPECT_FALSE(THTTPGet::ProxySettings().Enabled);
   EXPECT_FALSE(GlobalSettings().HTTPProxySettings.startsWith("P:1"));
+}
+
+// Tab walks the dialog as it reads: the left column top to bottom, each row from left to right,
+// then the right column and Close; a list that is disabled or hidden is no stop.
+TEST_F(SettingsFormTest, TabWalksTheDialogAsItsLayoutReads) {
+  const QStringList expected = {"cbLang",           "cbSkins",
+                                "cbRenderMode",     "sbFont",
+                                "cbFontSizeGraph",  "cbFontSizeBike",
+                                "cbScreenDPI",      "InchEdit1",
+                                "InchEdit2",        "InchEdit3",
+                                "cbUnit",           "cbMassUnit",
+                                "cbForceUnit",      "cbPressUnit",
+                                "cbShockUnit",      "eDegChar",
+                                "Button1",          "EditWithButtons1",
+                                "EditWithButtons2", "cbReloadFiles",
+                                "cbTravelOneBtn",   "cbCheckUpdate",
+                                "cbShowGradients",  "cbScrollbarsExact",
+                                "cbMultiline",      "cbProxy",
+                                "sbClearMsgDlgAns", "sbSelectBackupDir",
+                                "sbShowBackupDir",  "bOK"};
+  Show();
+  QWidget* first = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  QStringList chain;
+  QWidget* now = first;
+  do {
+    // The number edits with buttons count by the control they belong to.
+    auto* owner = qobject_cast<TEditWithButtons*>(now->parentWidget());
+    chain << (owner ? owner : now)->objectName();
+    QTest::keyClick(now, Qt::Key_Tab);
+    now = QApplication::focusWidget();
+  } while (now && now != first && chain.size() <= expected.size());
+  EXPECT_EQ(chain, expected);
+}
+
+// Every stop draws that it has the focus, Language too as the dialog opens: each looks otherwise once
+// Tab has left it.
+TEST_F(SettingsFormTest, EveryTabStopShowsTheFocusFromTheStart) {
+  Show();
+  QWidget* first = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectName(), "cbLang");
+  QStringList unmarked;
+  QWidget* now = first;
+  do {
+    const QImage focused = now->grab().toImage();
+    QTest::keyClick(now, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    // The default button is a kind that shows the focus: the style frames it alike with and without.
+    const auto* button = qobject_cast<QPushButton*>(now);
+    if (!(button && button->isDefault()) && now->grab().toImage() == focused) unmarked << now->objectName();
+    now = next;
+  } while (now && now != first && unmarked.size() < 50);
+  EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(", ").toStdString();
 }
 
 // No list cuts an entry short ("Hardware accelerated (OpenGL" was cut).
