@@ -307,6 +307,8 @@ void TSettingsForm::showEvent(QShowEvent* e) {
   // Opened from the keyboard as often as not (Alt+P): the control that has the focus shows it from
   // the start, not only after the first Tab.
   setAttribute(Qt::WA_KeyboardFocusChange);
+  // Every showing starts at the top, not on the control the last one was left on.
+  findChild<QComboBox*>("cbLang")->setFocus(Qt::ActiveWindowFocusReason);
   fCheckUpdate0 = GlobalSettings().CheckForNewVersion;
   fQuality0 = GlobalSettings().RenderQuality;
   TakeShownState();

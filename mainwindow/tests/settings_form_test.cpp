@@ -280,8 +280,12 @@ TEST_F(SettingsFormTest, TabWalksTheDialogAsItsLayoutReads) {
 }
 
 // Every stop draws that it has the focus, Language too as the dialog opens: each looks otherwise once
-// Tab has left it.
+// Tab has left it. A showing after one left on another control starts on Language again.
 TEST_F(SettingsFormTest, EveryTabStopShowsTheFocusFromTheStart) {
+  Show();
+  W("cbUnit")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(W("cbUnit"), Qt::Key_Escape);
+  ASSERT_FALSE(form.isVisible());
   Show();
   QWidget* first = QApplication::focusWidget();
   ASSERT_NE(first, nullptr);
