@@ -3,8 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <QWheelEvent>
 
 #include "appframe/canvas_input.h"
@@ -24,14 +23,12 @@ void TBikeViewHost::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   if (!fPicture.isNull()) p.drawImage(0, 0, fPicture);
-  // The focus the keyboard brought here shows as on every other control (the style draws the frame
-  // only then, not after a click).
-  if (hasFocus()) {
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = rect().adjusted(1, 1, -1, -1);
-    frame.backgroundColor = Qt::white;
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &p, this);
+  // The focus the keyboard brought here shows as a frame in the highlight colour; after a click the
+  // view shows none, as the other controls show none then.
+  if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
   }
 }
 
