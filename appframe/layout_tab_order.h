@@ -6,10 +6,10 @@
 
 class QWidget;
 
-// The widgets Tab stops at under Root, in the order of the layouts: a widget that takes the focus
-// by Tab counts as one stop (what lies inside it is its own business, also where it hands its focus to
-// a part of its own); a container is walked
-// through its layout, or its splitter's panes, then its children placed by hand.
+// The widgets Tab stops at under Root, in the order of the layouts. A widget that takes the focus by
+// Tab is one stop, also when it hands the focus on to a part of its own: what lies inside it is its
+// own business. A container is walked through its layout or its splitter's panes, then through the
+// children placed by hand.
 QList<QWidget*> LayoutTabStops(QWidget* Root);
 // Sets the Tab order of Root's widgets to LayoutTabStops(Root).
 void SetLayoutTabOrder(QWidget* Root);
