@@ -81,7 +81,11 @@ void TInchEdit::keyReleaseEvent(QKeyEvent* e) {
 
 void TInchEdit::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
+  // Tab and Shift+Tab select the whole text so that typing replaces the old number; rewriting the
+  // text must not drop that selection, or the typed digits would be added to the old ones.
+  const bool wholeSelected = hasSelectedText() && selectedText() == text();
   Canonicalize();
+  if (wholeSelected) selectAll();
 }
 
 void TInchEdit::focusOutEvent(QFocusEvent* e) {

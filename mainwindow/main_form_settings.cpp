@@ -78,8 +78,8 @@ void TMainForm1::ExecSettings() {
   if (TProjectWindow* w = ActivePrjChild()) w->StopAnimation();
   const QString language = GetLanguageHandler()->LangID();
   const int result = SettingsForm()->exec();
-  // Language, skin, unit and proxy tick acted at once, also when the dialog was cancelled: a new
-  // language reaches every open bike window too.
+  // A cancelled dialog has put back what acted at once in it; a language kept by Close reaches every
+  // open bike window too.
   if (result == QDialog::Accepted || GetLanguageHandler()->LangID() != language)
     LanguageChanged();
   else

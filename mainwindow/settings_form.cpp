@@ -304,8 +304,14 @@ void TSettingsForm::showEvent(QShowEvent* e) {
   }
   LoadIcons();
   CenterOnScreen();
+  // Opened from the keyboard as often as not (Alt+P): the control that has the focus shows it from
+  // the start, not only after the first Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  // Every showing starts at the top, not on the control the last one was left on.
+  findChild<QComboBox*>("cbLang")->setFocus(Qt::ActiveWindowFocusReason);
   fCheckUpdate0 = GlobalSettings().CheckForNewVersion;
   fQuality0 = GlobalSettings().RenderQuality;
+  TakeShownState();
   FillControls();
   fProxyPassword0 = findChild<QLineEdit*>("eProxyPswd")->text();
 }
@@ -459,17 +465,19 @@ void TSettingsForm::StoreControls() {
     }
   }
   RefreshDPIForAllForms();
-  // The password goes to the keyring, the rest of the proxy into the settings text.
-  const QString password = findChild<QLineEdit*>("eProxyPswd")->text();
-  if (password != fProxyPassword0) {
-    bool remembered = true;
-    GlobalSettings().HTTPProxySettings = StoreProxySettings(GetSecretStore(), &remembered);
-    fProxyPassword0 = password;
-    if (!remembered) GetLogger()->Log(QStringLiteral("Proxy password not remembered: no keyring"));
-  } else {
-    GlobalSettings().HTTPProxySettings = THTTPGet::SettingsToStr();
-  }
+  GlobalSettings().HTTPProxySettings = THTTPGet::SettingsToStr();
   UpdateEnabled();
+}
+
+void TSettingsForm::StorePassword() {
+  // The password goes to the keyring, the rest of the proxy into the settings text; only Close
+  // writes it, as a cancelled dialog must leave the keyring as it was.
+  const QString password = findChild<QLineEdit*>("eProxyPswd")->text();
+  if (password == fProxyPassword0) return;
+  bool remembered = true;
+  GlobalSettings().HTTPProxySettings = StoreProxySettings(GetSecretStore(), &remembered);
+  fProxyPassword0 = password;
+  if (!remembered) GetLogger()->Log(QStringLiteral("Proxy password not remembered: no keyring"));
 }
 
 void TSettingsForm::LanguageChanged(int Entry) {
@@ -546,6 +554,7 @@ void TSettingsForm::ShowBackupDir() {
 
 void TSettingsForm::CloseClicked() {
   StoreControls();
+  StorePassword();
   int result = Accepted;
   const TGlobals& g = GlobalSettings();
   const auto* quality = findChild<QComboBox*>("cbGLQuality");

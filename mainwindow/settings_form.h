@@ -2,11 +2,13 @@
 // The program settings dialog: language, skin, drawing back-end, fonts and scales, sizes and units,
 // behaviour switches, the HTTP proxy and the backup folder. It edits the program-wide settings in
 // place; which control shows which setting is the table of settings_table.h. Language, skin, length
-// unit, proxy tick, font and the cleared message answers act at once and stay when the dialog is
-// cancelled; everything else is stored by Close only. Esc stores nothing.
+// unit, proxy tick and font act at once while the dialog is open; everything else is stored by Close
+// only. Cancel and Esc put back every setting as the dialog found it (the cleared message answers,
+// an action of their own, stay cleared).
 
 #include <QFont>
 #include <functional>
+#include <memory>
 
 #include "appframe/base_form.h"
 #include "mainwindow/settings_table.h"
@@ -39,6 +41,8 @@ class TSettingsForm : public TBaseForm {
   void FillControls();
   // Stores every control that Close stores into its setting.
   void StoreControls();
+  // A rejected dialog first puts the settings back as it found them.
+  void done(int Result) override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -57,8 +61,13 @@ class TSettingsForm : public TBaseForm {
   void ClearAnswersClicked();
   void SelectBackupDir();
   void ShowBackupDir();
+  void StorePassword();
   void CloseClicked();
   void Clamp(QWidget* Edit, int Min, int Max);
+  // The settings as the dialog found them when shown, and putting them back.
+  struct TShownState;
+  void TakeShownState();
+  void RestoreShownState();
 
   TSettingsTarget fTarget;
   QStringList fLanguageNames;
@@ -69,4 +78,5 @@ class TSettingsForm : public TBaseForm {
   QString fProxyPassword0;
   std::function<void()> fShowShortcuts;
   QLabel* fProxyNote = nullptr;
+  std::shared_ptr<const TShownState> fShown;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -17,6 +18,7 @@
 #include "appframe/flow_layout.h"
 #include "appframe/graph_widget.h"
 #include "appframe/idle_manager.h"
+#include "appframe/layout_tab_order.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/bike_drawing.h"
@@ -252,6 +254,11 @@ void TProjectWindow::BuildForm() {
   fShapes->BuildPanels(layout);
   layout->addWidget(fSplitter, 1);
   StyleSplitters();
+  // The page tabs' scroll arrows are no Tab stops: the arrow keys scroll a focused tab row already.
+  for (QTabBar* tabs : {fGraphTabs, fEditGrid->JumpTabs()})
+    for (QToolButton* arrow : tabs->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+      arrow->setFocusPolicy(Qt::NoFocus);
+  SetLayoutTabOrder(this);
   resize(1000, 650);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
@@ -20,6 +23,31 @@
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_dialogs.h"
 #include "projectwindow/project_window.h"
+
+namespace {
+
+// Space ticks the current display option as a click does: the window toggles the options itself,
+// so the list's own tick handling never sees them.
+class TOptionSpaceKey : public QObject {
+ public:
+  TOptionSpaceKey(QListWidget* List, std::function<void(int)> Click)
+      : QObject(List), fList(List), fClick(std::move(Click)) {}
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::KeyPress) return QObject::eventFilter(Watched, Event);
+    const auto* k = static_cast<QKeyEvent*>(Event);
+    if (k->key() != Qt::Key_Space || k->modifiers() != Qt::NoModifier) return false;
+    if (!k->isAutoRepeat() && fList->currentRow() >= 0) fClick(fList->currentRow());
+    return true;
+  }
+
+ private:
+  QListWidget* fList;
+  std::function<void(int)> fClick;
+};
+
+}  // namespace
 
 QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
   auto* panel = new QWidget(Parent);
@@ -50,6 +78,7 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
           [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
   connect(fOptions, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
+  fOptions->installEventFilter(new TOptionSpaceKey(fOptions, [this](int Row) { clOptionsClick(Row); }));
   layout->addWidget(fOptions);
 
   // Forces are chosen by the forces graph; the list only shows what it chose.

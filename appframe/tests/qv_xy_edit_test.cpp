@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "appframe/inch_edit.h"
@@ -139,6 +140,38 @@ TEST_F(QvXYEditFocusTest, TabAndShiftTabPassThroughTheControl) {
   EXPECT_TRUE(testsupport::WaitFor([this] { return before->hasFocus(); }));
 }
 
+// A field reached by Tab or Shift+Tab, from outside or from the other field, has its number selected:
+// the digits typed replace it instead of being added to it.
+TEST_F(QvXYEditFocusTest, TypingAfterTabReplacesTheNumber) {
+  const struct {
+    const char* What;
+    std::function<QWidget*()> From;
+    Qt::Key Key;
+    TInchEdit* (TQvXYEdit::*Field)() const;
+  } cases[] = {
+      {"Tab from before", [this] { return before; }, Qt::Key_Tab, &TQvXYEdit::XEditor},
+      {"Tab from X", [this] { return xy->XEditor(); }, Qt::Key_Tab, &TQvXYEdit::YEditor},
+      {"Shift+Tab from Y", [this] { return xy->YEditor(); }, Qt::Key_Backtab, &TQvXYEdit::XEditor},
+      {"Shift+Tab from after", [this] { return after; }, Qt::Key_Backtab, &TQvXYEdit::XEditor},
+  };
+  xy->SetActiveEditField(efXEdit);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    xy->SetXValue(385);
+    xy->SetYValue(120);
+    QWidget* from = c.From();
+    ASSERT_TRUE(FocusOn(from));
+    TInchEdit* field = (xy->*c.Field)();
+    const double other = field == xy->XEditor() ? 120 : 385;
+    QTest::keyClick(from, c.Key);
+    ASSERT_TRUE(testsupport::WaitFor([field] { return field->hasFocus(); }));
+    QTest::keyClicks(field, QStringLiteral("9"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(field->Value(), 9);
+    EXPECT_DOUBLE_EQ(field == xy->XEditor() ? xy->YValue() : xy->XValue(), other);
+  }
+}
+
 // Leaving the control is told once; moving between its fields is no leaving.
 TEST_F(QvXYEditFocusTest, LeavingIsToldOnceAndMovingBetweenTheFieldsIsNot) {
   QSignalSpy exits(xy, &TQvXYEdit::Exited);
@@ -174,6 +207,30 @@ TEST_F(QvXYEditFocusTest, EnteringEnablesPasteOnceACopyWasMadeAnywhere) {
   xy->Button(xyPaste)->click();
   EXPECT_EQ(xy->XEditor()->text(), "3");
   EXPECT_EQ(xy->YEditor()->text(), "4");
+}
+
+// A paste after the shared texts were emptied by a copy elsewhere (the paste button was enabled as
+// the control was entered) empties both fields, as the copied texts are.
+TEST_F(QvXYEditFocusTest, APasteOfEmptyCopiedTextsEmptiesBothFields) {
+  xy->SetButtons({xyCopy, xyPaste});
+  TQvXYEdit other;
+  other.SetButtons({xyCopy, xyPaste});
+  other.XEditor()->setText(QStringLiteral("3"));
+  other.YEditor()->setText(QStringLiteral("4"));
+  other.Button(xyCopy)->click();
+  xy->setFocus();
+  ASSERT_NE(FocusedField(), nullptr);
+  ASSERT_TRUE(xy->Button(xyPaste)->isEnabled());
+  other.XEditor()->clear();
+  other.YEditor()->clear();
+  other.Button(xyCopy)->click();
+  EXPECT_FALSE(other.Button(xyPaste)->isEnabled());
+  QList<TXYButton> pressed;
+  xy->OnButtonPressed = [&pressed](TXYButton b, TXYField) { pressed << b; };
+  xy->Button(xyPaste)->click();
+  EXPECT_TRUE(xy->XEditor()->text().isEmpty());
+  EXPECT_TRUE(xy->YEditor()->text().isEmpty());
+  EXPECT_EQ(pressed, QList<TXYButton>{xyPaste});
 }
 
 // The owner sees the keys of both fields before they do: it may swallow a key or change the

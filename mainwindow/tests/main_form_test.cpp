@@ -50,6 +50,7 @@
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/length_text.h"
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
 #include "geometry/display_units.h"
@@ -774,9 +775,11 @@ TEST_F(MainFormTest, ALanguageChosenInTheSettingsReachesTheOpenBikeWindows) {
     }});
     form->Command(mcSettings)->trigger();
     ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
-    // Cancel keeps the language chosen: it acted at once.
-    EXPECT_TRUE(save->text().startsWith("Sichern")) << save->text().toStdString();
-    EXPECT_TRUE(form->windowTitle().endsWith("Fassung")) << form->windowTitle().toStdString();
+    // The language acted at once in the dialog; Cancel puts the one before back everywhere.
+    const bool kept = answer == int(QDialog::Accepted);
+    EXPECT_EQ(save->text().startsWith("Sichern"), kept) << save->text().toStdString();
+    EXPECT_EQ(form->windowTitle().endsWith("Fassung"), kept) << form->windowTitle().toStdString();
+    EXPECT_EQ(GlobalSettings().LangExt, kept ? "tst" : "eng");
     for (int i = 0; i < 2; ++i) {
       SCOPED_TRACE(i);
       TProjectWindow* w = windows[i];
@@ -1329,6 +1332,80 @@ TEST_F(MainFormTest, AFileOfTheLastSessionOnTheCommandLineIsNotOpenedTwice) {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(ProjectWindowCount(), 2);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Settings changed by keys alone: Down changes a list, which shows its new entry at once. Escape
+// keeps nothing of what was changed, whatever the list; Enter keeps all of it, stores it, and the open
+// bike windows show it at once.
+TEST_F(MainFormTest, SettingsChangedByKeysAreKeptByEnterOnlyAndShowInTheBikeWindowsAtOnce) {
+  const TTipsOff tipsOff;
+  const auto cleanUp = qScopeGuard([] {
+    SetMetricType(mtMM);
+    SetWeightUnit(0);
+    SettingsIni().WriteInteger("Settings", "Unit", mtMM);
+    SettingsIni().WriteInteger("Settings", "MassUnit", 0);
+    SettingsIni().WriteString("Settings", "Skin", "");
+  });
+  SettingsIni().WriteInteger("Settings", "Unit", mtMM);
+  SettingsIni().WriteInteger("Settings", "MassUnit", 0);
+  SettingsIni().WriteString("Settings", "Skin", "");
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  ASSERT_EQ(GetMetricType(), mtMM);
+  ASSERT_FALSE(IsSkinActive());
+  TProjectWindow* windows[] = {GetProjectWindow(0), GetProjectWindow(1)};
+  QString wheelbase[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(WaitUntil([&] { return windows[i]->Settled(); }));
+    wheelbase[i] = windows[i]->EditGrid()->Model().CellText(fldWheelbase);
+  }
+  const struct {
+    const char* Box;
+    const char* Shown;
+  } lists[] = {{"cbUnit", "cm"}, {"cbMassUnit", "lbs"}, {"cbSkins", "Air"}};
+  for (const Qt::Key close : {Qt::Key_Escape, Qt::Key_Return}) {
+    SCOPED_TRACE(close == Qt::Key_Escape ? "Escape" : "Enter");
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      for (const auto& l : lists) {
+        auto* box = modal->findChild<QComboBox*>(l.Box);
+        ASSERT_NE(box, nullptr) << l.Box;
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->currentText(), l.Shown) << l.Box;
+      }
+      // The list last changed has the focus in the dialog; the key goes there.
+      EXPECT_EQ(modal->focusWidget(), modal->findChild<QComboBox*>(std::end(lists)[-1].Box));
+      QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, close);
+    }});
+    // Alt+P is the main window's: it acts once no closed dialog counts as the active window.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(WaitUntil([&] {
+      const QWidget* active = QApplication::activeWindow();
+      return !active || active == form.get();
+    }));
+    QTest::keyClick(windows[0], Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+    const bool kept = close == Qt::Key_Return;
+    EXPECT_EQ(GetMetricType(), kept ? mtCM : mtMM);
+    EXPECT_EQ(GetWeightUnit(), kept ? 1 : 0);
+    EXPECT_EQ(IsSkinActive(), kept);
+    EXPECT_EQ(SettingsIni().ReadInteger("Settings", "Unit", -1), kept ? mtCM : mtMM);
+    EXPECT_EQ(SettingsIni().ReadInteger("Settings", "MassUnit", -1), kept ? 1 : 0);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(WaitUntil([&] { return windows[i]->Settled(); }));
+      const QString shown = windows[i]->EditGrid()->Model().CellText(fldWheelbase);
+      if (kept) {
+        EXPECT_NE(shown, wheelbase[i]);
+        EXPECT_NEAR(CMStrToLength(shown), MMStrToLength(wheelbase[i]), 0.5) << shown.toStdString();
+      } else {
+        EXPECT_EQ(shown, wheelbase[i]);
+      }
+    }
+    if (kept) SetMetricType(mtMM);
+  }
+  // The close would save the skin that is on.
+  SetSkin(false, QString());
 }
 
 TEST_F(MainFormTest, SettingsComeFromAltPAndTheMenuAndAboutFromTheMenu) {

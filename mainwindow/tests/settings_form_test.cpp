@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,17 +220,88 @@ TEST_F(SettingsFormTest, AnUpdateCheckSwitchedOnAsksForAVersionCheck) {
   }
 }
 
+// The length unit acts at once and stores the other controls first; Escape puts all of it back, and
+// the proxy ticked meanwhile too.
 TEST_F(SettingsFormTest, TheLengthUnitActsAtOnceAndTheEditsFollowIt) {
+  GlobalSettings().PerpLen = 500;
+  SetWeightUnit(0);
   Show();
   W<TInchEdit>("InchEdit2")->setText("254");
+  W<QComboBox>("cbMassUnit")->setCurrentIndex(1);
   Choose("cbUnit", mtInch);
   EXPECT_EQ(GetMetricType(), mtInch);
   EXPECT_DOUBLE_EQ(GlobalSettings().PerpLen, 254) << "the other controls were stored first";
+  EXPECT_EQ(GetWeightUnit(), 1);
   EXPECT_TRUE(W<TInchEdit>("InchEdit2")->text().startsWith("10"))
       << W<TInchEdit>("InchEdit2")->text().toStdString();
   EXPECT_NEAR(W<TInchEdit>("InchEdit2")->Value(), 254, 1e-9);
+  W<QCheckBox>("cbProxy")->click();
+  ASSERT_TRUE(THTTPGet::ProxySettings().Enabled);
   QTest::keyClick(&form, Qt::Key_Escape);
-  EXPECT_EQ(GetMetricType(), mtInch) << "stays when cancelled";
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(GetMetricType(), mtMM) << "put back when cancelled";
+  EXPECT_DOUBLE_EQ(GlobalSettings().PerpLen, 500);
+  EXPECT_EQ(GetWeightUnit(), 0);
+  EXPECT_FALSE(THTTPGet::ProxySettings().Enabled);
+  EXPECT_FALSE(GlobalSettings().HTTPProxySettings.startsWith("P:1"));
+}
+
+// Tab walks the dialog as it reads: the left column top to bottom, each row from left to right,
+// then the right column and Close; a list that is disabled or hidden is no stop.
+TEST_F(SettingsFormTest, TabWalksTheDialogAsItsLayoutReads) {
+  const QStringList expected = {"cbLang",           "cbSkins",
+                                "cbRenderMode",     "sbFont",
+                                "cbFontSizeGraph",  "cbFontSizeBike",
+                                "cbScreenDPI",      "InchEdit1",
+                                "InchEdit2",        "InchEdit3",
+                                "cbUnit",           "cbMassUnit",
+                                "cbForceUnit",      "cbPressUnit",
+                                "cbShockUnit",      "eDegChar",
+                                "Button1",          "EditWithButtons1",
+                                "EditWithButtons2", "cbReloadFiles",
+                                "cbTravelOneBtn",   "cbCheckUpdate",
+                                "cbShowGradients",  "cbScrollbarsExact",
+                                "cbMultiline",      "cbProxy",
+                                "sbClearMsgDlgAns", "sbSelectBackupDir",
+                                "sbShowBackupDir",  "bOK"};
+  Show();
+  QWidget* first = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  QStringList chain;
+  QWidget* now = first;
+  do {
+    // The number edits with buttons count by the control they belong to.
+    auto* owner = qobject_cast<TEditWithButtons*>(now->parentWidget());
+    chain << (owner ? owner : now)->objectName();
+    QTest::keyClick(now, Qt::Key_Tab);
+    now = QApplication::focusWidget();
+  } while (now && now != first && chain.size() <= expected.size());
+  EXPECT_EQ(chain, expected);
+}
+
+// Every stop draws that it has the focus, Language too as the dialog opens: each looks otherwise once
+// Tab has left it. A showing after one left on another control starts on Language again.
+TEST_F(SettingsFormTest, EveryTabStopShowsTheFocusFromTheStart) {
+  Show();
+  W("cbUnit")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(W("cbUnit"), Qt::Key_Escape);
+  ASSERT_FALSE(form.isVisible());
+  Show();
+  QWidget* first = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectName(), "cbLang");
+  QStringList unmarked;
+  QWidget* now = first;
+  do {
+    const QImage focused = now->grab().toImage();
+    QTest::keyClick(now, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    // The default button is a kind that shows the focus: the style frames it alike with and without.
+    const auto* button = qobject_cast<QPushButton*>(now);
+    if (!(button && button->isDefault()) && now->grab().toImage() == focused) unmarked << now->objectName();
+    now = next;
+  } while (now && now != first && unmarked.size() < 50);
+  EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(", ").toStdString();
 }
 
 // No list cuts an entry short ("Hardware accelerated (OpenGL" was cut).
@@ -295,7 +367,9 @@ TEST_F(SettingsFormTest, TheLanguageActsAtOnceAndMayBringItsFont) {
     EXPECT_EQ(W<QComboBox>("cbLang")->currentIndex(), 1);
     EXPECT_EQ(GlobalSettings().DrawingFont.family(), font ? font : "Before");
     QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_EQ(GlobalSettings().LangExt, "tst") << "stays when cancelled";
+    EXPECT_EQ(GlobalSettings().LangExt, "eng") << "put back when cancelled";
+    EXPECT_TRUE(GetLanguageHandler()->SameLangID("eng"));
+    EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Before");
   }
   QFile::remove(path);
 }
@@ -371,6 +445,7 @@ TEST_F(SettingsFormTest, FontFolderShortcutsAndRememberedAnswers) {
   };
   int shortcutCalls = 0;
   GlobalSettings().BackupDir = "/tmp/old/";
+  const QString font0 = GlobalSettings().DrawingFont.family();
   Show();
   EXPECT_TRUE(W<QPushButton>("sbShowShortcuts")->isHidden()) << "hidden while the list cannot be shown";
   form.SetShowShortcuts([&] { ++shortcutCalls; });
@@ -404,7 +479,18 @@ TEST_F(SettingsFormTest, FontFolderShortcutsAndRememberedAnswers) {
   EXPECT_TRUE(messageUp()) << "the \"OK\" box";
   WAIT_TRUE(!messageUp(), 5000);  // it closes by itself
   QTest::keyClick(&form, Qt::Key_Escape);
-  EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Chosen Face") << "the font acts at once";
+  EXPECT_NE(font0, "Chosen Face");
+  EXPECT_EQ(GlobalSettings().DrawingFont.family(), font0) << "put back when cancelled";
+  EXPECT_EQ(GlobalSettings().BackupDir, "/tmp/old/");
+  EXPECT_NE(ReadMsgDlgAutoResult(key), 6) << "the answers were cleared by a command of their own";
+
+  // Closed with Close, the font and the folder stay.
+  Show();
+  W<QPushButton>("sbFont")->click();
+  W<QPushButton>("sbSelectBackupDir")->click();
+  EXPECT_EQ(Close(), QDialog::Accepted);
+  EXPECT_EQ(GlobalSettings().DrawingFont.family(), "Chosen Face");
+  EXPECT_EQ(GlobalSettings().BackupDir, "/tmp/backups/");
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The project window walked by the keyboard alone: Tab goes through it as its layout reads, every
+// stop shows that it has the focus, and Space ticks a display option as a click does.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QTest>
+
+#include "foundation/qv_const.h"
+#include "projectwindow/tests/sample_window_test.h"
+
+namespace {
+
+class WindowFocusTest : public projectwindowtests::SampleWindowTest {
+ protected:
+  void SetUp() override {
+    SampleWindowTest::SetUp();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  }
+  // Tab from the focused widget; the widget that has the focus then.
+  static QWidget* Tab(QWidget* From) {
+    QTest::keyClick(From, Qt::Key_Tab);
+    projectwindowtests::WaitUntil([From] { return QApplication::focusWidget() != From; }, 2000);
+    return QApplication::focusWidget();
+  }
+  QWidget* Focus(const char* Name) {
+    auto* first = w->findChild<QWidget*>(QLatin1String(Name));
+    EXPECT_NE(first, nullptr) << Name;
+    if (!first) return nullptr;
+    first->setFocus(Qt::TabFocusReason);
+    projectwindowtests::WaitUntil([first] { return first->hasFocus(); });
+    return first;
+  }
+};
+
+// The toolbar, then the left column from the option list down, the bike, and the edit panel; the
+// page tabs' scroll arrows are no stops of their own.
+TEST_F(WindowFocusTest, TabWalksTheWindowAsItsLayoutReads) {
+  const QStringList expected = {
+      "sbPan", "sbTravel", "sbMove", "sbRuler", "bMotion", "bAnimFaster", "bAnimSlower", "bTopR", "bBottomR",
+      "bZeroPos", "bRZeroPos", "bFZeroPos", "sbGridVisible", "bSave", "bSaveAs", "sbExportImport", "bSag",
+      "sbMoveMode", "bEdit", "sbMaximizeClose", "sbElemColors", "sbSyncRear", "sbSyncFront", "bZoomIn",
+      "bZoomOut", "bZoomExtents", "bZoomRear", "sbFillMode", "bTopF", "bBottomF", "sbElements", "sbPolygons",
+      "sbImages", "sbImagesMenu", "sbIterate",
+      // the rest of the toolbar
+      "cRefPoint", "bSameFRMove", "sbSprocketSel", "sbDecRCogs", "cbRCogsQuick", "sbIncRCogs", "sbDecFCogs",
+      "cbFCogsQuick", "sbIncFCogs", "sbCrankCogSel", "sbSyncCogs",
+      // the left column: options above the graph tabs, the point paths' buttons above their list
+      "clOptions", "TabControlGraphs", "sbShowOtherCurves", "bPathAll", "bPathNone", "clPaths",
+      // the bike, then the edit panel
+      "BikeImage32", "bApply", "bRestore", "bDuplicate", "bScale", "bSetLinkLength", "bGeometry", "bDelPolys",
+      "cbDistortPolys", "bMirrorFrame", "tabEditJump", "EditGrid"};
+  QWidget* now = Focus("sbPan");
+  ASSERT_NE(now, nullptr);
+  QStringList chain;
+  for (int i = 0; i < 2 * expected.size() && now && (chain.isEmpty() || now->objectName() != "sbPan"); ++i) {
+    chain << now->objectName();
+    now = Tab(now);
+  }
+  EXPECT_EQ(chain, expected);
+}
+
+// Each stop draws that it has the focus: it looks otherwise once Tab has left it.
+TEST_F(WindowFocusTest, EveryTabStopShowsTheFocus) {
+  QWidget* now = Focus("sbSyncCogs");
+  ASSERT_NE(now, nullptr);
+  now = Tab(now);  // the focus frames show once Tab has moved the focus
+  QWidget* first = now;
+  QStringList unmarked;
+  do {
+    ASSERT_NE(now, nullptr);
+    QCoreApplication::processEvents();
+    const QImage focused = now->grab().toImage();
+    QWidget* next = Tab(now);
+    QCoreApplication::processEvents();
+    // The edit grid is not judged here: it marks its current cell, which is the grid's own business.
+    if (now->objectName() != "EditGrid" && now->grab().toImage() == focused) unmarked << now->objectName();
+    now = next;
+  } while (now != first && unmarked.size() < 100);
+  EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(", ").toStdString();
+}
+
+// Space on the option list ticks the current option as a click does, and leaves a disabled one.
+TEST_F(WindowFocusTest, SpaceTicksTheCurrentDisplayOption) {
+  auto* list = w->findChild<QListWidget*>(QStringLiteral("clOptions"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(w->IsOptionEnabled(cbTrail));
+  const struct {
+    TDisplayOption Option;
+    bool Enabled;
+  } cases[] = {{cbFrameGeometry, true}, {cbTrail, true}, {cbTrail, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Option) << (c.Enabled ? " enabled" : " disabled"));
+    w->SetOptionEnabled(c.Option, c.Enabled);
+    ASSERT_NE(Focus("clOptions"), nullptr);
+    list->setCurrentRow(int(c.Option));
+    const bool before = w->GetOption(c.Option);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(w->GetOption(c.Option), c.Enabled ? !before : before);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(w->GetOption(c.Option), before);
+  }
+  w->SetOptionEnabled(cbTrail, true);
+}
+
+}  // namespace
