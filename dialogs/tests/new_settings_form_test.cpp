@@ -1087,8 +1087,9 @@ TEST_F(WizardTest, ListsAndPicturesGrowWithTheFormsDPI) {
   };
   const auto measure = [](const TNewSettingsForm& f) {
     const auto* method = f.findChild<QLabel*>(QStringLiteral("Image1"));
-    return TSizes{f.lbFrameType->sizeHint(), f.imgFrameType->size(),
-                  method ? method->pixmap().size() : QSize()};
+    // The picture is drawn to the width of its place.
+    const int methodWidth = method ? method->width() : 0;
+    return TSizes{f.lbFrameType->sizeHint(), f.imgFrameType->size(), QSize(methodWidth, methodWidth)};
   };
   struct TForcedDpiReset {
     ~TForcedDpiReset() { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); }
