@@ -24,8 +24,6 @@ int SpinButtonsGrowth(const QStyle* Base, const QStyleOptionComplex* Option, con
 
 }  // namespace
 
-TDpiMetricsStyle::TDpiMetricsStyle(QStyle* Base) : QProxyStyle(Base) {}
-
 double TDpiMetricsStyle::FormFactor(const QWidget* Control) {
   if (!Control) return 1.0;
   // A popup or a dialog without a scale of its own follows the form it opened from.

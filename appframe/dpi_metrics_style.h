@@ -16,7 +16,9 @@ class TDpiMetricsStyle : public QProxyStyle {
   Q_OBJECT
 
  public:
-  explicit TDpiMetricsStyle(QStyle* Base);
+  explicit TDpiMetricsStyle(QStyle* Base = nullptr) : QProxyStyle(Base) {}
+  // Over a new style of that name.
+  explicit TDpiMetricsStyle(const QString& Key) : QProxyStyle(Key) {}
 
   // The factor by which a control's form is larger than Qt draws it: 1 for a form not scaled.
   static double FormFactor(const QWidget* Control);
@@ -38,5 +40,5 @@ void FitCheckListToFont(TNoScrollCheckListBox* List);
 int ListHeightForRows(const QListWidget* List, int Rows);
 
 // Puts the scaling over the application's style unless it is there already (another proxy put
-// over it keeps it).
+// over it keeps it; the hint timing is one).
 void InstallDpiMetrics();
