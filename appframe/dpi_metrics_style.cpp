@@ -1,6 +1,7 @@
 #include "appframe/dpi_metrics_style.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyleOptionSpinBox>
 #include <QWidget>
@@ -88,11 +89,19 @@ int ListHeightForRows(const QListWidget* List, int Rows) {
 }
 
 void InstallDpiMetrics() {
+  // A style sheet puts a style of its own over ours, which hides the chain under it: the one put
+  // in lives as long as it is in use.
+  static QPointer<QStyle> installed;
+  if (installed) return;
   for (QStyle* s = QApplication::style(); s;) {
-    if (qobject_cast<TDpiMetricsStyle*>(s)) return;
+    if (qobject_cast<TDpiMetricsStyle*>(s)) {
+      installed = s;
+      return;
+    }
     auto* proxy = qobject_cast<QProxyStyle*>(s);
     s = proxy ? proxy->baseStyle() : nullptr;
   }
   // The proxy takes the style over; the application owns the proxy.
-  QApplication::setStyle(new TDpiMetricsStyle(QApplication::style()));
+  installed = new TDpiMetricsStyle(QApplication::style());
+  QApplication::setStyle(installed);
 }
