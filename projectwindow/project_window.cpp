@@ -28,6 +28,7 @@
 #include "foundation/measure_time.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
+#include "projectwindow/bike_mouse_texts.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
 #include "projectwindow/edit_grid.h"
@@ -150,8 +151,7 @@ void TProjectWindow::BuildForm() {
   topLayout->addWidget(fErrorLabel);
   topLayout->addWidget(fInfo);
   // Last, with room for the longest read-out: moving the mouse neither shifts nor wraps the rest.
-  fCoords->setMinimumWidth(
-      fCoords->fontMetrics().horizontalAdvance(QStringLiteral(" X: -0000.0  Y: -0000.0")));
+  fCoords->setMinimumWidth(fCoords->fontMetrics().horizontalAdvance(LongestCoordsText()));
   topLayout->addWidget(fCoords);
   fRefPoint->setToolTip(refLabel->text());
 

@@ -34,6 +34,7 @@
 #include "foundation/pt_index.h"
 #include "foundation/system_font.h"
 #include "geometry/display_units.h"
+#include "projectwindow/bike_mouse_texts.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/cog_strip.h"
 #include "projectwindow/edit_grid.h"
@@ -177,6 +178,9 @@ void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
       if (auto* list = qobject_cast<TNoScrollCheckListBox*>(w)) FitCheckListToFont(list);
     }
   }
+  // The read-out keeps room for its longest text in the new font, so that moving the mouse
+  // neither shifts nor wraps the bar.
+  fCoords->setMinimumWidth(fCoords->fontMetrics().horizontalAdvance(LongestCoordsText()));
   // Every option shows, at the item height of its new font.
   fOptions->setFixedHeight(ListHeightForRows(fOptions, kDisplayOptionCount));
 }

@@ -1,14 +1,17 @@
 // The project window shown at a forced resolution: the small texts of the side panels and the edit
-// panel grow with the form as much as their neighbours, the option list with its items.
+// panel grow with the form as much as their neighbours, the option list with its items and the
+// coordinate read-out with the room for its longest text.
 
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QLabel>
 #include <QMap>
 
 #include "appframe/dpi_aware_form.h"
 #include "appframe/no_scroll_check_list_box.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "projectwindow/bike_mouse_texts.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/shown_window.h"
 
@@ -70,6 +73,10 @@ TEST_F(ProjectWindowDpiTest, TheSmallTextsGrowWithTheFormAndTheOptionListShowsEv
     const int item = std::max(13, QFontMetrics(options->font()).height() * 8 / 7);
     EXPECT_EQ(options->ItemHeight(), item);
     EXPECT_GE(options->viewport()->height(), item * options->count()) << "every option shows";
+    const auto* coords = w->findChild<QLabel*>(QStringLiteral("lbCoords"));
+    ASSERT_NE(coords, nullptr);
+    EXPECT_GE(coords->minimumWidth(), coords->fontMetrics().horizontalAdvance(LongestCoordsText()))
+        << "room for the longest read-out";
     delete w;
   }
 }
