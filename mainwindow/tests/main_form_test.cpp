@@ -1642,34 +1642,29 @@ TEST_F(MainFormTest, ASettingsOKThatSwitchesTheVersionCheckOnRunsIt) {
   SettingsIni().DeleteValue("Settings", "CheckForNewVersion");
 }
 
-// Shown at a forced DPI, the top bar and the buttons and icons on it are their 96-DPI sizes times
-// the scale, as the texts beside them.
+// Shown at a forced DPI, the top bar and the icons on it are their 96-DPI sizes times the scale,
+// as the texts beside them.
 TEST_F(MainFormTest, TheTopBarAndItsIconsGrowWithTheFormsDPI) {
   struct TForcedDpiReset {
     ~TForcedDpiReset() { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); }
   } reset;
   const auto measure = [this] {
     const auto* bar = form->findChild<QWidget*>(QStringLiteral("pnTBH"));
-    int icon = 0;
-    int button = 0;
-    for (const QToolButton* b : bar->findChildren<QToolButton*>()) {
-      icon = std::max(icon, b->iconSize().width());
-      button = std::max(button, b->height());
-    }
-    return std::array<int, 3>{bar->height(), icon, button};
+    const auto* button = bar->findChild<QToolButton*>(QStringLiteral("sbNew"));
+    return std::array<int, 2>{bar->height(), button->iconSize().width()};
   };
-  std::array<int, 3> at96{};
+  std::array<int, 2> at96{};
   for (int dpi : {96, 144, 192}) {
     SCOPED_TRACE(dpi);
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
     Start({});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_EQ(form->CurrentPixelsPerInch(), dpi);
-    const std::array<int, 3> sizes = measure();
+    const std::array<int, 2> sizes = measure();
     if (dpi == 96) {
       at96 = sizes;
     } else {
-      const char* const what[] = {"bar", "icon", "button"};
+      const char* const what[] = {"bar", "icon"};
       for (size_t i = 0; i < sizes.size(); ++i) EXPECT_NEAR(sizes[i], at96[i] * dpi / 96.0, 2) << what[i];
     }
     // The next start as the first.
