@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyleOptionMenuItem>
 #include <QTableView>
 #include <QTimer>
@@ -15,8 +17,10 @@
 
 #include "appframe/cmd_line_options.h"
 #include "appframe/control_utils.h"
+#include "appframe/dpi_metrics_style.h"
 #include "appframe/idle_manager.h"
 #include "appframe/no_scroll_check_list_box.h"
+#include "appframe/work_area.h"
 #include "foundation/display_limits.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
@@ -38,7 +42,6 @@ int menuFontBaseSize = 11;
 int lastUsedMonitorDPI = 0;  // 0: no form scaled yet
 QSet<QWidget*> formsInChange;
 QList<QPointer<QWidget>> foreignScaled;
-const char* const kPPIProperty = "quivertPixelsPerInch";
 
 int RoundHalfEven(double x) {
   return int(std::nearbyint(x));
@@ -70,11 +73,11 @@ void SetMenuFont(int pointSize) {
 }
 
 // Menu items as high as their text x 8 / 7, separators as set; at least as wide as their text and
-// one and a half heights.
-class TMenuItemStyle : public QProxyStyle {
+// one and a half heights. Icons and margins at the scale of the form, as everywhere.
+class TMenuItemStyle : public TDpiMetricsStyle {
  public:
   TMenuItemStyle(QObject* owner, int itemHeight, int separatorHeight)
-      : fItemHeight(itemHeight), fSeparatorHeight(separatorHeight) {
+      : TDpiMetricsStyle(nullptr), fItemHeight(itemHeight), fSeparatorHeight(separatorHeight) {
     setParent(owner);
   }
   void SetHeights(int itemHeight, int separatorHeight) {
@@ -83,7 +86,7 @@ class TMenuItemStyle : public QProxyStyle {
   }
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget) const override {
-    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    QSize s = TDpiMetricsStyle::sizeFromContents(type, option, size, widget);
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (type != CT_MenuItem || !item) return s;
     if (item->menuItemType == QStyleOptionMenuItem::Separator)
@@ -119,19 +122,49 @@ void ChangeScale(QWidget* F, int M, int D) {
       c->setFont(f);
     }
   });
-  F->resize(scaled(F->size()));
+  // The window with the frame the window manager puts around it.
+  const QMargins frame = F->isWindow() ? FrameMarginsOf(F) : QMargins();
+  const QSize room = limit.shrunkBy(frame);
+  F->resize(QSize(scale(F->width()), scale(F->height())).boundedTo(room.expandedTo(F->size())));
+}
+
+using TPanes = std::vector<std::pair<QPointer<QSplitter>, QList<int>>>;
+
+// A form of other origin shares its panes out as they were made; ours set their own.
+TPanes PanesOf(QWidget* F) {
+  TPanes panes;
+  if (!qobject_cast<TDPIAwareForm*>(F))
+    for (QSplitter* splitter : F->findChildren<QSplitter*>()) panes.emplace_back(splitter, splitter->sizes());
+  return panes;
+}
+
+// The panes at the new scale, once the form is laid out in its new size and font.
+void ScalePanes(QWidget* F, TPanes& Panes, int M, int D) {
+  if (Panes.empty() || D <= 0 || M == D) return;
+  if (F->layout()) F->layout()->activate();
+  for (auto& [splitter, sizes] : Panes) {
+    if (!splitter) continue;
+    if (QLayout* layout = splitter->parentWidget() ? splitter->parentWidget()->layout() : nullptr)
+      layout->activate();
+    for (int& size : sizes) size = RoundHalfEven(double(size) * M / D);
+    splitter->setSizes(sizes);
+  }
 }
 
 void FixControls(QWidget* F, int oldPPI, int dpi) {
   ForEachChildControl(F, [&](QWidget* c) {
-    if (auto* list = qobject_cast<TNoScrollCheckListBox*>(c)) {
-      // The items follow the list's font, never lower than 13.
-      const int h = QFontMetrics(list->font()).height() * 8 / 7;
-      list->SetItemHeight(h <= 12 ? 13 : h);
-    }
+    if (auto* list = qobject_cast<TNoScrollCheckListBox*>(c)) FitCheckListToFont(list);
     if (auto* table = qobject_cast<QTableView*>(c); table && oldPPI > 0) {
       QHeaderView* rows = table->verticalHeader();
       rows->setDefaultSectionSize(RoundHalfEven(double(rows->defaultSectionSize()) * dpi / oldPPI));
+    }
+    // Forms of other origin size their columns for the font they were made with; ours set their
+    // own as their DPI changes.
+    if (auto* header = qobject_cast<QHeaderView*>(c); header && header->orientation() == Qt::Horizontal &&
+                                                      oldPPI > 0 && dpi != oldPPI &&
+                                                      !qobject_cast<TDPIAwareForm*>(F)) {
+      for (int i = 0; i < header->count(); ++i)
+        header->resizeSection(i, RoundHalfEven(double(header->sectionSize(i)) * dpi / oldPPI));
     }
   });
 }
@@ -257,7 +290,7 @@ bool TDPIAwareForm::event(QEvent* e) {
 
 int TDPIAwareForm::GetFormPPI(const QWidget* F) {
   if (const auto* aware = qobject_cast<const TDPIAwareForm*>(F)) return aware->FCurrentPixelsPerInch;
-  const QVariant ppi = F->property(kPPIProperty);
+  const QVariant ppi = F->property(kFormPPIProperty);
   return ppi.isValid() ? ppi.toInt() : 96;
 }
 
@@ -283,6 +316,7 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
         false);
     SetLastUsedMonitorDPI(dpi);
     SetHintFont();
+    InstallDpiMetrics();
     if (aware) {
       const int menuSize = aware->ScaleFontSizeToCurrentMonitorDPI(menuFontBaseSize);
       SetMenuFont(menuSize);
@@ -291,6 +325,7 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
 
     const int old = GetFormPPI(F);
     const bool real = dpi != 0 && old != 0 && (dpi != old || forced);
+    TPanes panes = PanesOf(F);
     if (real) {
       LogDpi(QStringLiteral("DPI change %1 / %2 = %3").arg(dpi).arg(old).arg(double(dpi) / old, 0, 'f', 2),
              false);
@@ -299,7 +334,7 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     if (aware) {
       aware->FCurrentPixelsPerInch = dpi;
     } else {
-      F->setProperty(kPPIProperty, dpi);
+      F->setProperty(kFormPPIProperty, dpi);
     }
 
     int size;
@@ -314,6 +349,7 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     F->setFont(font);
 
     FixControls(F, old, dpi);
+    if (real) ScalePanes(F, panes, dpi, old);
     for (QMenu* menu : F->findChildren<QMenu*>()) {
       if (menu->objectName().startsWith(QLatin1String("acSysMenu"))) continue;
       try {

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "appframe/dpi_metrics_style.h"
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/picture_provider.h"
@@ -52,6 +53,8 @@ constexpr TPageInfo kPages[TNewSettingsForm::kPageCount] = {
     {"TabSheet9", "Titles"}};
 
 const QSize kPreviewSize(360, 220);
+const int kMethodPictureWidth = 80;
+const char* const kPictureProperty = "methodPicture";
 
 // The parameters page at its full size where the screen has room, scrolled where it has not (a
 // 720-pixel screen would otherwise hide the form's buttons below its edge).
@@ -72,8 +75,19 @@ class TPageScroller : public QScrollArea {
   }
 };
 
+// A list as large as one at 96 DPI times the form's scale: its rows and names grow with the font.
+class TFormList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  QSize sizeHint() const override {
+    const double factor = TDpiMetricsStyle::FormFactor(this);
+    const QSize s = QListWidget::sizeHint();
+    return {int(std::lround(s.width() * factor)), int(std::lround(s.height() * factor))};
+  }
+};
+
 QListWidget* NewList(QWidget* Parent, const char* Name) {
-  auto* l = new QListWidget(Parent);
+  auto* l = new TFormList(Parent);
   l->setObjectName(QString::fromLatin1(Name));
   return l;
 }
@@ -92,6 +106,13 @@ int DefaultShock2(int Mode) {
   if (Mode == 5 || Mode == 6) return 5;
   if (Mode == 8 || Mode == 9) return 3;
   return 1;
+}
+
+// The picture of a way to start, Width pixels wide.
+void ShowMethodPicture(QLabel* Image, int Width) {
+  const QImage img = GetLibPicture(Image->property(kPictureProperty).toString());
+  if (!img.isNull()) Image->setPixmap(QPixmap::fromImage(img.scaledToWidth(Width, Qt::SmoothTransformation)));
+  Image->setFixedWidth(Width);
 }
 
 void SelectRow(QListWidget* L, int Row) {
@@ -205,9 +226,8 @@ void TNewSettingsForm::BuildMethodPage() {
     };
     TClickActions::Install(image, choose, chooseAndNext);
     TClickActions::Install(rb, nullptr, chooseAndNext);
-    const QImage img = GetLibPicture(QString::fromLatin1(picture));
-    if (!img.isNull()) image->setPixmap(QPixmap::fromImage(img.scaledToWidth(80, Qt::SmoothTransformation)));
-    image->setFixedWidth(80);
+    image->setProperty(kPictureProperty, QString::fromLatin1(picture));
+    ShowMethodPicture(image, kMethodPictureWidth);
     column->addWidget(image);
     column->addWidget(rb);
     rb->setText(DlgText(QString::fromLatin1(key)));
@@ -582,6 +602,21 @@ void TNewSettingsForm::ReadTitles() {
   ModelYear = cbYear->currentData().toInt();
   FrameSize = cbFrameSize->currentText();
   accept();
+}
+
+void TNewSettingsForm::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
+  TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
+  // The pictures are drawn for their size: drawn again at the new one.
+  const QSize preview(ScaleToCurrentFormDPI(kPreviewSize.width()),
+                      ScaleToCurrentFormDPI(kPreviewSize.height()));
+  imgFrameType->setFixedSize(preview);
+  imgSubtype->setFixedSize(preview);
+  for (const char* name : {"Image1", "Image2"})
+    if (auto* image = findChild<QLabel*>(QString::fromLatin1(name)))
+      ShowMethodPicture(image, ScaleToCurrentFormDPI(kMethodPictureWidth));
+  if (lbFrameType->currentRow() >= 0) lbFrameTypeClick();
+  if (lbSubType->count() > 0) lbSubTypeClick();
+  FitFormToPage();
 }
 
 void TNewSettingsForm::lbFrameTypeClick() {

@@ -131,6 +131,9 @@ class TNewSettingsForm : public TBaseForm {
   QPushButton* bCancel;
   QPushButton* bPrev;
 
+ protected:
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
+
  private:
   std::unique_ptr<TFrameCalculator> fShownBike;
   QWidget* AddPage(const char* Name);

@@ -254,13 +254,20 @@ void TMainForm1::ExtractDefaultBikes(const QString& DestFolder) {
   ExtractSampleBikes(DestFolder, GetProgramFolder() + QStringLiteral("Bikes.zip"));
 }
 
+namespace {
+
+// The height of the top bar at 96 DPI.
+constexpr int kToolBarHeight = 40;
+
+}  // namespace
+
 void TMainForm1::BuildForm() {
   auto* central = new QVBoxLayout(this);
   central->setContentsMargins(0, 0, 0, 0);
   central->setSpacing(0);
   pnTBH = new QWidget(this);
   pnTBH->setObjectName(QStringLiteral("pnTBH"));
-  pnTBH->setFixedHeight(40);
+  pnTBH->setFixedHeight(kToolBarHeight);
   auto* bar = new QHBoxLayout(pnTBH);
   bar->setContentsMargins(4, 2, 4, 0);
   BuildCommands();
@@ -510,7 +517,10 @@ void TMainForm1::SkinChanged(const QString& SkinName, bool Active) {
 
 void TMainForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
-  if (pnTBH) LoadIcons();
+  if (!pnTBH) return;
+  // The bar and its buttons are as high at the form's DPI as at 96.
+  pnTBH->setFixedHeight(ScaleToCurrentFormDPI(kToolBarHeight));
+  LoadIcons();
 }
 
 QString TMainForm1::GetHelpFileName(const QString& ProgramFolder, const QString& LangExt) {

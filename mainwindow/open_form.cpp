@@ -30,6 +30,7 @@
 #include <cmath>
 
 #include "appframe/button_glyph.h"
+#include "appframe/dpi_metrics_style.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/named_widgets.h"
 #include "appframe/wait_cursor.h"
@@ -74,7 +75,10 @@ class TPrecisionDelegate : public QStyledItemDelegate {
     cell.text.clear();
     QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
-    const QRect textRect = option.rect.adjusted(12 + 2, 0, -2, 0);
+    // The square and the indent are sized at 96 DPI, as the row height is.
+    const double factor = TDpiMetricsStyle::FormFactor(cell.widget);
+    const auto scaled = [factor](int n) { return int(std::lround(n * factor)); };
+    const QRect textRect = option.rect.adjusted(scaled(12) + 2, 0, -2, 0);
     painter->save();
     painter->setFont(cell.font);
     painter->setPen(
@@ -83,7 +87,7 @@ class TPrecisionDelegate : public QStyledItemDelegate {
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(cell.font).elidedText(name, Qt::ElideRight, textRect.width()));
     painter->restore();
-    painter->fillRect(QRect(option.rect.left() + 1, option.rect.top() + 4, 8, 9),
+    painter->fillRect(QRect(option.rect.left() + 1, option.rect.top() + scaled(4), scaled(8), scaled(9)),
                       PrecisionColor(level.toInt()));
   }
 };
@@ -323,6 +327,7 @@ void TOpenForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   // The scaling of the form scales the grid's figures by the change; they are set whole instead,
   // so that rounding does not add up over changes.
   SetGridLook(NewDPI);
+  SetColumnWidths();
 }
 
 void TOpenForm1::showEvent(QShowEvent* e) {
@@ -500,7 +505,9 @@ bool TOpenForm1::CanDelete() const {
 void TOpenForm1::SetColumnWidths() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const int reference = std::max(screen ? screen->availableGeometry().width() / 2 : 0, 1000);
-  for (int c = 0; c < kOpenColumns; ++c) sgFiles->setColumnWidth(c, OpenColumnWidth(c, reference));
+  // The reference is in the screen's pixels; the columns hold texts in the form's font.
+  for (int c = 0; c < kOpenColumns; ++c)
+    sgFiles->setColumnWidth(c, ScaleToCurrentFormDPI(OpenColumnWidth(c, reference)));
 }
 
 QStringList TOpenForm1::SelectedFiles() const {

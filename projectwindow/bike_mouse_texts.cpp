@@ -53,3 +53,7 @@ QString MoveHintText(QPointF Delta) {
 QString CoordsText(QPointF Offset) {
   return QStringLiteral("%1 X: %2  Y: %3").arg(QString(), Len(Offset.x()), Len(Offset.y()));
 }
+
+QString LongestCoordsText() {
+  return QStringLiteral(" X: -0000.0  Y: -0000.0");
+}

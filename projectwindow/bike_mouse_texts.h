@@ -24,3 +24,5 @@ double RulerAngleDeg(QPointF View);
 QString MoveHintText(QPointF Delta);
 // The coordinates read-out of an offset along the view's axes.
 QString CoordsText(QPointF Offset);
+// A read-out as long as the longest, for the room kept for it.
+QString LongestCoordsText();

@@ -30,6 +30,7 @@
 #include "foundation/measure_time.h"
 #include "foundation/misc_util.h"
 #include "foundation/qv_const.h"
+#include "projectwindow/bike_mouse_texts.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
 #include "projectwindow/edit_grid.h"
@@ -129,25 +130,30 @@ void TProjectWindow::BuildForm() {
   topLayout->addWidget(BuildToolBar(top));
   fCoords = new QLabel(top);
   fCoords->setObjectName(QStringLiteral("lbCoords"));
+  // The label wraps with its box, never apart from it.
+  auto* ref = new QWidget(top);
+  ref->setObjectName(QStringLiteral("pnRefPoint"));
+  auto* refLayout = new QHBoxLayout(ref);
+  refLayout->setContentsMargins(0, 0, 0, 0);
   auto* refLabel = new QLabel(
-      GetLanguageHandler()->GetString(QStringLiteral("RefPoint"), QStringLiteral("Reference:")), top);
+      GetLanguageHandler()->GetString(QStringLiteral("RefPoint"), QStringLiteral("Reference:")), ref);
   refLabel->setObjectName(QStringLiteral("lbRefPoint"));
-  fRefPoint = new QComboBox(top);
+  fRefPoint = new QComboBox(ref);
   fRefPoint->setObjectName(QStringLiteral("cRefPoint"));
   // As wide as a short point name: long names would push the window past a 1280-pixel screen.
   fRefPoint->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fRefPoint->setMinimumContentsLength(8);
   connect(fRefPoint, &QComboBox::activated, this, [this](int i) { cRefPointChange(i); });
   refLabel->setBuddy(fRefPoint);
-  topLayout->addWidget(refLabel);
-  topLayout->addWidget(fRefPoint);
+  refLayout->addWidget(refLabel);
+  refLayout->addWidget(fRefPoint);
+  topLayout->addWidget(ref);
   topLayout->addWidget(BuildViewTools(top));
   topLayout->addWidget(BuildCogStrip(top));
   topLayout->addWidget(fErrorLabel);
   topLayout->addWidget(fInfo);
   // Last, with room for the longest read-out: moving the mouse neither shifts nor wraps the rest.
-  fCoords->setMinimumWidth(
-      fCoords->fontMetrics().horizontalAdvance(QStringLiteral(" X: -0000.0  Y: -0000.0")));
+  fCoords->setMinimumWidth(fCoords->fontMetrics().horizontalAdvance(LongestCoordsText()));
   topLayout->addWidget(fCoords);
   fRefPoint->setToolTip(refLabel->text());
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <utility>
 
+#include "appframe/dpi_metrics_style.h"
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/no_scroll_check_list_box.h"
@@ -72,8 +73,7 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     return p;
   }());
-  fOptions->setFixedHeight(fOptions->sizeHintForRow(0) * kDisplayOptionCount + 2 * fOptions->frameWidth() +
-                           2);
+  fOptions->setFixedHeight(ListHeightForRows(fOptions, kDisplayOptionCount));
   connect(fOptions, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
   connect(fOptions, &QListWidget::itemActivated, this,

@@ -18,8 +18,10 @@
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/dpi_metrics_style.h"
 #include "appframe/hint_window2.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/no_scroll_check_list_box.h"
 #include "appframe/picture_provider.h"
 #include "appframe/skin.h"
 #include "bikemodel/frame_calculator.h"
@@ -32,6 +34,7 @@
 #include "foundation/pt_index.h"
 #include "foundation/system_font.h"
 #include "geometry/display_units.h"
+#include "projectwindow/bike_mouse_texts.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/cog_strip.h"
 #include "projectwindow/edit_grid.h"
@@ -160,7 +163,8 @@ void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   static int smallSize = 7;
   smallSize = std::max(smallSize, TDPIAwareForm::MinFontSize());
   GetLogger()->Log(llInfo, QStringLiteral("Small font size ") + QString::number(smallSize));
-  // Point sizes follow the monitor's DPI by themselves.
+  // Qt draws points at its own 96 DPI, so the size follows the form's DPI as the form's font does.
+  const int scaledSize = std::max(1, int(std::nearbyint(double(smallSize) * NewDPI / 96)));
   for (const QString& name :
        QStringLiteral("clOptions,clPaths,clFrames,lbForce,lbRefPoint,lbForceAngle,lbShowPointPaths,"
                       "sbShowOtherCurves,bPathNone,bPathAll,cbDistortPolys,bUndo,bRedo,eForceDeg,Label16,"
@@ -169,10 +173,16 @@ void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
     for (QWidget* w : findChildren<QWidget*>(name)) {
       QFont f;
       SetSystemUIFont(f);
-      f.setPointSize(smallSize);
+      f.setPointSize(scaledSize);
       w->setFont(f);
+      if (auto* list = qobject_cast<TNoScrollCheckListBox*>(w)) FitCheckListToFont(list);
     }
   }
+  // The read-out keeps room for its longest text in the new font, so that moving the mouse
+  // neither shifts nor wraps the bar.
+  fCoords->setMinimumWidth(fCoords->fontMetrics().horizontalAdvance(LongestCoordsText()));
+  // Every option shows, at the item height of its new font.
+  fOptions->setFixedHeight(ListHeightForRows(fOptions, kDisplayOptionCount));
 }
 
 QAction* TProjectWindow::Command(TProjectCommandId Id) const {

@@ -81,7 +81,14 @@ TEST_F(DpiTest, AForcedDPINeverSizesPastTheScreen) {
   const QSize screen = form.screen()->availableGeometry().size();
   ASSERT_LT(screen.width(), 400 * 5);
   EXPECT_EQ(form.CurrentPixelsPerInch(), 480);
-  EXPECT_EQ(form.size(), QSize(400 * 5, 300 * 5).boundedTo(screen));
+  // The window manager's frame included.
+  const QMargins frame(form.geometry().left() - form.frameGeometry().left(),
+                       form.geometry().top() - form.frameGeometry().top(),
+                       form.frameGeometry().right() - form.geometry().right(),
+                       form.frameGeometry().bottom() - form.geometry().bottom());
+  EXPECT_EQ(form.size(), QSize(400 * 5, 300 * 5).boundedTo(screen.shrunkBy(frame)));
+  EXPECT_LE(form.frameGeometry().width(), screen.width());
+  EXPECT_LE(form.frameGeometry().height(), screen.height());
   EXPECT_EQ(panel->geometry(), QRect(QPoint(50, 20), QSize(380 * 5, 280 * 5).boundedTo(screen)));
   EXPECT_EQ(small->geometry(), QRect(10, 10, 100, 50));  // what fits is scaled as it is
 }

@@ -20,7 +20,9 @@
 #include <QToolButton>
 #include <array>
 #include <cmath>
+#include <optional>
 
+#include "appframe/dpi_aware_form.h"
 #include "appframe/inch_edit.h"
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
@@ -1070,6 +1072,54 @@ TEST_F(WizardTest, TheNoteOfAChangeCoversNoField) {
     EXPECT_GT(note->geometry().left(), field->geometry().left());
     EXPECT_LT(std::abs(note->geometry().center().y() - field->geometry().center().y()),
               note->height() / 2 + 3 * field->height());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Shown at a forced DPI, the wizard's lists, previews and method pictures are their 96-DPI sizes
+// times the scale: as many frame types show, the names whole, the pictures as large beside them.
+TEST_F(WizardTest, ListsAndPicturesGrowWithTheFormsDPI) {
+  struct TSizes {
+    QSize List, Preview, Method;
+  };
+  const auto measure = [](const TNewSettingsForm& f) {
+    const auto* method = f.findChild<QLabel*>(QStringLiteral("Image1"));
+    // The picture is drawn to the width of its place.
+    const int methodWidth = method ? method->width() : 0;
+    return TSizes{f.lbFrameType->sizeHint(), f.imgFrameType->size(), QSize(methodWidth, methodWidth)};
+  };
+  struct TForcedDpiReset {
+    ~TForcedDpiReset() { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); }
+  } reset;
+  std::optional<TSizes> at96;
+  for (int dpi : {96, 120, 144}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    form = std::make_unique<TNewSettingsForm>();
+    Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_EQ(form->CurrentPixelsPerInch(), dpi);
+    const TSizes sizes = measure(*form);
+    if (!at96) {
+      at96 = sizes;
+      ASSERT_FALSE(sizes.Method.isEmpty());
+      continue;
+    }
+    const double f = dpi / 96.0;
+    const struct {
+      const char* What;
+      QSize Is, Was;
+    } cases[] = {{"frame-type list", sizes.List, at96->List},
+                 {"preview", sizes.Preview, at96->Preview},
+                 {"method picture", sizes.Method, at96->Method}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.What);
+      EXPECT_NEAR(c.Is.width(), c.Was.width() * f, 1);
+      EXPECT_NEAR(c.Is.height(), c.Was.height() * f, 1);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,7 @@
 #include "foundation/globals.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/open_file_list.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/tests/start_settings.h"
 #include "platform/registry_ini_file.h"
@@ -195,6 +197,12 @@ TEST(MainFormMonitor, TheOpenDialogOpensAtItsShareOfTheWorkAreaAtEveryResolution
     EXPECT_TRUE(work.contains(form.frameGeometry()));
     EXPECT_NEAR(form.width(), start.width(), 2);
     EXPECT_NEAR(form.height(), start.height(), 2);
+    // The columns hold texts in the form's font: their widths grow with it.
+    const auto* grid = form.findChild<QTableView*>(QStringLiteral("sgFiles"));
+    ASSERT_NE(grid, nullptr);
+    for (int c = 0; c < kOpenColumns; ++c)
+      EXPECT_NEAR(grid->columnWidth(c), OpenColumnWidth(c, std::max(work.width() / 2, 1000)) * dpi / 96.0, 1)
+          << c;
   }
   TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
 }

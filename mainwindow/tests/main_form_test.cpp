@@ -31,9 +31,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <array>
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
+#include "appframe/dpi_aware_form.h"
 #include "appframe/hint_window2.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
@@ -1715,6 +1717,37 @@ TEST_F(MainFormTest, ASettingsOKThatSwitchesTheVersionCheckOnRunsIt) {
     SetUp();
   }
   SettingsIni().DeleteValue("Settings", "CheckForNewVersion");
+}
+
+// Shown at a forced DPI, the top bar and the icons on it are their 96-DPI sizes times the scale,
+// as the texts beside them.
+TEST_F(MainFormTest, TheTopBarAndItsIconsGrowWithTheFormsDPI) {
+  struct TForcedDpiReset {
+    ~TForcedDpiReset() { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); }
+  } reset;
+  const auto measure = [this] {
+    const auto* bar = form->findChild<QWidget*>(QStringLiteral("pnTBH"));
+    const auto* button = bar->findChild<QToolButton*>(QStringLiteral("sbNew"));
+    return std::array<int, 2>{bar->height(), button->iconSize().width()};
+  };
+  std::array<int, 2> at96{};
+  for (int dpi : {96, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    Start({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_EQ(form->CurrentPixelsPerInch(), dpi);
+    const std::array<int, 2> sizes = measure();
+    if (dpi == 96) {
+      at96 = sizes;
+    } else {
+      const char* const what[] = {"bar", "icon"};
+      for (size_t i = 0; i < sizes.size(); ++i) EXPECT_NEAR(sizes[i], at96[i] * dpi / 96.0, 2) << what[i];
+    }
+    // The next start as the first.
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

@@ -602,7 +602,8 @@ TEST_F(ProjectWindowViewsTest, ADPIChangeSetsTheSmallTextsAndTheElementItemHeigh
     SCOPED_TRACE(name);
     const QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(name));
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->font().pointSize(), size);
+    // At the form's scale, as the texts around them.
+    EXPECT_EQ(c->font().pointSize(), int(std::nearbyint(size * 144 / 96.0)));
   }
   auto* elements = w->findChild<QComboBox*>(QStringLiteral("cbPolyType2"));
   ASSERT_TRUE(elements && strip->isVisible());

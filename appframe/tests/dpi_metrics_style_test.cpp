@@ -1,0 +1,138 @@
+// What the style draws in pixels follows the DPI a form is shown at, as the form's font does:
+// check and radio marks, scroll bars, slider handles, spin and tab-scroll arrows, icons; a dialog
+// of other origin gets its columns scaled with it.
+
+#include "appframe/dpi_metrics_style.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyleOptionSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "appframe/base_form.h"
+#include "appframe/dpi_aware_form.h"
+
+namespace {
+
+struct DpiMetricsTest : ::testing::Test {
+  void TearDown() override {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TDPIAwareForm::SetLastUsedMonitorDPI(0);
+  }
+};
+
+// A form with one control of each kind whose size the style gives.
+struct TControlsForm : TBaseForm {
+  TControlsForm() {
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{check, radio, slider, spin, tabs, bar})
+      layout->addWidget(w);
+    for (int i = 0; i < 20; ++i) tabs->addTab(QStringLiteral("Page %1").arg(i));
+    menu->addAction(QStringLiteral("Item"));
+  }
+  QCheckBox* check = new QCheckBox(QStringLiteral("Check"), this);
+  QRadioButton* radio = new QRadioButton(QStringLiteral("Radio"), this);
+  QSlider* slider = new QSlider(Qt::Horizontal, this);
+  QSpinBox* spin = new QSpinBox(this);
+  QTabBar* tabs = new QTabBar(this);
+  QScrollBar* bar = new QScrollBar(Qt::Horizontal, this);
+  QMenu* menu = new QMenu(this);
+};
+
+int Metric(QStyle::PixelMetric M, const QWidget* Control) {
+  return Control->style()->pixelMetric(M, nullptr, Control);
+}
+
+int SpinArrowWidth(const QSpinBox* spin) {
+  QStyleOptionSpinBox option;
+  option.initFrom(spin);
+  option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxEditField;
+  option.frame = true;
+  return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin).width();
+}
+
+TEST_F(DpiMetricsTest, StyleSizesOfAFormAreItsDesignSizesTimesItsScale) {
+  using TMeasure = std::function<int(const TControlsForm&)>;
+  const struct {
+    const char* What;
+    TMeasure Measure;
+  } sizes[] = {
+      {"check mark", [](const TControlsForm& f) { return Metric(QStyle::PM_IndicatorWidth, f.check); }},
+      {"radio mark",
+       [](const TControlsForm& f) { return Metric(QStyle::PM_ExclusiveIndicatorHeight, f.radio); }},
+      {"slider handle", [](const TControlsForm& f) { return Metric(QStyle::PM_SliderLength, f.slider); }},
+      {"tab-scroll arrow",
+       [](const TControlsForm& f) { return Metric(QStyle::PM_TabBarScrollButtonWidth, f.tabs); }},
+      {"scroll bar", [](const TControlsForm& f) { return Metric(QStyle::PM_ScrollBarExtent, f.bar); }},
+      {"menu icon", [](const TControlsForm& f) { return Metric(QStyle::PM_SmallIconSize, f.menu); }},
+      {"spin arrows", [](const TControlsForm& f) { return SpinArrowWidth(f.spin); }},
+  };
+  std::vector<int> at96;
+  for (int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TControlsForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.CurrentPixelsPerInch(), dpi);
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+      SCOPED_TRACE(sizes[i].What);
+      const int size = sizes[i].Measure(form);
+      if (dpi == 96) {
+        at96.push_back(size);
+        EXPECT_GT(size, 0);
+      } else {
+        EXPECT_NEAR(size, at96[i] * dpi / 96.0, 1.0);
+      }
+    }
+  }
+}
+
+TEST_F(DpiMetricsTest, ADialogOfOtherOriginGetsItsColumnsAndPanesScaled) {
+  QDialog dialog;
+  dialog.resize(400, 200);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* panes = new QSplitter(&dialog);
+  auto* side = new QWidget(panes);
+  auto* view = new QTreeView(panes);
+  layout->addWidget(panes);
+  QStandardItemModel model(1, 3);
+  view->setModel(&model);
+  view->header()->setStretchLastSection(false);
+  const int widths[] = {120, 60, 90};
+  for (int c = 0; c < 3; ++c) view->header()->resizeSection(c, widths[c]);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  panes->setSizes({100, panes->width() - 100 - panes->handleWidth()});
+  ASSERT_EQ(side->width(), 100);
+  TDPIAwareForm::SetDPI(&dialog, 144, false);
+  EXPECT_NEAR(side->width(), 150, 2) << "the side pane holds its texts";
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(view->header()->sectionSize(c), widths[c] * 3 / 2) << c;
+  EXPECT_DOUBLE_EQ(TDpiMetricsStyle::FormFactor(view), 1.5);
+  TDPIAwareForm::SetDPI(&dialog, 96, false);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(view->header()->sectionSize(c), widths[c]) << c << " back";
+}
+
+TEST_F(DpiMetricsTest, ControlsOfNoScaledFormKeepTheStyleSizes) {
+  QDialog dialog;
+  QCheckBox check(&dialog);
+  EXPECT_DOUBLE_EQ(TDpiMetricsStyle::FormFactor(&check), 1.0);
+  EXPECT_DOUBLE_EQ(TDpiMetricsStyle::FormFactor(nullptr), 1.0);
+}
+
+}  // namespace
