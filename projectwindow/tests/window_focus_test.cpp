@@ -57,10 +57,12 @@ TEST_F(WindowFocusTest, TabWalksTheWindowAsItsLayoutReads) {
   ASSERT_NE(now, nullptr);
   QStringList chain;
   for (int i = 0; i < 2 * expected.size() && now && (chain.isEmpty() || now->objectName() != "sbPan"); ++i) {
-    chain << now->objectName();
+    // Tab into the grid opens the editor of its row: that stop is the grid's.
+    auto* grid = w->findChild<QWidget*>(QStringLiteral("EditGrid"));
+    chain << (grid && grid->isAncestorOf(now) ? grid->objectName() : now->objectName());
     now = Tab(now);
   }
-  EXPECT_EQ(chain, expected);
+  EXPECT_EQ(chain, expected) << chain.join(' ').toStdString();
 }
 
 // Each stop draws that it has the focus: it looks otherwise once Tab has left it.
