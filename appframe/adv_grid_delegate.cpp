@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "appframe/adv_grid_model.h"
@@ -188,9 +189,9 @@ QStringList TAdvGridDelegate::WrapLines(const QString& Text, const QFontMetrics&
   return lines;
 }
 
-QRect TAdvGridDelegate::ComboSignRect(const QRect& Cell) {
+QRect TAdvGridDelegate::ComboSignRect(const QRect& Cell, int FormPPI) {
   const int h = Cell.height() - 2;
-  const int w = std::min(Cell.height(), 17);
+  const int w = std::min(Cell.height(), int(std::lround(17.0 * FormPPI / 96)));
   return QRect(Cell.right() - w, Cell.top() + 1, w, h);
 }
 
@@ -239,7 +240,8 @@ void TAdvGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const QPalette& pal = option.palette;
   painter->save();
   if (kind == gekCombo) {
-    const QRect r = ComboSignRect(option.rect);
+    const int ppi = option.widget ? TDPIAwareForm::GetFormPPI(option.widget->window()) : 96;
+    const QRect r = ComboSignRect(option.rect, ppi);
     qDrawShadePanel(painter, r, pal, false, 1, &pal.brush(QPalette::Button));
     const QPoint c = r.center();
     const QPolygon triangle(

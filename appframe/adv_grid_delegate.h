@@ -52,8 +52,8 @@ class TAdvGridDelegate : public QStyledItemDelegate {
   static constexpr int kTextTop = 1;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  // The sign's rectangle at the right end of a cell.
-  static QRect ComboSignRect(const QRect& Cell);
+  // The sign's rectangle at the right end of a cell of a grid on a form at FormPPI.
+  static QRect ComboSignRect(const QRect& Cell, int FormPPI);
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;

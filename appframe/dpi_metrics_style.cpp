@@ -1,11 +1,15 @@
 #include "appframe/dpi_metrics_style.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QWidget>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "appframe/dpi_aware_form.h"
 #include "appframe/no_scroll_check_list_box.h"
@@ -21,6 +25,55 @@ int SpinButtonsGrowth(const QStyle* Base, const QStyleOptionComplex* Option, con
                       double Factor) {
   const int width = Base->subControlRect(QStyle::CC_SpinBox, Option, QStyle::SC_SpinBoxUp, Widget).width();
   return width > 0 ? Scaled(width, Factor) - width : 0;
+}
+
+bool IsArrowGlyph(QStyle::PrimitiveElement Element) {
+  switch (Element) {
+    case QStyle::PE_IndicatorArrowUp:
+    case QStyle::PE_IndicatorArrowDown:
+    case QStyle::PE_IndicatorArrowLeft:
+    case QStyle::PE_IndicatorArrowRight:
+    case QStyle::PE_IndicatorSpinUp:
+    case QStyle::PE_IndicatorSpinDown:
+    case QStyle::PE_IndicatorSpinPlus:
+    case QStyle::PE_IndicatorSpinMinus:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Fusion paints the arrows of spin boxes and scroll bars itself, at a fixed size and in the
+// window text colour; other styles ask for them as primitives, which are scaled on their own.
+bool PaintsOwnArrows(const QStyle* Base) {
+  return Base && Base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+struct TArrowButton {
+  QStyle::SubControl Sub;
+  QStyle::PrimitiveElement Arrow;
+  bool Enabled;
+};
+
+// The arrow buttons of a spin box or scroll bar drawn by Option; none for other controls.
+std::vector<TArrowButton> ArrowButtons(QStyle::ComplexControl Control, const QStyleOptionComplex* Option) {
+  if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(Option);
+      spin && Control == QStyle::CC_SpinBox && spin->buttonSymbols == QAbstractSpinBox::UpDownArrows)
+    return {{QStyle::SC_SpinBoxUp, QStyle::PE_IndicatorArrowUp,
+             bool(spin->stepEnabled & QAbstractSpinBox::StepUpEnabled)},
+            {QStyle::SC_SpinBoxDown, QStyle::PE_IndicatorArrowDown,
+             bool(spin->stepEnabled & QAbstractSpinBox::StepDownEnabled)}};
+  const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(Option);
+  if (!bar || Control != QStyle::CC_ScrollBar) return {};
+  const bool enabled = bar->state & QStyle::State_Enabled;
+  if (bar->orientation == Qt::Vertical)
+    return {{QStyle::SC_ScrollBarSubLine, QStyle::PE_IndicatorArrowUp, enabled},
+            {QStyle::SC_ScrollBarAddLine, QStyle::PE_IndicatorArrowDown, enabled}};
+  const bool rtl = bar->direction == Qt::RightToLeft;
+  return {{QStyle::SC_ScrollBarSubLine, rtl ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowLeft,
+           enabled},
+          {QStyle::SC_ScrollBarAddLine, rtl ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight,
+           enabled}};
 }
 
 }  // namespace
@@ -77,6 +130,59 @@ QSize TDpiMetricsStyle::sizeFromContents(ContentsType Type, const QStyleOption* 
   const double factor = FormFactor(Widget);
   if (factor != 1.0) s.rwidth() += SpinButtonsGrowth(baseStyle(), spin, Widget, factor);
   return s;
+}
+
+void TDpiMetricsStyle::DrawScaledArrow(PrimitiveElement Element, const QStyleOption& Option,
+                                       const QRect& Rect, QPainter* Painter, const QWidget* Widget,
+                                       double Factor) const {
+  // The rect shrinks as the painter grows, so the glyph keeps the proportions the base style
+  // gives it in a button of the design size.
+  QStyleOption o(Option);
+  const QPointF c = QRectF(Rect).center();
+  const QSizeF size = QSizeF(Rect.size()) / Factor;
+  o.rect = QRectF(c - QPointF(size.width(), size.height()) / 2, size).toRect();
+  Painter->save();
+  Painter->setRenderHint(QPainter::SmoothPixmapTransform);
+  Painter->translate(c);
+  Painter->scale(Factor, Factor);
+  Painter->translate(-c);
+  QProxyStyle::drawPrimitive(Element, &o, Painter, Widget);
+  Painter->restore();
+}
+
+void TDpiMetricsStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                                     const QWidget* Widget) const {
+  const double factor = FormFactor(Widget);
+  if (factor == 1.0 || !Option || !Painter || !IsArrowGlyph(Element))
+    return QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+  DrawScaledArrow(Element, *Option, Option->rect, Painter, Widget, factor);
+}
+
+void TDpiMetricsStyle::drawComplexControl(ComplexControl Control, const QStyleOptionComplex* Option,
+                                          QPainter* Painter, const QWidget* Widget) const {
+  const double factor = FormFactor(Widget);
+  const std::vector<TArrowButton> buttons = factor != 1.0 && Option && Painter && PaintsOwnArrows(baseStyle())
+                                                ? ArrowButtons(Control, Option)
+                                                : std::vector<TArrowButton>{};
+  if (buttons.empty()) return QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
+  // The base draws the buttons with its arrows in a colour that leaves no ink; ours go on top.
+  std::unique_ptr<QStyleOptionComplex> plain(
+      Control == CC_SpinBox ? static_cast<QStyleOptionComplex*>(new QStyleOptionSpinBox(
+                                  *qstyleoption_cast<const QStyleOptionSpinBox*>(Option)))
+                            : new QStyleOptionSlider(*qstyleoption_cast<const QStyleOptionSlider*>(Option)));
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    plain->palette.setColor(group, QPalette::WindowText, Qt::transparent);
+  QProxyStyle::drawComplexControl(Control, plain.get(), Painter, Widget);
+  for (const TArrowButton& b : buttons) {
+    if (!(Option->subControls & b.Sub)) continue;
+    QStyleOption arrow(*Option);
+    if (!b.Enabled) {
+      arrow.state &= ~State_Enabled;
+      arrow.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    const QRect r = subControlRect(Control, Option, b.Sub, Widget);
+    if (r.width() > 1 && r.height() > 1) DrawScaledArrow(b.Arrow, arrow, r, Painter, Widget, factor);
+  }
 }
 
 void FitCheckListToFont(TNoScrollCheckListBox* List) {

@@ -32,6 +32,16 @@ class TDpiMetricsStyle : public QProxyStyle {
                        const QWidget* Widget = nullptr) const override;
   QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
                          const QWidget* Widget = nullptr) const override;
+  // Arrow glyphs grow with their buttons: the base style draws them at its own fixed size.
+  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget = nullptr) const override;
+  void drawComplexControl(ComplexControl Control, const QStyleOptionComplex* Option, QPainter* Painter,
+                          const QWidget* Widget = nullptr) const override;
+
+ private:
+  // The base style's arrow drawn Factor times its size, centred in Rect.
+  void DrawScaledArrow(PrimitiveElement Element, const QStyleOption& Option, const QRect& Rect,
+                       QPainter* Painter, const QWidget* Widget, double Factor) const;
 };
 
 // Item height of a check list for its font: the text height x 8 / 7, never lower than 13.

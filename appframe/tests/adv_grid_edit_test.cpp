@@ -21,6 +21,7 @@
 #include "appframe/adv_grid_delegate.h"
 #include "appframe/adv_grid_model.h"
 #include "appframe/dpi_aware_form.h"
+#include "appframe/dpi_metrics_style.h"
 #include "appframe/edit_with_buttons.h"
 #include "appframe/picture_provider.h"
 #include "appframe/qv_xy_edit.h"
@@ -178,7 +179,7 @@ TEST_F(AdvGridEditTest, CellsShowTheSignOfTheirEditor) {
     SCOPED_TRACE(c.What);
     const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(c.ID), 1))
                            .translated(grid->viewport()->pos());
-    const QRect sign = TAdvGridDelegate::ComboSignRect(cell);
+    const QRect sign = TAdvGridDelegate::ComboSignRect(cell, 96);
     int dark = 0;
     for (int y = sign.top(); y <= sign.bottom(); ++y)
       for (int x = sign.left(); x <= sign.right(); ++x) dark += qGray(shot.pixel(x, y)) < 40;
@@ -189,6 +190,39 @@ TEST_F(AdvGridEditTest, CellsShowTheSignOfTheirEditor) {
     EXPECT_EQ(dark > 5, c.Triangle) << dark;  // the black triangle
     EXPECT_EQ(frame > 0, c.Frame) << frame;
   }
+}
+
+// The drop-down sign is as wide as at 96 DPI scaled by the form's DPI, never wider than the cell is
+// high, and as high as the cell less its frame.
+TEST(ComboSignTest, TheSignGrowsWithTheFormsDPI) {
+  const struct {
+    int PPI, CellHeight, Width;
+  } cases[] = {{96, 40, 17}, {144, 40, 26}, {192, 40, 34}, {144, 20, 20}, {192, 30, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.PPI);
+    SCOPED_TRACE(c.CellHeight);
+    const QRect cell(10, 50, 200, c.CellHeight);
+    const QRect sign = TAdvGridDelegate::ComboSignRect(cell, c.PPI);
+    EXPECT_EQ(sign, QRect(cell.right() - c.Width, cell.top() + 1, c.Width, c.CellHeight - 2));
+  }
+}
+
+// The grid paints the sign at the width its form's DPI gives: the button face inside its frame.
+TEST_F(AdvGridEditTest, TheSignIsPaintedAtTheFormsDPI) {
+  const int row = grid->Model().RowOfID(idChoice);
+  grid->setRowHeight(row, 40);
+  const QRgb face = grid->palette().color(QPalette::Button).rgb();
+  for (const auto& [ppi, width] : {std::pair{96, 17}, std::pair{144, 26}}) {
+    SCOPED_TRACE(ppi);
+    grid->setProperty(kFormPPIProperty, ppi);
+    const QRect cell = grid->visualRect(grid->Model().index(row, 1)).translated(grid->viewport()->pos());
+    ASSERT_GT(cell.height(), 26);
+    const QImage shot = grid->grab().toImage();
+    int faceWidth = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x) faceWidth += shot.pixel(x, cell.top() + 4) == face;
+    EXPECT_NEAR(faceWidth, width - 2, 1);
+  }
+  grid->setProperty(kFormPPIProperty, QVariant());
 }
 
 // The group headers show the signs of the icon library, and a click on the sign folds the group

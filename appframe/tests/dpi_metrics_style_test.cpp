@@ -11,17 +11,20 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "appframe/base_form.h"
@@ -98,6 +101,82 @@ TEST_F(DpiMetricsTest, StyleSizesOfAFormAreItsDesignSizesTimesItsScale) {
         EXPECT_GT(size, 0);
       } else {
         EXPECT_NEAR(size, at96[i] * dpi / 96.0, 1.0);
+      }
+    }
+  }
+}
+
+// The larger side of the box around the dark pixels of Image inside Area (a button's frame is light).
+int InkExtent(const QImage& Image, const QRect& Area) {
+  QRect ink;
+  for (int y = Area.top(); y <= Area.bottom(); ++y)
+    for (int x = Area.left(); x <= Area.right(); ++x)
+      if (qGray(Image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  return std::max(ink.width(), ink.height());
+}
+
+// The arrow inside a sub-control of a complex control as the control paints itself.
+int ArrowInk(QWidget* Control, const QStyleOptionComplex& Option, QStyle::ComplexControl Kind,
+             QStyle::SubControl Sub) {
+  const QRect r = Control->style()->subControlRect(Kind, &Option, Sub, Control).adjusted(2, 2, -2, -2);
+  return InkExtent(Control->grab().toImage(), r);
+}
+
+TEST_F(DpiMetricsTest, ArrowGlyphsGrowWithTheirButtons) {
+  using TMeasure = std::function<int(TControlsForm&)>;
+  const struct {
+    const char* What;
+    TMeasure Measure;
+  } glyphs[] = {
+      {"arrow primitive",
+       [](TControlsForm& f) {
+         // A button of 16 pixels at 96 DPI, larger by the form's scale as the metrics make it.
+         const int side = int(16 * TDpiMetricsStyle::FormFactor(f.tabs));
+         QImage image(side + 20, side + 20, QImage::Format_RGB32);
+         image.fill(Qt::white);
+         QStyleOption o;
+         o.initFrom(f.tabs);
+         o.rect = QRect(10, 10, side, side);
+         QPainter p(&image);
+         f.tabs->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &o, &p, f.tabs);
+         p.end();
+         return InkExtent(image, image.rect());
+       }},
+      {"spin up arrow",
+       [](TControlsForm& f) {
+         QStyleOptionSpinBox o;
+         o.initFrom(f.spin);
+         o.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxEditField;
+         o.frame = true;
+         return ArrowInk(f.spin, o, QStyle::CC_SpinBox, QStyle::SC_SpinBoxUp);
+       }},
+      {"scroll bar arrow",
+       [](TControlsForm& f) {
+         QStyleOptionSlider o;
+         o.initFrom(f.bar);
+         o.orientation = Qt::Horizontal;
+         o.minimum = f.bar->minimum();
+         o.maximum = f.bar->maximum();
+         o.subControls = QStyle::SC_All;
+         return ArrowInk(f.bar, o, QStyle::CC_ScrollBar, QStyle::SC_ScrollBarAddLine);
+       }},
+  };
+  std::vector<int> at96;
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TControlsForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.CurrentPixelsPerInch(), dpi);
+    for (size_t i = 0; i < std::size(glyphs); ++i) {
+      SCOPED_TRACE(glyphs[i].What);
+      const int ink = glyphs[i].Measure(form);
+      if (dpi == 96) {
+        at96.push_back(ink);
+        EXPECT_GT(ink, 2);
+      } else {
+        EXPECT_NEAR(ink, at96[i] * 1.5, 1.5);
       }
     }
   }
