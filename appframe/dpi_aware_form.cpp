@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "appframe/cmd_line_options.h"
 #include "appframe/control_utils.h"
@@ -21,6 +22,7 @@
 #include "appframe/idle_manager.h"
 #include "appframe/no_scroll_check_list_box.h"
 #include "appframe/work_area.h"
+#include "appframe/x11_input_focus.h"
 #include "foundation/display_limits.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
@@ -172,10 +174,15 @@ void FixControls(QWidget* F, int oldPPI, int dpi) {
 // Qt builds a new native window for a new border and hides the form meanwhile, which takes the
 // widgets' activation; the window system's focus stays on the same window, so no activation comes
 // back: the form would show no hints and get no activation events until the user went elsewhere.
-void TakeBackActivation(QWidget* F) {
-  if (!QApplication::activeWindow() && F->isVisible() && F->windowHandle() &&
-      QGuiApplication::focusWindow() == F->windowHandle())
+void TakeBackActivation(QWidget* F, bool WasActive) {
+  if (QApplication::activeWindow() || !F->isVisible() || !F->windowHandle()) return;
+  if (QGuiApplication::focusWindow() == F->windowHandle()) {
     QApplication::setActiveWindow(F);
+  } else if (WasActive) {
+    // Without a window manager nobody hands the focus on to the new native window.
+    F->activateWindow();
+    TakeInputFocusWithoutWindowManager(F);
+  }
 }
 
 void PostPaintLockEnd(QWidget* F, int delayMs) {
@@ -260,7 +267,12 @@ void TDPIAwareForm::showEvent(QShowEvent* event) {
     SetDPI(CurrentMonitorDPI(), true);
     if (FLoadedBounds.width() > 0) setGeometry(FLoadedBounds);
   }
-  TakeBackActivation(this);
+  TakeBackActivation(this, std::exchange(FActiveWhenHidden, false));
+}
+
+void TDPIAwareForm::hideEvent(QHideEvent* event) {
+  FActiveWhenHidden = isActiveWindow() && !isMinimized();
+  TSystemFontForm::hideEvent(event);
 }
 
 void TDPIAwareForm::ScreenChanged() {

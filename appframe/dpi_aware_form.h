@@ -93,12 +93,15 @@ class TDPIAwareForm : public TSystemFontForm {
   // Design values of the form, taken before its first show.
   virtual void Loaded();
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool event(QEvent* e) override;
 
  private:
   void ScreenChanged();
 
   int FLoadedPPI = 0;
+  // Hidden while it was the active window: a new native window (a new border) hides and shows it.
+  bool FActiveWhenHidden = false;
   int FLoadedFontSize = 0;
   int ShowCount = 0;
   int FCurrentPixelsPerInch = 96;

@@ -2,6 +2,7 @@
 // combo and button cells, and the first click working the editor it opens.
 
 #include "appframe/adv_grid_edit.h"
+#include "appframe/x11_input_focus.h"
 
 #include <gtest/gtest.h>
 
@@ -442,12 +443,17 @@ class GridTypingTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
   }
   // From a closed editor: a click on the value cell, the keys typed, and Enter, the editor's own
-  // gestures throughout; done when the editor has closed again. The keys go to the editor's line
-  // whether or not its window has become the active one: without a window manager, and on a busy
-  // machine, the window system may take its time or refuse (a focus request older than the last
-  // focus change), and nothing here depends on the focus.
+  // gestures throughout; done when the editor has closed again. The keys go to the editor's line.
   void ClickTypeEnter(const QString& Keys) {
     ASSERT_TRUE(WaitFor([&] { return grid->Editor() == nullptr; }));
+    // A click on the cell that is already current opens its editor only in the active window (the
+    // user's click activates it first). Without a window manager nobody does that: ask with the
+    // server's time, as the program does.
+    if (!grid->isActiveWindow()) {
+      grid->activateWindow();
+      TakeInputFocusWithoutWindowManager(grid.get());
+    }
+    ASSERT_TRUE(WaitFor([&] { return grid->isActiveWindow(); })) << "the grid's window is not active";
     const QRect cell = grid->visualRect(grid->Model().index(grid->Model().RowOfID(1), 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(WaitFor([&] { return grid->Editor() != nullptr; })) << "the editor did not open";

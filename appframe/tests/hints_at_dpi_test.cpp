@@ -20,6 +20,9 @@
 
 namespace {
 
+// Generous: a wait ends as soon as its event comes, and a busy machine delays the hint timers.
+constexpr int kWaitMs = 30000;
+
 class HintsAtDpiTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -56,15 +59,18 @@ class HintsAtDpiTest : public ::testing::TestWithParam<int> {
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    WAIT_TRUE(form.updatesEnabled(), 5000);
+    WAIT_TRUE(form.updatesEnabled(), kWaitMs);
   }
   // The mouse comes from elsewhere in the form and stays on w at p (its middle by default).
   void RestOn(QWidget* w, QPoint p = {-1, -1}) {
     if (p.x() < 0) p = w->rect().center();
+    // The pointer is real on a display: nothing of an earlier test may lie over the form there.
+    form.raise();
     QTest::mouseMove(&form, QPoint(1, 1));
     THintWindow2::HideText();
     QTest::mouseMove(w, p);
     QCursor::setPos(w->mapToGlobal(p));
+    WAIT_EQ(QApplication::widgetAt(w->mapToGlobal(p)), w, kWaitMs);
   }
   QPoint ItemCentre(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
 
@@ -80,7 +86,7 @@ TEST_P(HintsAtDpiTest, RestingOnAControlShowsItsHint) {
   ASSERT_EQ(TDPIAwareForm::GetFormPPI(&form), GetParam());
   for (QWidget* w : {static_cast<QWidget*>(push), static_cast<QWidget*>(tool)}) {
     RestOn(w);
-    WAIT_TRUE(THintWindow2::IsShown(), 5000);
+    WAIT_TRUE(THintWindow2::IsShown(), kWaitMs);
     EXPECT_EQ(THintWindow2::ShownText(), w->toolTip());
   }
 }
@@ -92,9 +98,9 @@ TEST_P(HintsAtDpiTest, AFormShownAgainWithANewBorderStaysActive) {
   form.setWindowFlag(Qt::FramelessWindowHint, true);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  WAIT_TRUE(form.isActiveWindow(), 5000);
+  WAIT_TRUE(form.isActiveWindow(), kWaitMs);
   RestOn(tool);
-  WAIT_TRUE(THintWindow2::IsShown(), 5000);
+  WAIT_TRUE(THintWindow2::IsShown(), kWaitMs);
   EXPECT_EQ(THintWindow2::ShownText(), tool->toolTip());
 }
 
@@ -103,23 +109,23 @@ TEST_P(HintsAtDpiTest, AFormShownAgainWithANewBorderStaysActive) {
 TEST_P(HintsAtDpiTest, AListItemsHintShowsInTheHintWindow) {
   ASSERT_NO_FATAL_FAILURE(ShowActive());
   RestOn(list->viewport(), ItemCentre(0));
-  WAIT_TRUE(THintWindow2::IsShown(), 5000);
+  WAIT_TRUE(THintWindow2::IsShown(), kWaitMs);
   EXPECT_EQ(THintWindow2::ShownText(), "trail hint");
   EXPECT_FALSE(QToolTip::isVisible()) << "no second hint window of the toolkit's";
   QTest::mouseMove(list->viewport(), ItemCentre(1));
   QCursor::setPos(list->viewport()->mapToGlobal(ItemCentre(1)));
-  WAIT_TRUE(!THintWindow2::IsShown(), 5000);
+  WAIT_TRUE(!THintWindow2::IsShown(), kWaitMs);
 }
 
 // The toolkit's own tool-tip closing (one a control showed itself) leaves the hint in place.
 TEST_P(HintsAtDpiTest, AnotherHintWindowClosingLeavesTheHint) {
   ASSERT_NO_FATAL_FAILURE(ShowActive());
   RestOn(tool);
-  WAIT_TRUE(THintWindow2::IsShown(), 5000);
+  WAIT_TRUE(THintWindow2::IsShown(), kWaitMs);
   QToolTip::showText(push->mapToGlobal(QPoint(2, 2)), QStringLiteral("other"), push);
-  WAIT_TRUE(QToolTip::isVisible(), 5000);
+  WAIT_TRUE(QToolTip::isVisible(), kWaitMs);
   QToolTip::hideText();
-  WAIT_TRUE(!QToolTip::isVisible(), 5000);
+  WAIT_TRUE(!QToolTip::isVisible(), kWaitMs);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(THintWindow2::IsShown());
   EXPECT_EQ(THintWindow2::ShownText(), tool->toolTip());
