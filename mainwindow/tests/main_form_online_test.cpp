@@ -38,6 +38,7 @@
 #include "mainwindow/name_info_form.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/open_web_search.h"
+#include "mainwindow/tests/window_activation.h"
 #include "mainwindow/version_update.h"
 #include "mainwindow/web_library.h"
 #include "platform/channel/launcher_comm.h"
@@ -371,8 +372,7 @@ TEST_F(MainFormOnlineTest, TheMaximisedWindowDrawsItsOwnWindowButtons) {
 TEST_F(MainFormOnlineTest, F1OpensTheShippedGuideAndOnlineHelpTheServersPages) {
   Start();
   TUrlCatcher urls;
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(ActivateAndWait(form.get()));
   QTest::keyClick(form.get(), Qt::Key_F1);
   ASSERT_EQ(urls.Urls.size(), 1);
   const QString guide = urls.Urls[0].toLocalFile();
