@@ -362,9 +362,12 @@ TEST_F(MainFormOnlineTest, TheMaximisedWindowDrawsItsOwnWindowButtons) {
   EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
   form->showMaximized();
   ASSERT_TRUE(WaitFor([&] { return form->isMaximized() && buttons->isVisible(); }));
+  // The borderless window is a new native one: the user meets it once it is on the screen.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 60000));
   EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint)) << "a maximised window has no border";
   restore->click();
-  ASSERT_TRUE(WaitFor([&] { return !form->isMaximized() && !buttons->isVisible(); }));
+  ASSERT_TRUE(WaitFor([&] { return !form->isMaximized() && !buttons->isVisible(); }))
+      << "state " << form->windowState().toInt() << ", buttons shown " << buttons->isVisible();
   EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(form->isVisible());
 }
