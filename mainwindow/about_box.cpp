@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <type_traits>
 
 #include "appframe/link_label2.h"
@@ -233,5 +234,10 @@ void TAboutBox::FirstShowing() {
   icon->setPixmap(LibPicture("quiverticon120", icon->width()));
   auto* logo = findChild<QLabel*>("Image1");
   logo->setPixmap(QPixmap::fromImage(TorvexLogo(TTorvexLogo::About)));
+  // The box keeps its scaled width and takes the height its texts need there, at any resolution.
+  layout()->activate();
+  const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                   : layout()->totalSizeHint().height();
+  resize(width(), std::max(needed, layout()->totalMinimumSize().height()));
   CenterOnScreen();
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
+#include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
 #include "appframe/link_label2.h"
 #include "foundation/language_handler.h"
@@ -87,6 +89,36 @@ TEST(AboutBoxTest, TheLanguageShortTextIsEmptyWhileTheBoxShows) {
   }
   EXPECT_EQ(GetLangShortStr(), "kept");
   SetLangShortStr(QString());
+}
+
+// The box fits its texts: no empty band between the last text and the buttons, at the designed
+// resolution and at a forced larger one, where it is the same box scaled.
+TEST(AboutBoxTest, TheTextsFillTheBoxAtEveryResolution) {
+  const auto back = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
+  QSize at96;
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TAboutBox box;
+    const testsupport::TShownByTest shown(&box);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_EQ(box.CurrentPixelsPerInch(), dpi);
+    const auto* comments = box.findChild<QLabel*>("Comments");
+    const auto* buttons = box.findChild<QWidget*>("pnOK");
+    // The last text, which takes what height is left, against the height it needs.
+    const int top = comments->mapTo(&box, QPoint(0, 0)).y();
+    const int gap = buttons->y() - top - comments->heightForWidth(comments->width());
+    EXPECT_LT(gap, box.height() / 10)
+        << "empty band of " << gap << " px in a box " << box.height() << " px high";
+    EXPECT_LE(box.height(), box.screen()->availableGeometry().height());
+    if (dpi == 96) {
+      at96 = box.size();
+    } else {
+      EXPECT_NEAR(box.width(), at96.width() * 1.5, 3);
+    }
+  }
+  WAIT_TRUE(GetIdleManager()->SingleTaskNames().isEmpty(), 60000);
 }
 
 }  // namespace

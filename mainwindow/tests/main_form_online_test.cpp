@@ -38,6 +38,7 @@
 #include "mainwindow/name_info_form.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/open_web_search.h"
+#include "mainwindow/tests/window_activation.h"
 #include "mainwindow/version_update.h"
 #include "mainwindow/web_library.h"
 #include "platform/channel/launcher_comm.h"
@@ -361,9 +362,12 @@ TEST_F(MainFormOnlineTest, TheMaximisedWindowDrawsItsOwnWindowButtons) {
   EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
   form->showMaximized();
   ASSERT_TRUE(WaitFor([&] { return form->isMaximized() && buttons->isVisible(); }));
+  // The borderless window is a new native one: the user meets it once it is on the screen.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 60000));
   EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint)) << "a maximised window has no border";
   restore->click();
-  ASSERT_TRUE(WaitFor([&] { return !form->isMaximized() && !buttons->isVisible(); }));
+  ASSERT_TRUE(WaitFor([&] { return !form->isMaximized() && !buttons->isVisible(); }))
+      << "state " << form->windowState().toInt() << ", buttons shown " << buttons->isVisible();
   EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(form->isVisible());
 }
@@ -371,8 +375,7 @@ TEST_F(MainFormOnlineTest, TheMaximisedWindowDrawsItsOwnWindowButtons) {
 TEST_F(MainFormOnlineTest, F1OpensTheShippedGuideAndOnlineHelpTheServersPages) {
   Start();
   TUrlCatcher urls;
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(ActivateAndWait(form.get()));
   QTest::keyClick(form.get(), Qt::Key_F1);
   ASSERT_EQ(urls.Urls.size(), 1);
   const QString guide = urls.Urls[0].toLocalFile();

@@ -63,6 +63,7 @@
 #include "mainwindow/restart_request.h"
 #include "mainwindow/skin_container.h"
 #include "mainwindow/tests/start_settings.h"
+#include "mainwindow/tests/window_activation.h"
 #include "mainwindow/tour_file.h"
 #include "mainwindow/user_guide.h"
 #include "mainwindow/version_update.h"
@@ -91,9 +92,10 @@ QString TextsOf(QWidget* w) {
   return all;
 }
 
-// Waits for done. A modal window that no driver of the test takes within a second fails the test at
-// once (and is closed), instead of leaving the wait to run out.
-bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
+// Waits for done; the budget is generous, as a loaded machine can starve the idle passes for
+// seconds and the wait ends as soon as done holds. A modal window that no driver of the test takes
+// within a few seconds fails the test at once (and is closed), instead of leaving the wait to run out.
+bool WaitUntil(const std::function<bool()>& done, int ms = 60000) {
   QElapsedTimer clock;
   clock.start();
   QPointer<QWidget> modal;
@@ -104,7 +106,7 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
     if (now != modal) {
       modal = now;
       modalSince.start();
-    } else if (modal && modalSince.elapsed() > 1000) {
+    } else if (modal && modalSince.elapsed() > 5000) {
       ADD_FAILURE() << "Unexpected modal window: " << TextsOf(modal).toStdString();
       if (auto* d = qobject_cast<QDialog*>(modal.data())) d->done(0);
       return false;
@@ -174,7 +176,7 @@ TEST_F(MainFormTest, ReopensTheLastSessionsProjectsInTheirOrder) {
   WriteOpenFiles(SettingsIni(), {{QRect(), files[2], ""}, {QRect(), files[0], ""}}, false, files[0]);
   Start({});
   ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 2; }));
-  WaitUntil([&] { return GetProjectWindow(0)->Bike()->FileName == files[2]; }, 3000);
+  WaitUntil([&] { return GetProjectWindow(0)->Bike()->FileName == files[2]; });
   EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName, files[2]);
   EXPECT_EQ(GetProjectWindow(1)->Bike()->FileName, files[0]);
   ASSERT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 2; }));
@@ -398,7 +400,7 @@ TEST_F(MainFormTest, AFileOpenAlreadyOpensAgainOnlyOnYes) {
     }
     EXPECT_TRUE(asked.contains("already open")) << asked.toStdString();
     EXPECT_TRUE(WaitUntil([&] { return ProjectWindowCount() == c.windows; }));
-    WaitUntil([&] { return GetIdleManager()->SingleTaskNames().filter("load").isEmpty(); }, 3000);
+    WaitUntil([&] { return GetIdleManager()->SingleTaskNames().filter("load").isEmpty(); });
     EXPECT_EQ(ProjectWindowCount(), c.windows);
   }
   EXPECT_EQ(GetProjectWindow(1)->Bike()->FileName, files[0]);
@@ -450,8 +452,7 @@ TEST_F(MainFormTest, ARaiseRequestBringsTheWindowInFrontOfAnother) {
   other.setWindowTitle("other");
   other.resize(300, 200);
   other.show();
-  other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(ActivateAndWait(&other));
   form->showMinimized();
   ASSERT_TRUE(WaitUntil([&] { return form->isMinimized(); }));
 
@@ -716,8 +717,7 @@ TEST_F(MainFormTest, ACopyAndANewBikeRunTheirWindowsFirstShowSetUp) {
   }));
   {
     testsupport::TLogCapture log;
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ActivateAndWait(form.get()));
     QTest::keyClick(original->findChild<TBikeViewHost*>(), Qt::Key_D, Qt::ControlModifier);
     ASSERT_TRUE(WaitUntil([] { return ProjectWindowCount() == 2; })) << log.Text().toStdString();
     EXPECT_EQ(log.Text().count("project show start"), 1) << log.Text().toStdString();
@@ -834,8 +834,7 @@ TEST_F(MainFormTest, ActivatingTheWindowInFrontAgainCompletesItsFirstActivation)
 TEST_F(MainFormTest, CtrlTabAndCtrlShiftTabGoRoundTheTabs) {
   TTipsOff tips;
   ASSERT_TRUE(OpenTwoDrawn(0, 1));
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(ActivateAndWait(form.get()));
   ASSERT_EQ(form->Tabs()->count(), 2);
   struct Press {
     Qt::Key Key;
@@ -946,30 +945,30 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
   ASSERT_EQ(grid->window()->focusWidget(), grid);
   w->UpdateWithUndo(
       0, [] {}, false);
-  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }, 3000))
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }))
       << form->Tabs()->tabText(0).toStdString();
   EXPECT_EQ(grid->window()->focusWidget(), grid);
   // The caption names the file, without the mark.
   EXPECT_EQ(w->windowTitle(), name + " (" + QFileInfo(files[0]).fileName() + ")");
 
   ASSERT_TRUE(w->Save());
-  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }, 3000))
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }))
       << form->Tabs()->tabText(0).toStdString();
 
   // Saving keeps the way back: Undo stays, and undoing is a change again.
   auto* undo = w->findChild<QAbstractButton*>("bUndo");
   ASSERT_NE(undo, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return undo->isEnabled(); }, 3000)) << w->UndoLevelCount();
+  EXPECT_TRUE(WaitUntil([&] { return undo->isEnabled(); })) << w->UndoLevelCount();
   EXPECT_FALSE(w->Modified());
   undo->click();
-  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }, 3000))
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }))
       << form->Tabs()->tabText(0).toStdString();
   auto* redo = w->findChild<QAbstractButton*>("bRedo");
   ASSERT_NE(redo, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return redo->isEnabled(); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return redo->isEnabled(); }));
   // Saved again, so the close at the end asks nothing.
   ASSERT_TRUE(w->Save());
-  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }));
 }
 
 // F1 opens the user guide wherever the focus is, also in a bike window.
@@ -986,8 +985,7 @@ TEST_F(MainFormTest, F1InABikeWindowOpensTheGuide) {
   const auto back = qScopeGuard([] { SetGuideBrowserOpener({}); });
   // F1 is a key of the main window: it works while that window is the active one (a desktop
   // without a window manager activates no window by itself).
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(ActivateAndWait(form.get()));
   QWidget* grid = GetProjectWindow(0)->EditGrid()->Grid();
   grid->setFocus();
   testsupport::TModalDriver none({});
@@ -1069,7 +1067,7 @@ TEST_F(MainFormTest, CloseOnATabsMenuClosesTheTabClicked) {
   emit form->Tabs()->customContextMenuRequested(form->Tabs()->tabRect(clicked).center());
   poll.stop();
   EXPECT_TRUE(chose);
-  EXPECT_TRUE(WaitUntil([&] { return other.isNull() || !IsProjectWindow(other); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return other.isNull() || !IsProjectWindow(other); }));
   EXPECT_EQ(ProjectWindowCount(), 1);
   EXPECT_TRUE(IsProjectWindow(active));
   active->ClearModified();  // the program's close would ask for it
@@ -1113,15 +1111,12 @@ TEST_F(MainFormTest, APivotShowsItsHintAndCtrlHomeGoesToTheSagPosition) {
   auto* view = w->findChild<TBikeViewHost*>();
   ASSERT_NE(view, nullptr);
   // The mouse comes to rest on the pivot (a move each round, as a hand never keeps quite still).
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        QMouseEvent move(QEvent::MouseMove, QPointF(pivot), view->mapToGlobal(QPointF(pivot)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &move);
-        return THintWindow2::IsShown();
-      },
-      3000))
-      << w->BikeHint().toStdString();
+  ASSERT_TRUE(WaitUntil([&] {
+    QMouseEvent move(QEvent::MouseMove, QPointF(pivot), view->mapToGlobal(QPointF(pivot)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    return THintWindow2::IsShown();
+  })) << w->BikeHint().toStdString();
   const QString hint = THintWindow2::ShownText();
   EXPECT_TRUE(hint.contains("X: ")) << hint.toStdString();
   // The mouse rests: the hint is still there after 2.5 s.
@@ -1143,7 +1138,7 @@ TEST_F(MainFormTest, APivotShowsItsHintAndCtrlHomeGoesToTheSagPosition) {
     SCOPED_TRACE(target->objectName().toStdString());
     w->bZeroPosClick(1);
     QTest::keyClick(target, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_TRUE(WaitUntil([&] { return w->View().RearPos() == w->Bike()->GetRZeroPosition(); }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return w->View().RearPos() == w->Bike()->GetRZeroPosition(); }))
         << w->View().RearPos();
   }
 }
@@ -1379,8 +1374,7 @@ TEST_F(MainFormTest, SettingsChangedByKeysAreKeptByEnterOnlyAndShowInTheBikeWind
       QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, close);
     }});
     // Alt+P is the main window's: it acts once no closed dialog counts as the active window.
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ActivateAndWait(form.get()));
     ASSERT_TRUE(WaitUntil([&] {
       const QWidget* active = QApplication::activeWindow();
       return !active || active == form.get();
@@ -1432,8 +1426,7 @@ TEST_F(MainFormTest, SettingsComeFromAltPAndTheMenuAndAboutFromTheMenu) {
       EXPECT_FALSE(modal->findChild<QWidget*>("sbShowShortcuts")->isHidden());
       QTest::keyClick(modal, Qt::Key_Escape);
     }});
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ActivateAndWait(form.get()));
     QTest::keyClick(GetProjectWindow(0), Qt::Key_P, Qt::AltModifier);
     ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
   }

@@ -38,6 +38,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/system_font.h"
 #include "mainwindow/tests/translated_language.h"
+#include "mainwindow/tests/window_activation.h"
 #include "testsupport/modal_driver.h"
 
 namespace {
@@ -436,8 +437,7 @@ TEST_F(OpenFormTest, TheClearHistoryButtonEmptiesTheSearchList) {
 TEST_F(OpenFormTest, ReauthorShowsWithCtrlShiftR) {
   auto* button = form->findChild<QPushButton*>("btReauthor");
   EXPECT_TRUE(button->isHidden());
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_TRUE(ActivateAndWait(form));
   QTest::keyClick(form->findChild<QTableView*>("sgFiles"), Qt::Key_R,
                   Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(button->isHidden());

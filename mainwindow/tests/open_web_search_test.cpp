@@ -20,6 +20,7 @@
 #include "foundation/globals.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/open_form.h"
+#include "mainwindow/tests/window_activation.h"
 #include "mainwindow/web_library.h"
 #include "testsupport/loopback_http_server.h"
 #include "testsupport/modal_driver.h"
@@ -313,8 +314,7 @@ TEST_F(OpenWebSearchTest, DeleteWithdrawsOnlyTheUsersOwnLibraryFiles) {
   };
 
   // The key acts on the grid that has the focus, as the user's key does.
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_TRUE(ActivateAndWait(form));
   grid->setFocus();
   Click("bWeb");
   WAIT_EQ(form->ShownRows().size(), size_t{3}, 10000);

@@ -29,6 +29,7 @@
 #include "geometry/display_units.h"
 #include "mainwindow/http_get.h"
 #include "mainwindow/program_settings.h"
+#include "mainwindow/tests/window_activation.h"
 #include "platform/registry_ini_file.h"
 #include "platform/tests/fake_secret_backend.h"
 #include "testsupport/log_capture.h"
@@ -89,8 +90,7 @@ class SettingsFormTest : public ::testing::Test {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // The focus lies in the active window (a desktop without a window manager activates none).
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(ActivateAndWait(&form));
   }
   // Clicks Close and returns the modal result.
   int Close() {

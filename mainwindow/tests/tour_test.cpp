@@ -30,6 +30,7 @@
 #include "mainwindow/main_form_tour.h"
 #include "mainwindow/online_translate.h"
 #include "mainwindow/tests/start_settings.h"
+#include "mainwindow/tests/window_activation.h"
 #include "mainwindow/tour_file.h"
 #include "platform/registry.h"
 #include "platform/registry_ini_file.h"
@@ -643,8 +644,7 @@ TEST_F(TourTest, EscapeClosesTheBalloon) {
       ASSERT_EQ(main.form.focusWidget(), main.form.findChild<QWidget*>(c.Focus));
       QTest::keyClick(main.form.windowHandle(), Qt::Key_Escape);
     } else {
-      b->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+      ASSERT_TRUE(ActivateAndWait(b));
       ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && b->isVisible(); }, 5000));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
