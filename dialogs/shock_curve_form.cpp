@@ -147,9 +147,17 @@ TShockCurveForm::~TShockCurveForm() {
 
 void TShockCurveForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
+  // The graph's texts grow with the monitor's resolution as the form's own do.
+  fGraph->FontDPI = CurrentMonitorDPI();
   const QSignalBlocker block(fRegressive);
   fRegressive->setChecked(GlobalSettings().ShockEditorAllowRegressive);
   RefreshCurveGraph();
+}
+
+void TShockCurveForm::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
+  TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
+  fGraph->FontDPI = NewDPI;
+  fImage32->Redraw();
 }
 
 void TShockCurveForm::done(int r) {

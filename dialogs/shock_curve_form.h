@@ -49,6 +49,7 @@ class TShockCurveForm : public TBaseForm {
  protected:
   void showEvent(QShowEvent* e) override;
   void done(int r) override;
+  void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
 
  private:
   void LoadLines(const QStringList& Lines, const QString& Name);

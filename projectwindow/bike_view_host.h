@@ -1,7 +1,9 @@
 #pragma once
 // The control that shows the bike picture of the raster back-end: it owns the picture the canvas
 // draws into, blits it when painted, forwards mouse, wheel and key events to the handlers the
-// canvas was given, and tells its window when its size changed or the mouse left it.
+// canvas was given, and tells its window when its size changed or the mouse left it. The OpenGL
+// panel or Skia paint box of the other back-ends fills it; the keyboard focus on it or on them
+// shows as a frame drawn over whichever of them paints the bike.
 
 #include <QImage>
 #include <QWidget>
@@ -34,11 +36,12 @@ class TBikeViewHost : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void leaveEvent(QEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  void UpdateFocusFrame();
+
   QImage fPicture;
+  QWidget* fFocusFrame = nullptr;
   TDrawing* fCanvas = nullptr;
   int fPaintCount = 0;
 };

@@ -373,6 +373,27 @@ TEST_F(ShockCurveFormTest, ASaveThatDoesNotFitKeepsTheOldFileAndSaysSo) {
   form.reject();
 }
 
+// The plot's texts follow the form's resolution: at a forced DPI when shown, and when the form
+// moves to a monitor of another resolution.
+TEST_F(ShockCurveFormTest, ThePlotsTextsFollowTheFormsDPI) {
+  struct TForcedDpiReset {
+    ~TForcedDpiReset() { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); }
+  } reset;
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=144")});
+  TShockCurveForm form;
+  TRealCollection curve = Line(60, 1, 100);
+  form.Values = &curve;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.Graph().FontDPI, 144);
+  for (int dpi : {120, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    form.SetDPI(dpi, true);
+    EXPECT_EQ(form.Graph().FontDPI, dpi);
+  }
+  form.reject();
+}
+
 // The project window's shock-curve button through the program's dialogs.
 class ShockCurveButtonTest : public ::testing::Test {
  protected:

@@ -1,6 +1,6 @@
 // Under a virtual X server with OpenGL: a project window draws every sample bike with the OpenGL
 // back-end (its panel's frame) and with the Skia back-end (its paint box), and the first start's
-// render mode is OpenGL with a multisampled context.
+// render mode is OpenGL with a multisampled context; the focus frame shows over either.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,12 @@
 
 #include "appframe/gl_panel.h"
 #include "appframe/sk_paint_box.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing_gle.h"
 #include "foundation/globals.h"
 #include "projectwindow/project_window.h"
-#include "bikepicture/tests/sample_bikes.h"
+#include "projectwindow/tests/bike_view_focus.h"
 #include "projectwindow/tests/shown_window.h"
 
 namespace {
@@ -96,6 +97,27 @@ TEST_P(EveryBike, ThreeDFillModeShadesTheBike) {
     ASSERT_NE(gl, nullptr);
     EXPECT_TRUE(gl->HasFillShader);
   }
+  delete w;
+}
+
+// The frame that shows the keyboard's focus is drawn over the panel that covers the bike view, for
+// the view's own focus and for the panel's.
+TEST_P(EveryBike, TheFocusFrameShowsOverThePanel) {
+  TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(GetParam() == rmOGL ? w->findChild<TGLPanel*>() != nullptr
+                                  : w->findChild<TSkPaintBox*>() != nullptr);
+  QWidget* view = projectwindowtests::TabIntoBikeView(w);
+  ASSERT_NE(view, nullptr);
+  for (int step = 0; step < 4 && projectwindowtests::FocusIn(view); ++step) {
+    SCOPED_TRACE(QApplication::focusWidget()->objectName().toStdString());
+    EXPECT_TRUE(WaitUntil([view] { return projectwindowtests::ShowsFocusFrame(view); }));
+    QWidget* was = QApplication::focusWidget();
+    QTest::keyClick(was, Qt::Key_Tab);
+    ASSERT_TRUE(WaitUntil([was] { return QApplication::focusWidget() != was; }));
+  }
+  ASSERT_FALSE(projectwindowtests::FocusIn(view));
+  EXPECT_TRUE(WaitUntil([view] { return !projectwindowtests::ShowsFocusFrame(view); }));
   delete w;
 }
 

@@ -1,5 +1,6 @@
 // The project window walked by the keyboard alone: Tab goes through it as its layout reads, every
-// stop shows that it has the focus, and Space ticks a display option as a click does.
+// stop shows that it has the focus (the bike view on every back-end), and Space ticks a display
+// option as a click does.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "appframe/sk_paint_box.h"
+#include "foundation/globals.h"
 #include "foundation/qv_const.h"
+#include "projectwindow/tests/bike_view_focus.h"
 #include "projectwindow/tests/sample_window_test.h"
 
 namespace {
@@ -106,6 +110,37 @@ TEST_F(WindowFocusTest, SpaceTicksTheCurrentDisplayOption) {
     EXPECT_EQ(w->GetOption(c.Option), before);
   }
   w->SetOptionEnabled(cbTrail, true);
+}
+
+// The bike view shows the keyboard's focus with each back-end the offscreen display offers: the
+// frame is drawn over the Skia paint box that covers the view as over the raster picture.
+class BikeViewFocusFrameTest : public projectwindowtests::SampleWindowTest {
+ protected:
+  void SetUp() override { saved = GlobalSettings(); }
+  void TearDown() override {
+    SampleWindowTest::TearDown();
+    GlobalSettings() = saved;
+  }
+  TGlobals saved;
+};
+
+TEST_F(BikeViewFocusFrameTest, TheFrameShowsWhileTheViewHasTheFocus) {
+  for (TRenderMode mode : {rmGR32, rmSKIA}) {
+    SCOPED_TRACE(int(mode));
+    GlobalSettings().RenderMode = mode;
+    GlobalSettings().RenderModeSetting = mode;
+    TProjectWindow* win = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(win->findChild<TSkPaintBox*>() != nullptr, mode == rmSKIA);
+    QWidget* view = projectwindowtests::TabIntoBikeView(win);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(projectwindowtests::WaitUntil([view] { return projectwindowtests::ShowsFocusFrame(view); }));
+    // On to the edit panel: the frame goes with the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(projectwindowtests::WaitUntil([view] { return !projectwindowtests::FocusIn(view); }));
+    EXPECT_TRUE(projectwindowtests::WaitUntil([view] { return !projectwindowtests::ShowsFocusFrame(view); }));
+    delete win;
+  }
 }
 
 }  // namespace
