@@ -490,34 +490,34 @@ TEST_F(EditGridTest, RefreshingTheListsReopensTheEditorOfTheRow) {
 // Rows come and go with the bike's state and lock with its protection and link mode.
 TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) {
   projectwindowtests::InitBikeModel();
-  using TBike = TFrameCalculator;
+  using TCalc = TFrameCalculator;
   struct TCase {
     const char* What;
-    std::function<void(TBike&)> Set;
+    std::function<void(TCalc&)> Set;
     std::vector<int> Shown, Hidden, Locked, Open;
   };
   const int chgu = kPointFieldBase + piCHGU;
   const TCase cases[] = {
       {"simple chain guide",
-       [](TBike& b) { b.SetChainGuideType(ctSimple); },
+       [](TCalc& b) { b.SetChainGuideType(ctSimple); },
        {19, 20, 21, 22, chgu},
        {25, 27},
        {},
        {}},
-      {"jackshaft", [](TBike& b) { b.SetChainGuideType(ctJackShaft); }, {21, 22, 25, 27, chgu}, {20}, {}, {}},
-      {"gear box", [](TBike& b) { b.SetChainGuideType(ctGearBox); }, {27, chgu}, {20, 21, 22, 25}, {}, {}},
+      {"jackshaft", [](TCalc& b) { b.SetChainGuideType(ctJackShaft); }, {21, 22, 25, 27, chgu}, {20}, {}, {}},
+      {"gear box", [](TCalc& b) { b.SetChainGuideType(ctGearBox); }, {27, chgu}, {20, 21, 22, 25}, {}, {}},
       {"no chain guide",
-       [](TBike& b) { b.SetChainGuideType(ctNone); },
+       [](TCalc& b) { b.SetChainGuideType(ctNone); },
        {19},
        {20, 21, 22, 25, 27, chgu},
        {},
        {}},
-      {"rear derailleur", [](TBike& b) { b.RDType = rdRD; }, {36, 37, 38, 39, 41}, {}, {}, {}},
-      {"no rear derailleur", [](TBike& b) { b.RDType = rdNone; }, {36}, {37, 38, 39, 41}, {}, {}},
-      {"floating brake", [](TBike& b) { b.FloaterBrake = true; }, {42, 44}, {}, {}, {}},
-      {"lower chain guide", [](TBike& b) { b.SetLowerChainGuide(true); }, {50, 51, 52}, {}, {}, {}},
+      {"rear derailleur", [](TCalc& b) { b.RDType = rdRD; }, {36, 37, 38, 39, 41}, {}, {}, {}},
+      {"no rear derailleur", [](TCalc& b) { b.RDType = rdNone; }, {36}, {37, 38, 39, 41}, {}, {}},
+      {"floating brake", [](TCalc& b) { b.FloaterBrake = true; }, {42, 44}, {}, {}, {}},
+      {"lower chain guide", [](TCalc& b) { b.SetLowerChainGuide(true); }, {50, 51, 52}, {}, {}, {}},
       {"pull coil shock",
-       [](TBike& b) {
+       [](TCalc& b) {
          b.Shock.PullShock = true;
          b.Shock.ShockType = stCoil;
          b.Shock.PiggyBack.Enabled = true;
@@ -527,7 +527,7 @@ TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) 
        {},
        {}},
       {"push shock with piggyback",
-       [](TBike& b) {
+       [](TCalc& b) {
          b.Shock.PullShock = false;
          b.Shock.PiggyBack.Enabled = true;
        },
@@ -536,24 +536,24 @@ TEST(EditGridRowsTest, RowsFollowTheBikesStateAndLockWithProtectionAndLinkMode) 
        {},
        {}},
       {"read-only",
-       [](TBike& b) { b.Protection = plReadOnly; },
+       [](TCalc& b) { b.Protection = plReadOnly; },
        {17, kPointFieldBase + piBB},
        {60},
        {0, 14, 16, 13, 1, 31, 205, 2, 3, 45, kPointFieldBase + piBB},
        {17, 55, 53, 217, 300, 501}},
       {"values hidden",
-       [](TBike& b) { b.Protection = plHideValues; },
+       [](TCalc& b) { b.Protection = plHideValues; },
        {},
        {kPointFieldBase + piBB, 60},
        {},
        {}},
       {"unknown author",
-       [](TBike& b) { b.Author = GetLanguageHandler()->GetString(QStringLiteral("Unknown")); },
+       [](TCalc& b) { b.Author = GetLanguageHandler()->GetString(QStringLiteral("Unknown")); },
        {15, 18},
        {17},
        {15, 18},
        {}},
-      {"known author", [](TBike& b) { b.Author = QStringLiteral("A. Maker"); }, {17}, {}, {}, {17, 205, 206}},
+      {"known author", [](TCalc& b) { b.Author = QStringLiteral("A. Maker"); }, {17}, {}, {}, {17, 205, 206}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
