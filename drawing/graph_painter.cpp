@@ -349,10 +349,11 @@ void TGraphPainter::DrawXGrid() {
     x = std::clamp(x, lo, hi);
     const int xp = RoundInt(fGraph.XPos(x));
     AxisBar(xp, fY0, xp, fY1, WindowColor(kSilver), IsZeroWithin(x, 1e-5) ? zeroWidth : 1);
-    if (RoundInt((x - lo) / s) % fXEvery != 0) continue;
+    // The ends are labelled whatever the label step: the travel's end must be readable.
+    const bool isEnd = NearEnd(x, lo, hi);
+    if (!isEnd && RoundInt((x - lo) / s) % fXEvery != 0) continue;
     if (fXShowValues) {
       const QString text = XAxisLabel(x, s * fXEvery, fXMode, fGraph.fChangeXY);
-      const bool isEnd = NearEnd(x, lo, hi);
       if (fGraph.fChangeXY) {
         DrawLabel(L - fTick, xp, text, isEnd, true, 1, vaCentre, haRight, fLabelFont, kGrey);
       } else {

@@ -511,6 +511,50 @@ TEST_F(GraphDrawTest, AxisLabelsKeepAGapAtEveryDPI) {
   }
 }
 
+// Where only every second or third grid line is labelled, the X axis still shows its ends: a
+// travel that ends between two labels ("129" after 120) can be read, and a grid label too close
+// to an end gives way to it.
+TEST_F(GraphDrawTest, TheXAxisShowsItsEndsWhereLabelsAreSkipped) {
+  const QSize sizes[] = {{600, 400}, {450, 320}, {400, 300}, {340, 420}, {280, 240}};
+  for (const double end : {129.0, 131.0, 157.0, 93.0}) {
+    for (const int dpi : {96, 120, 144, 192}) {
+      for (const QSize size : sizes) {
+        for (const bool changeXY : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "end " << end << ", " << dpi << " DPI, " << size.width() << " x "
+                                          << size.height() << (changeXY ? ", axes exchanged" : ""));
+          TRealCollection rate = Curve([](double x) { return 90 + 0.4 * x; }, 0, end);
+          TGraphDraw g("f", "Forces", "p", "Wheel travel", changeXY, {});
+          g.AddGroup("f", "", "Bike", "Wheel rate", "N/mm", Style(), &rate, ggOne);
+          g.FontDPI = dpi;
+          QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
+          g.Draw(image, false);
+          const QRect a = g.LastDrawAreaRect();
+          // The X axis's labels without their padding, in their order along the axis.
+          std::vector<std::pair<QRect, double>> xs;
+          for (const TGraphTextPiece& t : g.Texts()) {
+            if (!t.visible || t.s.isEmpty()) continue;
+            const QRect r = t.R.adjusted(t.m, t.m, -t.m, -t.m);
+            if (changeXY ? r.right() < a.left() : r.top() >= a.bottom()) xs.emplace_back(r, t.s.toDouble());
+          }
+          ASSERT_GE(xs.size(), 2u);
+          std::sort(xs.begin(), xs.end(), [changeXY](const auto& p, const auto& q) {
+            return changeXY ? p.first.top() < q.first.top() : p.first.left() < q.first.left();
+          });
+          const auto [lo, hi] = std::minmax_element(
+              xs.begin(), xs.end(), [](const auto& p, const auto& q) { return p.second < q.second; });
+          EXPECT_EQ(lo->second, 0);
+          EXPECT_EQ(hi->second, end);
+          for (std::size_t i = 1; i < xs.size(); ++i) {
+            const QRect p = xs[i - 1].first, q = xs[i].first;
+            const int gap = changeXY ? q.top() - p.bottom() : q.left() - p.right();
+            EXPECT_GE(gap, q.height() / 4) << "before label " << xs[i].second;
+          }
+        }
+      }
+    }
+  }
+}
+
 // A picture with a device pixel ratio (a desktop scaled by Qt) gets its texts that much larger, as
 // its widgets are; the layout is that of the unscaled picture.
 TEST_F(GraphDrawTest, TextsGrowWithThePicturesDevicePixelRatio) {
