@@ -43,6 +43,17 @@ class GraphDrawTest : public ::testing::Test {
     return l;
   }
 
+  // The wheel rate of Rate in a picture of Size at 96 DPI, drawn at Dpi.
+  static std::unique_ptr<TGraphDraw> DrawnWheelRate(TRealCollection& Rate, bool ChangeXY, int Dpi,
+                                                    QSize Size) {
+    auto g = std::make_unique<TGraphDraw>("f", "Forces", "p", "Wheel travel", ChangeXY, TGraphDrawOptions{});
+    g->AddGroup("f", "", "Bike", "Wheel rate", "N/mm", Style(), &Rate, ggOne);
+    g->FontDPI = Dpi;
+    QImage image = Picture(Size.width() * Dpi / 96, Size.height() * Dpi / 96);
+    g->Draw(image, false);
+    return g;
+  }
+
   TRealCollection leverage = Curve([](double x) { return 3.4 - 0.01 * x; });
   TRealCollection force = Curve([](double x) { return 800 + 20 * x; });
   TRealCollection other = Curve([](double x) { return 3.0 - 0.008 * x; }, 0, 160);
@@ -485,11 +496,8 @@ TEST_F(GraphDrawTest, AxisLabelsKeepAGapAtEveryDPI) {
         SCOPED_TRACE(testing::Message() << dpi << " DPI, " << size.width() << " x " << size.height()
                                         << (changeXY ? ", axes exchanged" : ""));
         TRealCollection wheelRate = Curve([](double x) { return 90 + 0.4 * x; }, 0, 157);
-        TGraphDraw g("f", "Forces", "p", "Wheel travel", changeXY, {});
-        g.AddGroup("f", "", "Bike", "Wheel rate", "N/mm", Style(), &wheelRate, ggOne);
-        g.FontDPI = dpi;
-        QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
-        g.Draw(image, false);
+        const std::unique_ptr<TGraphDraw> drawn = DrawnWheelRate(wheelRate, changeXY, dpi, size);
+        const TGraphDraw& g = *drawn;
         const QRect a = g.LastDrawAreaRect();
         // The labels of each row or column, without their padding.
         std::vector<QRect> below, left;
@@ -523,11 +531,8 @@ TEST_F(GraphDrawTest, TheXAxisShowsItsEndsWhereLabelsAreSkipped) {
           SCOPED_TRACE(testing::Message() << "end " << end << ", " << dpi << " DPI, " << size.width() << " x "
                                           << size.height() << (changeXY ? ", axes exchanged" : ""));
           TRealCollection rate = Curve([](double x) { return 90 + 0.4 * x; }, 0, end);
-          TGraphDraw g("f", "Forces", "p", "Wheel travel", changeXY, {});
-          g.AddGroup("f", "", "Bike", "Wheel rate", "N/mm", Style(), &rate, ggOne);
-          g.FontDPI = dpi;
-          QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
-          g.Draw(image, false);
+          const std::unique_ptr<TGraphDraw> drawn = DrawnWheelRate(rate, changeXY, dpi, size);
+          const TGraphDraw& g = *drawn;
           const QRect a = g.LastDrawAreaRect();
           // The X axis's labels without their padding, in their order along the axis.
           std::vector<std::pair<QRect, double>> xs;
