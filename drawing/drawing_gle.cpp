@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/dash_pieces.h"
 #include "drawing/gl_host.h"
 #include "foundation/exceptions.h"
 #include "foundation/globals.h"
@@ -272,13 +273,28 @@ void TDrawingGLE::Line(float x1, float y1, float x2, float y2) {
   const bool paused = wantsEdges && !edgeMode;
   if (paused) GLE.ShaderStop(fShader);
   const float w = LineWidth();
-  if (edgeMode || !(w <= static_cast<float>(MaxLW))) {
-    const float len = std::hypot(x2 - x1, y2 - y1);
-    const float angle = std::atan2(y2 - y1, x2 - x1) * 180.0f / kPi + 90.0f;
-    GLE.Bar((x1 + x2) / 2, (y1 + y2) / 2, w, len, angle);
-  } else {
-    GLE.Line(x1, y1, x2, y2);
+  const auto stroke = [&](float ax, float ay, float bx, float by) {
+    if (edgeMode || !(w <= static_cast<float>(MaxLW))) {
+      const float len = std::hypot(bx - ax, by - ay);
+      const float angle = std::atan2(by - ay, bx - ax) * 180.0f / kPi + 90.0f;
+      GLE.Bar((ax + bx) / 2, (ay + by) / 2, w, len, angle);
+    } else {
+      GLE.Line(ax, ay, bx, by);
+    }
+  };
+  if (const std::span<const double> dashes = DashPixels(Pen().Style); !dashes.empty()) {
+    // The dashes of the raster back-end, as solid pieces without end caps (caps would eat the
+    // gaps): the stipple restarts with each segment and gave one-pixel dots.
+    const double m = w + 2;
+    const QRectF visible = QRectF(0, 0, Width(), Height()).adjusted(-m, -m, m, m);
+    GLE.UnSetLineStipple();
+    for (const QLineF& piece : DashPieces(QPointF(x1, y1), QPointF(x2, y2), dashes, visible))
+      stroke(float(piece.x1()), float(piece.y1()), float(piece.x2()), float(piece.y2()));
+    GLE.SetLineStipple(std::max(1, Pen().Width), StipplePattern(Pen().Style));
+    if (paused) GLE.ShaderStart(fShader);
+    return;
   }
+  stroke(x1, y1, x2, y2);
   if (LineEndStyle() == lesRound) {
     const float t = std::atan2(y2 - y1, x2 - x1) - kPi / 2;
     fLineWidth = w / 2;

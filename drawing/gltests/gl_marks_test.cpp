@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "../tests/primitive_script.h"
 #include "drawing/drawing_gle.h"
@@ -91,17 +92,44 @@ TEST_F(GLMarks, RoundPointsAreDiscsOfTheirSize) {
   }
 }
 
+// Lengths of the runs of inked columns along the row y (a stroke up to 3 pixels each side), from
+// left to right: the dashes of a level line.
+std::vector<int> DashRuns(const QImage& p, int y, int left, int right) {
+  std::vector<int> runs;
+  int run = 0;
+  for (int x = left; x <= right; ++x) {
+    if (Ink(p, QRect(x, y - 3, 1, 7)) > 0.5) {
+      ++run;
+    } else if (run > 0) {
+      runs.push_back(run);
+      run = 0;
+    }
+  }
+  if (run > 0) runs.push_back(run);
+  return runs;
+}
+
 // A stroke as wide as on the raster back-end: the pivot ring of a bike at the usual zoom, wider
-// rings, a polygon outline, and the rotation handle of a selected picture.
+// rings, a polygon outline, the rotation handle of a selected picture, and the dotted frame of a
+// selected picture and dimension lines, whose dashes are as long as the raster back-end's.
 TEST_F(GLMarks, RingsAndOutlinesAreAsWideAsOnTheRasterBackEnd) {
   struct TCase {
     const char* name;
     float width;
     TDraw draw;
-    double length;  // of the stroke, in pixels
+    double length;        // of the ink, in pixels
+    bool dashes = false;  // a level dashed line through the centre
   };
   const QPoint c(60, 60);
   const auto ring = [c](float r) { return [c, r](TDrawing& d) { d.Circle(float(c.x()), float(c.y()), r); }; };
+  // Level, from dx before the centre to as far past it.
+  const auto dashed = [c](TPenStyle style, float dx) {
+    return [c, style, dx](TDrawing& d) {
+      d.SetLineStyle(style);
+      d.Line(float(c.x()) - dx, float(c.y()), float(c.x()) + dx, float(c.y()));
+      d.SetLineStyle(psSolid);
+    };
+  };
   const TCase cases[] = {
       {"pivot ring", 1.475f, ring(3), 2 * kPi * 3},
       {"rotation handle", 2, ring(3), 2 * kPi * 3},
@@ -119,6 +147,10 @@ TEST_F(GLMarks, RingsAndOutlinesAreAsWideAsOnTheRasterBackEnd) {
          d.Lines({{x - 20, y - 20}, {x + 20, y - 20}, {x + 20, y + 20}, {x - 20, y + 20}}, true);
        },
        160},
+      // 56 pixels: dots of 4 every 8, dashes of 8 every 12.
+      {"dotted line", 1, dashed(psDot, 28), 28, true},
+      {"wide dotted line", 2, dashed(psDot, 28), 28, true},
+      {"dashed line", 1, dashed(psDash, 28), 40, true},
   };
   for (const TCase& k : cases) {
     SCOPED_TRACE(k.name);
@@ -133,6 +165,12 @@ TEST_F(GLMarks, RingsAndOutlinesAreAsWideAsOnTheRasterBackEnd) {
     const double rasterWidth = Ink(raster, box) / k.length;
     EXPECT_NEAR(glWidth, rasterWidth, 0.15 * rasterWidth);
     EXPECT_NEAR(glWidth, k.width, 0.2 * k.width);
+    if (!k.dashes) continue;
+    const std::vector<int> glRuns = DashRuns(gl, c.y(), box.left(), box.right()),
+                           rasterRuns = DashRuns(raster, c.y(), box.left(), box.right());
+    ASSERT_GE(rasterRuns.size(), 5u);
+    ASSERT_EQ(glRuns.size(), rasterRuns.size());
+    for (std::size_t i = 0; i < glRuns.size(); ++i) EXPECT_NEAR(glRuns[i], rasterRuns[i], 1) << "dash " << i;
   }
 }
 
