@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/vector_text.h"
+
 namespace {
 
 class TBox {
@@ -45,11 +47,11 @@ void AddArc(TBox& box, double cx, double cy, double r, double a1, double a2) {
 
 }  // namespace
 
-QRectF EstimatedTextBox(QPointF TopLeft, double Height, qsizetype Length) {
+QRectF DrawnTextBox(QPointF TopLeft, double Height, const QString& Text) {
   // The base line lies 0.8 of the height below the top; readers reach a fifth of the height above
   // the top and up to a third of it below the base line.
   return QRectF(QPointF(TopLeft.x(), TopLeft.y() - 0.2 * Height),
-                QPointF(TopLeft.x() + Height * double(Length), TopLeft.y() + 1.2 * Height));
+                QPointF(TopLeft.x() + VectorTextWidth(Text, Height), TopLeft.y() + 1.2 * Height));
 }
 
 QRectF RecordedShapesBounds(const std::vector<TRecordedShape>& Shapes) {
@@ -69,7 +71,7 @@ QRectF RecordedShapesBounds(const std::vector<TRecordedShape>& Shapes) {
         break;
       case TRecordedShape::skText: {
         if (s.Points.empty()) break;
-        const QRectF text = EstimatedTextBox(QPointF(s.Points[0].x, s.Points[0].y), s.R, s.Text.size());
+        const QRectF text = DrawnTextBox(QPointF(s.Points[0].x, s.Points[0].y), s.R, s.Text);
         box.Add(text.left(), text.top());
         box.Add(text.right(), text.bottom());
         break;

@@ -22,6 +22,7 @@
 #include "drawing/picture_encoding.h"
 #include "drawing/recording_drawing.h"
 #include "drawing/svg_writer.h"
+#include "drawing/vector_text.h"
 #include "foundation/format.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -256,9 +257,8 @@ void TExportFrameDrawer::DecorateAround(TDrawing& D, const QRectF& Box) {
     const double h = height * 2 / 3;
     const double drawn = font(h, TFontStyles());
     D.SetColorSolid(0x808080);
-    // Right-aligned under the bike by the width a drawing reader gives it.
-    const QRectF room = EstimatedTextBox(QPointF(), drawn, mark.size());
-    D.Text(float(Box.right() - room.width()), float(Box.bottom() + h * 0.6), mark);
+    // Right-aligned under the bike by the width the drawing gives it.
+    D.Text(float(Box.right() - VectorTextWidth(mark, drawn)), float(Box.bottom() + h * 0.6), mark);
   }
 }
 

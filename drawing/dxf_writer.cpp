@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawing/vector_text.h"
+
 namespace {
 
 class TDxfOut {
@@ -202,9 +204,16 @@ QByteArray WriteDXF(const std::vector<TRecordedShape>& shapes, const TVectorPage
         common("TEXT");
         const double h = sh.R * s;
         // The canvas places the top left corner; DXF the base line's start.
-        o.XY(10, page.ToMMYUp(sh.Points[0].x, sh.Points[0].y + sh.R * 0.8));
+        const double baseY = sh.Points[0].y + sh.R * 0.8;
+        o.XY(10, page.ToMMYUp(sh.Points[0].x, baseY));
         o.Num(40, h);
         o.Code(1, DxfText(sh.Text));
+        // Fitted between the base line's ends: readers measure with fonts of their own, and a text
+        // they make wider would reach past the header's extents and off the page.
+        if (const double w = VectorTextWidth(sh.Text, sh.R); w > 0) {
+          o.Int(72, 5);
+          o.XY(11, page.ToMMYUp(sh.Points[0].x + w, baseY));
+        }
         break;
       }
     }

@@ -1,13 +1,14 @@
 #include "drawing/svg_writer.h"
 
 #include <QColor>
-#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QSvgGenerator>
 #include <cmath>
 #include <numbers>
+
+#include "drawing/vector_text.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ bool WriteSVG(const std::vector<TRecordedShape>& shapes, const TVectorPage& page
         break;
       }
       case TRecordedShape::skText: {
-        QFont f;
-        f.setPixelSize(std::max(1, int(std::lround(sh.R * s))));
+        const QFont f = VectorTextFont(int(std::lround(sh.R * s)));
         // Pixel sizes are whole numbers: the font is scaled to the exact height.
         const double scale = sh.R * s / f.pixelSize();
         p.save();

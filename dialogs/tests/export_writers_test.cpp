@@ -67,6 +67,8 @@ struct TDxfLines : DL_CreationAdapter {
   }
   void addVertex(const DL_VertexData& d) override { Cover(d.x, d.y); }
   void addLayer(const DL_LayerData& d) override { Layers.push_back(d.name); }
+  void addText(const DL_TextData& d) override { Texts.push_back(d); }
+  std::vector<DL_TextData> Texts;
   void setVariableVector(const std::string& key, double x, double y, double, int) override {
     if (key == "$EXTMIN") ExtMin = QPointF(x, y);
     if (key == "$EXTMAX") ExtMax = QPointF(x, y);
@@ -543,6 +545,112 @@ TEST_F(ExportWritersTest, ADrawingSeriesSharesOnePageAndOrigin) {
     EXPECT_NEAR(page->right() - all.right(), kDrawingPageMarginMM, 1.0);
     EXPECT_GE(all.top() - page->top(), kDrawingPageMarginMM - 1.0);
     EXPECT_GE(page->bottom() - all.bottom(), kDrawingPageMarginMM - 1.0);
+  }
+}
+
+// A drawing's texts take the room they are drawn in: with a long title the page still ends a margin
+// past the drawing, and the watermark ends at the bike's right edge in every frame. A DXF reader
+// draws each text as wide as the SVG does, whatever its fonts.
+TEST_F(ExportWritersTest, ALongTitleAndTheMarkKeepToTheDrawing) {
+  w->Bike()->BrandName = QStringLiteral("Mountain Works Enduro Prototype");
+  w->Bike()->ModelName = QStringLiteral("Long Travel Carbon Frame, Size L, 29er");
+  ASSERT_EQ(w->Bike()->GetName().size(), 70);
+  TExportPageOptions o;
+  o.Step = 1000;  // top-out and full travel
+  // Each variant in a folder of its own: the files of a series, in the travel's order.
+  const auto exportAs = [&](const char* name, bool svg, bool title, bool mark) {
+    const QString folder = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(QDir().mkpath(folder));
+    TExportRun run(*w, folder);
+    run.OnError = [this](const QString& m) { errors << m; };
+    TExportPageOptions v = o;
+    v.ShowTitle = title;
+    v.HideWaterMark = !mark;
+    EXPECT_TRUE(run.Drawings(v, svg)) << errors.join(u'\n').toStdString();
+    return run.Written();
+  };
+  const QStringList bare = exportAs("bare", true, false, false),
+                    marked = exportAs("marked", true, false, true), full = exportAs("full", true, true, true);
+  ASSERT_EQ(full.size(), 2);
+  ASSERT_EQ(bare.size(), full.size());
+  ASSERT_EQ(marked.size(), full.size());
+  // At one pixel per millimetre, every variant placed in the page of the full one.
+  const QRectF page = QSvgRenderer(full[0]).viewBoxF();
+  const auto render = [&](const QString& file) {
+    QImage img(int(std::ceil(page.width())), int(std::ceil(page.height())), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QSvgRenderer r(file);
+    QPainter p(&img);
+    r.render(&p, r.viewBoxF().translated(-page.topLeft()));
+    return img;
+  };
+  const auto changed = [](const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  // The bike's ink over the series: the frames share the title's and the mark's places.
+  QRect bikes;
+  for (const QString& f : bare) bikes |= DrawnBox(render(f));
+  double titleWidthMM = 0;
+  for (qsizetype i = 0; i < full.size(); ++i) {
+    SCOPED_TRACE(QFileInfo(full[i]).fileName().toStdString());
+    const QImage bike = render(bare[i]), withMark = render(marked[i]), all = render(full[i]);
+    const QRect markInk = changed(bike, withMark), titleInk = changed(withMark, all);
+    ASSERT_FALSE(markInk.isEmpty());
+    ASSERT_FALSE(titleInk.isEmpty());
+    EXPECT_GT(markInk.top(), bikes.bottom() - 2);
+    EXPECT_LT(titleInk.bottom(), bikes.top() + 2);
+    EXPECT_NEAR(markInk.right(), bikes.right(), 4);
+    EXPECT_NEAR(titleInk.left(), bikes.left(), 4);
+    // The page ends a margin past whatever reaches furthest.
+    const QRect ink = DrawnBox(all);
+    EXPECT_NEAR(all.width() - 1 - ink.right(), kDrawingPageMarginMM, 4);
+    EXPECT_NEAR(ink.left(), kDrawingPageMarginMM, 4);
+    titleWidthMM = titleInk.width();
+  }
+
+  // The DXF: every text fitted between its base line's ends, the mark's end on the bike's right
+  // edge, the title as wide as the SVG draws it, and extents that end where the drawing ends.
+  const QStringList dxfs = exportAs("dxf", false, true, true);
+  ASSERT_EQ(dxfs.size(), 2);
+  const std::string title = w->Bike()->GetName().toStdString(), mark = "Made with Quivert";
+  const auto textBox = [](const DL_TextData& t) {
+    return QRectF(QPointF(t.ipx, t.ipy), QPointF(t.apx, t.apy + t.height));
+  };
+  std::vector<TDxfLines> contents(2);
+  QRectF bikeBox;  // the bike's lines and texts over the series
+  for (qsizetype i = 0; i < dxfs.size(); ++i) {
+    TDxfLines& content = contents[size_t(i)];
+    DL_Dxf reader;
+    ASSERT_TRUE(reader.in(QFile::encodeName(dxfs[i]).toStdString(), &content));
+    bikeBox |= content.Geometry;
+    for (const DL_TextData& t : content.Texts)
+      if (t.text != title && t.text != mark) bikeBox |= textBox(t);
+  }
+  for (const TDxfLines& content : contents) {
+    QRectF drawn = content.Geometry;
+    int found = 0;
+    for (const DL_TextData& t : content.Texts) {
+      EXPECT_EQ(t.hJustification, 5) << t.text;
+      EXPECT_GT(t.apx, t.ipx) << t.text;
+      drawn |= textBox(t);
+      if (t.text == mark) {
+        ++found;
+        EXPECT_NEAR(t.apx, bikeBox.right(), 0.5);
+      } else if (t.text == title) {
+        ++found;
+        EXPECT_NEAR(t.ipx, bikeBox.left(), 0.5);
+        EXPECT_NEAR(t.apx - t.ipx, titleWidthMM, 0.03 * titleWidthMM + 4);
+      }
+    }
+    EXPECT_EQ(found, 2);
+    ASSERT_TRUE(content.ExtMin && content.ExtMax && content.LimMax);
+    EXPECT_NEAR(content.ExtMin->x(), drawn.left(), 0.5);
+    EXPECT_NEAR(content.ExtMax->x(), drawn.right(), 0.5);
+    EXPECT_NEAR(content.LimMax->x() - std::max(drawn.right(), bikeBox.right()), kDrawingPageMarginMM, 0.5);
   }
 }
 
