@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -35,6 +36,7 @@
 #include "appframe/named_widgets.h"
 #include "appframe/wait_cursor.h"
 #include "bikemodel/frame_calculator.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -104,6 +106,7 @@ void TFolderTree::keyPressEvent(QKeyEvent* e) {
 
 TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("OpenForm1"));
+  setWindowTitle(QStringLiteral("Open file(s)"));
   setMinimumSize(862, 246);
   const QScreen* screen = QGuiApplication::primaryScreen();
   // In the screen's pixels; the form's sizes are at 96 DPI until it is scaled as it shows.
@@ -245,6 +248,13 @@ void TOpenForm1::BuildForm() {
   for (const auto& [button, icon] : icons) SetButtonGlyph(button, QString::fromLatin1(icon));
   if (clear->icon().isNull()) clear->setText(QStringLiteral("x"));
   if (btClearHistory->icon().isNull()) btClearHistory->setText(QStringLiteral("xx"));
+  try {
+    if (const auto magnifier = LoadLibIcon(QStringLiteral("search24"), 0, 0, -1, false); magnifier)
+      cbSearch->lineEdit()->addAction(QIcon(QPixmap::fromImage(magnifier->Image())),
+                                      QLineEdit::LeadingPosition);
+  } catch (const std::exception& e) {
+    GetLogger()->Log(e, QStringLiteral("search box picture"));  // the box works without it
+  }
   connect(sgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TOpenForm1::SortBy);
   connect(sgFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TOpenForm1::UpdateButtons);

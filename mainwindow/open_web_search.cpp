@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
+#include "appframe/button_glyph.h"
 #include "appframe/message_dialogs.h"
 #include "mainwindow/http_get.h"
 #include "mainwindow/name_info_form.h"
@@ -137,23 +138,28 @@ TOpenWebSearch* InstallWebSearch(TOpenForm1* Form, QBoxLayout* Row, std::functio
   bMyFiles->setObjectName(QStringLiteral("bMyFiles"));
   auto* bAbort = new QPushButton(Form);
   bAbort->setObjectName(QStringLiteral("bAbortSearch"));
-  bAbort->setEnabled(false);
-  for (QPushButton* b : {bWeb, bMyFiles, bAbort}) {
+  // Shown only while a search runs.
+  bAbort->hide();
+  for (QPushButton* b : {bWeb, bAbort, bMyFiles}) {
     b->setAutoDefault(false);
-    Row->insertWidget(Row->count() - 2, b);
+    Row->insertWidget(Row->count() - 3, b);
   }
+  const std::pair<QPushButton*, const char*> icons[] = {
+      {bWeb, "search"}, {bMyFiles, "myfiles"}, {bAbort, "stop"}};
+  for (const auto& [button, icon] : icons) SetButtonGlyph(button, QString::fromLatin1(icon));
   web->SetTexts = [bWeb, bMyFiles, bAbort] {
     bWeb->setText(MsgDlgLangStr(QStringLiteral("SearchWebLib"), QStringLiteral("Search web library")));
     bMyFiles->setText(MsgDlgLangStr(QStringLiteral("MyFiles"), QStringLiteral("My Files")));
     const QString abort = MsgDlgLangStr(QStringLiteral("AbortSearch"), QStringLiteral("Abort search"));
-    bAbort->setText(abort);
     bAbort->setToolTip(abort);
+    // The stop picture says it; the words only stand in for a missing picture.
+    if (bAbort->icon().isNull()) bAbort->setText(abort);
   };
   web->SetTexts();
   web->OnPendingChanged = [bWeb, bMyFiles, bAbort](bool pending) {
     bWeb->setEnabled(!pending);
     bMyFiles->setEnabled(!pending);
-    bAbort->setEnabled(pending);
+    bAbort->setVisible(pending);
   };
   web->OnRows = std::move(ShowRows);
   web->OnError = [](const QString& msg) { ShowErrorDlg(msg); };

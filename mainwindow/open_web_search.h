@@ -69,8 +69,8 @@ class TOpenWebSearch : public QObject {
 class QBoxLayout;
 class TOpenForm1;
 
-// Adds "Search web library", "My Files" and the abort button to Row of the open dialog and wires
-// them: Filters gives the dialog's filters, ShowRows shows a result list (empty on failure). The
-// dialog owns the result.
+// Adds "Search web library", the abort button (shown while a search runs) and "My Files" to Row of
+// the open dialog, before its last three buttons (delete, open, cancel), and wires them: Filters gives the
+// dialog's filters, ShowRows shows a result list (empty on failure). The dialog owns the result.
 TOpenWebSearch* InstallWebSearch(TOpenForm1* Form, QBoxLayout* Row, std::function<TOpenFilters()> Filters,
                                  std::function<void(std::vector<TOpenFileRow>)> ShowRows);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
@@ -33,6 +35,7 @@
 #include "appframe/msg_dlg_types.h"
 #include "appframe/wait_cursor.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
 #include "foundation/settings_store.h"
@@ -160,6 +163,38 @@ TEST_F(OpenFormTest, TheTextsFollowTheLanguageOfEachShowing) {
   EXPECT_EQ(Find<QComboBox>("cbTravel")->itemText(0), "All");
   EXPECT_TRUE(labels().contains("Filters"));
   EXPECT_EQ(Find<QLabel>("lbCount")->text(), "6 items");
+}
+
+// A new dialog is captioned "Open file(s)" until it lists a folder. The web buttons and the search
+// box carry the icon library's pictures (the search box its magnifier, before the text); the web
+// buttons stand before delete, open and cancel, the abort button next to the web search.
+TEST(OpenFormPictures, ANewDialogHasItsCaptionAndTheIconLibrarysPictures) {
+  const bool wasOpen = BitmapLibOpen();
+  if (!wasOpen)
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  const auto restore = qScopeGuard([wasOpen] {
+    if (!wasOpen) CloseBitmapLib();
+  });
+  TOpenForm1 form(nullptr);
+  EXPECT_EQ(form.windowTitle(), "Open file(s)");
+  const QList<QAction*> pictures = form.findChild<QComboBox*>("cbSearch")->lineEdit()->actions();
+  ASSERT_EQ(pictures.size(), 1);
+  EXPECT_FALSE(pictures[0]->icon().isNull());
+  const QStringList order{"bWeb", "bAbortSearch", "bMyFiles", "btDelete", "btOpen", "btCancel"};
+  const QLayout* row = nullptr;
+  for (const QLayout* l : form.findChildren<QLayout*>())
+    if (l->indexOf(form.findChild<QPushButton*>("btOpen")) >= 0) row = l;
+  ASSERT_NE(row, nullptr);
+  for (qsizetype i = 0; i < order.size(); ++i) {
+    auto* b = form.findChild<QPushButton*>(order[i]);
+    ASSERT_NE(b, nullptr) << order[i].toStdString();
+    if (i > 0) {
+      EXPECT_EQ(row->indexOf(b), row->indexOf(form.findChild<QPushButton*>(order[i - 1])) + 1);
+    }
+    if (i < 3) {
+      EXPECT_FALSE(b->icon().isNull()) << order[i].toStdString();
+    }
+  }
 }
 
 // The keys move the folder tree's selection as the mouse does, and the folder they reach is listed.

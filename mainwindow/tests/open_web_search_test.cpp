@@ -76,7 +76,7 @@ class OpenWebSearchTest : public ::testing::Test {
   void ExpectIdleButtons() const {
     EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
     EXPECT_TRUE(form->findChild<QPushButton*>("bMyFiles")->isEnabled());
-    EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isHidden());
   }
   QStringList IDsShown() const {
     QStringList ids;
@@ -88,13 +88,29 @@ class OpenWebSearchTest : public ::testing::Test {
   TOpenWebSearch* web = nullptr;
 };
 
+// The abort button shows only while a search runs, never as a greyed button.
+TEST_F(OpenWebSearchTest, AbortShowsOnlyWhileASearchRuns) {
+  auto* abort = form->findChild<QPushButton*>("bAbortSearch");
+  EXPECT_EQ(abort->toolTip(), "Abort search");
+  EXPECT_TRUE(abort->isHidden());
+  TLoopbackHttpServer server(1, 30s);
+  server.Script("/bikelibrary/search.php", {200, kReply, "text/plain", 800ms});
+  SetLibraryServerAddress(server.BaseAddress());
+  Click("bWeb");
+  ASSERT_TRUE(web->Pending());
+  EXPECT_TRUE(abort->isVisible());
+  EXPECT_TRUE(abort->isEnabled());
+  WAIT_EQ(form->ShownRows().size(), size_t{3}, 10000);
+  EXPECT_TRUE(abort->isHidden());
+}
+
 TEST_F(OpenWebSearchTest, SearchListsSortsAndOpensLibraryRows) {
   TLoopbackHttpServer server(1, 30s);
   server.Script("/bikelibrary/search.php", {200, kReply});
   SetLibraryServerAddress(server.BaseAddress());
   Click("bWeb");
   EXPECT_FALSE(form->findChild<QPushButton*>("bWeb")->isEnabled());
-  EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isVisible());
   WAIT_EQ(form->ShownRows().size(), size_t{3}, 10000);
   EXPECT_TRUE(web->WebResults());
   EXPECT_FALSE(web->MyFiles());
@@ -181,7 +197,7 @@ TEST_F(OpenWebSearchTest, CancelledIdentityAndAbortLeaveNothingPending) {
   EXPECT_FALSE(web->Pending());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
-  EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isHidden());
   EXPECT_EQ(GridTexts(), QStringList{"No files"});
   EXPECT_TRUE(server.Requests().empty());
 
@@ -191,7 +207,7 @@ TEST_F(OpenWebSearchTest, CancelledIdentityAndAbortLeaveNothingPending) {
   Click("bAbortSearch");
   EXPECT_FALSE(web->Pending());
   EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
-  EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isHidden());
   QTest::qWait(0);
   EXPECT_TRUE(form->ShownRows().empty());
 }
@@ -226,7 +242,7 @@ TEST_F(OpenWebSearchTest, StoppingARunningSearchRestoresTheCursorAndTheButtons) 
     EXPECT_EQ(form->windowTitle(), "Open (Search web library)");
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(form->findChild<QPushButton*>("bWeb")->isEnabled());
-    EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isVisible());
     c.stop();
     EXPECT_FALSE(web->Pending());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -291,7 +307,7 @@ TEST_F(OpenWebSearchTest, ASilentServerEndsTheSearchAtItsBoundAndTheNextSearchWo
   EXPECT_FALSE(web->Pending());
   EXPECT_TRUE(form->ShownRows().empty());
   EXPECT_TRUE(form->findChild<QPushButton*>("bWeb")->isEnabled());
-  EXPECT_FALSE(form->findChild<QPushButton*>("bAbortSearch")->isEnabled());
+  EXPECT_TRUE(form->findChild<QPushButton*>("bAbortSearch")->isHidden());
 
   server.Script("/bikelibrary/search.php", {200, kReply});
   web->SearchTimeOut = 20000;
