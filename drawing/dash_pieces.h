@@ -1,8 +1,8 @@
 #pragma once
-// Dashed lines as short solid pieces, the same on every back-end: a pattern restarted at each
-// line's start, in pixels. Drawing pieces keeps the painters' own dash strokers out (Qt restarts
-// the pattern wherever the picture's edge cuts a line, so raster bands would not agree; OpenGL's
-// stipple restarts with each segment and does not scale with the line).
+// Dashed lines as short solid pieces, the same on the raster and OpenGL back-ends: a pattern in
+// pixels, restarted at each line's start. Pieces keep the painters' own dashes out: Qt restarts
+// the pattern wherever the picture's edge cuts a line, so raster bands would not agree, and
+// OpenGL's stipple has other lengths and leaves lines drawn as bars solid.
 
 #include <QLineF>
 #include <QRectF>

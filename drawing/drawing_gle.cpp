@@ -284,7 +284,7 @@ void TDrawingGLE::Line(float x1, float y1, float x2, float y2) {
   };
   if (const std::span<const double> dashes = DashPixels(Pen().Style); !dashes.empty()) {
     // The dashes of the raster back-end, as solid pieces without end caps (caps would eat the
-    // gaps): the stipple restarts with each segment and gave one-pixel dots.
+    // gaps): the stipple gave dots half as long, and none at all on lines drawn as bars.
     const double m = w + 2;
     const QRectF visible = QRectF(0, 0, Width(), Height()).adjusted(-m, -m, m, m);
     GLE.UnSetLineStipple();
