@@ -16,6 +16,7 @@
 #include "platform/registry_file_clean.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/odd_files.h"
+#include "testsupport/qt_printers.h"
 #include "testsupport/test_environment.h"
 
 namespace {
@@ -328,11 +329,11 @@ TEST_F(RegistryTest, AFileOfRandomBytesIsKeptOnceAndNoneOfItIsWrittenBack) {
     EXPECT_EQ(reg.DamagedFileCopy(), FilePath() + ".damaged");
     EXPECT_TRUE(reg.SetAsideReason().isEmpty());
     EXPECT_EQ(reg.FileName(), FilePath());
-    EXPECT_EQ(reg.GetKeyNames(""), QStringList());
-    EXPECT_EQ(reg.GetValueNames(""), QStringList());
+    EXPECT_EQ(reg.GetKeyNames("").size(), 0);
+    EXPECT_EQ(reg.GetValueNames("").size(), 0);
     // More objects on the file, as the start makes them, keep no further copy.
     TRegistry second(FilePath());
-    EXPECT_EQ(second.GetKeyNames(""), QStringList());
+    EXPECT_EQ(second.GetKeyNames("").size(), 0);
     second.WriteString(kKey, "Lang", "deu");
     ASSERT_TRUE(second.Sync());
   }

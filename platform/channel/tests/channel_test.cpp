@@ -26,6 +26,7 @@
 #include "platform/channel/peer_credentials.h"
 #include "platform/channel/repeated_line_log.h"
 #include "platform/channel/wm_handler.h"
+#include "testsupport/qt_printers.h"
 
 namespace {
 
