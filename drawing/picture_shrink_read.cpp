@@ -1,6 +1,6 @@
 // Large pictures read shrunk: PNG row by row through libpng, each target row the average of the
-// source rows that fall on it; JPEG through Qt's reader at a reduced scale, once libjpeg has found
-// all its data there.
+// source rows that fall on it (an interlaced PNG, whose passes each span the whole picture, whole
+// first); JPEG through Qt's reader at a reduced scale, once libjpeg has found all its data there.
 
 #include <png.h>
 
@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "bikemodel/picture_stream.h"
@@ -62,6 +63,8 @@ bool ReadPngHeader(png_structp png, png_infop info, TPngJump& jump, TPngHeader& 
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  // Rows of an interlaced picture come out whole only once every pass has been read.
+  png_set_interlace_handling(png);
   png_read_update_info(png, info);
   header.RowBytes = png_get_rowbytes(png, info);
   header.Channels = png_get_channels(png, info);
@@ -121,6 +124,13 @@ bool ReadPngRows(png_structp png, TPngJump& jump, png_byte* row, png_uint_32 hei
   return true;
 }
 
+// Reads every pass of an interlaced picture into rows, one per source row.
+bool ReadPngWhole(png_structp png, TPngJump& jump, png_bytepp rows) {
+  if (setjmp(jump.Jump)) return false;
+  png_read_image(png, rows);
+  return true;
+}
+
 class TPngRead {
  public:
   TPngRead() {
@@ -154,14 +164,28 @@ QImage ReadPngShrunk(const QString& fileName, QSize declared, QSize target) {
   const QSize source(int(header.Width), int(header.Height));
   if (source != declared || header.Channels != 4 || header.RowBytes != png_size_t(header.Width) * 4)
     Refuse(QStringLiteral("damaged: the picture changed while it was read"));
-  // Interlaced pictures come in passes over the whole picture; no camera writes them.
-  if (header.Interlace != PNG_INTERLACE_NONE) Refuse(TooLarge(header.Width, header.Height) + " (interlaced)");
+  // Interlaced pictures come in passes over the whole picture, so they are read whole before they
+  // are shrunk: only up to the size a picture may have in memory.
+  const bool interlaced = header.Interlace != PNG_INTERLACE_NONE;
+  if (interlaced && qint64(header.Width) * header.Height > kMaxPicturePixels)
+    Refuse(TooLarge(header.Width, header.Height) + " (interlaced)");
   QImage out(target, QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) Refuse(QStringLiteral("out of memory"));
-  std::vector<png_byte> row(header.RowBytes);
   TRowShrinker sink(source, out);
-  if (!ReadPngRows(read.fPng, read.fJump, row.data(), header.Height, sink))
-    Refuse(QStringLiteral("damaged: %1").arg(QString::fromLocal8Bit(read.fJump.Message)));
+  std::vector<png_byte> pixels;
+  std::vector<png_bytep> rows;
+  try {
+    pixels.resize(interlaced ? size_t(header.Height) * header.RowBytes : header.RowBytes);
+    rows.resize(interlaced ? header.Height : 1);
+  } catch (const std::bad_alloc&) {
+    Refuse(QStringLiteral("out of memory"));
+  }
+  for (size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.data() + y * header.RowBytes;
+  const bool complete = interlaced ? ReadPngWhole(read.fPng, read.fJump, rows.data())
+                                   : ReadPngRows(read.fPng, read.fJump, rows[0], header.Height, sink);
+  if (!complete) Refuse(QStringLiteral("damaged: %1").arg(QString::fromLocal8Bit(read.fJump.Message)));
+  if (interlaced)
+    for (png_uint_32 y = 0; y < header.Height; ++y) sink.Add(int(y), rows[y]);
   sink.Flush();
   return out;
 }

@@ -80,22 +80,53 @@ QRegularExpression MaskExpression(const QString& filter) {
                             QRegularExpression::CaseInsensitiveOption);
 }
 
+// The first folder on path below root that is a link, or "" when there is none. Links are looked
+// at themselves, not followed: a link in the target folder may lead anywhere.
+QString LinkOnPath(const QString& root, const QString& path) {
+  for (qsizetype slash = path.indexOf(QLatin1Char('/'), root.size() + 1); slash >= 0;
+       slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+    const QString folder = path.left(slash);
+    if (QFileInfo(folder).isSymLink()) return folder;
+  }
+  return {};
+}
+
+[[noreturn]] void RefuseLink(const QString& path, const QString& link) {
+  throw EZipUnsafeEntry(QStringLiteral("Cannot write \"%1\": \"%2\" is a link").arg(path, link));
+}
+
 // A file's path must not run through another file: one the archive puts in place ("a" beside
-// "a/b.txt") or one already in the target folder. Found here, before anything is written, rather
-// than when a folder cannot be made halfway through.
+// "a/b.txt") or one already in the target folder, nor through a link there. Found here, before
+// anything is written, rather than when a folder cannot be made halfway through.
 void RefusePathsThroughFiles(const QString& root, const QStringList& paths) {
   const QSet<QString> files(paths.begin(), paths.end());
   for (const QString& path : paths) {
+    if (const QString link = LinkOnPath(root, path); !link.isEmpty()) RefuseLink(path, link);
     for (qsizetype slash = path.indexOf(QLatin1Char('/'), root.size() + 1); slash >= 0;
          slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
       const QString folder = path.left(slash);
       const QFileInfo there(folder);
-      if (files.contains(folder) || ((there.exists() || there.isSymLink()) && !there.isDir())) {
+      if (files.contains(folder) || (there.exists() && !there.isDir())) {
         throw EZipError(
             QStringLiteral("Cannot write \"%1\": \"%2\" is a file, not a folder").arg(path, folder));
       }
     }
   }
+}
+
+// The folders that making folder would create, outermost first.
+QStringList MissingFolders(const QString& folder) {
+  QStringList missing;
+  for (QString f = folder; !QFileInfo::exists(f) && !QFileInfo(f).isSymLink();
+       f = QFileInfo(f).absolutePath()) {
+    missing.prepend(f);
+    if (QFileInfo(f).isRoot()) break;
+  }
+  return missing;
+}
+
+void RemoveFolders(const QStringList& outermostFirst) {
+  for (auto it = outermostFirst.crbegin(); it != outermostFirst.crend(); ++it) QDir().rmdir(*it);
 }
 
 int RenameEntry(const QString& from, const QString& to) {
@@ -105,8 +136,10 @@ int RenameEntry(const QString& from, const QString& to) {
 // Moves unpacked files into place, keeping what it did so that Undo can take it back.
 class TPlacement {
  public:
-  // Makes the missing folders between root and path's folder.
+  // Makes the missing folders between root and path's folder. A link put in the way since the
+  // archive was checked is not followed.
   void MakeFolderOf(const QString& path, const QString& root) {
+    if (const QString link = LinkOnPath(root, path); !link.isEmpty()) RefuseLink(path, link);
     QStringList missing;
     for (QString folder = QFileInfo(path).absolutePath();
          folder.size() > root.size() && !QFileInfo::exists(folder);
@@ -138,7 +171,7 @@ class TPlacement {
         RenameEntry(it->second, it->first);
       }
     }
-    for (auto it = fFolders.crbegin(); it != fFolders.crend(); ++it) QDir().rmdir(*it);
+    RemoveFolders(fFolders);
   }
 
  private:
@@ -354,33 +387,44 @@ void TZipper::ExtractToFolder(const QString& filter, const QString& destFolder, 
 
   // Every entry is unpacked into a staging folder beside its place first, streamed to disk; only
   // when all of them are complete do they move into place. A damaged entry, a full disk or a
-  // wrong size thus leaves the target folder as it was.
-  if (!QDir().mkpath(root)) throw EZipError(QStringLiteral("Cannot create the folder \"%1\"").arg(root));
-  QTemporaryDir staging(root + QStringLiteral("/.unzip-XXXXXX"));
-  if (!staging.isValid())
-    throw EZipError(QStringLiteral("Cannot unpack into \"%1\": %2").arg(root, staging.errorString()));
-  for (size_t i = 0; i < targets.size(); ++i) {
-    QFile file(staging.filePath(QString::number(i)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-      throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
-    fUnzipper->Read(targets[i].index, nullptr, [&](const char* data, qsizetype n) {
-      if (file.write(data, n) != n)
-        throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
-    });
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-      throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
+  // wrong size thus leaves the target folder as it was, and a target folder this call made goes
+  // again.
+  const QStringList made = MissingFolders(root);
+  if (!QDir().mkpath(root)) {
+    RemoveFolders(made);
+    throw EZipError(QStringLiteral("Cannot create the folder \"%1\"").arg(root));
   }
-  // Into place: what fails now (a name too long for the disk, a folder that cannot be made) undoes
-  // the files moved and folders made before it, and the files they replaced come back.
-  TPlacement placement;
   try {
+    QTemporaryDir staging(root + QStringLiteral("/.unzip-XXXXXX"));
+    if (!staging.isValid())
+      throw EZipError(QStringLiteral("Cannot unpack into \"%1\": %2").arg(root, staging.errorString()));
     for (size_t i = 0; i < targets.size(); ++i) {
-      placement.MakeFolderOf(targets[i].path, root);
-      placement.Place(staging.filePath(QString::number(i)), targets[i].path,
-                      staging.filePath(QStringLiteral("replaced-%1").arg(i)));
+      QFile file(staging.filePath(QString::number(i)));
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
+      fUnzipper->Read(targets[i].index, nullptr, [&](const char* data, qsizetype n) {
+        if (file.write(data, n) != n)
+          throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
+      });
+      if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(targets[i].path, file.errorString()));
+    }
+    // Into place: what fails now (a name too long for the disk, a folder that cannot be made) undoes
+    // the files moved and folders made before it, and the files they replaced come back.
+    TPlacement placement;
+    try {
+      for (size_t i = 0; i < targets.size(); ++i) {
+        placement.MakeFolderOf(targets[i].path, root);
+        placement.Place(staging.filePath(QString::number(i)), targets[i].path,
+                        staging.filePath(QStringLiteral("replaced-%1").arg(i)));
+      }
+    } catch (...) {
+      placement.Undo();
+      throw;
     }
   } catch (...) {
-    placement.Undo();
+    // The staging folder is gone by now.
+    RemoveFolders(made);
     throw;
   }
 }

@@ -52,10 +52,11 @@ class TZipper {
   // Unpacks every entry whose file name matches the mask (DOS style: "*.*" matches every name) into
   // destFolder, creating the folders the entries' paths need; nothing happens when no archive is
   // open. The password is not applied. All or nothing: raises EZipUnsafeEntry before writing
-  // anything when an entry would leave destFolder, has an absolute path or is a link, and
-  // EZipError, with destFolder as it was, when the entries would unpack to more than maxTotalBytes,
-  // an entry's path runs through a file (of the archive or of destFolder), or an entry holds more
-  // than it declares or cannot be read or written.
+  // anything when an entry would leave destFolder, has an absolute path, is a link or its path runs
+  // through a link in destFolder, and EZipError, with destFolder as it was (not there at all when
+  // this call made it), when the entries would unpack to more than maxTotalBytes, an entry's path
+  // runs through a file (of the archive or of destFolder), or an entry holds more than it declares
+  // or cannot be read or written.
   void ExtractToFolder(const QString& filter, const QString& destFolder,
                        qint64 maxTotalBytes = kMaxExtractBytes);
 

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -7,13 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
+#include "platform/registry_file_clean.h"
 #include "platform/registry_file_copy.h"
 #include "platform/user_file.h"
 
@@ -93,6 +98,46 @@ QString StandInFile(const QString& refused) {
                        : QString();
 }
 
+// A damaged file that could not be written anew: the copy kept of it and the private file that
+// holds its clean lines for the run, by the file's identity, so that every object on it reads the
+// same and no second copy is kept.
+struct TDivertedFile {
+  QString Copy;
+  QString StandIn;
+};
+
+QString FileIdentity(const QString& file) {
+  struct stat st {};
+  if (stat(QFile::encodeName(file).constData(), &st) != 0) return {};
+  return QStringLiteral("%1:%2:%3:%4.%5")
+      .arg(st.st_dev)
+      .arg(st.st_ino)
+      .arg(st.st_size)
+      .arg(st.st_mtim.tv_sec)
+      .arg(st.st_mtim.tv_nsec);
+}
+
+std::mutex& DivertedLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+QHash<QString, TDivertedFile>& DivertedFiles() {
+  static QHash<QString, TDivertedFile> files;
+  return files;
+}
+
+// Writes content as the whole of file, keeping its mode; false when that could not be done.
+bool WriteWholeFile(const QString& file, const QByteArray& content, QFileDevice::Permissions mode) {
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (out.write(content) != content.size() || !out.setPermissions(mode)) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
 }  // namespace
 
 // QSettings syncs from the event loop by itself; that sync is taken over by the checked one.
@@ -147,14 +192,43 @@ void TRegistry::Open(const QString& requested) {
     // A link is left as it is; the file itself is gone once its copy is safe.
     if (QFileInfo(requested).isSymLink() || fDamagedCopy.isEmpty() || !QFile::remove(requested))
       fileName = StandInFile(requested);
+  } else if (kind == TUserFileKind::Regular) {
+    fileName = WithoutDamage(requested);
   }
   fSettings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
-  if (fSettings->status() == QSettings::FormatError) {
+  if (fSettings->status() == QSettings::FormatError && fDamagedCopy.isEmpty()) {
     // QSettings drops the lines it could not parse at its next write: keep the file as it was.
     fDamagedCopy = KeepRegistryFileCopy(fileName);
   }
   fSyncFilter = std::make_unique<TSyncFilter>(*this);
   fSettings->installEventFilter(fSyncFilter.get());
+}
+
+QString TRegistry::WithoutDamage(const QString& requested) {
+  QFile in(requested);
+  if (!in.open(QIODevice::ReadOnly)) return requested;
+  bool dropped = false;
+  const QByteArray clean = CleanRegistryLines(in.read(kMaxRegistryFileBytes + 1), &dropped);
+  const QFileDevice::Permissions mode = in.permissions();
+  in.close();
+  if (!dropped) return requested;
+  std::lock_guard<std::mutex> lock(DivertedLock());
+  const QString identity = FileIdentity(requested);
+  if (const auto it = DivertedFiles().constFind(identity); it != DivertedFiles().constEnd()) {
+    fDamagedCopy = it->Copy;
+    return it->StandIn;
+  }
+  // Only once the original is safe is it replaced by its clean lines; otherwise they stand in
+  // for it in a private file for the run, and the original stays as it is.
+  fDamagedCopy = KeepRegistryFileCopy(requested);
+  const QString target = QFileInfo(requested).canonicalFilePath();
+  if (!fDamagedCopy.isEmpty() && QFileInfo(target).isWritable() && WriteWholeFile(target, clean, mode))
+    return requested;
+  const QString standIn = StandInFile(requested);
+  if (standIn.isEmpty() || !WriteWholeFile(standIn, clean, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return requested;
+  DivertedFiles().insert(identity, {fDamagedCopy, standIn});
+  return standIn;
 }
 
 namespace {

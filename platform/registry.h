@@ -30,8 +30,9 @@ class TRegistry {
   // "Quivert/registry.ini" in the per-user config folder.
   static QString DefaultFileName();
   QString FileName() const;
-  // Where a copy of the file was kept because it could not be read cleanly (whatever was unreadable
-  // would be lost at the next write); empty when the file was sound.
+  // Where a copy of the file was kept because it could not be read cleanly; the registry then
+  // starts from the lines that read cleanly, and the file holds only those. Empty when the file
+  // was sound.
   const QString& DamagedFileCopy() const { return fDamagedCopy; }
   // Why the given file was set aside unread and the registry started empty (it was larger than any
   // settings file grows; DamagedFileCopy() names where it was kept). Empty when it was not.
@@ -84,6 +85,10 @@ class TRegistry {
  private:
   class TSyncFilter;
   void Open(const QString& fileName);
+  // The file to read for requested: itself, written anew with only its clean lines once a copy of
+  // it is kept (DamagedFileCopy) when it holds others, or a private file with those lines for the
+  // run when it cannot be written.
+  QString WithoutDamage(const QString& requested);
   // keepPending: a failed write is tried again at the next sync.
   bool CheckedSync(bool keepPending);
   // The stored group path of a key, each name in the spelling it was first written with; names not

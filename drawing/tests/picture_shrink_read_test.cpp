@@ -2,13 +2,18 @@
 // size the limit gives, and that size is one the limit leaves as it is.
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <csetjmp>
+#include <cstdio>
 #include <vector>
 
+#include "bikemodel/picture_stream.h"
 #include "drawing/bitmap32_load.h"
 #include "drawing/picture_file.h"
 #include "foundation/exceptions.h"
@@ -22,6 +27,40 @@ QImage TwoHalves(QSize size) {
   QPainter(&image).fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(),
                             QColor(30, 30, 200));
   return image;
+}
+
+// Writes size rows, each row, as an Adam7-interlaced RGB PNG; libpng jumps back here on error.
+bool WriteInterlacedRows(png_structp png, png_infop info, std::FILE* file, QSize size, png_bytep row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_compression_level(png, 1);
+  png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const int passes = png_set_interlace_handling(png);
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < size.height(); ++y) png_write_row(png, row);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// An interlaced PNG whose left half is red and right half blue, as TwoHalves; every row is the
+// same, so no picture of that size is held here.
+bool WriteInterlacedTwoHalves(const QString& path, QSize size) {
+  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+  if (!file) return false;
+  std::vector<png_byte> row(size_t(size.width()) * 3);
+  for (int x = 0; x < size.width(); ++x) {
+    const bool left = x < size.width() / 2;
+    row[size_t(x) * 3] = left ? 200 : 30;
+    row[size_t(x) * 3 + 1] = 30;
+    row[size_t(x) * 3 + 2] = left ? 30 : 200;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const bool ok = png && info && WriteInterlacedRows(png, info, file, size, row.data());
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0 && ok;
 }
 
 bool Near(QColor a, QColor e) {
@@ -67,6 +106,42 @@ TEST(PictureShrinkRead, PicturesAroundTheShrinkStepsAreTakenAtTheLimitedSize) {
       EXPECT_TRUE(Near(read.pixelColor(read.width() / 4, read.height() / 2), QColor(200, 30, 30)));
       EXPECT_TRUE(Near(read.pixelColor(read.width() * 3 / 4, read.height() / 2), QColor(30, 30, 200)));
     }
+  }
+}
+
+TEST(PictureShrinkRead, InterlacedPngsAreShrunkUpToThePixelLimitAndRefusedBeyondIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("interlaced.png"));
+  const QSize taken[] = {{3000, 3000}, {4000, 2000}};
+  for (const QSize size : taken) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    ASSERT_LE(qint64(size.width()) * size.height(), kMaxPicturePixels);
+    ASSERT_TRUE(WriteInterlacedTwoHalves(path, size));
+    QImage read;
+    try {
+      read = ReadPictureFileShrunk(path, kLimitBitmap32Pixels);
+    } catch (const EReadError& e) {
+      FAIL() << e.Message().toStdString();
+    }
+    EXPECT_EQ(read.size(), LimitedPictureSize(size, kLimitBitmap32Pixels));
+    EXPECT_TRUE(Near(read.pixelColor(read.width() / 4, read.height() / 2), QColor(200, 30, 30)));
+    EXPECT_TRUE(Near(read.pixelColor(read.width() * 3 / 4, read.height() / 2), QColor(30, 30, 200)));
+  }
+  // Cut short, the whole-picture read fails as a damaged file.
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+  }
+  EXPECT_THROW(ReadPictureFileShrunk(path, kLimitBitmap32Pixels), EReadError);
+  // Beyond the limit of a picture in memory it is refused before anything is read.
+  ASSERT_TRUE(WriteInterlacedTwoHalves(path, {5000, 3000}));
+  ASSERT_GT(qint64(5000) * 3000, kMaxPicturePixels);
+  try {
+    ReadPictureFileShrunk(path, kLimitBitmap32Pixels);
+    ADD_FAILURE() << "an interlaced picture beyond the limit was taken";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("picture too large: 5000 x 3000 (interlaced)"));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "foundation/tests/zip_test_archive.h"
@@ -301,6 +302,69 @@ TEST(ZipperTest, ExtractToFolderRefusesPathsThroughAFileBeforeWritingAny) {
   Open(BuildTestZip({a, {"ab/c.txt", "C", {}, 0, false}}), {})
       .ExtractToFolder(QStringLiteral("*.*"), dir.path());
   EXPECT_EQ(FilesBelow(dir.path()), QStringList({"a", "ab/c.txt"}));
+}
+
+// A link already in the target folder leads anywhere: an entry's path through it is refused like
+// one through a file, and nothing is written on either side of it.
+TEST(ZipperTest, ExtractToFolderRefusesPathsThroughALinkInTheTarget) {
+  const struct {
+    const char* link;    // made in the target folder
+    const char* target;  // where it leads, below the test folder
+    const char* entry;
+  } cases[] = {
+      {"sub", "outside", "sub/evil.qvk"},
+      {"sub", "outside", "sub/deeper/evil.qvk"},
+      {"real/sub", "outside", "real/sub/evil.qvk"},
+      {"sub", "dest/real", "sub/evil.qvk"},  // even one that stays inside
+      {"sub", "nowhere", "sub/evil.qvk"},    // dangling
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    SCOPED_TRACE(c.link);
+    QTemporaryDir dir;
+    const QString dest = dir.filePath(QStringLiteral("dest"));
+    ASSERT_TRUE(QDir().mkpath(dest + QStringLiteral("/real")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("outside"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QString::fromLatin1(c.target)), dest + u'/' + QString::fromLatin1(c.link)));
+    const QByteArray archive =
+        BuildTestZip({{"first.qvk", "1", {}, 0, false}, {c.entry, "evil", {}, 0, false}});
+    EXPECT_THROW(Open(archive, {}).ExtractToFolder(QStringLiteral("*.*"), dest), EZipUnsafeEntry);
+    EXPECT_EQ(FilesBelow(dir.filePath(QStringLiteral("outside"))), QStringList());
+    EXPECT_EQ(FilesBelow(dest + QStringLiteral("/real")), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/first.qvk")));
+  }
+}
+
+// A target folder that the call made, with the folders above it, goes again when it fails; one
+// that was there stays.
+TEST(ZipperTest, AFailedExtractionRemovesTheTargetFolderItMade) {
+  const TestZipEntry a{"a.txt", "A", {}, 0, false};
+  const TestZipEntry damaged{"sub/c.txt", "damaged", {}, 0, true};
+  const TestZipEntry longName{"sub/" + QByteArray(300, 'x') + ".txt", "C", {}, 0, false};
+  const struct {
+    const char* name;
+    std::vector<TestZipEntry> entries;
+  } failing[] = {
+      {"an entry is damaged", {a, damaged}},
+      {"an entry cannot be put in place", {a, longName}},
+  };
+  for (const auto& c : failing) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("kept"))));
+    for (const char* dest : {"new/target", "kept"}) {
+      EXPECT_THROW(Open(BuildTestZip(c.entries), {})
+                       .ExtractToFolder(QStringLiteral("*.*"), dir.filePath(QString::fromLatin1(dest))),
+                   EZipError)
+          << dest;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"kept"}));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("kept")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace {
 
 class TPostQueue {
  public:
+  static constexpr size_t kMaxWaiting = 256;
+
   ~TPostQueue() {
     {
       std::lock_guard<std::mutex> lock(fLock);
@@ -22,10 +24,13 @@ class TPostQueue {
     if (fThread) fThread->wait();
   }
 
-  void Add(const TChannelMessage& m, const QString& folder) {
+  // False when the message was dropped because too many wait already.
+  bool Add(const TChannelMessage& m, const QString& folder) {
     std::lock_guard<std::mutex> lock(fLock);
     for (const auto& [waiting, waitingFolder] : fQueue)
-      if (waiting == m && waitingFolder == folder) return;
+      if (waiting == m && waitingFolder == folder) return true;
+    // Pings from many askers each want a pong: the queue must not grow with them.
+    if (fQueue.size() >= kMaxWaiting) return false;
     fQueue.emplace_back(m, folder);
     // A QThread: the sockets it makes need Qt's thread data.
     if (!fThread) {
@@ -33,6 +38,7 @@ class TPostQueue {
       fThread->start();
     }
     fChanged.notify_all();
+    return true;
   }
 
   bool Flush(int ms) {
@@ -74,7 +80,8 @@ TPostQueue& Queue() {
 }  // namespace
 
 void TWMHandler::Post(const TChannelMessage& m, const QString& folder) {
-  Queue().Add(m, folder);
+  if (!Queue().Add(m, folder))
+    WriteLog(QStringLiteral("channel: too many messages waiting, ") + m.Name + QStringLiteral(" dropped"));
 }
 
 bool TWMHandler::FlushPosts(int ms) {

@@ -27,6 +27,8 @@ void TLauncherComm::InitLauncherComm() {
 
 void TLauncherComm::ReleaseLauncherComm() {
   fStatusWindow.reset();
+  fLog.Flush();
+  TWMHandler::FlushLog();
 }
 
 void TLauncherComm::InitPing() {
@@ -37,6 +39,8 @@ void TLauncherComm::InitPing() {
 
 void TLauncherComm::ReleasePing() {
   fPingWindow.reset();
+  fLog.Flush();
+  TWMHandler::FlushLog();
 }
 
 qint64 TLauncherComm::LaunchStatusHandle() const {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/channel/channel_message.h"
+#include "platform/channel/repeated_line_log.h"
 
 class TWMHandler;
 
@@ -31,7 +32,8 @@ class TLauncherComm {
   TLauncherComm(const TLauncherComm&) = delete;
   TLauncherComm& operator=(const TLauncherComm&) = delete;
 
-  void SetLog(TLog log) { fLog = std::move(log); }
+  // A line repeated within a few seconds (a flood of pings) is written once with a count.
+  void SetLog(TLog log) { fLog.SetWrite(std::move(log)); }
   // Called for every launch status adopted from another process (the launcher ends at 100).
   std::function<void(int Code)> OnLaunchStatusReceived;
   // Called when another process asks this one to bring its window to the front.
@@ -70,13 +72,11 @@ class TLauncherComm {
 
  private:
   void Post(const TChannelMessage& m);
-  void Log(const QString& s) const {
-    if (fLog) fLog(s);
-  }
+  void Log(const QString& s) { fLog.Log(s); }
 
   TPost fPost;
   QString fFolder;
-  TLog fLog;
+  TRepeatedLineLog fLog;
   int fStatus = 1;
   bool fInitialised = false;
   bool fFullyStarted = false;

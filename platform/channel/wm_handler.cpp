@@ -16,17 +16,19 @@
 #include <mutex>
 
 #include "platform/channel/peer_credentials.h"
+#include "platform/channel/repeated_line_log.h"
 #include "platform/runtime_folder.h"
 
 namespace {
 
-std::function<void(const QString&)>& ChannelLog() {
-  static std::function<void(const QString&)> log;
-  return log;
+// Never destroyed: a receiver may log while static objects go.
+TRepeatedLineLog& ChannelLog() {
+  static auto* log = new TRepeatedLineLog;
+  return *log;
 }
 
 void Log(const QString& s) {
-  if (ChannelLog()) ChannelLog()(s);
+  ChannelLog().Log(s);
 }
 
 std::atomic<int> gNextReceiver{1};
@@ -83,7 +85,15 @@ QString TWMHandler::ChannelFolder() {
 }
 
 void TWMHandler::SetLog(std::function<void(const QString&)> log) {
-  ChannelLog() = std::move(log);
+  ChannelLog().SetWrite(std::move(log));
+}
+
+void TWMHandler::FlushLog() {
+  ChannelLog().Flush();
+}
+
+void TWMHandler::WriteLog(const QString& s) {
+  Log(s);
 }
 
 TWMHandler::TWMHandler(TOnMessage OnMessage, const QString& folder, QObject* parent)
@@ -150,14 +160,17 @@ void TWMHandler::AcceptConnections() {
       continue;
     }
     Track(s);
-    connect(s, &QLocalSocket::readyRead, this, [this, s] { ReadFrom(s); });
+    connect(s, &QLocalSocket::readyRead, this, [this, s] { ReadFrom(s, false); });
     connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-    ReadFrom(s);
+    ReadFrom(s, false);
   }
   CheckListening();
 }
 
 void TWMHandler::Track(QLocalSocket* s) {
+  // What a sender has written beyond this waits in the system's socket buffer, which the sender
+  // cannot outgrow: it waits or fails to write.
+  s->setReadBufferSize(kMaxBufferedBytes);
   auto* idle = new QTimer(s);
   idle->setObjectName(QString::fromLatin1(kIdleTimerName));
   idle->setSingleShot(true);
@@ -167,19 +180,34 @@ void TWMHandler::Track(QLocalSocket* s) {
     s->deleteLater();
   });
   idle->start();
-  connect(s, &QObject::destroyed, this, [this, s] { fConnections.removeAll(s); });
+  connect(s, &QObject::destroyed, this, [this, s] {
+    fConnections.removeAll(s);
+    fSenders.remove(s);
+  });
   fConnections.append(s);
+  fSenders.insert(s, {});
   // Room for a new sender: the connection heard from longest ago goes.
   while (fConnections.size() > kMaxConnections) {
     QLocalSocket* oldest = fConnections.takeFirst();
+    fSenders.remove(oldest);
     oldest->disconnect(this);
     oldest->abort();
     oldest->deleteLater();
   }
 }
 
-void TWMHandler::ReadFrom(QLocalSocket* s) {
-  if (!fConnections.contains(s)) return;
+qint64 TWMHandler::BufferedBytes() const {
+  qint64 bytes = 0;
+  for (const QLocalSocket* s : fConnections) bytes += s->bytesAvailable();
+  return bytes;
+}
+
+void TWMHandler::ReadFrom(QLocalSocket* s, bool resumed) {
+  auto sender = fSenders.find(s);
+  if (sender == fSenders.end()) return;
+  // While the rest of a burst waits for its turn, new data only adds to it.
+  if (sender->ReadQueued && !resumed) return;
+  sender->ReadQueued = false;
   fConnections.removeAll(s);
   fConnections.append(s);
   if (auto* idle = s->findChild<QTimer*>(QString::fromLatin1(kIdleTimerName), Qt::FindDirectChildrenOnly))
@@ -187,7 +215,8 @@ void TWMHandler::ReadFrom(QLocalSocket* s) {
   for (int lines = 0; s->canReadLine(); ++lines) {
     if (lines == kMaxLinesPerWake) {
       // The rest waits for the next turn of the event loop, so a burst never freezes the program.
-      QTimer::singleShot(0, s, [this, s] { ReadFrom(s); });
+      sender->ReadQueued = true;
+      QTimer::singleShot(0, s, [this, s] { ReadFrom(s, true); });
       return;
     }
     const QByteArray line = s->readLine(kMaxLineLength + 2);
@@ -197,7 +226,20 @@ void TWMHandler::ReadFrom(QLocalSocket* s) {
       s->abort();
       return;
     }
+    // A sender posts one message per connection; one that keeps on sending floods the program.
+    if (!sender->Window.isValid() || sender->Window.elapsed() >= 1000) {
+      sender->Window.start();
+      sender->LinesInWindow = 0;
+    }
+    if (++sender->LinesInWindow > kMaxLinesPerSecond) {
+      Log(QStringLiteral("channel: flooding sender dropped"));
+      s->abort();
+      return;
+    }
     Deliver(*m);
+    // A receiver that waited for something (a message box) may have seen the connection go.
+    sender = fSenders.find(s);
+    if (sender == fSenders.end()) return;
   }
   // A sender that never ends its line is not kept waiting on.
   if (s->bytesAvailable() > kMaxLineLength) {

@@ -7,11 +7,15 @@
 // credentials are checked. Posting is fire-and-forget; messages are handed to the callback on the
 // thread that made the receiver, from its event loop, a few lines per wake-up.
 //
-// A receiver holds at most kMaxConnections connections (a new one pushes out the longest idle),
-// drops a connection idle for IdleTimeoutMs, and listens again when the system made it stop (out
-// of file handles).
+// A receiver holds at most kMaxConnections connections (a new one pushes out the longest idle) and
+// at most kMaxBufferedBytes unread from each, drops a connection idle for IdleTimeoutMs or sending
+// more than kMaxLinesPerSecond lines in a second (a sender posts one message per connection), and
+// listens again when the system made it stop (out of file handles). Its log writes a line that
+// repeats only once with a count.
 
 #include <sys/types.h>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -45,14 +49,19 @@ class TWMHandler : public QObject {
 
   static constexpr int kMaxConnections = 16;
   static constexpr int kMaxLinesPerWake = 16;
+  static constexpr int kMaxLinesPerSecond = 64;
+  static constexpr qint64 kMaxBufferedBytes = 8 * kMaxLineLength;
   void SetIdleTimeoutMs(int ms) { fIdleTimeoutMs = ms; }
   int ConnectionCount() const { return static_cast<int>(fConnections.size()); }
+  // The bytes received and not yet read, over all connections.
+  qint64 BufferedBytes() const;
 
   // Posts m to every receiver of the folder and waits for each a short time at most; returns how
   // many took it. Sockets left by processes that no longer run are removed on the way.
   static int Broadcast(const TChannelMessage& m, const QString& folder = QString());
   // Broadcast from the channel's own sending thread, in order, without waiting: the way a program
-  // posts. A message that is still waiting to go out is not queued twice.
+  // posts. A message that is still waiting to go out is not queued twice, and while 256 wait a new
+  // one is dropped (and logged).
   static void Post(const TChannelMessage& m, const QString& folder = QString());
   // Waits until every posted message has gone out (or up to ms).
   static bool FlushPosts(int ms);
@@ -63,6 +72,8 @@ class TWMHandler : public QObject {
   static QString ChannelFolder();
   // Where the channel writes its log lines (connections refused, malformed messages).
   static void SetLog(std::function<void(const QString&)> Log);
+  // Writes the counts of repeated log lines held back so far.
+  static void FlushLog();
 
  private:
   bool Listen();
@@ -70,8 +81,17 @@ class TWMHandler : public QObject {
   void AcceptConnections();
   void Track(QLocalSocket* s);
   void Untrack(QLocalSocket* s);
-  void ReadFrom(QLocalSocket* s);
+  // resumed: the turn a burst's rest waited for.
+  void ReadFrom(QLocalSocket* s, bool resumed);
   void Deliver(const TChannelMessage& m);
+  static void WriteLog(const QString& s);
+
+  // What the receiver keeps of each connection's sender.
+  struct TSender {
+    QElapsedTimer Window;  // started at the first line of the current second
+    int LinesInWindow = 0;
+    bool ReadQueued = false;
+  };
 
   TOnMessage fOnMessage;
   QLocalServer* fServer = nullptr;
@@ -82,4 +102,5 @@ class TWMHandler : public QObject {
   int fIdleTimeoutMs = 5000;
   // Oldest first; the last has been heard from most recently.
   QList<QLocalSocket*> fConnections;
+  QHash<const QLocalSocket*, TSender> fSenders;
 };

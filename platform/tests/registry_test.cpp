@@ -11,9 +11,12 @@
 #include <climits>
 #include <functional>
 #include <limits>
+#include <random>
 
+#include "platform/registry_file_clean.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/odd_files.h"
+#include "testsupport/qt_printers.h"
 #include "testsupport/test_environment.h"
 
 namespace {
@@ -312,6 +315,91 @@ TEST_F(RegistryTest, ADamagedFileIsKeptBeforeAnythingIsWrittenOverIt) {
   TRegistry second(FilePath());
   EXPECT_TRUE(QFile::exists(FilePath() + ".damaged"));
   EXPECT_EQ(second.DamagedFileCopy(), FilePath() + ".damaged1");
+}
+
+// Random bytes as a settings file: one copy is kept, equal to the original, and the store starts
+// from nothing rather than from keys read out of the junk; the file written back holds none.
+TEST_F(RegistryTest, AFileOfRandomBytesIsKeptOnceAndNoneOfItIsWrittenBack) {
+  QByteArray junk;
+  std::mt19937 random(20261216);
+  while (junk.size() < 1800 * 1000) junk += char(random() & 0xFF);
+  WriteFileBytes(junk);
+  {
+    TRegistry reg(FilePath());
+    EXPECT_EQ(reg.DamagedFileCopy(), FilePath() + ".damaged");
+    EXPECT_TRUE(reg.SetAsideReason().isEmpty());
+    EXPECT_EQ(reg.FileName(), FilePath());
+    EXPECT_EQ(reg.GetKeyNames("").size(), 0);
+    EXPECT_EQ(reg.GetValueNames("").size(), 0);
+    // More objects on the file, as the start makes them, keep no further copy.
+    TRegistry second(FilePath());
+    EXPECT_EQ(second.GetKeyNames("").size(), 0);
+    second.WriteString(kKey, "Lang", "deu");
+    ASSERT_TRUE(second.Sync());
+  }
+  TRegistry third(FilePath());
+  EXPECT_EQ(third.ReadString(kKey, "Lang", "-"), "deu");
+  EXPECT_EQ(QDir(fDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList({"registry.ini", "registry.ini.damaged"}));
+  QFile copy(FilePath() + ".damaged");
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), junk);
+  EXPECT_LT(FileBytes().size(), 200) << FileBytes().left(400).toStdString();
+  EXPECT_EQ(third.GetKeyNames(""), QStringList({"Software"}));
+}
+
+// Good lines among junk keep their keys; a junk section header takes the lines below it along,
+// since their section is unknown, up to the next good header.
+TEST_F(RegistryTest, TheCleanLinesOfADamagedFileKeepTheirKeys) {
+  const QByteArray damaged =
+      "[Software]\n"
+      "Quivert2013\\Settings\\Lang=deu\n"
+      "\x01\x9f\xfe=\x02junk\n"
+      "Quivert2013\\Settings\\Unit=2\r\n"
+      "garbage without a value\n"
+      "Quivert2013\\Settings\\Bad=\xff\xfe\n"
+      "[Soft\x07ware]\n"
+      "Quivert2013\\Settings\\Lost=1\n"
+      "[Software]\n"
+      "Quivert2013\\Settings\\Name=J\xc3\xbcrgen\n";
+  WriteFileBytes(damaged);
+  {
+    TRegistry reg(FilePath());
+    EXPECT_EQ(reg.DamagedFileCopy(), FilePath() + ".damaged");
+    EXPECT_EQ(reg.GetValueNames(kKey), QStringList({"Lang", "Name", "Unit"}));
+    EXPECT_EQ(reg.ReadString(kKey, "Lang", "-"), "deu");
+    EXPECT_EQ(reg.ReadInteger(kKey, "Unit", 0), 2);
+    EXPECT_EQ(reg.ReadString(kKey, "Name", "-"), QString::fromUtf8("J\xc3\xbcrgen"));
+    EXPECT_EQ(reg.GetKeyNames("Software"), QStringList({"Quivert2013"}));
+  }
+  EXPECT_EQ(TRegistry(FilePath()).GetValueNames(kKey), QStringList({"Lang", "Name", "Unit"}));
+  EXPECT_FALSE(FileBytes().contains("junk"));
+  EXPECT_FALSE(FileBytes().contains("Lost"));
+  EXPECT_FALSE(QFile::exists(FilePath() + ".damaged1"));
+}
+
+// What the store writes itself always reads cleanly: no copy, no line left out.
+TEST_F(RegistryTest, WhatTheStoreWritesIsNeverTakenForDamage) {
+  QByteArray allBytes;
+  for (int i = 0; i < 256; ++i) allBytes += char(i);
+  {
+    TRegistry reg(FilePath());
+    reg.WriteString(kKey, "Unicode", QString::fromUtf8("J\xc3\xbcrgen \xe2\x82\xac \xf0\x9f\x9a\xb2"));
+    reg.WriteString(kKey, "Lines", "one\ntwo\r\nthree\tfour\\");
+    reg.WriteString(kKey, "Controls", QString::fromLatin1("\x01\x7f\x1f"));
+    reg.WriteString(kKey, "Quotes", "\"a\", b; c = d [e]");
+    reg.WriteBinaryData(kKey, "Bytes", allBytes);
+    reg.WriteString("Software\\[odd] = key;", "=name[", "value");
+    reg.WriteFloat(kKey, "Float", 1.5);
+    ASSERT_TRUE(reg.Sync());
+  }
+  bool dropped = true;
+  CleanRegistryLines(FileBytes(), &dropped);
+  EXPECT_FALSE(dropped) << FileBytes().toStdString();
+  TRegistry reg(FilePath());
+  EXPECT_TRUE(reg.DamagedFileCopy().isEmpty());
+  EXPECT_EQ(reg.ReadBinaryData(kKey, "Bytes"), allBytes);
+  EXPECT_EQ(reg.ReadString("Software\\[odd] = key;", "=name[", "-"), "value");
 }
 
 // The copy holds the user's name, e-mail and keys: nobody may read it whom the original kept out.

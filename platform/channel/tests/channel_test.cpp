@@ -24,7 +24,9 @@
 #include "platform/channel/channel_message.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/peer_credentials.h"
+#include "platform/channel/repeated_line_log.h"
 #include "platform/channel/wm_handler.h"
+#include "testsupport/qt_printers.h"
 
 namespace {
 
@@ -57,6 +59,47 @@ TEST(ChannelMessage, MalformedLinesAreRefused) {
   EXPECT_FALSE(DecodeChannelMessage(QByteArray(64, 'A') + 'A' + " 1 2").has_value());
   EXPECT_TRUE(EncodeChannelMessage({"bad name", 1, 2}).isEmpty());
   EXPECT_TRUE(EncodeChannelMessage({"", 1, 2}).isEmpty());
+}
+
+TEST(RepeatedLineLog, ALineRepeatedInQuickSuccessionIsWrittenAFewTimesThenCounted) {
+  QStringList written;
+  qint64 now = 0;
+  TRepeatedLineLog log([&written](const QString& s) { written << s; }, [&now] { return now; });
+  const int passed = TRepeatedLineLog::kWrittenPerWindow;
+  for (int i = 0; i < 1000; ++i) {
+    log.Log("ping");
+    log.Log("pong");
+  }
+  log.Log("other");
+  QStringList expected;
+  for (int i = 0; i < passed; ++i)
+    expected << "ping"
+             << "pong";
+  expected << "other";
+  EXPECT_EQ(written, expected);
+  // Once the window is over the counts come with the next line, and the line is written anew.
+  now += TRepeatedLineLog::kWindowMs;
+  written.clear();
+  log.Log("ping");
+  written.sort();
+  EXPECT_EQ(written, QStringList({"ping", QStringLiteral("ping (%1 more times)").arg(1000 - passed),
+                                  QStringLiteral("pong (%1 more times)").arg(1000 - passed)}));
+  // A line seen again only after its window is written at once; Flush writes what is held.
+  written.clear();
+  for (int i = 0; i < passed + 2; ++i) log.Log("ping");
+  log.Flush();
+  EXPECT_EQ(written.size(), passed);  // the first of this window was written above
+  EXPECT_EQ(written.last(), "ping (3 more times)");
+  written.clear();
+  log.Flush();
+  EXPECT_TRUE(written.isEmpty());
+}
+
+TEST(RepeatedLineLog, ManyDifferentLinesAreAllWritten) {
+  QStringList written;
+  TRepeatedLineLog log([&written](const QString& s) { written << s; }, [] { return qint64(0); });
+  for (int i = 0; i < 3 * TRepeatedLineLog::kMaxTracked; ++i) log.Log(QString::number(i));
+  EXPECT_EQ(written.size(), 3 * TRepeatedLineLog::kMaxTracked);
 }
 
 TEST(PeerCredentials, OnlyTheExpectedUserPasses) {
@@ -205,16 +248,152 @@ TEST_F(ChannelTest, ABurstOfLinesIsHandledAFewAtATime) {
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { sinceTick = 0; });
   ticker.start(0);
+  // As many lines as one sender may send in a second: more would be a flood.
+  const int count = TWMHandler::kMaxLinesPerSecond;
+  ASSERT_GT(count, 2 * TWMHandler::kMaxLinesPerWake);
   QByteArray burst;
-  for (int i = 0; i < 2000; ++i) burst += EncodeChannelMessage({kPingMsgName, 7, 0});
+  for (int i = 0; i < count; ++i) burst += EncodeChannelMessage({kPingMsgName, 7, 0});
   QLocalSocket s;
   s.connectToServer(r.SocketPath());
   ASSERT_TRUE(s.waitForConnected(1000));
   s.write(burst);
   s.waitForBytesWritten(1000);
-  WaitUntil([&] { return got == 2000; }, 20000);
-  EXPECT_EQ(got, 2000);
+  WaitUntil([&] { return got == count; }, 20000);
+  EXPECT_EQ(got, count);
   EXPECT_LE(mostBetweenTicks, TWMHandler::kMaxLinesPerWake);
+}
+
+// Connections that each send pings as fast as the system takes them, as a flood tool does; a
+// connection the receiver drops is made again.
+class TFlood {
+ public:
+  TFlood(const QString& path, int connections, qint64 wParam) : fPath(path) {
+    for (int i = 0; i < kLinesPerWrite; ++i) fLines += EncodeChannelMessage({kPingMsgName, wParam, 0});
+    fFds.assign(size_t(connections), -1);
+  }
+  ~TFlood() {
+    for (const int fd : fFds)
+      if (fd >= 0) close(fd);
+  }
+  TFlood(const TFlood&) = delete;
+  TFlood& operator=(const TFlood&) = delete;
+
+  // Writes what each connection takes now (a few writes at most); a connection found closed by the
+  // receiver counts as dropped and is made anew.
+  void Send() {
+    for (int& fd : fFds) {
+      if (fd < 0) fd = IdleConnection(fPath);
+      for (int i = 0; fd >= 0 && i < 4; ++i) {
+        const ssize_t n = send(fd, fLines.constData(), size_t(fLines.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+          fSent += n;
+          continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+          close(fd);
+          fd = -1;
+          ++fDropped;
+        }
+        break;
+      }
+    }
+  }
+  int Dropped() const { return fDropped; }
+  qint64 SentBytes() const { return fSent; }
+
+ private:
+  static constexpr int kLinesPerWrite = 200;
+  QString fPath;
+  QByteArray fLines;
+  std::vector<int> fFds;
+  int fDropped = 0;
+  qint64 fSent = 0;
+};
+
+TEST_F(ChannelTest, AFloodKeepsWhatTheReceiverHoldsBounded) {
+  int got = 0;
+  TWMHandler r([&](const TChannelMessage&) {
+    ++got;
+    return true;
+  });
+  ASSERT_TRUE(r.Listening());
+  TFlood flood(r.SocketPath(), 20, 777);
+  qint64 mostBuffered = 0;
+  int mostConnections = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 2000) {
+    flood.Send();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    mostBuffered = std::max(mostBuffered, r.BufferedBytes());
+    mostConnections = std::max(mostConnections, r.ConnectionCount());
+  }
+  EXPECT_GT(flood.SentBytes(), 1000 * 1000) << "no flood came about";
+  EXPECT_GT(got, 0);
+  EXPECT_LE(mostConnections, TWMHandler::kMaxConnections);
+  EXPECT_LE(mostBuffered, TWMHandler::kMaxConnections * TWMHandler::kMaxBufferedBytes);
+  EXPECT_GT(flood.Dropped(), 0) << "no flooding sender was dropped";
+}
+
+// The program's ping receiver under a flood: the flooding connections are dropped, an asker that
+// sends one ping per connection gets its answers all the while, and the log holds a few lines with
+// a count instead of two lines for every ping.
+TEST_F(ChannelTest, AFloodingSenderIsDroppedWhileAWellBehavedOneIsAnswered) {
+  QStringList commLog;
+  QStringList channelLog;
+  TWMHandler::SetLog([&channelLog](const QString& s) { channelLog << s; });
+  TLauncherComm program;
+  program.SetLog([&commLog](const QString& s) { commLog << s; });
+  program.InitPing();
+  ASSERT_NE(program.PingHandle(), 0);
+  const QString pingSocket = QDir(Folder()).filePath(
+      QStringLiteral("%1-%2.sock").arg(getpid()).arg(program.PingHandle() & ((1 << 20) - 1)));
+  ASSERT_TRUE(QFile::exists(pingSocket));
+
+  int pongs = 0;
+  TWMHandler asker([&](const TChannelMessage& m) {
+    if (m.Name == kPingMsgName && m.LParam != 0 && m.WParam != 777) ++pongs;
+    return true;
+  });
+  TFlood flood(pingSocket, 20, 777);
+  int asked = 0;
+  QElapsedTimer clock;
+  clock.start();
+  qint64 lastAsked = -1000;
+  while (clock.elapsed() < 2500) {
+    flood.Send();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (clock.elapsed() - lastAsked >= 250) {
+      lastAsked = clock.elapsed();
+      QLocalSocket s;
+      s.connectToServer(pingSocket, QIODevice::WriteOnly);
+      if (s.waitForConnected(100)) {
+        s.write(EncodeChannelMessage({kPingMsgName, asker.Handle(), 0}));
+        if (s.waitForBytesWritten(100) || s.bytesToWrite() == 0) ++asked;
+      }
+    }
+  }
+  WaitUntil([&] { return pongs >= asked; }, 3000);
+  EXPECT_GT(flood.Dropped(), 0);
+  EXPECT_GE(asked, 5);
+  EXPECT_GE(pongs, asked - 1) << "the asker was not answered during the flood";
+  const qsizetype replies = commLog.count(QStringLiteral("ping reply requested, send pong"));
+  EXPECT_GE(replies, 1);
+  EXPECT_LE(replies, TRepeatedLineLog::kWrittenPerWindow) << commLog.size() << " lines";
+  EXPECT_LE(channelLog.count(QStringLiteral("channel: flooding sender dropped")),
+            TRepeatedLineLog::kWrittenPerWindow);
+  EXPECT_GE(channelLog.count(QStringLiteral("channel: flooding sender dropped")), 1);
+  // The counts come out when the receiver goes.
+  program.ReleasePing();
+  const QStringList counted = commLog.filter(
+      QRegularExpression(QStringLiteral("^ping reply requested, send pong \\(\\d+ more times\\)$")));
+  ASSERT_EQ(counted.size(), 1) << commLog.join('\n').toStdString();
+  EXPECT_TRUE(channelLog
+                  .filter(QRegularExpression(
+                      QStringLiteral("^channel: flooding sender dropped \\(\\d+ more times\\)$")))
+                  .size() <= 1);
+  TWMHandler::SetLog(nullptr);
+  TWMHandler::FlushPosts(5000);
 }
 
 TEST_F(ChannelTest, PostingNeverWaitsAndRepeatsNoWaitingMessage) {
