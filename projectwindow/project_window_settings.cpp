@@ -124,11 +124,15 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   if (!ReadWndSettingsLine(Line, v, LastValuePanelCorner())) return;
 
   // Each option goes through SetOption, in the order of the options, so that the current values
-  // follow it as they follow a click (and anti-squat brings the instant centre along).
+  // follow it as they follow a click. A tick one option brings along (anti-squat ticks the instant
+  // centre) was saved as the user left it, so a second pass puts back what the line holds.
   for (int n = 0; n < kDisplayOptionCount; ++n) {
     const auto o = static_cast<TDisplayOption>(n);
     SetOption(o, v.Options.Contains(o));
   }
+  for (int n = 0; n < kDisplayOptionCount; ++n)
+    if (const auto o = static_cast<TDisplayOption>(n); s.Options.Contains(o) != v.Options.Contains(o))
+      SetOption(o, v.Options.Contains(o));
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
   if (fForceMode) {
     const QSignalBlocker block(fForceMode);
