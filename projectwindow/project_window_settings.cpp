@@ -217,8 +217,11 @@ void TProjectWindow::ApplyPaneFractions() {
   // A closed edit panel stays closed.
   if (const double r = fPaneFractions[1]; r > 0 && sizes[2] > 0)
     sizes[2] = std::max(0, int(std::ceil(r * w)) - fSplitter->handleWidth() - (w - x0 - fSplitter->width()));
-  // The bike view takes what the graphs and the grid leave; no pane is squeezed below its need.
-  const std::array<int, 3> fit = FitPaneWidths({sizes[0], 0, sizes[2]}, PaneMinimumWidths(total), total);
+  // The bike view takes what the graphs and the grid leave; no pane is squeezed below its need. The
+  // widths are the user's own, so the bike keeps what they leave it, should that be under half.
+  std::array<int, 3> least = PaneMinimumWidths(total);
+  least[1] = std::min(least[1], std::max(total - sizes[0] - sizes[2], 0));
+  const std::array<int, 3> fit = FitPaneWidths({sizes[0], 0, sizes[2]}, least, total);
   fSplitter->setSizes({fit[0], fit[1], fit[2]});
   fSplitter->Remember();
   RememberEditWidth();

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
 #include <vector>
 
+#include "appframe/dpi_aware_form.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/language_handler.h"
+#include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_window_test.h"
@@ -153,6 +156,37 @@ TEST_F(ProjectWindowSettingsTest, ALineReadIntoAnOpenWindowSetsTheRowsOfEveryOpt
     EXPECT_EQ(rows.contains(trail), c.Trail) << rows.join('|').toStdString();
     EXPECT_EQ(rows.contains(antiRise), c.AntiSquat) << rows.join('|').toStdString();
     EXPECT_EQ(rows.contains(ic), c.IC) << rows.join('|').toStdString();
+  }
+}
+
+// Panes dragged to widths of the user's own, the bike left with less than half the window: the
+// line brings the same widths back, at the usual resolution and at a larger one.
+TEST_F(ProjectWindowSettingsTest, DraggedPaneWidthsComeBackFromTheLine) {
+  const auto resetDpi = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TProjectWindow* first = Open();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->CurrentPixelsPerInch(), dpi);
+    TLimitedSplitter* s = first->MainSplitter();
+    ASSERT_TRUE(first->EditVisible());
+    const int total = s->sizes().value(0) + s->sizes().value(1) + s->sizes().value(2);
+    s->DragHandle(1, total * 35 / 100);
+    ASSERT_TRUE(Settle(first));
+    const QList<int> dragged = s->sizes();
+    ASSERT_NEAR(dragged.value(0), total * 35 / 100, s->handleWidth() + 1) << "the drag was refused";
+    ASSERT_LT(dragged.value(1), total / 2) << "the bike keeps half: nothing to test";
+    const QString line = first->SaveWndSettings();
+    delete first;
+
+    TProjectWindow* again = Open(line);
+    ASSERT_NE(again, nullptr);
+    const QList<int> back = again->MainSplitter()->sizes();
+    // The line keeps three decimals of the window's width.
+    EXPECT_NEAR(back.value(0), dragged.value(0), 2) << line.toStdString();
+    EXPECT_NEAR(back.value(2), dragged.value(2), 2) << line.toStdString();
+    delete again;
   }
 }
 
