@@ -7,6 +7,7 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -186,8 +187,12 @@ void TDpiMetricsStyle::drawComplexControl(ComplexControl Control, const QStyleOp
 }
 
 void FitCheckListToFont(TNoScrollCheckListBox* List) {
-  const int h = QFontMetrics(List->font()).height() * 8 / 7;
-  List->SetItemHeight(h <= 12 ? 13 : h);
+  const int text = QFontMetrics(List->font()).height() * 8 / 7;
+  // The check box grows with the form, the small font less: a row no taller than its box would
+  // join the boxes above and below into one column.
+  const int gap = std::max(2, Scaled(2, TDpiMetricsStyle::FormFactor(List)));
+  const int box = List->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, List) + gap;
+  List->SetItemHeight(std::max({text <= 12 ? 13 : text, box}));
 }
 
 int ListHeightForRows(const QListWidget* List, int Rows) {

@@ -44,7 +44,8 @@ class TDpiMetricsStyle : public QProxyStyle {
                        QPainter* Painter, const QWidget* Widget, double Factor) const;
 };
 
-// Item height of a check list for its font: the text height x 8 / 7, never lower than 13.
+// Item height of a check list for its font: the text height x 8 / 7, never lower than 13, and
+// room for the check box with a gap above and below it.
 void FitCheckListToFont(TNoScrollCheckListBox* List);
 // The height of a list that shows Rows rows at its row height, without scrolling.
 int ListHeightForRows(const QListWidget* List, int Rows);

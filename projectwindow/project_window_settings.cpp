@@ -124,11 +124,15 @@ void TProjectWindow::ProcessWndSettings(const QString& Line) {
   if (!ReadWndSettingsLine(Line, v, LastValuePanelCorner())) return;
 
   // Each option goes through SetOption, in the order of the options, so that the current values
-  // follow it as they follow a click (and anti-squat brings the instant centre along).
+  // follow it as they follow a click. A tick one option brings along (anti-squat ticks the instant
+  // centre) was saved as the user left it, so a second pass puts back what the line holds.
   for (int n = 0; n < kDisplayOptionCount; ++n) {
     const auto o = static_cast<TDisplayOption>(n);
     SetOption(o, v.Options.Contains(o));
   }
+  for (int n = 0; n < kDisplayOptionCount; ++n)
+    if (const auto o = static_cast<TDisplayOption>(n); s.Options.Contains(o) != v.Options.Contains(o))
+      SetOption(o, v.Options.Contains(o));
   fView.SetForceMode(std::clamp(v.ForceMode, -1, 2));
   if (fForceMode) {
     const QSignalBlocker block(fForceMode);
@@ -213,8 +217,11 @@ void TProjectWindow::ApplyPaneFractions() {
   // A closed edit panel stays closed.
   if (const double r = fPaneFractions[1]; r > 0 && sizes[2] > 0)
     sizes[2] = std::max(0, int(std::ceil(r * w)) - fSplitter->handleWidth() - (w - x0 - fSplitter->width()));
-  // The bike view takes what the graphs and the grid leave; no pane is squeezed below its need.
-  const std::array<int, 3> fit = FitPaneWidths({sizes[0], 0, sizes[2]}, PaneMinimumWidths(total), total);
+  // The bike view takes what the graphs and the grid leave; no pane is squeezed below its need. The
+  // widths are the user's own, so the bike keeps what they leave it, should that be under half.
+  std::array<int, 3> least = PaneMinimumWidths(total);
+  least[1] = std::min(least[1], std::max(total - sizes[0] - sizes[2], 0));
+  const std::array<int, 3> fit = FitPaneWidths({sizes[0], 0, sizes[2]}, least, total);
   fSplitter->setSizes({fit[0], fit[1], fit[2]});
   fSplitter->Remember();
   RememberEditWidth();

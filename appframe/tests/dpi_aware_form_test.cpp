@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <cmath>
 #include <tuple>
@@ -403,8 +404,8 @@ TEST_F(DpiTest, FormAndDefaultScalingFunctions) {
 
 // The program's menus follow the scale: every menu takes the menu font of the monitor's DPI; a
 // form's own menus take the main window's font with items as high as that font's text x 8 / 7 and
-// separators 8 pixels at 96 DPI; the item height reaches the log; check lists keep their items as
-// high as their text x 8 / 7.
+// separators 8 pixels at 96 DPI; the item height reaches the log; check list items have room for
+// their text x 8 / 7 and for their check box.
 TEST_F(DpiTest, MenusAndCheckListsFollowTheScale) {
   const QFont appMenuFont = QApplication::font("QMenu");
   const QFont appMenuBarFont = QApplication::font("QMenuBar");
@@ -445,8 +446,9 @@ TEST_F(DpiTest, MenusAndCheckListsFollowTheScale) {
       EXPECT_TRUE(testsupport::WaitFor([&] { return log.Text().contains(logged); }, 5000))
           << logged.toStdString();
 
-    const int listItem = std::max(13, QFontMetrics(list->font()).height() * 8 / 7);
-    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), listItem);
+    const int listItem = list->visualItemRect(list->item(0)).height();
+    EXPECT_GE(listItem, std::max(13, QFontMetrics(list->font()).height() * 8 / 7));
+    EXPECT_GE(listItem, list->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, list) + 2);
     EXPECT_GT(listItem, listItemBefore);
     menuSizeBefore = menuSize;
     itemBefore = item;

@@ -7,6 +7,8 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMap>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "appframe/dpi_aware_form.h"
 #include "appframe/no_scroll_check_list_box.h"
@@ -70,13 +72,48 @@ TEST_F(ProjectWindowDpiTest, TheSmallTextsGrowWithTheFormAndTheOptionListShowsEv
     }
     auto* options = w->findChild<TNoScrollCheckListBox*>(QStringLiteral("clOptions"));
     ASSERT_NE(options, nullptr);
-    const int item = std::max(13, QFontMetrics(options->font()).height() * 8 / 7);
-    EXPECT_EQ(options->ItemHeight(), item);
+    const int item = options->ItemHeight();
+    EXPECT_GE(item, QFontMetrics(options->font()).height() * 8 / 7) << "room for the text";
     EXPECT_GE(options->viewport()->height(), item * options->count()) << "every option shows";
     const auto* coords = w->findChild<QLabel*>(QStringLiteral("lbCoords"));
     ASSERT_NE(coords, nullptr);
     EXPECT_GE(coords->minimumWidth(), coords->fontMetrics().horizontalAdvance(LongestCoordsText()))
         << "room for the longest read-out";
+    delete w;
+  }
+}
+
+// Each row of the option and point-path lists holds its check box with room above and below, so the
+// boxes stand apart, and the top box lies whole inside the list.
+TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
+  for (int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    TProjectWindow* w = OpenAt(dpi);
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"clOptions", "clPaths"}) {
+      SCOPED_TRACE(name);
+      auto* list = w->findChild<TNoScrollCheckListBox*>(QString::fromLatin1(name));
+      ASSERT_NE(list, nullptr);
+      ASSERT_GE(list->count(), 2);
+      const int box = list->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, list);
+      for (int i = 0; i < 2; ++i) {
+        QListWidgetItem* item = list->item(i);
+        QStyleOptionViewItem o;
+        o.initFrom(list);
+        o.rect = list->visualItemRect(item);
+        o.font = list->font();
+        o.text = item->text();
+        o.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        o.checkState = item->checkState();
+        const QRect check = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, list);
+        EXPECT_GE(o.rect.height(), box + 2) << "row " << i;
+        EXPECT_GE(check.top(), o.rect.top() + 1) << "row " << i;
+        EXPECT_LE(check.bottom(), o.rect.bottom() - 1) << "row " << i;
+        if (i == 0) {
+          EXPECT_TRUE(list->viewport()->rect().adjusted(0, 1, 0, 0).contains(check));
+        }
+      }
+    }
     delete w;
   }
 }

@@ -678,10 +678,12 @@ TEST_F(ProjectWindowTest, AReopenedBikeKeepsItsPaneLayoutAndEveryPaneUsable) {
     ASSERT_EQ(w->size(), c.finalSize) << c.what << ": the window cannot be that small";
     const QList<int> s = w->MainSplitter()->sizes();
     ASSERT_EQ(s.size(), 3);
-    // Every pane has room to be read, and the bike keeps half the width.
+    // Every pane has room to be read, and the widths are the user's, though they leave the bike
+    // less than half the window.
     EXPECT_GE(s[0], w->ScaleToCurrentDPI(240)) << c.what;
     EXPECT_GE(s[2], w->ScaleToCurrentDPI(380)) << c.what;
-    EXPECT_GE(2 * s[1], s[0] + s[1] + s[2] - 1) << c.what;
+    EXPECT_NEAR(s[0], 400, 2) << c.what;
+    EXPECT_NEAR(s[2], 500, 2) << c.what;
     delete w;
   }
 }
