@@ -606,10 +606,8 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       UpdateScrollers();
       DrawMouseModeOverlay(d, view.VP, fTool);
       fShapes->DrawOverlay(d, view.VP);
-      // Over everything, in every tool: a designer placing a picture or an outline keeps the values
-      // in sight. Its background lets what lies under it show, and the shape tools take the presses
-      // on it.
-      FCurrValuesRect = fCurrValuesVisible
+      // The shape tools take every press on the view: a panel there would hide what they edit.
+      FCurrValuesRect = fCurrValuesVisible && !fShapes->Active()
                             ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
                                                  view.VP.DrawWidth, view.VP.DrawHeight)
                             : QRect();

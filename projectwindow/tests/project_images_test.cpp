@@ -230,47 +230,6 @@ TEST_F(ProjectImagesTest, ACamerasPictureIsTaken) {
   EXPECT_EQ(Bike().Images[0].Image->size(), QSize(2309, 1540));
 }
 
-// A camera's picture placed with the images tool and scaled over the whole view: the values panel
-// stays in sight, drawn over the picture, while the tool is still down.
-TEST_F(ProjectImagesTest, TheValuesPanelStaysOverAPicturePlacedWithTheImagesTool) {
-  const QColor colour(90, 120, 150);
-  QImage photo(6000, 4000, QImage::Format_RGB32);
-  photo.fill(colour);
-  fPicture = fDir.filePath("camera.jpg");
-  ASSERT_TRUE(photo.save(fPicture, "jpg", 90));
-  Images().AskImageFileName = [this] { return fPicture; };
-  TModalDriver driver({[](QWidget* w) {
-    auto& f = *qobject_cast<TValueGridForm*>(w);
-    Type(f, "size_x", "5000");
-    Type(f, "size_y", "5000");
-    ClickLater(w, "bOk");
-  }});
-  fWnd->Command(pcImages)->trigger();
-  ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }));
-  ASSERT_TRUE(projectwindowtests::Settle(fWnd));
-  ASSERT_EQ(Count(), 1);
-  ASSERT_NEAR(Bike().Images[0].Size[0], 5000, 1e-9);
-  ASSERT_EQ(fWnd->ModeButton(), bImages);
-
-  const QRect panel = fWnd->CurrValuesRect();
-  ASSERT_FALSE(panel.isEmpty()) << "the panel is not drawn";
-  // The picture lies under the panel's lower left corner and beside it; the corner shows it through
-  // the panel's pale background.
-  const QImage& pic = fWnd->BikePicture();
-  ASSERT_GT(panel.left(), 10);
-  const auto red = [&pic](int x, int y) {  // the mean red of the 5 x 5 pixels from (x, y)
-    int sum = 0;
-    for (int i = 0; i < 5; ++i)
-      for (int j = 0; j < 5; ++j) sum += pic.pixelColor(x + i, y + j).red();
-    return sum / 25;
-  };
-  const int y = panel.bottom() - 6;
-  const int beside = red(panel.left() - 8, y);
-  ASSERT_LT(beside, 200) << "the picture does not reach the panel";
-  EXPECT_GT(red(panel.left() + 8, y), beside + 25) << "the panel is not over the picture";
-  fWnd->SetModeButton(bPan);
-}
-
 TEST_F(ProjectImagesTest, PropertiesKeepTheAspectResetThePositionAndInvertTheRotation) {
   Add();
   TFrameCalcImage& img = Bike().Images[0];

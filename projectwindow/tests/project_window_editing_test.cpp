@@ -880,8 +880,9 @@ TEST_F(ProjectWindowEditingTest, AFinishedPointDragPutsAwayTheNoteBesideARow) {
   }
 }
 
-// The values panel stays in sight whichever tool is down, the shape tools too.
-TEST_F(ProjectWindowEditingTest, TheValuesPanelIsDrawnWhateverToolIsDown) {
+// The shape tools take every press on the view, so the values panel is not drawn where it would
+// hide what they edit; the other tools show it.
+TEST_F(ProjectWindowEditingTest, TheValuesPanelIsNotDrawnWhileAShapeToolIsDown) {
   TProjectWindow* w = OpenWithTool(bPan);
   ASSERT_NE(w, nullptr);
   w->CurrValuesPanel.Expanded = true;
@@ -889,9 +890,9 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelIsDrawnWhateverToolIsDown) {
     SCOPED_TRACE(int(tool));
     w->SetModeButton(tool);
     w->DrawQuivertNow(false);
-    EXPECT_FALSE(w->CurrValuesRect().isEmpty());
+    const bool shape = tool == bPolygons || tool == bElements || tool == bImages;
+    EXPECT_EQ(w->CurrValuesRect().isEmpty(), shape);
   }
-  w->SetModeButton(bPan);
 }
 
 // While the bike cannot be shown at a new travel (not calculated, calculating, exported) a move of
