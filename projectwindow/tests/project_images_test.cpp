@@ -230,6 +230,31 @@ TEST_F(ProjectImagesTest, ACamerasPictureIsTaken) {
   EXPECT_EQ(Bike().Images[0].Image->size(), QSize(2309, 1540));
 }
 
+// A picture placed with the images tool: the tool stays down to move and scale it, with the values
+// panel out of its way; choosing another tool brings the panel back.
+TEST_F(ProjectImagesTest, TheValuesPanelComesBackWhenTheImagesToolIsLeft) {
+  QImage photo(6000, 4000, QImage::Format_RGB32);
+  photo.fill(QColor(90, 120, 150));
+  fPicture = fDir.filePath("camera.jpg");
+  ASSERT_TRUE(photo.save(fPicture, "jpg", 90));
+  fWnd->CurrValuesPanel.Expanded = true;
+  Images().AskImageFileName = [this] { return fPicture; };
+  TModalDriver driver({[](QWidget* w) { ClickLater(w, "bOk"); }});
+  fWnd->Command(pcImages)->trigger();
+  ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); }));
+  ASSERT_TRUE(projectwindowtests::Settle(fWnd));
+  ASSERT_EQ(Count(), 1);
+  ASSERT_EQ(fWnd->ModeButton(), bImages);
+  fWnd->DrawQuivertNow(false);
+  EXPECT_TRUE(fWnd->CurrValuesRect().isEmpty()) << "the panel covers the picture being placed";
+
+  fWnd->Command(pcPan)->trigger();
+  ASSERT_EQ(fWnd->ModeButton(), bPan);
+  ASSERT_TRUE(projectwindowtests::Settle(fWnd));
+  fWnd->DrawQuivertNow(false);
+  EXPECT_FALSE(fWnd->CurrValuesRect().isEmpty()) << "the panel did not come back with the pan tool";
+}
+
 TEST_F(ProjectImagesTest, PropertiesKeepTheAspectResetThePositionAndInvertTheRotation) {
   Add();
   TFrameCalcImage& img = Bike().Images[0];
