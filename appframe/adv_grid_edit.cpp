@@ -300,6 +300,15 @@ void TAdvGridEdit::focusInEvent(QFocusEvent* e) {
     CursorDown();
 }
 
+void TAdvGridEdit::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
+  // The view counts only the editor's focus proxy as its focus: with the focus in another field of
+  // the editor (the second number of a point) the focus would go on to the next control of the
+  // window as the editor goes.
+  const QWidget* focus = window()->focusWidget();
+  if (Editor && focus && Editor->isAncestorOf(focus) && !Editor->hasFocus()) setFocus(Qt::OtherFocusReason);
+  QTableView::closeEditor(Editor, Hint);
+}
+
 bool TAdvGridEdit::MovesEditCell(QObject* Receiver, const QKeyEvent& Key) const {
   const Qt::KeyboardModifiers mods = Key.modifiers() & ~Qt::KeypadModifier;
   if ((Key.key() != Qt::Key_Down && Key.key() != Qt::Key_Up) || mods != Qt::NoModifier) return false;

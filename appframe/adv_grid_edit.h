@@ -90,6 +90,8 @@ class TAdvGridEdit : public QTableView {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  // The grid keeps the focus that any part of a closing editor had.
+  void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
   // Up and Down typed into an editor move the edit cell, as they do in the grid.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void scrollContentsBy(int dx, int dy) override;

@@ -278,6 +278,7 @@ void TProjectWindow::CreateRenderer() {
     fCanvas = std::move(Canvas);
     fBikeHost->SetCanvas(fCanvas.get());
     SetUpMouse();
+    BikeViewFocusGoesTo(fRenderer ? fRenderer->Control() : nullptr);
   };
   host.Redraw = [this] { DrawQuivert(false); };
   host.AddDelayedAction = [this](const QString& n, std::function<void()> p, int d) {
@@ -289,6 +290,14 @@ void TProjectWindow::CreateRenderer() {
   };
   fRenderer = std::make_unique<TRendererGuard>(host, MakeRendererParts());
   host.TakeCanvas(fRenderer->CreateRenderer());
+}
+
+void TProjectWindow::BikeViewFocusGoesTo(QWidget* Panel) {
+  // The panel of another back-end takes the focus in the view's place, where the layout has the
+  // view: two stops would put the panel's at the end of the window, after the edit grid.
+  const bool panel = Panel != nullptr && Panel != fBikeHost && Panel->focusPolicy() != Qt::NoFocus;
+  fBikeHost->setFocusPolicy(panel ? Qt::NoFocus : Qt::StrongFocus);
+  SetLayoutTabOrder(this);
 }
 
 bool TProjectWindow::ValidWindow() const {

@@ -247,7 +247,7 @@ class TProjectWindow : public TBaseForm,
   bool HandleMoveKey(int Key, Qt::KeyboardModifiers Shift);
   // The list of keys, for the program settings.
   static void ShowShortcutsList();
-  // A cell editor of the edit grid is open.
+  // A cell editor of the edit grid is open and has the focus.
   bool GridEditing() const;
   // The button, tool or action of a key command may run now.
   bool CommandEnabled(const QString& Name) const;
@@ -589,6 +589,9 @@ class TProjectWindow : public TBaseForm,
   void TravelBarChanged(bool Front);
   void SetBar(TATScrollbar* Bar, int Position);
   void CreateRenderer();
+  // The bike view is one Tab stop whatever draws it: a panel of another back-end that takes the
+  // focus (nil or the view itself for none) is that stop instead of the view.
+  void BikeViewFocusGoesTo(QWidget* Panel);
   void TakeBike(std::unique_ptr<TFrameCalculator> NewBike);
   void RunAfterLoadProcessing(bool FromTemplate);
   void DrawFrame(bool ZoomExtents, QImage* Dst);

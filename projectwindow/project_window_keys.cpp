@@ -62,8 +62,8 @@ void RaiseForCrashReport(bool DivideByZero) {
 }  // namespace
 
 bool TProjectWindow::GridEditing() const {
-  const QWidget* e = fEditGrid ? fEditGrid->Grid()->Editor() : nullptr;
-  return e != nullptr && !e->isHidden();
+  // An editor left open while the user works elsewhere does not keep the window's keys.
+  return fEditGrid && fEditGrid->Grid()->Editing();
 }
 
 bool TProjectWindow::TriggerNamed(const char* Name) const {
@@ -199,7 +199,7 @@ void TProjectWindow::HandleCommand(const QString& Command) {
       {"Cancel",
        [](W& w) {
          // Escape in a cell editor drops what was typed there, and nothing else.
-         if (w.fEditGrid->CancelEdit()) return;
+         if (w.GridEditing() && w.fEditGrid->CancelEdit()) return;
          if (w.fTool.Mode() != mmNone) w.Apply(w.fTool.Cancel(), {});
          w.CancelAnimation();
          PolygonKeyCommand(w, QStringLiteral("Cancel"));

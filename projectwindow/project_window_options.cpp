@@ -171,7 +171,7 @@ void TProjectWindow::clOptionsClick(int Item) {
   fView.Settings().Options = s.Checked;
   BikeValues = s.Values;
   SyncOptionList();
-  if (r.FrontToZero) SetFrontPos(0, false);
+  if (r.FrontToZero) bBottomFClick();
   // Horizontal mode changes the travel the curves are measured along.
   if (Item == cbHorizontal && fBike && fBike->Loaded) {
     UpdateAll(false);

@@ -16,6 +16,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/bike_view_focus.h"
 #include "projectwindow/tests/shown_window.h"
+#include "projectwindow/tests/tab_walk.h"
 
 namespace {
 
@@ -100,8 +101,7 @@ TEST_P(EveryBike, ThreeDFillModeShadesTheBike) {
   delete w;
 }
 
-// The frame that shows the keyboard's focus is drawn over the panel that covers the bike view, for
-// the view's own focus and for the panel's.
+// The frame that shows the keyboard's focus is drawn over the panel that covers the bike view.
 TEST_P(EveryBike, TheFocusFrameShowsOverThePanel) {
   TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);
@@ -118,6 +118,28 @@ TEST_P(EveryBike, TheFocusFrameShowsOverThePanel) {
   }
   ASSERT_FALSE(projectwindowtests::FocusIn(view));
   EXPECT_TRUE(WaitUntil([view] { return !projectwindowtests::ShowsFocusFrame(view); }));
+  delete w;
+}
+
+// The bike view is one Tab stop in the order of the layout, its panel taking the focus: Tab leaves
+// it for the edit panel and Shift+Tab for the list before it, and the grid's editor hands on to
+// the window's first stop.
+TEST_P(EveryBike, TabWalksTheWindowAsItsLayoutReads) {
+  TProjectWindow* w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  EXPECT_EQ(projectwindowtests::TabWalk(w, "sbPan"), projectwindowtests::LayoutTabStops().join(' '));
+
+  QWidget* now = projectwindowtests::TabIntoBikeView(w);
+  ASSERT_NE(now, nullptr);
+  now = QApplication::focusWidget();
+  now = projectwindowtests::TabOn(now);
+  EXPECT_EQ(projectwindowtests::FocusStopName(w), QStringLiteral("bApply"));
+  now = projectwindowtests::TabOn(now, true);
+  EXPECT_EQ(projectwindowtests::FocusStopName(w), QStringLiteral("BikeImage32"));
+  projectwindowtests::TabOn(now, true);
+  EXPECT_EQ(projectwindowtests::FocusStopName(w), QStringLiteral("clPaths"));
   delete w;
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
+#include <cmath>
 
 #include "appframe/adv_grid_delegate.h"
 #include "projectwindow/edit_field_table.h"
@@ -118,6 +119,45 @@ TEST_F(EditGridKeyboardTest, TabArrowsTypingEnterAndEscape) {
   EXPECT_TRUE(Grid()->hasFocus());
   EXPECT_EQ(m.CellText(fldSeatTubeOffset), other);
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+}
+
+// A point is typed as two numbers, Tab between them; after Enter the grid keeps the focus, so the
+// next Down and digits go on in the grid, as after a length.
+TEST_F(EditGridKeyboardTest, APointTypedByKeysKeepsTheFocusInTheGrid) {
+  TAdvGridModel& m = w->EditGrid()->Model();
+  const int axle = kPointFieldBase + piRW;
+  const int levels = w->UndoLevelCount();
+  for (int i = 0; i < 3 && !Grid()->Editor(); ++i) ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
+  for (int i = 0; i < 100 && Grid()->CurrentID() != axle; ++i) ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+  ASSERT_EQ(Grid()->CurrentID(), axle);
+  ASSERT_NO_FATAL_FAILURE(ExpectEditorOnItsRow());
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piRW, u, v));
+
+  // Five millimetres back and up from where it is.
+  QTest::keyClicks(QApplication::focusWidget(), QString::number(std::lround(u) - 5));
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
+  QTest::keyClicks(QApplication::focusWidget(), QString::number(std::lround(v) + 5));
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
+  ASSERT_TRUE(WaitUntil([&] { return w->UndoLevelCount() == levels + 1; }));
+  Settle(w);
+  // The ground line turns with the axle: only the distance along it is as typed.
+  double u2 = 0, v2 = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piRW, u2, v2));
+  EXPECT_NEAR(u2, std::lround(u) - 5, 0.5);
+  const QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus == Grid() || Grid()->isAncestorOf(focus))
+      << (focus ? focus->objectName().toStdString() : std::string("no focus"));
+
+  // Down edits the next row, and what is typed lands there.
+  ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+  const int next = Grid()->CurrentID();
+  ASSERT_GE(next, 0);
+  ASSERT_NE(next, axle);
+  ASSERT_NO_FATAL_FAILURE(ExpectEditorOnItsRow());
+  const QString before = m.CellText(next);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+  EXPECT_NE(TAdvGridDelegate::EditorText(Grid()->Editor()), before);
 }
 
 // Right and Left on the group tabs step from tab to tab: the grid shows the group at its first row

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -706,6 +707,38 @@ TEST_F(ProjectWindowEditingTest, TravelButtonsLeaveOnlyPointEditingToolsForPanni
       Settle(w);
       EXPECT_EQ(w->ModeButton(), c.After) << button << " " << int(c.Tool);
     }
+    delete w;
+  }
+}
+
+// Hiding the wheels puts the front travel back to 0 as its bottom button does, which leaves an
+// editing tool for panning; the measuring tools stay.
+TEST_F(ProjectWindowEditingTest, HidingTheWheelsLeavesOnlyEditingToolsForPanning) {
+  struct TCase {
+    TToolbarButton1 Tool;
+    TToolbarButton1 After;
+  };
+  for (const TCase c : {TCase{bMove, bPan}, TCase{bPolygons, bPan}, TCase{bElements, bPan},
+                        TCase{bImages, bPan}, TCase{bRuler, bRuler}, TCase{bTravel, bTravel}}) {
+    SCOPED_TRACE(int(c.Tool));
+    TProjectWindow* w = OpenWithTool(bPan);
+    ASSERT_NE(w, nullptr);
+    if (c.Tool == bRuler || c.Tool == bTravel) {
+      w->SetFrontPos(20, false);
+      Settle(w);
+    }
+    w->SetModeButton(c.Tool);
+    Settle(w);
+    auto* list = w->findChild<QListWidget*>(QStringLiteral("clOptions"));
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* item = list->item(cbHideWheel);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    Settle(w);
+    ASSERT_TRUE(w->GetOption(cbHideWheel));
+    EXPECT_EQ(w->ModeButton(), c.After);
+    EXPECT_EQ(w->View().FrontPos(), 0);
+    EXPECT_EQ(w->FrontBar()->Position(), w->FrontBar()->Max());
     delete w;
   }
 }

@@ -334,6 +334,49 @@ TEST_F(ProjectWindowKeysTest, EscapeStopsTheAnimationAndDeleteOutsideTheToolsDoe
   EXPECT_FALSE(w->AnimationRunning());
 }
 
+// A cell editor left open while the user works in the bike view keeps neither Escape nor the keys
+// that yield to it, and loses nothing typed into it; in the editor Escape drops the edit alone.
+TEST_F(ProjectWindowKeysTest, AnEditorWithoutTheFocusLeavesTheWindowItsKeys) {
+  auto* tabs = w->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"));
+  ASSERT_GT(tabs->count(), 1);
+  auto* view = w->findChild<TBikeViewHost*>();
+  TAdvGridEdit* grid = w->EditGrid()->Grid();
+  grid->EditIDNow(fldBrand);
+  ASSERT_TRUE(WaitUntil([this] { return w->GridEditing(); }));
+  QWidget* editor = grid->Editor();
+  auto* line =
+      qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  line->setText(QStringLiteral("Typed"));
+  view->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(WaitUntil([view] { return view->window()->focusWidget() == view; }));
+  ASSERT_EQ(grid->Editor(), editor);
+
+  w->StartAnimation();
+  ASSERT_TRUE(w->AnimationRunning());
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(w->AnimationRunning());
+  tabs->setCurrentIndex(0);
+  Press(Qt::Key_Right, kCtrl);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  Press(Qt::Key_PageUp, kCtrl);
+  EXPECT_EQ(w->View().RearPos(), w->RearBar()->Max() / kBarStepsPerMm);
+  Press(Qt::Key_PageDown, kCtrl);
+  EXPECT_EQ(w->View().RearPos(), 0);
+  ASSERT_EQ(grid->Editor(), editor);
+  EXPECT_EQ(line->text(), QStringLiteral("Typed"));
+
+  // Back in the editor: Escape is the editor's, and the animation goes on.
+  line->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(WaitUntil([this] { return w->GridEditing(); }));
+  w->StartAnimation();
+  ASSERT_TRUE(w->AnimationRunning());
+  Press(Qt::Key_Escape, Qt::NoModifier, line);
+  EXPECT_EQ(grid->Editor(), nullptr);
+  EXPECT_TRUE(w->AnimationRunning());
+  w->CancelAnimation();
+}
+
 TEST_F(ProjectWindowKeysTest, DuplicateAndCloseKeys) {
   projectwindowtests::TFakeHost host;
   Press(Qt::Key_D, kCtrl);

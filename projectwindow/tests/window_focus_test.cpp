@@ -14,6 +14,7 @@
 #include "foundation/qv_const.h"
 #include "projectwindow/tests/bike_view_focus.h"
 #include "projectwindow/tests/sample_window_test.h"
+#include "projectwindow/tests/tab_walk.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ class WindowFocusTest : public projectwindowtests::SampleWindowTest {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   }
-  // Tab from the focused widget; the widget that has the focus then.
-  static QWidget* Tab(QWidget* From) {
-    QTest::keyClick(From, Qt::Key_Tab);
-    projectwindowtests::WaitUntil([From] { return QApplication::focusWidget() != From; }, 2000);
-    return QApplication::focusWidget();
-  }
+  static QWidget* Tab(QWidget* From) { return projectwindowtests::TabOn(From); }
   QWidget* Focus(const char* Name) {
     auto* first = w->findChild<QWidget*>(QLatin1String(Name));
     EXPECT_NE(first, nullptr) << Name;
@@ -39,35 +35,6 @@ class WindowFocusTest : public projectwindowtests::SampleWindowTest {
     return first;
   }
 };
-
-// The toolbar, then the left column from the option list down, the bike, and the edit panel; the
-// page tabs' scroll arrows are no stops of their own.
-TEST_F(WindowFocusTest, TabWalksTheWindowAsItsLayoutReads) {
-  const QStringList expected = {
-      "sbPan", "sbTravel", "sbMove", "sbRuler", "bMotion", "bAnimFaster", "bAnimSlower", "bTopR", "bBottomR",
-      "bZeroPos", "bRZeroPos", "bFZeroPos", "sbGridVisible", "bSave", "bSaveAs", "sbExportImport", "bSag",
-      "sbMoveMode", "bEdit", "sbMaximizeClose", "sbElemColors", "sbSyncRear", "sbSyncFront", "bZoomIn",
-      "bZoomOut", "bZoomExtents", "bZoomRear", "sbFillMode", "bTopF", "bBottomF", "sbElements", "sbPolygons",
-      "sbImages", "sbImagesMenu", "sbIterate",
-      // the rest of the toolbar
-      "cRefPoint", "bSameFRMove", "sbSprocketSel", "sbDecRCogs", "cbRCogsQuick", "sbIncRCogs", "sbDecFCogs",
-      "cbFCogsQuick", "sbIncFCogs", "sbCrankCogSel", "sbSyncCogs",
-      // the left column: options above the graph tabs, the point paths' buttons above their list
-      "clOptions", "TabControlGraphs", "sbShowOtherCurves", "bPathAll", "bPathNone", "clPaths",
-      // the bike, then the edit panel
-      "BikeImage32", "bApply", "bRestore", "bDuplicate", "bScale", "bSetLinkLength", "bGeometry", "bDelPolys",
-      "cbDistortPolys", "bMirrorFrame", "tabEditJump", "EditGrid"};
-  QWidget* now = Focus("sbPan");
-  ASSERT_NE(now, nullptr);
-  QStringList chain;
-  for (int i = 0; i < 2 * expected.size() && now && (chain.isEmpty() || now->objectName() != "sbPan"); ++i) {
-    // Tab into the grid opens the editor of its row: that stop is the grid's.
-    auto* grid = w->findChild<QWidget*>(QStringLiteral("EditGrid"));
-    chain << (grid && grid->isAncestorOf(now) ? grid->objectName() : now->objectName());
-    now = Tab(now);
-  }
-  EXPECT_EQ(chain, expected) << chain.join(' ').toStdString();
-}
 
 // Each stop draws that it has the focus: it looks otherwise once Tab has left it.
 TEST_F(WindowFocusTest, EveryTabStopShowsTheFocus) {
@@ -112,26 +79,32 @@ TEST_F(WindowFocusTest, SpaceTicksTheCurrentDisplayOption) {
   w->SetOptionEnabled(cbTrail, true);
 }
 
-// The bike view shows the keyboard's focus with each back-end the offscreen display offers: the
-// frame is drawn over the Skia paint box that covers the view as over the raster picture.
-class BikeViewFocusFrameTest : public projectwindowtests::SampleWindowTest {
+// The bike view with each back-end the offscreen display offers.
+class BikeViewFocusTest : public projectwindowtests::SampleWindowTest {
  protected:
   void SetUp() override { saved = GlobalSettings(); }
   void TearDown() override {
     SampleWindowTest::TearDown();
     GlobalSettings() = saved;
   }
+  // The first sample bike in a window drawn by Mode's back-end; nil when it did not open so.
+  static TProjectWindow* OpenDrawnBy(TRenderMode Mode) {
+    GlobalSettings().RenderMode = Mode;
+    GlobalSettings().RenderModeSetting = Mode;
+    TProjectWindow* win = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+    if (win && (win->findChild<TSkPaintBox*>() != nullptr) != (Mode == rmSKIA)) return nullptr;
+    return win;
+  }
   TGlobals saved;
 };
 
-TEST_F(BikeViewFocusFrameTest, TheFrameShowsWhileTheViewHasTheFocus) {
+// The bike view shows the keyboard's focus: the frame is drawn over the Skia paint box that covers
+// the view as over the raster picture.
+TEST_F(BikeViewFocusTest, TheFrameShowsWhileTheViewHasTheFocus) {
   for (TRenderMode mode : {rmGR32, rmSKIA}) {
     SCOPED_TRACE(int(mode));
-    GlobalSettings().RenderMode = mode;
-    GlobalSettings().RenderModeSetting = mode;
-    TProjectWindow* win = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(0));
+    TProjectWindow* win = OpenDrawnBy(mode);
     ASSERT_NE(win, nullptr);
-    ASSERT_EQ(win->findChild<TSkPaintBox*>() != nullptr, mode == rmSKIA);
     QWidget* view = projectwindowtests::TabIntoBikeView(win);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(projectwindowtests::WaitUntil([view] { return projectwindowtests::ShowsFocusFrame(view); }));
@@ -139,6 +112,19 @@ TEST_F(BikeViewFocusFrameTest, TheFrameShowsWhileTheViewHasTheFocus) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(projectwindowtests::WaitUntil([view] { return !projectwindowtests::FocusIn(view); }));
     EXPECT_TRUE(projectwindowtests::WaitUntil([view] { return !projectwindowtests::ShowsFocusFrame(view); }));
+    delete win;
+  }
+}
+
+// Tab goes through the window as its layout reads, and the bike view is one stop whatever draws it.
+TEST_F(BikeViewFocusTest, TabWalksTheWindowAsItsLayoutReads) {
+  for (TRenderMode mode : {rmGR32, rmSKIA}) {
+    SCOPED_TRACE(int(mode));
+    TProjectWindow* win = OpenDrawnBy(mode);
+    ASSERT_NE(win, nullptr);
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    EXPECT_EQ(projectwindowtests::TabWalk(win, "sbPan"), projectwindowtests::LayoutTabStops().join(' '));
     delete win;
   }
 }
