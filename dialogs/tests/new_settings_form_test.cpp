@@ -27,6 +27,7 @@
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
+#include "bikemodel/tests/linkage_stretch.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/new_bike.h"
 #include "dialogs/params_page.h"
@@ -414,6 +415,33 @@ TEST_F(WizardTest, TheGeometryDialogOpensItsGroupsAndCopiesBack) {
   EXPECT_NE(form->windowTitle(), "Settings");  // the wizard's caption is back
   EXPECT_EQ(Edit(pfRTravel)->Value(), 100);
   EXPECT_TRUE(Edit(pfRTravel)->isEnabled());
+}
+
+// The geometry dialog shows a bike being edited: a new bottom bracket drop leaves its linkage as it
+// is, so the figures the dialog refreshes are those of the bike's own linkage.
+TEST_F(WizardTest, TheGeometryDialogKeepsTheLinkageAtANewDrop) {
+  auto bike = dialogtests::CoilBike();
+  const double drop = bike->GetBBDropO();
+  for (const double change : {40.0, -25.0}) {
+    SCOPED_TRACE(change);
+    TTemplateParams res;
+    Answer(
+        *form,
+        [&] {
+          form->Params()->SizeEditEnter(pfBBDrop);
+          Edit(pfBBDrop)->SetValue(drop + change);
+          form->Params()->SizeEditExit(pfBBDrop);
+        },
+        true);
+    ASSERT_TRUE(
+        form->ShowParametersForm(*bike, {pgGeo, pgTyres, pgTubes, pgDistortPolyCheckBox}, res, false));
+    EXPECT_NEAR(res.BBDrop, drop + change, 0.01);
+    TFrameCalculator& shown = *form->FHelper();
+    EXPECT_NEAR(shown.GetBBDropO(), drop + change, 0.01);
+    EXPECT_LT(biketests::LargestStretch(*bike->OPoints(), *shown.OPoints(),
+                                        biketests::LinkagePoints(bike->LinkMode())),
+              0.01);
+  }
 }
 
 // The tube sizes chosen in the geometry dialog become the sizes of the next automatic outlines,
