@@ -234,7 +234,8 @@ std::unique_ptr<TFrameCalculator> CreateBikeFromTemplate(int LinkMode, int Templ
 
   {
     const TPointsStackGuard copy = fc->UseOPointsCopyScoped(true);
-    fc->ApplyParams(Params, {});
+    // The template's pivots keep their places around the crank at the designer's drop.
+    fc->ApplyParams(Params, {}, bmFrame);
     fc->OPoints()->Assign(fc->Points());
     fc->SaveCurrentPolysAsZeroPos();
   }

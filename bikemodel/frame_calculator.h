@@ -86,6 +86,13 @@ struct TForceResults {
   std::array<std::unique_ptr<TRealCollection>, kForceModeCount> Grad;
 };
 
+// What goes with the bottom bracket when a template record asks for another height or drop.
+enum TBBMove : unsigned char {
+  bmSeatTube,  // the seat tube alone: the linkage of a bike being edited keeps its shape
+  bmFrame      // the frame's pivots and shock eyes too: a template fitted to a designer's sizes
+               // keeps its pivots where they are around the crank
+};
+
 // One entry of the point-set stack.
 struct TPointsStackRec {
   TPointsCollection* COld = nullptr;  // current before the push
@@ -952,8 +959,9 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
   // ---- template parameters and link-mode change (frame_calculator_link_change.cpp) ----
   // Brings the figures of P onto the current set (normally the design set made current by the
   // caller) and the current outlines; an empty What applies every group. Geometry figures are
-  // approached in up to 100 rounds; what cannot be met ends at the closest state reached.
-  void ApplyParams(const TTemplateParams& P, TTemplateParamGroups What);
+  // approached in up to 100 rounds; what cannot be met ends at the closest state reached. BBMove
+  // tells what a new bottom bracket height or drop takes along.
+  void ApplyParams(const TTemplateParams& P, TTemplateParamGroups What, TBBMove BBMove = bmSeatTube);
   // Reads the figures of the design position (bUseOPoints, on a copy) or of the current set, which
   // gets its fork unloaded and its ground levelled. Params.Edit.CreateNewFramePolygons is kept.
   void GetParams(TTemplateParams& Params, bool bUseOPoints, bool FillBothShockStrokeAndTravel);
@@ -973,8 +981,8 @@ class TFrameCalculator : public TBaseObject, public TFrameCalculatorValues {
     double Chainstay = 0.0;
   };
   void ApplySuspensionParams(const TTemplateParams& P);
-  void ApplyGeometryParams(const TTemplateParams& P);
-  void ApplyGeometryRound(const TTemplateParams& P);
+  void ApplyGeometryParams(const TTemplateParams& P, TBBMove BBMove);
+  void ApplyGeometryRound(const TTemplateParams& P, TBBMove BBMove);
   TParamResiduals GetParamResiduals(const TTemplateParams& P);
   // Reach of the current set with its construction points refreshed first.
   double FreshReach();

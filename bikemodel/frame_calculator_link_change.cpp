@@ -132,6 +132,16 @@ void MoveFrameWithBB(TPointsCollection& P, TElemPolyCollection* Polys, double dy
   }
 }
 
+// The seat tube stands on the bottom bracket, which has moved up by dy; the pivots stay, so the
+// linkage keeps its shape.
+void MoveSeatTubeWithBB(TPointsCollection& P, double dy) {
+  for (TPointIndex i : {piSTBT, piSTTP})
+    if (P.HasPoint(i)) {
+      const TQvPoint q = P.Get3(i);
+      P.Modify(i, q.X, q.Y + dy);
+    }
+}
+
 QList<TPointIndex> PivotIndexesOf(int mode) {
   QList<TPointIndex> res;
   for (const QString& name : PointNamesByMode(mode).ShortNames.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -145,7 +155,7 @@ QList<TPointIndex> PivotIndexesOf(int mode) {
 
 // ---- template parameters
 
-void TFrameCalculator::ApplyParams(const TTemplateParams& P, TTemplateParamGroups What) {
+void TFrameCalculator::ApplyParams(const TTemplateParams& P, TTemplateParamGroups What, TBBMove BBMove) {
   if (What.IsEmpty()) What = {pgSuspension, pgGeometry, pgDriveTrain, pgPolys};
   const TParamSwitchesScope switches(*this);
   DistortPolysOnEdit = P.Edit.DistortExistingPolygons;
@@ -158,7 +168,7 @@ void TFrameCalculator::ApplyParams(const TTemplateParams& P, TTemplateParamGroup
   if (What.Contains(pgDriveTrain))
     SetupDriveTrain(P.Drivetrain.FCogsDef, P.Drivetrain.RCogsDef, P.Drivetrain.FCogs, P.Drivetrain.RCogs);
   ForkSetToZero(false);
-  if (What.Contains(pgGeometry)) ApplyGeometryParams(P);
+  if (What.Contains(pgGeometry)) ApplyGeometryParams(P, BBMove);
   if (What.Contains(pgPolys) && P.Edit.CreateNewFramePolygons) AutoCreateFramePolys(P, true);
 }
 
@@ -201,7 +211,7 @@ double TFrameCalculator::FreshReach() {
   return GetCurrentReach();
 }
 
-void TFrameCalculator::ApplyGeometryParams(const TTemplateParams& P) {
+void TFrameCalculator::ApplyGeometryParams(const TTemplateParams& P, TBBMove BBMove) {
   if (Given(P.ForkOffsetAtAxle)) ForkOffsetAtAxle = P.ForkOffsetAtAxle;
   if (Given(P.ForkA2C) && std::abs(P.ForkA2C - ForkAxleToCrown) >= 0.001 && FPoints->HasPoint(piFW)) {
     // The head tube rises or sinks by what the axle would, so the axle stays on the ground line.
@@ -225,7 +235,7 @@ void TFrameCalculator::ApplyGeometryParams(const TTemplateParams& P) {
   }
   TransformToHorizontal(true, false, false);
   for (int round = 0; round < kMaxParamRounds; ++round) {
-    ApplyGeometryRound(P);
+    ApplyGeometryRound(P, BBMove);
     const TParamResiduals r = GetParamResiduals(P);
     if (std::abs(r.HeadAngle) < 0.001 && std::abs(r.FrontLength) < 0.001 && std::abs(r.BB) < 0.001 &&
         std::abs(r.SeatTubeAngle) < 0.01 && std::abs(r.Chainstay) < 0.001)
@@ -234,7 +244,7 @@ void TFrameCalculator::ApplyGeometryParams(const TTemplateParams& P) {
   TransformToHorizontal(true, false, false);
 }
 
-void TFrameCalculator::ApplyGeometryRound(const TTemplateParams& P) {
+void TFrameCalculator::ApplyGeometryRound(const TTemplateParams& P, TBBMove BBMove) {
   if (Given(P.HeadAngle)) {
     SetHeadAngle(P.HeadAngle, false, false);
     TransformToHorizontal(true, false, false);
@@ -273,7 +283,10 @@ void TFrameCalculator::ApplyGeometryRound(const TTemplateParams& P) {
   if (dy != 0.0 && FPoints->HasPoint(piBB)) {
     const TQvPoint bb = FPoints->Get3(piBB);
     ModifyPoint(piBB, TQvPoint::Create(bb.X, bb.Y + dy), false, nullptr);
-    MoveFrameWithBB(*FPoints, CurrentPolys.get(), dy);
+    if (BBMove == bmFrame)
+      MoveFrameWithBB(*FPoints, CurrentPolys.get(), dy);
+    else
+      MoveSeatTubeWithBB(*FPoints, dy);
   }
 }
 

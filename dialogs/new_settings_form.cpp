@@ -649,7 +649,7 @@ void TNewSettingsForm::LoadHelperFromTemplate() {
   const int sub = std::max(lbSubType->currentRow(), 0);
   if (!TemplateText(mode, sub)) return;
   if (TFrameCalculator* helper = FHelper()) helper->GetParams(BikeParams(), false, false);
-  fParams->SetHelper(CreateBikeFromTemplate(mode, sub, BikeParams()));
+  fParams->SetHelper(CreateBikeFromTemplate(mode, sub, BikeParams()), true);
 }
 
 void TNewSettingsForm::SelectDriveSetup(const QString& Setup) {
@@ -772,7 +772,7 @@ bool TNewSettingsForm::ShowParametersForm(TFrameCalculator& F, TParamGroups Allo
   fParams->HideDisabledEdits = HideDisabledEdits;
   Res.Reset();
   F.GetParams(Res, true, false);
-  fParams->SetHelper(F.Clone(true));
+  fParams->SetHelper(F.Clone(true), false);
   Res.Edit.CreateNewFramePolygons = !F.HasPoly(0);
   const bool ok = ShowParametersForm(Res, Allowed);
   if (ok && Allowed.Contains(TParamGroup::pgTubes)) {

@@ -27,6 +27,10 @@ namespace {
 // The narrowest the note beside the fields gets; the page keeps that much room right of them.
 constexpr int kNoteMinWidth = 150;
 
+TBBMove BBMoveOf(bool FromTemplate) {
+  return FromTemplate ? bmFrame : bmSeatTube;
+}
+
 bool Zero(double v) {
   return std::abs(v) <= 1e-5;
 }
@@ -357,7 +361,7 @@ void TParamsPage::FillParamsPage() {
   distort->setChecked(p.Edit.DistortExistingPolygons);
   if (UseHelper && fHelper) {
     fHelper->DistortPolysOnEdit = p.Edit.DistortExistingPolygons;
-    fHelper->ApplyParams(p, {});
+    fHelper->ApplyParams(p, {}, BBMoveOf(fHelperFromTemplate));
   }
 }
 
@@ -402,7 +406,7 @@ void TParamsPage::RefreshGeometry() {
   const TTemplateFrameShape shape = BikeParams.FrameShape;
   const bool newFrame = BikeParams.Edit.CreateNewFramePolygons;
   BikeParams.Edit.CreateNewFramePolygons = false;
-  fHelper->ApplyParams(BikeParams, {});
+  fHelper->ApplyParams(BikeParams, {}, BBMoveOf(fHelperFromTemplate));
   // A calculation starts from the design points: they take the geometry the page is about to show,
   // so that the travel or stroke filled in below is that of the bike the page makes.
   fHelper->OPoints()->Assign(fHelper->Points());
@@ -615,13 +619,14 @@ void TParamsPage::CreateHelperBike() {
   auto bike = std::make_unique<TFrameCalculator>();
   bike->AbsVertical = false;
   bike->LoadPostProcess();
-  SetHelper(std::move(bike));
+  SetHelper(std::move(bike), true);
   QString unused;
   ReadParamsPage(false, unused);
-  fHelper->ApplyParams(BikeParams, {});
+  fHelper->ApplyParams(BikeParams, {}, BBMoveOf(fHelperFromTemplate));
 }
 
-void TParamsPage::SetHelper(std::unique_ptr<TFrameCalculator> Bike) {
+void TParamsPage::SetHelper(std::unique_ptr<TFrameCalculator> Bike, bool FromTemplate) {
+  fHelperFromTemplate = FromTemplate;
   fHelper = std::move(Bike);
   if (!fHelper) return;
   fHelper->AbsVertical = false;

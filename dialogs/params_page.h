@@ -35,8 +35,10 @@ class TParamsPage : public QWidget {
   TFrameCalculator* FHelper() const { return fHelper.get(); }
   // A new empty trial bike with the page's values applied.
   void CreateHelperBike();
-  // Takes Bike as the trial bike, with a copy of its design points made current.
-  void SetHelper(std::unique_ptr<TFrameCalculator> Bike);
+  // Takes Bike as the trial bike, with a copy of its design points made current. FromTemplate: the
+  // wizard's bike from a template, whose pivots go with a new bottom bracket height; otherwise a
+  // bike being edited, whose linkage stays as it is.
+  void SetHelper(std::unique_ptr<TFrameCalculator> Bike, bool FromTemplate);
 
   void SetTexts();
   void EnableParamsByGroups();
@@ -99,6 +101,7 @@ class TParamsPage : public QWidget {
   QLabel* lbRefreshNote;
   QLabel* lbChangedNote;
   std::unique_ptr<TFrameCalculator> fHelper;
+  bool fHelperFromTemplate = false;
   TParamField fFailedField = pfRTravel;
   TParamField fFilled = pfRTravel;
   QString fFilledText;

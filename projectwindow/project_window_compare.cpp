@@ -373,11 +373,8 @@ void TProjectWindow::pmElemColorsClick(int Code) {
   switch (Code) {
     case kColorApplyDefault:
       NewUndoLevel(1);
+      // A colour the bike does not set is the program's default of the moment, whatever it becomes.
       fBike->ResetDrawColors();
-      // The program's defaults may differ from the built-in ones the bike falls back on.
-      for (int t = 0; t <= 6; ++t) fBike->SetElemColor(t, DefaultElemColors.C1[static_cast<size_t>(t)]);
-      for (int t = 100; t <= 113; ++t)
-        fBike->SetElemColor(t, DefaultElemColors.C2[static_cast<size_t>(t - 100)]);
       break;
     case kColorSaveDefault:
       DefaultElemColors = fBike->GetDrawColors();

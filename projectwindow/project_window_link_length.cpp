@@ -2,6 +2,7 @@
 // so that the link has it while the other links keep theirs and the frame pivots stay.
 
 #include <QDialog>
+#include <cmath>
 #include <memory>
 
 #include "appframe/inch_edit.h"
@@ -18,6 +19,9 @@ namespace {
 QString Tr(const QString& Key, const QString& English) {
   return GetLanguageHandler()->GetString(Key, English);
 }
+
+// A length this close to the link's own is the length it has already.
+constexpr double kSameLinkLength = 1.0;
 
 }  // namespace
 
@@ -40,6 +44,8 @@ void TProjectWindow::bSetLinkLengthClick() {
     ShowWarningDlg(Tr(QStringLiteral("EnterValidNumbers"), QStringLiteral("Please enter valid numbers.")));
   }
   if (!ValidWindow()) return;
+  // The length the link has, give or take a millimetre: nothing needs to move.
+  if (std::abs(length - fBike->LinkLengthO(element)) <= kSameLinkLength) return;
 
   // A length the links cannot take changes nothing, so it is tried on a copy first: no undo step
   // and no modified state for a refusal. The copy is calculated, as the shock end held during the

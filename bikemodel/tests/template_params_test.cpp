@@ -6,14 +6,18 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bikemodel/changed_geometry.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/link_mode_tables.h"
 #include "bikemodel/link_modes.h"
 #include "bikemodel/tests/bike_test_support.h"
 #include "bikemodel/tests/fixture_bikes.h"
 #include "bikemodel/tests/fixture_project.h"
+#include "bikemodel/tests/linkage_stretch.h"
 #include "foundation/elem_poly.h"
 #include "foundation/pt_index.h"
 
@@ -329,11 +333,11 @@ TEST_F(ApplyParamsTest, RearOutlinesStayWithTheAxleWhenTheChainstayChanges) {
   }
 }
 
-// A new bottom bracket drop moves the axle within the frame: the pivots, shock eyes, seat tube and
-// the outlines of the links keep their places around the crank, the pivot at the axle stays with
-// the axle, and the head tube and front wheel stay where they were. Were the pivots left behind,
-// the anti-squat of the bike would be another.
-TEST_F(ApplyParamsTest, ABottomBracketDropTakesTheFramePivotsAlong) {
+// A template fitted to a designer's drop: the axle moves within the frame, the pivots, shock eyes,
+// seat tube and the outlines of the links keep their places around the crank, the pivot at the
+// axle stays with the axle, and the head tube and front wheel stay where they were. Were the pivots
+// left behind, the anti-squat of the bike would be another.
+TEST_F(ApplyParamsTest, ATemplatesBottomBracketDropTakesTheFramePivotsAlong) {
   Use(3);
   fc->ApplyParams(Nothing(), {});
   const auto at = [](const char* name) {
@@ -364,7 +368,7 @@ TEST_F(ApplyParamsTest, ABottomBracketDropTakesTheFramePivotsAlong) {
     SCOPED_TRACE(change);
     TTemplateParams p = Nothing();
     p.BBDrop = drop + change;
-    fc->ApplyParams(p, {pgGeometry});
+    fc->ApplyParams(p, {pgGeometry}, bmFrame);
     ASSERT_NEAR(fc->GetCurrentBBDrop(), drop + change, 0.001);
     for (size_t i = 0; i < std::size(kept); ++i) {
       const TQvPoint now = offset(kept[i]);
@@ -375,6 +379,62 @@ TEST_F(ApplyParamsTest, ABottomBracketDropTakesTheFramePivotsAlong) {
       const TElemPoly& poly = *fc->CurrentPolys->At(i);
       EXPECT_NEAR(poly.X(2) - Pt(at(owner)).X, 0, 0.01) << "outline of type " << poly.GetType();
       EXPECT_NEAR(poly.Y(2) - Pt(at(owner)).Y, 30, 0.01) << "outline of type " << poly.GetType();
+    }
+  }
+}
+
+// The travel of the bike's design as calculated, on a copy.
+int TravelOf(TFrameCalculator& Bike) {
+  const std::unique_ptr<TFrameCalculator> calc = Bike.Clone(false);
+  calc->CalcAll(0);
+  EXPECT_FALSE(calc->Error()) << "calculation fails at " << calc->ErrorPos;
+  return calc->CalcRTravel;
+}
+
+// A bike being edited gets a new bottom bracket height or drop with its seat tube; every other
+// point stays, so the linkage keeps its shape and the bike its travel.
+TEST_F(ApplyParamsTest, ABottomBracketChangeOfABikeKeepsItsLinkage) {
+  struct TCase {
+    const char* What;
+    double TTemplateParams::*Figure;
+    double Change;
+  };
+  const TCase cases[] = {{"drop", &TTemplateParams::BBDrop, 40},
+                         {"drop", &TTemplateParams::BBDrop, -25},
+                         {"height", &TTemplateParams::BBHeight, 15}};
+  for (int mode : {2, 3, 8, 12}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + " in mode " + std::to_string(mode) + " by " +
+                   std::to_string(c.Change));
+      Use(mode);
+      fc->ApplyParams(Nothing(), {pgGeometry});
+      const int travel = TravelOf(*fc);
+      TTemplateParams was;
+      fc->GetParams(was, false, false);
+      TPointsCollection before;
+      before.Assign(fc->Points());
+      auto outline = std::make_shared<TElemPoly>(1, 0);
+      for (const auto& [dx, dy] : {std::pair{-20.0, -20.0}, {20.0, -20.0}, {0.0, 30.0}})
+        outline->Add(Pt(piBB).X + dx, Pt(piBB).Y + dy);
+      fc->CurrentPolys->Add(outline);
+      TTemplateParams asked = was;
+      asked.*c.Figure += c.Change;
+      fc->ApplyParams(ChangedGeometry(was, asked), {pgGeometry, pgPolys});
+      const bool drop = c.Figure == &TTemplateParams::BBDrop;
+      ASSERT_NEAR(drop ? fc->GetCurrentBBDrop() : fc->GetCurrentBBHeight(), asked.*c.Figure, 0.001);
+      const double dy = Pt(piBB).Y - before.Get3(piBB).Y;
+      ASSERT_GT(std::abs(dy), 10);
+      for (int p = 0; p < before.Limit(); ++p) {
+        if (!before.HasPoint(p) || !LinkModeTables().IsStoredDesignPoint(p)) continue;
+        const bool onSeatTube = p == piBB || p == piSTBT || p == piSTTP;
+        const TQvPoint was0 = before.Get3(p), now = Pt(p);
+        EXPECT_NEAR(now.X, was0.X, 0.001) << TPointsCollection::PointIndexToShortName(p).toStdString();
+        EXPECT_NEAR(now.Y, was0.Y + (onSeatTube ? dy : 0), 0.001)
+            << TPointsCollection::PointIndexToShortName(p).toStdString();
+      }
+      EXPECT_NEAR(fc->CurrentPolys->At(fc->CurrentPolys->Count() - 1)->Y(2), before.Get3(piBB).Y + 30, 0.001)
+          << "the outline of a link";
+      EXPECT_EQ(TravelOf(*fc), travel);
     }
   }
 }
@@ -420,18 +480,7 @@ QList<TPointIndex> RearPoints(int mode) {
   return res;
 }
 
-// The largest change of a distance between two of the points from Before to After.
-double LargestStretch(const TPointsCollection& Before, const TPointsCollection& After,
-                      const QList<TPointIndex>& Points) {
-  double worst = 0.0;
-  for (TPointIndex a : Points)
-    for (TPointIndex b : Points) {
-      if (a >= b || !Before.HasPoint(a) || !Before.HasPoint(b)) continue;
-      const double was = Before.Get3(a).Distance(Before.Get3(b));
-      worst = std::max(worst, std::abs(After.Get3(a).Distance(After.Get3(b)) - was));
-    }
-  return worst;
-}
+using biketests::LargestStretch;
 
 // The parameters dialog hands back every figure it shows, rounded as shown; the bike is given only
 // the figures that changed.

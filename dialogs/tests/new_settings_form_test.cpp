@@ -27,6 +27,7 @@
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
+#include "bikemodel/tests/linkage_stretch.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/new_bike.h"
 #include "dialogs/params_page.h"
@@ -47,6 +48,14 @@ namespace {
 
 using enum TParamGroup;
 using projectwindowtests::WaitUntil;
+
+// Where the main pivot of a Horst-link bike is, from its bottom bracket.
+TQvPoint HorstMainPivotFromBB(TFrameCalculator& Bike) {
+  const TPointsCollection& o = *Bike.OPoints();
+  const TQvPoint p = o.Get3(TPointsCollection::TranslateShortStringName(QStringLiteral("HOFR")));
+  const TQvPoint bb = o.Get3(piBB);
+  return TQvPoint::Create(p.X - bb.X, p.Y - bb.Y);
+}
 
 struct WizardTest : ::testing::Test {
   static void SetUpTestSuite() {
@@ -416,6 +425,33 @@ TEST_F(WizardTest, TheGeometryDialogOpensItsGroupsAndCopiesBack) {
   EXPECT_TRUE(Edit(pfRTravel)->isEnabled());
 }
 
+// The geometry dialog shows a bike being edited: a new bottom bracket drop leaves its linkage as it
+// is, so the figures the dialog refreshes are those of the bike's own linkage.
+TEST_F(WizardTest, TheGeometryDialogKeepsTheLinkageAtANewDrop) {
+  auto bike = dialogtests::CoilBike();
+  const double drop = bike->GetBBDropO();
+  for (const double change : {40.0, -25.0}) {
+    SCOPED_TRACE(change);
+    TTemplateParams res;
+    Answer(
+        *form,
+        [&] {
+          form->Params()->SizeEditEnter(pfBBDrop);
+          Edit(pfBBDrop)->SetValue(drop + change);
+          form->Params()->SizeEditExit(pfBBDrop);
+        },
+        true);
+    ASSERT_TRUE(
+        form->ShowParametersForm(*bike, {pgGeo, pgTyres, pgTubes, pgDistortPolyCheckBox}, res, false));
+    EXPECT_NEAR(res.BBDrop, drop + change, 0.01);
+    TFrameCalculator& shown = *form->FHelper();
+    EXPECT_NEAR(shown.GetBBDropO(), drop + change, 0.01);
+    EXPECT_LT(biketests::LargestStretch(*bike->OPoints(), *shown.OPoints(),
+                                        biketests::LinkagePoints(bike->LinkMode())),
+              0.01);
+  }
+}
+
 // The tube sizes chosen in the geometry dialog become the sizes of the next automatic outlines,
 // each within the sizes an outline can have; a cancelled dialog keeps the old ones.
 TEST_F(WizardTest, TheGeometryDialogKeepsTheChosenTubeSizesForTheNextOutlines) {
@@ -722,15 +758,9 @@ TEST_F(WizardTest, TheHorstLinkBikeHasTheTravelAndGeometryAskedFor) {
 // or kicks like no bike of its kind. Typed in and taken on with or without Refresh.
 TEST_F(WizardTest, TheHorstLinkTemplateKeepsItsMainPivotWithADesignersSizes) {
   constexpr int kHorstLink = 3;
-  const auto mainPivotFromBB = [](TFrameCalculator& bike) {
-    const TPointsCollection& o = *bike.OPoints();
-    const TQvPoint p = o.Get3(TPointsCollection::TranslateShortStringName(QStringLiteral("HOFR")));
-    const TQvPoint bb = o.Get3(piBB);
-    return TQvPoint::Create(p.X - bb.X, p.Y - bb.Y);
-  };
   TFrameCalculator templ;
   ASSERT_TRUE(templ.LoadFromStringList(*TemplateText(kHorstLink, 0), false, true, true));
-  const TQvPoint own = mainPivotFromBB(templ);
+  const TQvPoint own = HorstMainPivotFromBB(templ);
   for (const bool refresh : {false, true}) {
     SCOPED_TRACE(refresh ? "with Refresh" : "without Refresh");
     form = std::make_unique<TNewSettingsForm>();
@@ -754,7 +784,7 @@ TEST_F(WizardTest, TheHorstLinkTemplateKeepsItsMainPivotWithADesignersSizes) {
     ASSERT_EQ(bike->LinkMode(), kHorstLink);
     EXPECT_EQ(bike->RWSize1, 29);
     EXPECT_NEAR(bike->GetBBDropO(), 32, 0.01);
-    const TQvPoint at = mainPivotFromBB(*bike);
+    const TQvPoint at = HorstMainPivotFromBB(*bike);
     EXPECT_NEAR(at.X, own.X, 5) << "main pivot " << at.X << "; " << at.Y;
     EXPECT_NEAR(at.Y, own.Y, 5) << "main pivot " << at.X << "; " << at.Y;
     bike->SetupDriveTrain(QStringLiteral("32"), QStringLiteral("10 12 14 16 18 21 24 28 33 39 45 51"), 32,
@@ -767,6 +797,27 @@ TEST_F(WizardTest, TheHorstLinkTemplateKeepsItsMainPivotWithADesignersSizes) {
     EXPECT_LE(antiSquat, 200) << "at sag, " << sag << " mm, in 32/24";
     form->hide();
   }
+}
+
+// A drop far from the template's: the wizard's trial bike takes the template's pivots along with the
+// bottom bracket, so the bike made has them where the template has them around the crank.
+TEST_F(WizardTest, ATemplatesPivotsGoWithTheBottomBracketToADesignersDrop) {
+  constexpr int kHorstLink = 3;
+  TFrameCalculator templ;
+  ASSERT_TRUE(templ.LoadFromStringList(*TemplateText(kHorstLink, 0), false, true, true));
+  const TQvPoint own = HorstMainPivotFromBB(templ);
+  const double drop = std::round(templ.GetBBDropO()) + 35;
+  ToTemplateParams(kHorstLink);
+  ASSERT_EQ(Page(), TNewSettingsForm::pgParams);
+  Type(pfBBDrop, QByteArray::number(drop).constData());
+  form->Params()->findChild<QPushButton*>("bRefreshGeo")->click();
+  ASSERT_NO_FATAL_FAILURE(FinishFromTheParameters());
+  const auto bike = CreateBikeFromWizard(*form);
+  EXPECT_NEAR(bike->GetBBDropO(), drop, 0.01);
+  const TQvPoint at = HorstMainPivotFromBB(*bike);
+  EXPECT_NEAR(at.X, own.X, 2) << "main pivot " << at.X << "; " << at.Y;
+  EXPECT_NEAR(at.Y, own.Y, 2) << "main pivot " << at.X << "; " << at.Y;
+  form->hide();
 }
 
 // On a small screen the wizard's parameters page scrolls: the form stays on the screen with its

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "appframe/inch_edit.h"
 #include "bikemodel/frame_calculator.h"
@@ -150,6 +151,27 @@ TEST_F(LinkLengthWindowTest, ARefusedOrCancelledLengthChangesNothing) {
   EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
   EXPECT_EQ(w->UndoLevelCount(), 0);
   EXPECT_FALSE(w->GetModified());
+}
+
+// The length the link has, give or take a millimetre, needs nothing to move: no message, no undo
+// step, the design as it was. The window holds whole units, so the lengths typed are whole too.
+TEST_F(LinkLengthWindowTest, TheLengthTheLinkHasChangesNothingAndSaysNothing) {
+  const std::string before = Text();
+  const double was = w->Bike()->LinkLengthO(kRocker);
+  for (const double asked : {std::round(was), std::floor(was), std::ceil(was)}) {
+    SCOPED_TRACE(asked);
+    double typed = 0;
+    {
+      // A message would come up as a modal window no step expects, and fail the test.
+      TModalDriver driver({SetLink(kRocker, asked, &typed)});
+      RunCommand(true);
+    }
+    ASSERT_LE(std::abs(typed - was), 1);
+    Settle(w);
+    EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+    EXPECT_EQ(w->UndoLevelCount(), 0);
+    EXPECT_FALSE(w->GetModified());
+  }
 }
 
 }  // namespace

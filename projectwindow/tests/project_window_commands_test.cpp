@@ -19,11 +19,13 @@
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/tests/linkage_stretch.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/elem_poly.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/pt_index.h"
+#include "projectwindow/edit_field_table.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -437,6 +439,56 @@ TEST_F(ProjectWindowCommandsTest, GeometryIsOneUndoStepAndCancelChangesNothing) 
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
   UndoNow();
   EXPECT_EQ(Text(), before) << projectwindowtests::FirstDifference(Text(), before);
+}
+
+// A new bottom bracket drop for a bike being edited, through the geometry dialog and through the
+// grid's row, moves the bottom bracket and the seat tube: the linkage keeps its shape, the bike its
+// travel and wheelbase.
+TEST_F(ProjectWindowCommandsTest, ANewBottomBracketDropKeepsTheLinkage) {
+  TFrameCalculator& b = *w->Bike();
+  ASSERT_FALSE(b.Error());
+  const int travel = b.CalcRTravel;
+  const double wheelbase = b.CalcWB(true);
+  TPointsCollection before;
+  before.Assign(b.OPoints());
+  const QList<TPointIndex> linkage = biketests::LinkagePoints(b.LinkMode());
+  ASSERT_GE(linkage.size(), 7);
+  const double drop = b.GetBBDropO();
+  projectwindowtests::TFakeDialogs dialogs;
+  double asked = 0;
+  // The dialog gives back the bike's own figures with the drop the user typed.
+  dialogs.Parameters = [&asked](TFrameCalculator& F, TTemplateParams& Res) {
+    F.GetParams(Res, true, false);
+    Res.BBDrop = asked;
+    return true;
+  };
+  const auto grid = [](TFrameCalculator& F, double Drop) {
+    TFieldValue v;
+    v.Value = Drop;
+    FindEditField(fldBBDrop)->Set(F, v);
+    F.CalcAll(0);
+  };
+  struct TCase {
+    const char* Way;
+    double Drop;
+  };
+  for (const TCase& c : {TCase{"geometry dialog", drop + 40}, TCase{"geometry dialog", drop - 25},
+                         TCase{"grid", drop + 40}, TCase{"grid", drop - 25}}) {
+    SCOPED_TRACE(std::string(c.Way) + " " + std::to_string(c.Drop));
+    asked = c.Drop;
+    if (std::string_view(c.Way) == "grid")
+      grid(*w->Bike(), c.Drop);
+    else
+      w->bGeometryClick(0);
+    Settle(w);
+    TFrameCalculator& now = *w->Bike();
+    ASSERT_NEAR(now.GetBBDropO(), c.Drop, 0.01);
+    ASSERT_FALSE(now.Error()) << now.ErrorPos;
+    EXPECT_EQ(now.CalcRTravel, travel);
+    EXPECT_NEAR(now.CalcWB(true), wheelbase, 0.01);
+    EXPECT_LT(biketests::LargestStretch(before, *now.OPoints(), linkage), 0.01);
+    if (std::string_view(c.Way) != "grid") UndoNow();
+  }
 }
 
 TEST_F(ProjectWindowCommandsTest, ApplyIsOneUndoStepAndSavingClearsTheModifiedState) {

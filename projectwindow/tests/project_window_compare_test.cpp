@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -30,12 +31,14 @@
 #include "geometry/display_units.h"
 #include "projectwindow/bike_view_host.h"
 #include "projectwindow/compare_list.h"
+#include "projectwindow/edit_field_table.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/graph_content_kinds.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/renderer_factory.h"
+#include "projectwindow/tests/project_fakes.h"
 #include "projectwindow/tests/shown_window.h"
 #include "projectwindow/window_links.h"
 #include "testsupport/modal_driver.h"
@@ -48,6 +51,31 @@ using testsupport::TModalDriver;
 
 using projectwindowtests::kFourBar;
 constexpr int kOther = 0;
+// The element code of the shock in the colour menu.
+constexpr int kShock = 108;
+
+// Chooses the item of Code in the window's element colour menu.
+void ChooseElemColorItem(TProjectWindow* W, int Code) {
+  QAction* item =
+      W->pmElemColorsPopup()->findChild<QAction*>(QStringLiteral("mnElemColor") + QString::number(Code));
+  ASSERT_NE(item, nullptr) << Code;
+  item->trigger();
+}
+
+// The bike has no colour of its own: every element takes the program's default of the moment.
+bool FollowsTheDefaults(const TFrameCalculator& Bike) {
+  const TAEColor saved = DefaultElemColors;
+  TColor probe = 0x102030;
+  for (TColor& c : DefaultElemColors.C1) c = probe++;
+  for (TColor& c : DefaultElemColors.C2) c = probe++;
+  const TAEColor probes = DefaultElemColors;
+  bool res = true;
+  for (int t = 0; t <= 113; ++t)
+    if ((t <= 6 || t >= 100) && Bike.GetElemColor(t) != TFrameCalculator::GetElemColor(t, probes, false))
+      res = false;
+  DefaultElemColors = saved;
+  return res;
+}
 
 // Pixels of Picture that are not white.
 int Inked(const QImage& Picture) {
@@ -405,12 +433,7 @@ TEST_F(ProjectWindowCompareTest, DefaultColoursAreSavedWithTheSettingsAndApplied
   ASSERT_NE(a, nullptr);
   int writes = 0;
   SetRendererSaveSettingsFunc([&writes] { ++writes; });
-  const auto choose = [this](int Code) {
-    QAction* item =
-        a->pmElemColorsPopup()->findChild<QAction*>(QStringLiteral("mnElemColor") + QString::number(Code));
-    ASSERT_NE(item, nullptr) << Code;
-    item->trigger();
-  };
+  const auto choose = [this](int Code) { ChooseElemColorItem(a, Code); };
   a->ChooseElemColor = [](const QColor&) { return QColor(0, 0, 255); };
   choose(0);
   ASSERT_EQ(a->Bike()->GetElemColor(0), 0xFF0000);
@@ -425,7 +448,7 @@ TEST_F(ProjectWindowCompareTest, DefaultColoursAreSavedWithTheSettingsAndApplied
   const int levels = a->UndoLevelCount();
   choose(TProjectWindow::kColorApplyDefault);
   EXPECT_EQ(a->Bike()->GetElemColor(0), 0xFF0000);
-  EXPECT_EQ(a->Bike()->GetDrawColors(), DefaultElemColors);
+  EXPECT_TRUE(FollowsTheDefaults(*a->Bike()));
   EXPECT_EQ(a->UndoLevelCount(), levels + 1);
   EXPECT_EQ(writes, 1);
   a->Undo();
@@ -439,6 +462,45 @@ TEST_F(ProjectWindowCompareTest, DefaultColoursAreSavedWithTheSettingsAndApplied
   choose(0);
   choose(TProjectWindow::kColorApplyDefault);
   EXPECT_EQ(a->Bike()->GetElemColor(0), TFrameCalculator::GetDefaultElemColor(0));
+}
+
+// "Apply Default" takes the bike's own colours away rather than copying the defaults into it: an air
+// shock is drawn in the air spring's colour, a later "Save Default" reaches the bike, and its file
+// keeps no colour.
+TEST_F(ProjectWindowCompareTest, AppliedDefaultsAreFollowedNotCopied) {
+  OpenTwo();
+  TFrameCalculator& air = *a->Bike();
+  // The user makes the shock an air shock in the grid.
+  TFieldValue airSpring;
+  airSpring.Value = stDualAir;
+  FindEditField(fldShockType)->Set(air, airSpring);
+  ASSERT_EQ(air.Shock.ShockType, stDualAir);
+  const TColor airColor = air.GetElemColor(kShock);
+  ASSERT_NE(airColor, TFrameCalculator::GetDefaultElemColor(kShock));
+  const auto choose = ChooseElemColorItem;
+  // Colours of its own for the frame and the shock, then the defaults.
+  a->ChooseElemColor = [](const QColor&) { return QColor(0, 0, 255); };
+  choose(a, 0);
+  choose(a, kShock);
+  ASSERT_EQ(air.GetElemColor(kShock), 0xFF0000);
+  choose(a, TProjectWindow::kColorApplyDefault);
+  EXPECT_EQ(air.GetElemColor(kShock), airColor);
+  EXPECT_EQ(air.GetElemColor(0), TFrameCalculator::GetDefaultElemColor(0));
+  EXPECT_TRUE(FollowsTheDefaults(air));
+
+  // Another bike's colours saved as the defaults reach this one.
+  b->ChooseElemColor = [](const QColor&) { return QColor(0, 128, 0); };
+  choose(b, 0);
+  choose(b, TProjectWindow::kColorSaveDefault);
+  EXPECT_EQ(air.GetElemColor(0), 0x008000);
+  EXPECT_EQ(air.GetElemColor(kShock), airColor);
+
+  // Its file keeps no colour of its own.
+  const QString text = QString::fromStdString(projectwindowtests::ProjectText(air));
+  const QRegularExpression colours(QStringLiteral("^.*;colors\\s*$"), QRegularExpression::MultilineOption);
+  const QString line = colours.match(text).captured(0);
+  ASSERT_FALSE(line.isEmpty()) << text.toStdString();
+  EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("=(?!-1\\))")))) << line.toStdString();
 }
 
 TEST_F(ProjectWindowCompareTest, TheGraphSelectorPicksTheVariantOfTheSelectedGraph) {
