@@ -1,6 +1,7 @@
 #include "appframe/adv_grid_edit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +32,10 @@ TAdvGridEdit::TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, Q
   setWordWrap(false);
   // Captions change with every refill (groups, language, units).
   connect(&fModel, &QAbstractItemModel::modelReset, this, &TAdvGridEdit::FitColumns);
+  // A message about an edit is not left over what the user turns to next.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+    if (HasPart(Old) && !HasPart(Now)) HideCellMessage();
+  });
   connect(&fModel, &QAbstractItemModel::rowsInserted, this, &TAdvGridEdit::FitColumns);
   connect(&fModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { fResetting = true; });
   connect(&fModel, &QAbstractItemModel::modelReset, this, [this] { fResetting = false; });
@@ -264,6 +269,19 @@ void TAdvGridEdit::HideCellMessage() {
 
 QLabel* TAdvGridEdit::CellMessage() const {
   return fCellMessage && fCellMessage->isVisible() ? fCellMessage.data() : nullptr;
+}
+
+bool TAdvGridEdit::HasPart(const QWidget* W) const {
+  // Across windows: the open list of an editor is its own window.
+  for (; W; W = W->parentWidget())
+    if (W == this) return true;
+  return false;
+}
+
+void TAdvGridEdit::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // An edit given up takes its message along; a committed one keeps what was said about its text.
+  if (hint == QAbstractItemDelegate::RevertModelCache) HideCellMessage();
+  QTableView::closeEditor(editor, hint);
 }
 
 void TAdvGridEdit::scrollContentsBy(int dx, int dy) {

@@ -68,7 +68,8 @@ class TAdvGridEdit : public QTableView {
 
   // A short message about a field's value (why a text was refused, which rule changed a value) in a
   // box right below the field's row (above it at the bottom of the grid), until the next edit
-  // starts or the grid scrolls; an unknown or hidden field puts it below the current row.
+  // starts, the edit is given up, the focus leaves the grid or the grid scrolls; an unknown or
+  // hidden field puts it below the current row.
   void ShowCellMessage(int ID, const QString& Text);
   void HideCellMessage();
   // The message box while it is shown, nil otherwise.
@@ -95,10 +96,13 @@ class TAdvGridEdit : public QTableView {
   // Up and Down typed into an editor move the edit cell, as they do in the grid.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
 
  private:
+  // W is the grid or lies in it.
+  bool HasPart(const QWidget* W) const;
   void EditRow(int Row);
   // Up or Down as a key the grid takes from the editor with the focus (not one that works its
   // open list or its drop-down button).

@@ -172,17 +172,23 @@ void FixControls(QWidget* F, int oldPPI, int dpi) {
 }
 
 // Qt builds a new native window for a new border and hides the form meanwhile, which takes the
-// widgets' activation; the window system's focus stays on the same window, so no activation comes
+// widgets' activation; the toolkit may still count the window as focused, so no activation comes
 // back: the form would show no hints and get no activation events until the user went elsewhere.
 void TakeBackActivation(QWidget* F, bool WasActive) {
   if (QApplication::activeWindow() || !F->isVisible() || !F->windowHandle()) return;
-  if (QGuiApplication::focusWindow() == F->windowHandle()) {
+  if (QGuiApplication::focusWindow() == F->windowHandle())
     QApplication::setActiveWindow(F);
-  } else if (WasActive) {
-    // Without a window manager nobody hands the focus on to the new native window.
+  else if (WasActive)
     F->activateWindow();
-    TakeInputFocusWithoutWindowManager(F);
-  }
+  else
+    return;
+  // Hiding the window sent the window system's focus elsewhere, and the toolkit takes the
+  // activation away once it learns so. Without a window manager nobody hands it back: asked once
+  // the window is mapped, as X refuses the focus to a window that is not.
+  QPointer<QWidget> form(F);
+  QTimer::singleShot(0, F, [form] {
+    if (form && form->isVisible()) TakeInputFocusWithoutWindowManager(form);
+  });
 }
 
 void PostPaintLockEnd(QWidget* F, int delayMs) {

@@ -109,6 +109,7 @@ QString THintWindow2::ShownText() {
 
 void THintWindow2::Show(const QPoint& GlobalPos, const QString& Text, QWidget* Widget, int Ms) {
   fWidget = Widget;
+  fItemHint = false;
   // The monitor may have changed since the last hint.
   setFont(TDPIAwareForm::DPIHandlingOn() ? TDPIAwareForm::HintFont() : QToolTip::font());
   setText(Text);
@@ -134,13 +135,16 @@ bool THintWindow2::eventFilter(QObject* watched, QEvent* event) {
     // hints call ShowText.
     const auto* help = static_cast<QHelpEvent*>(event);
     QString tip = w->toolTip();
-    if (tip.isEmpty()) tip = ItemHint(w, help->pos());
+    const bool itemHint = tip.isEmpty();
+    if (itemHint) tip = ItemHint(w, help->pos());
     if (tip.isEmpty()) {
-      // An item without a hint of the list whose item hint shows.
-      if (w == fWidget) hide();
+      // An item without a hint of the list whose item hint shows. A control that shows its own
+      // hints (a plot's values) keeps them while the mouse rests.
+      if (w == fWidget && fItemHint) hide();
       return false;
     }
     ShowText(help->globalPos(), tip, w);
+    fItemHint = itemHint;
     return true;
   }
   if (!isVisible() || w == this) return false;

@@ -39,4 +39,5 @@ class THintWindow2 : public QLabel {
 
   QTimer fHide;
   QPointer<QWidget> fWidget;
+  bool fItemHint = false;  // the shown hint is that of an item of fWidget's list
 };

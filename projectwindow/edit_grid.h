@@ -73,8 +73,8 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // A refused text of the row being edited, or a note on row ID.
   void ReportError(const QString& Message);
   void ReportNote(int ID, const QString& Message);
-  // The note beside a row (ID -1: the row being edited) stays until the row's value changes or the
-  // window stores another edit (DropNote).
+  // The note beside a row (ID -1: the row being edited) stays until the row's value changes, the
+  // window stores another edit (DropNote), the edit is given up or the focus leaves the grid.
   void ShowNote(int ID, const QString& Text);
   void DropNote();
   // The row of the note shown, -1 without one.

@@ -2,13 +2,16 @@
 // rest on a control of the active window.
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <cstdlib>
 
 #include "appframe/base_form.h"
 #include "appframe/dpi_aware_form.h"
@@ -22,6 +25,44 @@ namespace {
 
 // Generous: a wait ends as soon as its event comes, and a busy machine delays the hint timers.
 constexpr int kWaitMs = 30000;
+
+// Whether the window system gives the keyboard focus to Wnd's window; on an X display the server
+// itself is asked.
+bool WindowSystemFocusOn(QWidget* Wnd) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return QGuiApplication::focusWindow() == Wnd->windowHandle();
+  xcb_connection_t* c = x11->connection();
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool on = reply && reply->focus == static_cast<xcb_window_t>(Wnd->winId());
+  std::free(reply);
+  return on;
+}
+
+// Whether the pointer has reached a spot of a control, as the control's mouse events tell.
+class TArrival : public QObject {
+ public:
+  TArrival(QWidget* W, QPoint P) : fW(W), fP(P) { qApp->installEventFilter(this); }
+  // Moves the pointer beside the spot and onto it; true once the control has seen it there.
+  bool Come() {
+    QCursor::setPos(fW->mapToGlobal(fP + QPoint(1, 1)));
+    QCursor::setPos(fW->mapToGlobal(fP));
+    return QTest::qWaitFor([this] { return fArrived; }, 500);
+  }
+
+ protected:
+  // The application's filters see the moves of controls that do not track the mouse.
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (Watched == fW && E->type() == QEvent::MouseMove &&
+        static_cast<QMouseEvent*>(E)->position().toPoint() == fP)
+      fArrived = true;
+    return false;
+  }
+
+ private:
+  QWidget* fW;
+  QPoint fP;
+  bool fArrived = false;
+};
 
 class HintsAtDpiTest : public ::testing::TestWithParam<int> {
  protected:
@@ -68,8 +109,11 @@ class HintsAtDpiTest : public ::testing::TestWithParam<int> {
     form.raise();
     QTest::mouseMove(&form, QPoint(1, 1));
     THintWindow2::HideText();
-    QTest::mouseMove(w, p);
-    QCursor::setPos(w->mapToGlobal(p));
+    // The toolkit passes over a move to where it last saw the pointer, which may be the same spot
+    // of the same control in a test before whose form went away before the pointer left it: the
+    // pointer comes from right beside the spot until w has seen it arrive.
+    TArrival arrival(w, p);
+    WAIT_TRUE(arrival.Come(), kWaitMs);
     WAIT_EQ(QApplication::widgetAt(w->mapToGlobal(p)), w, kWaitMs);
   }
   QPoint ItemCentre(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
@@ -99,6 +143,8 @@ TEST_P(HintsAtDpiTest, AFormShownAgainWithANewBorderStaysActive) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   WAIT_TRUE(form.isActiveWindow(), kWaitMs);
+  // The window system's focus is there too, or the toolkit takes the activation away soon.
+  WAIT_TRUE(WindowSystemFocusOn(&form), kWaitMs);
   RestOn(tool);
   WAIT_TRUE(THintWindow2::IsShown(), kWaitMs);
   EXPECT_EQ(THintWindow2::ShownText(), tool->toolTip());

@@ -225,11 +225,12 @@ TEST_F(EditorActionsWindowTest, ANoteGoesWithTheEditItIsAbout) {
   w->UpdateWithUndo(
       0, [this] { B().Comment = QStringLiteral("first"); }, false);
   Settle();
-  const auto refuse = [this] {
-    Press(fldWheelbase, QStringLiteral("48 furlongs"), ewbOK);
+  // A note with no editor open: a refused text's goes with its editor as well.
+  const auto noted = [this] {
+    w->EditGrid()->ShowNote(fldWheelbase, QStringLiteral("Wheelbase: the note of the last edit."));
     return w->EditGrid()->NoteID() == int(fldWheelbase);
   };
-  ASSERT_TRUE(refuse());
+  ASSERT_TRUE(noted());
   w->UpdateAll(false);
   Settle();
   EXPECT_EQ(w->EditGrid()->NoteID(), int(fldWheelbase)) << "the row's value is the same";
@@ -242,7 +243,7 @@ TEST_F(EditorActionsWindowTest, ANoteGoesWithTheEditItIsAbout) {
   }
   {
     SCOPED_TRACE("the row shows another value");
-    ASSERT_TRUE(refuse());
+    ASSERT_TRUE(noted());
     B().GrowWBTTLReach(10, true);
     w->UpdateAll(false);
     Settle();
@@ -250,7 +251,7 @@ TEST_F(EditorActionsWindowTest, ANoteGoesWithTheEditItIsAbout) {
   }
   {
     SCOPED_TRACE("another edit stored");
-    ASSERT_TRUE(refuse());
+    ASSERT_TRUE(noted());
     w->UpdateWithUndo(
         0, [this] { B().Comment = QStringLiteral("another edit"); }, false);
     Settle();
@@ -258,7 +259,7 @@ TEST_F(EditorActionsWindowTest, ANoteGoesWithTheEditItIsAbout) {
   }
   {
     SCOPED_TRACE("a gear change");
-    ASSERT_TRUE(refuse());
+    ASSERT_TRUE(noted());
     const std::vector<int> cogs = B().GetRearCogsInt();
     ASSERT_GT(cogs.size(), 1u);
     B().RCogs = B().RCogs == cogs.front() ? cogs.back() : cogs.front();
