@@ -278,12 +278,6 @@ bool TAdvGridEdit::HasPart(const QWidget* W) const {
   return false;
 }
 
-void TAdvGridEdit::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-  // An edit given up takes its message along; a committed one keeps what was said about its text.
-  if (hint == QAbstractItemDelegate::RevertModelCache) HideCellMessage();
-  QTableView::closeEditor(editor, hint);
-}
-
 void TAdvGridEdit::scrollContentsBy(int dx, int dy) {
   HideCellMessage();
   QTableView::scrollContentsBy(dx, dy);
@@ -324,6 +318,8 @@ void TAdvGridEdit::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHi
   // window as the editor goes.
   const QWidget* focus = window()->focusWidget();
   if (Editor && focus && Editor->isAncestorOf(focus) && !Editor->hasFocus()) setFocus(Qt::OtherFocusReason);
+  // An edit given up takes its message along; a committed one keeps what was said about its text.
+  if (Hint == QAbstractItemDelegate::RevertModelCache) HideCellMessage();
   QTableView::closeEditor(Editor, Hint);
 }
 

@@ -91,12 +91,12 @@ class TAdvGridEdit : public QTableView {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
-  // The grid keeps the focus that any part of a closing editor had.
-  void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
   // Up and Down typed into an editor move the edit cell, as they do in the grid.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void scrollContentsBy(int dx, int dy) override;
-  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  // The grid keeps the focus that any part of a closing editor had; an edit given up takes its
+  // message along.
+  void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
 
