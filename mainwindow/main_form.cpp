@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "appframe/app_help.h"
 #include "appframe/control_utils.h"
@@ -684,9 +685,16 @@ void TMainForm1::changeEvent(QEvent* e) {
   }
   // Applied after the change has ended: a new border makes a new native window. During the start-up
   // the border stays: a new native window would be shown again under the start-up About box.
-  if (e->type() == QEvent::WindowStateChange && pnExit1 && IdlePhase >= 4) {
+  if (e->type() == QEvent::WindowStateChange && pnExit1) {
     const bool offScreen = !windowHandle() || !windowHandle()->isExposed();
-    QTimer::singleShot(0, this, [this, offScreen] { ApplyWindowState(offScreen); });
+    if (IdlePhase >= 4) {
+      QTimer::singleShot(0, this, [this, offScreen] { ApplyWindowState(offScreen); });
+    } else if (offScreen && !FirstMaximize && !isMaximized() && !isMinimized() &&
+               static_cast<QWindowStateChangeEvent*>(e)->oldState().testFlag(Qt::WindowMaximized)) {
+      // The first maximising, lost to a window manager that had not yet got the window.
+      fMaximiseWhenExposed = true;
+      if (QWindow* native = windowHandle()) native->installEventFilter(this);
+    }
   }
 }
 
@@ -860,6 +868,9 @@ void TMainForm1::PhaseReopenAndHandOver() {
   // First start: the user gets a bike to look at.
   if (!fileGiven && ReloadCount == 0 && fSettings.OpenDirWasEmpty) OpenFirstSampleBike();
   SetAppLaunchStatus(100);
+  // The first maximising may have been lost to a window manager that had not yet got the window
+  // (nobody can restore a window before it is up, and no state was applied yet): it is asked again.
+  if (!FirstMaximize && !isMaximized() && !isMinimized() && fStateWinId == 0) showMaximized();
   IdlePhase = 4;
   // The border follows the window's state from now on; a new border now, not at the first of the
   // slower passes that follow, when the user may already be at work in the window.

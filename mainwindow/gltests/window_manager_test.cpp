@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -42,6 +43,17 @@ std::string Rect(const QRect& r) {
   std::ostringstream s;
   s << r.width() << "x" << r.height() << " at " << r.x() << "," << r.y();
   return s.str();
+}
+
+// The frame the window manager put around the X window Id, as it tells X; none while it has not.
+QMargins FrameExtents(WId Id) {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {"-id", QString::number(Id), "_NET_FRAME_EXTENTS"});
+  if (!p.waitForFinished(10000)) return {};
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  const QStringList n = out.section('=', 1).split(',', Qt::SkipEmptyParts);
+  if (!out.contains('=') || n.size() != 4) return {};
+  return {n[0].trimmed().toInt(), n[2].trimmed().toInt(), n[1].trimmed().toInt(), n[3].trimmed().toInt()};
 }
 
 // What the user sees of the main window.
@@ -87,19 +99,19 @@ void FirstStart(const QString& Renderer, int Dpi) {
   // And stays so: no second look follows the first.
   EXPECT_FALSE(WaitUntil([&] { return !OwnMaximised(*form); }, 3000)) << Look(*form);
 
-  // Restored, the window has the frame of the window manager, and all of it is on the work area.
+  // Restored, the window has the frame of the window manager, and all of it is on the work area. The
+  // frame is the one the window manager tells X of: the toolkit may learn of it late.
   auto* restore = form->WindowButtons()->findChild<QAbstractButton*>(QStringLiteral("sbRestore1"));
   ASSERT_NE(restore, nullptr);
   restore->click();
   const QRect work = form->screen()->availableGeometry();
   ASSERT_TRUE(WaitUntil([&] { return !form->isMaximized() && form->isVisible(); }, 10000)) << Look(*form);
-  EXPECT_TRUE(WaitUntil(
-      [&] { return form->frameGeometry() != form->geometry() && work.contains(form->frameGeometry()); },
-      10000))
-      << Look(*form) << ", work area " << Rect(work);
+  const auto frame = [&] { return form->geometry().marginsAdded(FrameExtents(form->winId())); };
+  EXPECT_TRUE(WaitUntil([&] { return frame() != form->geometry() && work.contains(frame()); }, 10000))
+      << Look(*form) << ", framed " << Rect(frame()) << ", work area " << Rect(work);
   // And stays there.
-  EXPECT_FALSE(WaitUntil([&] { return !work.contains(form->frameGeometry()); }, 1000))
-      << Look(*form) << ", work area " << Rect(work);
+  EXPECT_FALSE(WaitUntil([&] { return !work.contains(frame()); }, 1000))
+      << Look(*form) << ", framed " << Rect(frame()) << ", work area " << Rect(work);
   GetProjectWindow(0)->ClearModified();
   form->close();
   form.reset();
