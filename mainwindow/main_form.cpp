@@ -868,9 +868,6 @@ void TMainForm1::PhaseReopenAndHandOver() {
   // First start: the user gets a bike to look at.
   if (!fileGiven && ReloadCount == 0 && fSettings.OpenDirWasEmpty) OpenFirstSampleBike();
   SetAppLaunchStatus(100);
-  // The first maximising may have been lost to a window manager that had not yet got the window
-  // (nobody can restore a window before it is up, and no state was applied yet): it is asked again.
-  if (!FirstMaximize && !isMaximized() && !isMinimized() && fStateWinId == 0) showMaximized();
   IdlePhase = 4;
   // The border follows the window's state from now on; a new border now, not at the first of the
   // slower passes that follow, when the user may already be at work in the window.

@@ -19,7 +19,8 @@ inline void ExpectPassesInOwnProcess(const QProcessEnvironment& Env, const QStri
   QStringList args = Launcher;
   args << QCoreApplication::applicationFilePath()
        << QStringLiteral("--gtest_filter=%1.%2")
-              .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()));
+              .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))
+       << QStringLiteral("--gtest_also_run_disabled_tests");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(Env);
   QProcess p;
