@@ -360,6 +360,8 @@ TEST_F(MainFormOnlineTest, TheMaximisedWindowDrawsItsOwnWindowButtons) {
     EXPECT_TRUE(b->text().isEmpty()) << name;
     EXPECT_EQ(b->width(), 2 * b->height()) << name;
   }
+  // Restored by the user, who meets the window once it is on the screen.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 60000));
   form->showNormal();
   ASSERT_TRUE(WaitFor([&] { return !form->isMaximized() && !buttons->isVisible(); }));
   EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
