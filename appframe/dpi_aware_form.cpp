@@ -124,6 +124,8 @@ void ChangeScale(QWidget* F, int M, int D) {
       c->setFont(f);
     }
   });
+  // A maximised or full-screen window keeps filling its screen: its size is not the user's to scale.
+  if (F->isWindow() && (F->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
   // The window with the frame the window manager puts around it.
   const QMargins frame = F->isWindow() ? FrameMarginsOf(F) : QMargins();
   const QSize room = limit.shrunkBy(frame);

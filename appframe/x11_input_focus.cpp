@@ -31,16 +31,29 @@ bool WindowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
   return reply && xcb_get_property_value_length(reply.get()) == sizeof(xcb_window_t);
 }
 
+// The connection to the X server and its first screen's root window; null off X.
+xcb_connection_t* X11Connection(xcb_window_t& Root) {
+  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return nullptr;
+  const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(x11->connection()));
+  if (!screen.data) return nullptr;
+  Root = screen.data->root;
+  return x11->connection();
+}
+
 }  // namespace
+
+bool X11WindowManagerRuns() {
+  xcb_window_t root = 0;
+  xcb_connection_t* c = X11Connection(root);
+  return c && WindowManagerRuns(c, root);
+}
 
 bool TakeInputFocusWithoutWindowManager(QWidget* Wnd) {
   if (!Wnd || !Wnd->isVisible()) return false;
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection()) return false;
-  xcb_connection_t* c = x11->connection();
-  const xcb_setup_t* setup = xcb_get_setup(c);
-  const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
-  if (!screen.data || WindowManagerRuns(c, screen.data->root)) return false;
+  xcb_window_t root = 0;
+  xcb_connection_t* c = X11Connection(root);
+  if (!c || WindowManagerRuns(c, root)) return false;
   QWidget* top = Wnd->window();
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(top->winId()), XCB_CURRENT_TIME);
   xcb_flush(c);

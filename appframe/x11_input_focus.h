@@ -1,5 +1,5 @@
 #pragma once
-// Taking the keyboard focus on an X display that has no window manager.
+// Taking the keyboard focus on an X display that has no window manager, and telling whether one runs.
 
 class QWidget;
 
@@ -8,3 +8,6 @@ class QWidget;
 // message from another process (the launcher) then stays behind. Asks with the server's current
 // time instead. Does nothing on other platforms or when a window manager runs; true when it asked.
 bool TakeInputFocusWithoutWindowManager(QWidget* Wnd);
+// A window manager runs on the X display (it places, frames and maximises the windows itself);
+// false on other platforms.
+bool X11WindowManagerRuns();

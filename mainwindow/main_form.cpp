@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "appframe/app_help.h"
 #include "appframe/control_utils.h"
@@ -566,29 +567,79 @@ void TMainForm1::LayoutWindowButtons() {
   pnExit1->setVisible(isMaximized());
 }
 
-void TMainForm1::ApplyWindowState() {
+void TMainForm1::ApplyWindowState(bool LostOffScreen) {
   if (AppClosing || windowState() == PrevWState) return;
   const WId id = testAttribute(Qt::WA_WState_Created) ? winId() : 0;
   // The first OpenGL view of a bike makes Qt build the window anew, and the new one comes up
-  // unmaximised: that is no wish of the user's, so the window is maximised again.
-  if (PrevWState.testFlag(Qt::WindowMaximized) && !isMaximized() && !isMinimized() && fStateWinId != 0 &&
-      id != fStateWinId) {
+  // unmaximised; a new border hides the window, and the window manager drops the state of a hidden
+  // window, perhaps after it was maximised again. Neither is a wish of the user's, who cannot
+  // restore a window that is not on the screen: the window is maximised again.
+  if (PrevWState.testFlag(Qt::WindowMaximized) && !isMaximized() && !isMinimized() &&
+      ((fStateWinId != 0 && id != fStateWinId) || LostOffScreen)) {
     fStateWinId = id;
-    showMaximized();
+    // Asked before the window manager has the window on the screen again, the request is lost.
+    if (QWindow* native = windowHandle(); native && !native->isExposed()) {
+      fMaximiseWhenExposed = true;
+      native->installEventFilter(this);
+    } else {
+      showMaximized();
+    }
     return;
   }
   PrevWState = windowState();
   const bool maximised = isMaximized();
   pnExit1->setVisible(maximised);
+  fFitWhenFramed = !maximised && !isMinimized() && !isFullScreen();
   if (testAttribute(Qt::WA_WState_Created) && windowFlags().testFlag(Qt::FramelessWindowHint) != maximised) {
     // A new border means a new native window, which must be shown again in the same state.
     setWindowFlag(Qt::FramelessWindowHint, maximised);
-    if (maximised)
+    if (maximised) {
+      // The new native window is made maximised before it is mapped: told so afterwards, it comes up
+      // as the window manager places a new window, and its answer takes the state away.
+      winId();
+      if (QWindow* native = windowHandle()) native->setWindowStates(Qt::WindowMaximized);
       showMaximized();
-    else
+    } else {
       setVisible(true);
+    }
   }
   fStateWinId = testAttribute(Qt::WA_WState_Created) ? winId() : 0;
+  FitRestoredFrame();
+}
+
+bool TMainForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Expose && fMaximiseWhenExposed && Watched == windowHandle() &&
+      windowHandle()->isExposed()) {
+    fMaximiseWhenExposed = false;
+    QTimer::singleShot(0, this, [this] {
+      if (!AppClosing && !isMaximized() && !isMinimized()) showMaximized();
+    });
+  }
+  return TBaseForm::eventFilter(Watched, Event);
+}
+
+void TMainForm1::FitRestoredFrame() {
+  if (!fFitWhenFramed || !isVisible()) return;
+  if (isMaximized() || isMinimized() || isFullScreen()) {
+    fFitWhenFramed = false;
+    return;
+  }
+  // The size it is restored to was set before the window manager's frame was known (at another
+  // resolution, or fitted to the screen without it): the frame must lie within the work area too.
+  if (FrameMarginsOf(this).isNull() && X11WindowManagerRuns()) return;
+  fFitWhenFramed = false;
+  const QRect frame = frameGeometry();
+  if (!WorkAreaAt(frame.center()).contains(frame)) PlaceWindow(this, frame);
+}
+
+void TMainForm1::moveEvent(QMoveEvent* e) {
+  TBaseForm::moveEvent(e);
+  FitRestoredFrame();
+}
+
+void TMainForm1::resizeEvent(QResizeEvent* e) {
+  TBaseForm::resizeEvent(e);
+  FitRestoredFrame();
 }
 
 void TMainForm1::bHelpClick() {
@@ -634,8 +685,17 @@ void TMainForm1::changeEvent(QEvent* e) {
   }
   // Applied after the change has ended: a new border makes a new native window. During the start-up
   // the border stays: a new native window would be shown again under the start-up About box.
-  if (e->type() == QEvent::WindowStateChange && pnExit1 && IdlePhase >= 4)
-    QTimer::singleShot(0, this, [this] { ApplyWindowState(); });
+  if (e->type() == QEvent::WindowStateChange && pnExit1) {
+    const bool offScreen = !windowHandle() || !windowHandle()->isExposed();
+    if (IdlePhase >= 4) {
+      QTimer::singleShot(0, this, [this, offScreen] { ApplyWindowState(offScreen); });
+    } else if (offScreen && !FirstMaximize && !isMaximized() && !isMinimized() &&
+               static_cast<QWindowStateChangeEvent*>(e)->oldState().testFlag(Qt::WindowMaximized)) {
+      // The first maximising, lost to a window manager that had not yet got the window.
+      fMaximiseWhenExposed = true;
+      if (QWindow* native = windowHandle()) native->installEventFilter(this);
+    }
+  }
 }
 
 void TMainForm1::FormActivate() {
@@ -661,7 +721,9 @@ void TMainForm1::FormActivate() {
 }
 
 bool TMainForm1::CorrectMaximizedBounds() {
-  if (!isMaximized() || isMinimized() || !isVisible()) return false;
+  // A window manager maximises the window itself, in its own time: bounds set meanwhile would
+  // take the maximised state away, leaving the window in its frame without its own buttons.
+  if (!isMaximized() || isMinimized() || !isVisible() || X11WindowManagerRuns()) return false;
   const std::optional<QRect> r = MaximizedBoundsCorrection(frameGeometry(), DesktopRect());
   if (!r) return false;
   // The frame, where the window has one, stays within the work area.

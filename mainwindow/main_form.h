@@ -175,6 +175,9 @@ class TMainForm1 : public TBaseForm {
   // Icons follow the monitor's DPI, as they follow the skin.
   void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
   void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void keyPressEvent(QKeyEvent* e) override;
   // A wheel turn that no control took goes to the active bike window, at the mouse's place.
   void wheelEvent(QWheelEvent* e) override;
@@ -199,7 +202,7 @@ class TMainForm1 : public TBaseForm {
   void WatchHandOver();
   void FormActivate();
   // A maximised window drops its border and shows its own window buttons; otherwise the reverse.
-  void ApplyWindowState();
+  void ApplyWindowState(bool LostOffScreen = false);
   void OpenFirstSampleBike();
   // Shows a loaded project window in the client area and records it.
   void PlaceProjectWindow(TProjectWindow* w);
@@ -245,6 +248,11 @@ class TMainForm1 : public TBaseForm {
   QWidget* pnExit1 = nullptr;
   Qt::WindowStates PrevWState = Qt::WindowNoState;
   WId fStateWinId = 0;  // the native window PrevWState was applied to
+  // A restored window is fitted into the work area once its frame is known.
+  bool fFitWhenFramed = false;
+  // A maximised state the window lost while off the screen comes back once it is on it again.
+  bool fMaximiseWhenExposed = false;
+  void FitRestoredFrame();
   bool fAboutQueued = false;
   bool fStartupAboutAsked = false;   // phase 0 has queued (or skipped) its About box
   bool fStartupAboutClosed = false;  // and the box has been closed

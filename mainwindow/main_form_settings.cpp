@@ -23,6 +23,7 @@ TSettingsForm* TMainForm1::SettingsForm() {
     std::function<void()> shortcuts = ShowShortcutsList;
     if (!shortcuts) shortcuts = [] { TProjectWindow::ShowShortcutsList(); };
     fSettingsForm->SetShowShortcuts(shortcuts);
+    fSettingsForm->UnitsChanged = [this] { ForEachPrjChild([](TProjectWindow* w) { w->UpdateAll(false); }); };
   }
   return fSettingsForm;
 }

@@ -509,6 +509,7 @@ void TSettingsForm::UnitChanged() {
   StoreControls();
   SetMetricType(static_cast<TMetricType>(std::clamp(chosen, 0, int(mtM))));
   FillControls();
+  if (UnitsChanged) UnitsChanged();
 }
 
 void TSettingsForm::ProxyTicked() {

@@ -36,6 +36,9 @@ class TSettingsForm : public TBaseForm {
   std::function<bool(QFont& Font)> ChooseFont;
   // The folder dialog of the backup folder (Start: the current folder); empty when cancelled.
   std::function<QString(const QString& Start)> ChooseFolder;
+  // The length unit changed while the dialog is open (picked, or put back by Cancel): the open
+  // windows show the new one at once, all of them alike.
+  std::function<void()> UnitsChanged;
 
   // Fills every control from its setting (also after a language, unit, proxy or renderer change).
   void FillControls();

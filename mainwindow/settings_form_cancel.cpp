@@ -7,6 +7,7 @@
 #include "appframe/skin.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
+#include "foundation/length_text.h"
 #include "mainwindow/http_get.h"
 #include "mainwindow/settings_form.h"
 
@@ -33,6 +34,7 @@ void TSettingsForm::RestoreShownState() {
   const TShownState& s = *fShown;
   const std::vector<TSettingRow> rows = SettingRows(fTarget);
   const float scale = TMultiMonForm::GetDPIScale();
+  const TMetricType unit = GetMetricType();
   for (size_t i = 0; i < rows.size() && i < s.Rows.size(); ++i)
     if (rows[i].Store) rows[i].Store(s.Rows[i]);
   GlobalSettings() = s.Globals;
@@ -42,6 +44,7 @@ void TSettingsForm::RestoreShownState() {
     SetSkin(s.SkinActive, s.SkinName);
   if (TMultiMonForm::GetDPIScale() != scale) RefreshDPIForAllForms();
   fShown.reset();
+  if (GetMetricType() != unit && UnitsChanged) UnitsChanged();
 }
 
 void TSettingsForm::done(int Result) {

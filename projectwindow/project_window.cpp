@@ -378,6 +378,11 @@ void TProjectWindow::TakeBike(std::unique_ptr<TFrameCalculator> NewBike) {
   fPictureHandles.Prune(*fBike);
   fShowsError = false;
   fErrorLabel->hide();
+  // A freshly loaded project has no history, from the moment it is taken: a change the user makes
+  // before the processing after the load has run is the new project's, and stays.
+  if (fUndo) fUndo->Clear();
+  fModified = false;
+  fSavedWithHistory = false;
   UpdateName();
 }
 
@@ -407,9 +412,6 @@ void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
       ProcessWndSettings(fBike->WndSettings);
     }
   }
-  if (fUndo) fUndo->Clear();
-  fModified = false;
-  fSavedWithHistory = false;
   UpdateName();
   UpdateAll(true);
   fView.SetRearPos(0);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -309,6 +310,32 @@ TEST_F(DpiTest, ANewDisplayScaleRescalesEveryShownWindow) {
   TMultiMonForm::SetDPIScale(scaleBefore);
   shown.hide();
   hidden.hide();
+}
+
+// A maximised window stays maximised over a display scale that goes up and back: it fills the work
+// area all the time, rather than shrinking by the ratio of the way back.
+TEST_F(DpiTest, AMaximisedWindowKeepsFillingTheWorkAreaOverAScaleChange) {
+  const float scaleBefore = TMultiMonForm::GetDPIScale();
+  const auto back = qScopeGuard([scaleBefore] {
+    TMultiMonForm::SetDPIScale(scaleBefore);
+    TDPIAwareForm::RefreshDPIForAllForms();
+  });
+  TBaseForm form;
+  form.resize(300, 200);
+  form.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // Without a window manager nothing resizes the maximised window: it keeps the size it has.
+  WAIT_TRUE(form.isMaximized(), 10000);
+  const QSize filled = form.size();
+  for (const float scale : {1.05f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    TMultiMonForm::SetDPIScale(scale);
+    TDPIAwareForm::RefreshDPIForAllForms();
+    WAIT_TRUE(form.updatesEnabled(), 5000);
+    EXPECT_TRUE(form.isMaximized());
+    EXPECT_EQ(form.size(), filled);
+  }
+  form.hide();
 }
 
 // A form that is told of its DPI changes and asks for another one while it is told.

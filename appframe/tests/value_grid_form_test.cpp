@@ -189,7 +189,7 @@ TEST(ValueGridForm, ValuesAreRememberedInTheirSection) {
 TEST(ValueGridForm, EnterMovesDownAndASecondEnterActsAsOK) {
   TValueGridForm f;
   f.ProcessDescr(QString(), "[A:F(1)][B:F(2)][C:F(3)]", QString(), nullptr, QString());
-  int rowAfterFirstEnter = -1, rowAfterKeys = -1;
+  int rowAfterFirstEnter = -1, rowAfterKeys = -1, rowAfterUp = -1, rowAfterDown = -1;
   TModalDriver driver({[&](QWidget*) {
     QWidget* e = Edit<QLineEdit>(f, "a");
     QTest::keyClick(e, Qt::Key_Return);
@@ -201,13 +201,17 @@ TEST(ValueGridForm, EnterMovesDownAndASecondEnterActsAsOK) {
     rowAfterKeys = f.EditGrid().Grid()->currentIndex().row();
     QWidget* e3 = f.EditGrid().Grid()->Editor();
     QTest::keyClick(e3, Qt::Key_Up);
+    rowAfterUp = f.EditGrid().Grid()->currentIndex().row();
     QTest::keyClick(f.EditGrid().Grid()->Editor(), Qt::Key_Down);
+    rowAfterDown = f.EditGrid().Grid()->currentIndex().row();
     QTest::keyClick(f.EditGrid().Grid()->Editor(), Qt::Key_Return);
     if (f.isVisible()) QTest::keyClick(f.EditGrid().Grid()->Editor(), Qt::Key_Return);
   }});
   EXPECT_EQ(f.Execute(), 1);
   EXPECT_EQ(rowAfterFirstEnter, 1);
   EXPECT_EQ(rowAfterKeys, 2);
+  EXPECT_EQ(rowAfterUp, 1);
+  EXPECT_EQ(rowAfterDown, 2);
   EXPECT_EQ(f.Values().GetOption("b"), "25");
 }
 

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -42,10 +43,12 @@
 #include "mainwindow/version_update.h"
 #include "mainwindow/web_library.h"
 #include "platform/channel/launcher_comm.h"
+#include "platform/registry_ini_file.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "testsupport/loopback_http_server.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/own_process.h"
 
 using namespace std::chrono_literals;
 using testsupport::TLoopbackHttpServer;
@@ -357,6 +360,8 @@ TEST_F(MainFormOnlineTest, TheMaximisedWindowDrawsItsOwnWindowButtons) {
     EXPECT_TRUE(b->text().isEmpty()) << name;
     EXPECT_EQ(b->width(), 2 * b->height()) << name;
   }
+  // Restored by the user, who meets the window once it is on the screen.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 60000));
   form->showNormal();
   ASSERT_TRUE(WaitFor([&] { return !form->isMaximized() && !buttons->isVisible(); }));
   EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -542,6 +547,63 @@ TEST_F(MainFormOnlineTest, TheStartUpAboutBoxPaintsAndTheProgramRestsBehindIt) {
   EXPECT_TRUE(painted) << "the About box's window stayed unpainted";
   // Before, the passes ran at about 200 a second behind the box.
   EXPECT_LE(passes, 5u) << "idle passes ran while nothing was due";
+}
+
+// Without a documents folder of the user's (a file stands where it would be made) a library bike has
+// nowhere to go: the user is told why, nothing is asked of the server and no window opens. Run in a
+// process of its own, as the program finds its documents folder once.
+TEST(MainFormOnlineNoDocuments, ALibraryBikeWithoutABikesFolderIsToldAndNotDownloaded) {
+  constexpr char kChild[] = "QUIVERT_TEST_NO_DOCUMENTS";
+  if (!qEnvironmentVariableIsSet(kChild)) {
+    QProcessEnvironment env;
+    env.insert(kChild, "1");
+    testsupport::ExpectPassesInOwnProcess(env);
+    return;
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_FALSE(QFileInfo::exists(documents)) << "a fresh home";
+  QDir().mkpath(QFileInfo(documents).path());
+  QFile blocker(documents);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  projectwindowtests::InitBikeModel();
+  TRegistryIniFile& ini = SettingsIni();
+  ini.WriteInteger("Settings", "RenderMode", 0);
+  ini.WriteBool("Settings", "CheckForNewVersion", false);
+  ini.WriteString("Authorize", "name", "Ann Rider");
+  ini.WriteString("Authorize", "email", "ann@example.org");
+  TLoopbackHttpServer server(1, 60s);
+  server.Script("/bikelibrary/download.php", {200, kDownloadMarker.toUtf8() + "\r\n" + SampleBikeText()});
+  std::unique_ptr<TMainForm1> form;
+  {
+    // The start tells that it has no folder to work in, and goes on.
+    TModalDriver told({[](QWidget* m) { qobject_cast<QDialog*>(m)->done(0); }});
+    form = std::make_unique<TMainForm1>(QStringList{});
+    form->show();
+    ASSERT_TRUE(WaitFor([&] { return told.Done() && form->IdlePhase == 4; }));
+  }
+  SetLibraryServerAddress(server.BaseAddress());
+  QString shown;
+  {
+    // The name and e-mail question of the first library request of a run comes first.
+    TModalDriver driver({[](QWidget* m) {
+                           EXPECT_TRUE(m->inherits("TNameInfoForm1"))
+                               << testsupport::LabelTexts(m).toStdString();
+                           qobject_cast<QDialog*>(m)->accept();
+                         },
+                         [&](QWidget* m) {
+                           shown = testsupport::LabelTexts(m);
+                           qobject_cast<QDialog*>(m)->done(0);
+                         }});
+    EXPECT_FALSE(form->Online()->OpenFromWeb(R"(12 "Trail Bike"trail.qvk)"));
+    EXPECT_TRUE(driver.Done());
+  }
+  SetLibraryServerAddress(QString());
+  EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(documents))) << shown.toStdString();
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(ProjectWindowCount(), 0);
+  form->close();
+  form.reset();
 }
 
 }  // namespace

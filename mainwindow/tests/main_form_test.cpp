@@ -61,6 +61,7 @@
 #include "mainwindow/program_settings.h"
 #include "mainwindow/recent_files_menu.h"
 #include "mainwindow/restart_request.h"
+#include "mainwindow/settings_form.h"
 #include "mainwindow/skin_container.h"
 #include "mainwindow/tests/start_settings.h"
 #include "mainwindow/tests/window_activation.h"
@@ -796,6 +797,82 @@ TEST_F(MainFormTest, ALanguageChosenInTheSettingsReachesTheOpenBikeWindows) {
   }
 }
 
+// A language kept by a restart answer that a bike window then refuses (its changes kept by Cancel)
+// reaches the open bike windows, which stay whole: no later refresh comes on that way.
+TEST_F(MainFormTest, ALanguageKeptByARefusedRestartLeavesTheBikeWindowsWhole) {
+  ASSERT_FALSE(
+      WriteTestLanguage("tst", "[Language]\r\n__Language=Testish\r\n[Common]\r\nSave=Sichern\r\n").isEmpty());
+  const auto cleanUp = qScopeGuard([] {
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  "/Quivert/lng/lang.tst");
+    GlobalSettings().LangExt = "eng";
+    InitLanguage("eng");
+    SettingsIni().WriteString("Settings", "Lang", "eng");  // the restart's save wrote the other
+  });
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  TProjectWindow* w = GetProjectWindow(0);
+  ASSERT_TRUE(WaitUntil([&] { return w->Settled() && w->CurrentGraph(); }));
+  const QString wheelbase = w->EditGrid()->Model().CellText(fldWheelbase);
+  ASSERT_FALSE(wheelbase.isEmpty());
+  w->UpdateWithUndo(
+      0, [] {}, false);
+  QAction* save = w->findChild<QAction*>("bSave");
+  ASSERT_NE(save, nullptr);
+  form->LanguageCodes = {"ENG", "TST"};
+  form->LanguageNames = {"English", "Testish"};
+  QString asked;
+  {
+    testsupport::TModalDriver driver({[](QWidget* modal) {
+                                        auto* lang = modal->findChild<QComboBox*>("cbLang");
+                                        lang->setCurrentIndex(1);
+                                        emit lang->activated(1);
+                                        static_cast<QDialog*>(modal)->done(TSettingsForm::kRestartResult);
+                                      },
+                                      [&asked](QWidget* modal) {
+                                        asked = testsupport::LabelTexts(modal);
+                                        static_cast<QDialog*>(modal)->done(mrCancel);
+                                      }});
+    form->Command(mcSettings)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  }
+  EXPECT_FALSE(asked.isEmpty()) << "the changed bike asks before the restart";
+  ASSERT_TRUE(form->isVisible()) << "the program goes on";
+  ASSERT_EQ(ProjectWindowCount(), 2);
+  EXPECT_TRUE(save->text().startsWith("Sichern")) << save->text().toStdString();
+  EXPECT_EQ(w->EditGrid()->Model().CellText(fldWheelbase), wheelbase);
+  EXPECT_TRUE(WaitUntil([w] { return w->Settled() && w->CurrentGraph(); }));
+  ForgetRestartRequest();
+  w->ClearModified();
+}
+
+// The length unit picked in the settings shows at once in the whole of every open bike window, its
+// grid as its picture and graphs; Cancel puts the unit before back in all of them.
+TEST_F(MainFormTest, ALengthUnitPickedInTheSettingsShowsInTheWholeBikeWindow) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  form->HandleDropFile(files[0]);
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 1 && GetProjectWindow(0)->DrawCounter() > 0; }));
+  TProjectWindow* w = GetProjectWindow(0);
+  ASSERT_TRUE(WaitUntil([&] { return w->Settled(); }));
+  const TMetricType unit = GetMetricType();
+  const auto back = qScopeGuard([unit] { SetMetricType(unit); });
+  const QString before = w->EditGrid()->Model().CellText(fldWheelbase);
+  const int other = unit == mtCM ? mtMM : mtCM;
+  QString during;
+  testsupport::TModalDriver driver({[&](QWidget* modal) {
+    auto* units = modal->findChild<QComboBox*>("cbUnit");
+    units->setCurrentIndex(other);
+    emit units->activated(other);
+    during = w->EditGrid()->Model().CellText(fldWheelbase);
+    static_cast<QDialog*>(modal)->reject();
+  }});
+  form->Command(mcSettings)->trigger();
+  ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+  EXPECT_NE(during, before) << "the grid shows the unit the picture shows";
+  EXPECT_EQ(GetMetricType(), unit);
+  EXPECT_EQ(w->EditGrid()->Model().CellText(fldWheelbase), before);
+}
+
 // The tab list is built once the main window has been activated: before, its texts and sizes are
 // not set. The activation builds it.
 TEST_F(MainFormTest, TheTabListWaitsForTheFirstActivation) {
@@ -943,32 +1020,39 @@ TEST_F(MainFormTest, AChangeMarksTheTabAndASaveClearsIt) {
   QWidget* grid = w->EditGrid()->Grid();
   grid->setFocus();
   ASSERT_EQ(grid->window()->focusWidget(), grid);
+  // What a failed wait was waiting on: the tab, the window's own mark and history, the main window,
+  // and the work still queued (a load not processed yet, a list not rebuilt yet).
+  const auto state = [&] {
+    return "tab \"" + form->Tabs()->tabText(0).toStdString() + "\", modified " +
+           std::to_string(w->Modified()) + ", undo levels " + std::to_string(w->UndoLevelCount()) +
+           ", undo enabled " + std::to_string(w->Command(pcUndo)->isEnabled()) + ", frames " +
+           std::to_string(w->DrawCounter()) + ", main window visible " + std::to_string(form->isVisible()) +
+           " active " + std::to_string(form->isActiveWindow()) + ", queued " +
+           GetIdleManager()->SingleTaskNames().join(',').toStdString();
+  };
   w->UpdateWithUndo(
       0, [] {}, false);
-  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }))
-      << form->Tabs()->tabText(0).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; })) << state();
   EXPECT_EQ(grid->window()->focusWidget(), grid);
   // The caption names the file, without the mark.
   EXPECT_EQ(w->windowTitle(), name + " (" + QFileInfo(files[0]).fileName() + ")");
 
   ASSERT_TRUE(w->Save());
-  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }))
-      << form->Tabs()->tabText(0).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; })) << state();
 
   // Saving keeps the way back: Undo stays, and undoing is a change again.
   auto* undo = w->findChild<QAbstractButton*>("bUndo");
   ASSERT_NE(undo, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return undo->isEnabled(); })) << w->UndoLevelCount();
+  EXPECT_TRUE(WaitUntil([&] { return undo->isEnabled(); })) << state();
   EXPECT_FALSE(w->Modified());
   undo->click();
-  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; }))
-      << form->Tabs()->tabText(0).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name + " *"; })) << state();
   auto* redo = w->findChild<QAbstractButton*>("bRedo");
   ASSERT_NE(redo, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return redo->isEnabled(); }));
+  EXPECT_TRUE(WaitUntil([&] { return redo->isEnabled(); })) << state();
   // Saved again, so the close at the end asks nothing.
   ASSERT_TRUE(w->Save());
-  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; }));
+  EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->tabText(0) == name; })) << state();
 }
 
 // F1 opens the user guide wherever the focus is, also in a bike window.

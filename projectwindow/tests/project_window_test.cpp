@@ -592,6 +592,33 @@ TEST_F(ProjectWindowTest, ALoadIntoAnOpenWindowStartsWithoutHistoryAtTopOut) {
   }
 }
 
+// A change made while the processing after a load is still to come belongs to the loaded bike: it
+// stays a change (a close asks to save it) and can be undone, back to the loaded bike and no further.
+TEST_F(ProjectWindowTest, AChangeBeforeTheLoadIsProcessedKeepsItsUndoAndMark) {
+  QTemporaryDir dir;
+  const QString other = dir.filePath("other.qvk");
+  ASSERT_TRUE(QFile::copy(projectwindowtests::SampleBikeFiles().value(2), other));
+  TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
+  ASSERT_NE(w, nullptr);
+  w->UpdateWithUndo(0, {}, false);  // history of the bike before
+  Settle();
+  ASSERT_TRUE(w->Load(other, QString()));
+  const QString loaded = w->Bike()->GetName();
+  const int frames = w->DrawCounter();
+  w->UpdateWithUndo(
+      0, [w] { w->Bike()->SetName(QStringLiteral("Changed at once")); }, false);
+  ASSERT_TRUE(WaitUntil([&] { return w->DrawCounter() > frames; }));
+  Settle();
+  EXPECT_TRUE(w->GetModified());
+  EXPECT_EQ(w->Bike()->GetName(), "Changed at once");
+  ASSERT_TRUE(w->Command(pcUndo)->isEnabled());
+  w->Command(pcUndo)->trigger();
+  Settle();
+  EXPECT_EQ(w->Bike()->GetName(), loaded);
+  EXPECT_FALSE(w->Command(pcUndo)->isEnabled()) << "no way back into the bike before the load";
+  w->ClearModified();
+}
+
 TEST_F(ProjectWindowTest, ABikeWithAnErrorIsDrawnAgainWithItsError) {
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(0));
   ASSERT_NE(w, nullptr);

@@ -1,0 +1,43 @@
+#pragma once
+// A test that must run in a fresh process (state the program sets up once per run, a display of its
+// own): this test program again, with only the current test, and GoogleTest failures when that run
+// does not pass.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace testsupport {
+
+// Runs the current test again in a process of its own, started through Launcher (a program and its
+// arguments before this one, or none), with Env added to this process's environment.
+inline void ExpectPassesInOwnProcess(const QProcessEnvironment& Env, const QStringList& Launcher = {}) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  QStringList args = Launcher;
+  args << QCoreApplication::applicationFilePath()
+       << QStringLiteral("--gtest_filter=%1.%2")
+              .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))
+       << QStringLiteral("--gtest_also_run_disabled_tests");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(Env);
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  // The test program's folder: the working folder of this process may be a test's temporary one.
+  p.setWorkingDirectory(QCoreApplication::applicationDirPath());
+  p.start(args.takeFirst(), args);
+  ASSERT_TRUE(p.waitForStarted());
+  if (!p.waitForFinished(240000)) {
+    p.kill();
+    p.waitForFinished();
+  }
+  const std::string out = QString::fromLocal8Bit(p.readAll()).toStdString();
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << out;
+  EXPECT_EQ(p.exitCode(), 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+}  // namespace testsupport
