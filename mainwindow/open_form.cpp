@@ -34,6 +34,7 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/named_widgets.h"
 #include "appframe/wait_cursor.h"
+#include "appframe/work_area.h"
 #include "bikemodel/frame_calculator.h"
 #include "foundation/folders.h"
 #include "foundation/globals.h"
@@ -104,7 +105,6 @@ void TFolderTree::keyPressEvent(QKeyEvent* e) {
 
 TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("OpenForm1"));
-  setMinimumSize(862, 246);
   const QScreen* screen = QGuiApplication::primaryScreen();
   // In the screen's pixels; the form's sizes are at 96 DPI until it is scaled as it shows.
   const QSize start = StartSize(screen ? screen->availableGeometry().size() : QSize(1100, 600));
@@ -113,6 +113,20 @@ TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   BuildForm();
   SetTexts();
   ResetFilters();
+  FitLeastSize();
+}
+
+void TOpenForm1::FitLeastSize() {
+  // The design's least size at the form's DPI, and never less than the filter row and the
+  // buttons need in their texts and fonts: a smaller window would cut them.
+  const QSize least =
+      QSize(ScaleToCurrentFormDPI(862), ScaleToCurrentFormDPI(246)).expandedTo(layout()->totalMinimumSize());
+  if (least == minimumSize()) return;
+  const QSize before = size();
+  const QPoint centre = frameGeometry().center();
+  setMinimumSize(least);
+  // Grown while shown: it stays where it was centred.
+  if (isVisible() && size() != before) CentreWindow(this, centre);
 }
 
 void TOpenForm1::BuildForm() {
@@ -160,7 +174,6 @@ void TOpenForm1::BuildForm() {
   cbSearch->setObjectName(QStringLiteral("cbSearch"));
   cbSearch->setEditable(true);
   cbSearch->setInsertPolicy(QComboBox::NoInsert);
-  cbSearch->setMinimumWidth(160);
   QPushButton* clear = NamedButton(right, "btClearSearch", QString(), false);
   btClearHistory = NamedButton(right, "btClearHistory", QString(), false);
   for (auto [label, w] : {std::pair{&lbTravel, cbTravel}, {&lbYear, cbYear}, {&lbPrecision, cbPrecision}}) {
@@ -209,6 +222,7 @@ void TOpenForm1::BuildForm() {
   split->setSizes({width() / 4, width() - width() / 4});
   auto* main = new QVBoxLayout(this);
   main->addWidget(split);
+  cbSearch->setMinimumWidth(ScaleToCurrentFormDPI(160));
 
   connect(back, &QPushButton::clicked, this, &TOpenForm1::Back);
   connect(fwd, &QPushButton::clicked, this, &TOpenForm1::Forward);
@@ -242,7 +256,11 @@ void TOpenForm1::BuildForm() {
                                                         {btCancel, "cancel"},
                                                         {clear, "search24del"},
                                                         {btClearHistory, "search24delhistory"}};
-  for (const auto& [button, icon] : icons) SetButtonGlyph(button, QString::fromLatin1(icon));
+  for (const auto& [button, icon] : icons) {
+    SetButtonGlyph(button, QString::fromLatin1(icon));
+    // The size it takes at 96 DPI, for the scaled glyph at another.
+    fGlyphs.push_back({button, QString::fromLatin1(icon), button->iconSize().height()});
+  }
   if (clear->icon().isNull()) clear->setText(QStringLiteral("x"));
   if (btClearHistory->icon().isNull()) btClearHistory->setText(QStringLiteral("xx"));
   connect(sgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TOpenForm1::SortBy);
@@ -328,6 +346,10 @@ void TOpenForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   // so that rounding does not add up over changes.
   SetGridLook(NewDPI);
   SetColumnWidths();
+  cbSearch->setMinimumWidth(ScaleToCurrentFormDPI(160));
+  for (const TGlyph& g : fGlyphs)
+    if (!g.Button->icon().isNull()) SetButtonGlyph(g.Button, g.Name, ScaleToCurrentFormDPI(g.Size));
+  FitLeastSize();
 }
 
 void TOpenForm1::showEvent(QShowEvent* e) {
@@ -339,6 +361,7 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   SetTexts();
   ReadSettings();
   ResetFilters();
+  FitLeastSize();
   QString folder = GlobalSettings().OpenDir;
   if (folder.endsWith('/') && folder.size() > 1) folder.chop(1);
   if (folder.isEmpty() || !QDir(folder).exists()) {

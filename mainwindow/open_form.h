@@ -110,6 +110,15 @@ class TOpenForm1 : public TBaseForm {
   void SetColumnWidths();
   // Font, row height and colours of the file grid at the DPI the form is scaled to.
   void SetGridLook(int Dpi);
+  void FitLeastSize();
+
+  // The button pictures and their sizes at 96 DPI.
+  struct TGlyph {
+    QPushButton* Button;
+    QString Name;
+    int Size;
+  };
+  std::vector<TGlyph> fGlyphs;
   void WithdrawSelected();
   void ResetFilters();
 
