@@ -31,6 +31,7 @@
 
 #include "appframe/button_glyph.h"
 #include "appframe/dpi_metrics_style.h"
+#include "appframe/flow_layout.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/named_widgets.h"
 #include "appframe/wait_cursor.h"
@@ -121,12 +122,7 @@ void TOpenForm1::FitLeastSize() {
   // buttons need in their texts and fonts: a smaller window would cut them.
   const QSize least =
       QSize(ScaleToCurrentFormDPI(862), ScaleToCurrentFormDPI(246)).expandedTo(layout()->totalMinimumSize());
-  if (least == minimumSize()) return;
-  const QSize before = size();
-  const QPoint centre = frameGeometry().center();
-  setMinimumSize(least);
-  // Grown while shown: it stays where it was centred.
-  if (isVisible() && size() != before) CentreWindow(this, centre);
+  if (least != minimumSize()) setMinimumSize(least);
 }
 
 void TOpenForm1::BuildForm() {
@@ -158,7 +154,8 @@ void TOpenForm1::BuildForm() {
 
   auto* right = new QWidget(split);
   auto* rv = new QVBoxLayout(right);
-  auto* filters = new QHBoxLayout;
+  // The filters wrap onto a second line where one is too short for them in the form's font.
+  auto* filters = new TFlowLayout;
   lbFilters = new QLabel(right);
   filters->addWidget(lbFilters);
   cbTravel = new QComboBox(right);
@@ -170,20 +167,31 @@ void TOpenForm1::BuildForm() {
   cbPrecision = new QComboBox(right);
   cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
   for (int p = 0; p <= ppManufacturer; ++p) cbPrecision->addItem(QString());
+  // A label and its list keep together.
+  const auto group = [right, filters](std::initializer_list<QWidget*> Members) {
+    auto* box = new QWidget(right);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : Members) {
+      w->setParent(box);
+      row->addWidget(w);
+    }
+    filters->addWidget(box);
+  };
+  for (auto [label, w] : {std::pair{&lbTravel, cbTravel}, {&lbYear, cbYear}, {&lbPrecision, cbPrecision}}) {
+    // Room for a short item in the font of the moment; the open list shows the long ones whole.
+    w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    w->setMinimumContentsLength(8);
+    *label = new QLabel(right);
+    group({*label, w});
+  }
   cbSearch = new QComboBox(right);
   cbSearch->setObjectName(QStringLiteral("cbSearch"));
   cbSearch->setEditable(true);
   cbSearch->setInsertPolicy(QComboBox::NoInsert);
   QPushButton* clear = NamedButton(right, "btClearSearch", QString(), false);
   btClearHistory = NamedButton(right, "btClearHistory", QString(), false);
-  for (auto [label, w] : {std::pair{&lbTravel, cbTravel}, {&lbYear, cbYear}, {&lbPrecision, cbPrecision}}) {
-    *label = new QLabel(right);
-    filters->addWidget(*label);
-    filters->addWidget(w);
-  }
-  filters->addWidget(cbSearch, 1);
-  filters->addWidget(clear);
-  filters->addWidget(btClearHistory);
+  group({cbSearch, clear, btClearHistory});
   rv->addLayout(filters);
   fModel = new QStandardItemModel(this);
   sgFiles = new QTableView(right);
@@ -648,6 +656,13 @@ void TOpenForm1::SelectByLetter(QChar C) {
   sgFiles->selectionModel()->setCurrentIndex(fModel->index(row, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   sgFiles->scrollTo(fModel->index(row, 0));
+}
+
+bool TOpenForm1::event(QEvent* e) {
+  const bool done = TBaseForm::event(e);
+  // New texts or fonts laid out: the least size follows them.
+  if (e->type() == QEvent::LayoutRequest && layout()) FitLeastSize();
+  return done;
 }
 
 bool TOpenForm1::eventFilter(QObject* o, QEvent* e) {

@@ -95,6 +95,7 @@ class TOpenForm1 : public TBaseForm {
   void showEvent(QShowEvent* e) override;
   void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
   void done(int r) override;
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -154,6 +155,9 @@ TWindowShot Shoot(QWidget* Window) {
     c.FixedWidth = !ownLayoutFixes && w->minimumWidth() > 0 && w->minimumWidth() == w->maximumWidth();
     c.FixedHeight = !ownLayoutFixes && w->minimumHeight() > 0 && w->minimumHeight() == w->maximumHeight();
     c.Laid = SizedByLayout(w);
+    // A list box shows its longest item.
+    if (auto* list = qobject_cast<QComboBox*>(w); list && !list->isEditable())
+      c.Least.setWidth(std::max(c.Least.width(), list->sizeHint().width()));
     if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && !label->text().isEmpty())
       c.TextHeight = label->heightForWidth(label->width());
     if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->icon().isNull())
