@@ -162,8 +162,12 @@ void ChangeScale(QWidget* F, int M, int D) {
 // takes its new size, within the work area there.
 void KeepCentre(QWidget* F, const QRect& Before) {
   if (!F->isWindow() || (F->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-  // The least size of the new fonts.
-  if (F->layout()) F->layout()->activate();
+  // The least size of the new fonts, and the height its wrapped texts take at its width.
+  if (QLayout* l = F->layout()) {
+    l->activate();
+    if (l->hasHeightForWidth() && F->height() < l->totalHeightForWidth(F->width()))
+      F->resize(F->width(), l->totalHeightForWidth(F->width()));
+  }
   if (F->size() == Before.size()) return;
   const QMargins frame = FrameMarginsOf(F);
   QRect grown(QPoint(0, 0), F->size().grownBy(frame));

@@ -68,6 +68,7 @@ struct TWindowShot {
   QRect Frame;
   QRect Area;
   QSize Client;
+  int ClientLeft = 0;
   QSize LayoutLeast;  // what the window's layout needs
   QSize Least;        // the least size of the window, its own or its layout's
   std::map<QString, TControlShot> Controls;
@@ -143,6 +144,7 @@ TWindowShot Shoot(QWidget* Window) {
   shot.Frame = Window->frameGeometry();
   shot.Area = WorkAreaAt(shot.Frame.center());
   shot.Client = Window->size();
+  shot.ClientLeft = Window->geometry().left();
   if (const QLayout* l = Window->layout()) shot.LayoutLeast = l->totalMinimumSize();
   shot.Least = Window->minimumSize().expandedTo(shot.LayoutLeast);
   for (QWidget* w : Window->findChildren<QWidget*>()) {
@@ -190,7 +192,8 @@ QStringList Faults(const TWindowShot& At96, const TWindowShot& Shot, double Scal
                     Shot.Least.height() + frameExtra.height() <= Shot.Area.height();
   if (fits && !Shot.Area.contains(Shot.Frame))
     faults << QStringLiteral("window %1 leaves the work area %2").arg(frameText, areaText);
-  if (!fits && (Shot.Frame.top() < Shot.Area.top() || Shot.Frame.left() < Shot.Area.left()))
+  // Larger than the area: its title bar and the left edge of its content stay on it.
+  if (!fits && (Shot.Frame.top() < Shot.Area.top() || Shot.ClientLeft < Shot.Area.left()))
     faults << QStringLiteral("window %1 larger than the work area %2 hides its title bar")
                   .arg(frameText, areaText);
   if (roomyWide && Shot.Client.width() < Shot.LayoutLeast.width())
@@ -261,6 +264,17 @@ bool WaitShown(QWidget* Window) {
       !QTest::qWaitFor([&] { return TDPIAwareForm::GetFormPPI(Window) == dpi && Window->updatesEnabled(); },
                        10000))
     return false;
+  // A window manager places a window again as it activates it.
+  (void)QTest::qWaitForWindowActive(Window, 2000);
+  // A window manager answers a new size or place in its own time.
+  if (const QLayout* l = Window->layout())
+    (void)QTest::qWaitFor(
+        [&] {
+          const QSize least = l->totalMinimumSize().boundedTo(Window->screen()->availableGeometry().size());
+          return Window->width() >= least.width() && Window->height() >= least.height() &&
+                 Window->screen()->availableGeometry().contains(Window->frameGeometry());
+        },
+        2000);
   // What the showing posted (a placement, a second layout pass).
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
