@@ -256,7 +256,9 @@ QStringList Faults(const TWindowShot& At96, const TWindowShot& Shot, double Scal
 bool WaitShown(QWidget* Window) {
   if (!QTest::qWaitForWindowExposed(Window, 10000)) return false;
   auto* form = qobject_cast<TBaseForm*>(Window);
-  if (form && !QTest::qWaitFor([form] { return form->FullyShown() && !form->PaintLocked(); }, 10000))
+  if (form &&
+      !QTest::qWaitFor(
+          [form] { return form->FullyShown() && !form->PaintLocked() && form->updatesEnabled(); }, 10000))
     return false;
   // A window of other origin is scaled once it shows.
   const int dpi = TDPIAwareForm::ForcedDPI();
@@ -380,9 +382,21 @@ TEST_F(FormsAtDpiTest, TheProgramsOwnDialogsGrowWithTheScale) {
     {
       TOpenForm1* open = GetOpenForm();
       const testsupport::TShownByTest own(open);
+      // The program's one open dialog: back as it was, for the next DPI or test.
+      const QSize size = open->size();
+      const int ppi = open->CurrentPixelsPerInch();
+      // As the program makes it when it starts at this DPI, whatever other tests did to it.
+      const QSize start = TOpenForm1::StartSize(open->screen()->availableGeometry().size());
+      open->setMinimumSize(0, 0);
+      open->SetCurrentPixelsPerInch(96);
+      open->resize(open->ScaleFromCurrentMonitorDPI(start.width()),
+                   open->ScaleFromCurrentMonitorDPI(start.height()));
       open->show();
       Shot(QStringLiteral("open dialog"), open);
       open->reject();
+      open->setMinimumSize(0, 0);
+      open->resize(size);
+      open->SetCurrentPixelsPerInch(ppi);
     }
   });
   GlobalSettings().OpenDir = openDir;
