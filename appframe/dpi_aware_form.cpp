@@ -102,6 +102,28 @@ class TMenuItemStyle : public TDpiMetricsStyle {
   int fSeparatorHeight;
 };
 
+// A layout that sets the least or largest size of the control it lays out.
+bool SizedByOwnLayout(const QWidget* W) {
+  const QLayout* l = W->layout();
+  return l && l->sizeConstraint() != QLayout::SetDefaultConstraint &&
+         l->sizeConstraint() != QLayout::SetNoConstraint;
+}
+
+// W's least and largest size set in code, scaled; none grows past Limit.
+template <class TScale>
+void ScaleConstraints(QWidget* W, const TScale& Scale, const QSize& Limit) {
+  const auto scaled = [&](int v, int most) {
+    return v >= QWIDGETSIZE_MAX ? v : std::min(Scale(v), std::max(v, most));
+  };
+  const QSize min(scaled(W->minimumWidth(), Limit.width()), scaled(W->minimumHeight(), Limit.height()));
+  const QSize max(scaled(W->maximumWidth(), Limit.width()), scaled(W->maximumHeight(), Limit.height()));
+  if (min == W->minimumSize() && max == W->maximumSize()) return;
+  // The least size never passes the largest on the way.
+  W->setMinimumSize(0, 0);
+  W->setMaximumSize(max);
+  W->setMinimumSize(min);
+}
+
 // The class library's scaling of a form: sizes, positions of freely placed controls and own fonts.
 void ChangeScale(QWidget* F, int M, int D) {
   auto scale = [M, D](int v) { return RoundHalfEven(double(v) * M / D); };
@@ -112,8 +134,12 @@ void ChangeScale(QWidget* F, int M, int D) {
   const auto scaled = [&](const QSize& s) {
     return QSize(scale(s.width()), scale(s.height())).boundedTo(limit.expandedTo(s));  // grows to it at most
   };
+  // A form of other origin leaves its fixed sizes to the scaling, as the class library scales
+  // them; ours set their own (SetDesignFixedSize).
+  const bool foreign = !qobject_cast<TDPIAwareForm*>(F);
   ForEachChildControl(F, [&](QWidget* c) {
     const QWidget* parent = c->parentWidget();
+    if (foreign && !SizedByOwnLayout(c)) ScaleConstraints(c, scale, limit);
     if (parent && !parent->layout()) {
       const QRect g = c->geometry();
       c->setGeometry(QRect(QPoint(scale(g.left()), scale(g.top())), scaled(g.size())));
@@ -129,7 +155,31 @@ void ChangeScale(QWidget* F, int M, int D) {
   // The window with the frame the window manager puts around it.
   const QMargins frame = F->isWindow() ? FrameMarginsOf(F) : QMargins();
   const QSize room = limit.shrunkBy(frame);
+  // A window of fixed size is sized by its code, not by its layout.
+  if (foreign && F->minimumSize() == F->maximumSize()) ScaleConstraints(F, scale, room);
   F->resize(QSize(scale(F->width()), scale(F->height())).boundedTo(room.expandedTo(F->size())));
+}
+
+// A window placed before it grew (centred on its owner or on the screen) keeps its centre as it
+// takes its new size, within the work area there.
+void KeepCentre(QWidget* F, const QRect& Before) {
+  if (!F->isWindow() || (F->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  // The least size of the new fonts, and the height its wrapped texts take at its width.
+  if (QLayout* l = F->layout()) {
+    l->activate();
+    if (l->hasHeightForWidth() && F->height() < l->totalHeightForWidth(F->width()))
+      F->resize(F->width(), l->totalHeightForWidth(F->width()));
+  }
+  if (F->size() == Before.size()) return;
+  const QMargins frame = FrameMarginsOf(F);
+  QRect grown(QPoint(0, 0), F->size().grownBy(frame));
+  grown.moveCenter(Before.marginsAdded(frame).center());
+  const QRect area = WorkAreaAt(grown.center());
+  if (area.isEmpty()) return;
+  const QRect fitted = FitIntoArea(grown, area);
+  // Larger than the area: its title bar and left edge stay on it.
+  F->move(grown.width() > area.width() ? area.left() : fitted.left(),
+          grown.height() > area.height() ? area.top() : fitted.top());
 }
 
 using TPanes = std::vector<std::pair<QPointer<QSplitter>, QList<int>>>;
@@ -155,8 +205,19 @@ void ScalePanes(QWidget* F, TPanes& Panes, int M, int D) {
   }
 }
 
+// The property that holds the size SetDesignFixedSize fixed a control at.
+constexpr char kDesignFixedSize[] = "quivertDesignFixedSize";
+
+void ApplyDesignFixedSize(QWidget* W) {
+  const QSize design = W->property(kDesignFixedSize).toSize();
+  const double factor = TDpiMetricsStyle::FormFactor(W);
+  if (design.width() >= 0) W->setFixedWidth(RoundHalfEven(design.width() * factor));
+  if (design.height() >= 0) W->setFixedHeight(RoundHalfEven(design.height() * factor));
+}
+
 void FixControls(QWidget* F, int oldPPI, int dpi) {
   ForEachChildControl(F, [&](QWidget* c) {
+    if (c->property(kDesignFixedSize).isValid()) ApplyDesignFixedSize(c);
     if (auto* list = qobject_cast<TNoScrollCheckListBox*>(c)) FitCheckListToFont(list);
     if (auto* table = qobject_cast<QTableView*>(c); table && oldPPI > 0) {
       QHeaderView* rows = table->verticalHeader();
@@ -203,6 +264,11 @@ void PostPaintLockEnd(QWidget* F, int delayMs) {
 }  // namespace
 
 TDPIAwareForm::TDPIAwareForm(QWidget* parent) : TSystemFontForm(parent) {}
+
+void SetDesignFixedSize(QWidget* W, const QSize& Design) {
+  W->setProperty(kDesignFixedSize, Design);
+  ApplyDesignFixedSize(W);
+}
 
 void TDPIAwareForm::InitProcessDPIAware(const QStringList& args) {
   LogDpi(QStringLiteral("DPI handling startup."), false);
@@ -346,6 +412,7 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     const int old = GetFormPPI(F);
     const bool real = dpi != 0 && old != 0 && (dpi != old || forced);
     TPanes panes = PanesOf(F);
+    const QRect placed = F->geometry();
     if (real) {
       LogDpi(QStringLiteral("DPI change %1 / %2 = %3").arg(dpi).arg(old).arg(double(dpi) / old, 0, 'f', 2),
              false);
@@ -389,6 +456,7 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     } else {
       LogDpi(QStringLiteral("Keeping current form DPI %1").arg(GetFormPPI(F)), false);
     }
+    if (real) KeepCentre(F, placed);
     formsInChange.remove(F);
   }
   if (locked && aware) {

@@ -109,3 +109,13 @@ class TDPIAwareForm : public TSystemFontForm {
   int FDisableDrawCounter = 0;
   bool FScreenHooked = false;
 };
+
+// Fixes W's size at Design pixels of 96 DPI, scaled to the DPI of W's form now and whenever the form
+// is scaled again. A side below 0 is left free.
+void SetDesignFixedSize(QWidget* W, const QSize& Design);
+inline void SetDesignFixedWidth(QWidget* W, int Width) {
+  SetDesignFixedSize(W, QSize(Width, -1));
+}
+inline void SetDesignFixedHeight(QWidget* W, int Height) {
+  SetDesignFixedSize(W, QSize(-1, Height));
+}

@@ -197,7 +197,10 @@ QPixmap TEmulatedForm::IconPixmap(int icon, int size) const {
   const QImage picture = GetLibPicture(name);
   if (!picture.isNull())
     return QPixmap::fromImage(picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  return style()->standardIcon(standard).pixmap(size, size);
+  // The style's icons come in a few sizes and never larger than their largest.
+  const QPixmap drawn = style()->standardIcon(standard).pixmap(size, size);
+  return drawn.width() >= size ? drawn
+                               : drawn.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void TEmulatedForm::BuildButtons() {
@@ -331,6 +334,13 @@ void TEmulatedForm::setupwin() {
 int TEmulatedForm::execute() {
   setupwin();
   return exec();
+}
+
+void TEmulatedForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // Scaled to another DPI: the picture fills its grown place.
+  if (event->type() == QEvent::FontChange && fLaidOut && fIcon->isVisibleTo(this))
+    fIcon->setPixmap(IconPixmap(Icon, fIcon->width() * 32 / 36));
 }
 
 void TEmulatedForm::showEvent(QShowEvent* event) {

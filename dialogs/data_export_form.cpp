@@ -369,7 +369,8 @@ void TDataExportForm::SetCSVSettings(const TCSVExportSettings& CS) {
 
 void TDataExportForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
-  SetButtonGlyph(bOpenFolder, QStringLiteral("open"));
+  // A small icon beside the caption at the form's DPI; the button's height is not laid out yet.
+  SetButtonGlyph(bOpenFolder, QStringLiteral("open"), ScaleToCurrentFormDPI(16));
   bSave->setEnabled(true);
   if (!CSVConfigOnlyMode) LoadSettings();
   QRadioButton* kind = nullptr;

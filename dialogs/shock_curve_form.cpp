@@ -79,7 +79,7 @@ TShockCurveForm::TShockCurveForm(QWidget* parent) : TBaseForm(parent) {
     auto* b = new QToolButton(upDown);
     b->setObjectName(up ? QStringLiteral("UpDown1Up") : QStringLiteral("UpDown1Down"));
     b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-    b->setFixedSize(18, 11);
+    SetDesignFixedSize(b, QSize(18, 11));
     udLayout->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, up] { ChangeResolution(up); });
   }

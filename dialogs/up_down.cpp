@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "appframe/dpi_aware_form.h"
+
 TUpDown::TUpDown(QWidget* parent)
     : QWidget(parent), fUp(new QToolButton(this)), fDown(new QToolButton(this)) {
   auto* box = new QVBoxLayout(this);
@@ -15,7 +17,7 @@ TUpDown::TUpDown(QWidget* parent)
     b->setObjectName(QString::fromLatin1(name));
     b->setArrowType(arrow);
     b->setAutoRepeat(true);
-    b->setFixedSize(16, 11);
+    SetDesignFixedSize(b, QSize(16, 11));
     b->setFocusPolicy(Qt::NoFocus);
     box->addWidget(b);
   }

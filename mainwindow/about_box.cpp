@@ -92,7 +92,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TBaseForm(parent) {
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   auto* icon = Named<QLabel>(this, "ProgramIcon");
-  icon->setFixedWidth(120);
+  SetDesignFixedWidth(icon, 120);
   head->addWidget(icon);
   auto* names = new QVBoxLayout;
   auto* product = Named<QLabel>(this, "ProductName");
@@ -233,7 +233,9 @@ void TAboutBox::FirstShowing() {
   auto* icon = findChild<QLabel*>("ProgramIcon");
   icon->setPixmap(LibPicture("quiverticon120", icon->width()));
   auto* logo = findChild<QLabel*>("Image1");
-  logo->setPixmap(QPixmap::fromImage(TorvexLogo(TTorvexLogo::About)));
+  const QImage torvex = TorvexLogo(TTorvexLogo::About);
+  logo->setPixmap(QPixmap::fromImage(torvex.scaled(torvex.size() * CurrentPixelsPerInch() / 96,
+                                                   Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   // The box keeps its scaled width and takes the height its texts need there, at any resolution.
   layout()->activate();
   const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())

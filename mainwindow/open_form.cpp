@@ -32,9 +32,11 @@
 
 #include "appframe/button_glyph.h"
 #include "appframe/dpi_metrics_style.h"
+#include "appframe/flow_layout.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/named_widgets.h"
 #include "appframe/wait_cursor.h"
+#include "appframe/work_area.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/folders.h"
@@ -107,7 +109,6 @@ void TFolderTree::keyPressEvent(QKeyEvent* e) {
 TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("OpenForm1"));
   setWindowTitle(QStringLiteral("Open file(s)"));
-  setMinimumSize(862, 246);
   const QScreen* screen = QGuiApplication::primaryScreen();
   // In the screen's pixels; the form's sizes are at 96 DPI until it is scaled as it shows.
   const QSize start = StartSize(screen ? screen->availableGeometry().size() : QSize(1100, 600));
@@ -116,6 +117,15 @@ TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
   BuildForm();
   SetTexts();
   ResetFilters();
+  FitLeastSize();
+}
+
+void TOpenForm1::FitLeastSize() {
+  // The design's least size at the form's DPI, and never less than the filter row and the
+  // buttons need in their texts and fonts: a smaller window would cut them.
+  const QSize least =
+      QSize(ScaleToCurrentFormDPI(862), ScaleToCurrentFormDPI(246)).expandedTo(layout()->totalMinimumSize());
+  if (least != minimumSize()) setMinimumSize(least);
 }
 
 void TOpenForm1::BuildForm() {
@@ -147,7 +157,8 @@ void TOpenForm1::BuildForm() {
 
   auto* right = new QWidget(split);
   auto* rv = new QVBoxLayout(right);
-  auto* filters = new QHBoxLayout;
+  // The filters wrap onto a second line where one is too short for them in the form's font.
+  auto* filters = new TFlowLayout;
   lbFilters = new QLabel(right);
   filters->addWidget(lbFilters);
   cbTravel = new QComboBox(right);
@@ -159,21 +170,31 @@ void TOpenForm1::BuildForm() {
   cbPrecision = new QComboBox(right);
   cbPrecision->setObjectName(QStringLiteral("cbPrecision"));
   for (int p = 0; p <= ppManufacturer; ++p) cbPrecision->addItem(QString());
+  // A label and its list keep together.
+  const auto group = [right, filters](std::initializer_list<QWidget*> Members) {
+    auto* box = new QWidget(right);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : Members) {
+      w->setParent(box);
+      row->addWidget(w);
+    }
+    filters->addWidget(box);
+  };
+  for (auto [label, w] : {std::pair{&lbTravel, cbTravel}, {&lbYear, cbYear}, {&lbPrecision, cbPrecision}}) {
+    // Room for a short item in the font of the moment; the open list shows the long ones whole.
+    w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    w->setMinimumContentsLength(8);
+    *label = new QLabel(right);
+    group({*label, w});
+  }
   cbSearch = new QComboBox(right);
   cbSearch->setObjectName(QStringLiteral("cbSearch"));
   cbSearch->setEditable(true);
   cbSearch->setInsertPolicy(QComboBox::NoInsert);
-  cbSearch->setMinimumWidth(160);
   QPushButton* clear = NamedButton(right, "btClearSearch", QString(), false);
   btClearHistory = NamedButton(right, "btClearHistory", QString(), false);
-  for (auto [label, w] : {std::pair{&lbTravel, cbTravel}, {&lbYear, cbYear}, {&lbPrecision, cbPrecision}}) {
-    *label = new QLabel(right);
-    filters->addWidget(*label);
-    filters->addWidget(w);
-  }
-  filters->addWidget(cbSearch, 1);
-  filters->addWidget(clear);
-  filters->addWidget(btClearHistory);
+  group({cbSearch, clear, btClearHistory});
   rv->addLayout(filters);
   fModel = new QStandardItemModel(this);
   sgFiles = new QTableView(right);
@@ -212,6 +233,7 @@ void TOpenForm1::BuildForm() {
   split->setSizes({width() / 4, width() - width() / 4});
   auto* main = new QVBoxLayout(this);
   main->addWidget(split);
+  cbSearch->setMinimumWidth(ScaleToCurrentFormDPI(160));
 
   connect(back, &QPushButton::clicked, this, &TOpenForm1::Back);
   connect(fwd, &QPushButton::clicked, this, &TOpenForm1::Forward);
@@ -245,7 +267,11 @@ void TOpenForm1::BuildForm() {
                                                         {btCancel, "cancel"},
                                                         {clear, "search24del"},
                                                         {btClearHistory, "search24delhistory"}};
-  for (const auto& [button, icon] : icons) SetButtonGlyph(button, QString::fromLatin1(icon));
+  for (const auto& [button, icon] : icons) {
+    SetButtonGlyph(button, QString::fromLatin1(icon));
+    // The size it takes at 96 DPI, for the scaled glyph at another.
+    fGlyphs.push_back({button, QString::fromLatin1(icon), button->iconSize().height()});
+  }
   if (clear->icon().isNull()) clear->setText(QStringLiteral("x"));
   if (btClearHistory->icon().isNull()) btClearHistory->setText(QStringLiteral("xx"));
   try {
@@ -338,6 +364,10 @@ void TOpenForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   // so that rounding does not add up over changes.
   SetGridLook(NewDPI);
   SetColumnWidths();
+  cbSearch->setMinimumWidth(ScaleToCurrentFormDPI(160));
+  for (const TGlyph& g : fGlyphs)
+    if (!g.Button->icon().isNull()) SetButtonGlyph(g.Button, g.Name, ScaleToCurrentFormDPI(g.Size));
+  FitLeastSize();
 }
 
 void TOpenForm1::showEvent(QShowEvent* e) {
@@ -349,6 +379,7 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   SetTexts();
   ReadSettings();
   ResetFilters();
+  FitLeastSize();
   QString folder = GlobalSettings().OpenDir;
   if (folder.endsWith('/') && folder.size() > 1) folder.chop(1);
   if (folder.isEmpty() || !QDir(folder).exists()) {
@@ -635,6 +666,13 @@ void TOpenForm1::SelectByLetter(QChar C) {
   sgFiles->selectionModel()->setCurrentIndex(fModel->index(row, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   sgFiles->scrollTo(fModel->index(row, 0));
+}
+
+bool TOpenForm1::event(QEvent* e) {
+  const bool done = TBaseForm::event(e);
+  // New texts or fonts laid out: the least size follows them.
+  if (e->type() == QEvent::LayoutRequest && layout()) FitLeastSize();
+  return done;
 }
 
 bool TOpenForm1::eventFilter(QObject* o, QEvent* e) {

@@ -95,6 +95,7 @@ class TOpenForm1 : public TBaseForm {
   void showEvent(QShowEvent* e) override;
   void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
   void done(int r) override;
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
@@ -110,6 +111,15 @@ class TOpenForm1 : public TBaseForm {
   void SetColumnWidths();
   // Font, row height and colours of the file grid at the DPI the form is scaled to.
   void SetGridLook(int Dpi);
+  void FitLeastSize();
+
+  // The button pictures and their sizes at 96 DPI.
+  struct TGlyph {
+    QPushButton* Button;
+    QString Name;
+    int Size;
+  };
+  std::vector<TGlyph> fGlyphs;
   void WithdrawSelected();
   void ResetFilters();
 

@@ -206,7 +206,7 @@ void TProjectWindow::BuildForm() {
   fFrontBar->setObjectName(QStringLiteral("sbFront"));
   for (TATScrollbar* bar : {fRearBar, fFrontBar}) {
     bar->SetKind(sbVertical);
-    bar->setFixedWidth(18);
+    SetDesignFixedWidth(bar, 18);
     bar->ExactJump = GlobalSettings().ScrollBarExactJump;
     bar->StepSize = kBarStepsPerMm;  // one millimetre a step
     bar->SetMax(0);
@@ -224,8 +224,8 @@ void TProjectWindow::BuildForm() {
     bar->ExactJump = GlobalSettings().ScrollBarExactJump;
     bar->OnChange = [this] { SBHChange(); };
   }
-  fSBH->setFixedHeight(16);
-  fSBV->setFixedWidth(16);
+  SetDesignFixedHeight(fSBH, 16);
+  SetDesignFixedWidth(fSBV, 16);
   auto* view = new QGridLayout();
   view->setSpacing(0);
   view->addWidget(fBikeHost, 0, 0);

@@ -506,3 +506,46 @@ TEST(CmdLineOptionsTest, OptionsAndValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window centred on the work area before it shows, as dialogs are placed, grows to the forced DPI
+// as it shows: it stays centred, within the area, before anything else could move it.
+TEST_F(DpiTest, AWindowPlacedBeforeItGrowsKeepsItsCentreWithinTheWorkArea) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (int dpi : {120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TBaseForm form;
+    form.resize(area.width() / 2, area.height() / 2);
+    // Low on the screen, as a dialog centred on a low owner: growing from its corner would leave
+    // the screen.
+    form.move(area.left() + area.width() / 4, area.top() + area.height() / 2 - 20);
+    const QPoint centre = form.geometry().center();
+    form.show();
+    EXPECT_GT(form.width(), area.width() / 2);
+    const QRect placed = form.geometry();
+    EXPECT_TRUE(area.contains(placed))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_NEAR(placed.center().x(), centre.x(), 2);
+  }
+}
+
+// A dialog of other origin sized in its code (a message box) is scaled as a whole, its fixed sizes
+// with it, so that its texts in the larger font have the room they had.
+TEST_F(DpiTest, FixedSizesOfAFormOfOtherOriginAreScaledWithIt) {
+  QDialog dialog;
+  auto* text = new QLabel(QStringLiteral("Please enter your name and e-mail address."), &dialog);
+  text->setFixedSize(text->sizeHint() + QSize(24, 0));
+  const QSize design = text->size();
+  dialog.setFixedSize(design + QSize(60, 40));
+  dialog.show();
+  TDPIAwareForm::SetDPI(&dialog, 144, false);
+  EXPECT_EQ(text->size(), design * 3 / 2);
+  EXPECT_EQ(dialog.size(), (design + QSize(60, 40)) * 3 / 2);
+  TDPIAwareForm::SetDPI(&dialog, 96, false);
+  EXPECT_EQ(text->size(), design);
+  WAIT_TRUE(dialog.updatesEnabled(), 5000);
+}
+
+}  // namespace

@@ -35,6 +35,7 @@
 #include "mainwindow/about_box.h"
 #include "mainwindow/balloon_form.h"
 #include "mainwindow/open_form.h"
+#include "mainwindow/tests/program_forms_fixture.h"
 #include "projectwindow/project_commands.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -88,35 +89,14 @@ QStringList ScreenTexts(QWidget* Window) {
   return out;
 }
 
-class KeyWalkTest : public ::testing::Test {
+class KeyWalkTest : public ProgramFormsTest {
  protected:
-  static void SetUpTestSuite() {
-    projectwindowtests::InitBikeModel();
-    InitQvConst();
-    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
-    InitTemplatesFrom(QStringLiteral(QUIVERT_SOURCE_DIR "/data/template.dat"),
-                      QByteArray(kDefaultTemplatePassword));
-  }
-  static void TearDownTestSuite() { CloseBitmapLib(); }
   void SetUp() override {
-    // Offscreen windows have no OpenGL: the bike windows draw on the raster back-end.
-    fOldRender = GlobalSettings().RenderMode;
-    fOldRenderSetting = GlobalSettings().RenderModeSetting;
-    fOldGLFailed = GlobalSettings().GLFailedLastTime;
-    // A failed OpenGL start left by another test would ask its question first.
-    GlobalSettings().GLFailedLastTime = false;
-    GlobalSettings().RenderMode = rmGR32;
-    GlobalSettings().RenderModeSetting = rmGR32;
-    ASSERT_TRUE(InitLanguage("eng"));
-    ASSERT_TRUE(GetLanguageHandler()->HasString("TooManyOpenWindows", true))
-        << "lng/lang.eng not beside the test";
+    ProgramFormsTest::SetUp();
     TLanguageHandler::ClearMissingKeys();
   }
   void TearDown() override {
-    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
-    GlobalSettings().RenderMode = fOldRender;
-    GlobalSettings().RenderModeSetting = fOldRenderSetting;
-    GlobalSettings().GLFailedLastTime = fOldGLFailed;
+    ProgramFormsTest::TearDown();
     const QStringList missing = TLanguageHandler::MissingKeys();
     EXPECT_TRUE(missing.isEmpty()) << "Keys without an English text in data/lng/lang.eng: "
                                    << missing.join(", ").toStdString();
@@ -131,18 +111,10 @@ class KeyWalkTest : public ::testing::Test {
   }
   // Runs Open, which brings up one modal window, and checks that window before closing it.
   void CheckModal(const QString& Where, const std::function<void()>& Open) {
-    testsupport::TModalDriver driver({[&](QWidget* modal) {
-      Check(modal, Where);
-      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(QDialog::Rejected);
-    }});
-    Open();
-    EXPECT_TRUE(projectwindowtests::WaitUntil([&] { return driver.Done(); })) << Where.toStdString();
+    LookAtModal(Where, Open, [&](QWidget* modal) { Check(modal, Where); });
   }
 
   QStringList fKeys;
-  decltype(GlobalSettings().RenderMode) fOldRender{};
-  decltype(GlobalSettings().RenderModeSetting) fOldRenderSetting{};
-  bool fOldGLFailed = false;
 };
 
 TEST_F(KeyWalkTest, EveryPageOfTheNewBikeWizardAndThePictureFormIsInWords) {

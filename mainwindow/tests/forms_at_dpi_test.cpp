@@ -1,0 +1,441 @@
+// The program's own windows at a forced DPI: every control grows by the scale as the fonts do, no
+// control is squeezed below what it needs, and every window lies within the work area.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "appframe/base_form.h"
+#include "appframe/dpi_aware_form.h"
+#include "appframe/idle_manager.h"
+#include "appframe/work_area.h"
+#include "bikemodel/bike_templates.h"
+#include "bikemodel/frame_calculator.h"
+#include "bikepicture/tests/sample_bikes.h"
+#include "dialogs/app_dialogs.h"
+#include "dialogs/data_export_form.h"
+#include "dialogs/movie_config_dialog.h"
+#include "dialogs/movie_maker.h"
+#include "dialogs/new_settings_form.h"
+#include "drawing/bitmap_lib.h"
+#include "foundation/globals.h"
+#include "foundation/language_handler.h"
+#include "foundation/qv_const.h"
+#include "foundation/settings_store.h"
+#include "mainwindow/about_box.h"
+#include "mainwindow/name_info_form.h"
+#include "mainwindow/open_form.h"
+#include "mainwindow/tests/program_forms_fixture.h"
+#include "projectwindow/project_commands.h"
+#include "projectwindow/project_manager.h"
+#include "projectwindow/project_window.h"
+#include "projectwindow/tests/shown_window.h"
+#include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
+
+namespace {
+
+// What a control measures at one DPI.
+struct TControlShot {
+  QSize Size;
+  QSize Least;  // what its layout may shrink it to
+  bool FixedWidth = false;
+  bool FixedHeight = false;
+  bool Laid = false;    // sized by a layout
+  int TextHeight = -1;  // a wrapped text's height at its width
+  QSize Picture;        // the icon of a button, the picture of a label
+};
+
+struct TWindowShot {
+  QRect Frame;
+  QRect Area;
+  QSize Client;
+  int ClientLeft = 0;
+  QSize LayoutLeast;  // what the window's layout needs
+  QSize Least;        // the least size of the window, its own or its layout's
+  std::map<QString, TControlShot> Controls;
+};
+
+using TShots = std::map<QString, TWindowShot>;
+
+// Controls fixed at one size on purpose, by the end of their path, with the reason.
+const std::map<QString, QString>& FixedOnPurpose() {
+  static const std::map<QString, QString> fixed = {
+      {QStringLiteral("clOptions"),
+       QStringLiteral("as high as its rows in the font of the form, in whole points")},
+  };
+  return fixed;
+}
+
+QString FixedReason(const QString& Path) {
+  for (const auto& [end, reason] : FixedOnPurpose())
+    if (Path.endsWith(end)) return reason;
+  return {};
+}
+
+// The size a layout may shrink W to, as Qt's layouts take it.
+QSize LeastSize(const QWidget* W) {
+  const QSizePolicy p = W->sizePolicy();
+  const QSize hint = W->sizeHint();
+  const QSize minHint = W->minimumSizeHint();
+  const auto side = [](QSizePolicy::Policy Policy, int Hint, int MinHint) {
+    if (Policy == QSizePolicy::Ignored) return 0;
+    return Policy & QSizePolicy::ShrinkFlag ? MinHint : std::max(Hint, MinHint);
+  };
+  QSize least(side(p.horizontalPolicy(), hint.width(), minHint.width()),
+              side(p.verticalPolicy(), hint.height(), minHint.height()));
+  if (W->minimumWidth() > 0) least.setWidth(W->minimumWidth());
+  if (W->minimumHeight() > 0) least.setHeight(W->minimumHeight());
+  return least.boundedTo(W->maximumSize()).expandedTo(QSize(0, 0));
+}
+
+bool LayoutHolds(const QLayout* L, const QWidget* W) {
+  for (int i = 0; i < L->count(); ++i) {
+    QLayoutItem* item = L->itemAt(i);
+    if (item->widget() == W) return true;
+    if (item->layout() && LayoutHolds(item->layout(), W)) return true;
+  }
+  return false;
+}
+
+bool SizedByLayout(const QWidget* W) {
+  const QWidget* parent = W->parentWidget();
+  return parent && parent->layout() && LayoutHolds(parent->layout(), W);
+}
+
+// A control's place in its window: the names (or kinds and places) from the window down.
+QString PathOf(const QWidget* W, const QWidget* Window) {
+  QStringList parts;
+  for (const QWidget* w = W; w && w != Window; w = w->parentWidget()) {
+    QString part = w->objectName();
+    if (part.isEmpty()) {
+      int index = 0;
+      for (const QObject* sibling : w->parentWidget()->children()) {
+        if (sibling == w) break;
+        if (sibling->metaObject() == w->metaObject() && sibling->objectName().isEmpty()) ++index;
+      }
+      part = QStringLiteral("%1#%2").arg(QString::fromLatin1(w->metaObject()->className())).arg(index);
+    }
+    parts.prepend(part);
+  }
+  return parts.join(QLatin1Char('/'));
+}
+
+TWindowShot Shoot(QWidget* Window) {
+  TWindowShot shot;
+  shot.Frame = Window->frameGeometry();
+  shot.Area = WorkAreaAt(shot.Frame.center());
+  shot.Client = Window->size();
+  shot.ClientLeft = Window->geometry().left();
+  if (const QLayout* l = Window->layout()) shot.LayoutLeast = l->totalMinimumSize();
+  shot.Least = Window->minimumSize().expandedTo(shot.LayoutLeast);
+  for (QWidget* w : Window->findChildren<QWidget*>()) {
+    if (w->isWindow() || !w->isVisibleTo(Window)) continue;
+    TControlShot c;
+    c.Size = w->size();
+    c.Least = LeastSize(w);
+    // Fixed by its code: its own layout may also fix it, to its contents.
+    const bool ownLayoutFixes = w->layout() && w->layout()->sizeConstraint() == QLayout::SetFixedSize;
+    c.FixedWidth = !ownLayoutFixes && w->minimumWidth() > 0 && w->minimumWidth() == w->maximumWidth();
+    c.FixedHeight = !ownLayoutFixes && w->minimumHeight() > 0 && w->minimumHeight() == w->maximumHeight();
+    c.Laid = SizedByLayout(w);
+    // A list box shows its longest item.
+    if (auto* list = qobject_cast<QComboBox*>(w); list && !list->isEditable())
+      c.Least.setWidth(std::max(c.Least.width(), list->sizeHint().width()));
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap() && !label->text().isEmpty())
+      c.TextHeight = label->heightForWidth(label->width());
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->icon().isNull())
+      c.Picture = button->iconSize();
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->pixmap().isNull())
+      c.Picture = label->pixmap().deviceIndependentSize().toSize();
+    shot.Controls[PathOf(w, Window)] = c;
+  }
+  return shot;
+}
+
+// Where a window shown at Scale differs from what it is at 96 DPI.
+QStringList Faults(const TWindowShot& At96, const TWindowShot& Shot, double Scale) {
+  QStringList faults;
+  const QSize frameExtra = Shot.Frame.size() - Shot.Client;
+  // A screen too small for what the window needs leaves it no choice in that direction.
+  const bool roomyWide = Shot.LayoutLeast.width() + frameExtra.width() <= Shot.Area.width();
+  const bool roomyHigh = Shot.LayoutLeast.height() + frameExtra.height() <= Shot.Area.height();
+  const QString frameText = QStringLiteral("%1,%2 %3x%4")
+                                .arg(Shot.Frame.x())
+                                .arg(Shot.Frame.y())
+                                .arg(Shot.Frame.width())
+                                .arg(Shot.Frame.height());
+  const QString areaText = QStringLiteral("%1,%2 %3x%4")
+                               .arg(Shot.Area.x())
+                               .arg(Shot.Area.y())
+                               .arg(Shot.Area.width())
+                               .arg(Shot.Area.height());
+  const bool fits = Shot.Least.width() + frameExtra.width() <= Shot.Area.width() &&
+                    Shot.Least.height() + frameExtra.height() <= Shot.Area.height();
+  if (fits && !Shot.Area.contains(Shot.Frame))
+    faults << QStringLiteral("window %1 leaves the work area %2").arg(frameText, areaText);
+  // Larger than the area: its title bar and the left edge of its content stay on it.
+  if (!fits && (Shot.Frame.top() < Shot.Area.top() || Shot.ClientLeft < Shot.Area.left()))
+    faults << QStringLiteral("window %1 larger than the work area %2 hides its title bar")
+                  .arg(frameText, areaText);
+  if (roomyWide && Shot.Client.width() < Shot.LayoutLeast.width())
+    faults << QStringLiteral("window %1 wide, its layout needs %2")
+                  .arg(Shot.Client.width())
+                  .arg(Shot.LayoutLeast.width());
+  if (roomyHigh && Shot.Client.height() < Shot.LayoutLeast.height())
+    faults << QStringLiteral("window %1 high, its layout needs %2")
+                  .arg(Shot.Client.height())
+                  .arg(Shot.LayoutLeast.height());
+  for (const auto& [path, c] : Shot.Controls) {
+    const auto before = At96.Controls.find(path);
+    if (before == At96.Controls.end()) continue;
+    const TControlShot& b = before->second;
+    const QString reason = FixedReason(path);
+    const auto fixedSide = [&](const char* Side, int Now, int Then) {
+      if (!reason.isEmpty() || std::abs(Now - Then * Scale) <= 2) return;
+      faults << QStringLiteral("%1: fixed %2 %3, at 96 DPI %4")
+                    .arg(path, QLatin1String(Side))
+                    .arg(Now)
+                    .arg(Then);
+    };
+    const auto laidSide = [&](const char* Side, bool Roomy, int Now, int Least) {
+      if (!Roomy) return;
+      if (Now < Least)
+        faults << QStringLiteral("%1: %2 %3 below the %4 it needs")
+                      .arg(path, QLatin1String(Side))
+                      .arg(Now)
+                      .arg(Least);
+    };
+    if (c.FixedWidth && b.FixedWidth) {
+      fixedSide("width", c.Size.width(), b.Size.width());
+    } else if (c.Laid) {
+      laidSide("width", roomyWide, c.Size.width(), c.Least.width());
+    }
+    if (c.FixedHeight && b.FixedHeight) {
+      fixedSide("height", c.Size.height(), b.Size.height());
+    } else if (c.Laid) {
+      laidSide("height", roomyHigh, c.Size.height(), c.Least.height());
+    }
+    const auto near = [Scale](int Now, int Then) {
+      return std::abs(Now - Then * Scale) <= std::max(2.0, Then * Scale * 0.05);
+    };
+    if (reason.isEmpty() && c.Picture.isValid() && b.Picture.isValid() &&
+        !(near(c.Picture.width(), b.Picture.width()) && near(c.Picture.height(), b.Picture.height())))
+      faults << QStringLiteral("%1: picture %2x%3, at 96 DPI %4x%5")
+                    .arg(path)
+                    .arg(c.Picture.width())
+                    .arg(c.Picture.height())
+                    .arg(b.Picture.width())
+                    .arg(b.Picture.height());
+    if (c.Laid && roomyHigh && c.TextHeight > c.Size.height())
+      faults
+          << QStringLiteral("%1: text cut, %2 high of %3").arg(path).arg(c.Size.height()).arg(c.TextHeight);
+  }
+  return faults;
+}
+
+// Waits until Window shows, was scaled and placed, and painted.
+bool WaitShown(QWidget* Window) {
+  if (!QTest::qWaitForWindowExposed(Window, 10000)) return false;
+  auto* form = qobject_cast<TBaseForm*>(Window);
+  if (form &&
+      !QTest::qWaitFor(
+          [form] { return form->FullyShown() && !form->PaintLocked() && form->updatesEnabled(); }, 10000))
+    return false;
+  // A window of other origin is scaled once it shows.
+  const int dpi = TDPIAwareForm::ForcedDPI();
+  if (!form &&
+      !QTest::qWaitFor([&] { return TDPIAwareForm::GetFormPPI(Window) == dpi && Window->updatesEnabled(); },
+                       10000))
+    return false;
+  // A window manager places a window again as it activates it.
+  (void)QTest::qWaitForWindowActive(Window, 2000);
+  // A window manager answers a new size or place in its own time.
+  if (const QLayout* l = Window->layout())
+    (void)QTest::qWaitFor(
+        [&] {
+          const QSize least = l->totalMinimumSize().boundedTo(Window->screen()->availableGeometry().size());
+          return Window->width() >= least.width() && Window->height() >= least.height() &&
+                 Window->screen()->availableGeometry().contains(Window->frameGeometry());
+        },
+        2000);
+  // What the showing posted (a placement, a second layout pass).
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return true;
+}
+
+class FormsAtDpiTest : public ProgramFormsTest {
+ protected:
+  void TearDown() override {
+    ProgramFormsTest::TearDown();
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TDPIAwareForm::SetLastUsedMonitorDPI(0);
+  }
+
+  // Opens the windows of one walk at each DPI (Open calls Shot for each window it brings up) and
+  // compares each with itself at 96 DPI.
+  void Walk(const std::function<void()>& Open) {
+    std::map<int, TShots> shots;
+    for (int dpi : {96, 120, 144, 192}) {
+      TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+      fShots = &shots[dpi];
+      Open();
+      fShots = nullptr;
+    }
+    QStringList faults;
+    for (const auto& [dpi, windows] : shots) {
+      for (const auto& [name, shot] : windows) {
+        const auto at96 = shots[96].find(name);
+        if (at96 == shots[96].end()) {
+          faults << QStringLiteral("%1 at %2 DPI: not shown at 96 DPI").arg(name).arg(dpi);
+          continue;
+        }
+        for (const QString& f : Faults(at96->second, shot, dpi / 96.0))
+          faults << QStringLiteral("%1 at %2 DPI: %3").arg(name).arg(dpi).arg(f);
+      }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+  }
+  // Notes Window as it is now, once it is up.
+  void Shot(const QString& Name, QWidget* Window) {
+    ASSERT_TRUE(WaitShown(Window)) << Name.toStdString();
+    (*fShots)[Name] = Shoot(Window);
+  }
+  // Runs Open, which brings up one modal window, notes the window and closes it.
+  void ShotModal(const QString& Name, const std::function<void()>& Open) {
+    LookAtModal(Name, Open, [&](QWidget* modal) { Shot(Name, modal); });
+  }
+
+  TShots* fShots = nullptr;
+};
+
+TEST_F(FormsAtDpiTest, TheBikeWindowAndItsDialogsGrowWithTheScale) {
+  TAppDialogs dialogs;
+  SetProjectDialogs(&dialogs);
+  Walk([&] {
+    TProjectWindow* w = nullptr;
+    {
+      testsupport::TModalDriver none({});
+      w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(3));
+    }
+    ASSERT_NE(w, nullptr);
+    Shot(QStringLiteral("bike window"), w);
+    ShotModal(QStringLiteral("sag calculator"), [w] { w->Command(pcSag)->trigger(); });
+    ShotModal(QStringLiteral("parameters"), [w] { w->Command(pcGeometry)->trigger(); });
+    TRealCollection curve = w->Bike()->ShockCurve;
+    ShotModal(QStringLiteral("shock curve editor"), [&] { dialogs.EditShockCurve(w, curve); });
+    delete w;
+  });
+  SetProjectDialogs(nullptr);
+}
+
+TEST_F(FormsAtDpiTest, TheProgramsOwnDialogsGrowWithTheScale) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList samples = projectwindowtests::SampleBikeFiles();
+  for (int i = 0; i < 2 && i < samples.size(); ++i)
+    QFile::copy(samples[i], dir.filePath(QFileInfo(samples[i]).fileName()));
+  const QString openDir = GlobalSettings().OpenDir;
+  GlobalSettings().OpenDir = dir.path() + "/";
+  Walk([&] {
+    {
+      TAboutBox about;
+      const testsupport::TShownByTest own(&about);
+      about.show();
+      Shot(QStringLiteral("About"), &about);
+    }
+    {
+      TMovieMaker maker{nullptr, QString(), QStringLiteral("Software\\QuivertTest\\DpiWalk"), QString()};
+      maker.SetSaveSettingsToRegistry(false);
+      TMovieConfigDialog1 movie;
+      const testsupport::TShownByTest own(&movie);
+      movie.SetMovieMaker(&maker);
+      movie.show();
+      Shot(QStringLiteral("movie settings"), &movie);
+    }
+    for (const auto& [kind, name] : {std::pair{sfImage, "export pictures"}, {sfMovie, "export movie"}}) {
+      TDataExportForm exportForm;
+      const testsupport::TShownByTest own(&exportForm);
+      exportForm.SaveFormat = kind;
+      exportForm.show();
+      Shot(QString::fromLatin1(name), &exportForm);
+    }
+    {
+      TOpenForm1* open = GetOpenForm();
+      const testsupport::TShownByTest own(open);
+      // The program's one open dialog: back as it was, for the next DPI or test.
+      const QSize size = open->size();
+      const int ppi = open->CurrentPixelsPerInch();
+      // As the program makes it when it starts at this DPI, whatever other tests did to it.
+      const QSize start = TOpenForm1::StartSize(open->screen()->availableGeometry().size());
+      open->setMinimumSize(0, 0);
+      open->SetCurrentPixelsPerInch(96);
+      open->resize(open->ScaleFromCurrentMonitorDPI(start.width()),
+                   open->ScaleFromCurrentMonitorDPI(start.height()));
+      open->show();
+      Shot(QStringLiteral("open dialog"), open);
+      open->reject();
+      open->setMinimumSize(0, 0);
+      open->resize(size);
+      open->SetCurrentPixelsPerInch(ppi);
+    }
+  });
+  GlobalSettings().OpenDir = openDir;
+}
+
+TEST_F(FormsAtDpiTest, TheNameDialogAndItsWarningGrowWithTheScale) {
+  SettingsIni().EraseSection("Authorize");
+  // As the program scales the windows of other origin, the message boxes among them.
+  GetIdleManager()->AddOnIdle(&TDPIAwareForm::ScaleForeignForms, QStringLiteral("dpiawareform"), 100);
+  const auto removeEvent =
+      qScopeGuard([] { GetIdleManager()->RemoveOnIdle(&TDPIAwareForm::ScaleForeignForms); });
+  Walk([&] {
+    TNameInfoForm1 form;
+    const testsupport::TShownByTest own(&form);
+    form.show();
+    Shot(QStringLiteral("name dialog"), &form);
+    ShotModal(QStringLiteral("name warning"), [&] {
+      QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("bOK")), Qt::LeftButton);
+    });
+  });
+  SettingsIni().EraseSection("Authorize");
+}
+
+TEST_F(FormsAtDpiTest, TheNewBikeWizardGrowsWithTheScaleOnEveryPage) {
+  Walk([&] {
+    TNewSettingsForm wizard;
+    wizard.SetPage(TNewSettingsForm::pgMethod);
+    wizard.rbTemplate->setChecked(true);
+    wizard.ExecModal = [&] {
+      const testsupport::TShownByTest own(&wizard);
+      wizard.show();
+      Shot(QStringLiteral("wizard first page"), &wizard);
+      wizard.bOKClick();
+      Shot(QStringLiteral("wizard second page"), &wizard);
+      wizard.hide();
+      return int(QDialog::Rejected);
+    };
+    wizard.ShowModal();
+  });
+}
+
+}  // namespace
