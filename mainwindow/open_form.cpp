@@ -272,6 +272,12 @@ void TOpenForm1::BuildForm() {
     // The size it takes at 96 DPI, for the scaled glyph at another.
     fGlyphs.push_back({button, QString::fromLatin1(icon), button->iconSize().height()});
   }
+  // The web part's buttons got their pictures where it was built; they scale with the others.
+  const std::pair<const char*, const char*> webIcons[] = {
+      {"bWeb", "search"}, {"bMyFiles", "myfiles"}, {"bAbortSearch", "stop"}};
+  for (const auto& [name, icon] : webIcons)
+    if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
+      fGlyphs.push_back({b, QString::fromLatin1(icon), b->iconSize().height()});
   if (clear->icon().isNull()) clear->setText(QStringLiteral("x"));
   if (btClearHistory->icon().isNull()) btClearHistory->setText(QStringLiteral("xx"));
   try {
