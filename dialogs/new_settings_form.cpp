@@ -233,6 +233,17 @@ void TNewSettingsForm::BuildMethodPage() {
     rb->setText(DlgText(QString::fromLatin1(key)));
     grid->addLayout(column);
   }
+  // Each way to start is a Tab stop of its own. In an exclusive group only one button is, and Tab
+  // from it would leave the page for the default button, whose focus frame is its default frame.
+  for (auto [self, other] : {std::pair{rbPic, rbTemplate}, std::pair{rbTemplate, rbPic}}) {
+    self->setAutoExclusive(false);
+    connect(self, &QRadioButton::toggled, this, [self, other](bool On) {
+      if (On)
+        other->setChecked(false);
+      else if (!other->isChecked())
+        self->setChecked(true);  // one way is always chosen
+    });
+  }
   sbPasteImage = new QToolButton(page);
   sbPasteImage->setObjectName(QStringLiteral("sbPasteImage"));
   sbPasteImage->setEnabled(false);

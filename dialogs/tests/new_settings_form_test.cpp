@@ -374,6 +374,45 @@ TEST_F(WizardTest, ThePasteButtonFollowsTheClipboard) {
   EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
+TEST_F(WizardTest, TheFirstTabStopIsAControlOfTheShownPage) {
+  QWidget* stop = nullptr;
+  bool active = false;
+  form->ExecModal = [&] {
+    form->show();
+    form->activateWindow();
+    active = QTest::qWaitForWindowActive(form.get());
+    if (!active) return int(QDialog::Rejected);
+    QWidget* start = QApplication::focusWidget();
+    QTest::keyClick(start ? start : form.get(), Qt::Key_Tab);
+    stop = QApplication::focusWidget();
+    return int(QDialog::Rejected);
+  };
+  form->SetPage(TNewSettingsForm::pgMethod);
+  form->ShowModal();
+  ASSERT_TRUE(active);
+  ASSERT_NE(stop, nullptr);
+  const std::string name = stop->objectName().toStdString() + " (" + stop->metaObject()->className() + ")";
+  EXPECT_TRUE(stop->isVisible()) << name;
+  EXPECT_TRUE(stop->isEnabled()) << name;
+  EXPECT_TRUE(stop->focusPolicy() & Qt::TabFocus) << name;
+  EXPECT_FALSE(stop->size().isEmpty()) << name;
+  EXPECT_TRUE(form->PageControl1->currentWidget()->isAncestorOf(stop)) << name;
+}
+
+TEST_F(WizardTest, OneWayToStartIsAlwaysChosen) {
+  Show();
+  form->rbPic->click();
+  EXPECT_TRUE(form->rbPic->isChecked());
+  EXPECT_FALSE(form->rbTemplate->isChecked());
+  form->rbTemplate->click();
+  EXPECT_FALSE(form->rbPic->isChecked());
+  EXPECT_TRUE(form->rbTemplate->isChecked());
+  form->rbTemplate->click();
+  EXPECT_TRUE(form->rbTemplate->isChecked());
+  form->rbPic->setChecked(true);
+  EXPECT_FALSE(form->rbTemplate->isChecked());
+}
+
 // Answers the parameters dialog's showing with Act, then OK or Cancel.
 void Answer(TNewSettingsForm& F, std::function<void()> Act, bool Ok) {
   F.ExecModal = [&F, Act, Ok] {
