@@ -18,9 +18,13 @@ bool HasFrame(const QWidget* W) {
          type != Qt::SplashScreen && type != Qt::Desktop;
 }
 
+// None while the frame is not yet known: a native window made anew can report a frame smaller
+// than its client area until the window manager has framed it.
 QMargins MarginsBetween(const QRect& Frame, const QRect& Client) {
-  return {Client.left() - Frame.left(), Client.top() - Frame.top(), Frame.right() - Client.right(),
-          Frame.bottom() - Client.bottom()};
+  const QMargins m(Client.left() - Frame.left(), Client.top() - Frame.top(), Frame.right() - Client.right(),
+                   Frame.bottom() - Client.bottom());
+  if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return {};
+  return m;
 }
 
 QScreen* NearestScreen(const QPoint& P) {

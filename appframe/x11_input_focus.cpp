@@ -59,3 +59,27 @@ bool TakeInputFocusWithoutWindowManager(QWidget* Wnd) {
   xcb_flush(c);
   return true;
 }
+
+bool AskX11WindowManagerToMaximise(QWidget* Wnd) {
+  if (!Wnd || !Wnd->isVisible()) return false;
+  xcb_window_t root = 0;
+  xcb_connection_t* c = X11Connection(root);
+  if (!c || !WindowManagerRuns(c, root)) return false;
+  const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
+  const xcb_atom_t vert = InternAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+  const xcb_atom_t horz = InternAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  if (state == XCB_ATOM_NONE || vert == XCB_ATOM_NONE || horz == XCB_ATOM_NONE) return false;
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = static_cast<xcb_window_t>(Wnd->window()->winId());
+  m.type = state;
+  m.data.data32[0] = 1;  // add
+  m.data.data32[1] = vert;
+  m.data.data32[2] = horz;
+  m.data.data32[3] = 1;  // from an application
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&m));
+  xcb_flush(c);
+  return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Taking the keyboard focus on an X display that has no window manager, and telling whether one runs.
+// Taking the keyboard focus on an X display that has no window manager, telling whether one runs,
+// and asking it to maximise a window.
 
 class QWidget;
 
@@ -11,3 +12,7 @@ bool TakeInputFocusWithoutWindowManager(QWidget* Wnd);
 // A window manager runs on the X display (it places, frames and maximises the windows itself);
 // false on other platforms.
 bool X11WindowManagerRuns();
+// Asks the window manager again to maximise the top-level window of Wnd, as the desktop conventions
+// ask it (the toolkit sends no request for a state it believes the window has already); true when
+// it asked. Nothing without a window manager or off X.
+bool AskX11WindowManagerToMaximise(QWidget* Wnd);

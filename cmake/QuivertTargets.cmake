@@ -79,15 +79,15 @@ endfunction()
 # quivert_xvfb_test_program(<name> <dir> <picture folder> <labels> <environment> SOURCES ... LINK ...
 #                           [ARGS ...])
 # The .cpp files of <dir> and SOURCES become <name>, run by ctest under a virtual X server with the
-# xcb platform. Nothing in the engine-only build, or without sources or xvfb-run.
+# xcb platform. Nothing in the engine-only build, or without sources or Xvfb.
 function(quivert_xvfb_test_program name dir pictures labels environment)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK;ARGS" ${ARGN})
   if(QUIVERT_ENGINE_ONLY)
     return()
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  find_program(XVFB_RUN xvfb-run)
-  if(NOT sources OR NOT XVFB_RUN)
+  find_program(XVFB Xvfb)
+  if(NOT sources OR NOT XVFB)
     return()
   endif()
   add_executable(${name} ${sources} ${ARG_SOURCES})
@@ -96,8 +96,8 @@ function(quivert_xvfb_test_program name dir pictures labels environment)
                                              QUIVERT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   quivert_warnings(${name})
-  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}> --gtest_brief=1
-                                ${ARG_ARGS})
+  add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/testsupport/run_on_own_x "-screen 0 1600x1000x24"
+                                $<TARGET_FILE:${name}> --gtest_brief=1 ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()
 

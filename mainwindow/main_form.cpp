@@ -8,6 +8,7 @@
 #include "mainwindow/recent_files_menu.h"
 #include "mainwindow/tour_file.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -308,6 +309,9 @@ void TMainForm1::BuildForm() {
   });
   bar->addWidget(tabcFiles, 1);
   pnExit1 = MakeWindowButtons(pnTBH, this);
+  // A state the user picks is not taken back as a lost first maximising.
+  for (auto* b : pnExit1->findChildren<QAbstractButton*>())
+    connect(b, &QAbstractButton::pressed, this, [this] { fStartMaximiseTries = 0; });
   bar->addWidget(pnExit1);
   LayoutWindowButtons();
   central->addWidget(pnTBH);
@@ -575,15 +579,10 @@ void TMainForm1::ApplyWindowState(bool LostOffScreen) {
   // window, perhaps after it was maximised again. Neither is a wish of the user's, who cannot
   // restore a window that is not on the screen: the window is maximised again.
   if (PrevWState.testFlag(Qt::WindowMaximized) && !isMaximized() && !isMinimized() &&
-      ((fStateWinId != 0 && id != fStateWinId) || LostOffScreen)) {
+      ((fStateWinId != 0 && id != fStateWinId) || LostOffScreen || fStartMaximiseTries > 0)) {
     fStateWinId = id;
-    // Asked before the window manager has the window on the screen again, the request is lost.
-    if (QWindow* native = windowHandle(); native && !native->isExposed()) {
-      fMaximiseWhenExposed = true;
-      native->installEventFilter(this);
-    } else {
-      showMaximized();
-    }
+    if (fStartMaximiseTries > 0) --fStartMaximiseTries;
+    MaximiseAgain();
     return;
   }
   PrevWState = windowState();
@@ -604,7 +603,37 @@ void TMainForm1::ApplyWindowState(bool LostOffScreen) {
     }
   }
   fStateWinId = testAttribute(Qt::WA_WState_Created) ? winId() : 0;
+  NoteStartMaximised();
+  if (fStartMaximiseTries > 0 && maximised) QTimer::singleShot(1000, this, [this] { CheckStartMaximised(); });
   FitRestoredFrame();
+}
+
+void TMainForm1::MaximiseAgain() {
+  // Asked before the window manager has the window on the screen again, the request is lost.
+  if (QWindow* native = windowHandle(); native && !native->isExposed()) {
+    fMaximiseWhenExposed = true;
+    native->installEventFilter(this);
+  } else {
+    showMaximized();
+  }
+}
+
+void TMainForm1::NoteStartMaximised() {
+  // Seen on the screen once the window covers the work area, in its frame or without.
+  if (fStartMaximiseTries == 0 || !isMaximized() || !isVisible() || !screen()) return;
+  const QRect work = screen()->availableGeometry();
+  if (geometry() == work || frameGeometry() == work) fStartMaximiseTries = 0;
+}
+
+void TMainForm1::CheckStartMaximised() {
+  NoteStartMaximised();
+  if (fStartMaximiseTries == 0 || AppClosing) return;
+  // Maximised as far as the toolkit knows, while the window manager never got the request (the new
+  // native window of the own border was mapped before it): asked again, directly.
+  const QWindow* native = windowHandle();
+  if (isMaximized() && native && native->isExposed() && AskX11WindowManagerToMaximise(this))
+    --fStartMaximiseTries;
+  if (fStartMaximiseTries > 0) QTimer::singleShot(1000, this, [this] { CheckStartMaximised(); });
 }
 
 bool TMainForm1::eventFilter(QObject* Watched, QEvent* Event) {
@@ -634,11 +663,13 @@ void TMainForm1::FitRestoredFrame() {
 
 void TMainForm1::moveEvent(QMoveEvent* e) {
   TBaseForm::moveEvent(e);
+  NoteStartMaximised();
   FitRestoredFrame();
 }
 
 void TMainForm1::resizeEvent(QResizeEvent* e) {
   TBaseForm::resizeEvent(e);
+  NoteStartMaximised();
   FitRestoredFrame();
 }
 
@@ -689,11 +720,18 @@ void TMainForm1::changeEvent(QEvent* e) {
     const bool offScreen = !windowHandle() || !windowHandle()->isExposed();
     if (IdlePhase >= 4) {
       QTimer::singleShot(0, this, [this, offScreen] { ApplyWindowState(offScreen); });
-    } else if (offScreen && !FirstMaximize && !isMaximized() && !isMinimized() &&
+    } else if ((offScreen || fStartMaximiseTries > 0) && !FirstMaximize && !isMaximized() && !isMinimized() &&
                static_cast<QWindowStateChangeEvent*>(e)->oldState().testFlag(Qt::WindowMaximized)) {
       // The first maximising, lost to a window manager that had not yet got the window.
-      fMaximiseWhenExposed = true;
-      if (QWindow* native = windowHandle()) native->installEventFilter(this);
+      if (fStartMaximiseTries > 0) --fStartMaximiseTries;
+      if (offScreen) {
+        fMaximiseWhenExposed = true;
+        if (QWindow* native = windowHandle()) native->installEventFilter(this);
+      } else {
+        QTimer::singleShot(0, this, [this] {
+          if (!AppClosing && !isMaximized() && !isMinimized()) MaximiseAgain();
+        });
+      }
     }
   }
 }
@@ -710,6 +748,7 @@ void TMainForm1::FormActivate() {
     const QRect bounds = CorrectedWindowBounds(frameGeometry(), areas);
     if (bounds != FitIntoArea(bounds, WorkAreaAt(bounds.center())) || bounds != frameGeometry())
       PlaceWindow(this, bounds);
+    fStartMaximiseTries = 3;
     showMaximized();
   }
   if (FirstActivate) {

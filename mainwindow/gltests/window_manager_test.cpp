@@ -17,6 +17,7 @@
 
 #include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
+#include "appframe/x11_input_focus.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
 #include "foundation/settings_store.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr char kChild[] = "QUIVERT_WM_START";  // "<renderer>:<dpi>" in the process that starts
+constexpr char kNoWindowManager[] = "no window manager on this display";
 
 bool WaitUntil(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
@@ -59,18 +61,21 @@ QMargins FrameExtents(WId Id) {
 // What the user sees of the main window.
 std::string Look(const TMainForm1& F) {
   std::ostringstream s;
-  s << "state " << F.windowState().toInt() << ", own border "
+  s << "state " << F.windowState().toInt() << ", window manager " << X11WindowManagerRuns() << ", own border "
     << F.windowFlags().testFlag(Qt::FramelessWindowHint) << ", own buttons " << F.WindowButtons()->isVisible()
-    << ", frame " << Rect(F.frameGeometry()) << ", client " << Rect(F.geometry());
+    << ", frame " << Rect(F.frameGeometry()) << ", client " << Rect(F.geometry()) << ", frame extents ";
+  const QMargins m = FrameExtents(F.winId());
+  s << m.left() << "," << m.top() << "," << m.right() << "," << m.bottom();
   return s.str();
 }
 
-// The program's own maximised design: no frame of the window manager, its own window buttons, the
-// whole work area.
+// The program's own maximised design: no frame of the window manager (as it tells X: the toolkit's
+// own idea of the frame of a native window made anew can lag), its own window buttons, the whole
+// work area.
 bool OwnMaximised(const TMainForm1& F) {
   const QRect work = F.screen()->availableGeometry();
   return F.isMaximized() && F.windowFlags().testFlag(Qt::FramelessWindowHint) &&
-         F.WindowButtons()->isVisible() && F.frameGeometry() == work && F.geometry() == work;
+         F.WindowButtons()->isVisible() && F.geometry() == work && FrameExtents(F.winId()).isNull();
 }
 
 // The first start in this process, on the X server the parent made.
@@ -82,6 +87,9 @@ void FirstStart(const QString& Renderer, int Dpi) {
     ini.WriteInteger("Settings", "GL_VERSION_FORCE_TRY", 1);
     ini.WriteInteger("Settings", "RenderSKIAVersion", 1);
   }
+  // The program starts once the window manager has announced itself to it, as at a log-in.
+  WaitUntil([] { return X11WindowManagerRuns(); }, 10000);
+  ASSERT_TRUE(X11WindowManagerRuns()) << kNoWindowManager;
   TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(Dpi)});
   projectwindowtests::InitBikeModel();
   // As the program starts it: the size asked for before the first show.
@@ -135,7 +143,7 @@ TEST_P(FirstStartUnderAWindowManager, ShowsTheOwnMaximisedWindowThatFitsWhenRest
     FirstStart(renderer, dpi);
     return;
   }
-  for (const char* tool : {"xvfb-run", "openbox", "xprop"})
+  for (const char* tool : {"Xvfb", "openbox", "xprop"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
       GTEST_SKIP() << tool << " is not installed";
   // This test again, on a server of its own with openbox: the program starts once the window manager
@@ -143,11 +151,22 @@ TEST_P(FirstStartUnderAWindowManager, ShowsTheOwnMaximisedWindowThatFitsWhenRest
   QProcessEnvironment env;
   env.insert(kChild, QStringLiteral("%1:%2").arg(GetParam().Renderer).arg(GetParam().Dpi));
   env.insert("QT_QPA_PLATFORM", "xcb");
-  testsupport::ExpectPassesInOwnProcess(
-      env, {"xvfb-run", "-a", "-s", QStringLiteral("-screen 0 %1x24").arg(GetParam().Screen), "sh", "-c",
-            "openbox --sm-disable >/dev/null 2>&1 & for i in $(seq 300); do "
-            "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done; "
-            "exec \"$0\" \"$@\""});
+  const QStringList launcher = {
+      "sh",
+      QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_on_own_x"),
+      QStringLiteral("-screen 0 %1x24").arg(GetParam().Screen),
+      "sh",
+      "-c",
+      "openbox --sm-disable 2>&1 | grep -v debian-menu >&2 & for i in $(seq 300); do "
+      "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done; "
+      "exec \"$0\" \"$@\""};
+  testsupport::TOwnRun run = testsupport::RunInOwnProcess(env, launcher);
+  // Now and then openbox itself fails to start on a busy machine: that says nothing of the program.
+  if (!run.Passed() && run.Output.find(kNoWindowManager) != std::string::npos) {
+    std::cerr << "No window manager came up; starting once more.\n";
+    run = testsupport::RunInOwnProcess(env, launcher);
+  }
+  testsupport::ExpectPassed(run);
 }
 
 std::string StartName(const ::testing::TestParamInfo<TStart>& i) {
@@ -155,14 +174,10 @@ std::string StartName(const ::testing::TestParamInfo<TStart>& i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, FirstStartUnderAWindowManager,
-                         ::testing::Values(TStart{"raster", 144, "1600x1000"},
-                                           TStart{"opengl", 144, "1600x1000"}),
-                         StartName);
-// At 96 DPI a start on a busy machine can still lose the first maximising to the window manager now
-// and then: run by hand (--gtest_also_run_disabled_tests) until that is mended.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Starts, FirstStartUnderAWindowManager,
                          ::testing::Values(TStart{"raster", 96, "1600x1000"},
-                                           TStart{"opengl", 96, "1600x1000"}),
+                                           TStart{"opengl", 96, "1600x1000"},
+                                           TStart{"raster", 144, "1600x1000"},
+                                           TStart{"opengl", 144, "1600x1000"}),
                          StartName);
 
 }  // namespace
