@@ -103,6 +103,8 @@ TAboutBox::TAboutBox(QWidget* parent) : TBaseForm(parent) {
   auto* edition = Named<QLabel>(this, "Label1");
   SetFontStyle(edition, true, true);
   SpecVersion = Named<QLabel>(this, "SpecVersion");
+  // The renderer line can be longer than the column beside the icon.
+  SpecVersion->setWordWrap(true);
   names->addWidget(product);
   names->addWidget(version);
   names->addWidget(edition);
@@ -132,7 +134,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TBaseForm(parent) {
   comments->setWordWrap(true);
   SetFontStyle(comments, true, false);
   nv->addWidget(comments);
-  top->addWidget(notes, 1);
+  top->addWidget(notes);
   auto* bottom = Named<QWidget>(this, "pnOK");
   auto* bh = new QHBoxLayout(bottom);
   auto* comps = Named<TLinkLabel2>(bottom, "SWCompsLabel");
@@ -198,7 +200,21 @@ void TAboutBox::hideEvent(QHideEvent* e) {
 void TAboutBox::UpdateSpecVersion() {
   const QString gl = TGLEngine::GetGLVersion();
   fRendererKnown = !gl.trimmed().isEmpty();
-  SpecVersion->setText(AboutSpecText(BuildDate(), CurrentMonitorDPI(), IsSkinActive(), gl));
+  ShowSpecText(AboutSpecText(BuildDate(), CurrentMonitorDPI(), IsSkinActive(), gl));
+}
+
+void TAboutBox::ShowSpecText(const QString& Text) {
+  SpecVersion->setText(Text);
+  if (!FirstShow) FitHeight();
+}
+
+void TAboutBox::FitHeight() {
+  // The box keeps its scaled width and takes the height its texts need there, at any resolution.
+  layout()->activate();
+  const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                   : layout()->totalSizeHint().height();
+  resize(width(), std::max(needed, layout()->totalMinimumSize().height()));
+  CenterOnScreen();
 }
 
 void TAboutBox::FirstShowing() {
@@ -236,10 +252,5 @@ void TAboutBox::FirstShowing() {
   const QImage torvex = TorvexLogo(TTorvexLogo::About);
   logo->setPixmap(QPixmap::fromImage(torvex.scaled(torvex.size() * CurrentPixelsPerInch() / 96,
                                                    Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-  // The box keeps its scaled width and takes the height its texts need there, at any resolution.
-  layout()->activate();
-  const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
-                                                   : layout()->totalSizeHint().height();
-  resize(width(), std::max(needed, layout()->totalMinimumSize().height()));
-  CenterOnScreen();
+  FitHeight();
 }

@@ -38,6 +38,8 @@ class TAboutBox : public TBaseForm {
 
   // Shows the components list (the click on the components link).
   void ShowComponents();
+  // Sets the build and display lines (AboutSpecText); a shown box takes the height they need.
+  void ShowSpecText(const QString& Text);
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -49,6 +51,7 @@ class TAboutBox : public TBaseForm {
   void FirstShowing();
   // The build and display lines; the renderer line once it is known.
   void UpdateSpecVersion();
+  void FitHeight();
 
   bool FirstShow = true;
   bool fRendererKnown = false;

@@ -121,4 +121,37 @@ TEST(AboutBoxTest, TheTextsFillTheBoxAtEveryResolution) {
   WAIT_TRUE(GetIdleManager()->SingleTaskNames().isEmpty(), 60000);
 }
 
+// A long renderer line, known only at a later showing, is shown whole in the column beside the
+// icon; the box keeps its width, takes the height and stays on the work area.
+TEST(AboutBoxTest, ALongRendererLineIsShownWhole) {
+  const auto back = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
+  const QString gl =
+      QStringLiteral("4.5 (Compatibility Profile) Mesa 24.2.8-1~deb12u1 (llvmpipe, LLVM 15.0.6)");
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TAboutBox box;
+    const testsupport::TShownByTest shown(&box);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const int width = box.width();
+    box.ShowSpecText(AboutSpecText(QDate(2024, 5, 17), dpi, false, gl));
+    auto* spec = box.findChild<QLabel*>("SpecVersion");
+    WAIT_TRUE(spec->height() >= spec->heightForWidth(spec->width()), 5000);
+    EXPECT_TRUE(spec->wordWrap() || spec->sizeHint().width() <= spec->width())
+        << spec->sizeHint().width() << " px of text in " << spec->width() << " px";
+    const QRect inBox(spec->mapTo(&box, QPoint(0, 0)), spec->size());
+    EXPECT_TRUE(box.rect().contains(inBox)) << "label off the box";
+    const auto* copyright = box.findChild<QLabel*>("Copyright");
+    EXPECT_LE(inBox.bottom(), copyright->mapTo(&box, QPoint(0, 0)).y()) << "label under the next text";
+    EXPECT_EQ(box.width(), width) << "the box widened to the line";
+    const auto* comments = box.findChild<QLabel*>("Comments");
+    const int gap = box.findChild<QWidget*>("pnOK")->y() - comments->mapTo(&box, QPoint(0, 0)).y() -
+                    comments->heightForWidth(comments->width());
+    EXPECT_LT(gap, box.height() / 10) << "empty band of " << gap << " px";
+    EXPECT_TRUE(box.screen()->availableGeometry().contains(box.geometry()));
+  }
+  WAIT_TRUE(GetIdleManager()->SingleTaskNames().isEmpty(), 60000);
+}
+
 }  // namespace
