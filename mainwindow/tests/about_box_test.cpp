@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
+#include <functional>
 
 #include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
@@ -91,11 +92,9 @@ TEST(AboutBoxTest, TheLanguageShortTextIsEmptyWhileTheBoxShows) {
   SetLangShortStr(QString());
 }
 
-// The box fits its texts: no empty band between the last text and the buttons, at the designed
-// resolution and at a forced larger one, where it is the same box scaled.
-TEST(AboutBoxTest, TheTextsFillTheBoxAtEveryResolution) {
+// Shows a fresh box at the designed resolution and at a forced larger one and lets Look at it.
+void AtEachResolution(const std::function<void(TAboutBox&, int)>& Look) {
   const auto back = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
-  QSize at96;
   for (int dpi : {96, 144}) {
     SCOPED_TRACE(dpi);
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
@@ -104,11 +103,25 @@ TEST(AboutBoxTest, TheTextsFillTheBoxAtEveryResolution) {
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     ASSERT_EQ(box.CurrentPixelsPerInch(), dpi);
-    const auto* comments = box.findChild<QLabel*>("Comments");
-    const auto* buttons = box.findChild<QWidget*>("pnOK");
-    // The last text, which takes what height is left, against the height it needs.
-    const int top = comments->mapTo(&box, QPoint(0, 0)).y();
-    const int gap = buttons->y() - top - comments->heightForWidth(comments->width());
+    Look(box, dpi);
+  }
+  WAIT_TRUE(GetIdleManager()->SingleTaskNames().isEmpty(), 60000);
+}
+
+// The room between the last text, which takes what height is left, and the buttons, beyond the
+// height the text needs.
+int EmptyBandBelowTheTexts(const TAboutBox& box) {
+  const auto* comments = box.findChild<QLabel*>("Comments");
+  const int top = comments->mapTo(&box, QPoint(0, 0)).y();
+  return box.findChild<QWidget*>("pnOK")->y() - top - comments->heightForWidth(comments->width());
+}
+
+// The box fits its texts: no empty band between the last text and the buttons, at the designed
+// resolution and at a forced larger one, where it is the same box scaled.
+TEST(AboutBoxTest, TheTextsFillTheBoxAtEveryResolution) {
+  QSize at96;
+  AtEachResolution([&](TAboutBox& box, int dpi) {
+    const int gap = EmptyBandBelowTheTexts(box);
     EXPECT_LT(gap, box.height() / 10)
         << "empty band of " << gap << " px in a box " << box.height() << " px high";
     EXPECT_LE(box.height(), box.screen()->availableGeometry().height());
@@ -117,23 +130,15 @@ TEST(AboutBoxTest, TheTextsFillTheBoxAtEveryResolution) {
     } else {
       EXPECT_NEAR(box.width(), at96.width() * 1.5, 3);
     }
-  }
-  WAIT_TRUE(GetIdleManager()->SingleTaskNames().isEmpty(), 60000);
+  });
 }
 
 // A long renderer line, known only at a later showing, is shown whole in the column beside the
 // icon; the box keeps its width, takes the height and stays on the work area.
 TEST(AboutBoxTest, ALongRendererLineIsShownWhole) {
-  const auto back = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
   const QString gl =
       QStringLiteral("4.5 (Compatibility Profile) Mesa 24.2.8-1~deb12u1 (llvmpipe, LLVM 15.0.6)");
-  for (int dpi : {96, 144}) {
-    SCOPED_TRACE(dpi);
-    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
-    TAboutBox box;
-    const testsupport::TShownByTest shown(&box);
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  AtEachResolution([&](TAboutBox& box, int dpi) {
     const int width = box.width();
     box.ShowSpecText(AboutSpecText(QDate(2024, 5, 17), dpi, false, gl));
     auto* spec = box.findChild<QLabel*>("SpecVersion");
@@ -145,13 +150,10 @@ TEST(AboutBoxTest, ALongRendererLineIsShownWhole) {
     const auto* copyright = box.findChild<QLabel*>("Copyright");
     EXPECT_LE(inBox.bottom(), copyright->mapTo(&box, QPoint(0, 0)).y()) << "label under the next text";
     EXPECT_EQ(box.width(), width) << "the box widened to the line";
-    const auto* comments = box.findChild<QLabel*>("Comments");
-    const int gap = box.findChild<QWidget*>("pnOK")->y() - comments->mapTo(&box, QPoint(0, 0)).y() -
-                    comments->heightForWidth(comments->width());
+    const int gap = EmptyBandBelowTheTexts(box);
     EXPECT_LT(gap, box.height() / 10) << "empty band of " << gap << " px";
     EXPECT_TRUE(box.screen()->availableGeometry().contains(box.geometry()));
-  }
-  WAIT_TRUE(GetIdleManager()->SingleTaskNames().isEmpty(), 60000);
+  });
 }
 
 }  // namespace
