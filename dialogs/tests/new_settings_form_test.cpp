@@ -24,6 +24,7 @@
 
 #include "appframe/dpi_aware_form.h"
 #include "appframe/inch_edit.h"
+#include "appframe/picture_provider.h"
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
@@ -33,6 +34,8 @@
 #include "dialogs/params_page.h"
 #include "dialogs/radio_group.h"
 #include "dialogs/tests/dialog_test_support.h"
+#include "drawing/bitmap32_ex.h"
+#include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
@@ -73,6 +76,14 @@ struct WizardTest : ::testing::Test {
     form->SetPage(TNewSettingsForm::pgMethod);
     form->FormShow();
     form->show();
+  }
+  // A new wizard at a forced DPI, shown on its first page.
+  void ShowAtDPI(int dpi) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    form = std::make_unique<TNewSettingsForm>();
+    Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_EQ(form->CurrentPixelsPerInch(), dpi);
   }
   int Page() const { return form->Page(); }
   void Next() { form->bOK->click(); }
@@ -1187,11 +1198,8 @@ TEST_F(WizardTest, ListsAndPicturesGrowWithTheFormsDPI) {
   std::optional<TSizes> at96;
   for (int dpi : {96, 120, 144}) {
     SCOPED_TRACE(dpi);
-    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
-    form = std::make_unique<TNewSettingsForm>();
-    Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_EQ(form->CurrentPixelsPerInch(), dpi);
+    ShowAtDPI(dpi);
+    if (HasFatalFailure()) return;
     const TSizes sizes = measure(*form);
     if (!at96) {
       at96 = sizes;
@@ -1209,6 +1217,39 @@ TEST_F(WizardTest, ListsAndPicturesGrowWithTheFormsDPI) {
       SCOPED_TRACE(c.What);
       EXPECT_NEAR(c.Is.width(), c.Was.width() * f, 1);
       EXPECT_NEAR(c.Is.height(), c.Was.height() * f, 1);
+    }
+  }
+}
+
+// At a larger DPI the method pictures are drawn for the pixels they take, from a source at least
+// that large: sharp, not a 96-DPI picture blown up.
+TEST_F(WizardTest, TheMethodPicturesAreSharpAtALargerDPI) {
+  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  SetPictureProvider([](const QString& name) {
+    const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+    return picture ? QImage(*picture) : QImage();
+  });
+  struct TReset {
+    ~TReset() {
+      SetPictureProvider(nullptr);
+      CloseBitmapLib();
+      TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    }
+  } reset;
+  for (int dpi : {144, 192}) {
+    SCOPED_TRACE(dpi);
+    ShowAtDPI(dpi);
+    if (HasFatalFailure()) return;
+    for (const auto& [label, source] : {std::pair{"Image1", "bikepic.jpg"}, std::pair{"Image2", "bike"}}) {
+      SCOPED_TRACE(label);
+      const auto* image = form->findChild<QLabel*>(QString::fromLatin1(label));
+      ASSERT_TRUE(image);
+      const QPixmap shown = image->pixmap();
+      ASSERT_FALSE(shown.isNull());
+      EXPECT_EQ(shown.width(), image->width()) << "the picture is not drawn for its place";
+      EXPECT_EQ(shown.devicePixelRatio(), 1.0);
+      EXPECT_GE(GetLibPicture(QString::fromLatin1(source)).width(), shown.width())
+          << "a smaller picture blown up to " << shown.width() << " px";
     }
   }
 }

@@ -287,7 +287,9 @@ const QList<TGlyph> kGlyphs = {
        Bike(p, kBlue, 0.85);
        Badge(p, kGreen, true, {19, 5});
      }},
-    {"bike", [](QPainter& p) { Bike(p, kBlue); }},
+    // The wizard's picture of the template route: 80 pixels wide at 96 DPI, drawn down from three
+    // times that so that it stays sharp on larger screens.
+    {"bike", [](QPainter& p) { Bike(p, kBlue); }, 240},
     {"bikesmall", [](QPainter& p) { Bike(p, kInk); }},
     {"download",
      [](QPainter& p) {

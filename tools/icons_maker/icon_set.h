@@ -30,10 +30,11 @@ inline const QColor kGrey(0x90, 0xA4, 0xAE);
 inline const QColor kBlack(0x21, 0x21, 0x21);
 }  // namespace icon_colors
 
-// One glyph: drawn on a 24 x 24 grid, rendered at 48 x 48 pixels with a transparent background.
+// One glyph: drawn on a 24 x 24 grid, rendered at size x size pixels with a transparent background.
 struct TGlyph {
   const char* name;
   std::function<void(QPainter&)> draw;
+  int size = 48;
 };
 const QList<TGlyph>& Glyphs();
 QImage RenderGlyph(const TGlyph& glyph, int size = 48);

@@ -34,8 +34,8 @@ QByteArray Encoded(const QImage& image, const char* format) {
 QList<std::pair<QString, QByteArray>> Entries() {
   QList<std::pair<QString, QByteArray>> entries;
   for (const TGlyph& glyph : Glyphs())
-    entries.append(
-        {QString::fromLatin1(glyph.name) + QStringLiteral(".PNG"), Encoded(RenderGlyph(glyph), "png")});
+    entries.append({QString::fromLatin1(glyph.name) + QStringLiteral(".PNG"),
+                    Encoded(RenderGlyph(glyph, glyph.size), "png")});
   for (const auto& [name, picture] : Pictures())
     entries.append({name, Encoded(picture, name.endsWith(QStringLiteral(".jpg")) ? "jpg" : "png")});
   entries.append(Texts());
