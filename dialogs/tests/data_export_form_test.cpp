@@ -8,15 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <vector>
 
+#include "appframe/dpi_aware_form.h"
 #include "bikemodel/frame_calculator.h"
 #include "dialogs/export_sizes.h"
 #include "dialogs/export_writers.h"
@@ -27,6 +31,7 @@
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/sample_window_test.h"
 #include "testsupport/modal_watch.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -353,6 +358,36 @@ TEST_F(DataExportFormTest, EveryTableThatCouldNotBeWrittenIsTold) {
   Child<QPushButton>(form, "bCSVNone")->click();
   form.bSaveClick();
   EXPECT_EQ(errors.size(), 1);
+}
+
+// The movie's speed bar, shown after the form has its size, keeps the page's margin below it at
+// the designed resolution and at a forced larger one.
+TEST_F(DataExportFormTest, TheSpeedBarKeepsThePagesMarginAtEveryResolution) {
+  const auto back = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
+  for (const auto& [dpi, kind] : {std::pair{96, sfMovie}, std::pair{144, sfMovie}, std::pair{144, sfImage}}) {
+    SCOPED_TRACE(dpi);
+    SCOPED_TRACE(kind);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TDataExportForm movie;
+    const testsupport::TShownByTest shownMovie(&movie);
+    movie.PrjW = w;
+    movie.Bike = w->Bike();
+    movie.SaveFormat = kind;
+    movie.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&movie));
+    ASSERT_EQ(movie.CurrentPixelsPerInch(), dpi);
+    // Shown for pictures, the movie is chosen on the form.
+    if (kind == sfImage) Child<QRadioButton>(movie, "rbMovie")->click();
+    auto* bar = Child<QScrollBar>(movie, "sbAnimSpeed");
+    auto* page = Child<QWidget>(movie, "TabSheetImages");
+    ASSERT_TRUE(bar->isVisible());
+    const int margin = page->layout()->contentsMargins().bottom();
+    ASSERT_GT(margin, 0);
+    WAIT_TRUE(page->height() >= page->layout()->minimumSize().height(), 5000);
+    const int below = page->height() - (bar->mapTo(page, QPoint(0, bar->height())).y());
+    EXPECT_GE(below, margin) << "the bar is " << below << " px above the page's edge";
+    movie.hide();
+  }
 }
 
 TEST_F(DataExportFormTest, ANonExportKindClosesAtOnce) {
