@@ -364,7 +364,8 @@ TEST_F(DataExportFormTest, EveryTableThatCouldNotBeWrittenIsTold) {
 // the designed resolution and at a forced larger one.
 TEST_F(DataExportFormTest, TheSpeedBarKeepsThePagesMarginAtEveryResolution) {
   const auto back = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
-  for (const auto& [dpi, kind] : {std::pair{96, sfMovie}, std::pair{144, sfMovie}, std::pair{144, sfImage}}) {
+  for (const auto& [dpi, kind] :
+       {std::pair{96, sfMovie}, std::pair{144, sfMovie}, std::pair{144, sfImage}, std::pair{192, sfMovie}}) {
     SCOPED_TRACE(dpi);
     SCOPED_TRACE(kind);
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
