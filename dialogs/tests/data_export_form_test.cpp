@@ -363,7 +363,10 @@ TEST_F(DataExportFormTest, EveryTableThatCouldNotBeWrittenIsTold) {
 // The movie's speed bar, shown after the form has its size, keeps the page's margin below it at
 // the designed resolution and at a forced larger one.
 TEST_F(DataExportFormTest, TheSpeedBarKeepsThePagesMarginAtEveryResolution) {
-  const auto back = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
+  const auto back = qScopeGuard([] {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TDPIAwareForm::SetLastUsedMonitorDPI(0);
+  });
   for (const auto& [dpi, kind] :
        {std::pair{96, sfMovie}, std::pair{144, sfMovie}, std::pair{144, sfImage}, std::pair{192, sfMovie}}) {
     SCOPED_TRACE(dpi);

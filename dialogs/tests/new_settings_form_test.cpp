@@ -1234,6 +1234,7 @@ TEST_F(WizardTest, TheMethodPicturesAreSharpAtALargerDPI) {
       SetPictureProvider(nullptr);
       CloseBitmapLib();
       TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+      TDPIAwareForm::SetLastUsedMonitorDPI(0);
     }
   } reset;
   for (int dpi : {144, 192}) {

@@ -94,7 +94,10 @@ TEST(AboutBoxTest, TheLanguageShortTextIsEmptyWhileTheBoxShows) {
 
 // Shows a fresh box at the designed resolution and at a forced larger one and lets Look at it.
 void AtEachResolution(const std::function<void(TAboutBox&, int)>& Look) {
-  const auto back = qScopeGuard([] { TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")}); });
+  const auto back = qScopeGuard([] {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TDPIAwareForm::SetLastUsedMonitorDPI(0);
+  });
   for (int dpi : {96, 144}) {
     SCOPED_TRACE(dpi);
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
