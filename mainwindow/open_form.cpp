@@ -410,10 +410,14 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   // The folder panel goes for a library search and comes back for folders; the form keeps the
   // width of the file list.
   if (web != fFolderPanel->isHidden()) {
-    // A hidden panel has no width of its own: the one it had is kept.
-    if (web) fFolderPanelWidth = fFolderPanel->width();
+    // A hidden panel has no width of its own: the one it had is kept, at 96 DPI, as the scale may
+    // change before it comes back.
+    if (web) fFolderPanelWidth = std::lround(fFolderPanel->width() * 96.0 / CurrentPixelsPerInch());
     fFolderPanel->setVisible(!web);
-    resize(web ? width() - fFolderPanelWidth : width() + fFolderPanelWidth, height());
+    const int panel = ScaleToCurrentFormDPI(fFolderPanelWidth);
+    resize(web ? width() - panel : width() + panel, height());
+    // Grown by the panel, the dialog stays within the work area.
+    if (!web) PlaceWindow(this, geometry().marginsAdded(FrameMarginsOf(this)));
   }
   if (web) {
     fFolder = folder;
