@@ -416,8 +416,18 @@ void TOpenForm1::showEvent(QShowEvent* e) {
     fFolderPanel->setVisible(!web);
     const int panel = ScaleToCurrentFormDPI(fFolderPanelWidth);
     resize(web ? width() - panel : width() + panel, height());
-    // Grown by the panel, the dialog stays within the work area.
-    if (!web) PlaceWindow(this, geometry().marginsAdded(FrameMarginsOf(this)));
+    if (!web) {
+      // Grown by the panel, the dialog stays within the work area; the panel takes back its width
+      // and the file list the rest.
+      const QMargins frame = FrameMarginsOf(this);
+      const QRect fitted = FitIntoArea(geometry().marginsAdded(frame), WorkAreaAt(geometry().center()));
+      resize(fitted.marginsRemoved(frame).size().expandedTo(minimumSize()));
+      move(fitted.topLeft());
+      layout()->activate();
+      auto* split = static_cast<QSplitter*>(fFolderPanel->parentWidget());
+      const int rest = split->width() - split->handleWidth() - panel;
+      split->setSizes({panel, std::max(rest, 0)});
+    }
   }
   if (web) {
     fFolder = folder;
