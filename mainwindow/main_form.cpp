@@ -320,7 +320,7 @@ void TMainForm1::BuildForm() {
   fClientArea->setObjectName(QStringLiteral("ClientArea"));
   central->addWidget(fClientArea, 1);
   FStartupPaintBox = new TStartupProgressBar(this);
-  FStartupPaintBox->setFixedHeight(8);
+  SetDesignFixedHeight(FStartupPaintBox, 8);
   central->addWidget(FStartupPaintBox);
 
   pmMenu1 = new QMenu(this);
@@ -489,7 +489,7 @@ void TMainForm1::LoadIcons() {
                                        {mcToolBarPos, "arrowsns", gkMenu},
                                        {mcArrangeWindows, "cascade", gkMenu},
                                        {mcMaximizeWindows, "maximize", gkMenu}};
-  const int h = pnTBH->height() - 4;
+  const int h = pnTBH->height() - ScaleToCurrentFormDPI(4);
   const int menuSize = std::max(ScaleToCurrentMonitorDPI(16) - 2, 16);
   for (const TGlyph& g : kGlyphs) {
     const int size = g.Kind == gkMenu    ? menuSize
@@ -526,6 +526,7 @@ void TMainForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   // The bar and its buttons are as high at the form's DPI as at 96.
   pnTBH->setFixedHeight(ScaleToCurrentFormDPI(kToolBarHeight));
   LoadIcons();
+  LayoutWindowButtons();
 }
 
 QString TMainForm1::GetHelpFileName(const QString& ProgramFolder, const QString& LangExt) {
@@ -567,7 +568,8 @@ void TMainForm1::ArrangeToolbar() {
 }
 
 void TMainForm1::LayoutWindowButtons() {
-  ::LayoutWindowButtons(pnExit1, GetSysCaptionHeight());
+  // The caption height of the style is its 96-DPI one.
+  ::LayoutWindowButtons(pnExit1, ScaleToCurrentFormDPI(GetSysCaptionHeight()));
   pnExit1->setVisible(isMaximized());
 }
 

@@ -410,10 +410,24 @@ void TOpenForm1::showEvent(QShowEvent* e) {
   // The folder panel goes for a library search and comes back for folders; the form keeps the
   // width of the file list.
   if (web != fFolderPanel->isHidden()) {
-    // A hidden panel has no width of its own: the one it had is kept.
-    if (web) fFolderPanelWidth = fFolderPanel->width();
+    // A hidden panel has no width of its own: the one it had is kept, at 96 DPI, as the scale may
+    // change before it comes back.
+    if (web) fFolderPanelWidth = std::lround(fFolderPanel->width() * 96.0 / CurrentPixelsPerInch());
     fFolderPanel->setVisible(!web);
-    resize(web ? width() - fFolderPanelWidth : width() + fFolderPanelWidth, height());
+    const int panel = ScaleToCurrentFormDPI(fFolderPanelWidth);
+    resize(web ? width() - panel : width() + panel, height());
+    if (!web) {
+      // Grown by the panel, the dialog stays within the work area; the panel takes back its width
+      // and the file list the rest.
+      const QMargins frame = FrameMarginsOf(this);
+      const QRect fitted = FitIntoArea(geometry().marginsAdded(frame), WorkAreaAt(geometry().center()));
+      resize(fitted.marginsRemoved(frame).size().expandedTo(minimumSize()));
+      move(fitted.topLeft());
+      layout()->activate();
+      auto* split = static_cast<QSplitter*>(fFolderPanel->parentWidget());
+      const int rest = split->width() - split->handleWidth() - panel;
+      split->setSizes({panel, std::max(rest, 0)});
+    }
   }
   if (web) {
     fFolder = folder;

@@ -124,7 +124,7 @@ class TOpenForm1 : public TBaseForm {
   void ResetFilters();
 
   QWidget* fFolderPanel = nullptr;
-  int fFolderPanelWidth = 0;
+  int fFolderPanelWidth = 0;  // at 96 DPI
   // Counts the showings, so that a search queued for one never starts in a later one.
   int fShowing = 0;
   TFolderTree* fTree = nullptr;

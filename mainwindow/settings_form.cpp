@@ -327,7 +327,8 @@ void TSettingsForm::LoadIcons() {
     }
     findChild<QLabel*>(label)->setPixmap(b ? QPixmap::fromImage(b->Image()) : QPixmap());
   }
-  SetButtonGlyph(findChild<QToolButton*>("sbShowBackupDir"), QStringLiteral("open"), h - 6);
+  SetButtonGlyph(findChild<QToolButton*>("sbShowBackupDir"), QStringLiteral("open"),
+                 h - ScaleToCurrentFormDPI(6));
 }
 
 void TSettingsForm::LoadTexts() {

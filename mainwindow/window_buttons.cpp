@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QMetaObject>
 #include <QPixmap>
 #include <QToolButton>
@@ -47,7 +48,11 @@ QWidget* MakeWindowButtons(QWidget* Parent, QWidget* Window) {
 void LayoutWindowButtons(QWidget* Panel, int CaptionHeight) {
   const int h = std::max(CaptionHeight * 8 / 10, 8);
   const int margin = std::max(CaptionHeight - h, 0) / 2;
-  Panel->layout()->setContentsMargins(2, margin, 2, CaptionHeight - h - margin);
+  // The sides grow with the caption, as the buttons do: 2 at the usual 24.
+  const int side = std::max(CaptionHeight / 12, 2);
+  Panel->layout()->setContentsMargins(side, margin, side, CaptionHeight - h - margin);
+  // The panel holds its buttons and margins, whatever their rounding at this caption height.
+  Panel->layout()->setSizeConstraint(QLayout::SetFixedSize);
   const int glyph = std::max(h * 7 / 10, 4);
   for (const TWindowButton& b : kButtons) {
     auto* button = Panel->findChild<QToolButton*>(QString::fromLatin1(b.Name));
@@ -56,5 +61,4 @@ void LayoutWindowButtons(QWidget* Panel, int CaptionHeight) {
     button->setIcon(QIcon(QPixmap::fromImage(MakeCaptionButtonGlyph(b.Glyph, glyph))));
     button->setIconSize(QSize(glyph, glyph));
   }
-  Panel->setFixedSize(3 * 2 * h + 4, CaptionHeight);
 }

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -16,11 +14,11 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "appframe/base_form.h"
@@ -41,9 +39,15 @@
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/about_box.h"
+#include "mainwindow/main_commands.h"
+#include "mainwindow/main_form.h"
 #include "mainwindow/name_info_form.h"
 #include "mainwindow/open_form.h"
+#include "mainwindow/open_web_search.h"
 #include "mainwindow/tests/program_forms_fixture.h"
+#include "mainwindow/tests/start_settings.h"
+#include "mainwindow/tour_file.h"
+#include "platform/registry.h"
 #include "projectwindow/project_commands.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
@@ -301,11 +305,15 @@ class FormsAtDpiTest : public ProgramFormsTest {
       Open();
       fShots = nullptr;
     }
+    ExpectAsAt96(shots);
+  }
+  // Compares each window with itself at 96 DPI.
+  static void ExpectAsAt96(std::map<int, TShots>& Shots) {
     QStringList faults;
-    for (const auto& [dpi, windows] : shots) {
+    for (const auto& [dpi, windows] : Shots) {
       for (const auto& [name, shot] : windows) {
-        const auto at96 = shots[96].find(name);
-        if (at96 == shots[96].end()) {
+        const auto at96 = Shots[96].find(name);
+        if (at96 == Shots[96].end()) {
           faults << QStringLiteral("%1 at %2 DPI: not shown at 96 DPI").arg(name).arg(dpi);
           continue;
         }
@@ -349,13 +357,11 @@ TEST_F(FormsAtDpiTest, TheBikeWindowAndItsDialogsGrowWithTheScale) {
 }
 
 TEST_F(FormsAtDpiTest, TheProgramsOwnDialogsGrowWithTheScale) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QStringList samples = projectwindowtests::SampleBikeFiles();
-  for (int i = 0; i < 2 && i < samples.size(); ++i)
-    QFile::copy(samples[i], dir.filePath(QFileInfo(samples[i]).fileName()));
-  const QString openDir = GlobalSettings().OpenDir;
-  GlobalSettings().OpenDir = dir.path() + "/";
+  const TSampleOpenFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  // As the program makes its open dialog at the start; gone after, for the next test.
+  delete GetOpenForm();
+  const auto gone = qScopeGuard([] { delete GetOpenForm(); });
   Walk([&] {
     {
       TAboutBox about;
@@ -380,26 +386,79 @@ TEST_F(FormsAtDpiTest, TheProgramsOwnDialogsGrowWithTheScale) {
       Shot(QString::fromLatin1(name), &exportForm);
     }
     {
+      // The program's one open dialog, kept from one showing to the next as the scale changes.
       TOpenForm1* open = GetOpenForm();
       const testsupport::TShownByTest own(open);
-      // The program's one open dialog: back as it was, for the next DPI or test.
-      const QSize size = open->size();
-      const int ppi = open->CurrentPixelsPerInch();
-      // As the program makes it when it starts at this DPI, whatever other tests did to it.
-      const QSize start = TOpenForm1::StartSize(open->screen()->availableGeometry().size());
-      open->setMinimumSize(0, 0);
-      open->SetCurrentPixelsPerInch(96);
-      open->resize(open->ScaleFromCurrentMonitorDPI(start.width()),
-                   open->ScaleFromCurrentMonitorDPI(start.height()));
       open->show();
       Shot(QStringLiteral("open dialog"), open);
       open->reject();
-      open->setMinimumSize(0, 0);
-      open->resize(size);
-      open->SetCurrentPixelsPerInch(ppi);
     }
   });
-  GlobalSettings().OpenDir = openDir;
+}
+
+// The program keeps its open dialog between showings. Shown again after the scale changed, with its
+// folders back after a library search had hidden them, it is as a dialog made at the new scale.
+TEST_F(FormsAtDpiTest, TheKeptOpenDialogShownAgainAtANewScaleIsAsAFreshOne) {
+  const TSampleOpenFolder folder;
+  ASSERT_TRUE(folder.IsValid());
+  delete GetOpenForm();
+  const auto gone = qScopeGuard([] { delete GetOpenForm(); });
+  std::map<int, TShots> shots;
+  fShots = &shots[96];
+  TOpenForm1* open = GetOpenForm();
+  const testsupport::TShownByTest own(open);
+  // The dialog as it comes up for a library search, without the search.
+  open->WebSearch()->Restart = nullptr;
+  const auto showAndShoot = [&](bool Web, const QString& Name) {
+    open->StartWithweblib = Web;
+    open->show();
+    Shot(Name, open);
+    open->reject();
+  };
+  showAndShoot(false, QStringLiteral("folders"));
+  showAndShoot(true, QStringLiteral("library"));
+  for (int dpi : {144, 120}) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    fShots = &shots[dpi];
+    showAndShoot(false, QStringLiteral("folders"));
+    showAndShoot(true, QStringLiteral("library"));
+    // Back to 96 DPI: the next scale starts from a library search there.
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    open->StartWithweblib = true;
+    open->show();
+    ASSERT_TRUE(WaitShown(open));
+    open->reject();
+  }
+  fShots = nullptr;
+  ExpectAsAt96(shots);
+}
+
+TEST_F(FormsAtDpiTest, TheMainWindowAndTheSettingsGrowWithTheScale) {
+  mainwindowtests::UseTestStartSettings();
+  // The tour's first balloon would take the activation from the window.
+  TRegistry().WriteBool(kTourRegKey, QStringLiteral("always"), false);
+  const auto tipsBack = qScopeGuard([] { TRegistry().DeleteValue(kTourRegKey, QStringLiteral("always")); });
+  Walk([&] {
+    std::unique_ptr<TMainForm1> form;
+    const auto end = qScopeGuard([&] {
+      GetIdleManager()->Resume();
+      mainwindowtests::EndMainForm(form);
+    });
+    // The start-up held where its bar still shows.
+    GetIdleManager()->Suspend();
+    form = std::make_unique<TMainForm1>(QStringList());
+    form->resize(1200, 800);
+    form->show();
+    Shot(QStringLiteral("main window starting"), form.get());
+    GetIdleManager()->Resume();
+    ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return form->IdlePhase == 4; }, 60000));
+    // Its own window buttons show while it is maximised.
+    form->showMaximized();
+    ASSERT_TRUE(projectwindowtests::WaitUntil(
+        [&] { return form->findChild<QWidget*>(QStringLiteral("pnExit1"))->isVisible(); }));
+    Shot(QStringLiteral("main window maximised"), form.get());
+    ShotModal(QStringLiteral("settings"), [&] { form->Command(mcSettings)->trigger(); });
+  });
 }
 
 TEST_F(FormsAtDpiTest, TheNameDialogAndItsWarningGrowWithTheScale) {

@@ -8,15 +8,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "bikemodel/bike_templates.h"
@@ -176,18 +173,12 @@ TEST_F(KeyWalkTest, TheProgramsOwnWindowsAreInWords) {
   Check(&about, QStringLiteral("About"));
   about.hide();
   {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QStringList samples = projectwindowtests::SampleBikeFiles();
-    for (int i = 0; i < 2 && i < samples.size(); ++i)
-      QFile::copy(samples[i], dir.filePath(QFileInfo(samples[i]).fileName()));
-    const QString openDir = GlobalSettings().OpenDir;
-    GlobalSettings().OpenDir = dir.path() + "/";
+    const TSampleOpenFolder folder;
+    ASSERT_TRUE(folder.IsValid());
     TOpenForm1* open = GetOpenForm();
     open->show();
     Check(open, QStringLiteral("open dialog"));
     open->reject();
-    GlobalSettings().OpenDir = openDir;
   }
   TBallonForm1* balloon = GetBalloonForm();
   Check(balloon, QStringLiteral("tour balloon"));

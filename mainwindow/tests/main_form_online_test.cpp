@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -327,6 +328,8 @@ TEST_F(MainFormOnlineTest, TheWebLibraryButtonOpensTheDialogOnALibrarySearch) {
   SetLibraryServerAddress(server.BaseAddress());
   form->UpdateCommands();
   ASSERT_TRUE(weblib->isVisible());
+  // The one open dialog of the run, left for a library search: the next test finds a new one.
+  const auto fresh = qScopeGuard([] { delete GetOpenForm(); });
   TOpenWebSearch* web = GetOpenForm()->WebSearch();
   web->AskIdentity = [] { return true; };
   bool folders = true;

@@ -34,6 +34,7 @@
 #include "appframe/dpi_aware_form.h"
 #include "appframe/msg_dlg_types.h"
 #include "appframe/wait_cursor.h"
+#include "appframe/work_area.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"
@@ -576,7 +577,7 @@ TEST_F(OpenFormTest, TheCaptionNamesTheFolderShortened) {
 }
 
 // A library search starts without the folder panel, the form narrower by its width; the next
-// showing for folders brings both back.
+// showing for folders brings both back, within the work area.
 TEST_F(OpenFormTest, ALibrarySearchStartsWithoutTheFolderPanel) {
   auto* panel = Find<QTreeView>("tvFolders")->parentWidget();
   ASSERT_TRUE(panel->isVisible());
@@ -593,7 +594,14 @@ TEST_F(OpenFormTest, ALibrarySearchStartsWithoutTheFolderPanel) {
   form->reject();  // before its search starts
   form->show();
   EXPECT_FALSE(panel->isHidden());
-  EXPECT_EQ(form->width(), wide);
+  const QRect frame = form->frameGeometry();
+  const QRect area = WorkAreaAt(frame.center());
+  const int room = area.width() - (frame.width() - form->width());
+  EXPECT_EQ(form->width(), std::max(std::min(wide, room), form->minimumWidth()));
+  if (form->width() <= room) {
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  }
   form->resize(before);
 }
 

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "bikemodel/bike_templates.h"
+#include "bikepicture/tests/sample_bikes.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -61,4 +65,24 @@ class ProgramFormsTest : public ::testing::Test {
   decltype(GlobalSettings().RenderMode) fOldRender{};
   decltype(GlobalSettings().RenderModeSetting) fOldRenderSetting{};
   bool fOldGLFailed = false;
+};
+
+// The open dialog's folder, while it lasts, a folder of its own with the first two sample bikes;
+// the folder set before comes back after.
+class TSampleOpenFolder {
+ public:
+  TSampleOpenFolder() : fOldDir(GlobalSettings().OpenDir) {
+    const QStringList samples = projectwindowtests::SampleBikeFiles();
+    for (int i = 0; i < 2 && i < samples.size(); ++i)
+      QFile::copy(samples[i], fDir.filePath(QFileInfo(samples[i]).fileName()));
+    GlobalSettings().OpenDir = fDir.path() + "/";
+  }
+  ~TSampleOpenFolder() { GlobalSettings().OpenDir = fOldDir; }
+  TSampleOpenFolder(const TSampleOpenFolder&) = delete;
+  TSampleOpenFolder& operator=(const TSampleOpenFolder&) = delete;
+  bool IsValid() const { return fDir.isValid(); }
+
+ private:
+  QTemporaryDir fDir;
+  QString fOldDir;
 };

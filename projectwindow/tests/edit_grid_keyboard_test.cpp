@@ -11,7 +11,6 @@
 
 #include "appframe/adv_grid_delegate.h"
 #include "projectwindow/edit_field_table.h"
-#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/tests/grid_window_test.h"
 
 namespace {
@@ -22,10 +21,7 @@ using projectwindowtests::WaitUntil;
 class EditGridKeyboardTest : public projectwindowtests::GridWindowTest {
  protected:
   void SetUp() override {
-    // The window's keys, as the program registers them at start-up.
-    if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
-    ASSERT_NO_FATAL_FAILURE(GridWindowTest::SetUp());
-    if (!w->EditVisible()) w->ToggleEdit();
+    ASSERT_NO_FATAL_FAILURE(SetUpForKeys());
     tabs = w->findChild<QTabBar*>(QStringLiteral("tabEditJump"));
     ASSERT_NE(tabs, nullptr);
     ASSERT_TRUE(WaitUntil([this] { return tabs->isVisible(); }));

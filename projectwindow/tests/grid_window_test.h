@@ -8,6 +8,7 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
 
@@ -21,6 +22,13 @@ class GridWindowTest : public ::testing::Test {
     ASSERT_NE(w, nullptr);
     w->resize(1200, 700);
     Settle(w);
+  }
+  // The window as a user at the keyboard meets it: its keys registered as the program does at
+  // start-up, and the edit grid shown.
+  void SetUpForKeys() {
+    if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
+    ASSERT_NO_FATAL_FAILURE(GridWindowTest::SetUp());
+    if (!w->EditVisible()) w->ToggleEdit();
   }
   void TearDown() override {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);

@@ -12,7 +12,6 @@
 
 #include "appframe/x11_input_focus.h"
 #include "projectwindow/edit_field_table.h"
-#include "projectwindow/project_shortcuts.h"
 #include "projectwindow/tests/grid_window_test.h"
 
 namespace {
@@ -25,10 +24,7 @@ constexpr int kWaitMs = 30000;
 class RefusedValueNoteTest : public projectwindowtests::GridWindowTest {
  protected:
   void SetUp() override {
-    // The window's keys, as the program registers them at start-up.
-    if (ProjectShortcuts().Entries().empty()) RegisterProjectShortcuts(ProjectShortcuts());
-    ASSERT_NO_FATAL_FAILURE(GridWindowTest::SetUp());
-    if (!w->EditVisible()) w->ToggleEdit();
+    ASSERT_NO_FATAL_FAILURE(SetUpForKeys());
     ASSERT_NO_FATAL_FAILURE(Activate(w));
   }
   // The keys go to the active window; without a window manager nobody activates one.
