@@ -1256,3 +1256,39 @@ TEST_F(WizardTest, TheMethodPicturesAreSharpAtALargerDPI) {
 }
 
 }  // namespace
+
+TEST_F(WizardTest, ACassetteOfManyCogsChosenOnTheDrivetrainPageIsShownWhole) {
+  ToTemplateParams(2);
+  Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain);
+  // The lists of sprockets come with the drive chosen on the shown page: the form makes room.
+  for (const char* setup : {"1 x 12", "3 x 11", "1 x 1", "1 x 12"}) {
+    QRadioButton* choice = nullptr;
+    for (QRadioButton* b : form->rgDriveTrain->findChildren<QRadioButton*>())
+      if (b->text() == QLatin1String(setup)) choice = b;
+    ASSERT_NE(choice, nullptr) << setup;
+    choice->click();
+    QCoreApplication::processEvents();
+    for (const TRadioGroup* group : {form->rgCrank, form->rgCassette}) {
+      for (const QRadioButton* b : group->findChildren<QRadioButton*>()) {
+        if (!b->isVisible()) continue;
+        EXPECT_GE(b->width(), b->sizeHint().width())
+            << setup << ": " << group->objectName().toStdString() << " " << b->text().toStdString();
+      }
+      EXPECT_TRUE(form->rect().contains(QRect(group->mapTo(form.get(), QPoint()), group->size())))
+          << setup << ": " << group->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(WizardTest, TheWaysToStartShowWholeAfterAStepBack) {
+  Show();
+  form->rbTemplate->setChecked(true);
+  Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgFrameType);
+  form->bPrev->click();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgMethod);
+  for (const QRadioButton* b : {form->rbPic, form->rbTemplate})
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+}
