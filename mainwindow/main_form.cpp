@@ -726,14 +726,9 @@ void TMainForm1::changeEvent(QEvent* e) {
                static_cast<QWindowStateChangeEvent*>(e)->oldState().testFlag(Qt::WindowMaximized)) {
       // The first maximising, lost to a window manager that had not yet got the window.
       if (fStartMaximiseTries > 0) --fStartMaximiseTries;
-      if (offScreen) {
-        fMaximiseWhenExposed = true;
-        if (QWindow* native = windowHandle()) native->installEventFilter(this);
-      } else {
-        QTimer::singleShot(0, this, [this] {
-          if (!AppClosing && !isMaximized() && !isMinimized()) MaximiseAgain();
-        });
-      }
+      QTimer::singleShot(0, this, [this] {
+        if (!AppClosing && !isMaximized() && !isMinimized()) MaximiseAgain();
+      });
     }
   }
 }

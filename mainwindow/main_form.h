@@ -253,8 +253,8 @@ class TMainForm1 : public TBaseForm {
   // A maximised state the window lost while off the screen comes back once it is on it again.
   bool fMaximiseWhenExposed = false;
   // The first maximising has not yet been seen on the screen: a state lost meanwhile is the window
-  // manager's answer to an earlier request, not the user's wish, who has not yet seen it maximised. A few tries, so that a window
-  // manager that will not maximise is not fought.
+  // manager's answer to an earlier request, not the user's wish, who has not yet seen it maximised.
+  // A few tries, so that a window manager that will not maximise is not fought.
   int fStartMaximiseTries = 0;
   void MaximiseAgain();
   void NoteStartMaximised();
