@@ -31,12 +31,48 @@ function(quivert_warnings target)
   endif()
 endfunction()
 
-# quivert_library(<name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [SUBDIR <dir>] [GUI_TESTS] [GUIAPP_TESTS])
+# quivert_add_gtest(<name> SHARDS <n> COMMAND <command...> [ENVIRONMENT ...] [LABELS ...] [TIMEOUT <s>])
+# A GoogleTest program as ctest entries: <name> alone, or with SHARDS above 1 the entries
+# <name>_part1 .. <name>_part<n>, each running every n-th test (GoogleTest's sharding). A long
+# program spread this way keeps each entry far below its time limit on a busy machine and lets
+# ctest balance the parts over the cores; the parts start first, as they are the longest.
+function(quivert_add_gtest name)
+  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT" "COMMAND;ENVIRONMENT;LABELS" ${ARGN})
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+    set(entries ${name})
+  else()
+    set(entries)
+    foreach(part RANGE 1 ${ARG_SHARDS})
+      math(EXPR index "${part} - 1")
+      add_test(NAME ${name}_part${part} COMMAND ${ARG_COMMAND})
+      set_tests_properties(${name}_part${part} PROPERTIES COST ${ARG_SHARDS})
+      set_property(TEST ${name}_part${part} APPEND PROPERTY ENVIRONMENT
+                   "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${index}")
+      list(APPEND entries ${name}_part${part})
+    endforeach()
+  endif()
+  foreach(entry IN LISTS entries)
+    if(ARG_ENVIRONMENT)
+      set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
+    endif()
+    if(ARG_LABELS)
+      set_tests_properties(${entry} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+    if(ARG_TIMEOUT)
+      set_tests_properties(${entry} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
+  endforeach()
+endfunction()
+
+# quivert_library(<name> [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [SUBDIR <dir>] [GUI_TESTS] [GUIAPP_TESTS]
+#                 [TEST_SHARDS <n>])
 # Builds the sources of the current folder (or SUBDIR) into the static library <name>
 # and its tests/ folder into <name>_tests. GUI_TESTS gives the tests a QApplication main,
-# GUIAPP_TESTS a QGuiApplication main (fonts and pictures without Widgets).
+# GUIAPP_TESTS a QGuiApplication main (fonts and pictures without Widgets). TEST_SHARDS splits a
+# long test program into that many ctest entries (quivert_add_gtest).
 function(quivert_library name)
-  cmake_parse_arguments(ARG "GUI_TESTS;GUIAPP_TESTS" "SUBDIR" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI_TESTS;GUIAPP_TESTS" "SUBDIR;TEST_SHARDS" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_SUBDIR)
     set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SUBDIR})
@@ -70,18 +106,19 @@ function(quivert_library name)
     if(QUIVERT_USE_PCH)
       target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h>)
     endif()
-    # One ctest entry per test program: a process start per test case is slow under the sanitizers.
-    add_test(NAME ${name}_tests COMMAND ${name}_tests --gtest_brief=1)
-    set_tests_properties(${name}_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # One ctest entry per test program or part of one: a process start per test case is slow under
+    # the sanitizers.
+    quivert_add_gtest(${name}_tests SHARDS "${ARG_TEST_SHARDS}" COMMAND ${name}_tests --gtest_brief=1
+                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
 
 # quivert_xvfb_test_program(<name> <dir> <picture folder> <labels> <environment> SOURCES ... LINK ...
-#                           [ARGS ...])
+#                           [ARGS ...] [SHARDS <n>])
 # The .cpp files of <dir> and SOURCES become <name>, run by ctest under a virtual X server with the
 # xcb platform. Nothing in the engine-only build, or without sources or Xvfb.
 function(quivert_xvfb_test_program name dir pictures labels environment)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINK;ARGS" ${ARGN})
   if(QUIVERT_ENGINE_ONLY)
     return()
   endif()
@@ -96,17 +133,19 @@ function(quivert_xvfb_test_program name dir pictures labels environment)
                                              QUIVERT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   quivert_warnings(${name})
-  add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/testsupport/run_on_own_x "-screen 0 1600x1000x24"
-                                $<TARGET_FILE:${name}> --gtest_brief=1 ${ARG_ARGS})
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT 300)
+  quivert_add_gtest(${name} SHARDS "${ARG_SHARDS}"
+                    COMMAND sh ${PROJECT_SOURCE_DIR}/testsupport/run_on_own_x "-screen 0 1600x1000x24"
+                            $<TARGET_FILE:${name}> --gtest_brief=1 ${ARG_ARGS}
+                    LABELS "${labels}" ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()
 
-# quivert_gl_tests(<name> <dir> [DEPS ...] [MAIN <support library>])
+# quivert_gl_tests(<name> <dir> [DEPS ...] [MAIN <support library>] [SHARDS <n>])
 # Tests that need an OpenGL context, labelled "gl". Left out of the engine-only build, whose
 # sanitizers would report the leaks of the OpenGL driver itself.
 function(quivert_gl_tests name dir)
-  cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
-  quivert_xvfb_test_program(${name} ${dir} glpictures "gl;xvfb" "QT_QPA_PLATFORM=xcb" LINK ${ARG_DEPS} ${ARG_MAIN})
+  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "DEPS" ${ARGN})
+  quivert_xvfb_test_program(${name} ${dir} glpictures "gl;xvfb" "QT_QPA_PLATFORM=xcb" LINK ${ARG_DEPS} ${ARG_MAIN}
+                            SHARDS "${ARG_SHARDS}")
 endfunction()
 
 # quivert_browser_tests(<name> <dir> [DEPS ...])
