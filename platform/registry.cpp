@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -28,9 +27,6 @@ namespace {
 // A key that was created empty still has to show in the file: it holds this entry, which no
 // encoded value name can equal because every "%" of a name is encoded.
 const QString kKeyMarker = QStringLiteral("%");
-
-// How long a checked write waits for the one of another process.
-constexpr int kSyncTurnWaitMs = 5000;
 
 // QSettings reads "/" (and in ini files "\") as group separators; names may hold both.
 QString EncodeName(const QString& name) {
@@ -270,11 +266,6 @@ bool TRegistry::CheckedSync(bool keepPending) {
   const QString file = fSettings->fileName();
   const QFileInfo info(file);
   const QString target = info.exists() ? info.canonicalFilePath() : file;
-  // Other processes write the same file: a write of theirs between ours and its check would read as
-  // a file cut short, and putting the old one back would undo it. Checked writes take turns; where
-  // no turn can be had (a folder we cannot write in), the write goes on as it did.
-  QLockFile turn(target + QStringLiteral(".sync-lock"));
-  turn.tryLock(kSyncTurnWaitMs);
   // A second name for the old file: whatever QSettings puts in its place, it can come back.
   QString previous;
   if (info.exists()) {
