@@ -25,6 +25,9 @@ constexpr int kFullyStarted = 100;
 TLauncher::TLauncher(TLauncherComm& Comm, TLauncherUI& UI, TLauncherOptions Options)
     : fComm(Comm), fUI(UI), fOptions(std::move(Options)) {
   if (fOptions.ProgramPath.isEmpty()) fOptions.ProgramPath = GetProgramFolder() + QStringLiteral("quivert");
+  // Only the program answers: launchers started together would answer each other's pings with
+  // "nothing reported yet", and the last answer an asker takes would seldom be the program's.
+  fComm.AnswersPings = false;
   // Whatever wait or message is under way, the report of a complete start ends the launcher.
   fComm.OnLaunchStatusReceived = [this](int) {
     if (!fComm.AppFullyStarted() || fEnded) return;
@@ -35,6 +38,7 @@ TLauncher::TLauncher(TLauncherComm& Comm, TLauncherUI& UI, TLauncherOptions Opti
 
 TLauncher::~TLauncher() {
   fComm.OnLaunchStatusReceived = nullptr;
+  fComm.AnswersPings = true;
 }
 
 void TLauncher::Log(const QString& s) const {
@@ -131,10 +135,7 @@ bool TLauncher::PingRunningProgram(qint64 ProcessId, const QStringList& Argument
     }
     // The file the user started the launcher with is opened by the running program, as one that a
     // second start of the program hands over.
-    if (const QString file = FileToHandOver(Arguments); !file.isEmpty()) {
-      Log(QStringLiteral("hand over ") + file);
-      WriteLoadNow(SettingsIni(), file);
-    }
+    if (const QString file = FileToHandOver(Arguments); !file.isEmpty()) HandOver(file);
     // Another process's window cannot be raised from here: the program is asked to come forward.
     Log(QStringLiteral("bring app window to front"));
     fComm.SendRaise(ProcessId);
@@ -154,6 +155,17 @@ bool TLauncher::PingRunningProgram(qint64 ProcessId, const QStringList& Argument
     return false;
   }
   return true;
+}
+
+void TLauncher::HandOver(const QString& File) {
+  Log(QStringLiteral("hand over ") + File);
+  // Launchers started together take turns, each once the program has taken the file before.
+  fTimeOuts.Start(this, fOptions.Times.PingMs);
+  bool written = false;
+  while (!fEnded && !(written = WriteLoadNowWhenFree(SettingsIni(), File)) && !fTimeOuts.TimedOut(this))
+    Pause(50);
+  fTimeOuts.DeleteTimeOut(this);
+  if (!written) Log(QStringLiteral("not handed over, the program has not taken the file before: ") + File);
 }
 
 void TLauncher::StartProgram(const QStringList& Arguments) {

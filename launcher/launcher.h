@@ -48,6 +48,8 @@ class TLauncher {
   // True when the running program (of process ProcessId) is to be started anew; when it answers, it
   // is handed the file of the arguments and brought to the front.
   bool PingRunningProgram(qint64 ProcessId, const QStringList& Arguments);
+  // Writes File for the running program to take, once it has taken the file before it.
+  void HandOver(const QString& File);
   void StartProgram(const QStringList& Arguments);
   bool WaitForWindow();
   void WatchStartup();

@@ -14,6 +14,12 @@
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/wm_handler.h"
 
+namespace {
+
+constexpr int kPostsOutMs = 5000;
+
+}  // namespace
+
 void RegisterLauncherUnits() {
   // In the order in which the launcher's units load.
   RegisterIdleUnits();
@@ -53,6 +59,9 @@ int RunStartQuivert(int argc, char** argv) {
     TLauncher launcher(LauncherComm(), dialogs);
     rc = launcher.Run(QApplication::arguments().mid(1));
   }
+  // The request to come to the front must reach the program, and the sending thread must be gone
+  // before the objects it uses.
+  if (!TWMHandler::StopPosting(kPostsOutMs)) log(QStringLiteral("messages to the program not sent"));
   UnitInitShutdown();
   FinalizeFoundationUnits();
   return rc;

@@ -43,9 +43,9 @@
 namespace {
 
 const QString kStandIn = QStringLiteral(QUIVERT_STANDIN);
-const char* const kStandInVars[] = {"QUIVERT_STANDIN_STATUSES", "QUIVERT_STANDIN_INTERVAL",
-                                    "QUIVERT_STANDIN_AFTER",    "QUIVERT_STANDIN_RECORD",
-                                    "QUIVERT_STANDIN_LIFE",     "QUIVERT_STANDIN_RAISES"};
+const char* const kStandInVars[] = {
+    "QUIVERT_STANDIN_STATUSES", "QUIVERT_STANDIN_INTERVAL", "QUIVERT_STANDIN_AFTER", "QUIVERT_STANDIN_RECORD",
+    "QUIVERT_STANDIN_LIFE",     "QUIVERT_STANDIN_RAISES",   "QUIVERT_STANDIN_TAKEN"};
 const QString kReportTail = QStringLiteral(
     "Click Yes to send error report for the software developer through internet.\r"
     "You can help fixing this error if you send the report.\rThank you!\r\r"
@@ -207,14 +207,14 @@ class LauncherRun : public ::testing::Test {
 
   // A stand-in started by the test itself, as if it ran before the launcher; null when it does not
   // show itself.
-  QProcess* StartRunning(const QString& statuses, const QString& after) {
+  QProcess* StartRunning(const QString& statuses, const QString& after, const QString& program = kStandIn) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUIVERT_STANDIN_STATUSES"), statuses);
     env.insert(QStringLiteral("QUIVERT_STANDIN_AFTER"), after);
     p->setProcessEnvironment(env);
-    p->start(kStandIn, {QStringLiteral("running")});
-    if (!p->waitForStarted() || !WaitUntil([&] { return GetHWndByFileName(kStandIn) == p->processId(); }))
+    p->start(program, {QStringLiteral("running")});
+    if (!p->waitForStarted() || !WaitUntil([&] { return GetHWndByFileName(program) == p->processId(); }))
       return nullptr;
     fRunning.push_back(std::move(p));
     return fRunning.back().get();
@@ -282,6 +282,21 @@ TEST_F(LauncherRun, ARunningProgramThatIsFullyStartedIsHandedTheFileAndBroughtTo
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000))
       << Raises().size();
   EXPECT_EQ(running->state(), QProcess::Running);
+}
+
+// Launchers started together would drown the program's answer in their own: only the program
+// answers a ping, its channel in a launcher answers none.
+TEST(LauncherPings, OnlyTheProgramAnswers) {
+  std::vector<TChannelMessage> sent;
+  TLauncherComm comm([&sent](const TChannelMessage& m) { sent.push_back(m); });
+  TRecordingUI ui;
+  {
+    TLauncher launcher(comm, ui);
+    EXPECT_TRUE(comm.HandlePingMessage({kPingMsgName, 777, 0}));
+    EXPECT_TRUE(sent.empty());
+  }
+  comm.HandlePingMessage({kPingMsgName, 777, 0});
+  EXPECT_EQ(sent, (std::vector<TChannelMessage>{{kPingMsgName, 777, 1}}));
 }
 
 TEST(FileToHandOver, IsTheFirstArgumentThatIsNeitherBlankNorAnOption) {
@@ -625,6 +640,50 @@ TEST_F(LauncherRun, StartQuivertStartsTheProgramBesideItAndFindsItRunningNextTim
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{starts[0].Pid}; }, 10000));
   EXPECT_TRUE(IsOwnProcessOf(starts[0].Pid, program));
   kill(static_cast<pid_t>(starts[0].Pid), SIGKILL);
+}
+
+// A file manager opens each chosen file with a launcher of its own, all at once, while the program
+// runs: every launcher ends cleanly and each file reaches the program.
+TEST_F(LauncherRun, ManyStartQuivertsAtOnceEachHandTheirFileToTheRunningProgram) {
+  QTemporaryDir install(QCoreApplication::applicationDirPath() + QStringLiteral("/startquivert-XXXXXX"));
+  ASSERT_TRUE(MakeInstallation(install.path()));
+  const QString taken = WorkPath(QStringLiteral("taken.txt"));
+  qputenv("QUIVERT_STANDIN_TAKEN", QFile::encodeName(taken));
+  ASSERT_TRUE(StartRunning(QStringLiteral("2,3,100"), QStringLiteral("stay"),
+                           install.filePath(QStringLiteral("quivert"))));
+
+  constexpr int kLaunchers = 30;
+  QStringList files;
+  std::vector<std::unique_ptr<QProcess>> launchers;
+  for (int i = 0; i < kLaunchers; ++i) {
+    files << WorkPath(QStringLiteral("bike %1.qvk").arg(i));
+    QFile bike(files.last());
+    ASSERT_TRUE(bike.open(QIODevice::WriteOnly));
+    launchers.push_back(std::make_unique<QProcess>());
+    launchers.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+  }
+  for (int i = 0; i < kLaunchers; ++i)
+    launchers[i]->start(install.filePath(QStringLiteral("startquivert")), {files[i]});
+  for (int i = 0; i < kLaunchers; ++i) {
+    SCOPED_TRACE(files[i].toStdString());
+    ASSERT_TRUE(launchers[i]->waitForFinished(120000));
+    EXPECT_EQ(launchers[i]->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launchers[i]->exitCode(), 0);
+  }
+
+  // The last file may still be on its way when its launcher ends.
+  files.sort();
+  QStringList got;
+  const auto takenFiles = [&] {
+    QFile f(taken);
+    got = f.open(QIODevice::ReadOnly)
+              ? QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+              : QStringList();
+    got.sort();
+    return got;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return takenFiles() == files; }, 10000))
+      << got.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/channel/file_hand_over.h"
 
 #include <QFileInfo>
+#include <QLockFile>
+#include <optional>
 
 #include "platform/registry_ini_file.h"
+#include "platform/runtime_folder.h"
 
 namespace {
 
@@ -14,6 +17,19 @@ const QString kLoadNow = QStringLiteral("LoadNow");
 void WriteLoadNow(TRegistryIniFile& ini, const QString& FileName) {
   ini.WriteString(kRun, kLoadNow, FileName);
   ini.Sync();
+}
+
+bool WriteLoadNowWhenFree(TRegistryIniFile& ini, const QString& FileName) {
+  std::optional<QLockFile> turn;
+  if (const QString folder = PrivateRuntimeFolder(); !folder.isEmpty()) {
+    turn.emplace(folder + QStringLiteral("handover.lock"));
+    if (!turn->tryLock(0)) return false;
+  }
+  ini.Sync();
+  const QString waiting = ini.ReadString(kRun, kLoadNow, QStringLiteral("-")).trimmed();
+  if (!waiting.isEmpty() && waiting != QStringLiteral("-")) return false;
+  WriteLoadNow(ini, FileName);
+  return true;
 }
 
 QString TakeLoadNow(TRegistryIniFile& ini) {

@@ -9,6 +9,11 @@ class TRegistryIniFile;
 
 // Writes FileName and flushes the store, so that the running program reads it at once.
 void WriteLoadNow(TRegistryIniFile& ini, const QString& FileName);
+// Writes FileName as WriteLoadNow does when no file waits there for the program (the value is
+// missing, "-" or blank); false when one waits. Writers take turns through a lock in the private
+// run-time folder, so that two never both find the value free and one writes over the other; false
+// also while another writer has the turn.
+bool WriteLoadNowWhenFree(TRegistryIniFile& ini, const QString& FileName);
 // Reads (after taking in what other processes wrote) and deletes a non-blank value; blank or
 // missing gives an empty text.
 QString TakeLoadNow(TRegistryIniFile& ini);

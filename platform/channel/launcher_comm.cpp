@@ -103,7 +103,7 @@ bool TLauncherComm::HandlePingMessage(const TChannelMessage& m) {
     }
     return true;
   }
-  if (own != 0 && m.WParam == own) return true;
+  if ((own != 0 && m.WParam == own) || !AnswersPings) return true;
   Log(QStringLiteral("ping reply requested, send pong"));
   Post({kPingMsgName, m.WParam, GetLaunchStatus()});
   Log(QStringLiteral("pong sent"));

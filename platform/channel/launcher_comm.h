@@ -38,6 +38,8 @@ class TLauncherComm {
   std::function<void(int Code)> OnLaunchStatusReceived;
   // Called when another process asks this one to bring its window to the front.
   std::function<void()> OnRaiseRequested;
+  // Whether pings of other processes are answered (a launcher asks, but answers none).
+  bool AnswersPings = true;
 
   // The "launchercomm" step: makes the launch-status receiver, then MarkStartupComplete.
   void InitLauncherComm();

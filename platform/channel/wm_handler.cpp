@@ -274,7 +274,7 @@ QList<qint64> TWMHandler::ReceiverProcessIds(const QString& folder) {
   return pids;
 }
 
-int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder) {
+int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder, const std::atomic<bool>* GiveUp) {
   const QByteArray line = EncodeChannelMessage(m);
   const QString dir = folder.isEmpty() ? ChannelFolder() : folder;
   if (line.isEmpty() || dir.isEmpty()) return 0;
@@ -282,6 +282,7 @@ int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder) {
   const pid_t own = getpid();
   const QStringList sockets = QDir(dir).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files);
   for (const QString& name : sockets) {
+    if (GiveUp && *GiveUp) break;
     const QString path = QDir(dir).filePath(name);
     const pid_t pid = PidOfSocket(name);
     if (pid == own) {

@@ -57,14 +57,21 @@ class TWMHandler : public QObject {
   qint64 BufferedBytes() const;
 
   // Posts m to every receiver of the folder and waits for each a short time at most; returns how
-  // many took it. Sockets left by processes that no longer run are removed on the way.
-  static int Broadcast(const TChannelMessage& m, const QString& folder = QString());
+  // many took it. Sockets left by processes that no longer run are removed on the way. Once
+  // *GiveUp is set, the receivers not reached yet are left out.
+  static int Broadcast(const TChannelMessage& m, const QString& folder = QString(),
+                       const std::atomic<bool>* GiveUp = nullptr);
   // Broadcast from the channel's own sending thread, in order, without waiting: the way a program
   // posts. A message that is still waiting to go out is not queued twice, and while 256 wait a new
   // one is dropped (and logged).
   static void Post(const TChannelMessage& m, const QString& folder = QString());
   // Waits until every posted message has gone out (or up to ms).
   static bool FlushPosts(int ms);
+  // Waits as FlushPosts, then ends the sending thread: a broadcast under way stops at its next
+  // receiver and what still waits is dropped; false when something was dropped. A later post starts
+  // the thread again. The end of the application object does this with a short wait; a program
+  // that has posts to get out calls it before it takes its objects down.
+  static bool StopPosting(int ms);
   // The processes that have a receiver in the folder (sockets left by dead processes included), in
   // id order without repeats.
   static QList<qint64> ReceiverProcessIds(const QString& folder = QString());

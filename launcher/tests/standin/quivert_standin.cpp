@@ -8,6 +8,8 @@
 //   QUIVERT_STANDIN_RECORD    file that receives one line per start: pid, then the arguments
 //   QUIVERT_STANDIN_RAISES    file that receives one line (the pid) per request to come to the front
 //   QUIVERT_STANDIN_LIFE      ms after which it ends in any case (default 60000)
+//   QUIVERT_STANDIN_TAKEN     file that receives one line per file handed over to it ("Run"/"LoadNow"),
+//                             which it takes as the program does
 
 #include <signal.h>
 #include <unistd.h>
@@ -21,6 +23,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "foundation/settings_store.h"
+#include "platform/channel/file_hand_over.h"
 #include "platform/channel/launcher_comm.h"
 
 namespace {
@@ -70,6 +74,16 @@ int main(int argc, char** argv) {
     hang();
     return 0;
   }
+
+  // The program looks for a handed-over file when the settings file changes and now and then.
+  QTimer take;
+  take.setInterval(50);
+  TRegistryIniFile settings(kSettingsKey);
+  QObject::connect(&take, &QTimer::timeout, [&] {
+    if (const QString file = TakeLoadNow(settings); !file.isEmpty())
+      Append("QUIVERT_STANDIN_TAKEN", QFile::encodeName(file));
+  });
+  if (!qEnvironmentVariableIsEmpty("QUIVERT_STANDIN_TAKEN")) take.start();
 
   QTimer step;
   step.setInterval(EnvInt("QUIVERT_STANDIN_INTERVAL", 20));

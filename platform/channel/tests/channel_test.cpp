@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -422,6 +424,42 @@ TEST_F(ChannelTest, PostingNeverWaitsAndRepeatsNoWaitingMessage) {
     close(hung[i]);
     QFile::remove(QDir(Folder()).filePath(QStringLiteral("1-%1.sock").arg(900 + i)));
   }
+}
+
+// A program that ends stops its sending thread without waiting for a broadcast to crawl through
+// receivers that hang: it stops at the next one. A later post starts the thread again.
+TEST_F(ChannelTest, StoppingThePostsLeavesOutTheReceiversNotReachedYet) {
+  const auto path = [&](const QString& name) { return QDir(Folder()).filePath(name); };
+  // Taken in name order: one that answers, then twenty that hang, then one more that answers.
+  QLocalServer first, last;
+  ASSERT_TRUE(first.listen(path(QStringLiteral("0-1.sock"))));
+  ASSERT_TRUE(last.listen(path(QStringLiteral("2-1.sock"))));
+  std::vector<std::pair<int, QString>> hung;
+  const auto endHanging = [&] {
+    for (const auto& [fd, name] : hung) {
+      close(fd);
+      QFile::remove(name);
+    }
+    hung.clear();
+  };
+  const auto cleanUp = qScopeGuard(endHanging);
+  for (int i = 0; i < 20; ++i) {
+    const QString name = path(QStringLiteral("1-%1.sock").arg(900 + i));
+    const int fd = HungListener(name);
+    ASSERT_GE(fd, 0);
+    hung.emplace_back(fd, name);
+    for (int c = 0; c < 4; ++c) close(IdleConnection(name));
+  }
+
+  TWMHandler::Post({kPingMsgName, 7, 100});
+  ASSERT_TRUE(first.waitForNewConnection(10000));  // the broadcast is under way
+  EXPECT_FALSE(TWMHandler::StopPosting(0));
+  EXPECT_FALSE(last.waitForNewConnection(0));
+
+  endHanging();
+  TWMHandler::Post({kPingMsgName, 7, 100});
+  EXPECT_TRUE(TWMHandler::StopPosting(10000));
+  EXPECT_TRUE(last.waitForNewConnection(0));
 }
 
 TEST_F(ChannelTest, IdleConnectionsAreBoundedAndDropped) {
