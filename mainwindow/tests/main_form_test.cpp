@@ -733,15 +733,15 @@ TEST_F(MainFormTest, TheArrowKeysChooseTheWayToStartAndEnterGoesDownIt) {
     if (c.picture)
       steps.push_back([&](QWidget*) {
         // The picture form comes first and asks for its file as it is activated.
-        QFileDialog* files = nullptr;
+        QFileDialog* dialog = nullptr;
         WaitUntil(
             [&] {
-              return (files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr;
+              return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr;
             },
             10000);
-        ASSERT_NE(files, nullptr);
+        ASSERT_NE(dialog, nullptr);
         fileAsked = true;
-        files->reject();
+        dialog->reject();
       });
     testsupport::TModalDriver driver(std::move(steps), 30000, testsupport::TModalDriver::kLetOthersShow);
     ASSERT_TRUE(ActivateAndWait(form.get()));

@@ -19,6 +19,7 @@
 #include "appframe/task_dialog.h"
 #include "dialogs/data_export_form.h"
 #include "dialogs/new_settings_form.h"
+#include "dialogs/radio_group.h"
 #include "mainwindow/protection_select_form.h"
 #include "mainwindow/tests/program_forms_fixture.h"
 #include "mainwindow/tests/window_activation.h"
@@ -69,7 +70,9 @@ class RadioGroupsKeysTest : public ProgramFormsTest {
     for (const auto& [key, group] : Groups(Window))
       if (group.size() > 1) keys.insert(key);
     for (QObject* key : keys) {
-      // A tick may build another group anew (the drivetrain's lists): each group is looked up again.
+      // A tick may build another group anew (the drivetrain's lists), whose buttons show from the
+      // event loop: each group is looked up again once they have.
+      QCoreApplication::sendPostedEvents();
       const auto groups = Groups(Window);
       const auto it = groups.find(key);
       if (it == groups.end()) continue;
@@ -142,6 +145,19 @@ TEST_F(RadioGroupsKeysTest, EveryRadioGroupOfEveryDialogKeysAsOne) {
   };
   {
     TNewSettingsForm wizard;
+    // The drivetrain with the most cogs to choose from, on both sides: its cassette takes two columns.
+    QRadioButton* most = nullptr;
+    qsizetype cogs = 0;
+    for (QRadioButton* setup : wizard.rgDriveTrain->findChildren<QRadioButton*>()) {
+      setup->click();
+      const qsizetype front = wizard.rgCrank->Items().size(), rear = wizard.rgCassette->Items().size();
+      if (front > 1 && rear > 1 && front + rear > cogs) {
+        most = setup;
+        cogs = front + rear;
+      }
+    }
+    ASSERT_NE(most, nullptr);
+    most->click();
     for (int page :
          {TNewSettingsForm::pgMethod, TNewSettingsForm::pgCalibration, TNewSettingsForm::pgDrivetrain}) {
       SCOPED_TRACE(page);
@@ -168,7 +184,8 @@ TEST_F(RadioGroupsKeysTest, EveryRadioGroupOfEveryDialogKeysAsOne) {
   }
   const QStringList expected = {"rbPic",   "rbWBB",  "rgDriveTrain", "rgCrank", "rgCassette",
                                 "rbMovie", "rgRes1", "rgRes2",       "rgProt",  "RadioButton1"};
-  for (const QString& name : expected) EXPECT_TRUE(fWalked.contains(name)) << name.toStdString();
+  for (const QString& name : expected)
+    EXPECT_TRUE(fWalked.contains(name)) << name.toStdString() << " in " << fWalked.join(",").toStdString();
 }
 
 }  // namespace
