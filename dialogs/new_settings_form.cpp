@@ -406,8 +406,6 @@ void TNewSettingsForm::FormShow() {
 }
 
 int TNewSettingsForm::ShowModal() {
-  // Each showing hides the focus until a key moves it, the first as the later ones.
-  setAttribute(Qt::WA_KeyboardFocusChange, false);
   FormShow();
   // In the middle of the screen from the first page on, as every later page keeps it.
   CenterOnScreen();
