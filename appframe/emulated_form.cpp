@@ -18,6 +18,7 @@
 
 #include "appframe/breakable_text.h"
 #include "appframe/picture_provider.h"
+#include "appframe/radio_button.h"
 #include "appframe/shell_open.h"
 #include "appframe/task_dialog.h"
 #include "appframe/work_area.h"
@@ -254,7 +255,7 @@ void TEmulatedForm::setupwin() {
 
   for (int i = 0; i < RadioButtons.size() && i < kMaxButtons; ++i) {
     const TEmulDialog_Button& b = RadioButtons.at(i);
-    auto* radio = new QRadioButton(b.buttonText, this);
+    auto* radio = new TRadioButton(b.buttonText, this);
     radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
     connect(radio, &QRadioButton::toggled, this, [this, id = b.nButtonId](bool on) {
       if (on) RadioButtonResult = id;

@@ -24,6 +24,7 @@
 #include "appframe/button_glyph.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
+#include "appframe/radio_button.h"
 #include "bikemodel/frame_calculator.h"
 #include "dialogs/export_sizes.h"
 #include "dialogs/movie_maker.h"
@@ -138,10 +139,10 @@ void TDataExportForm::Build() {
 QWidget* TDataExportForm::BuildImagesPage() {
   auto* page = Named(new QWidget(this), "TabSheetImages");
   auto* g = new QGridLayout(page);
-  rbMovie = Named(new QRadioButton(QStringLiteral("AVI MP4 GIF"), page), "rbMovie");
-  rbJPEG = Named(new QRadioButton(QStringLiteral("JPEG,BMP"), page), "rbJPEG");
-  rbDXF = Named(new QRadioButton(QStringLiteral("DXF"), page), "rbDXF");
-  rbSVG = Named(new QRadioButton(QStringLiteral("SVG"), page), "rbSVG");
+  rbMovie = Named(new TRadioButton(QStringLiteral("AVI MP4 GIF"), page), "rbMovie");
+  rbJPEG = Named(new TRadioButton(QStringLiteral("JPEG,BMP"), page), "rbJPEG");
+  rbDXF = Named(new TRadioButton(QStringLiteral("DXF"), page), "rbDXF");
+  rbSVG = Named(new TRadioButton(QStringLiteral("SVG"), page), "rbSVG");
   auto* kinds = new QHBoxLayout;
   for (QRadioButton* b : {rbJPEG, rbMovie, rbDXF, rbSVG}) {
     kinds->addWidget(b);

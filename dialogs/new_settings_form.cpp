@@ -25,6 +25,7 @@
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/picture_provider.h"
+#include "appframe/radio_button.h"
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
@@ -206,10 +207,10 @@ QWidget* TNewSettingsForm::AddPage(const char* Name) {
 void TNewSettingsForm::BuildMethodPage() {
   QWidget* page = AddPage(kPages[pgMethod].Control);
   auto* grid = new QHBoxLayout(page);
-  rbPic = new QRadioButton(page);
+  rbPic = new TRadioButton(page);
   rbPic->setObjectName(QStringLiteral("rbPic"));
   rbPic->setChecked(true);
-  rbTemplate = new QRadioButton(page);
+  rbTemplate = new TRadioButton(page);
   rbTemplate->setObjectName(QStringLiteral("rbTemplate"));
   for (auto [rb, picture, key, name] : {std::tuple{rbPic, "bikepic.jpg", "OpenSidePic", "Image1"},
                                         std::tuple{rbTemplate, "bike", "UseTemplate", "Image2"}}) {
@@ -232,17 +233,6 @@ void TNewSettingsForm::BuildMethodPage() {
     column->addWidget(rb);
     rb->setText(DlgText(QString::fromLatin1(key)));
     grid->addLayout(column);
-  }
-  // Each way to start is a Tab stop of its own. In an exclusive group only one button is, and Tab
-  // from it would leave the page for the default button, whose focus frame is its default frame.
-  for (auto [self, other] : {std::pair{rbPic, rbTemplate}, std::pair{rbTemplate, rbPic}}) {
-    self->setAutoExclusive(false);
-    connect(self, &QRadioButton::toggled, this, [self, other](bool On) {
-      if (On)
-        other->setChecked(false);
-      else if (!other->isChecked())
-        self->setChecked(true);  // one way is always chosen
-    });
   }
   sbPasteImage = new QToolButton(page);
   sbPasteImage->setObjectName(QStringLiteral("sbPasteImage"));
@@ -309,7 +299,7 @@ void TNewSettingsForm::BuildCalibrationPage() {
         TRow{rbWheelBase, eWheelBase, "rbWheelBase", "eWheelBase", "KnownWB", 1100},
         TRow{rbShockLength, eShockLength, "rbShockLength", "eShockLength", "KnownSHLen", 200}}) {
     auto* row = new QHBoxLayout;
-    r.Button = new QRadioButton(DlgText(QString::fromLatin1(r.Key)), page);
+    r.Button = new TRadioButton(DlgText(QString::fromLatin1(r.Key)), page);
     r.Button->setObjectName(QString::fromLatin1(r.Name));
     r.Edit = new TInchEdit(page);
     r.Edit->setObjectName(QString::fromLatin1(r.EditName));
@@ -420,6 +410,19 @@ int TNewSettingsForm::ShowModal() {
   // In the middle of the screen from the first page on, as every later page keeps it.
   CenterOnScreen();
   return ExecModal ? ExecModal() : exec();
+}
+
+bool TNewSettingsForm::focusNextPrevChild(bool Next) {
+  // The ways to start are one Tab stop, and it has the focus from the showing on, unseen: the first
+  // Tab shows the focus there instead of leaving the page for the default button, which looks the
+  // same with the focus as without.
+  QWidget* focus = focusWidget();
+  if ((focus == rbPic || focus == rbTemplate) && !testAttribute(Qt::WA_KeyboardFocusChange)) {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    focus->update();
+    return true;
+  }
+  return TBaseForm::focusNextPrevChild(Next);
 }
 
 void TNewSettingsForm::FillElementLists() {

@@ -133,6 +133,7 @@ class TNewSettingsForm : public TBaseForm {
 
  protected:
   void DPIChanged(int NewDPI, int OldPPI, float Ratio) override;
+  bool focusNextPrevChild(bool Next) override;
 
  private:
   std::unique_ptr<TFrameCalculator> fShownBike;

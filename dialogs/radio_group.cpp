@@ -2,7 +2,8 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QRadioButton>
+
+#include "appframe/radio_button.h"
 
 TRadioGroup::TRadioGroup(QWidget* parent)
     : QGroupBox(parent), fButtons(new QButtonGroup(this)), fLayout(new QGridLayout(this)) {
@@ -17,7 +18,7 @@ void TRadioGroup::SetItems(const QStringList& Items, int Columns) {
   fItems = Items;
   const int rows = Columns > 1 ? (static_cast<int>(Items.size()) + Columns - 1) / Columns : 0;
   for (int i = 0; i < Items.size(); ++i) {
-    auto* b = new QRadioButton(Items[i], this);
+    auto* b = new TRadioButton(Items[i], this);
     b->setObjectName(objectName() + '_' + QString::number(i));
     fButtons->addButton(b, i);
     if (rows > 0)

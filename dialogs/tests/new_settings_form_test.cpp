@@ -85,6 +85,12 @@ struct WizardTest : ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_EQ(form->CurrentPixelsPerInch(), dpi);
   }
+  // Shows the form and makes it the active window, as the desktop does when it opens.
+  bool ActivateAndWaitForm() {
+    form->show();
+    form->activateWindow();
+    return QTest::qWaitForWindowActive(form.get());
+  }
   int Page() const { return form->Page(); }
   void Next() { form->bOK->click(); }
   // The form is as tall as its active page needs: nothing cut, no blank band below the controls.
@@ -408,6 +414,40 @@ TEST_F(WizardTest, TheFirstTabStopIsAControlOfTheShownPage) {
   EXPECT_TRUE(stop->focusPolicy() & Qt::TabFocus) << name;
   EXPECT_FALSE(stop->size().isEmpty()) << name;
   EXPECT_TRUE(form->PageControl1->currentWidget()->isAncestorOf(stop)) << name;
+}
+
+// The ways to start are one Tab stop that has the focus as the wizard shows, unseen: the first Tab
+// shows it there, on the ticked way, and the next leaves the ways. So at every showing, also after
+// one that the keys were used on.
+TEST_F(WizardTest, EachShowingTheFirstTabShowsTheFocusOnTheTickedWay) {
+  for (QRadioButton* way : {form->rbPic, form->rbTemplate}) {
+    SCOPED_TRACE(way->objectName().toStdString());
+    QWidget* shown = nullptr;
+    bool unseen = false, seen = false;
+    QWidget* left = nullptr;
+    form->ExecModal = [&] {
+      if (!ActivateAndWaitForm()) return int(QDialog::Rejected);
+      shown = form->focusWidget();
+      unseen = !form->testAttribute(Qt::WA_KeyboardFocusChange);
+      QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+      seen = form->focusWidget() == way && form->testAttribute(Qt::WA_KeyboardFocusChange);
+      QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+      left = form->focusWidget();
+      // The other way is ticked for the next showing, by the keys.
+      QTest::keyClick(form->focusWidget(), Qt::Key_Backtab);
+      QTest::keyClick(form->focusWidget(), Qt::Key_Right);
+      return int(QDialog::Rejected);
+    };
+    form->SetPage(TNewSettingsForm::pgMethod);
+    form->ShowModal();
+    form->hide();
+    EXPECT_EQ(shown, way);
+    EXPECT_TRUE(unseen);
+    EXPECT_TRUE(seen);
+    EXPECT_NE(left, form->rbPic);
+    EXPECT_NE(left, form->rbTemplate);
+  }
+  EXPECT_TRUE(form->rbPic->isChecked());
 }
 
 TEST_F(WizardTest, OneWayToStartIsAlwaysChosen) {

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
@@ -45,6 +46,7 @@
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "dialogs/new_settings_form.h"
 #include "dialogs/template_previews.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/graph_draw.h"
@@ -695,6 +697,62 @@ TEST_F(MainFormTest, TheRecentFilesMenuWritesTheFileNameInGreyAfterTheBikeName) 
     EXPECT_NEAR(lastGrey - left, l.FileX + QFontMetrics(menu->font()).horizontalAdvance(l.File), 4)
         << "the whole file name shows";
   }
+}
+
+// Ctrl+N opens the wizard with the focus on the ticked way to start; the arrow keys go round the
+// two ways and tick the one they reach, and Enter goes down the ticked route: the template route to
+// the frame types, the picture route to the picture's file dialog. Each opening starts on the way
+// the last one left ticked.
+TEST_F(MainFormTest, TheArrowKeysChooseTheWayToStartAndEnterGoesDownIt) {
+  TTipsOff tips;
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  struct TCase {
+    Qt::Key key;  // Qt::Key_unknown for none
+    bool picture;
+  };
+  const TCase cases[] = {{Qt::Key_unknown, true}, {Qt::Key_Right, false}, {Qt::Key_Left, true},
+                         {Qt::Key_Down, false},   {Qt::Key_Up, true},     {Qt::Key_Left, false},
+                         {Qt::Key_Right, true},   {Qt::Key_Up, false},    {Qt::Key_Down, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + (c.picture ? " picture" : " template"));
+    bool ticked = false, focused = false, fileAsked = false;
+    int page = -1;
+    std::deque<testsupport::TModalDriver::TStep> steps{[&](QWidget* modal) {
+      auto* wizard = qobject_cast<TNewSettingsForm*>(modal);
+      ASSERT_NE(wizard, nullptr) << testsupport::DescribeWindow(modal);
+      ASSERT_TRUE(ActivateAndWait(wizard));
+      if (c.key != Qt::Key_unknown) QTest::keyClick(wizard->focusWidget(), c.key);
+      QRadioButton* way = c.picture ? wizard->rbPic : wizard->rbTemplate;
+      ticked = way->isChecked();
+      focused = wizard->focusWidget() == way;
+      QTest::keyClick(wizard->focusWidget(), Qt::Key_Return);
+      page = wizard->isVisible() ? wizard->Page() : -1;
+      if (wizard->isVisible()) QTest::keyClick(wizard->focusWidget(), Qt::Key_Escape);
+    }};
+    if (c.picture)
+      steps.push_back([&](QWidget*) {
+        // The picture form comes first and asks for its file as it is activated.
+        QFileDialog* dialog = nullptr;
+        WaitUntil(
+            [&] {
+              return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr;
+            },
+            10000);
+        ASSERT_NE(dialog, nullptr);
+        fileAsked = true;
+        dialog->reject();
+      });
+    testsupport::TModalDriver driver(std::move(steps), 30000, testsupport::TModalDriver::kLetOthersShow);
+    ASSERT_TRUE(ActivateAndWait(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(fileAsked, c.picture);
+    EXPECT_EQ(page, c.picture ? -1 : int(TNewSettingsForm::pgFrameType));
+  }
+  EXPECT_EQ(ProjectWindowCount(), 0);
 }
 
 // A copy (Ctrl+D) and a new bike get their window's first-show set-up as an opened file does: the
