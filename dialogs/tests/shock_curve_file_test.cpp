@@ -267,15 +267,15 @@ TEST(ShockCurveEdit, PresetOptionsShowTheirWordsAndUnits) {
         "Air chamber bore (cm)", "Air shaft diameter (cm)", "Air pressure (PSI)",
         "Negative chamber pressure (PSI)"}},
   };
-  QWidget parent;
   for (const auto& c : cases) {
     SCOPED_TRACE(ShockPresetInfo(c.preset).Section.toStdString());
     SetMetricType(c.length);
     SetSpringRateUnit(c.spring);
     SetPressureUnit(c.pressure);
-    TOptionsHandlerGrid grid(&parent);
-    grid.ProcessKeyString(QStringLiteral("Settings"), ShockPresetDescr(c.preset, Line(0, 60, 2, 10)), true);
-    const TAdvGridModel& model = grid.Grid()->Model();
+    QWidget dialog;
+    auto* grid = new TOptionsHandlerGrid(&dialog);
+    grid->ProcessKeyString(QStringLiteral("Settings"), ShockPresetDescr(c.preset, Line(0, 60, 2, 10)), true);
+    const TAdvGridModel& model = grid->Grid()->Model();
     QStringList shown;
     for (int i = 0; i < model.FieldCount(); ++i) shown << model.Caption(model.FieldIdAt(i));
     EXPECT_EQ(shown, c.captions);

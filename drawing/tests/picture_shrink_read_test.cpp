@@ -181,8 +181,8 @@ TEST(PictureShrinkRead, ThePicturesTextsAreNotKept) {
       {"whole", [](const QString& f) { return ReadPictureFile(f, true); }},
       {"as background",
        [](const QString& f) {
-         const std::unique_ptr<TBitmap32Ex> picture = LoadImageAsBitmap32(f, true);
-         return picture ? QImage(*picture) : QImage();
+         const std::unique_ptr<TBitmap32Ex> bitmap = LoadImageAsBitmap32(f, true);
+         return bitmap ? QImage(*bitmap) : QImage();
        }},
   };
   for (const auto& file : files) {
