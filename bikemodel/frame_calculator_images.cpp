@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/picture_text_filter.h"
 #include "foundation/str_util.h"
 
 namespace {
@@ -40,7 +41,10 @@ QString StoredFileName(const QString& path) {
 }  // namespace
 
 int TFrameCalculator::ImageAdd(const QString& fn, int eType) {
-  QImageReader reader(fn);
+  // The picture's own texts are left out: the project keeps only what it uses.
+  const std::unique_ptr<QIODevice> picture = TPictureTextFilter::OpenPicture(fn);
+  if (!picture) return -1;
+  QImageReader reader(picture.get(), QFileInfo(fn).suffix().toLatin1());
   auto img = std::make_unique<QImage>();
   if (!reader.read(img.get()) || img->isNull()) return -1;
   img->setText(QString::fromLatin1(kImageFileNameKey), fn);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "bikemodel/jpeg_error.h"
+#include "bikemodel/picture_text_filter.h"
 #include "foundation/exceptions.h"
 #include "foundation/logger.h"
 
@@ -178,7 +179,9 @@ void ReadAlphaBlock(QIODevice& stream, QImage& image) {
 }
 
 QImage ReadPng(QIODevice& stream, qint64 maxPixels) {
-  QImageReader reader(&stream, "png");
+  // The picture's texts are left out: a project keeps only its pixels.
+  TPictureTextFilter picture(stream);
+  QImageReader reader(&picture, "png");
   reader.setAutoDetectImageFormat(false);
   reader.setDecideFormatFromContent(false);
   const QSize size = reader.size();

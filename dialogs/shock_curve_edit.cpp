@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "foundation/options_handler.h"
 #include "geometry/display_units.h"
@@ -14,6 +15,21 @@ constexpr double kInch = 25.4;
 
 QString F1(double v) {
   return QString::asprintf("%.1f", v);
+}
+
+// "Key|caption" of a preset option: its words and the unit its value is entered in. The caption
+// stands as it is (the grid's '"'); what would end the declaration early is kept out of it.
+QString Captioned(const char* Key, const QString& Unit) {
+  QString words = GetLanguageHandler()->GetString(QLatin1String(Key)) + QStringLiteral(" (") + Unit + u')';
+  words.remove(u'[').remove(u']').remove(u':');
+  return QLatin1String(Key) + QStringLiteral("|\"") + words;
+}
+
+// "[Key|caption:T(default_min_max)]".
+QString Option(const char* Key, const QString& Unit, const char* Type, const QString& Default,
+               const char* Limits) {
+  return u'[' + Captioned(Key, Unit) + u':' + QLatin1String(Type) + u'(' + Default + u'_' +
+         QLatin1String(Limits) + QStringLiteral(")]");
 }
 
 }  // namespace
@@ -83,31 +99,35 @@ QString ShockPresetDescr(TShockPreset Preset, const TRealCollection& Curve) {
   const bool empty = Curve.Count() == 0 || std::fabs(Curve.XMax()) < 1e-9;
   // An empty curve starts at 50 mm, or 2 inch under inch display.
   const double maxCompr = empty ? (GetMetricType() == mtInch ? 2 * kInch : 50) : Curve.XMax();
-  QString s = QStringLiteral("[MaxShockCompr:M(%1_10_500)]")
-                  .arg(empty ? QString::number(maxCompr) : QString::asprintf("%.2f", maxCompr));
+  const QString length = GetLengthUnitStr(false);
+  const QString s = Option("MaxShockCompr", length, "M",
+                           empty ? QString::number(maxCompr) : QString::asprintf("%.2f", maxCompr), "10_500");
   const double r0 = SpringRateToDisplay(DefaultSpringRate());
+  const QString rateUnit = GetSpringRateUnitText();
   const auto rate = [&](const char* key, double factor) {
-    return QStringLiteral("[%1:F(%2_1_10000)]").arg(QLatin1String(key), F1(factor * r0));
+    return Option(key, rateUnit, "F", F1(factor * r0), "1_10000");
   };
+  const auto position = [&](const char* key, double at) { return Option(key, length, "M", F1(at), "1_500"); };
   switch (Preset) {
     case spLinear:
       return s + rate("SpringRate", 1);
     case spBiLinear:
-      return s + rate("SpringRate1", 1) + rate("SpringRate2", 1.5) +
-             QStringLiteral("[ChangePos:M(%1_1_500)]").arg(F1(maxCompr / 2));
+      return s + rate("SpringRate1", 1) + rate("SpringRate2", 1.5) + position("ChangePos", maxCompr / 2);
     case spTriLinear:
       return s + rate("SpringRate1", 1) + rate("SpringRate2", 1.5) + rate("SpringRate3", 2) +
-             QStringLiteral("[ChangePos1:M(%1_1_500)][ChangePos2:M(%2_1_500)]")
-                 .arg(F1(maxCompr / 3), F1(maxCompr * 2 / 3));
+             position("ChangePos1", maxCompr / 3) + position("ChangePos2", maxCompr * 2 / 3);
     case spProgressive:
       return s + rate("SpringRate1", 1) + rate("SpringRate2", 1.5);
     case spDualAir: {
-      const double p0 = DefaultAirPressure();
-      return s + QStringLiteral(
-                     "[AirChamberLength:M(75_10_500)][AirNegChamberLen:M(10_5_500)]"
-                     "[AirChamberDiam1:M(40_5_500)][AirChamberDiam2:M(20_5_500)]"
-                     "[AirPressure0:F(%1_1_1000)][AirNegPressure0:F(%2_1_1000)]")
-                     .arg(QString::asprintf("%f", p0), QString::asprintf("%f", 1.5 * p0));
+      const QString p0 = QString::asprintf("%f", DefaultAirPressure());
+      const QString p1 = QString::asprintf("%f", 1.5 * DefaultAirPressure());
+      const QString pressure = GetPressureUnitText();
+      return s + Option("AirChamberLength", length, "M", QStringLiteral("75"), "10_500") +
+             Option("AirNegChamberLen", length, "M", QStringLiteral("10"), "5_500") +
+             Option("AirChamberDiam1", length, "M", QStringLiteral("40"), "5_500") +
+             Option("AirChamberDiam2", length, "M", QStringLiteral("20"), "5_500") +
+             Option("AirPressure0", pressure, "F", p0, "1_1000") +
+             Option("AirNegPressure0", pressure, "F", p1, "1_1000");
     }
   }
   return s;

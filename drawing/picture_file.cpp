@@ -1,8 +1,10 @@
 #include "drawing/picture_file.h"
 
 #include <QImageReader>
+#include <memory>
 
 #include "bikemodel/picture_stream.h"
+#include "bikemodel/picture_text_filter.h"
 #include "foundation/exceptions.h"
 
 namespace {
@@ -21,7 +23,14 @@ void CheckSize(QSize size, const QString& name) {
 }  // namespace
 
 QImage ReadPictureFile(const QString& fileName, bool useLimits) {
-  QImageReader reader(fileName);
+  // A picture's texts are left out while it is read; a file that cannot be opened is the reader's.
+  const std::unique_ptr<QIODevice> picture = TPictureTextFilter::OpenPicture(fileName);
+  QImageReader reader;
+  if (picture) {
+    reader.setDevice(picture.get());
+  } else {
+    reader.setFileName(fileName);
+  }
   reader.setDecideFormatFromContent(true);
   return ReadPicture(reader, fileName, useLimits);
 }

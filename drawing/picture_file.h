@@ -18,14 +18,16 @@ inline constexpr qint64 kMaxPictureFilePixels = 250'000'000;
 // shrinks in steps of a quarter of the original's. Size itself when it holds no more.
 QSize LimitedPictureSize(QSize Size, qint64 MaxPixels);
 
-// Reads the picture file (any format Qt reads, found from the contents). With useLimits a declared
-// side above kMaxPictureSide or more than kMaxPicturePixels pixels is refused. Raises EReadError
-// when the file cannot be read, is damaged or is too large.
+// Reads the picture file (any format Qt reads, found from the contents), without the texts it
+// carries (TPictureTextFilter). With useLimits a declared side above kMaxPictureSide or more than
+// kMaxPicturePixels pixels is refused. Raises EReadError when the file cannot be read, is damaged
+// or is too large.
 QImage ReadPictureFile(const QString& fileName, bool useLimits);
 // The same for a reader set up by the caller; name is for the error text.
 QImage ReadPicture(QImageReader& reader, const QString& name, bool useLimits);
-// Reads the picture file shrunk to LimitedPictureSize(its size, MaxPixels) while it is decoded, so
-// that a camera's picture never lies in memory at full size (JPEG is decoded at a reduced scale,
-// PNG row by row). Raises EReadError whose message is the reason alone ("picture too large:
-// 30000 x 30000") when the file cannot be read, is damaged or is beyond the limits above.
+// Reads the picture file, without its texts, shrunk to LimitedPictureSize(its size, MaxPixels)
+// while it is decoded, so that a camera's picture never lies in memory at full size (JPEG is
+// decoded at a reduced scale, PNG row by row). Raises EReadError whose message is the reason alone
+// ("picture too large: 30000 x 30000") when the file cannot be read, is damaged or is beyond the
+// limits above.
 QImage ReadPictureFileShrunk(const QString& fileName, qint64 MaxPixels);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bikemodel/picture_stream.h"
+#include "bikemodel/picture_text_filter.h"
 #include "drawing/jpeg_data_check.h"
 #include "drawing/picture_file.h"
 #include "foundation/exceptions.h"
@@ -158,6 +159,9 @@ QImage ReadPngShrunk(const QString& fileName, QSize declared, QSize target) {
   if (!read.fPng || !read.fInfo) Refuse(QStringLiteral("out of memory"));
   png_init_io(read.fPng, file.get());
   png_set_user_limits(read.fPng, kMaxPictureFileSide, kMaxPictureFileSide);
+  // Texts, Exif and ICC profiles are skipped unread rather than kept until the picture is done.
+  static constexpr png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP\0eXIf";
+  png_set_keep_unknown_chunks(read.fPng, PNG_HANDLE_CHUNK_NEVER, kUnused, 5);
   TPngHeader header;
   if (!ReadPngHeader(read.fPng, read.fInfo, read.fJump, header))
     Refuse(QStringLiteral("damaged: %1").arg(QString::fromLocal8Bit(read.fJump.Message)));
@@ -211,7 +215,14 @@ QSize LimitedPictureSize(QSize Size, qint64 MaxPixels) {
 }
 
 QImage ReadPictureFileShrunk(const QString& fileName, qint64 MaxPixels) {
-  QImageReader reader(fileName);
+  // A picture's texts are left out while it is read; a file that cannot be opened is the reader's.
+  const std::unique_ptr<QIODevice> picture = TPictureTextFilter::OpenPicture(fileName);
+  QImageReader reader;
+  if (picture) {
+    reader.setDevice(picture.get());
+  } else {
+    reader.setFileName(fileName);
+  }
   reader.setDecideFormatFromContent(true);
   if (!reader.canRead()) {
     if (!QFile::exists(fileName)) Refuse(QStringLiteral("file not found"));

@@ -17,6 +17,16 @@ QString Tr(const char* Key, const char* Default) {
   return GetLanguageHandler()->GetString(QString::fromLatin1(Key), QString::fromLatin1(Default));
 }
 
+// Why the reading failed, in a few words: the readers say "Could not open file <name>" and, when
+// they refused what they read, ": " and the reason.
+QString MotionReadFailure(const QString& fn, const TMotionReadResult& Result) {
+  if (Result.ErrorClass == QLatin1String("EOutOfMemory")) return QStringLiteral("out of memory");
+  const QString opening = QStringLiteral("Could not open file ") + fn + QStringLiteral(": ");
+  if (Result.ErrorMessage.startsWith(opening)) return Result.ErrorMessage.mid(opening.size());
+  if (!QFileInfo::exists(fn)) return QStringLiteral("file not found");
+  return QStringLiteral("cannot be opened");
+}
+
 }  // namespace
 
 void TProjectWindow::OpenBYB(const QString& fn, bool /*AllowDialogs*/) {
@@ -42,10 +52,11 @@ void TProjectWindow::MotionFileRead(const QString& fn, TMotionReadResult Result)
   if (fMotionRead) fMotionRead.release()->deleteLater();
   if (Result.Cancelled) return;
   if (!Result.ErrorClass.isEmpty()) {
-    GetLogger()->Log(llError, QStringLiteral("openbyb: ") + Result.ErrorMessage);
-    // The message names the kind of failure, then what the reader said (why the file was refused).
-    ShowWarningDlg(Tr("Error", "Error") + u' ' + Result.ErrorClass.mid(1).left(30) + QStringLiteral("...") +
-                   QStringLiteral("\r\r") + Result.ErrorMessage);
+    GetLogger()->Log(llError, QStringLiteral("openbyb: ") + Result.ErrorClass + QStringLiteral(": ") +
+                                  Result.ErrorMessage);
+    // Told as every file that cannot be loaded is: the file's name and why.
+    ShowErrorDlg(FileErrorText(Tr("MotionLoadError", "The motion file \"%s\" could not be read: %s."),
+                               QFileInfo(fn).fileName(), MotionReadFailure(fn, Result)));
     return;
   }
   // No column layout of recorded motion is known, so nothing of a readable file can be played:

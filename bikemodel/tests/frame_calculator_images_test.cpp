@@ -93,6 +93,31 @@ TEST_F(ProjectImages, LoadsAPictureFile) {
   EXPECT_EQ(r.Image->pixelColor(3, 3), QColor(Qt::red));
 }
 
+// What the project keeps of a picture file is its pixels, its name and its resolution, whatever texts
+// the file carries.
+TEST_F(ProjectImages, APictureFilesTextsAreNotKept) {
+  QTemporaryDir dir;
+  QImage img(40, 30, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  img.setDotsPerMeterX(10000);
+  img.setDotsPerMeterY(10000);
+  img.setText("Comment", QString(70000, 'c'));
+  img.setText("Author", "someone");
+  for (const char* format : {"jpg", "png"}) {
+    SCOPED_TRACE(format);
+    const QString path = dir.filePath(QStringLiteral("texts.") + QLatin1String(format));
+    ASSERT_TRUE(img.save(path, format));
+    ASSERT_FALSE(QImage(path).text("Author").isEmpty());  // the file carries them
+    const int i = bike->ImageAdd(path, 0);
+    ASSERT_GE(i, 0);
+    QStringList keys = bike->Images[size_t(i)].Image->textKeys();
+    keys.sort();
+    EXPECT_EQ(keys,
+              QStringList({TFrameCalculator::kImageFileNameKey, TFrameCalculator::kImagePixelsPerMMKey}));
+    EXPECT_NEAR(bike->Images[size_t(i)].Size[0], 4, 1e-9);
+  }
+}
+
 TEST_F(ProjectImages, LargePicturesAreReducedAndKeepTheirSize) {
   auto a = std::make_unique<QImage>(4000, 2000, QImage::Format_RGB32);
   a->setText(TFrameCalculator::kImagePixelsPerMMKey, "10");

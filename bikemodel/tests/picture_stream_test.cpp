@@ -129,6 +129,20 @@ TEST(PictureStream, PngIsReadFromTheStreamPositionAndKeepsPixels) {
   EXPECT_EQ(MaxChannelDiff(back, img), 0);
 }
 
+// A project file from anyone may hold a PNG with texts: the project keeps its pixels only.
+TEST(PictureStream, APngsTextsAreNotKept) {
+  QImage img = Gradient(20, 10);
+  img.setText("Comment", QString(70000, 'c'));
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(img.save(&buf, "png"));
+  const QImage back = Read(png);
+  ASSERT_EQ(back.size(), img.size());
+  EXPECT_EQ(MaxChannelDiff(back, img), 0);
+  EXPECT_EQ(back.textKeys(), QStringList());
+}
+
 TEST(PictureStream, DamagedAlphaBlockLeavesThePictureOpaque) {
   QImage img = Gradient(16, 16);
   img.fill(qRgba(50, 60, 70, 100));

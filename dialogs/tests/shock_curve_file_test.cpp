@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
 
+#include "appframe/options_handler_grid.h"
 #include "dialogs/shock_curve_edit.h"
+#include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "foundation/options_handler.h"
 #include "geometry/display_units.h"
@@ -198,8 +203,13 @@ TEST(ShockCurveEdit, PresetDeclarationsAndRulesAreSound) {
     }
   }
   SetMetricType(mtMM);
-  EXPECT_TRUE(ShockPresetDescr(spLinear, TRealCollection(100)).startsWith("[MaxShockCompr:M(50_10_500)]"));
-  EXPECT_TRUE(ShockPresetDescr(spLinear, Line(0, 80, 2, 10)).startsWith("[MaxShockCompr:M(80.00_10_500)]"));
+  for (const auto& [curve, descr] :
+       {std::pair{TRealCollection(100), "M(50_10_500)"}, std::pair{Line(0, 80, 2, 10), "M(80.00_10_500)"}}) {
+    TOptionsHandler h;
+    h.ProcessKeyString(ShockPresetDescr(spLinear, curve), true, true);
+    EXPECT_EQ(h.Keys().first(), "maxshockcompr");
+    EXPECT_EQ(h.Rec("maxshockcompr").Descr, descr);
+  }
   // The bi-linear rule refuses a change position at the maximum compression.
   TOptionsHandler h;
   h.ProcessKeyString(ShockPresetDescr(spBiLinear, Line(0, 80, 2, 10)), true, true);
@@ -217,6 +227,65 @@ TEST(ShockCurveEdit, LinearPresetFollowsItsRate) {
   EXPECT_DOUBLE_EQ(built.XMax(), 60);
   EXPECT_EQ(built.Count(), 13);
   EXPECT_NEAR(built.At(60), 60 * SpringRateFromDisplay(h.GetOptionFloat("springrate")), 1e-6);
+}
+
+// The preset dialogs speak English with the unit of every value, in whatever units the user chose.
+TEST(ShockCurveEdit, PresetOptionsShowTheirWordsAndUnits) {
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quivert/lng/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile::remove(folder + "lang.eng");
+  ASSERT_TRUE(QFile::copy(QUIVERT_SOURCE_DIR "/data/lng/lang.eng", folder + "lang.eng"));
+  ASSERT_TRUE(InitLanguage("eng"));
+  TLanguageHandler::ClearMissingKeys();
+  const std::uint8_t springUnit = GetSpringRateUnit();
+  const std::uint8_t pressureUnit = GetPressureUnit();
+  const struct {
+    TMetricType length;
+    std::uint8_t spring, pressure;
+    TShockPreset preset;
+    QStringList captions;
+  } cases[] = {
+      {mtMM,
+       1,
+       0,
+       spBiLinear,
+       {"Shock stroke (mm)", "Spring rate 1 (N/mm)", "Spring rate 2 (N/mm)", "Rate change at (mm)"}},
+      {mtInch,
+       0,
+       0,
+       spTriLinear,
+       {"Shock stroke (inch)", "Spring rate 1 (lbs/in)", "Spring rate 2 (lbs/in)", "Spring rate 3 (lbs/in)",
+        "First rate change at (inch)", "Second rate change at (inch)"}},
+      {mtMM, 0, 0, spProgressive, {"Shock stroke (mm)", "Spring rate 1 (lbs/in)", "Spring rate 2 (lbs/in)"}},
+      {mtMM, 1, 0, spLinear, {"Shock stroke (mm)", "Spring rate (N/mm)"}},
+      {mtCM,
+       1,
+       1,
+       spDualAir,
+       {"Shock stroke (cm)", "Air chamber length (cm)", "Negative chamber length (cm)",
+        "Air chamber bore (cm)", "Air shaft diameter (cm)", "Air pressure (PSI)",
+        "Negative chamber pressure (PSI)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ShockPresetInfo(c.preset).Section.toStdString());
+    SetMetricType(c.length);
+    SetSpringRateUnit(c.spring);
+    SetPressureUnit(c.pressure);
+    QWidget dialog;
+    auto* grid = new TOptionsHandlerGrid(&dialog);
+    grid->ProcessKeyString(QStringLiteral("Settings"), ShockPresetDescr(c.preset, Line(0, 60, 2, 10)), true);
+    const TAdvGridModel& model = grid->Grid()->Model();
+    QStringList shown;
+    for (int i = 0; i < model.FieldCount(); ++i) shown << model.Caption(model.FieldIdAt(i));
+    EXPECT_EQ(shown, c.captions);
+  }
+  EXPECT_EQ(TLanguageHandler::MissingKeys(), QStringList());
+  SetMetricType(mtMM);
+  SetSpringRateUnit(springUnit);
+  SetPressureUnit(pressureUnit);
+  QFile::remove(folder + "lang.eng");
+  InitLanguage("eng");
 }
 
 }  // namespace

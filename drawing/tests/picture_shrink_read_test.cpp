@@ -1,5 +1,6 @@
 // Large pictures read shrunk: every size past the pixel limit is taken, PNG and JPEG alike, at the
-// size the limit gives, and that size is one the limit leaves as it is.
+// size the limit gives, and that size is one the limit leaves as it is. No reader keeps the texts a
+// picture carries.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,12 +12,14 @@
 #include <QTemporaryDir>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "bikemodel/picture_stream.h"
 #include "drawing/bitmap32_load.h"
 #include "drawing/picture_file.h"
 #include "foundation/exceptions.h"
+#include "testsupport/odd_pictures.h"
 
 namespace {
 
@@ -142,6 +145,64 @@ TEST(PictureShrinkRead, InterlacedPngsAreShrunkUpToThePixelLimitAndRefusedBeyond
     ADD_FAILURE() << "an interlaced picture beyond the limit was taken";
   } catch (const EReadError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("picture too large: 5000 x 3000 (interlaced)"));
+  }
+}
+
+// A camera's picture may carry megabytes of comments, Exif and XMP blocks or PNG texts; the
+// program's readers keep none of them, and the pixels are those of the picture without them.
+TEST(PictureShrinkRead, ThePicturesTextsAreNotKept) {
+  using testsupport::InsertedBefore;
+  using testsupport::JpegSegment;
+  using testsupport::PictureBytes;
+  using testsupport::PngChunk;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QImage picture = TwoHalves({400, 300});
+  const QByteArray jpeg = PictureBytes(picture, "jpeg");
+  const QByteArray png = PictureBytes(picture, "png");
+  QByteArray comments;
+  for (int i = 0; i < 20; ++i)
+    comments += JpegSegment(0xFE, QByteArray("Note") + QByteArray::number(i) + ": " + QByteArray(65000, 'c'));
+  const QByteArray exif = JpegSegment(0xE1, QByteArray("Exif\0\0", 6) + QByteArray(60000, 'e'));
+  const QByteArray pngText = PngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(500000, 't'));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QByteArray plain;
+  } files[] = {
+      {"comments.jpg", InsertedBefore(jpeg, "\xFF\xDB", 0, {comments, exif}), jpeg},
+      {"texts.png", png.left(33) + pngText + png.mid(33), png},
+  };
+  const struct {
+    const char* name;
+    std::function<QImage(const QString&)> read;
+  } readers[] = {
+      {"shrunk", [](const QString& f) { return ReadPictureFileShrunk(f, kLimitBitmap32Pixels); }},
+      {"whole", [](const QString& f) { return ReadPictureFile(f, true); }},
+      {"as background",
+       [](const QString& f) {
+         const std::unique_ptr<TBitmap32Ex> bitmap = LoadImageAsBitmap32(f, true);
+         return bitmap ? QImage(*bitmap) : QImage();
+       }},
+  };
+  for (const auto& file : files) {
+    const QString path = dir.filePath(QString::fromLatin1(file.name));
+    const QString plainPath = dir.filePath(QStringLiteral("plain_") + QString::fromLatin1(file.name));
+    for (const auto& [name, bytes] : {std::pair{path, file.bytes}, std::pair{plainPath, file.plain}}) {
+      QFile f(name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    for (const auto& reader : readers) {
+      SCOPED_TRACE(testing::Message() << file.name << " " << reader.name);
+      QImage read;
+      try {
+        read = reader.read(path);
+      } catch (const EReadError& e) {
+        FAIL() << e.Message().toStdString();
+      }
+      EXPECT_EQ(read.textKeys(), QStringList());
+      EXPECT_TRUE(read == reader.read(plainPath));
+    }
   }
 }
 

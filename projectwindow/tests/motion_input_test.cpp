@@ -72,16 +72,14 @@ TEST_F(MotionInputTest, AReadableFileIsUnknownContentAndItsReaderFreed) {
   }
 }
 
-TEST_F(MotionInputTest, AFileThatCannotBeOpenedWarnsAndDropsTheOldData) {
-  struct Case {
-    const char* Name;
-    const char* Class;
-  };
-  for (const Case& c :
-       std::vector<Case>{{"gone.bybquivert", "ReadError..."}, {"gone.csv", "InvalidOperation..."}}) {
-    const QString message = Open(dir.filePath(QString::fromLatin1(c.Name)));
-    EXPECT_TRUE(message.contains(QStringLiteral("Error ") + QString::fromLatin1(c.Class)))
+// A file that cannot be read is told as other files are: by its name, with the reason in words.
+TEST_F(MotionInputTest, AFileThatCannotBeOpenedIsToldByNameAndDropsTheOldData) {
+  for (const char* name : {"gone.bybquivert", "gone.csv"}) {
+    const QString message = Open(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(message.contains(QStringLiteral("The motion file \"%1\" could not be read: file not found.")
+                                     .arg(QString::fromLatin1(name))))
         << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Error"))) << message.toStdString();
     EXPECT_EQ(w->AnimCSVIn(), nullptr);
   }
 }
@@ -119,8 +117,12 @@ TEST_F(MotionInputTest, AFileIsReadOffTheWindowsThreadWithProgress) {
 
 TEST_F(MotionInputTest, AFileThatCannotBeAMotionRecordIsRefusedWithTheReason) {
   const QString message = Open(Write(QStringLiteral("long.csv"), QByteArray(kMotionMaxRowChars + 1, '7')));
-  EXPECT_TRUE(message.contains(QStringLiteral("Error InvalidOperation..."))) << message.toStdString();
-  EXPECT_TRUE(message.contains(QStringLiteral("longer than any motion record"))) << message.toStdString();
+  EXPECT_TRUE(
+      message.contains(QStringLiteral("The motion file \"long.csv\" could not be read: a row is longer "
+                                      "than %1 characters, longer than any motion record's.")
+                           .arg(kMotionMaxRowChars)))
+      << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("Error"))) << message.toStdString();
   EXPECT_EQ(w->AnimCSVIn(), nullptr);
 }
 

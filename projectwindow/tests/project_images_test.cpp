@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,6 +229,28 @@ TEST_F(ProjectImagesTest, ACamerasPictureIsTaken) {
   ASSERT_EQ(Count(), 1);
   ASSERT_NE(Bike().Images[0].Image, nullptr);
   EXPECT_EQ(Bike().Images[0].Image->size(), QSize(2309, 1540));
+}
+
+// A picture whose comments weigh megabytes: the project keeps the picture's pixels and its file
+// name, none of its texts.
+TEST_F(ProjectImagesTest, APicturesCommentsAreNotKeptInTheProject) {
+  QImage photo(400, 300, QImage::Format_RGB32);
+  photo.fill(QColor(90, 120, 150));
+  QByteArray comments;
+  for (int i = 0; i < 30; ++i)
+    comments +=
+        testsupport::JpegSegment(0xFE, "Note" + QByteArray::number(i) + ": " + QByteArray(65000, 'c'));
+  const QByteArray jpeg =
+      testsupport::InsertedBefore(testsupport::PictureBytes(photo, "jpeg"), "\xFF\xDB", 0, {comments});
+  fPicture = fDir.filePath("commented.jpg");
+  QFile file(fPicture);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size());
+  file.close();
+  Add();
+  ASSERT_EQ(Count(), 1);
+  ASSERT_NE(Bike().Images[0].Image, nullptr);
+  EXPECT_EQ(Bike().Images[0].Image->size(), QSize(400, 300));
+  EXPECT_EQ(Bike().Images[0].Image->textKeys(), QStringList{TFrameCalculator::kImageFileNameKey});
 }
 
 // A picture placed with the images tool: the tool stays down to move and scale it, with the values
