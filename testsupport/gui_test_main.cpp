@@ -21,6 +21,7 @@ using TTestApplication = QApplication;
 #endif
 
 #include "testsupport/test_environment.h"
+#include "testsupport/test_part.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   TTestApplication app(argc, argv);
   QCoreApplication::setApplicationName("quivert-tests");
   ::testing::InitGoogleTest(&argc, argv);
+  testsupport::ForgetTestPartOnStart();
   // Listeners end in reverse order: a modal window left open is closed before the queue is emptied.
   ::testing::UnitTest::GetInstance()->listeners().Append(new TQueuedEventsFlush);  // gtest owns it
 #ifndef QUIVERT_GUIAPP_ONLY

@@ -32,9 +32,6 @@ inline TOwnRun RunInOwnProcess(const QProcessEnvironment& Env, const QStringList
               .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))
        << QStringLiteral("--gtest_also_run_disabled_tests");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // This run may be one part of a sharded program; the single test must run whatever its index.
-  for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
-    env.remove(QString::fromLatin1(name));
   env.insert(Env);
   QProcess p;
   p.setProcessEnvironment(env);

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "testsupport/test_environment.h"
+#include "testsupport/test_part.h"
 
 int main(int argc, char** argv) {
   // A test of starting the program again (RelaunchSelf) starts this program: the new instance only
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("quivert-tests");
   ::testing::InitGoogleTest(&argc, argv);
+  testsupport::ForgetTestPartOnStart();
   return RUN_ALL_TESTS();
 }
