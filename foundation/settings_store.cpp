@@ -43,6 +43,10 @@ void InitSettingsStore() {
                        reg.SetAsideReason(),
                        reg.DamagedFileCopy().isEmpty() ? QStringLiteral("(no copy could be kept)")
                                                        : reg.DamagedFileCopy());
+    else if (!reg.DamagedFileCopy().isEmpty() && !reg.DamagedLines().isEmpty())
+      GetLogger()->Log(llWarning,
+                       QStringLiteral("Settings file had lines that are no settings, left out; copy kept"),
+                       reg.FileName(), QStringLiteral("lines ") + reg.DamagedLines(), reg.DamagedFileCopy());
     else if (!reg.DamagedFileCopy().isEmpty())
       GetLogger()->Log(llWarning, QStringLiteral("Settings file could not be read cleanly, copy kept"),
                        reg.FileName(), reg.DamagedFileCopy());
