@@ -29,6 +29,12 @@ void CopyOlderSettings(TRegistry& reg, const QString& olderKey, const QString& l
   LogDebug(QStringLiteral("reg copy from %1 end").arg(logName));
 }
 
+// "line 3", "lines 3, 7-9".
+QString LinesText(const QString& numbers) {
+  const bool one = !numbers.contains(u',') && !numbers.contains(u'-');
+  return (one ? QStringLiteral("line ") : QStringLiteral("lines ")) + numbers;
+}
+
 }  // namespace
 
 void InitSettingsStore() {
@@ -43,6 +49,10 @@ void InitSettingsStore() {
                        reg.SetAsideReason(),
                        reg.DamagedFileCopy().isEmpty() ? QStringLiteral("(no copy could be kept)")
                                                        : reg.DamagedFileCopy());
+    else if (!reg.DamagedFileCopy().isEmpty() && !reg.DamagedLines().isEmpty())
+      GetLogger()->Log(llWarning,
+                       QStringLiteral("Settings file had lines that are no settings, left out; copy kept"),
+                       reg.FileName(), LinesText(reg.DamagedLines()), reg.DamagedFileCopy());
     else if (!reg.DamagedFileCopy().isEmpty())
       GetLogger()->Log(llWarning, QStringLiteral("Settings file could not be read cleanly, copy kept"),
                        reg.FileName(), reg.DamagedFileCopy());

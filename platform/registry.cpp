@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -104,6 +105,7 @@ QString StandInFile(const QString& refused) {
 struct TDivertedFile {
   QString Copy;
   QString StandIn;
+  QString Lines;
 };
 
 QString FileIdentity(const QString& file) {
@@ -208,7 +210,8 @@ QString TRegistry::WithoutDamage(const QString& requested) {
   QFile in(requested);
   if (!in.open(QIODevice::ReadOnly)) return requested;
   bool dropped = false;
-  const QByteArray clean = CleanRegistryLines(in.read(kMaxRegistryFileBytes + 1), &dropped);
+  QList<qsizetype> droppedLines;
+  const QByteArray clean = CleanRegistryLines(in.read(kMaxRegistryFileBytes + 1), &dropped, &droppedLines);
   const QFileDevice::Permissions mode = in.permissions();
   in.close();
   if (!dropped) return requested;
@@ -216,8 +219,10 @@ QString TRegistry::WithoutDamage(const QString& requested) {
   const QString identity = FileIdentity(requested);
   if (const auto it = DivertedFiles().constFind(identity); it != DivertedFiles().constEnd()) {
     fDamagedCopy = it->Copy;
+    fDamagedLines = it->Lines;
     return it->StandIn;
   }
+  fDamagedLines = LineRangesText(droppedLines);
   // Only once the original is safe is it replaced by its clean lines; otherwise they stand in
   // for it in a private file for the run, and the original stays as it is.
   fDamagedCopy = KeepRegistryFileCopy(requested);
@@ -227,7 +232,7 @@ QString TRegistry::WithoutDamage(const QString& requested) {
   const QString standIn = StandInFile(requested);
   if (standIn.isEmpty() || !WriteWholeFile(standIn, clean, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     return requested;
-  DivertedFiles().insert(identity, {fDamagedCopy, standIn});
+  DivertedFiles().insert(identity, {fDamagedCopy, standIn, fDamagedLines});
   return standIn;
 }
 
@@ -252,6 +257,21 @@ bool FileHolds(const QString& file, QSettings& settings) {
   }
   QFile::remove(check);
   return same;
+}
+
+// Puts the old file, kept under the second name previous, back under target's name; true when
+// nothing is left under previous. A rename between two names of one file does nothing and
+// reports success: when QSettings left the old file in place, its second name only goes.
+bool PutBack(const QString& previous, const QString& target) {
+  if (previous.isEmpty()) return true;
+  const QByteArray from = QFile::encodeName(previous);
+  const QByteArray to = QFile::encodeName(target);
+  struct stat kept {};
+  if (lstat(from.constData(), &kept) != 0) return errno == ENOENT;
+  struct stat current {};
+  if (lstat(to.constData(), &current) == 0 && current.st_dev == kept.st_dev && current.st_ino == kept.st_ino)
+    return unlink(from.constData()) == 0 || errno == ENOENT;
+  return rename(from.constData(), to.constData()) == 0;
 }
 
 }  // namespace
@@ -282,11 +302,17 @@ bool TRegistry::CheckedSync(bool keepPending) {
     fWriteError.clear();
     return true;
   }
-  // A full disk or a size limit cut the new file short, and QSettings did not see it.
-  if (!previous.isEmpty())
-    rename(QFile::encodeName(previous).constData(), QFile::encodeName(target).constData());
-  fWriteError =
-      QStringLiteral("The settings could not be written to \"%1\"; the file was left as it was.").arg(file);
+  // A full disk or a size limit cut the new file short, and QSettings did not see it; or QSettings
+  // saw its write fail (a read-only file) and left the old file in place.
+  if (PutBack(previous, target)) {
+    fWriteError =
+        QStringLiteral("The settings could not be written to \"%1\"; the file was left as it was.").arg(file);
+  } else {
+    fWriteError =
+        QStringLiteral(
+            "The settings could not be written to \"%1\"; its last whole version is kept as \"%2\".")
+            .arg(file, previous);
+  }
   if (keepPending) {
     // Written again at the next sync.
     for (const QString& key : fSettings->allKeys()) fSettings->setValue(key, fSettings->value(key));

@@ -34,6 +34,9 @@ class TRegistry {
   // starts from the lines that read cleanly, and the file holds only those. Empty when the file
   // was sound.
   const QString& DamagedFileCopy() const { return fDamagedCopy; }
+  // The lines of the file that were left out, no settings lines at all ("3, 7-9"); empty when none
+  // were.
+  const QString& DamagedLines() const { return fDamagedLines; }
   // Why the given file was set aside unread and the registry started empty (it was larger than any
   // settings file grows; DamagedFileCopy() names where it was kept). Empty when it was not.
   const QString& SetAsideReason() const { return fSetAsideReason; }
@@ -103,6 +106,7 @@ class TRegistry {
   std::unique_ptr<QSettings> fSettings;
   std::unique_ptr<TSyncFilter> fSyncFilter;
   QString fDamagedCopy;
+  QString fDamagedLines;
   QString fRefusedReason;
   QString fSetAsideReason;
   QString fWriteError;

@@ -1,12 +1,20 @@
 #pragma once
-// The lines of a settings file that read cleanly: section headers, values and comments in text.
-// Whatever else a damaged file holds (random bytes, a line cut short) QSettings would read as junk
-// keys and write back.
+// The lines of a settings file that can be settings lines: any line of text, in UTF-8 or in
+// Latin-1, whether the reader takes a section or a value from it or passes over it.
+// Whatever else a damaged file holds (random bytes) QSettings would read as junk keys and write
+// back.
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QString>
 
-// The lines of content that read cleanly, each with its own line end, in order. Lines below a
-// section header that does not read cleanly are left out with it: their section is unknown.
-// dropped tells whether anything was left out.
-QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped);
+// The lines of content that can be settings lines, each with its own line end, in order. Lines
+// below a section header that is no text are left out with it: their section is unknown. dropped
+// tells whether anything was left out; droppedLines, when given, gets the numbers (from 1) of the
+// lines left out.
+QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped,
+                              QList<qsizetype>* droppedLines = nullptr);
+
+// Line numbers in ascending order as a short text: "3, 7-9".
+QString LineRangesText(const QList<qsizetype>& lines);

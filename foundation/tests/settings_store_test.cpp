@@ -149,6 +149,26 @@ TEST_F(SettingsStoreTest, ADamagedStoreIsLoggedAndKept) {
     QFile::remove(QFileInfo(file).absolutePath() + "/" + name);
 }
 
+// Lines that are no settings at all (random bytes) are left out and the log names them; the lines
+// around them keep their values.
+TEST_F(SettingsStoreTest, LinesLeftOutOfTheStoreAreNamedInTheLog) {
+  FreeSettingsStore();
+  const QString file = TRegistry::DefaultFileName();
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Software] ; by hand\n\x01\x9f\xfe=\x02\nQuivert2013\\Settings\\Lang=deu\n\x04=\x05\n");
+  }
+  InitSettingsStore();
+  EXPECT_EQ(SettingsIni().ReadString("Settings", "Lang", "-"), "deu");
+  const QString log = LogText();
+  EXPECT_TRUE(log.contains("lines 2, 4")) << log.right(600).toStdString();
+  EXPECT_TRUE(log.contains(file + ".damaged")) << log.right(600).toStdString();
+  for (const QString& name : QDir(QFileInfo(file).absolutePath()).entryList({"registry.ini.damaged*"}))
+    QFile::remove(QFileInfo(file).absolutePath() + "/" + name);
+}
+
 TEST_F(SettingsStoreTest, TheUserNameIsCachedUntilReadAgain) {
   SettingsIni().WriteString("Authorize", "name", "Ann");
   EXPECT_EQ(GetUserNameStr(false, false), "Ann");

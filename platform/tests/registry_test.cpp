@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <QFileInfo>
+#include <QMap>
 #include <climits>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "platform/registry_file_clean.h"
@@ -402,6 +406,109 @@ TEST_F(RegistryTest, WhatTheStoreWritesIsNeverTakenForDamage) {
   EXPECT_EQ(reg.ReadString("Software\\[odd] = key;", "=name[", "-"), "value");
 }
 
+// Every value the registry holds, as "key|name" and the value read as text.
+QMap<QString, QString> AllValues(const TRegistry& reg, const QString& key = QString()) {
+  QMap<QString, QString> all;
+  for (const QString& name : reg.GetValueNames(key))
+    all.insert(key + u'|' + name, reg.ReadString(key, name, "?"));
+  for (const QString& sub : reg.GetKeyNames(key))
+    all.insert(AllValues(reg, key.isEmpty() ? sub : key + u'\\' + sub));
+  return all;
+}
+
+struct HandEditedCase {
+  const char* what;
+  QByteArray content;
+  // What the reader took from the file before there was a cleaner, "key|name" and value.
+  QMap<QString, QString> read;
+};
+
+// Files as people edit them: every value the reader took before is read, the file stays as it is
+// and no copy is set aside; a write keeps them all.
+TEST_F(RegistryTest, AHandEditedFileIsReadAsBeforeAndNotSetAside) {
+  const QString settings = "Software\\Quivert2013\\Settings|";
+  const HandEditedCase cases[] = {
+      {"a comment after the header",
+       "[Software] ; my settings\nQuivert2013\\Settings\\Tour=0\nQuivert2013\\Custom\\Mine=kept\n",
+       {{settings + "Tour", "0"}, {"Software\\Quivert2013\\Custom|Mine", "kept"}}},
+      {"words after the header",
+       "[Software] old\tcopy\nQuivert2013\\Settings\\Lang=deu\n",
+       {{settings + "Lang", "deu"}}},
+      {"# and ; lines, blank lines",
+       "# by hand\n\n[Software]\n; before\n   \n# Quivert2013\\Settings\\Lang=eng\n"
+       "Quivert2013\\Settings\\Lang=deu\n\t\n",
+       {{settings + "Lang", "deu"}, {"Software\\# Quivert2013\\Settings|Lang", "eng"}}},
+      {"a key without =",
+       "[Software]\nQuivert2013\\Settings\\Lang=deu\nforgotten\nQuivert2013\\Settings\\Unit=2\n",
+       {{settings + "Lang", "deu"}, {settings + "Unit", "2"}}},
+      {"CRLF and a byte-order mark",
+       "\xEF\xBB\xBF[Software]\r\nQuivert2013\\Settings\\Lang=deu\r\n\r\nQuivert2013\\Settings\\Unit=2\r\n",
+       {{settings + "Lang", "deu"}, {settings + "Unit", "2"}}},
+      {"Latin-1 and UTF-8 values",
+       "[Software]\nQuivert2013\\Settings\\k7=M\xfcller\nQuivert2013\\Settings\\k8=J\xc3\xbcrgen\n"
+       "Quivert2013\\Settings\\k9=Gr\xf6\xdf"
+       "e\n",
+       {{settings + "k7", QStringLiteral("M\uFFFDller")},
+        {settings + "k8", QStringLiteral("J\u00fcrgen")},
+        {settings + "k9", QStringLiteral("Gr\uFFFD\uFFFDe")}}},
+      {"Latin-1 comments",
+       "; Einstellungen f\xfcr Anna\n[Software] ; f\xfcr mich\nQuivert2013\\Settings\\Lang=deu\n",
+       {{settings + "Lang", "deu"}}},
+      {"keys with spaces, = in values",
+       "[Software]\nQuivert2013\\Settings\\My Key = a=b \nQuivert2013\\Settings\\Url=http://x/?a=1&b=2\n",
+       {{settings + "My Key", "a=b"}, {settings + "Url", "http://x/?a=1&b=2"}}},
+      {"a section twice",
+       "[Software]\nQuivert2013\\Settings\\Lang=deu\n[Other]\nx=1\n"
+       "[Software]\nQuivert2013\\Settings\\Unit=2\n",
+       {{settings + "Lang", "deu"}, {settings + "Unit", "2"}, {"Other|x", "1"}}},
+  };
+  for (const HandEditedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("registry.ini");
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(c.content), c.content.size());
+    }
+    {
+      TRegistry reg(file);
+      EXPECT_EQ(reg.DamagedFileCopy(), "");
+      EXPECT_EQ(AllValues(reg), c.read);
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), c.content);
+      reg.WriteString(kKey, "Added", "1");
+      ASSERT_TRUE(reg.Sync());
+    }
+    QMap<QString, QString> written = c.read;
+    written.insert(settings + "Added", "1");
+    EXPECT_EQ(AllValues(TRegistry(file)), written);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"registry.ini"}));
+  }
+}
+
+// Among lines of text, lines that are no text at all are left out and named by their numbers; a
+// header that is none takes the lines below it along, up to the next header.
+TEST_F(RegistryTest, LinesThatAreNoTextAreLeftOutAndNamed) {
+  WriteFileBytes(
+      "[Software] ; mine\n"
+      "Quivert2013\\Settings\\Lang=deu\n"
+      "\x01\x9f\xfe=\x02junk\n"
+      "Quivert2013\\Settings\\Name=M\xfcller\n"
+      "[So\x07\x80]\n"
+      "Quivert2013\\Settings\\Lost=1\n"
+      "[Software]\n"
+      "Quivert2013\\Settings\\Bad=\xff\xfe\n");
+  TRegistry reg(FilePath());
+  EXPECT_EQ(reg.DamagedFileCopy(), FilePath() + ".damaged");
+  EXPECT_EQ(reg.DamagedLines(), "3, 5-6, 8");
+  EXPECT_EQ(AllValues(reg), (QMap<QString, QString>{{kKey + "|Lang", "deu"},
+                                                    {kKey + "|Name", QStringLiteral("M\uFFFDller")}}));
+  EXPECT_TRUE(FileBytes().contains("Name=M\xfcller\n"));
+}
+
 // The copy holds the user's name, e-mail and keys: nobody may read it whom the original kept out.
 TEST_F(RegistryTest, TheKeptCopyKeepsTheOriginalsModeAndNeverMoreThanTheOwners) {
   struct ModeCase {
@@ -509,6 +616,70 @@ TEST_F(RegistryTest, AWriteThatDoesNotFitKeepsTheOldFile) {
   TRegistry fresh(FilePath());
   EXPECT_EQ(fresh.ReadString(kKey, "old19", "-"), "value");
   EXPECT_EQ(fresh.ReadString(kKey, "new99", "-"), QString(20, 'n'));
+}
+
+constexpr uid_t kNobody = 65534;
+
+enum class TWriteFault { ReadOnlyFile, FullDisk };
+
+// One run of the program on the settings file, in a process of its own (its pid names the second
+// name a write gives the old file), that changes a value and syncs while the fault holds. The exit
+// code is 0 when the write failed and said so, 1 when it went through, 2 when it failed unsaid.
+int RunThatCannotWrite(const QString& file, TWriteFault fault, rlim_t room) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::optional<testsupport::TFileSizeLimit> full;
+    if (fault == TWriteFault::FullDisk) full.emplace(room);
+    // A root user may write any file: the run is the user's who owns folder and file.
+    if (fault == TWriteFault::ReadOnlyFile && geteuid() == 0 &&
+        (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
+      _exit(3);
+    int code = 2;
+    {
+      TRegistry reg(file);
+      reg.WriteString(kKey, "Lang", QString(4000, 'x'));
+      if (reg.Sync())
+        code = 1;
+      else if (reg.WriteError().contains(file))
+        code = 0;
+    }  // the end tries once more
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A write that fails leaves the file whole and nothing beside it, run after run: no second name
+// of the old file, whether QSettings left the old file in place or not.
+TEST_F(RegistryTest, AFailedWriteLeavesNothingBesideTheFile) {
+  {
+    TRegistry reg(FilePath());
+    for (int i = 0; i < 20; ++i) reg.WriteString(kKey, QString("old%1").arg(i), "value");
+    ASSERT_TRUE(reg.Sync());
+  }
+  const QByteArray old = FileBytes();
+  const QByteArray dir = QFile::encodeName(fDir.path());
+  const QByteArray file = QFile::encodeName(FilePath());
+  for (const TWriteFault fault : {TWriteFault::ReadOnlyFile, TWriteFault::FullDisk}) {
+    SCOPED_TRACE(fault == TWriteFault::ReadOnlyFile ? "read-only file" : "full disk");
+    if (fault == TWriteFault::ReadOnlyFile) {
+      ASSERT_EQ(::chmod(file.constData(), 0400), 0);
+      if (geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(file.constData(), kNobody, kNobody), 0);
+      }
+    }
+    for (int run = 0; run < 3; ++run) {
+      EXPECT_EQ(RunThatCannotWrite(FilePath(), fault, rlim_t(old.size())), 0);
+      EXPECT_EQ(FileBytes(), old);
+      EXPECT_EQ(QDir(fDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                QStringList({"registry.ini"}));
+    }
+    ASSERT_EQ(::chmod(file.constData(), 0600), 0);
+    ASSERT_EQ(::chown(dir.constData(), geteuid(), getegid()), 0);
+    ASSERT_EQ(::chown(file.constData(), geteuid(), getegid()), 0);
+  }
 }
 
 TEST_F(RegistryTest, ASoundFileKeepsNoCopy) {
