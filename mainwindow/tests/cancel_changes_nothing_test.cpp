@@ -34,6 +34,7 @@
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
+#include "foundation/real_collection.h"
 #include "foundation/settings_store.h"
 #include "geometry/display_units.h"
 #include "mainwindow/main_commands.h"
@@ -45,6 +46,7 @@
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/export_dialogs.h"
 #include "projectwindow/project_commands.h"
+#include "projectwindow/project_dialogs.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "testsupport/modal_driver.h"
@@ -303,7 +305,13 @@ const std::vector<TCancelCase>& CancelCases() {
       {"Open", [](TMainForm1& f, TProjectWindow&) { f.Command(mcOpen)->trigger(); }, true},
       {"Geometry", [](TMainForm1&, TProjectWindow& w) { w.Command(pcGeometry)->trigger(); }, true},
       {"Sag calculator", [](TMainForm1&, TProjectWindow& w) { w.Command(pcSag)->trigger(); }, true},
-      {"Shock curve", [](TMainForm1&, TProjectWindow& w) { w.Command(pcShockEdit)->trigger(); }, true},
+      // The command offers the editor for a custom shock only; the editor is the same for any curve.
+      {"Shock curve",
+       [](TMainForm1&, TProjectWindow& w) {
+         TRealCollection curve(w.Bike()->ShockCurve);
+         GetProjectDialogs()->EditShockCurve(&w, curve);
+       },
+       true},
       {"New bike", [](TMainForm1& f, TProjectWindow&) { f.Command(mcNew)->trigger(); }, true},
       {"Scale", [](TMainForm1&, TProjectWindow& w) { w.Command(pcScale)->trigger(); }, true},
       {"Link length", [](TMainForm1&, TProjectWindow& w) { w.bSetLinkLengthClick(); }, true},
@@ -346,6 +354,55 @@ TEST_F(CancelChangesNothingTest, EveryDialogLeftWithoutItsChangesLeavesTheBikesA
       ExpectNothingChanged(
           c.Name, [&] { c.Open(*form, *w); }, c.Buttons, how, &shown);
     }
+  }
+}
+
+// A length unit picked in the settings shows the bikes in it and moves none of them: not while the
+// dialog is open, not when it is put back, not when it is kept.
+TEST_F(CancelChangesNothingTest, ALengthUnitPickedMovesNoBike) {
+  ASSERT_NO_FATAL_FAILURE(OpenTwoBikes());
+  const TMetricType unit = GetMetricType();
+  const auto back = qScopeGuard([unit] {
+    SetMetricType(unit);
+    SettingsIni().WriteInteger("Settings", "Unit", int(unit));
+  });
+  const int other = unit == mtCM ? mtMM : mtCM;
+  const auto travel = [] {
+    QStringList t;
+    for (int i = 0; i < ProjectWindowCount(); ++i) {
+      const TProjectWindow* w = GetProjectWindow(i);
+      t << QString::number(w->View().RearPos()) + '/' + QString::number(w->View().FrontPos()) + ' ' +
+               QString::number(w->RearBar()->Position()) + '/' + QString::number(w->FrontBar()->Position());
+    }
+    return t.join(", ").toStdString();
+  };
+  const std::string before = travel();
+  const QString wheelbase = GetProjectWindow(1)->EditGrid()->Model().CellText(fldWheelbase);
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "kept by Close" : "put back by Escape");
+    std::string during;
+    QString shown;
+    {
+      testsupport::TModalDriver driver({[&](QWidget* modal) {
+        auto* units = modal->findChild<QComboBox*>("cbUnit");
+        units->setCurrentIndex(other);
+        emit units->activated(other);
+        during = travel();
+        shown = GetProjectWindow(1)->EditGrid()->Model().CellText(fldWheelbase);
+        if (keep)
+          testsupport::ClickLater(modal, "bOK");
+        else
+          QTest::keyClick(modal, Qt::Key_Escape);
+      }});
+      form->Command(mcSettings)->trigger();
+      ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+    }
+    EXPECT_NE(shown, wheelbase) << "the open settings show the bikes in the unit picked";
+    EXPECT_EQ(during, before);
+    ASSERT_TRUE(WaitUntil([&] { return GetProjectWindow(0)->Settled() && GetProjectWindow(1)->Settled(); }));
+    EXPECT_EQ(travel(), before);
+    EXPECT_EQ(GetMetricType(), keep ? other : unit);
+    EXPECT_EQ(GetProjectWindow(1)->EditGrid()->Model().CellText(fldWheelbase), keep ? shown : wheelbase);
   }
 }
 
