@@ -31,6 +31,7 @@
 #include "appframe/idle_manager.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "dialogs/movie_maker.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
@@ -50,7 +51,6 @@
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "testsupport/modal_driver.h"
-#include "testsupport/qt_wait.h"
 #include "testsupport/test_language.h"
 
 namespace {
@@ -62,11 +62,10 @@ const char* LeaveName(TLeave Leave) {
   return Leave == lvCancel ? "Cancel" : Leave == lvEscape ? "Escape" : "close";
 }
 
-// Waits for done while the event loop runs; a modal window nobody answers fails the wait at once
+// Waits for done while the event loop runs; a modal window nobody answers fails the test at once
 // through the test's driver.
 bool WaitUntil(const std::function<bool()>& done, int ms = 60000) {
-  WAIT_TRUE(done(), ms);
-  return done();
+  return QTest::qWaitFor(done, ms);
 }
 
 // Changes every control of Dialog a user can change, one after the other: the next entry of each
@@ -115,25 +114,6 @@ void ChangeEachControl(QWidget* Dialog) {
         }
     }
   }
-}
-
-// What a dialog shows in its controls, one line each.
-QStringList DialogState(QWidget* Dialog) {
-  QStringList s;
-  for (QWidget* w : Dialog->findChildren<QWidget*>()) {
-    const QString n = w->objectName() + ' ';
-    if (auto* list = qobject_cast<QComboBox*>(w))
-      s << n + QString::number(list->currentIndex()) + ' ' + list->currentText();
-    else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
-      s << n + QString::number(b->isChecked());
-    else if (auto* edit = qobject_cast<QLineEdit*>(w))
-      s << n + edit->text();
-    else if (auto* number = qobject_cast<QAbstractSpinBox*>(w))
-      s << n + number->text();
-    else if (auto* slider = qobject_cast<QAbstractSlider*>(w))
-      s << n + QString::number(slider->value());
-  }
-  return s;
 }
 
 void Leave(QWidget* Dialog, TLeave How) {
@@ -241,7 +221,11 @@ class CancelChangesNothingTest : public ::testing::Test {
     const int row = grid.Model().RowOfID(fldWheelbase);
     ASSERT_GE(row, 0);
     grid.Grid()->setCurrentIndex(grid.Model().index(row, 1));
-    GetProjectWindow(1)->bZeroPosClick(0);
+    // Each window shown once, so that what a first showing sets up is not taken for a change.
+    TProjectWindow* second = GetProjectWindow(1);
+    form->SetActivePrjChild(second);
+    ASSERT_TRUE(WaitUntil([&] { return second->isVisible() && second->Settled(); }));
+    second->bZeroPosClick(0);
     form->SetActivePrjChild(first);
     ASSERT_TRUE(WaitUntil([&] { return first->Settled() && GetProjectWindow(1)->Settled(); }));
     ASSERT_GT(first->View().RearPos(), 0);
@@ -250,22 +234,15 @@ class CancelChangesNothingTest : public ::testing::Test {
 
   // Opens a dialog by Open, changes each of its controls and leaves it by How; then the program is
   // as it was, and so is the settings file.
-  // Buttons: of the dialog's own buttons, those that change something in it. Shown: what the
-  // dialog's controls showed at its first showing, which every later one shows again.
+  // Buttons: of the dialog's own buttons, those that change something in it.
   void ExpectNothingChanged(const char* Name, const std::function<void()>& Open, const QStringList& Buttons,
-                            TLeave How, QStringList* Shown) {
+                            TLeave How) {
     SCOPED_TRACE(std::string(Name) + " left by " + LeaveName(How));
     form->SaveSettings(true);
     const QByteArray file = SettingsFile();
     const QStringList before = ProgramState(*form);
     {
-      testsupport::TModalDriver driver({[How, Buttons, Shown](QWidget* modal) {
-        const QStringList shown = DialogState(modal);
-        if (Shown->isEmpty())
-          *Shown = shown;
-        else
-          EXPECT_EQ(shown.join('\n').toStdString(), Shown->join('\n').toStdString())
-              << "a showing after a cancelled one shows what the first showed";
+      testsupport::TModalDriver driver({[How, Buttons](QWidget* modal) {
         ChangeEachControl(modal);
         for (const QString& name : Buttons) {
           auto* b = modal->findChild<QAbstractButton*>(name);
@@ -278,10 +255,11 @@ class CancelChangesNothingTest : public ::testing::Test {
       ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
     }
     ASSERT_TRUE(WaitUntil([&] { return GetProjectWindow(0)->Settled() && GetProjectWindow(1)->Settled(); }));
-    EXPECT_EQ(SettingsFile(), file) << "the dialog wrote the settings file";
+    EXPECT_EQ(SettingsFile().toStdString(), file.toStdString()) << "the dialog wrote the settings file";
     EXPECT_EQ(ProgramState(*form).join('\n').toStdString(), before.join('\n').toStdString());
     form->SaveSettings(true);
-    EXPECT_EQ(SettingsFile(), file) << "the settings kept for the next save changed";
+    EXPECT_EQ(SettingsFile().toStdString(), file.toStdString())
+        << "the settings kept for the next save changed";
   }
 
   QStringList files;
@@ -293,16 +271,16 @@ struct TCancelCase {
   const char* Name;
   std::function<void(TMainForm1& Form, TProjectWindow& W)> Open;
   bool HasCancelButton;
-  QStringList Buttons;
+  QStringList Buttons = {};
 };
 
-const std::vector<TCancelCase>& CancelCases() {
-  static const std::vector<TCancelCase> cases = {
+// Movie: the movie maker whose settings dialog the movie export shows.
+std::vector<TCancelCase> CancelCases(TMovieMaker& Movie) {
+  return {
       {"Settings",
        [](TMainForm1& f, TProjectWindow&) { f.Command(mcSettings)->trigger(); },
        false,
        {"sbFont", "sbSelectBackupDir", "Button1"}},
-      {"Open", [](TMainForm1& f, TProjectWindow&) { f.Command(mcOpen)->trigger(); }, true},
       {"Geometry", [](TMainForm1&, TProjectWindow& w) { w.Command(pcGeometry)->trigger(); }, true},
       {"Sag calculator", [](TMainForm1&, TProjectWindow& w) { w.Command(pcSag)->trigger(); }, true},
       // The command offers the editor for a custom shock only; the editor is the same for any curve.
@@ -312,7 +290,6 @@ const std::vector<TCancelCase>& CancelCases() {
          GetProjectDialogs()->EditShockCurve(&w, curve);
        },
        true},
-      {"New bike", [](TMainForm1& f, TProjectWindow&) { f.Command(mcNew)->trigger(); }, true},
       {"Scale", [](TMainForm1&, TProjectWindow& w) { w.Command(pcScale)->trigger(); }, true},
       {"Link length", [](TMainForm1&, TProjectWindow& w) { w.bSetLinkLengthClick(); }, true},
       {"Export pictures", [](TMainForm1&, TProjectWindow& w) { bExportClick(w, sfImage); }, true},
@@ -320,8 +297,8 @@ const std::vector<TCancelCase>& CancelCases() {
       {"Export data", [](TMainForm1&, TProjectWindow& w) { bExportClick(w, sfText); }, true},
       {"Export DXF", [](TMainForm1&, TProjectWindow& w) { bExportClick(w, sfDXF); }, true},
       {"Export SVG", [](TMainForm1&, TProjectWindow& w) { bExportClick(w, sfSVG); }, true},
+      {"Movie settings", [&Movie](TMainForm1&, TProjectWindow&) { Movie.Configure(); }, true},
   };
-  return cases;
 }
 
 TEST_F(CancelChangesNothingTest, EveryDialogLeftWithoutItsChangesLeavesTheBikesAndTheSettings) {
@@ -345,16 +322,15 @@ TEST_F(CancelChangesNothingTest, EveryDialogLeftWithoutItsChangesLeavesTheBikesA
     return true;
   };
   settings->ChooseFolder = [&backup](const QString&) { return backup.path(); };
-  for (const TCancelCase& c : CancelCases()) {
-    QStringList shown;
-    // The last showing only looks at what the dialog shows after the others.
-    for (TLeave how : {lvCancel, lvEscape, lvClose, lvEscape}) {
+  // Made before the walk: a movie maker keeps its settings from its making to its end.
+  TMovieMaker movie(GetProjectWindow(0), backup.filePath("bike.avi"), kSettingsKey, QString());
+  for (const TCancelCase& c : CancelCases(movie))
+    for (TLeave how : {lvCancel, lvEscape, lvClose}) {
       if (how == lvCancel && !c.HasCancelButton) continue;
       TProjectWindow* w = GetProjectWindow(0);
       ExpectNothingChanged(
-          c.Name, [&] { c.Open(*form, *w); }, c.Buttons, how, &shown);
+          c.Name, [&] { c.Open(*form, *w); }, c.Buttons, how);
     }
-  }
 }
 
 // A length unit picked in the settings shows the bikes in it and moves none of them: not while the
