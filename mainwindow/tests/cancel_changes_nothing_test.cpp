@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+#include "appframe/adv_grid_model.h"
 #include "appframe/at_scrollbar.h"
 #include "appframe/idle_manager.h"
 #include "bikemodel/frame_calculator.h"
@@ -164,6 +165,8 @@ QStringList ProgramState(TMainForm1& Form) {
       << n + "save command " + w->Command(pcSave)->text();
     const QAbstractItemModel& grid = w->EditGrid()->Model();
     for (int r = 0; r < grid.rowCount(); ++r) {
+      // The file's name is shortened to the width its column has, which fonts and styles set.
+      if (grid.index(r, 0).data(TAdvGridModel::FieldIdRole).toInt() == fldFile) continue;
       QStringList cells;
       for (int c = 0; c < grid.columnCount(); ++c) cells << grid.index(r, c).data().toString();
       s << n + "row " + QString::number(r) + ": " + cells.join('|');
