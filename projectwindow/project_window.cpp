@@ -487,7 +487,8 @@ void TProjectWindow::ResetTravel() {
 }
 
 void TProjectWindow::ProgramSettingsChanged() {
-  for (TATScrollbar* b : {fRearBar, fFrontBar, fSBH, fSBV}) b->ExactJump = GlobalSettings().ScrollBarExactJump;
+  for (TATScrollbar* b : {fRearBar, fFrontBar, fSBH, fSBV})
+    b->ExactJump = GlobalSettings().ScrollBarExactJump;
   fCycle.ShowAgain(false);
 }
 
