@@ -241,6 +241,8 @@ class CancelChangesNothingTest : public ::testing::Test {
   void ExpectNothingChanged(const char* Name, const std::function<void()>& Open, const QStringList& Buttons,
                             TLeave How) {
     SCOPED_TRACE(std::string(Name) + " left by " + LeaveName(How));
+    // The save names the active bike, which the activation of windows offscreen may not have set.
+    form->SetActivePrjChild(GetProjectWindow(0));
     form->SaveSettings(true);
     const QByteArray file = SettingsFile();
     const QStringList before = ProgramState(*form);
@@ -260,6 +262,7 @@ class CancelChangesNothingTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return GetProjectWindow(0)->Settled() && GetProjectWindow(1)->Settled(); }));
     EXPECT_EQ(SettingsFile().toStdString(), file.toStdString()) << "the dialog wrote the settings file";
     EXPECT_EQ(ProgramState(*form).join('\n').toStdString(), before.join('\n').toStdString());
+    form->SetActivePrjChild(GetProjectWindow(0));
     form->SaveSettings(true);
     EXPECT_EQ(SettingsFile().toStdString(), file.toStdString())
         << "the settings kept for the next save changed";
