@@ -178,10 +178,16 @@ QStringList ProgramState(TMainForm1& Form) {
   return s;
 }
 
+// The settings file, less the line naming the active bike: which bike window is active follows the
+// activations the window system delivers in its own time, and a save may come before or after them.
 QByteArray SettingsFile() {
   SettingsIni().Sync();
   QFile f(TRegistry::DefaultFileName());
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray kept;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (!line.contains("ActiveWnd=")) kept += line + '\n';
+  return kept;
 }
 
 class CancelChangesNothingTest : public ::testing::Test {
