@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -178,15 +179,22 @@ QStringList ProgramState(TMainForm1& Form) {
   return s;
 }
 
-// The settings file, less the line naming the active bike: which bike window is active follows the
-// activations the window system delivers in its own time, and a save may come before or after them.
+// The settings file, less what follows the window system rather than the user: which bike window is
+// active, and where the bike windows lie and how their panes split (without a window manager the
+// placing may still be settling when a save comes). The program's state compares the rest.
 QByteArray SettingsFile() {
   SettingsIni().Sync();
   QFile f(TRegistry::DefaultFileName());
   if (!f.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression placement(QStringLiteral("=\\[-?\\d+ -?\\d+ \\d+ \\d+\\]"));
+  static const QRegularExpression splits(QStringLiteral("S:\\[[^\\]]*\\]"));
   QByteArray kept;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (!line.contains("ActiveWnd=")) kept += line + '\n';
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.contains("ActiveWnd=")) continue;
+    QString l = QString::fromUtf8(line);
+    l.replace(placement, QStringLiteral("=[placed]")).replace(splits, QStringLiteral("S:[split]"));
+    kept += l.toUtf8() + '\n';
+  }
   return kept;
 }
 
