@@ -23,7 +23,9 @@ TSettingsForm* TMainForm1::SettingsForm() {
     std::function<void()> shortcuts = ShowShortcutsList;
     if (!shortcuts) shortcuts = [] { TProjectWindow::ShowShortcutsList(); };
     fSettingsForm->SetShowShortcuts(shortcuts);
-    fSettingsForm->UnitsChanged = [this] { ForEachPrjChild([](TProjectWindow* w) { w->UpdateAll(false); }); };
+    fSettingsForm->UnitsChanged = [this] {
+      ForEachPrjChild([](TProjectWindow* w) { w->ProgramSettingsChanged(); });
+    };
   }
   return fSettingsForm;
 }
@@ -89,7 +91,7 @@ void TMainForm1::ExecSettings() {
     SaveSettings(true);
     LoadTourFile();  // the tour texts of the chosen language
     if (fSettingsForm->CheckUpdateSwitchedOn()) fOnline->StartCheckSoftwareUpdate();
-    ForEachPrjChild([](TProjectWindow* w) { w->UpdateAll(false); });
+    ForEachPrjChild([](TProjectWindow* w) { w->ProgramSettingsChanged(); });
   } else if (result == TSettingsForm::kRestartResult) {
     TryRestartProgram();
   }

@@ -486,6 +486,12 @@ void TProjectWindow::ResetTravel() {
   fRedraw.NoDrawAllowed = held;
 }
 
+void TProjectWindow::ProgramSettingsChanged() {
+  for (TATScrollbar* b : {fRearBar, fFrontBar, fSBH, fSBV})
+    b->ExactJump = GlobalSettings().ScrollBarExactJump;
+  fCycle.ShowAgain(false);
+}
+
 void TProjectWindow::DetachGraphs() {
   // A calculation or a restored snapshot frees the result tables the plots read.
   fGraphImage->SetGraph(nullptr);

@@ -102,6 +102,9 @@ class TProjectWindow : public TBaseForm,
   }
   void UpdateAll(bool ZoomExtents) { fCycle.UpdateAll(ZoomExtents); }
   void UpdateBike(bool onlypolys, bool draw) { fCycle.UpdateBike(onlypolys, draw); }
+  // The program settings changed (a unit, a scale, a sign): every value shows in them. The bike is
+  // not calculated again; its travel, view, graph tab and selections stay.
+  void ProgramSettingsChanged();
   bool UpdatingBike() const { return fCycle.UpdatingBike(); }
   // The undo stack the cycle snapshots into; nil works without undo.
   void SetUndoHook(std::unique_ptr<TProjectUndoHook> Hook) { fUndo = std::move(Hook); }

@@ -201,10 +201,19 @@ void TProjectWindow::bSagClick() {
     ShowInfoDlg(GetLanguageHandler()->GetString(QStringLiteral("NotAvailable")));
     return;
   }
+  // The calculator shows the sags it works on at the travel; closed without a save, it leaves the
+  // bike where it found it.
+  const int rear = fView.RearPos();
+  const int front = fView.FrontPos();
   const bool ok = d->ShowSagCalculator(*this);
   if (!ValidWindow()) return;
+  if (!ok) {
+    const bool moved = SetRearPos(rear, false);
+    if (SetFrontPos(front, false) || moved) DrawQuivert(false);
+    return;
+  }
   UpdateAll(false);
-  if (ok) bZeroPosClick(0);
+  bZeroPosClick(0);
 }
 
 QPoint TProjectWindow::SagCalculatorCorner() const {

@@ -36,6 +36,10 @@ void TUpdateCycle::UpdateWithUndo(int UndoType, const TProcref& DoProc, bool DoP
 
 void TUpdateCycle::UpdateAll(bool ZoomExtents) {
   UpdateBike(false, false);
+  ShowAgain(ZoomExtents);
+}
+
+void TUpdateCycle::ShowAgain(bool ZoomExtents) {
   fHost.UpdateEditGrid();
   fHost.UpdateControls();
   fHost.UpdateEditLists();

@@ -45,6 +45,9 @@ class TUpdateCycle {
   void UpdateWithUndo(int UndoType, const TProcref& DoProc, bool DoProcessGrid);
   // Recalculation, grid, controls, lists and redraw requests.
   void UpdateAll(bool ZoomExtents);
+  // Grid, controls, lists and redraw requests without a recalculation: the bike as calculated shown
+  // anew (another unit, other texts); the travel, the view and the selections stay.
+  void ShowAgain(bool ZoomExtents);
   // Recalculates (unless onlypolys) and resets the travel; with draw also requests the redraws and
   // rebuilds the graphs at once. A nested call while one runs does nothing.
   void UpdateBike(bool onlypolys, bool draw);

@@ -278,17 +278,19 @@ TEST_F(ProjectWindowKeysTest, SaveDistortAndSagKeys) {
   EXPECT_EQ(GlobalSettings().DistortPolysOnMove, distort);
 
   // The calculator closed with OK moves the travel to the sag position; closed otherwise, the
-  // recalculation leaves it at top-out.
+  // travel stays where it was.
   projectwindowtests::TFakeDialogs dialogs;
   ASSERT_GT(w->Bike()->GetRZeroPosition(), 0);
   for (const bool ok : {true, false, true}) {
     SCOPED_TRACE(ok);
     dialogs.SagResult = ok;
     const int calls = dialogs.SagCalls;
+    const int rear = w->View().RearPos();
+    const int front = w->View().FrontPos();
     Press(Qt::Key_S, kAlt);
     EXPECT_EQ(dialogs.SagCalls, calls + 1);
-    EXPECT_EQ(w->View().RearPos(), ok ? w->Bike()->GetRZeroPosition() : 0);
-    EXPECT_EQ(w->View().FrontPos(), ok ? w->Bike()->GetFZeroPosition() : 0);
+    EXPECT_EQ(w->View().RearPos(), ok ? w->Bike()->GetRZeroPosition() : rear);
+    EXPECT_EQ(w->View().FrontPos(), ok ? w->Bike()->GetFZeroPosition() : front);
   }
 }
 
