@@ -47,13 +47,6 @@ QScreen* NearestScreen(const QPoint& P) {
   return best;
 }
 
-// The frame of the last window seen framed: a window's own frame is not known before the window
-// manager framed it.
-QMargins& LastFrame() {
-  static QMargins frame;
-  return frame;
-}
-
 // The name of the scroll area a form's content moves into when it needs more than the work area.
 constexpr char kContentScroller[] = "quivertContentScroller";
 
@@ -78,14 +71,14 @@ QMargins FrameMarginsOf(const QWidget* W) {
   if (W->isVisible()) {
     const QMargins own = MarginsBetween(W->frameGeometry(), W->geometry());
     // Shown but not yet framed by the window manager: framed as the others are.
-    if (!own.isNull()) return LastFrame() = own;
+    if (!own.isNull()) return own;
   }
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other == W || !other->isVisible() || !HasFrame(other)) continue;
     const QMargins m = MarginsBetween(other->frameGeometry(), other->geometry());
-    if (!m.isNull()) return LastFrame() = m;
+    if (!m.isNull()) return m;
   }
-  return LastFrame();
+  return {};
 }
 
 void MoveFrameTo(QWidget* W, const QPoint& TopLeft) {
@@ -102,7 +95,7 @@ void MoveFrameTo(QWidget* W, const QPoint& TopLeft) {
 
 void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room) {
   QLayout* content = F->layout();
-  if (!content || !qobject_cast<TDPIAwareForm*>(F) || F == ApplicationMainForm() ||
+  if (!content || !HasFrame(F) || !qobject_cast<TDPIAwareForm*>(F) || F == ApplicationMainForm() ||
       F->findChild<QScrollArea*>(QLatin1String(kContentScroller)))
     return;
   QSize least = content->totalMinimumSize().expandedTo(F->minimumSize());
@@ -114,6 +107,7 @@ void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room) {
   auto* scroller = new QScrollArea(F);
   scroller->setObjectName(QLatin1String(kContentScroller));
   scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);  // the controls in it keep their Tab order
   scroller->setWidgetResizable(true);
   auto* inner = new QWidget(scroller);
   inner->setLayout(content);  // takes the layout from F with the controls it holds
@@ -163,8 +157,11 @@ void KeepWithinWorkArea(QWidget* W) {
   ScrollWhatDoesNotFit(W, area.size().shrunkBy(m));
   if (area.contains(frame)) return;
   // Made as small as the area, down to its least size: a window sized to the area before its frame
-  // was known, or one that grew past the area.
-  PlaceWindow(W, frame);
+  // was known, or one that grew past the area. A window without a frame draws its own outline.
+  if (HasFrame(W))
+    PlaceWindow(W, frame);
+  else
+    MoveFrameTo(W, TopLeftWithin(frame, area));
 }
 
 void CentreWindowKeepingSize(QWidget* W, const QRect& Area) {

@@ -30,6 +30,7 @@ void KeepWithinWorkArea(QWidget* W);
 void MoveFrameTo(QWidget* W, const QPoint& TopLeft);
 // A form whose content needs more than Room, in its least size or in the height of its wrapped texts,
 // scrolls it: its layout and the controls it holds move into a scroll area that fills the form, and
-// the form takes no least size past Room. Not the main window, which arranges its own layout.
+// the form takes no least size past Room. Not the main window, which arranges its own layout, nor a
+// window without a frame.
 void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room);
 void CentreWindowKeepingSize(QWidget* W, const QRect& Area);
