@@ -12,6 +12,7 @@
 
 #include "appframe/control_utils.h"
 #include "appframe/dpi_aware_form.h"
+#include "appframe/x11_input_focus.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ QScreen* NearestScreen(const QPoint& P) {
   return best;
 }
 
+// The frame of the last window seen framed by a window manager: a window's own frame is not known
+// before the window manager framed it.
+QMargins& LastFrame() {
+  static QMargins frame;
+  return frame;
+}
+
 // The name of the scroll area a form's content moves into when it needs more than the work area.
 constexpr char kContentScroller[] = "quivertContentScroller";
 
@@ -71,14 +79,14 @@ QMargins FrameMarginsOf(const QWidget* W) {
   if (W->isVisible()) {
     const QMargins own = MarginsBetween(W->frameGeometry(), W->geometry());
     // Shown but not yet framed by the window manager: framed as the others are.
-    if (!own.isNull()) return own;
+    if (!own.isNull()) return LastFrame() = own;
   }
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other == W || !other->isVisible() || !HasFrame(other)) continue;
     const QMargins m = MarginsBetween(other->frameGeometry(), other->geometry());
-    if (!m.isNull()) return m;
+    if (!m.isNull()) return LastFrame() = m;
   }
-  return {};
+  return X11WindowManagerRuns() ? LastFrame() : QMargins();
 }
 
 void MoveFrameTo(QWidget* W, const QPoint& TopLeft) {
