@@ -161,25 +161,35 @@ void ChangeScale(QWidget* F, int M, int D) {
 }
 
 // A window placed before it grew (centred on its owner or on the screen) keeps its centre as it
-// takes its new size, within the work area there.
-void KeepCentre(QWidget* F, const QRect& Before) {
+// takes its new size, within the work area there. Replace is false where the window manager placed
+// it: a window shown again, or one without owner that nobody placed.
+void KeepCentre(QWidget* F, const QRect& Before, bool Replace) {
   if (!F->isWindow() || (F->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-  // The least size of the new fonts, and the height its wrapped texts take at its width.
+  const QMargins frame = FrameMarginsOf(F);
+  const QRect area = WorkAreaAt(Before.center());
+  const QSize room = area.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : area.size().shrunkBy(frame);
+  ScrollWhatDoesNotFit(F, room);
+  // The least size of the new fonts, and the height its wrapped texts take at its width, as far as
+  // the work area has room.
   if (QLayout* l = F->layout()) {
     l->activate();
-    if (l->hasHeightForWidth() && F->height() < l->totalHeightForWidth(F->width()))
-      F->resize(F->width(), l->totalHeightForWidth(F->width()));
+    if (l->hasHeightForWidth()) {
+      const int wanted = std::min(l->totalHeightForWidth(F->width()), room.height());
+      if (F->height() < wanted) F->resize(F->width(), wanted);
+    }
   }
-  if (F->size() == Before.size()) return;
-  const QMargins frame = FrameMarginsOf(F);
+  if (F->size() == Before.size() || area.isEmpty()) return;
+  if (!Replace || (!F->parentWidget() && !F->testAttribute(Qt::WA_Moved))) {
+    // Placed by the window manager, it stays there as long as it fits.
+    if (!area.contains(F->geometry().marginsAdded(frame))) KeepWithinWorkArea(F);
+    return;
+  }
   QRect grown(QPoint(0, 0), F->size().grownBy(frame));
   grown.moveCenter(Before.marginsAdded(frame).center());
-  const QRect area = WorkAreaAt(grown.center());
-  if (area.isEmpty()) return;
   const QRect fitted = FitIntoArea(grown, area);
   // Larger than the area: its title bar and left edge stay on it.
-  F->move(grown.width() > area.width() ? area.left() : fitted.left(),
-          grown.height() > area.height() ? area.top() : fitted.top());
+  MoveFrameTo(F, QPoint(grown.width() > area.width() ? area.left() : fitted.left(),
+                        grown.height() > area.height() ? area.top() : fitted.top()));
 }
 
 using TPanes = std::vector<std::pair<QPointer<QSplitter>, QList<int>>>;
@@ -456,7 +466,8 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     } else {
       LogDpi(QStringLiteral("Keeping current form DPI %1").arg(GetFormPPI(F)), false);
     }
-    if (real) KeepCentre(F, placed);
+    // Shown again, a window stays where the window manager put it at the last showing.
+    if (real) KeepCentre(F, placed, !(forced && aware && aware->ShowCount > 1));
     formsInChange.remove(F);
   }
   if (locked && aware) {

@@ -2,14 +2,19 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
 
-namespace {
+#include "appframe/control_utils.h"
+#include "appframe/dpi_aware_form.h"
+#include "appframe/x11_input_focus.h"
 
-constexpr char kPlacedByProgram[] = "quivertPlacedByProgram";
+namespace {
 
 bool HasFrame(const QWidget* W) {
   const Qt::WindowFlags f = W->windowFlags();
@@ -43,6 +48,16 @@ QScreen* NearestScreen(const QPoint& P) {
   return best;
 }
 
+// The frame of the last window seen framed by a window manager: a window's own frame is not known
+// before the window manager framed it.
+QMargins& LastFrame() {
+  static QMargins frame;
+  return frame;
+}
+
+// The name of the scroll area a form's content moves into when it needs more than the work area.
+constexpr char kContentScroller[] = "quivertContentScroller";
+
 }  // namespace
 
 QRect WorkAreaAt(const QPoint& P) {
@@ -61,13 +76,56 @@ QRect FitIntoArea(QRect Frame, const QRect& Area) {
 
 QMargins FrameMarginsOf(const QWidget* W) {
   if (!W || !HasFrame(W)) return {};
-  if (W->isVisible()) return MarginsBetween(W->frameGeometry(), W->geometry());
+  if (W->isVisible()) {
+    const QMargins own = MarginsBetween(W->frameGeometry(), W->geometry());
+    // Shown but not yet framed by the window manager: framed as the others are.
+    if (!own.isNull()) return LastFrame() = own;
+  }
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other == W || !other->isVisible() || !HasFrame(other)) continue;
     const QMargins m = MarginsBetween(other->frameGeometry(), other->geometry());
-    if (!m.isNull()) return m;
+    if (!m.isNull()) return LastFrame() = m;
   }
-  return {};
+  return X11WindowManagerRuns() ? LastFrame() : QMargins();
+}
+
+void MoveFrameTo(QWidget* W, const QPoint& TopLeft) {
+  // A window not made yet is placed by its frame once it is; a made one by the frame the toolkit
+  // knows: one it does not know yet would put the client at the point and the title bar above it.
+  if (!W->testAttribute(Qt::WA_WState_Created)) {
+    W->move(TopLeft);
+    return;
+  }
+  const QMargins m = FrameMarginsOf(W);
+  const QPoint known = W->geometry().topLeft() - W->pos();
+  W->move(TopLeft + QPoint(m.left(), m.top()) - known);
+}
+
+void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room) {
+  QLayout* content = F->layout();
+  if (!content || !HasFrame(F) || !qobject_cast<TDPIAwareForm*>(F) || F == ApplicationMainForm() ||
+      F->findChild<QScrollArea*>(QLatin1String(kContentScroller)))
+    return;
+  QSize least = content->totalMinimumSize().expandedTo(F->minimumSize());
+  if (content->hasHeightForWidth())
+    least.setHeight(
+        std::max(least.height(), content->totalHeightForWidth(std::min(F->width(), Room.width()))));
+  if (least.width() <= Room.width() && least.height() <= Room.height()) return;
+  const bool fixed = content->sizeConstraint() == QLayout::SetFixedSize;
+  auto* scroller = new QScrollArea(F);
+  scroller->setObjectName(QLatin1String(kContentScroller));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);  // the controls in it keep their Tab order
+  scroller->setWidgetResizable(true);
+  auto* inner = new QWidget(scroller);
+  inner->setLayout(content);  // takes the layout from F with the controls it holds
+  scroller->setWidget(inner);
+  auto* outer = new QVBoxLayout(F);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroller);
+  if (fixed) F->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  F->setMinimumSize(F->minimumSize().boundedTo(Room));
+  scroller->show();
 }
 
 namespace {
@@ -83,14 +141,12 @@ QPoint TopLeftWithin(const QRect& Frame, const QRect& Area) {
 
 void PlaceWindow(QWidget* W, const QRect& Frame) {
   if (!W || !W->isWindow()) return;
-  W->setProperty(kPlacedByProgram, true);
   const QRect area = WorkAreaAt(Frame.center());
   const QMargins m = FrameMarginsOf(W);
   const QSize client = FitIntoArea(Frame, area).marginsRemoved(m).size().expandedTo(W->minimumSize());
   if (W->size() != client) W->resize(client);
-  // The size the window took: its least size may be more than the area. For a window, move() places
-  // the frame, known or not.
-  W->move(TopLeftWithin(QRect(Frame.topLeft(), W->size().grownBy(m)), area));
+  // The size the window took: its least size may be more than the area.
+  MoveFrameTo(W, TopLeftWithin(QRect(Frame.topLeft(), W->size().grownBy(m)), area));
 }
 
 void CentreWindow(QWidget* W, const QPoint& Center) {
@@ -102,19 +158,23 @@ void CentreWindow(QWidget* W, const QPoint& Center) {
 
 void KeepWithinWorkArea(QWidget* W) {
   if (!W || !W->isWindow() || (W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-  const QRect frame = W->geometry().marginsAdded(FrameMarginsOf(W));
+  const QMargins m = FrameMarginsOf(W);
+  const QRect frame = W->geometry().marginsAdded(m);
   const QRect area = WorkAreaAt(frame.center());
-  if (area.isEmpty() || area.contains(frame)) return;
-  // A window the program sized to the area before its frame was known is fitted again.
-  if (W->property(kPlacedByProgram).toBool())
+  if (area.isEmpty()) return;
+  ScrollWhatDoesNotFit(W, area.size().shrunkBy(m));
+  if (area.contains(frame)) return;
+  // Made as small as the area, down to its least size: a window sized to the area before its frame
+  // was known, or one that grew past the area. A window without a frame draws its own outline.
+  if (HasFrame(W))
     PlaceWindow(W, frame);
   else
-    W->move(TopLeftWithin(frame, area));
+    MoveFrameTo(W, TopLeftWithin(frame, area));
 }
 
 void CentreWindowKeepingSize(QWidget* W, const QRect& Area) {
   if (!W || !W->isWindow()) return;
   QRect frame(QPoint(0, 0), W->size().grownBy(FrameMarginsOf(W)));
   frame.moveCenter(Area.center());
-  W->move(TopLeftWithin(frame, Area));
+  MoveFrameTo(W, TopLeftWithin(frame, Area));
 }

@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -21,8 +22,15 @@ void PlaceWindow(QWidget* W, const QRect& Frame);
 // W's frame centred on Center, within the work area there.
 void CentreWindow(QWidget* W, const QPoint& Center);
 // W's frame moved into the work area of the screen it is on, staying where it is when it lies
-// there. A window placed with PlaceWindow is fitted again (its frame may first be known now); any
-// other keeps its size, so a frame larger than the area keeps its title bar and left edge on it.
+// there; larger than the area, it is made as small as the area, down to its least size (a frame
+// larger still keeps its title bar and left edge on the area).
 void KeepWithinWorkArea(QWidget* W);
 // The same before W is shown: its frame centred on the work area of its screen, its size kept.
+// Puts W's frame at TopLeft, also while the toolkit does not know the frame yet.
+void MoveFrameTo(QWidget* W, const QPoint& TopLeft);
+// A form whose content needs more than Room, in its least size or in the height of its wrapped texts,
+// scrolls it: its layout and the controls it holds move into a scroll area that fills the form, and
+// the form takes no least size past Room. Not the main window, which arranges its own layout, nor a
+// window without a frame.
+void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room);
 void CentreWindowKeepingSize(QWidget* W, const QRect& Area);

@@ -123,8 +123,11 @@ TOpenForm1::TOpenForm1(QWidget* parent) : TBaseForm(parent) {
 void TOpenForm1::FitLeastSize() {
   // The design's least size at the form's DPI, and never less than the filter row and the
   // buttons need in their texts and fonts: a smaller window would cut them.
-  const QSize least =
+  QSize least =
       QSize(ScaleToCurrentFormDPI(862), ScaleToCurrentFormDPI(246)).expandedTo(layout()->totalMinimumSize());
+  // Never more than the work area has room for with the frame: the lists scroll instead.
+  const QRect area = WorkAreaAt(geometry().center());
+  if (!area.isEmpty()) least = least.boundedTo(area.size().shrunkBy(FrameMarginsOf(this)));
   if (least != minimumSize()) setMinimumSize(least);
 }
 
@@ -422,7 +425,7 @@ void TOpenForm1::showEvent(QShowEvent* e) {
       const QMargins frame = FrameMarginsOf(this);
       const QRect fitted = FitIntoArea(geometry().marginsAdded(frame), WorkAreaAt(geometry().center()));
       resize(fitted.marginsRemoved(frame).size().expandedTo(minimumSize()));
-      move(fitted.topLeft());
+      MoveFrameTo(this, fitted.topLeft());
       layout()->activate();
       auto* split = static_cast<QSplitter*>(fFolderPanel->parentWidget());
       const int rest = split->width() - split->handleWidth() - panel;

@@ -6,10 +6,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <tuple>
 
@@ -529,6 +532,65 @@ TEST_F(DpiTest, AWindowPlacedBeforeItGrowsKeepsItsCentreWithinTheWorkArea) {
         << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
     EXPECT_NEAR(placed.center().x(), centre.x(), 2);
   }
+}
+
+// A window whose content needs more than the work area, in its least size or in the height of its
+// wrapped text, is made to fit the area as it grows to the forced DPI, and its content scrolls: the
+// last control can be brought into view.
+TEST_F(DpiTest, AWindowWhoseContentDoesNotFitTheWorkAreaFitsItAndScrollsIt) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char* name;
+    bool wrapped;  // a wrapped text, else controls of a fixed height
+  } cases[] = {{"wrapped text", true}, {"least size", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=192")});
+    TBaseForm form;
+    auto* layout = new QVBoxLayout(&form);
+    if (c.wrapped) {
+      auto* text = new QLabel(QStringLiteral("word ").repeated(area.width() * area.height() / 1000), &form);
+      text->setWordWrap(true);
+      layout->addWidget(text);
+    } else {
+      for (int i = 0; i < area.height() / 40; ++i) {
+        auto* row = new QWidget(&form);
+        SetDesignFixedSize(row, QSize(-1, 40));
+        layout->addWidget(row);
+      }
+    }
+    auto* last = new QPushButton(QStringLiteral("Close"), &form);
+    layout->addWidget(last);
+    form.resize(area.width() / 3, area.height() / 3);
+    form.show();
+    WAIT_TRUE(form.FullyShown(), 5000);
+    const QRect frame = form.frameGeometry();
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    auto* scroller = form.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(last->isVisible());
+    scroller->ensureWidgetVisible(last);
+    const QRect seen(last->mapTo(&form, QPoint(0, 0)), last->size());
+    EXPECT_TRUE(form.rect().contains(seen));
+  }
+}
+
+// A window shown again stays where it was put while hidden (by the window manager at its last
+// showing), also as it grows to a new DPI.
+TEST_F(DpiTest, AWindowShownAgainStaysWhereItWasPut) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  TBaseForm form;
+  form.resize(200, 100);
+  form.show();
+  WAIT_TRUE(form.FullyShown(), 5000);
+  form.hide();
+  const QPoint put = area.topLeft() + QPoint(20, 20);
+  form.move(put);
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=144")});
+  form.show();
+  EXPECT_EQ(form.size(), QSize(300, 150));
+  EXPECT_EQ(form.pos(), put);
 }
 
 // A dialog of other origin sized in its code (a message box) is scaled as a whole, its fixed sizes

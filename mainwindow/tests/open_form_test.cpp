@@ -14,12 +14,16 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
@@ -44,6 +48,7 @@
 #include "mainwindow/tests/translated_language.h"
 #include "mainwindow/tests/window_activation.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/own_process.h"
 
 namespace {
 
@@ -582,9 +587,36 @@ TEST_F(OpenFormTest, ALibrarySearchStartsWithoutTheFolderPanel) {
   auto* panel = Find<QTreeView>("tvFolders")->parentWidget();
   ASSERT_TRUE(panel->isVisible());
   const QSize before = form->size();
-  form->resize(1800, 700);  // room to narrow above the minimum width
+  // As wide as the user can make it: the work area less the frame.
+  const QRect start = WorkAreaAt(form->frameGeometry().center());
+  const QSize frameSize = form->frameGeometry().size() - form->size();
+  form->resize(start.width() - frameSize.width(), std::min(700, start.height() - frameSize.height()));
   QCoreApplication::processEvents();
   const int wide = form->width(), panelWidth = panel->width();
+  // A screen so narrow that the dialog is held at its least width leaves no room to narrow: the test
+  // runs again on a wider one.
+  const QSize wideScreen(1600, 1000);
+  if (wide - panelWidth <= form->minimumWidth() && start.width() < wideScreen.width()) {
+    form->resize(before);
+    QTemporaryDir config;
+    const QString file = config.filePath("screens.json");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QJsonObject screen{{"name", "wide"},
+                             {"x", 0},
+                             {"y", 0},
+                             {"width", wideScreen.width()},
+                             {"height", wideScreen.height()},
+                             {"logicalDpi", 96},
+                             {"logicalBaseDpi", 96},
+                             {"dpr", 1}};
+    ASSERT_GT(f.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson()), 0);
+    f.close();
+    QProcessEnvironment env;
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + file);
+    testsupport::ExpectPassesInOwnProcess(env);
+    return;
+  }
   ASSERT_GT(wide - panelWidth, form->minimumWidth());
   form->reject();
   form->StartWithweblib = true;
