@@ -5,18 +5,24 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
+#include <QWindow>
 #include <cmath>
 #include <tuple>
 
 #include "appframe/base_form.h"
 #include "appframe/cmd_line_options.h"
 #include "appframe/control_utils.h"
+#include "appframe/emulated_form.h"
 #include "appframe/no_scroll_check_list_box.h"
+#include "appframe/task_dialog.h"
 #include "appframe/tests/wait_for.h"
 #include "foundation/tests/section_recorder.h"
 #include "testsupport/log_capture.h"
@@ -285,6 +291,58 @@ TEST_F(DpiTest, ForeignFormsAreScaledOncePerShowing) {
   dialog.hide();
   TDPIAwareForm::ScaleForeignForms(nullptr, done);  // forgets the hidden dialog
   WAIT_TRUE(dialog.updatesEnabled(), 5000);
+}
+
+// A shown message box grown for a new DPI, to which the window system reports the size it had
+// before, grows back to the room its texts take in the new font.
+TEST_F(DpiTest, AMessageBoxToldItsOldSizeAfterANewDPIStillFitsItsTexts) {
+  const QFont hintFont = QToolTip::font();
+  const auto restore = qScopeGuard([&] { QToolTip::setFont(hintFont); });
+  const auto fits = [](QWidget* F) {
+    QLayout* l = F->layout();
+    l->activate();
+    const QSize least = l->totalMinimumSize();
+    return F->width() >= least.width() &&
+           F->height() >= std::max(least.height(), l->totalHeightForWidth(F->width()));
+  };
+  const struct {
+    const char* Text;
+    TMsgDlgButtons2 Buttons;
+  } cases[] = {{"Please enter valid numbers.", MsgDlgButtons({mbOK})},
+               {"Delete every outline of the frame and of its links?", MsgDlgButtons({mbYes, mbNo})}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TTaskDialog td;
+    td.Icon = tdiWarning;
+    td.Instruction = QString::fromLatin1(c.Text);
+    td.CommonButtons = c.Buttons;
+    ASSERT_EQ(td.Execute(true), 0);
+    TEmulatedForm* form = td.EmulatedFormObject();
+    ASSERT_NE(form, nullptr);
+    WAIT_TRUE(form->windowHandle() && form->windowHandle()->isExposed(), 10000);
+    const QSize before = form->size();
+    // The idle time's scaling of a box of the toolkit's.
+    TDPIAwareForm::SetDPI(form, 144, false);
+    ASSERT_TRUE(fits(form));
+    ASSERT_NE(form->size(), before);
+    QList<QSize> told;
+    const auto record = [&] { told << form->windowHandle()->size(); };
+    const QMetaObject::Connection widths =
+        QObject::connect(form->windowHandle(), &QWindow::widthChanged, record);
+    const QMetaObject::Connection heights =
+        QObject::connect(form->windowHandle(), &QWindow::heightChanged, record);
+    const auto disconnect = qScopeGuard([&] {
+      QObject::disconnect(widths);
+      QObject::disconnect(heights);
+    });
+    // The window system's late word of the size before.
+    form->windowHandle()->resize(before);
+    WAIT_TRUE(told.contains(before), 10000);
+    WAIT_TRUE(fits(form), 10000);
+    const QPointer<TEmulatedForm> shown(form);
+    td.ClickButton(c.Buttons == MsgDlgButtons({mbOK}) ? mrOk : mrNo);
+    WAIT_TRUE(!shown || !shown->isVisible(), 10000);
+  }
 }
 
 // A new display scale in the settings rescales every shown window, each behind a paint lock that ends
