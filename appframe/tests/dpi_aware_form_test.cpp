@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -324,7 +325,8 @@ TEST_F(DpiTest, AMessageBoxToldItsOldSizeAfterANewDPIStillFitsItsTexts) {
     // The idle time's scaling of a box of the toolkit's.
     TDPIAwareForm::SetDPI(form, 144, false);
     ASSERT_TRUE(fits(form));
-    ASSERT_NE(form->size(), before);
+    const QSize grown = form->size();
+    ASSERT_NE(grown, before);
     QList<QSize> told;
     const auto record = [&] { told << form->windowHandle()->size(); };
     const QMetaObject::Connection widths =
@@ -337,7 +339,10 @@ TEST_F(DpiTest, AMessageBoxToldItsOldSizeAfterANewDPIStillFitsItsTexts) {
     });
     // The window system's late word of the size before.
     form->windowHandle()->resize(before);
-    WAIT_TRUE(told.contains(before), 10000);
+    // (The toolkit keeps the window no smaller than the least size of its layout.)
+    WAIT_TRUE(
+        std::any_of(told.begin(), told.end(), [&](const QSize& s) { return s.height() < grown.height(); }),
+        10000);
     WAIT_TRUE(fits(form), 10000);
     const QPointer<TEmulatedForm> shown(form);
     td.ClickButton(c.Buttons == MsgDlgButtons({mbOK}) ? mrOk : mrNo);
