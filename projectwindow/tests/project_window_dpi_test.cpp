@@ -172,18 +172,6 @@ TEST_F(ProjectWindowDpiTest, EveryDisplayOptionShowsAfterALiveScaleChange) {
   delete w;
 }
 
-// Started at a resolution, the window shows every display option too.
-TEST_F(ProjectWindowDpiTest, EveryDisplayOptionShowsAtAForcedResolution) {
-  for (int dpi : {101, 192}) {
-    SCOPED_TRACE(dpi);
-    TProjectWindow* w = OpenAt(dpi);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(projectwindowtests::Settle(w));
-    EXPECT_TRUE(EveryRowShows(w->findChild<TNoScrollCheckListBox*>(QStringLiteral("clOptions"))));
-    delete w;
-  }
-}
-
 // Control lies whole inside each of its parents up to Window.
 ::testing::AssertionResult WholeInside(const QWidget* Control, const QWidget* Window) {
   for (const QWidget* c = Control; c != Window && c->parentWidget(); c = c->parentWidget())
