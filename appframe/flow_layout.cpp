@@ -81,38 +81,30 @@ int TFlowLayout::DoLayout(const QRect& Rect, bool Place) const {
     size_t First = 0, End = 0;
     int Height = 0;
   };
-  // A control wider than the whole row gets the row's width, and the height it needs at that width
-  // when it wraps its own contents.
-  const auto sizeOf = [&area](const QLayoutItem& Item) {
-    QSize size = Item.sizeHint();
-    if (size.width() <= area.width()) return size;
-    size.setWidth(std::max(area.width(), 0));
-    if (Item.hasHeightForWidth() && area.width() > 0)
-      size.setHeight(std::max(size.height(), Item.heightForWidth(area.width())));
-    return size;
-  };
   std::vector<TLine> lines;
   int x = area.x();
   for (size_t i = 0; i < fItems.size(); ++i) {
     if (fItems[i]->isEmpty()) continue;
-    const QSize size = sizeOf(*fItems[i]);
-    if (lines.empty() || (x + size.width() > area.right() + 1 && x > area.x())) {
+    const QSize hint = fItems[i]->sizeHint();
+    if (lines.empty() || (x + hint.width() > area.right() + 1 && x > area.x())) {
       lines.push_back({i, i, 0});
       x = area.x();
     }
     lines.back().End = i + 1;
-    lines.back().Height = std::max(lines.back().Height, size.height());
-    x += size.width() + gap;
+    lines.back().Height = std::max(lines.back().Height, hint.height());
+    x += hint.width() + gap;
   }
   int y = area.y();
   for (const TLine& line : lines) {
     x = area.x();
     for (size_t i = line.First; i < line.End; ++i) {
       if (fItems[i]->isEmpty()) continue;
-      const QSize size = sizeOf(*fItems[i]);
+      const QSize hint = fItems[i]->sizeHint();
+      // A control wider than the whole row gets the row's width.
+      const int width = std::min(hint.width(), std::max(area.width(), 0));
       if (Place)
-        fItems[i]->setGeometry(QRect(x, y + (line.Height - size.height()) / 2, size.width(), size.height()));
-      x += size.width() + gap;
+        fItems[i]->setGeometry(QRect(x, y + (line.Height - hint.height()) / 2, width, hint.height()));
+      x += width + gap;
     }
     y += line.Height + (&line == &lines.back() ? 0 : gap);
   }

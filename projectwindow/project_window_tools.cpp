@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
@@ -60,8 +61,7 @@ std::unique_ptr<TElemPolyCollection> CopyOutlines(const TElemPolyCollection& Src
 QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   auto* bar = new QWidget(Parent);
   bar->setObjectName(QStringLiteral("pnTools"));
-  // Wraps onto a further line where the window is too narrow for the whole strip (large fonts).
-  auto* layout = new TFlowLayout(bar);
+  auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
   // The buttons draw their own margins; a gap between them would cost the row a 1280-pixel screen.
   layout->setSpacing(0);
@@ -86,7 +86,7 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     auto* b = new QToolButton(c.EditPanel ? fEditButtons : bar);
     b->setObjectName(name);
     b->setDefaultAction(a);
-    (c.EditPanel ? editLayout : layout)->addWidget(b);
+    (c.EditPanel ? static_cast<QLayout*>(editLayout) : layout)->addWidget(b);
     fCommands[c.Id] = a;
     if (c.Id != pcImages) continue;
     // The images tool opens its menu by a right click or by the small button beside it.

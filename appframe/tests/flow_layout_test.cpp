@@ -130,26 +130,6 @@ TEST_F(FlowLayoutTest, AControlWiderThanTheRowGetsTheRowsWidth) {
   EXPECT_EQ(wide->width(), 300 - 4);
 }
 
-// A group that wraps its own controls (the bike window's tool strip inside its tool bar), wider
-// than the row: it takes the row's width and the height of its own lines, and the row grows with it.
-TEST_F(FlowLayoutTest, AWrappingGroupWiderThanTheRowTakesTheHeightOfItsLines) {
-  auto* group = new QWidget(fRow);
-  auto* inner = new TFlowLayout(group);
-  inner->setContentsMargins(0, 0, 0, 0);
-  inner->setSpacing(0);
-  std::vector<TSized*> tools;
-  for (int i = 0; i < 3; ++i) {
-    tools.push_back(new TSized(QSize(120, 20), group));
-    inner->addWidget(tools.back());
-  }
-  fFlow->addWidget(group);
-  group->show();
-  Resize(252);  // the group on a line of its own, 248 wide: two tools a line
-  EXPECT_EQ(group->geometry(), QRect(2, 2 + 24 + 4 + 28 + 4, 248, 40));
-  EXPECT_EQ(fRow->height(), 2 + 24 + 4 + 28 + 4 + 40 + 2);
-  for (const TSized* t : tools) EXPECT_TRUE(group->rect().contains(t->geometry())) << t->geometry().y();
-}
-
 TEST_F(FlowLayoutTest, TakenItemsLeaveTheLayout) {
   QLayoutItem* item = fFlow->takeAt(0);
   ASSERT_NE(item, nullptr);

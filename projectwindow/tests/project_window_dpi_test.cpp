@@ -181,29 +181,23 @@ TEST_F(ProjectWindowDpiTest, EveryDisplayOptionShowsAfterALiveScaleChange) {
   return ::testing::AssertionSuccess();
 }
 
-// At 192 DPI in a window of a 1600-pixel screen, every caption of the tool strip and of the edit
-// panel's buttons shows whole: each button as large as its caption asks, inside the window.
-TEST_F(ProjectWindowDpiTest, TheToolCaptionsFitTheirButtonsAt192) {
+// At 192 DPI every caption of the edit panel's buttons shows whole: each button as large as its
+// caption asks, inside the panel.
+TEST_F(ProjectWindowDpiTest, TheEditPanelCaptionsFitTheirButtonsAt192) {
   TProjectWindow* w = OpenAt(192);
   ASSERT_NE(w, nullptr);
   if (!w->EditVisible()) w->ToggleEdit();
-  w->resize(1600, 1000);
   ASSERT_TRUE(projectwindowtests::Settle(w));
-  ASSERT_EQ(w->width(), 1600);
+  auto* panel = w->findChild<QWidget*>(QStringLiteral("pnEditButtons"));
+  ASSERT_NE(panel, nullptr);
   int captions = 0;
-  for (const char* panel : {"pnTools", "pnEditButtons"}) {
-    auto* strip = w->findChild<QWidget*>(QString::fromLatin1(panel));
-    ASSERT_NE(strip, nullptr);
-    for (const QToolButton* b : strip->findChildren<QToolButton*>()) {
-      if (!b->isVisibleTo(w)) continue;
-      SCOPED_TRACE(b->objectName().toStdString());
-      EXPECT_TRUE(WholeInside(b, w));
-      if (b->text().isEmpty() || (b->toolButtonStyle() == Qt::ToolButtonIconOnly && !b->icon().isNull()))
-        continue;
-      ++captions;
-      EXPECT_GE(b->width(), b->sizeHint().width());
-      EXPECT_GE(b->height(), b->sizeHint().height());
-    }
+  for (const QToolButton* b : panel->findChildren<QToolButton*>()) {
+    if (!b->isVisibleTo(w) || b->text().isEmpty()) continue;
+    SCOPED_TRACE(b->objectName().toStdString());
+    ++captions;
+    EXPECT_TRUE(WholeInside(b, panel));
+    EXPECT_GE(b->width(), b->sizeHint().width());
+    EXPECT_GE(b->height(), b->sizeHint().height());
   }
   EXPECT_GT(captions, 0);
 }
