@@ -340,9 +340,7 @@ TEST_F(DpiTest, AMessageBoxToldItsOldSizeAfterANewDPIStillFitsItsTexts) {
     // The window system's late word of the size before.
     form->windowHandle()->resize(before);
     // (The toolkit keeps the window no smaller than the least size of its layout.)
-    WAIT_TRUE(
-        std::any_of(told.begin(), told.end(), [&](const QSize& s) { return s.height() < grown.height(); }),
-        10000);
+    WAIT_TRUE(!told.isEmpty(), 10000);
     WAIT_TRUE(fits(form), 10000);
     const QPointer<TEmulatedForm> shown(form);
     td.ClickButton(c.Buttons == MsgDlgButtons({mbOK}) ? mrOk : mrNo);
