@@ -327,6 +327,8 @@ TEST_F(DpiTest, AMessageBoxToldItsOldSizeAfterANewDPIStillFitsItsTexts) {
     ASSERT_TRUE(fits(form));
     const QSize grown = form->size();
     ASSERT_NE(grown, before);
+    // The window system has the grown size, and then tells the size before.
+    WAIT_TRUE(form->windowHandle()->size() == grown, 10000);
     QList<QSize> told;
     const auto record = [&] { told << form->windowHandle()->size(); };
     const QMetaObject::Connection widths =
