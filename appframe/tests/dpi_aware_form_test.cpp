@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
@@ -322,27 +323,32 @@ TEST_F(DpiTest, AMessageBoxToldItsOldSizeAfterANewDPIStillFitsItsTexts) {
     ASSERT_NE(form, nullptr);
     WAIT_TRUE(form->windowHandle() && form->windowHandle()->isExposed(), 10000);
     const QSize before = form->size();
+    // The sizes the window system tells, as the toolkit takes them. (The window's size is the one
+    // last asked for; the window system's word comes later, and of several still queued the
+    // toolkit takes only the last.)
+    struct TTold : QObject {
+      QList<QSize> Sizes;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize && e->spontaneous()) Sizes << static_cast<QResizeEvent*>(e)->size();
+        return false;
+      }
+    } told;
+    const QPointer<QWindow> window(form->windowHandle());
+    window->installEventFilter(&told);
+    const auto unwatch = qScopeGuard([&] {
+      if (window) window->removeEventFilter(&told);
+    });
     // The idle time's scaling of a box of the toolkit's.
     TDPIAwareForm::SetDPI(form, 144, false);
     ASSERT_TRUE(fits(form));
     const QSize grown = form->size();
     ASSERT_NE(grown, before);
     // The window system has the grown size, and then tells the size before.
-    WAIT_TRUE(form->windowHandle()->size() == grown, 10000);
-    QList<QSize> told;
-    const auto record = [&] { told << form->windowHandle()->size(); };
-    const QMetaObject::Connection widths =
-        QObject::connect(form->windowHandle(), &QWindow::widthChanged, record);
-    const QMetaObject::Connection heights =
-        QObject::connect(form->windowHandle(), &QWindow::heightChanged, record);
-    const auto disconnect = qScopeGuard([&] {
-      QObject::disconnect(widths);
-      QObject::disconnect(heights);
-    });
-    // The window system's late word of the size before.
-    form->windowHandle()->resize(before);
+    WAIT_TRUE(!told.Sizes.isEmpty() && told.Sizes.last() == grown, 10000);
+    told.Sizes.clear();
+    window->resize(before);
     // (The toolkit keeps the window no smaller than the least size of its layout.)
-    WAIT_TRUE(!told.isEmpty(), 10000);
+    WAIT_TRUE(!told.Sizes.isEmpty(), 10000);
     WAIT_TRUE(fits(form), 10000);
     const QPointer<TEmulatedForm> shown(form);
     td.ClickButton(c.Buttons == MsgDlgButtons({mbOK}) ? mrOk : mrNo);
