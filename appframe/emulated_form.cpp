@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "appframe/breakable_text.h"
 #include "appframe/picture_provider.h"
@@ -339,13 +340,38 @@ int TEmulatedForm::execute() {
 
 void TEmulatedForm::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  fFits = 0;
   // Scaled to another DPI: the picture fills its grown place.
-  if (event->type() == QEvent::FontChange && fLaidOut && fIcon->isVisibleTo(this))
-    fIcon->setPixmap(IconPixmap(Icon, fIcon->width() * 32 / 36));
+  if (fLaidOut && fIcon->isVisibleTo(this)) fIcon->setPixmap(IconPixmap(Icon, fIcon->width() * 32 / 36));
+}
+
+void TEmulatedForm::FitToContents() {
+  QLayout* l = layout();
+  if (!l || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  l->activate();
+  const QSize least = l->totalMinimumSize();
+  const int tall = l->hasHeightForWidth() ? l->totalHeightForWidth(std::max(width(), least.width())) : 0;
+  if (width() >= least.width() && height() >= std::max(least.height(), tall)) return;
+  // A window system that refuses the size gets no endless requests.
+  if (++fFits > 3) return;
+  const QPoint centre = frameGeometry().center();
+  adjustSize();
+  CentreWindow(this, centre);
 }
 
 void TEmulatedForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  fFits = 0;
+  // The window system may report a size the form had before it grew for a new DPI, after the
+  // growing, and the toolkit may take it without telling the form: the form asks again for the
+  // room its texts take, whichever came first.
+  if (QWindow* window = windowHandle(); window && window != fWatchedWindow) {
+    fWatchedWindow = window;
+    const auto fit = [this] { QTimer::singleShot(0, this, [this] { FitToContents(); }); };
+    connect(window, &QWindow::widthChanged, this, fit);
+    connect(window, &QWindow::heightChanged, this, fit);
+  }
   fTime0 = Clock().elapsed();
   if (TaskDialog) TaskDialog->NotifyShown();
 }

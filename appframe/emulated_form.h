@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 
 #include "appframe/task_dialog_decs.h"
@@ -19,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QVBoxLayout;
+class QWindow;
 class TTaskDialog;
 
 class TEmulatedForm : public QDialog {
@@ -79,6 +81,8 @@ class TEmulatedForm : public QDialog {
   void EndWith(int id);
   void SelectCommandLink(int index);
   QPixmap IconPixmap(int icon, int size) const;
+  // Grows the shown form to the room its texts take at its font, when it has less.
+  void FitToContents();
 
   bool fLaidOut = false;
   bool fExpanded = false;
@@ -98,6 +102,8 @@ class TEmulatedForm : public QDialog {
   QList<QCommandLinkButton*> fCommandLinks;
   QList<QRadioButton*> fRadios;
   int fSelectedLink = -1;
+  int fFits = 0;  // fits asked for since the form was shown or took a new font
+  QPointer<QWindow> fWatchedWindow;
   QTimer fTimer2;
   qint64 fTime0 = 0;
   QString fFooterText;

@@ -1,5 +1,7 @@
 #include "appframe/no_scroll_check_list_box.h"
 
+#include "appframe/dpi_metrics_style.h"
+
 QSize TCheckListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QSize s = QStyledItemDelegate::sizeHint(option, index);
   if (fCheckList->ItemHeight() > 0) s.setHeight(fCheckList->ItemHeight());
@@ -20,6 +22,16 @@ void TNoScrollCheckListBox::SetItemHeight(int H) {
   if (H == fItemHeight) return;
   fItemHeight = H;
   doItemsLayout();
+  FitHeightToRows();
+}
+
+void TNoScrollCheckListBox::SetRowsShown(int Rows) {
+  fRowsShown = Rows;
+  FitHeightToRows();
+}
+
+void TNoScrollCheckListBox::FitHeightToRows() {
+  if (fRowsShown > 0 && count() > 0) setFixedHeight(ListHeightForRows(this, fRowsShown));
 }
 
 QListWidgetItem* TNoScrollCheckListBox::AddCheckItem(const QString& Text, bool Checked) {

@@ -17,10 +17,16 @@ class TNoScrollCheckListBox : public QListWidget {
   // The height of every item; 0: as the style sizes them.
   int ItemHeight() const { return fItemHeight; }
   void SetItemHeight(int H);
+  // Fixes the list's height to show Rows rows whole, and keeps it so as the item height changes,
+  // by whichever rescaling; 0: the height is left to the caller.
+  void SetRowsShown(int Rows);
 
  private:
+  void FitHeightToRows();
+
   bool fEnableVScrollbar = true;
   int fItemHeight = 0;
+  int fRowsShown = 0;
 };
 
 // Draws the items of a check list at the list's item height; lists that draw their items

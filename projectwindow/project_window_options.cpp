@@ -14,7 +14,6 @@
 #include <functional>
 #include <utility>
 
-#include "appframe/dpi_metrics_style.h"
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/no_scroll_check_list_box.h"
@@ -73,7 +72,7 @@ QWidget* TProjectWindow::BuildOptionsPanel(QWidget* Parent) {
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     return p;
   }());
-  fOptions->setFixedHeight(ListHeightForRows(fOptions, kDisplayOptionCount));
+  fOptions->SetRowsShown(kDisplayOptionCount);
   connect(fOptions, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* i) { clOptionsClick(fOptions->row(i)); });
   connect(fOptions, &QListWidget::itemActivated, this,

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +18,7 @@
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/dpi_metrics_style.h"
+#include "appframe/flow_layout.h"
 #include "appframe/hint_window2.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/no_scroll_check_list_box.h"
@@ -69,11 +69,10 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   tools->setExclusive(true);
   fEditButtons = new QWidget(Parent);
   fEditButtons->setObjectName(QStringLiteral("pnEditButtons"));
-  // Three buttons a row: the edit panel may get narrow.
-  auto* editLayout = new QGridLayout(fEditButtons);
+  // The edit panel may get narrow: its buttons wrap onto further lines, each caption whole.
+  auto* editLayout = new TFlowLayout(fEditButtons);
   editLayout->setContentsMargins(0, 0, 0, 0);
   editLayout->setSpacing(1);
-  int editButtons = 0;
   for (const TProjectCommand& c : ProjectCommands()) {
     const QString name = QString::fromLatin1(c.Name);
     auto* a = new QAction(ProjectCommandCaption(c), this);
@@ -87,19 +86,12 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     auto* b = new QToolButton(c.EditPanel ? fEditButtons : bar);
     b->setObjectName(name);
     b->setDefaultAction(a);
-    if (c.EditPanel) {
-      b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-      editLayout->addWidget(b, editButtons / 3, editButtons % 3);
-      ++editButtons;
-    } else {
-      layout->addWidget(b);
-    }
+    (c.EditPanel ? static_cast<QLayout*>(editLayout) : layout)->addWidget(b);
     fCommands[c.Id] = a;
-  }
-  // The images tool opens its menu by a right click or by the small button beside it.
-  if (auto* images = bar->findChild<QToolButton*>(QStringLiteral("sbImages"))) {
-    images->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(images, &QToolButton::customContextMenuRequested, this,
+    if (c.Id != pcImages) continue;
+    // The images tool opens its menu by a right click or by the small button beside it.
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QToolButton::customContextMenuRequested, this,
             [this] { sbImagesMouseDown(Qt::RightButton); });
     auto* menu = new QToolButton(bar);
     menu->setObjectName(QStringLiteral("sbImagesMenu"));
@@ -109,7 +101,7 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
         ProjectShortcuts(), GetLanguageHandler()->GetString(QStringLiteral("Images")) + QStringLiteral("..."),
         QStringLiteral("Images")));
     connect(menu, &QToolButton::clicked, this, [this] { sbImagesMenuClick(); });
-    layout->insertWidget(layout->indexOf(images) + 1, menu);
+    layout->addWidget(menu);
   }
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
@@ -182,7 +174,7 @@ void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   // neither shifts nor wraps the bar.
   fCoords->setMinimumWidth(fCoords->fontMetrics().horizontalAdvance(LongestCoordsText()));
   // Every option shows, at the item height of its new font.
-  fOptions->setFixedHeight(ListHeightForRows(fOptions, kDisplayOptionCount));
+  fOptions->SetRowsShown(kDisplayOptionCount);
 }
 
 QAction* TProjectWindow::Command(TProjectCommandId Id) const {

@@ -5,21 +5,29 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "appframe/base_form.h"
 #include "appframe/cmd_line_options.h"
 #include "appframe/control_utils.h"
+#include "appframe/emulated_form.h"
 #include "appframe/no_scroll_check_list_box.h"
+#include "appframe/task_dialog.h"
 #include "appframe/tests/wait_for.h"
 #include "foundation/tests/section_recorder.h"
 #include "testsupport/log_capture.h"
@@ -288,6 +296,67 @@ TEST_F(DpiTest, ForeignFormsAreScaledOncePerShowing) {
   dialog.hide();
   TDPIAwareForm::ScaleForeignForms(nullptr, done);  // forgets the hidden dialog
   WAIT_TRUE(dialog.updatesEnabled(), 5000);
+}
+
+// A shown message box grown for a new DPI, to which the window system reports the size it had
+// before, grows back to the room its texts take in the new font.
+TEST_F(DpiTest, AMessageBoxToldItsOldSizeAfterANewDPIStillFitsItsTexts) {
+  const QFont hintFont = QToolTip::font();
+  const auto restore = qScopeGuard([&] { QToolTip::setFont(hintFont); });
+  const auto fits = [](QWidget* F) {
+    QLayout* l = F->layout();
+    l->activate();
+    const QSize least = l->totalMinimumSize();
+    return F->width() >= least.width() &&
+           F->height() >= std::max(least.height(), l->totalHeightForWidth(F->width()));
+  };
+  const struct {
+    const char* Text;
+    TMsgDlgButtons2 Buttons;
+  } cases[] = {{"Please enter valid numbers.", MsgDlgButtons({mbOK})},
+               {"Delete every outline of the frame and of its links?", MsgDlgButtons({mbYes, mbNo})}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TTaskDialog td;
+    td.Icon = tdiWarning;
+    td.Instruction = QString::fromLatin1(c.Text);
+    td.CommonButtons = c.Buttons;
+    ASSERT_EQ(td.Execute(true), 0);
+    TEmulatedForm* form = td.EmulatedFormObject();
+    ASSERT_NE(form, nullptr);
+    WAIT_TRUE(form->windowHandle() && form->windowHandle()->isExposed(), 10000);
+    const QSize before = form->size();
+    // The sizes the window system tells, as the toolkit takes them. (The window's size is the one
+    // last asked for; the window system's word comes later, and of several still queued the
+    // toolkit takes only the last.)
+    struct TTold : QObject {
+      QList<QSize> Sizes;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize && e->spontaneous()) Sizes << static_cast<QResizeEvent*>(e)->size();
+        return false;
+      }
+    } told;
+    const QPointer<QWindow> window(form->windowHandle());
+    window->installEventFilter(&told);
+    const auto unwatch = qScopeGuard([&] {
+      if (window) window->removeEventFilter(&told);
+    });
+    // The idle time's scaling of a box of the toolkit's.
+    TDPIAwareForm::SetDPI(form, 144, false);
+    ASSERT_TRUE(fits(form));
+    const QSize grown = form->size();
+    ASSERT_NE(grown, before);
+    // The window system has the grown size, and then tells the size before.
+    WAIT_TRUE(!told.Sizes.isEmpty() && told.Sizes.last() == grown, 10000);
+    told.Sizes.clear();
+    window->resize(before);
+    // (The toolkit keeps the window no smaller than the least size of its layout.)
+    WAIT_TRUE(!told.Sizes.isEmpty(), 10000);
+    WAIT_TRUE(fits(form), 10000);
+    const QPointer<TEmulatedForm> shown(form);
+    td.ClickButton(c.Buttons == MsgDlgButtons({mbOK}) ? mrOk : mrNo);
+    WAIT_TRUE(!shown || !shown->isVisible(), 10000);
+  }
 }
 
 // A new display scale in the settings rescales every shown window, each behind a paint lock that ends

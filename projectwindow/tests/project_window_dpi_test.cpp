@@ -7,10 +7,16 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMap>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include "appframe/base_form.h"
 #include "appframe/dpi_aware_form.h"
+#include "appframe/multi_mon_form.h"
 #include "appframe/no_scroll_check_list_box.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "projectwindow/bike_mouse_texts.h"
@@ -28,9 +34,11 @@ const char* const kSmallFontControls[] = {
 class ProjectWindowDpiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override { keptScale = TMultiMonForm::GetDPIScale(); }
   void TearDown() override {
     for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TMultiMonForm::SetDPIScale(keptScale);
   }
   // The four-bar sample shown at a forced DPI.
   static TProjectWindow* OpenAt(int Dpi) {
@@ -52,6 +60,20 @@ class ProjectWindowDpiTest : public ::testing::Test {
     }
     return heights;
   }
+  // Every row of List lies whole in its view, with no scroll bar over it.
+  static ::testing::AssertionResult EveryRowShows(const QListWidget* List) {
+    for (const QScrollBar* bar : {List->verticalScrollBar(), List->horizontalScrollBar()})
+      if (bar->isVisible()) return ::testing::AssertionFailure() << "a scroll bar shows";
+    for (int i = 0; i < List->count(); ++i) {
+      const QRect row = List->visualItemRect(List->item(i));
+      if (!List->viewport()->rect().contains(row))
+        return ::testing::AssertionFailure() << "row " << i << " (" << List->item(i)->text().toStdString()
+                                             << ") is cut at row height " << row.height();
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  float keptScale = 1;
 };
 
 TEST_F(ProjectWindowDpiTest, TheSmallTextsGrowWithTheFormAndTheOptionListShowsEveryOption) {
@@ -116,6 +138,68 @@ TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
     }
     delete w;
   }
+}
+
+// The screen scale changed in the settings while the window is open in the main window, which
+// rescales the windows it holds with itself: every display option shows, none behind a scroll bar.
+TEST_F(ProjectWindowDpiTest, EveryDisplayOptionShowsAfterALiveScaleChange) {
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+  TBaseForm host;
+  auto* area = new QVBoxLayout(&host);
+  area->setContentsMargins(0, 0, 0, 0);
+  host.resize(1000, 650);
+  host.show();
+  TProjectWindow* w =
+      TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(projectwindowtests::kFourBar));
+  ASSERT_NE(w, nullptr);
+  w->setParent(&host, Qt::Widget);
+  area->addWidget(w);
+  w->show();
+  ASSERT_TRUE(projectwindowtests::WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }));
+  ASSERT_TRUE(projectwindowtests::Settle(w));
+  auto* options = w->findChild<TNoScrollCheckListBox*>(QStringLiteral("clOptions"));
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(EveryRowShows(options));
+  const double screenDpi = qRound(host.screen()->logicalDotsPerInch());
+  for (int dpi : {101, 120, 144, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    TMultiMonForm::SetDPIScale(float(dpi / screenDpi));
+    TDPIAwareForm::RefreshDPIForAllForms();
+    ASSERT_EQ(host.CurrentPixelsPerInch(), dpi);
+    ASSERT_TRUE(projectwindowtests::Settle(w));
+    EXPECT_TRUE(EveryRowShows(options));
+  }
+  delete w;
+}
+
+// Control lies whole inside each of its parents up to Window.
+::testing::AssertionResult WholeInside(const QWidget* Control, const QWidget* Window) {
+  for (const QWidget* c = Control; c != Window && c->parentWidget(); c = c->parentWidget())
+    if (!c->parentWidget()->rect().contains(c->geometry()))
+      return ::testing::AssertionFailure() << c->objectName().toStdString() << " is cut by "
+                                           << c->parentWidget()->objectName().toStdString();
+  return ::testing::AssertionSuccess();
+}
+
+// At 192 DPI every caption of the edit panel's buttons shows whole: each button as large as its
+// caption asks, inside the panel.
+TEST_F(ProjectWindowDpiTest, TheEditPanelCaptionsFitTheirButtonsAt192) {
+  TProjectWindow* w = OpenAt(192);
+  ASSERT_NE(w, nullptr);
+  if (!w->EditVisible()) w->ToggleEdit();
+  ASSERT_TRUE(projectwindowtests::Settle(w));
+  auto* panel = w->findChild<QWidget*>(QStringLiteral("pnEditButtons"));
+  ASSERT_NE(panel, nullptr);
+  int captions = 0;
+  for (const QToolButton* b : panel->findChildren<QToolButton*>()) {
+    if (!b->isVisibleTo(w) || b->text().isEmpty()) continue;
+    SCOPED_TRACE(b->objectName().toStdString());
+    ++captions;
+    EXPECT_TRUE(WholeInside(b, panel));
+    EXPECT_GE(b->width(), b->sizeHint().width());
+    EXPECT_GE(b->height(), b->sizeHint().height());
+  }
+  EXPECT_GT(captions, 0);
 }
 
 }  // namespace
