@@ -24,6 +24,10 @@ class TDPIAwareForm : public TSystemFontForm {
  public:
   explicit TDPIAwareForm(QWidget* parent = nullptr);
 
+  // Whether the form's content moves into a scroll area when it needs more than the work area; a
+  // form that lays out its own panes for any size says no.
+  virtual bool ScrollsContentThatDoesNotFit() const { return true; }
+
   // Start-up of the DPI handling from the program's arguments; may run again (tests).
   static void InitProcessDPIAware(const QStringList& args);
   static bool DPIHandlingOn();

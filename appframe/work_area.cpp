@@ -58,6 +58,8 @@ QMargins& LastFrame() {
 // The name of the scroll area a form's content moves into when it needs more than the work area.
 constexpr char kContentScroller[] = "quivertContentScroller";
 
+constexpr char kPlacedByProgram[] = "quivertPlacedByProgram";
+
 }  // namespace
 
 QRect WorkAreaAt(const QPoint& P) {
@@ -103,8 +105,9 @@ void MoveFrameTo(QWidget* W, const QPoint& TopLeft) {
 
 void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room) {
   QLayout* content = F->layout();
-  if (!content || !HasFrame(F) || !qobject_cast<TDPIAwareForm*>(F) || F == ApplicationMainForm() ||
-      F->findChild<QScrollArea*>(QLatin1String(kContentScroller)))
+  const auto* form = qobject_cast<TDPIAwareForm*>(F);
+  if (!content || !HasFrame(F) || !form || !form->ScrollsContentThatDoesNotFit() ||
+      F == ApplicationMainForm() || F->findChild<QScrollArea*>(QLatin1String(kContentScroller)))
     return;
   QSize least = content->totalMinimumSize().expandedTo(F->minimumSize());
   if (content->hasHeightForWidth())
@@ -141,6 +144,7 @@ QPoint TopLeftWithin(const QRect& Frame, const QRect& Area) {
 
 void PlaceWindow(QWidget* W, const QRect& Frame) {
   if (!W || !W->isWindow()) return;
+  W->setProperty(kPlacedByProgram, true);
   const QRect area = WorkAreaAt(Frame.center());
   const QMargins m = FrameMarginsOf(W);
   const QSize client = FitIntoArea(Frame, area).marginsRemoved(m).size().expandedTo(W->minimumSize());
@@ -164,9 +168,11 @@ void KeepWithinWorkArea(QWidget* W) {
   if (area.isEmpty()) return;
   ScrollWhatDoesNotFit(W, area.size().shrunkBy(m));
   if (area.contains(frame)) return;
-  // Made as small as the area, down to its least size: a window sized to the area before its frame
-  // was known, or one that grew past the area. A window without a frame draws its own outline.
-  if (HasFrame(W))
+  // Made as small as the area, down to its least size: a window the program sized to the area before
+  // its frame was known, or one whose content now scrolls. A size the user gave is kept; a window
+  // without a frame draws its own outline.
+  if (HasFrame(W) &&
+      (W->property(kPlacedByProgram).toBool() || W->findChild<QScrollArea*>(QLatin1String(kContentScroller))))
     PlaceWindow(W, frame);
   else
     MoveFrameTo(W, TopLeftWithin(frame, area));

@@ -79,6 +79,9 @@ class TProjectWindow : public TBaseForm,
   explicit TProjectWindow(QWidget* parent = nullptr);
   ~TProjectWindow() override;
 
+  // Its splitters share out whatever size it has.
+  bool ScrollsContentThatDoesNotFit() const override { return false; }
+
   // Opens a project file in a new window: a file that cannot be read gives its message through
   // the message service and no window (nil).
   static TProjectWindow* OpenFile(const QString& FileName, const QString& WindowSettings = QString(),

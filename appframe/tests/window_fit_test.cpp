@@ -146,28 +146,20 @@ TEST(WorkAreaTest, WindowsThatTheProgramPlacesLieWithinTheWorkArea) {
     ExpectWithinArea(&form, c.what);
     form.hide();
   }
-  // A window sized by its own code past the screen and shown without a place is made to fit it; one
-  // whose least size is larger keeps that size, with its title bar and left edge on the screen.
+  // A window sized by its own code and shown without a place keeps its size, with its title bar and
+  // left edge on the screen.
   for (const QSize size : {QSize(300, area.height() + 200), QSize(area.width() + 300, 200)}) {
-    for (const bool least : {false, true}) {
-      SCOPED_TRACE(least ? "least size" : "size");
-      TBaseForm form;
-      if (least) form.setMinimumSize(size);
-      form.resize(size);
-      form.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-      if (least) {
-        EXPECT_EQ(form.size(), size);
-        EXPECT_TRUE(testsupport::WaitFor([&] {
-          const QRect f = form.frameGeometry();
-          return f.top() >= area.top() && f.left() >= area.left() &&
-                 (f.height() > area.height() || f.bottom() <= area.bottom()) &&
-                 (f.width() > area.width() || f.right() <= area.right());
-        })) << Describe(form.frameGeometry());
-      } else {
-        ExpectWithinArea(&form, "sized past the screen");
-      }
-    }
+    TBaseForm form;
+    form.resize(size);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), size);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+      const QRect f = form.frameGeometry();
+      return f.top() >= area.top() && f.left() >= area.left() &&
+             (f.height() > area.height() || f.bottom() <= area.bottom()) &&
+             (f.width() > area.width() || f.right() <= area.right());
+    })) << Describe(form.frameGeometry());
   }
 }
 

@@ -80,6 +80,7 @@ struct TWindowShot {
   QSize Client;
   QSize LayoutLeast;  // what the window's layout needs
   QSize Least;        // the least size of the window, its own or its layout's
+  bool Embedded = false;  // a window the program shows inside the main window, never with a frame
   std::map<QString, TControlShot> Controls;
 };
 
@@ -215,8 +216,9 @@ QStringList Faults(const TWindowShot& At96, const TWindowShot& Shot, double Scal
                                .arg(Shot.Area.y())
                                .arg(Shot.Area.width())
                                .arg(Shot.Area.height());
-  // However much its content needs: what does not fit scrolls.
-  if (!Shot.Area.contains(Shot.Frame))
+  // However much its content needs: what does not fit scrolls. A window the program shows inside
+  // the main window is held by the main window's frame, which its own walk checks.
+  if (!Shot.Embedded && !Shot.Area.contains(Shot.Frame))
     faults << QStringLiteral("window %1 leaves the work area %2").arg(frameText, areaText);
   if (roomyWide && Shot.Client.width() < Shot.LayoutLeast.width())
     faults << QStringLiteral("window %1 wide, its layout needs %2")
@@ -375,9 +377,10 @@ class FormsAtDpiTest : public ProgramFormsTest {
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
   }
   // Notes Window as it is now, once it is up.
-  void Shot(const QString& Name, QWidget* Window) {
+  void Shot(const QString& Name, QWidget* Window, bool Embedded = false) {
     ASSERT_TRUE(WaitShown(Window)) << Name.toStdString();
     (*fShots)[Name] = Shoot(Window);
+    (*fShots)[Name].Embedded = Embedded;
   }
   // Runs Open, which brings up one modal window, notes the window and closes it.
   void ShotModal(const QString& Name, const std::function<void()>& Open) {
@@ -398,7 +401,8 @@ TEST_F(FormsAtDpiTest, TheBikeWindowAndItsDialogsGrowWithTheScale) {
       w = projectwindowtests::OpenShownWindow(projectwindowtests::SampleBikeFiles().value(3));
     }
     ASSERT_NE(w, nullptr);
-    Shot(QStringLiteral("bike window"), w);
+    // Shown on its own here; the program shows it inside the main window.
+    Shot(QStringLiteral("bike window"), w, true);
     ShotModal(QStringLiteral("sag calculator"), [w] { w->Command(pcSag)->trigger(); });
     ShotModal(QStringLiteral("parameters"), [w] { w->Command(pcGeometry)->trigger(); });
     TRealCollection curve = w->Bike()->ShockCurve;
