@@ -78,8 +78,8 @@ struct TWindowShot {
   QRect Frame;
   QRect Area;
   QSize Client;
-  QSize LayoutLeast;  // what the window's layout needs
-  QSize Least;        // the least size of the window, its own or its layout's
+  QSize LayoutLeast;      // what the window's layout needs
+  QSize Least;            // the least size of the window, its own or its layout's
   bool Embedded = false;  // a window the program shows inside the main window, never with a frame
   std::map<QString, TControlShot> Controls;
 };
