@@ -327,6 +327,8 @@ class FormsAtDpiTest : public ProgramFormsTest {
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
     TDPIAwareForm::SetLastUsedMonitorDPI(0);
     TMultiMonForm::SetDPIScale(1.0);
+    // The live pass keeps its scale in the settings, where the next main window would read it.
+    SettingsIni().WriteFloat(QStringLiteral("Settings"), QStringLiteral("DPIScale"), 1.0);
   }
 
   // Opens the windows of one walk at each forced DPI and at display scales the settings offer
