@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 
 #include "platform/registry_file_clean.h"
 #include "platform/registry_file_copy.h"
+#include "platform/runtime_folder.h"
 #include "platform/user_file.h"
 
 namespace {
@@ -238,6 +241,36 @@ QString TRegistry::WithoutDamage(const QString& requested) {
 
 namespace {
 
+// Held while a process writes the file and checks what it wrote. Writes of other processes wait:
+// one written in between would make the check fail, and putting the old file back would then undo
+// it (a file handed over to the program came back and the next was lost). The kernel lets go of
+// it when a process ends. Without it (no runtime folder) the write goes on as QSettings alone would
+// do it.
+class TCheckedWriteTurn {
+ public:
+  explicit TCheckedWriteTurn(const QString& target) {
+    // In the private runtime folder, so that nothing is left beside the settings file.
+    const QString folder = PrivateRuntimeFolder();
+    if (folder.isEmpty()) return;
+    const QByteArray name =
+        QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha1).toHex().left(20);
+    fFd = open(QFile::encodeName(folder + QStringLiteral("settings-%1.lock").arg(QLatin1String(name))).constData(),
+               O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fFd < 0) return;
+    // A write and its check take milliseconds; a process that holds the turn far longer hangs.
+    for (int waited = 0; flock(fFd, LOCK_EX | LOCK_NB) != 0 && waited < kWaitMs; ++waited) usleep(1000);
+  }
+  ~TCheckedWriteTurn() {
+    if (fFd >= 0) close(fFd);
+  }
+  TCheckedWriteTurn(const TCheckedWriteTurn&) = delete;
+  TCheckedWriteTurn& operator=(const TCheckedWriteTurn&) = delete;
+
+ private:
+  static constexpr int kWaitMs = 10000;
+  int fFd = -1;
+};
+
 // Whether the file on disk holds exactly what settings holds. Read through a second name of the
 // same file, so that QSettings' cache of the first name cannot answer instead of the disk.
 bool FileHolds(const QString& file, QSettings& settings) {
@@ -286,6 +319,7 @@ bool TRegistry::CheckedSync(bool keepPending) {
   const QString file = fSettings->fileName();
   const QFileInfo info(file);
   const QString target = info.exists() ? info.canonicalFilePath() : file;
+  const TCheckedWriteTurn turn(target);
   // A second name for the old file: whatever QSettings puts in its place, it can come back.
   QString previous;
   if (info.exists()) {

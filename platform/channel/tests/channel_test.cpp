@@ -24,10 +24,12 @@
 #include <vector>
 
 #include "platform/channel/channel_message.h"
+#include "platform/channel/file_hand_over.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/peer_credentials.h"
 #include "platform/channel/repeated_line_log.h"
 #include "platform/channel/wm_handler.h"
+#include "platform/registry_ini_file.h"
 #include "testsupport/qt_printers.h"
 
 namespace {
@@ -671,6 +673,86 @@ TEST_F(ChannelTest, AReceiverThatRaisesIsLoggedAndTheMessagesAfterItStillCome) {
 
 // Runs only as a helper process of TwoProcessesAnswerOnePingAndTheLastPongIsKept: a program that answers
 // pings with the status it reports (QUIVERT_CHANNEL_HELPER_STATUS) and takes no status of others.
+// Launchers started together hand their files over while the program takes them: each file is
+// taken once, none twice, none lost. A launcher's check of its own write met the program's take
+// and put the old file back, which brought one file back and lost the next.
+TEST(FileHandOver, FilesHandedOverAtOnceAreEachTakenOnce) {
+  QTemporaryDir dir;
+  QTemporaryDir runtime;
+  ASSERT_TRUE(dir.isValid() && runtime.isValid());
+  const QString ini = dir.filePath(QStringLiteral("registry.ini"));
+  const QString takenFile = dir.filePath(QStringLiteral("taken.txt"));
+  const QString root = QStringLiteral("Software\\Quivert2013");
+  constexpr int kGivers = 4;
+  constexpr int kFilesEach = 100;
+  const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+  const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  const auto restore = qScopeGuard([&] {
+    if (hadRuntime)
+      qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+  });
+
+  std::vector<pid_t> children;
+  const pid_t taker = fork();
+  if (taker == 0) {
+    TRegistryIniFile settings(root, ini);
+    QFile out(takenFile);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) _exit(2);
+    QElapsedTimer clock;
+    clock.start();
+    for (int got = 0; got < kGivers * kFilesEach && clock.elapsed() < 60000;) {
+      if (const QString file = TakeLoadNow(settings); !file.isEmpty()) {
+        out.write(file.toUtf8() + '\n');
+        ++got;
+      }
+      usleep(200);
+    }
+    _exit(0);
+  }
+  ASSERT_GT(taker, 0);
+  children.push_back(taker);
+  QStringList handed;
+  for (int g = 0; g < kGivers; ++g) {
+    for (int i = 0; i < kFilesEach; ++i) handed << QStringLiteral("/home/u/bike %1-%2.qvk").arg(g).arg(i);
+    const pid_t giver = fork();
+    if (giver == 0) {
+      TRegistryIniFile settings(root, ini);
+      QElapsedTimer clock;
+      clock.start();
+      for (int i = 0; i < kFilesEach && clock.elapsed() < 60000;) {
+        if (WriteLoadNowWhenFree(settings, QStringLiteral("/home/u/bike %1-%2.qvk").arg(g).arg(i)))
+          ++i;
+        else
+          usleep(300);
+      }
+      _exit(0);
+    }
+    ASSERT_GT(giver, 0);
+    children.push_back(giver);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  QFile in(takenFile);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QStringList taken = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  taken.sort();
+  QStringList twice;
+  for (qsizetype i = 1; i < taken.size(); ++i)
+    if (taken[i] == taken[i - 1]) twice << taken[i];
+  QStringList lost;
+  for (const QString& file : handed)
+    if (!taken.contains(file)) lost << file;
+  EXPECT_TRUE(twice.isEmpty()) << "taken twice: " << twice.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(lost.isEmpty()) << "lost: " << lost.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(taken.size(), handed.size());
+}
+
 TEST(ChannelHelper, ProgramWithAStatusOfItsOwn) {
   const QString folder = qEnvironmentVariable("QUIVERT_CHANNEL_HELPER");
   const int status = qEnvironmentVariableIntValue("QUIVERT_CHANNEL_HELPER_STATUS");
