@@ -160,11 +160,10 @@ bool TLauncher::PingRunningProgram(qint64 ProcessId, const QStringList& Argument
 void TLauncher::HandOver(const QString& File) {
   Log(QStringLiteral("hand over ") + File);
   // Launchers started together take turns, each once the program has taken the file before.
-  fTimeOuts.Start(this, fOptions.Times.PingMs);
-  bool written = false;
-  while (!fEnded && !(written = WriteLoadNowWhenFree(SettingsIni(), File)) && !fTimeOuts.TimedOut(this))
-    Pause(50);
-  fTimeOuts.DeleteTimeOut(this);
+  const bool written = !fEnded && HandOverInTurn(SettingsIni(), File, fOptions.Times.PingMs, [this](int Ms) {
+    Pause(Ms);
+    return !fEnded;
+  });
   if (!written) Log(QStringLiteral("not handed over, the program has not taken the file before: ") + File);
 }
 

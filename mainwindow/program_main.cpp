@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "mainwindow/startup_messages.h"
 #include "mainwindow/tour_file.h"
 #include "mainwindow/web_units.h"
+#include "platform/channel/file_hand_over.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/channel/wm_handler.h"
 #include "platform/heap_reuse.h"
@@ -37,6 +39,9 @@
 #include "projectwindow/project_shortcuts.h"
 
 namespace {
+
+// As long as a launcher waits for the program to take the file before.
+constexpr int kHandOverWaitMs = 20000;
 
 void Log(const QString& s) {
   GetLogger()->Log(llDebug, s);
@@ -117,7 +122,13 @@ int RunQuivert(int argc, char** argv) {
     if (!args.isEmpty()) {
       // The running program has another working folder: a relative name is made absolute here.
       const QString first = args.first();
-      WriteLoadNow(SettingsIni(), QFileInfo::exists(first) ? QFileInfo(first).absoluteFilePath() : first);
+      const QString file = QFileInfo::exists(first) ? QFileInfo(first).absoluteFilePath() : first;
+      // Starts of many files at once take turns, each once the program has taken the file before.
+      if (!HandOverInTurn(SettingsIni(), file, kHandOverWaitMs, [](int Ms) {
+            QThread::msleep(static_cast<unsigned long>(Ms));
+            return true;
+          }))
+        Log("not handed over, the program has not taken the file before: " + file);
     }
     Log("detected running instance");
     LauncherComm().ReportStartupDone();

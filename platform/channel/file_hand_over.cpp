@@ -1,5 +1,6 @@
 #include "platform/channel/file_hand_over.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <optional>
@@ -29,6 +30,16 @@ bool WriteLoadNowWhenFree(TRegistryIniFile& ini, const QString& FileName) {
   const QString waiting = ini.ReadString(kRun, kLoadNow, QStringLiteral("-")).trimmed();
   if (!waiting.isEmpty() && waiting != QStringLiteral("-")) return false;
   WriteLoadNow(ini, FileName);
+  return true;
+}
+
+bool HandOverInTurn(TRegistryIniFile& ini, const QString& FileName, int WaitMs,
+                    const std::function<bool(int)>& Pause) {
+  constexpr int kRetryMs = 50;
+  QElapsedTimer waited;
+  waited.start();
+  while (!WriteLoadNowWhenFree(ini, FileName))
+    if (waited.elapsed() >= WaitMs || !Pause(kRetryMs)) return false;
   return true;
 }
 

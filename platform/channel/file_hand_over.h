@@ -4,6 +4,7 @@
 // rule that tells the program's options from the file of its command line.
 
 #include <QString>
+#include <functional>
 
 class TRegistryIniFile;
 
@@ -14,6 +15,11 @@ void WriteLoadNow(TRegistryIniFile& ini, const QString& FileName);
 // run-time folder, so that two never both find the value free and one writes over the other; false
 // also while another writer has the turn.
 bool WriteLoadNowWhenFree(TRegistryIniFile& ini, const QString& FileName);
+// Writes FileName as WriteLoadNowWhenFree does, trying again after Pause(ms) while a file waits or
+// another writer has the turn, for at most WaitMs; Pause returns false to give up at once. False when
+// the file was not handed over.
+bool HandOverInTurn(TRegistryIniFile& ini, const QString& FileName, int WaitMs,
+                    const std::function<bool(int)>& Pause);
 // Reads (after taking in what other processes wrote) and deletes a non-blank value; blank or
 // missing gives an empty text.
 QString TakeLoadNow(TRegistryIniFile& ini);

@@ -720,14 +720,12 @@ TEST(FileHandOver, FilesHandedOverAtOnceAreEachTakenOnce) {
     const pid_t giver = fork();
     if (giver == 0) {
       TRegistryIniFile settings(root, ini);
-      QElapsedTimer clock;
-      clock.start();
-      for (int i = 0; i < kFilesEach && clock.elapsed() < 60000;) {
-        if (WriteLoadNowWhenFree(settings, QStringLiteral("/home/u/bike %1-%2.qvk").arg(g).arg(i)))
-          ++i;
-        else
-          usleep(300);
-      }
+      for (int i = 0; i < kFilesEach; ++i)
+        if (!HandOverInTurn(settings, QStringLiteral("/home/u/bike %1-%2.qvk").arg(g).arg(i), 60000, [](int) {
+              usleep(300);
+              return true;
+            }))
+          _exit(3);
       _exit(0);
     }
     ASSERT_GT(giver, 0);
