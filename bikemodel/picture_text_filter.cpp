@@ -54,6 +54,15 @@ std::unique_ptr<QIODevice> TPictureTextFilter::OpenPicture(const QString& FileNa
   return filter;
 }
 
+TPictureFileReader::TPictureFileReader(const QString& FileName)
+    : fPicture(TPictureTextFilter::OpenPicture(FileName)) {
+  if (fPicture)
+    fReader.setDevice(fPicture.get());
+  else
+    fReader.setFileName(FileName);
+  fReader.setDecideFormatFromContent(true);
+}
+
 bool TPictureTextFilter::atEnd() const {
   return QIODevice::bytesAvailable() == 0 && fOutPos == fOut.size() && (fSourceDone || fSource.atEnd());
 }

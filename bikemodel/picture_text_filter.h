@@ -7,6 +7,7 @@
 // passes on unchanged from where the breach is; the decoder judges it.
 
 #include <QIODevice>
+#include <QImageReader>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -53,4 +54,16 @@ class TPictureTextFilter : public QIODevice {
   std::vector<char> fPiece;
   std::vector<char> fOut;  // filtered bytes not yet read
   size_t fOutPos = 0;
+};
+
+// A reader of the picture file FileName through OpenPicture, its format told by the content; a
+// file that cannot be opened is left to the reader, which tells why.
+class TPictureFileReader {
+ public:
+  explicit TPictureFileReader(const QString& FileName);
+  QImageReader& Reader() { return fReader; }
+
+ private:
+  std::unique_ptr<QIODevice> fPicture;  // declared first: the reader reads it to its end
+  QImageReader fReader;
 };

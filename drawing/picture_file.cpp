@@ -23,15 +23,9 @@ void CheckSize(QSize size, const QString& name) {
 }  // namespace
 
 QImage ReadPictureFile(const QString& fileName, bool useLimits) {
-  // A picture's texts are left out while it is read; a file that cannot be opened is the reader's.
-  const std::unique_ptr<QIODevice> picture = TPictureTextFilter::OpenPicture(fileName);
-  QImageReader reader;
-  if (picture) {
-    reader.setDevice(picture.get());
-  } else {
-    reader.setFileName(fileName);
-  }
-  reader.setDecideFormatFromContent(true);
+  // A picture's texts are left out while it is read.
+  TPictureFileReader file(fileName);
+  QImageReader& reader = file.Reader();
   return ReadPicture(reader, fileName, useLimits);
 }
 

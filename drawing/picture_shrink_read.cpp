@@ -215,15 +215,9 @@ QSize LimitedPictureSize(QSize Size, qint64 MaxPixels) {
 }
 
 QImage ReadPictureFileShrunk(const QString& fileName, qint64 MaxPixels) {
-  // A picture's texts are left out while it is read; a file that cannot be opened is the reader's.
-  const std::unique_ptr<QIODevice> picture = TPictureTextFilter::OpenPicture(fileName);
-  QImageReader reader;
-  if (picture) {
-    reader.setDevice(picture.get());
-  } else {
-    reader.setFileName(fileName);
-  }
-  reader.setDecideFormatFromContent(true);
+  // A picture's texts are left out while it is read.
+  TPictureFileReader file(fileName);
+  QImageReader& reader = file.Reader();
   if (!reader.canRead()) {
     if (!QFile::exists(fileName)) Refuse(QStringLiteral("file not found"));
     Refuse(QStringLiteral("not a picture or damaged (%1)").arg(reader.errorString()));
