@@ -54,13 +54,16 @@ std::unique_ptr<QIODevice> TPictureTextFilter::OpenPicture(const QString& FileNa
   return filter;
 }
 
-TPictureFileReader::TPictureFileReader(const QString& FileName)
+TPictureFileReader::TPictureFileReader(const QString& FileName, const QByteArray& Format)
     : fPicture(TPictureTextFilter::OpenPicture(FileName)) {
   if (fPicture)
     fReader.setDevice(fPicture.get());
   else
     fReader.setFileName(FileName);
-  fReader.setDecideFormatFromContent(true);
+  if (Format.isEmpty())
+    fReader.setDecideFormatFromContent(true);
+  else
+    fReader.setFormat(Format);
 }
 
 bool TPictureTextFilter::atEnd() const {

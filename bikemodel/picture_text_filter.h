@@ -56,11 +56,11 @@ class TPictureTextFilter : public QIODevice {
   size_t fOutPos = 0;
 };
 
-// A reader of the picture file FileName through OpenPicture, its format told by the content; a
-// file that cannot be opened is left to the reader, which tells why.
+// A reader of the picture file FileName through OpenPicture, of the format Format or, without one,
+// the format its content tells; a file that cannot be opened is left to the reader, which tells why.
 class TPictureFileReader {
  public:
-  explicit TPictureFileReader(const QString& FileName);
+  explicit TPictureFileReader(const QString& FileName, const QByteArray& Format = {});
   QImageReader& Reader() { return fReader; }
 
  private:

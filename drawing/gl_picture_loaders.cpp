@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include "bikemodel/picture_stream.h"
+#include "bikemodel/picture_text_filter.h"
 #include "drawing/picture_file.h"
 #include "foundation/exceptions.h"
 #include "foundation/message_box.h"
@@ -31,9 +32,10 @@ TGLTexturePicture FromImage(const QImage& image) {
 
 std::optional<TGLTexturePicture> LoadWithQt(const QString& FileName, const char* Format,
                                             const QString& Failure, const QString& Caption) {
-  QImageReader reader(FileName, Format);
+  // A picture's texts are left out while it is read.
+  TPictureFileReader file(FileName, Format);
   try {
-    return FromImage(ReadPicture(reader, FileName, true));
+    return FromImage(ReadPicture(file.Reader(), FileName, true));
   } catch (const EReadError&) {
     ShowMessageBox(Caption, Failure, mbError);
   }
