@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -366,10 +367,28 @@ void TDataExportForm::SetCSVSettings(const TCSVExportSettings& CS) {
     clWhat->item(i)->setCheckState(CS.Content.Contains(TCSVExportContent(i)) ? Qt::Checked : Qt::Unchecked);
 }
 
+TDataExportForm::TCSVChoices TDataExportForm::CSVChoices() const {
+  TCSVChoices c;
+  c.Step = udStep2->value();
+  for (int i = 0; i < clWhat->count(); ++i) c.Content << clWhat->item(i)->checkState();
+  c.DecimalSign = cbDecimalSep->currentIndex();
+  c.FileType = cbCSVType->currentIndex();
+  return c;
+}
+
+void TDataExportForm::SetCSVChoices(const TCSVChoices& C) {
+  udStep2->setValue(C.Step);
+  for (int i = 0; i < clWhat->count() && i < C.Content.size(); ++i) clWhat->item(i)->setCheckState(C.Content[i]);
+  cbDecimalSep->setCurrentIndex(C.DecimalSign);
+  cbCSVType->setCurrentIndex(C.FileType);
+}
+
 // ---- showing and states
 
 void TDataExportForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
+  // A window shown again after being minimised is not a new opening.
+  if (!e->spontaneous()) fOpenedCSV = CSVChoices();
   // A small icon beside the caption at the form's DPI; the button's height is not laid out yet.
   SetButtonGlyph(bOpenFolder, QStringLiteral("open"), ScaleToCurrentFormDPI(16));
   bSave->setEnabled(true);
@@ -410,6 +429,11 @@ void TDataExportForm::showEvent(QShowEvent* e) {
   FillZoomList();
   FillFrameSizes();
   SetEnableds();
+}
+
+void TDataExportForm::done(int r) {
+  if (r != QDialog::Accepted) SetCSVChoices(fOpenedCSV);
+  TBaseForm::done(r);
 }
 
 void TDataExportForm::FillZoomList() {

@@ -72,6 +72,7 @@ class TDataExportForm : public TBaseForm {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void done(int r) override;
 
  private:
   void Build();
@@ -89,6 +90,16 @@ class TDataExportForm : public TBaseForm {
     bool Default;
   };
   std::vector<TCheckSetting> CheckSettings() const;
+  // The CSV page's choices, which no settings hold: Cancel puts back those the dialog opened with.
+  struct TCSVChoices {
+    int Step = 0;
+    QList<Qt::CheckState> Content;
+    int DecimalSign = 0;
+    int FileType = 0;
+  };
+  TCSVChoices CSVChoices() const;
+  void SetCSVChoices(const TCSVChoices& C);
+  TCSVChoices fOpenedCSV;
 
   bool fAborted = false;
   bool fAllowPageChange = false;

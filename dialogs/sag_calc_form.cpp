@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -211,6 +212,9 @@ bool TSagCalcForm::FormShow() {
 }
 
 int TSagCalcForm::ShowModal() {
+  // The weight distribution is the dialog's own and lasts the run; only Save keeps a change of it.
+  const bool autoWD = cbAutoWD->isChecked();
+  const int wd = tbWD->value();
   if (!FormShow()) return QDialog::Rejected;
   // The first time, its top-right corner beside the window's graph tabs; later where the user left
   // it. (The frame is not known before the first showing; its border is left out.)
@@ -222,6 +226,14 @@ int TSagCalcForm::ShowModal() {
   }
   const int r = exec();
   fShowing = false;
+  if (r != QDialog::Accepted) {
+    // Put back quietly: a recalculation would move the window's travel.
+    const QSignalBlocker blockAuto(cbAutoWD);
+    const QSignalBlocker blockBar(tbWD);
+    cbAutoWD->setChecked(autoWD);
+    tbWD->setValue(wd);
+    UpdateWDLabel();
+  }
   return r;
 }
 

@@ -163,7 +163,8 @@ void TShockCurveForm::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
 void TShockCurveForm::done(int r) {
   Values = nullptr;
   fGraph->RemoveGraph(nullptr);
-  GlobalSettings().ShockEditorAllowRegressive = fRegressive->isChecked();
+  // Left without OK, the editor opens next time with the tick it had.
+  if (r == QDialog::Accepted) GlobalSettings().ShockEditorAllowRegressive = fRegressive->isChecked();
   TBaseForm::done(r);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -70,52 +71,115 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 60000) {
   return QTest::qWaitFor(done, ms);
 }
 
-// Changes every control of Dialog a user can change, one after the other: the next entry of each
-// list, the other state of each tick and choice, a digit more in each edit, a step of each number
-// and slider. Buttons that act by themselves are left alone.
+// The edit inside a list or a number box, which is changed and shown with its owner.
+bool PartOfOwner(const QLineEdit* Edit) {
+  return qobject_cast<QComboBox*>(Edit->parentWidget()) || qobject_cast<QAbstractSpinBox*>(Edit->parentWidget());
+}
+
+// A scroll bar of a list or a text box, whose place follows the layout rather than a choice.
+bool ScrollAreaPart(const QWidget* W) {
+  for (const QWidget* p = W->parentWidget(); p; p = p->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+  return false;
+}
+
+// Changes one control as a user would: the next entry of a list, the other state of a tick or
+// choice, a digit more in an edit, a step of a number or slider, and of a list or table the first
+// cell that takes a typed value and the first tick. Buttons that act by themselves are left alone.
+// Back: the entry before and the step down instead.
+void ChangeControl(QWidget* W, bool Back = false) {
+  if (auto* list = qobject_cast<QComboBox*>(W)) {
+    if (list->count() < 2) return;
+    const int next = (list->currentIndex() + (Back ? list->count() - 1 : 1)) % list->count();
+    list->setCurrentIndex(next);
+    emit list->activated(next);
+  } else if (auto* tick = qobject_cast<QCheckBox*>(W)) {
+    tick->click();
+  } else if (auto* choice = qobject_cast<QRadioButton*>(W)) {
+    if (!choice->isChecked()) choice->click();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(W)) {
+    if (edit->isReadOnly() || PartOfOwner(edit)) return;
+    edit->setText(edit->text() + QStringLiteral("7"));
+    emit edit->editingFinished();
+  } else if (auto* number = qobject_cast<QAbstractSpinBox*>(W)) {
+    number->stepBy(Back ? -1 : 1);
+    emit number->editingFinished();
+  } else if (auto* slider = qobject_cast<QAbstractSlider*>(W)) {
+    if (slider->maximum() > slider->minimum())
+      slider->triggerAction(Back ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+  } else if (auto* view = qobject_cast<QAbstractItemView*>(W); view && view->model()) {
+    QAbstractItemModel& m = *view->model();
+    bool typed = false, ticked = false;
+    for (int r = 0; r < m.rowCount() && !(typed && ticked); ++r)
+      for (int c = 0; c < m.columnCount() && !(typed && ticked); ++c) {
+        const QModelIndex i = m.index(r, c);
+        if (!typed && (m.flags(i) & Qt::ItemIsEditable)) {
+          typed = m.setData(i, i.data(Qt::EditRole).toString() + QStringLiteral("7"));
+        } else if (!ticked && (m.flags(i) & Qt::ItemIsUserCheckable)) {
+          const bool on = i.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+          ticked = m.setData(i, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+      }
+  }
+}
+
+// Changes every control of Dialog a user can change, one after the other.
 void ChangeEachControl(QWidget* Dialog) {
-  const auto usable = [Dialog](QWidget* w) { return w && w->isVisibleTo(Dialog) && w->isEnabled(); };
   QList<QPointer<QWidget>> controls;
   for (QWidget* w : Dialog->findChildren<QWidget*>()) controls << w;
-  for (const QPointer<QWidget>& w : controls) {
-    if (!usable(w)) continue;
-    if (auto* list = qobject_cast<QComboBox*>(w.data())) {
-      if (list->count() < 2) continue;
-      const int next = (list->currentIndex() + 1) % list->count();
-      list->setCurrentIndex(next);
-      emit list->activated(next);
-    } else if (auto* tick = qobject_cast<QCheckBox*>(w.data())) {
-      tick->click();
-    } else if (auto* choice = qobject_cast<QRadioButton*>(w.data())) {
-      if (!choice->isChecked()) choice->click();
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w.data())) {
-      // The edit of a list or a number box is changed with its owner.
-      if (edit->isReadOnly() || qobject_cast<QComboBox*>(edit->parentWidget()) ||
-          qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
-        continue;
-      edit->setText(edit->text() + QStringLiteral("7"));
-      emit edit->editingFinished();
-    } else if (auto* number = qobject_cast<QAbstractSpinBox*>(w.data())) {
-      number->stepUp();
-      emit number->editingFinished();
-    } else if (auto* slider = qobject_cast<QAbstractSlider*>(w.data())) {
-      if (slider->maximum() > slider->minimum()) slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    } else if (auto* view = qobject_cast<QAbstractItemView*>(w.data()); view && view->model()) {
-      // The first cell that takes a typed value and the first tick of a list or table.
-      QAbstractItemModel& m = *view->model();
-      bool typed = false, ticked = false;
-      for (int r = 0; r < m.rowCount() && !(typed && ticked); ++r)
-        for (int c = 0; c < m.columnCount() && !(typed && ticked); ++c) {
-          const QModelIndex i = m.index(r, c);
-          if (!typed && (m.flags(i) & Qt::ItemIsEditable)) {
-            typed = m.setData(i, i.data(Qt::EditRole).toString() + QStringLiteral("7"));
-          } else if (!ticked && (m.flags(i) & Qt::ItemIsUserCheckable)) {
-            const bool on = i.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-            ticked = m.setData(i, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-          }
-        }
-    }
+  for (const QPointer<QWidget>& w : controls)
+    if (w && w->isVisibleTo(Dialog) && w->isEnabled()) ChangeControl(w);
+}
+
+// What one control shows as its value; empty for a widget that holds none.
+QString ValueOf(QWidget* W) {
+  if (auto* list = qobject_cast<QComboBox*>(W)) return QString::number(list->currentIndex()) + ' ' + list->currentText();
+  if (auto* button = qobject_cast<QAbstractButton*>(W))
+    return button->isCheckable() ? QString::number(button->isChecked()) : QString();
+  if (auto* edit = qobject_cast<QLineEdit*>(W)) return PartOfOwner(edit) ? QString() : edit->text();
+  if (auto* number = qobject_cast<QAbstractSpinBox*>(W)) return number->text();
+  if (auto* slider = qobject_cast<QAbstractSlider*>(W))
+    return ScrollAreaPart(slider) ? QString() : QString::number(slider->value());
+  if (auto* view = qobject_cast<QAbstractItemView*>(W); view && view->model()) {
+    const QAbstractItemModel& m = *view->model();
+    QStringList cells;
+    for (int r = 0; r < m.rowCount(); ++r)
+      for (int c = 0; c < m.columnCount(); ++c) {
+        const QModelIndex i = m.index(r, c);
+        const QVariant tick = i.data(Qt::CheckStateRole);
+        cells << i.data().toString() + (tick.isValid() ? '[' + QString::number(tick.toInt()) + ']' : QString());
+      }
+    return cells.join('|');
   }
+  return {};
+}
+
+// Every control Dialog shows with its value, one line each, named by its object name or else by
+// its place among the dialog's widgets.
+QStringList ShownValues(QWidget* Dialog) {
+  QStringList shown;
+  int place = 0;
+  for (QWidget* w : Dialog->findChildren<QWidget*>()) {
+    ++place;
+    if (!w->isVisibleTo(Dialog)) continue;
+    const QString value = ValueOf(w);
+    if (value.isEmpty() && !qobject_cast<QLineEdit*>(w)) continue;
+    const QString name = w->objectName().isEmpty() ? '#' + QString::number(place) : w->objectName();
+    shown << name + ": " + value;
+  }
+  return shown;
+}
+
+// The controls whose value differs between two showings of a dialog, with what each showed before.
+// Controls are matched by their place: some are named after a count of their kind.
+std::string ChangedValues(const QStringList& Before, const QStringList& After) {
+  if (Before.size() != After.size())
+    return "other controls:\n" + Before.join('\n').toStdString() + "\nnow:\n" + After.join('\n').toStdString();
+  std::string changed;
+  for (qsizetype i = 0; i < Before.size(); ++i)
+    if (Before[i].section(": ", 1) != After[i].section(": ", 1))
+      changed += Before[i].toStdString() + "  now  " + After[i].toStdString() + '\n';
+  return changed;
 }
 
 void Leave(QWidget* Dialog, TLeave How) {
@@ -202,9 +266,7 @@ class CancelChangesNothingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
   void SetUp() override {
-    const QDir& samples = projectwindowtests::SampleBikeDir();
-    files = samples.entryList({"*.qvk"}, QDir::Files, QDir::Name);
-    for (QString& f : files) f = samples.filePath(f);
+    files = projectwindowtests::SampleBikeFiles();
     mainwindowtests::UseTestStartSettings();
   }
   void TearDown() override {
@@ -217,17 +279,9 @@ class CancelChangesNothingTest : public ::testing::Test {
   // Two bikes: the first at full travel, zoomed in, on another graph tab, with a grid cell chosen;
   // the second at its sag.
   void OpenTwoBikes() {
-    form = std::make_unique<TMainForm1>(QStringList{});
-    form->resize(1200, 800);
-    form->show();
-    ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
-    form->HandleDropFile(files[0]);
-    form->HandleDropFile(files[1]);
-    ASSERT_TRUE(WaitUntil([&] {
-      return ProjectWindowCount() == 2 && GetProjectWindow(0)->DrawCounter() > 0 &&
-             GetProjectWindow(1)->DrawCounter() > 0 && GetProjectWindow(0)->Settled() &&
-             GetProjectWindow(1)->Settled();
-    }));
+    ASSERT_TRUE(mainwindowtests::StartWithTwoBikes(form, files[0], files[1],
+                                                   [](const std::function<bool()>& done) { return WaitUntil(done); }));
+    ASSERT_TRUE(WaitUntil([&] { return GetProjectWindow(0)->Settled() && GetProjectWindow(1)->Settled(); }));
     TProjectWindow* first = GetProjectWindow(0);
     first->bZeroPosClick(1);
     first->bZoomInClick();
@@ -249,8 +303,24 @@ class CancelChangesNothingTest : public ::testing::Test {
     ASSERT_GT(GetProjectWindow(1)->View().RearPos(), 0);
   }
 
+  // Opens a dialog by Open and returns what its controls show, leaving it by Escape; returns once
+  // the bike windows have drawn what the dialog showed in them away again.
+  QStringList ShownOnOpening(const std::function<void()>& Open) {
+    QStringList shown;
+    {
+      testsupport::TModalDriver driver({[&shown](QWidget* modal) {
+        shown = ShownValues(modal);
+        Leave(modal, lvEscape);
+      }});
+      Open();
+      EXPECT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return GetProjectWindow(0)->Settled() && GetProjectWindow(1)->Settled(); }));
+    return shown;
+  }
+
   // Opens a dialog by Open, changes each of its controls and leaves it by How; then the program is
-  // as it was, and so is the settings file.
+  // as it was, and so are the settings file and what the dialog shows when opened again.
   // Buttons: of the dialog's own buttons, those that change something in it.
   void ExpectNothingChanged(const char* Name, const std::function<void()>& Open, const QStringList& Buttons,
                             TLeave How) {
@@ -260,8 +330,10 @@ class CancelChangesNothingTest : public ::testing::Test {
     form->SaveSettings(true);
     const QByteArray file = SettingsFile();
     const QStringList before = ProgramState(*form);
+    QStringList shown;
     {
-      testsupport::TModalDriver driver({[How, Buttons](QWidget* modal) {
+      testsupport::TModalDriver driver({[How, Buttons, &shown](QWidget* modal) {
+        shown = ShownValues(modal);
         ChangeEachControl(modal);
         for (const QString& name : Buttons) {
           auto* b = modal->findChild<QAbstractButton*>(name);
@@ -280,6 +352,8 @@ class CancelChangesNothingTest : public ::testing::Test {
     form->SaveSettings(true);
     EXPECT_EQ(SettingsFile().toStdString(), file.toStdString())
         << "the settings kept for the next save changed";
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(ChangedValues(shown, ShownOnOpening(Open)), "") << "opened again, the dialog shows changes";
   }
 
   QStringList files;
@@ -351,6 +425,70 @@ TEST_F(CancelChangesNothingTest, EveryDialogLeftWithoutItsChangesLeavesTheBikesA
       ExpectNothingChanged(
           c.Name, [&] { c.Open(*form, *w); }, c.Buttons, how);
     }
+}
+
+// A dialog's own choices confirmed by its OK are what it shows when opened again, and so are the
+// choices it had, confirmed again.
+TEST_F(CancelChangesNothingTest, ADialogsOwnChoicesKeptByOKAreShownWhenOpenedAgain) {
+  ASSERT_NO_FATAL_FAILURE(OpenTwoBikes());
+  // The data export writes its files.
+  QTemporaryDir exports;
+  const QString exportDir = GlobalSettings().ExportDir;
+  GlobalSettings().ExportDir = exports.path() + '/';
+  const auto back = qScopeGuard([exportDir] { GlobalSettings().ExportDir = exportDir; });
+  struct TOKCase {
+    const char* Name;
+    std::function<void(TProjectWindow& W)> Open;
+    QStringList Controls;
+    const char* OK;
+  };
+  const TOKCase cases[] = {
+      {"Sag calculator", [](TProjectWindow& w) { w.Command(pcSag)->trigger(); }, {"cbAutoWD"}, "bSaveResults"},
+      {"Shock curve",
+       [](TProjectWindow& w) {
+         TRealCollection curve(w.Bike()->ShockCurve);
+         GetProjectDialogs()->EditShockCurve(&w, curve);
+       },
+       {"cbRegressive"},
+       "bOK"},
+      {"Export data",
+       [](TProjectWindow& w) { bExportClick(w, sfText); },
+       {"udStep2", "clWhat", "cbDecimalSep", "cbCSVType"},
+       "bSave"},
+  };
+  const auto valuesOf = [](const QStringList& Shown, const QStringList& Controls) {
+    QStringList v;
+    for (const QString& line : Shown)
+      if (Controls.contains(line.section(": ", 0, 0))) v << line;
+    return v;
+  };
+  for (const TOKCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProjectWindow& w = *GetProjectWindow(0);
+    const auto open = [&] { c.Open(w); };
+    const QStringList first = valuesOf(ShownOnOpening(open), c.Controls);
+    ASSERT_EQ(first.size(), c.Controls.size()) << first.join('\n').toStdString();
+    // There and back: the second round puts back the choices the run had.
+    for (bool backAgain : {false, true}) {
+      QStringList chosen;
+      {
+        testsupport::TModalDriver driver({[&](QWidget* modal) {
+          for (const QString& name : c.Controls) ChangeControl(modal->findChild<QWidget*>(name), backAgain);
+          chosen = valuesOf(ShownValues(modal), c.Controls);
+          testsupport::ClickLater(modal, QString::fromLatin1(c.OK));
+        }});
+        open();
+        ASSERT_TRUE(WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); }));
+      }
+      if (backAgain)
+        EXPECT_EQ(chosen, first);
+      else
+        EXPECT_NE(chosen, first);
+      EXPECT_EQ(valuesOf(ShownOnOpening(open), c.Controls), chosen);
+    }
+    // The bike as loaded, for the close.
+    w.ClearModified();
+  }
 }
 
 // A length unit picked in the settings shows the bikes in it and moves none of them: not while the

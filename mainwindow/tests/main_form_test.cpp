@@ -133,9 +133,7 @@ class MainFormTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
   void SetUp() override {
-    const QDir& samples = projectwindowtests::SampleBikeDir();
-    files = samples.entryList({"*.qvk"}, QDir::Files, QDir::Name);
-    for (QString& f : files) f = samples.filePath(f);
+    files = projectwindowtests::SampleBikeFiles();
     mainwindowtests::UseTestStartSettings();
     SettingsIni().WriteBool("Settings", "ReloadOpenedFiles", true);
   }
@@ -152,21 +150,11 @@ class MainFormTest : public ::testing::Test {
     GetIdleManager()->Clear();
     GetIdleManager()->Resume();
   }
-  void Start(const QStringList& args) {
-    form = std::make_unique<TMainForm1>(args);
-    form->resize(1200, 800);
-    form->show();
-  }
+  void Start(const QStringList& args) { mainwindowtests::StartMainForm(form, args); }
   // Starts without a session and opens the sample bikes a and b; true once both are drawn.
   bool OpenTwoDrawn(int a, int b) {
-    Start({});
-    if (!WaitUntil([&] { return form->IdlePhase == 4; })) return false;
-    form->HandleDropFile(files[a]);
-    form->HandleDropFile(files[b]);
-    return WaitUntil([&] {
-      return ProjectWindowCount() == 2 && form->Tabs()->count() == 2 &&
-             GetProjectWindow(0)->DrawCounter() > 0 && GetProjectWindow(1)->DrawCounter() > 0;
-    });
+    return mainwindowtests::StartWithTwoBikes(form, files[a], files[b],
+                                              [](const std::function<bool()>& done) { return WaitUntil(done); });
   }
 
   QStringList files;

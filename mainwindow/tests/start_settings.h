@@ -1,9 +1,12 @@
 #pragma once
 // The settings a main window of a test starts from: bike windows draw on the raster back-end
 // (offscreen windows have no OpenGL), no bike of a last session opens again, and, not being a first
-// run, no sample bike opens by itself. And how a test ends its main window: the program's state
-// as a next main window of the same run finds it.
+// run, no sample bike opens by itself. How a test starts its main window, with two bikes if it
+// likes, and how it ends it: the program's state as a next main window of the same run finds it.
 
+#include <QStringList>
+#include <QTabBar>
+#include <functional>
 #include <memory>
 
 #include "appframe/idle_manager.h"
@@ -25,6 +28,30 @@ inline void UseTestStartSettings() {
   ini.WriteBool("Settings", "GLFailedLastTime", false);
   ini.WriteInteger("Settings", "RenderSKIAVersion", 1);
   ini.WriteString("Settings", "OpenDir", projectwindowtests::SampleBikeDir().path() + "/");
+}
+
+// Makes and shows the main window at the size the tests give it.
+inline void StartMainForm(std::unique_ptr<TMainForm1>& Form, const QStringList& Args = {}) {
+  Form = std::make_unique<TMainForm1>(Args);
+  Form->resize(1200, 800);
+  Form->show();
+}
+
+// The test's own wait for a condition; false when it did not come.
+using TWaitUntil = std::function<bool(const std::function<bool()>& Done)>;
+
+// Starts the main window without a session and drops the bike files A and B on it; true once both
+// are open in tabs and drawn.
+inline bool StartWithTwoBikes(std::unique_ptr<TMainForm1>& Form, const QString& A, const QString& B,
+                              const TWaitUntil& Wait) {
+  StartMainForm(Form);
+  if (!Wait([&] { return Form->IdlePhase == 4; })) return false;
+  Form->HandleDropFile(A);
+  Form->HandleDropFile(B);
+  return Wait([&] {
+    return ProjectWindowCount() == 2 && Form->Tabs()->count() == 2 && GetProjectWindow(0)->DrawCounter() > 0 &&
+           GetProjectWindow(1)->DrawCounter() > 0;
+  });
 }
 
 // Closes and frees the main window and the bike windows it leaves, and lets the idle work run again.
