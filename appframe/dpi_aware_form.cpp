@@ -244,6 +244,22 @@ void FixControls(QWidget* F, int oldPPI, int dpi) {
   });
 }
 
+// The style's sizes follow the form's scale, of which Qt knows nothing: a control whose font stays
+// as it was (a small step of the scale) would keep the sizes it keeps from the style, and its place
+// in the layout, as they were at the old scale. Each hears of it as of a new style, its children
+// first and laid out anew, so that it lays them out in their new sizes (a list its scroll bars).
+void TellControlsOfNewStyleSizes(QWidget* W) {
+  const QObjectList children = W->children();
+  for (QObject* child : children) {
+    auto* c = qobject_cast<QWidget*>(child);
+    if (!c || c->isWindow()) continue;
+    TellControlsOfNewStyleSizes(c);
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(c, &change);
+    if (QLayout* l = c->layout()) l->activate();
+  }
+}
+
 // Qt builds a new native window for a new border and hides the form meanwhile, which takes the
 // widgets' activation; the toolkit may still count the window as focused, so no activation comes
 // back: the form would show no hints and get no activation events until the user went elsewhere.
@@ -446,6 +462,7 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     F->setFont(font);
 
     FixControls(F, old, dpi);
+    if (real) TellControlsOfNewStyleSizes(F);
     if (real) ScalePanes(F, panes, dpi, old);
     for (QMenu* menu : F->findChildren<QMenu*>()) {
       if (menu->objectName().startsWith(QLatin1String("acSysMenu"))) continue;

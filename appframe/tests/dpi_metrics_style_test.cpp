@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -205,6 +207,31 @@ TEST_F(DpiMetricsTest, ADialogOfOtherOriginGetsItsColumnsAndPanesScaled) {
   EXPECT_DOUBLE_EQ(TDpiMetricsStyle::FormFactor(view), 1.5);
   TDPIAwareForm::SetDPI(&dialog, 96, false);
   for (int c = 0; c < 3; ++c) EXPECT_EQ(view->header()->sectionSize(c), widths[c]) << c << " back";
+}
+
+// A form moved to another resolution: each control takes the sizes the style gives it there, also
+// where a step too small to change the font leaves Qt nothing to notice, and back.
+TEST_F(DpiMetricsTest, ControlsTakeTheStyleSizesOfEachNewResolution) {
+  TBaseForm form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* edit = new QLineEdit(&form);
+  auto* tool = new QToolButton(&form);
+  tool->setText(QStringLiteral("..."));
+  auto* list = new QTreeView(&form);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  for (QWidget* w : std::initializer_list<QWidget*>{edit, tool, list}) layout->addWidget(w);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QScrollBar* bar = list->verticalScrollBar();
+  for (int dpi : {101, 192, 202, 96}) {
+    SCOPED_TRACE(dpi);
+    form.SetDPI(dpi, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(edit->height(), edit->sizeHint().height());
+    EXPECT_GE(tool->width(), tool->sizeHint().width());
+    EXPECT_GE(tool->height(), tool->sizeHint().height());
+    EXPECT_EQ(bar->width(), Metric(QStyle::PM_ScrollBarExtent, bar));
+  }
 }
 
 TEST_F(DpiMetricsTest, ControlsOfNoScaledFormKeepTheStyleSizes) {

@@ -345,7 +345,7 @@ class FormsAtDpiTest : public ProgramFormsTest {
       Open();
       fShots = nullptr;
     }
-    for (double scale : {1.5}) {
+    for (double scale : {1.05, 1.5}) {
       TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
       if (LiveScale)
         fLiveScale = scale;

@@ -26,6 +26,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -921,3 +922,36 @@ TEST_F(OpenFormTest, ThePrecisionColumnWritesItsNameOnce) {
 }
 
 }  // namespace
+
+// The scroll bars of the file list and of the folder tree are as wide as the style makes them at
+// each resolution, in a step too small to change a font and in one that puts the content in a
+// scroll area, and back.
+TEST_F(OpenFormTest, TheListsScrollBarsFollowTheResolution) {
+  auto* grid = Find<QTableView>("sgFiles");
+  auto* tree = Find<QTreeView>("tvFolders");
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  const auto reset = qScopeGuard([&] {
+    for (QAbstractScrollArea* a : std::initializer_list<QAbstractScrollArea*>{grid, tree}) {
+      a->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      a->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+  });
+  const struct {
+    const char* What;
+    QScrollBar* Bar;
+  } bars[] = {{"file list, rows", grid->verticalScrollBar()},
+              {"file list, columns", grid->horizontalScrollBar()},
+              {"folders", tree->verticalScrollBar()}};
+  for (int dpi : {101, 120, 144, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    const TOtherMonitorDpi other(*form, dpi);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const auto& b : bars) {
+      SCOPED_TRACE(b.What);
+      const int extent = b.Bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, b.Bar);
+      EXPECT_EQ(b.Bar->orientation() == Qt::Vertical ? b.Bar->width() : b.Bar->height(), extent);
+    }
+  }
+}
