@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -229,17 +230,43 @@ TEST(ShockCurveEdit, LinearPresetFollowsItsRate) {
   EXPECT_NEAR(built.At(60), 60 * SpringRateFromDisplay(h.GetOptionFloat("springrate")), 1e-6);
 }
 
+// The shipped English texts for one test. On leaving, however the test ends, the file goes and the
+// tables are made again without it, and the units found come back.
+class TShippedEnglishScope {
+ public:
+  TShippedEnglishScope() {
+    QDir().mkpath(QFileInfo(fFile).path());
+    QFile::remove(fFile);
+    fCopied = QFile::copy(QUIVERT_SOURCE_DIR "/data/lng/lang.eng", fFile);
+  }
+  ~TShippedEnglishScope() {
+    QFile::remove(fFile);
+    // The English table is read only once; "---" drops it so that "eng" reads the folder anew.
+    InitLanguage("---");
+    InitLanguage("eng");
+    SetMetricType(fLength);
+    SetSpringRateUnit(fSpring);
+    SetPressureUnit(fPressure);
+  }
+  TShippedEnglishScope(const TShippedEnglishScope&) = delete;
+  TShippedEnglishScope& operator=(const TShippedEnglishScope&) = delete;
+  bool Copied() const { return fCopied; }
+
+ private:
+  const QString fFile =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quivert/lng/lang.eng";
+  bool fCopied = false;
+  const TMetricType fLength = GetMetricType();
+  const std::uint8_t fSpring = GetSpringRateUnit();
+  const std::uint8_t fPressure = GetPressureUnit();
+};
+
 // The preset dialogs speak English with the unit of every value, in whatever units the user chose.
 TEST(ShockCurveEdit, PresetOptionsShowTheirWordsAndUnits) {
-  const QString folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quivert/lng/");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  QFile::remove(folder + "lang.eng");
-  ASSERT_TRUE(QFile::copy(QUIVERT_SOURCE_DIR "/data/lng/lang.eng", folder + "lang.eng"));
+  const TShippedEnglishScope english;
+  ASSERT_TRUE(english.Copied());
   ASSERT_TRUE(InitLanguage("eng"));
   TLanguageHandler::ClearMissingKeys();
-  const std::uint8_t springUnit = GetSpringRateUnit();
-  const std::uint8_t pressureUnit = GetPressureUnit();
   const struct {
     TMetricType length;
     std::uint8_t spring, pressure;
@@ -281,11 +308,6 @@ TEST(ShockCurveEdit, PresetOptionsShowTheirWordsAndUnits) {
     EXPECT_EQ(shown, c.captions);
   }
   EXPECT_EQ(TLanguageHandler::MissingKeys(), QStringList());
-  SetMetricType(mtMM);
-  SetSpringRateUnit(springUnit);
-  SetPressureUnit(pressureUnit);
-  QFile::remove(folder + "lang.eng");
-  InitLanguage("eng");
 }
 
 }  // namespace
