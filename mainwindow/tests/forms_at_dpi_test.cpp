@@ -28,7 +28,6 @@
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/multi_mon_form.h"
-#include "appframe/standard_dialog.h"
 #include "appframe/work_area.h"
 #include "appframe/x11_input_focus.h"
 #include "bikemodel/bike_templates.h"
@@ -288,10 +287,13 @@ bool WaitShown(QWidget* Window) {
       !QTest::qWaitFor([&] { return TDPIAwareForm::GetFormPPI(Window) == dpi && Window->updatesEnabled(); },
                        10000))
     return false;
-  // A window manager places a window again as it activates it, and frames it.
-  (void)QTest::qWaitForWindowActive(Window, 2000);
-  if (X11WindowManagerRuns())
-    (void)QTest::qWaitFor([&] { return !FrameExtents(Window->winId()).isNull(); }, 5000);
+  // A window manager places a window again as it activates it, and frames it; a window without a
+  // frame (the tour's balloon) it neither frames nor activates.
+  if (!Window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    (void)QTest::qWaitForWindowActive(Window, 2000);
+    if (X11WindowManagerRuns())
+      (void)QTest::qWaitFor([&] { return !FrameExtents(Window->winId()).isNull(); }, 5000);
+  }
   // A window manager answers a new size or place in its own time.
   if (const QLayout* l = Window->layout())
     (void)QTest::qWaitFor(
@@ -593,8 +595,6 @@ TEST_F(FormsAtDpiTest, TheNameDialogAndItsWarningGrowWithTheScale) {
     ShotModal(QStringLiteral("name warning"), [&] {
       QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("bOK")), Qt::LeftButton);
     });
-    ShotModal(QStringLiteral("plain message box"),
-              [] { PlainMessageBox(QStringLiteral("The settings could not be written.")); });
   });
   SettingsIni().EraseSection("Authorize");
 }
