@@ -41,11 +41,28 @@ bool TBaseForm::event(QEvent* e) {
     // frame may first be known when the window manager activates it.
     FPlacementCheckPending = true;
     KeepWithinWorkArea(this);
+    FSizeAtCheck = size();
     return true;
   }
   if (e->type() == QEvent::WindowActivate && FPlacementCheckPending) {
     FPlacementCheckPending = false;
     KeepWithinWorkArea(this);
+  }
+  // Content that grows after the showing (another page, more options) meets the rule of the
+  // showing: what does not fit the work area scrolls, and the window stays within the area. Once
+  // the layout and the window system are through with it.
+  if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize) && FFullyShown && isVisible() &&
+      !FGrowthCheckPending) {
+    FGrowthCheckPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          FGrowthCheckPending = false;
+          if (!isVisible()) return;
+          KeepGrownWithinWorkArea(this, FSizeAtCheck);
+          FSizeAtCheck = size();
+        },
+        Qt::QueuedConnection);
   }
   if (e->type() == kRunDelayedActionsEvent) {
     RunDelayedActions();

@@ -5,6 +5,7 @@
 // in the order they were added once each is due. Delayed actions wait while a modal window or a
 // modal message dialog is up.
 
+#include <QSize>
 #include <QStringList>
 #include <cstdint>
 #include <deque>
@@ -62,5 +63,7 @@ class TBaseForm : public TDPIAwareForm {
   std::uint32_t FCreateTime;
   bool FFullyShown = false;
   bool FPlacementCheckPending = false;
+  bool FGrowthCheckPending = false;
+  QSize FSizeAtCheck;  // the size the last look at the work area found
   std::deque<TDelayedAction> FDelayedActions;
 };

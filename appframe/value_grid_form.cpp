@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "appframe/message_dialogs.h"
 #include "drawing/bitmap_lib.h"
@@ -109,7 +110,9 @@ void TValueGridForm::FitSize() {
   int h = (rows->defaultSectionSize() + gridLine) * fGrid->Grid()->Model().rowCount() + panel + 8;
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (screen) h = std::min(h, screen->availableGeometry().height() - 40);
-  resize(width(), std::max(h, minimumHeight()));
+  // Never below what the grid and the buttons need at the form's DPI: the least size set at
+  // creation keeps the layout from raising it.
+  resize(width(), std::max({h, minimumHeight(), layout()->totalMinimumSize().height()}));
 }
 
 int TValueGridForm::Execute(TFieldChangedEvent aOnFieldChanged, TValidateEvent aOnValidate) {
@@ -177,7 +180,8 @@ void TValueGridForm::showEvent(QShowEvent* e) {
   fLastKey = 0;
   bOk->setText(Text("OK", "OK"));
   bCancel->setText(Text("Cancel", "Cancel"));
-  const int glyph = bOk->height() * 3 / 4;
+  // The pictures grow with the form's DPI, not with the height the row happens to give OK.
+  const int glyph = ScaleToCurrentFormDPI(16);
   SetIconGlyph(bOk, QStringLiteral("ok"), glyph);
   SetIconGlyph(bCancel, QStringLiteral("cancel"), glyph);
   // The buttons of the row share OK's bounds, with or without a picture.

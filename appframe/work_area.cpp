@@ -178,6 +178,24 @@ void KeepWithinWorkArea(QWidget* W) {
     MoveFrameTo(W, TopLeftWithin(frame, area));
 }
 
+void KeepGrownWithinWorkArea(QWidget* W, const QSize& Before) {
+  if (!W || !W->isWindow() || !HasFrame(W) || (W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return;
+  const QMargins m = FrameMarginsOf(W);
+  const QRect frame = W->geometry().marginsAdded(m);
+  const QRect area = WorkAreaAt(frame.center());
+  if (area.isEmpty()) return;
+  const QSize room = area.size().shrunkBy(m);
+  QSize least = W->minimumSize();
+  if (const QLayout* l = W->layout()) least = least.expandedTo(l->totalMinimumSize());
+  const QSize most = W->size().expandedTo(least);
+  const bool tooLarge = most.width() > room.width() || most.height() > room.height();
+  const bool grew = W->width() > Before.width() || W->height() > Before.height();
+  if (!tooLarge && !(grew && !area.contains(frame))) return;
+  ScrollWhatDoesNotFit(W, room);
+  PlaceWindow(W, frame);
+}
+
 void CentreWindowKeepingSize(QWidget* W, const QRect& Area) {
   if (!W || !W->isWindow()) return;
   QRect frame(QPoint(0, 0), W->size().grownBy(FrameMarginsOf(W)));

@@ -370,6 +370,8 @@ void TNewSettingsForm::SetPage(int Page) {
   if (Page < 0 || Page >= kPageCount) return;
   PageControl1->setCurrentIndex(Page);
   lbPageCaption->setText(DlgText(QString::fromLatin1(kPages[Page].Caption)));
+  // Sized for the page it shows, by whichever route it came.
+  if (isVisible()) FitFormToPage();
 }
 
 int TNewSettingsForm::Page() const {
@@ -685,6 +687,8 @@ void TNewSettingsForm::rgDriveTrainClick() {
   rgCrank->SetItemIndex(crank.Selected);
   rgCassette->SetItems(cassette.Items, cassette.Items.size() > 8 ? 2 : 1);
   rgCassette->SetItemIndex(cassette.Selected);
+  // Other lists, maybe in two columns: the form grows with them.
+  if (isVisible() && Page() == pgDrivetrain) FitFormToPage();
 }
 
 void TNewSettingsForm::CheckImagePaste() {

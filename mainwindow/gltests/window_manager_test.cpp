@@ -27,6 +27,7 @@
 #include "platform/registry_ini_file.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
+#include "testsupport/frame_extents.h"
 #include "testsupport/own_process.h"
 
 namespace {
@@ -47,16 +48,7 @@ std::string Rect(const QRect& r) {
   return s.str();
 }
 
-// The frame the window manager put around the X window Id, as it tells X; none while it has not.
-QMargins FrameExtents(WId Id) {
-  QProcess p;
-  p.start(QStringLiteral("xprop"), {"-id", QString::number(Id), "_NET_FRAME_EXTENTS"});
-  if (!p.waitForFinished(10000)) return {};
-  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-  const QStringList n = out.section('=', 1).split(',', Qt::SkipEmptyParts);
-  if (!out.contains('=') || n.size() != 4) return {};
-  return {n[0].trimmed().toInt(), n[2].trimmed().toInt(), n[1].trimmed().toInt(), n[3].trimmed().toInt()};
-}
+using testsupport::FrameExtents;
 
 // What the user sees of the main window.
 std::string Look(const TMainForm1& F) {
@@ -156,10 +148,7 @@ TEST_P(FirstStartUnderAWindowManager, ShowsTheOwnMaximisedWindowThatFitsWhenRest
       QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_on_own_x"),
       QStringLiteral("-screen 0 %1x24").arg(GetParam().Screen),
       "sh",
-      "-c",
-      "openbox --sm-disable 2>&1 | grep -v debian-menu >&2 & for i in $(seq 300); do "
-      "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done; "
-      "exec \"$0\" \"$@\""};
+      QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_with_window_manager")};
   testsupport::TOwnRun run = testsupport::RunInOwnProcess(env, launcher);
   // Now and then openbox itself fails to start on a busy machine: that says nothing of the program.
   if (!run.Passed() && run.Output.find(kNoWindowManager) != std::string::npos) {

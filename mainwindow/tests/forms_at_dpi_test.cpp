@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -55,9 +55,11 @@
 #include "mainwindow/user_guide.h"
 #include "platform/registry.h"
 #include "projectwindow/project_commands.h"
+#include "projectwindow/project_images.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
+#include "testsupport/frame_extents.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/qt_wait.h"
 
@@ -151,16 +153,7 @@ QString PathOf(const QWidget* W, const QWidget* Window) {
   return parts.join(QLatin1Char('/'));
 }
 
-// The frame the window manager put around the X window Id, as it tells X; none while it has not.
-QMargins FrameExtents(WId Id) {
-  QProcess p;
-  p.start(QStringLiteral("xprop"), {"-id", QString::number(Id), "_NET_FRAME_EXTENTS"});
-  if (!p.waitForFinished(10000)) return {};
-  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-  const QStringList n = out.section('=', 1).split(',', Qt::SkipEmptyParts);
-  if (!out.contains('=') || n.size() != 4) return {};
-  return {n[0].trimmed().toInt(), n[2].trimmed().toInt(), n[1].trimmed().toInt(), n[3].trimmed().toInt()};
-}
+using testsupport::FrameExtents;
 
 // The window with its frame: under a window manager as it tells X (the toolkit may learn of it late).
 QRect FrameOf(QWidget* Window) {
@@ -408,7 +401,28 @@ TEST_F(FormsAtDpiTest, TheBikeWindowAndItsDialogsGrowWithTheScale) {
     ShotModal(QStringLiteral("sag calculator"), [w] { w->Command(pcSag)->trigger(); });
     ShotModal(QStringLiteral("parameters"), [w] { w->Command(pcGeometry)->trigger(); });
     TRealCollection curve = w->Bike()->ShockCurve;
-    ShotModal(QStringLiteral("shock curve editor"), [&] { dialogs.EditShockCurve(w, curve); });
+    // The editor, and over it the value grid of each of its presets.
+    LookAtModal(
+        QStringLiteral("shock curve editor"), [&] { dialogs.EditShockCurve(w, curve); },
+        [&](QWidget* editor) {
+          Shot(QStringLiteral("shock curve editor"), editor);
+          for (const char* preset : {"bLinear", "bBiLinear", "bTrilinear", "bProgressive", "bDualAir"}) {
+            auto* button = editor->findChild<QPushButton*>(QLatin1String(preset));
+            ASSERT_NE(button, nullptr) << preset;
+            ShotModal(QStringLiteral("value grid %1").arg(QLatin1String(preset)), [button] { button->click(); });
+          }
+        });
+    {
+      // A picture behind the bike, selected, whose properties are a value grid too.
+      auto picture = std::make_unique<QImage>(400, 200, QImage::Format_ARGB32);
+      picture->fill(Qt::darkGreen);
+      picture->setText(QString::fromLatin1(TFrameCalculator::kImageFileNameKey), QStringLiteral("photo.png"));
+      const int image = w->Bike()->ImageAdd(std::move(picture), 0);
+      ASSERT_GE(image, 0);
+      w->Bike()->Images[size_t(image)].Selected = true;
+      ShotModal(QStringLiteral("picture properties"),
+                [w] { TProjectImages::Of(*w).mnImagePropertiesClick(false); });
+    }
     ShotModal(QStringLiteral("link length"), [w] { w->Command(pcSetLinkLength)->trigger(); });
     ShotModal(QStringLiteral("scale"), [w] { w->Command(pcScale)->trigger(); });
     delete w;
@@ -582,7 +596,6 @@ TEST_F(FormsAtDpiTest, TheNewBikeWizardGrowsWithTheScaleOnEveryPage) {
       wizard.bOKClick();
       Shot(QStringLiteral("wizard second page"), &wizard);
       for (int page = TNewSettingsForm::pgPolyType; page < TNewSettingsForm::kPageCount; ++page) {
-        if (page == TNewSettingsForm::pgDrivetrain) continue;  // its cassette list is cut at any DPI
         wizard.SetPage(page);
         Shot(QStringLiteral("wizard page %1").arg(page + 1), &wizard);
       }
