@@ -193,7 +193,10 @@ void KeepGrownWithinWorkArea(QWidget* W, const QSize& Before) {
   const bool grew = W->width() > Before.width() || W->height() > Before.height();
   if (!tooLarge && !(grew && !area.contains(frame))) return;
   ScrollWhatDoesNotFit(W, room);
-  PlaceWindow(W, frame);
+  // As at the showing: only a window the program sized, or whose content now scrolls, is fitted in;
+  // a size its code or the user gave is kept.
+  if (W->property(kPlacedByProgram).toBool() || W->findChild<QScrollArea*>(QLatin1String(kContentScroller)))
+    PlaceWindow(W, frame);
 }
 
 void CentreWindowKeepingSize(QWidget* W, const QRect& Area) {
