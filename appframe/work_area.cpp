@@ -179,7 +179,8 @@ void KeepWithinWorkArea(QWidget* W) {
 }
 
 void KeepGrownWithinWorkArea(QWidget* W, const QSize& Before) {
-  if (!W || !W->isWindow() || !HasFrame(W) || (W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+  if (!W || !W->isWindow() || !HasFrame(W) ||
+      (W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
     return;
   const QMargins m = FrameMarginsOf(W);
   const QRect frame = W->geometry().marginsAdded(m);
@@ -193,9 +194,12 @@ void KeepGrownWithinWorkArea(QWidget* W, const QSize& Before) {
   const bool grew = W->width() > Before.width() || W->height() > Before.height();
   if (!tooLarge && !(grew && !area.contains(frame))) return;
   ScrollWhatDoesNotFit(W, room);
-  // As at the showing: only a window the program sized, or whose content now scrolls, is fitted in;
-  // a size its code or the user gave is kept.
-  if (W->property(kPlacedByProgram).toBool() || W->findChild<QScrollArea*>(QLatin1String(kContentScroller)))
+  // Fitted in: a window the program sized, one whose content now scrolls, and any form whose size is
+  // its content's (a dialog the window manager placed grows with its content as well). A window that
+  // lays out its own panes for any size keeps the size its code or the user gave.
+  const auto* form = qobject_cast<const TDPIAwareForm*>(W);
+  if (W->property(kPlacedByProgram).toBool() || W->findChild<QScrollArea*>(QLatin1String(kContentScroller)) ||
+      (form && form->ScrollsContentThatDoesNotFit()))
     PlaceWindow(W, frame);
 }
 

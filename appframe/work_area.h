@@ -35,7 +35,8 @@ void MoveFrameTo(QWidget* W, const QPoint& TopLeft);
 void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room);
 void CentreWindowKeepingSize(QWidget* W, const QRect& Area);
 // A shown window larger than the work area (in its least size or its size), or grown past its edge
-// since it was Before: its content scrolls as at its showing, and a window the program placed or
-// whose content scrolls is fitted into the area. A window that did not grow stays where it is, also
-// partly off the area where the user put it.
+// since it was Before: its content scrolls as at its showing, and it is fitted into the area unless
+// it is a window that lays out its own panes for any size (which keeps the size its code or the user
+// gave) nobody placed. A window that did not grow stays where it is, also partly off the area where
+// the user put it.
 void KeepGrownWithinWorkArea(QWidget* W, const QSize& Before);

@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <tuple>
 
 #include "appframe/base_form.h"
@@ -642,6 +643,43 @@ TEST_F(DpiTest, AWindowWhoseContentDoesNotFitTheWorkAreaFitsItAndScrollsIt) {
     scroller->ensureWidgetVisible(last);
     const QRect seen(last->mapTo(&form, QPoint(0, 0)), last->size());
     EXPECT_TRUE(form.rect().contains(seen));
+  }
+}
+
+// A form that grows past the work area once shown (to a new DPI, taller by a frame guessed too thin)
+// while its least size fits is fitted in, though the window manager placed it; a window that lays out
+// its own panes for any size keeps the size its code gave.
+class TOwnPanesForm : public TBaseForm {
+ public:
+  bool ScrollsContentThatDoesNotFit() const override { return false; }
+};
+
+TEST_F(DpiTest, AFormThatGrowsPastTheWorkAreaIsFittedIn) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize grown(area.width() / 2, area.height() + 40);
+  for (const bool ownPanes : {false, true}) {
+    SCOPED_TRACE(ownPanes ? "own panes" : "dialog");
+    std::unique_ptr<TBaseForm> form =
+        ownPanes ? std::make_unique<TOwnPanesForm>() : std::make_unique<TBaseForm>();
+    auto* layout = new QVBoxLayout(form.get());
+    layout->addWidget(new QPushButton(QStringLiteral("Close"), form.get()));
+    form->resize(200, 100);
+    form->show();
+    WAIT_TRUE(form->FullyShown(), 5000);
+    form->move(area.topLeft() + QPoint(20, 60));
+    form->resize(grown);
+    // Past the check the resize queued.
+    bool checked = false;
+    QMetaObject::invokeMethod(
+        form.get(), [&checked] { checked = true; }, Qt::QueuedConnection);
+    WAIT_TRUE(checked, 5000);
+    const QRect frame = form->frameGeometry();
+    if (ownPanes) {
+      EXPECT_EQ(form->size(), grown);
+    } else {
+      EXPECT_TRUE(area.contains(frame))
+          << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
   }
 }
 

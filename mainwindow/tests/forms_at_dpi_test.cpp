@@ -44,6 +44,7 @@
 #include "foundation/qv_const.h"
 #include "foundation/settings_store.h"
 #include "mainwindow/about_box.h"
+#include "mainwindow/balloon_form.h"
 #include "mainwindow/main_commands.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/name_info_form.h"
@@ -286,10 +287,13 @@ bool WaitShown(QWidget* Window) {
       !QTest::qWaitFor([&] { return TDPIAwareForm::GetFormPPI(Window) == dpi && Window->updatesEnabled(); },
                        10000))
     return false;
-  // A window manager places a window again as it activates it, and frames it.
-  (void)QTest::qWaitForWindowActive(Window, 2000);
-  if (X11WindowManagerRuns())
-    (void)QTest::qWaitFor([&] { return !FrameExtents(Window->winId()).isNull(); }, 5000);
+  // A window manager places a window again as it activates it, and frames it; a window without a
+  // frame (the tour's balloon) it neither frames nor activates.
+  if (!Window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    (void)QTest::qWaitForWindowActive(Window, 2000);
+    if (X11WindowManagerRuns())
+      (void)QTest::qWaitFor([&] { return !FrameExtents(Window->winId()).isNull(); }, 5000);
+  }
   // A window manager answers a new size or place in its own time.
   if (const QLayout* l = Window->layout())
     (void)QTest::qWaitFor(
@@ -526,7 +530,13 @@ TEST_F(FormsAtDpiTest, TheMainWindowAndTheSettingsGrowWithTheScale) {
   mainwindowtests::UseTestStartSettings();
   // The tour's first balloon would take the activation from the window.
   TRegistry().WriteBool(kTourRegKey, QStringLiteral("always"), false);
-  const auto tipsBack = qScopeGuard([] { TRegistry().DeleteValue(kTourRegKey, QStringLiteral("always")); });
+  SetTourStartDelay(0);
+  const auto tipsBack = qScopeGuard([] {
+    TRegistry().DeleteValue(kTourRegKey, QStringLiteral("always"));
+    DestroyBalloonForm();
+    ResetTourProgramState();
+    SetTourStartDelay(1000);
+  });
   Walk(
       [&] {
         std::unique_ptr<TMainForm1> form;
@@ -562,6 +572,11 @@ TEST_F(FormsAtDpiTest, TheMainWindowAndTheSettingsGrowWithTheScale) {
         }
         Shot(QStringLiteral("main window maximised"), form.get());
         ShotModal(QStringLiteral("settings"), [&] { form->Command(mcSettings)->trigger(); });
+        // The tour's balloon, pointing into the main window.
+        StartTour(QStringLiteral("mainform"), form.get());
+        ASSERT_TRUE(projectwindowtests::WaitUntil([] { return GetBalloonForm()->isVisible(); }));
+        Shot(QStringLiteral("tour balloon"), GetBalloonForm());
+        DestroyBalloonForm();
       },
       true);
 }
