@@ -175,8 +175,11 @@ void TBallonForm1::SetBalloonSize(const QSize& Size) {
 
 void TBallonForm1::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   TBaseForm::DPIChanged(NewDPI, OldPPI, Ratio);
-  // The balloon takes its design size at the new DPI, whatever the scaling made of its parts.
-  SetBalloonSize(QSize(ScaleToCurrentFormDPI(kWidth), ScaleToCurrentFormDPI(kHeight)));
+  // The balloon takes its design size at the new DPI, whatever the scaling made of its parts, but
+  // no more than the screen it points into holds: its description wraps to the room left.
+  QSize size(ScaleToCurrentFormDPI(kWidth), ScaleToCurrentFormDPI(kHeight));
+  if (QScreen* s = Form ? Form->screen() : screen()) size = size.boundedTo(s->availableGeometry().size());
+  SetBalloonSize(size);
   // Under the panel's style sheet the texts keep the font they were first polished with: they get
   // the form's new one here (the step title has its own, scaled with the form).
   fPanel->setFont(font());

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -62,6 +63,7 @@
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/frame_extents.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_printers.h"
 #include "testsupport/qt_wait.h"
 
 namespace {
@@ -78,6 +80,7 @@ struct TControlShot {
 };
 
 struct TWindowShot {
+  QString Name;  // the window's object name, before the paths of its controls
   QRect Frame;
   QRect Area;
   QSize Client;
@@ -89,11 +92,14 @@ struct TWindowShot {
 
 using TShots = std::map<QString, TWindowShot>;
 
-// Controls fixed at one size on purpose, by the end of their path, with the reason.
+// Controls fixed at one size on purpose, by the end of their path (after the window's name), with
+// the reason.
 const std::map<QString, QString>& FixedOnPurpose() {
   static const std::map<QString, QString> fixed = {
       {QStringLiteral("clOptions"),
        QStringLiteral("as high as its rows in the font of the form, in whole points")},
+      {QStringLiteral("BallonForm1/Image1"),
+       QStringLiteral("the tour balloon's outline, drawn at the balloon's size, which the screen bounds")},
   };
   return fixed;
 }
@@ -164,6 +170,7 @@ QRect FrameOf(QWidget* Window) {
 
 TWindowShot Shoot(QWidget* Window) {
   TWindowShot shot;
+  shot.Name = Window->objectName();
   shot.Frame = FrameOf(Window);
   shot.Area = WorkAreaAt(shot.Frame.center());
   shot.Client = Window->size();
@@ -226,7 +233,7 @@ QStringList Faults(const TWindowShot& At96, const TWindowShot& Shot, double Scal
     const auto before = At96.Controls.find(path);
     if (before == At96.Controls.end()) continue;
     const TControlShot& b = before->second;
-    const QString reason = FixedReason(path);
+    const QString reason = FixedReason(Shot.Name + u'/' + path);
     const auto fixedSide = [&](const char* Side, int Now, int Then) {
       if (!reason.isEmpty() || std::abs(Now - Then * Scale) <= 2) return;
       faults << QStringLiteral("%1: fixed %2 %3, at 96 DPI %4")
@@ -270,14 +277,50 @@ QStringList Faults(const TWindowShot& At96, const TWindowShot& Shot, double Scal
   return faults;
 }
 
-// Waits until Window shows, was scaled and placed, and painted.
-bool WaitShown(QWidget* Window) {
-  if (!QTest::qWaitForWindowExposed(Window, 10000)) return false;
+// What X and the window manager say of Window (its map state, frame and window-manager state).
+QString XState(QWidget* Window) {
+  QString out;
+  for (const QStringList& args : {QStringList{QStringLiteral("xwininfo"), QStringLiteral("-id")},
+                                  QStringList{QStringLiteral("xprop"), QStringLiteral("-id")}}) {
+    QProcess p;
+    p.start(args[0], {args[1], QString::number(Window->winId())});
+    if (p.waitForFinished(5000)) out += u'\n' + QString::fromLocal8Bit(p.readAllStandardOutput());
+  }
+  QProcess sh;
+  sh.start(
+      QStringLiteral("sh"),
+      {QStringLiteral("-c"),
+       QStringLiteral("xprop -root _NET_SUPPORTING_WM_CHECK; w=$(xprop -root _NET_SUPPORTING_WM_CHECK | "
+                      "sed 's/.*# //'); xprop -id $w _NET_WM_NAME 2>&1; t=$(xprop -id %1 WM_TRANSIENT_FOR "
+                      "| sed 's/.*# //'); xwininfo -id $t 2>&1 | grep -E 'Map State|xwininfo'")
+           .arg(Window->winId())});
+  if (sh.waitForFinished(5000)) out += u'\n' + QString::fromLocal8Bit(sh.readAllStandardOutput());
+  return out;
+}
+
+// Waits until Window shows, was scaled and placed, and painted; says what it did not see in time.
+// The bound is generous: a busy machine's X server and window manager may take seconds.
+QString WaitShown(QWidget* Window) {
+  constexpr int kBound = 30000;
+  if (!QTest::qWaitForWindowExposed(Window, kBound)) {
+    const QRect g = Window->geometry();
+    return QStringLiteral("not exposed: visible %1, at %2,%3 %4x%5, state %6")
+               .arg(Window->isVisible())
+               .arg(g.x())
+               .arg(g.y())
+               .arg(g.width())
+               .arg(g.height())
+               .arg(int(Window->windowState())) +
+           XState(Window);
+  }
   auto* form = qobject_cast<TBaseForm*>(Window);
   if (form &&
       !QTest::qWaitFor(
-          [form] { return form->FullyShown() && !form->PaintLocked() && form->updatesEnabled(); }, 10000))
-    return false;
+          [form] { return form->FullyShown() && !form->PaintLocked() && form->updatesEnabled(); }, kBound))
+    return QStringLiteral("fully shown %1, paint locked %2, updates %3")
+        .arg(form->FullyShown())
+        .arg(form->PaintLocked())
+        .arg(form->updatesEnabled());
   // A window of other origin is scaled once it shows.
   const int dpi = TDPIAwareForm::ForcedDPI() > 0
                       ? TDPIAwareForm::ForcedDPI()
@@ -285,8 +328,8 @@ bool WaitShown(QWidget* Window) {
                                            double(TMultiMonForm::GetDPIScale())));
   if (!form &&
       !QTest::qWaitFor([&] { return TDPIAwareForm::GetFormPPI(Window) == dpi && Window->updatesEnabled(); },
-                       10000))
-    return false;
+                       kBound))
+    return QStringLiteral("scaled to %1, not %2").arg(TDPIAwareForm::GetFormPPI(Window)).arg(dpi);
   // A window manager places a window again as it activates it, and frames it; a window without a
   // frame (the tour's balloon) it neither frames nor activates.
   if (!Window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
@@ -306,7 +349,7 @@ bool WaitShown(QWidget* Window) {
   // What the showing posted (a placement, a second layout pass).
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  return true;
+  return {};
 }
 
 // The windows of one pass of a walk, and the scale the pass shows them at against 96 DPI.
@@ -377,7 +420,7 @@ class FormsAtDpiTest : public ProgramFormsTest {
   }
   // Notes Window as it is now, once it is up.
   void Shot(const QString& Name, QWidget* Window, bool Embedded = false) {
-    ASSERT_TRUE(WaitShown(Window)) << Name.toStdString();
+    ASSERT_EQ(WaitShown(Window), QString()) << Name.toStdString();
     (*fShots)[Name] = Shoot(Window);
     (*fShots)[Name].Embedded = Embedded;
   }
@@ -413,7 +456,8 @@ TEST_F(FormsAtDpiTest, TheBikeWindowAndItsDialogsGrowWithTheScale) {
           for (const char* preset : {"bLinear", "bBiLinear", "bTrilinear", "bProgressive", "bDualAir"}) {
             auto* button = editor->findChild<QPushButton*>(QLatin1String(preset));
             ASSERT_NE(button, nullptr) << preset;
-            ShotModal(QStringLiteral("value grid %1").arg(QLatin1String(preset)), [button] { button->click(); });
+            ShotModal(QStringLiteral("value grid %1").arg(QLatin1String(preset)),
+                      [button] { button->click(); });
           }
         });
     {
@@ -519,7 +563,7 @@ TEST_F(FormsAtDpiTest, TheKeptOpenDialogShownAgainAtANewScaleIsAsAFreshOne) {
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
     open->StartWithweblib = true;
     open->show();
-    ASSERT_TRUE(WaitShown(open));
+    ASSERT_EQ(WaitShown(open), QString());
     open->reject();
   }
   fShots = nullptr;

@@ -206,8 +206,9 @@ TEST_F(TourTest, StepsShowInOrderSkipHiddenControlsAndTheProjectTourFollows) {
   EXPECT_FALSE(IsTourRunning());
 }
 
-// At a forced DPI the balloon and its texts grow: the whole panel with its buttons lies inside the
-// window, and what the screen shows there is the panel, not the grey of the outline.
+// At a forced DPI the balloon and its texts grow, as far as the screen holds it: the whole panel with
+// its buttons lies inside the window, and what the screen shows there is the panel, not the grey of
+// the outline.
 TEST_F(TourTest, TheBalloonAtAnotherDPIShowsItsWholePanel) {
   const auto restore = qScopeGuard([] {
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
@@ -225,7 +226,7 @@ TEST_F(TourTest, TheBalloonAtAnotherDPIShowsItsWholePanel) {
     StartTour("mainform", &main.form);
     TBallonForm1* b = GetBalloonForm();
     WAIT_TRUE(b->isVisible() && b->updatesEnabled() && b->windowHandle()->isExposed(), 5000);
-    EXPECT_EQ(b->size(), size) << dpi;
+    EXPECT_EQ(b->size(), size.boundedTo(main.form.screen()->availableGeometry().size())) << dpi;
     // The texts grow with it.
     for (QWidget* w : {static_cast<QWidget*>(b->lbDescr), static_cast<QWidget*>(b->cbShowThis),
                        static_cast<QWidget*>(b->bNext)}) {
