@@ -22,6 +22,7 @@
 #include "appframe/hint_window2.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/no_scroll_check_list_box.h"
+#include "appframe/overflow_strip.h"
 #include "appframe/picture_provider.h"
 #include "appframe/skin.h"
 #include "bikemodel/frame_calculator.h"
@@ -59,12 +60,11 @@ std::unique_ptr<TElemPolyCollection> CopyOutlines(const TElemPolyCollection& Src
 }  // namespace
 
 QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
-  auto* bar = new QWidget(Parent);
-  bar->setObjectName(QStringLiteral("pnTools"));
-  auto* layout = new QHBoxLayout(bar);
-  layout->setContentsMargins(0, 0, 0, 0);
   // The buttons draw their own margins; a gap between them would cost the row a 1280-pixel screen.
-  layout->setSpacing(0);
+  // Where the window is narrower than the row (a large display scale on a small screen), the last
+  // tools fold into the row's "»" menu.
+  auto* bar = new TOverflowStrip(Parent);
+  bar->setObjectName(QStringLiteral("pnTools"));
   auto* tools = new QActionGroup(this);
   tools->setExclusive(true);
   fEditButtons = new QWidget(Parent);
@@ -83,17 +83,36 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
       a->setToolTip(WithShortcut(ProjectShortcuts(), a->text(), QString::fromLatin1(c.KeyCommand)));
     connect(a, &QAction::triggered, this, [this, h = c.Handler](bool checked) { h(*this, checked); });
     if (c.ToolGroup) tools->addAction(a);
-    auto* b = new QToolButton(c.EditPanel ? fEditButtons : bar);
+    fCommands[c.Id] = a;
+    if (c.EditPanel) {
+      auto* b = new QToolButton(fEditButtons);
+      b->setObjectName(name);
+      b->setDefaultAction(a);
+      editLayout->addWidget(b);
+      continue;
+    }
+    if (c.Id != pcImages) {
+      auto* b = new QToolButton(bar);
+      b->setObjectName(name);
+      b->setDefaultAction(a);
+      bar->AddControl(b, {a});
+      continue;
+    }
+    // The images tool and its menu button fold as one.
+    auto* images = new QWidget(bar);
+    images->setObjectName(QStringLiteral("pnImages"));
+    auto* imagesLayout = new QHBoxLayout(images);
+    imagesLayout->setContentsMargins(0, 0, 0, 0);
+    imagesLayout->setSpacing(0);
+    auto* b = new QToolButton(images);
     b->setObjectName(name);
     b->setDefaultAction(a);
-    (c.EditPanel ? static_cast<QLayout*>(editLayout) : layout)->addWidget(b);
-    fCommands[c.Id] = a;
-    if (c.Id != pcImages) continue;
+    imagesLayout->addWidget(b);
     // The images tool opens its menu by a right click or by the small button beside it.
     b->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(b, &QToolButton::customContextMenuRequested, this,
             [this] { sbImagesMouseDown(Qt::RightButton); });
-    auto* menu = new QToolButton(bar);
+    auto* menu = new QToolButton(images);
     menu->setObjectName(QStringLiteral("sbImagesMenu"));
     menu->setArrowType(Qt::DownArrow);
     menu->setAutoRaise(true);
@@ -101,7 +120,11 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
         ProjectShortcuts(), GetLanguageHandler()->GetString(QStringLiteral("Images")) + QStringLiteral("..."),
         QStringLiteral("Images")));
     connect(menu, &QToolButton::clicked, this, [this] { sbImagesMenuClick(); });
-    layout->addWidget(menu);
+    imagesLayout->addWidget(menu);
+    auto* imagesMenu =
+        new QAction(GetLanguageHandler()->GetString(QStringLiteral("Images")) + QStringLiteral("..."), this);
+    connect(imagesMenu, &QAction::triggered, this, [this] { sbImagesMenuClick(); });
+    bar->AddControl(images, {a, imagesMenu});
   }
   fAnimTimer = new QTimer(this);
   fAnimTimer->setInterval(TMotionAnimation::kTickMs);
@@ -201,7 +224,9 @@ void TProjectWindow::PopupImagesMenu(bool AtButton) {
   TProjectImages& images = TProjectImages::Of(*this);
   images.pmImagesPopup();
   const auto* button = findChild<QToolButton*>(QStringLiteral("sbImages"));
-  const QPoint at = AtButton && button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+  const QPoint at = AtButton && button && button->isVisible()
+                        ? button->mapToGlobal(QPoint(0, button->height()))
+                        : QCursor::pos();
   images.Menu()->popup(at);
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -372,6 +373,53 @@ TEST_F(ProjectWindowCommandsTest, TheIterateButtonRunsTheMainWindowsIteration) {
   EXPECT_FALSE(button->toolTip().isEmpty());
   button->click();
   EXPECT_EQ(host.Calls, QStringList({"IterateCalc"}));
+}
+
+// A window held narrower than its tool row (maximised on a screen too small for it at a large
+// display scale): each tool either shows whole inside the window or is on the row's "»" menu, and
+// runs from there.
+TEST_F(ProjectWindowCommandsTest, ToolsTheWindowHasNoRoomForFoldIntoTheRowsMenu) {
+  projectwindowtests::TFakeHost host;
+  auto* row = w->findChild<QWidget*>("pnTools");
+  auto* more = w->findChild<QToolButton*>("sbOverflow");
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(more, nullptr);
+  EXPECT_FALSE(more->isVisible());  // the window as wide as its row
+  const int narrow = row->sizeHint().width() * 2 / 3;
+  w->setMinimumSize(0, 0);
+  w->setMaximumWidth(narrow);
+  w->resize(narrow, w->height());
+  w->layout()->activate();
+  ASSERT_TRUE(WaitUntil([&] { return more->isVisible(); }));
+  ASSERT_LE(w->width(), narrow);
+  const QRect inside = w->rect();
+  QStringList onMenu;
+  more->click();
+  auto* menu = w->findChild<QMenu*>("pmOverflow");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+  for (QAction* a : menu->actions()) onMenu << a->objectName();
+  for (const char* name : {"sbPan", "sbTravel", "bZoomIn", "sbElements", "sbImages", "sbIterate"}) {
+    SCOPED_TRACE(name);
+    auto* b = w->findChild<QToolButton*>(name);
+    ASSERT_NE(b, nullptr);
+    if (b->isVisible())
+      EXPECT_TRUE(inside.contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size())));
+    else
+      EXPECT_TRUE(onMenu.contains(QLatin1String(name))) << onMenu.join(' ').toStdString();
+  }
+  EXPECT_TRUE(inside.contains(QRect(more->mapTo(w, QPoint(0, 0)), more->size())));
+  ASSERT_FALSE(w->findChild<QToolButton*>("sbIterate")->isVisible());
+  const int iterate = int(onMenu.indexOf(QStringLiteral("sbIterate")));
+  ASSERT_GE(iterate, 0);
+  menu->actions().at(iterate)->trigger();
+  menu->close();
+  EXPECT_EQ(host.Calls, QStringList({"IterateCalc"}));
+  // Room again: every tool back on its button.
+  w->setMaximumWidth(QWIDGETSIZE_MAX);
+  w->resize(row->sizeHint().width() + 100, w->height());
+  ASSERT_TRUE(WaitUntil([&] { return !more->isVisible(); }));
+  EXPECT_TRUE(w->findChild<QToolButton*>("sbIterate")->isVisible());
 }
 
 TEST_F(ProjectWindowCommandsTest, TheForceAngleEditorIsHiddenAndHoldsTheAngleTo30To150) {
