@@ -385,13 +385,13 @@ TEST_F(ProjectWindowCommandsTest, ToolsTheWindowHasNoRoomForFoldIntoTheRowsMenu)
   ASSERT_NE(row, nullptr);
   ASSERT_NE(more, nullptr);
   EXPECT_FALSE(more->isVisible());  // the window as wide as its row
+  // What a window manager does to a maximised window on a screen narrower than the window's least
+  // width: it holds the window at the screen's width.
   const int narrow = row->sizeHint().width() * 2 / 3;
+  w->layout()->setSizeConstraint(QLayout::SetNoConstraint);
   w->setMinimumSize(0, 0);
-  w->setMaximumWidth(narrow);
   w->resize(narrow, w->height());
-  w->layout()->activate();
-  ASSERT_TRUE(WaitUntil([&] { return more->isVisible(); }));
-  ASSERT_LE(w->width(), narrow);
+  ASSERT_TRUE(WaitUntil([&] { return more->isVisible() && w->width() == narrow; }));
   const QRect inside = w->rect();
   QStringList onMenu;
   more->click();
@@ -416,7 +416,6 @@ TEST_F(ProjectWindowCommandsTest, ToolsTheWindowHasNoRoomForFoldIntoTheRowsMenu)
   menu->close();
   EXPECT_EQ(host.Calls, QStringList({"IterateCalc"}));
   // Room again: every tool back on its button.
-  w->setMaximumWidth(QWIDGETSIZE_MAX);
   w->resize(row->sizeHint().width() + 100, w->height());
   ASSERT_TRUE(WaitUntil([&] { return !more->isVisible(); }));
   EXPECT_TRUE(w->findChild<QToolButton*>("sbIterate")->isVisible());
