@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLayout>
@@ -394,7 +395,19 @@ TEST_F(ProjectWindowCommandsTest, ToolsTheWindowHasNoRoomForFoldIntoTheRowsMenu)
   ASSERT_TRUE(WaitUntil([&] { return more->isVisible() && w->width() == narrow; }));
   const QRect inside = w->rect();
   QStringList onMenu;
-  more->click();
+  // By keys: Tab from the first tool meets the "»" after the last tool shown, and Space opens it.
+  w->activateWindow();
+  auto* first = w->findChild<QToolButton*>("sbPan");
+  first->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(WaitUntil([first] { return first->hasFocus(); }));
+  for (int i = 0; i < 40 && !more->hasFocus(); ++i) {
+    QWidget* was = QApplication::focusWidget();
+    ASSERT_TRUE(row->isAncestorOf(was)) << i;
+    QTest::keyClick(was, Qt::Key_Tab);
+    ASSERT_TRUE(WaitUntil([was] { return QApplication::focusWidget() != was; }));
+  }
+  ASSERT_TRUE(more->hasFocus());
+  QTest::keyClick(more, Qt::Key_Space);
   auto* menu = w->findChild<QMenu*>("pmOverflow");
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
