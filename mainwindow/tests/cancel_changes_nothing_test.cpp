@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -15,12 +15,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
-#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -73,7 +73,8 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 60000) {
 
 // The edit inside a list or a number box, which is changed and shown with its owner.
 bool PartOfOwner(const QLineEdit* Edit) {
-  return qobject_cast<QComboBox*>(Edit->parentWidget()) || qobject_cast<QAbstractSpinBox*>(Edit->parentWidget());
+  return qobject_cast<QComboBox*>(Edit->parentWidget()) ||
+         qobject_cast<QAbstractSpinBox*>(Edit->parentWidget());
 }
 
 // A scroll bar of a list or a text box, whose place follows the layout rather than a choice.
@@ -106,7 +107,8 @@ void ChangeControl(QWidget* W, bool Back = false) {
     emit number->editingFinished();
   } else if (auto* slider = qobject_cast<QAbstractSlider*>(W)) {
     if (slider->maximum() > slider->minimum())
-      slider->triggerAction(Back ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+      slider->triggerAction(Back ? QAbstractSlider::SliderSingleStepSub
+                                 : QAbstractSlider::SliderSingleStepAdd);
   } else if (auto* view = qobject_cast<QAbstractItemView*>(W); view && view->model()) {
     QAbstractItemModel& m = *view->model();
     bool typed = false, ticked = false;
@@ -133,7 +135,8 @@ void ChangeEachControl(QWidget* Dialog) {
 
 // What one control shows as its value; empty for a widget that holds none.
 QString ValueOf(QWidget* W) {
-  if (auto* list = qobject_cast<QComboBox*>(W)) return QString::number(list->currentIndex()) + ' ' + list->currentText();
+  if (auto* list = qobject_cast<QComboBox*>(W))
+    return QString::number(list->currentIndex()) + ' ' + list->currentText();
   if (auto* button = qobject_cast<QAbstractButton*>(W))
     return button->isCheckable() ? QString::number(button->isChecked()) : QString();
   if (auto* edit = qobject_cast<QLineEdit*>(W)) return PartOfOwner(edit) ? QString() : edit->text();
@@ -147,7 +150,8 @@ QString ValueOf(QWidget* W) {
       for (int c = 0; c < m.columnCount(); ++c) {
         const QModelIndex i = m.index(r, c);
         const QVariant tick = i.data(Qt::CheckStateRole);
-        cells << i.data().toString() + (tick.isValid() ? '[' + QString::number(tick.toInt()) + ']' : QString());
+        cells << i.data().toString() +
+                     (tick.isValid() ? '[' + QString::number(tick.toInt()) + ']' : QString());
       }
     return cells.join('|');
   }
@@ -174,7 +178,8 @@ QStringList ShownValues(QWidget* Dialog) {
 // Controls are matched by their place: some are named after a count of their kind.
 std::string ChangedValues(const QStringList& Before, const QStringList& After) {
   if (Before.size() != After.size())
-    return "other controls:\n" + Before.join('\n').toStdString() + "\nnow:\n" + After.join('\n').toStdString();
+    return "other controls:\n" + Before.join('\n').toStdString() + "\nnow:\n" +
+           After.join('\n').toStdString();
   std::string changed;
   for (qsizetype i = 0; i < Before.size(); ++i)
     if (Before[i].section(": ", 1) != After[i].section(": ", 1))
@@ -277,10 +282,11 @@ class CancelChangesNothingTest : public ::testing::Test {
   }
 
   // Two bikes: the first at full travel, zoomed in, on another graph tab, with a grid cell chosen;
-  // the second at its sag.
+  // the second at its sag. Each has a link whose length can be set, as the window list's order
+  // (which bike is first) is the window system's.
   void OpenTwoBikes() {
-    ASSERT_TRUE(mainwindowtests::StartWithTwoBikes(form, files[0], files[1],
-                                                   [](const std::function<bool()>& done) { return WaitUntil(done); }));
+    ASSERT_TRUE(mainwindowtests::StartWithTwoBikes(
+        form, files[1], files[3], [](const std::function<bool()>& done) { return WaitUntil(done); }));
     ASSERT_TRUE(WaitUntil([&] { return GetProjectWindow(0)->Settled() && GetProjectWindow(1)->Settled(); }));
     TProjectWindow* first = GetProjectWindow(0);
     first->bZeroPosClick(1);
@@ -443,7 +449,10 @@ TEST_F(CancelChangesNothingTest, ADialogsOwnChoicesKeptByOKAreShownWhenOpenedAga
     const char* OK;
   };
   const TOKCase cases[] = {
-      {"Sag calculator", [](TProjectWindow& w) { w.Command(pcSag)->trigger(); }, {"cbAutoWD"}, "bSaveResults"},
+      {"Sag calculator",
+       [](TProjectWindow& w) { w.Command(pcSag)->trigger(); },
+       {"cbAutoWD"},
+       "bSaveResults"},
       {"Shock curve",
        [](TProjectWindow& w) {
          TRealCollection curve(w.Bike()->ShockCurve);
