@@ -280,6 +280,15 @@ void TakeBackActivation(QWidget* F, bool WasActive) {
   });
 }
 
+// A window the window manager is still taking in: until it has framed and shown it, the toolkit
+// may take the window's place in a frame not yet placed (the screen's corner) for its own, and a
+// size asked for meanwhile, or a box fitting itself again to a size reported late, takes the window
+// there. Its scaling waits for the window on the screen.
+bool BeingFramed(const QWidget* F) {
+  const QWindow* w = F->windowHandle();
+  return w && !w->isExposed() && !F->isMinimized() && X11WindowManagerRuns();
+}
+
 void PostPaintLockEnd(QWidget* F, int delayMs) {
   QPointer<QWidget> guard(F);
   QTimer::singleShot(std::max(0, delayMs), F, [guard] {
@@ -640,14 +649,21 @@ void TDPIAwareForm::LogDpi(const QString& s, bool Deferred) {
 void TDPIAwareForm::DPIChanged(int /*NewDPI*/, int /*OldPPI*/, float /*Ratio*/) {}
 
 void TDPIAwareForm::ScaleForeignForms(QObject* /*Sender*/, bool& /*Done*/) {
-  // Only a form being shown needs a look: its showing wakes the event.
-  if (TApplicationIdleManager* idle = GetIdleManager()) idle->RestCurrentEvent();
-  if (AppClosing || lastUsedMonitorDPI == 0) return;
+  TApplicationIdleManager* idle = GetIdleManager();
+  if (AppClosing || lastUsedMonitorDPI == 0) {
+    if (idle) idle->RestCurrentEvent();
+    return;
+  }
+  bool framing = false;
   QList<QPointer<QWidget>> visible;
   for (QWidget* form : ApplicationForms()) {
     if (!form->isVisible()) continue;
     visible << form;
     if (qobject_cast<TDPIAwareForm*>(form) || foreignScaled.contains(form)) continue;
+    if (BeingFramed(form)) {
+      framing = true;
+      continue;
+    }
     foreignScaled << form;
     try {
       SetDPI(form, lastUsedMonitorDPI, false);
@@ -660,6 +676,9 @@ void TDPIAwareForm::ScaleForeignForms(QObject* /*Sender*/, bool& /*Done*/) {
   }
   // Forms hidden since are scaled again at their next showing.
   foreignScaled.removeIf([&visible](const QPointer<QWidget>& f) { return !f || !visible.contains(f); });
+  // Only a form being shown needs a look: its showing wakes the event. One still being framed is
+  // looked at again at the next pass.
+  if (idle && !framing) idle->RestCurrentEvent();
 }
 
 void TDPIAwareForm::RegisterUnit() {

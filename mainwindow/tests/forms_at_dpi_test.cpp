@@ -29,6 +29,7 @@
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/multi_mon_form.h"
+#include "appframe/standard_dialog.h"
 #include "appframe/work_area.h"
 #include "appframe/x11_input_focus.h"
 #include "bikemodel/bike_templates.h"
@@ -639,6 +640,8 @@ TEST_F(FormsAtDpiTest, TheNameDialogAndItsWarningGrowWithTheScale) {
     ShotModal(QStringLiteral("name warning"), [&] {
       QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("bOK")), Qt::LeftButton);
     });
+    ShotModal(QStringLiteral("plain message box"),
+              [] { PlainMessageBox(QStringLiteral("The settings could not be written.")); });
   });
   SettingsIni().EraseSection("Authorize");
 }
