@@ -1,6 +1,7 @@
 #include "appframe/dpi_aware_form.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
@@ -283,10 +284,26 @@ void TakeBackActivation(QWidget* F, bool WasActive) {
 // A window the window manager is still taking in: until it has framed and shown it, the toolkit
 // may take the window's place in a frame not yet placed (the screen's corner) for its own, and a
 // size asked for meanwhile, or a box fitting itself again to a size reported late, takes the window
-// there. Its scaling waits for the window on the screen.
-bool BeingFramed(const QWidget* F) {
+// there. Its scaling waits for the window on the screen, for a few seconds at most: a window the
+// window manager keeps off the screen (another desktop) is scaled as it is, and the idle event
+// rests again.
+bool BeingFramed(QWidget* F) {
   const QWindow* w = F->windowHandle();
-  return w && !w->isExposed() && !F->isMinimized() && X11WindowManagerRuns();
+  const bool framing = w && !w->isExposed() && !F->isMinimized() && X11WindowManagerRuns();
+  static const char* const kSince = "quivertFramingSince";
+  if (!framing) {
+    F->setProperty(kSince, QVariant());
+    return false;
+  }
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  const QVariant since = F->property(kSince);
+  if (!since.isValid()) {
+    F->setProperty(kSince, now);
+    return true;
+  }
+  if (now - since.toLongLong() < 3000) return true;
+  F->setProperty(kSince, QVariant());
+  return false;
 }
 
 void PostPaintLockEnd(QWidget* F, int delayMs) {
