@@ -160,6 +160,17 @@ void CentreWindow(QWidget* W, const QPoint& Center) {
   PlaceWindow(W, frame);
 }
 
+namespace {
+
+// A window whose size the program gives (sized to the area before its frame was known) or whose
+// content scrolls: fitting it into the area costs nobody a size they chose.
+bool FittedBySize(const QWidget* W) {
+  return W->property(kPlacedByProgram).toBool() ||
+         W->findChild<QScrollArea*>(QLatin1String(kContentScroller));
+}
+
+}  // namespace
+
 void KeepWithinWorkArea(QWidget* W) {
   if (!W || !W->isWindow() || (W->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
   const QMargins m = FrameMarginsOf(W);
@@ -171,8 +182,7 @@ void KeepWithinWorkArea(QWidget* W) {
   // Made as small as the area, down to its least size: a window the program sized to the area before
   // its frame was known, or one whose content now scrolls. A size the user gave is kept; a window
   // without a frame draws its own outline.
-  if (HasFrame(W) &&
-      (W->property(kPlacedByProgram).toBool() || W->findChild<QScrollArea*>(QLatin1String(kContentScroller))))
+  if (HasFrame(W) && FittedBySize(W))
     PlaceWindow(W, frame);
   else
     MoveFrameTo(W, TopLeftWithin(frame, area));
@@ -198,9 +208,7 @@ void KeepGrownWithinWorkArea(QWidget* W, const QSize& Before) {
   // its content's (a dialog the window manager placed grows with its content as well). A window that
   // lays out its own panes for any size keeps the size its code or the user gave.
   const auto* form = qobject_cast<const TDPIAwareForm*>(W);
-  if (W->property(kPlacedByProgram).toBool() || W->findChild<QScrollArea*>(QLatin1String(kContentScroller)) ||
-      (form && form->ScrollsContentThatDoesNotFit()))
-    PlaceWindow(W, frame);
+  if (FittedBySize(W) || (form && form->ScrollsContentThatDoesNotFit())) PlaceWindow(W, frame);
 }
 
 void CentreWindowKeepingSize(QWidget* W, const QRect& Area) {
