@@ -84,18 +84,18 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     connect(a, &QAction::triggered, this, [this, h = c.Handler](bool checked) { h(*this, checked); });
     if (c.ToolGroup) tools->addAction(a);
     fCommands[c.Id] = a;
-    if (c.EditPanel) {
-      auto* b = new QToolButton(fEditButtons);
+    const auto button = [&name, a](QWidget* Owner) {
+      auto* b = new QToolButton(Owner);
       b->setObjectName(name);
       b->setDefaultAction(a);
-      editLayout->addWidget(b);
+      return b;
+    };
+    if (c.EditPanel) {
+      editLayout->addWidget(button(fEditButtons));
       continue;
     }
     if (c.Id != pcImages) {
-      auto* b = new QToolButton(bar);
-      b->setObjectName(name);
-      b->setDefaultAction(a);
-      bar->AddControl(b, {a});
+      bar->AddControl(button(bar), {a});
       continue;
     }
     // The images tool and its menu button fold as one.
@@ -104,9 +104,7 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     auto* imagesLayout = new QHBoxLayout(images);
     imagesLayout->setContentsMargins(0, 0, 0, 0);
     imagesLayout->setSpacing(0);
-    auto* b = new QToolButton(images);
-    b->setObjectName(name);
-    b->setDefaultAction(a);
+    QToolButton* b = button(images);
     imagesLayout->addWidget(b);
     // The images tool opens its menu by a right click or by the small button beside it.
     b->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -116,13 +114,12 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     menu->setObjectName(QStringLiteral("sbImagesMenu"));
     menu->setArrowType(Qt::DownArrow);
     menu->setAutoRaise(true);
-    menu->setToolTip(WithShortcut(
-        ProjectShortcuts(), GetLanguageHandler()->GetString(QStringLiteral("Images")) + QStringLiteral("..."),
-        QStringLiteral("Images")));
+    const QString imagesDots =
+        GetLanguageHandler()->GetString(QStringLiteral("Images")) + QStringLiteral("...");
+    menu->setToolTip(WithShortcut(ProjectShortcuts(), imagesDots, QStringLiteral("Images")));
     connect(menu, &QToolButton::clicked, this, [this] { sbImagesMenuClick(); });
     imagesLayout->addWidget(menu);
-    auto* imagesMenu =
-        new QAction(GetLanguageHandler()->GetString(QStringLiteral("Images")) + QStringLiteral("..."), this);
+    auto* imagesMenu = new QAction(imagesDots, this);
     connect(imagesMenu, &QAction::triggered, this, [this] { sbImagesMenuClick(); });
     bar->AddControl(images, {a, imagesMenu});
   }
