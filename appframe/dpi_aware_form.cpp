@@ -174,6 +174,10 @@ void KeepCentre(QWidget* F, const QRect& Before, bool Replace) {
   // the work area has room.
   if (QLayout* l = F->layout()) {
     l->activate();
+    // A size scaled from another scale (one the screen had held smaller) may be below what the
+    // layout needs now, where a least size set in code does not stop it.
+    const QSize least = l->totalMinimumSize().boundedTo(room);
+    if (F->width() < least.width() || F->height() < least.height()) F->resize(F->size().expandedTo(least));
     if (l->hasHeightForWidth()) {
       const int wanted = std::min(l->totalHeightForWidth(F->width()), room.height());
       if (F->height() < wanted) F->resize(F->width(), wanted);

@@ -683,6 +683,26 @@ TEST_F(DpiTest, AFormThatGrowsPastTheWorkAreaIsFittedIn) {
   }
 }
 
+// A window whose size comes back from another scale below what its layout needs (kept while a
+// small screen held it smaller at a larger scale) grows to that need at its next scale, where the
+// least size its code set is smaller.
+TEST_F(DpiTest, AWindowSizedBelowWhatItsLayoutNeedsGrowsToItAtANewScale) {
+  TBaseForm form;
+  auto* layout = new QVBoxLayout(&form);
+  layout->addWidget(new QPushButton(QStringLiteral("A caption that needs the room it asks for"), &form));
+  form.setMinimumSize(60, 30);
+  form.show();
+  WAIT_TRUE(form.FullyShown(), 5000);
+  form.resize(80, 40);
+  ASSERT_LT(form.width(), layout->totalMinimumSize().width());
+  TDPIAwareForm::SetDPI(&form, 120, false);
+  layout->activate();
+  EXPECT_GE(form.width(), layout->totalMinimumSize().width());
+  EXPECT_GE(form.height(), layout->totalMinimumSize().height());
+  TDPIAwareForm::SetDPI(&form, 96, false);
+  WAIT_TRUE(form.updatesEnabled(), 5000);
+}
+
 // A window shown again stays where it was put while hidden (by the window manager at its last
 // showing), also as it grows to a new DPI.
 TEST_F(DpiTest, AWindowShownAgainStaysWhereItWasPut) {
