@@ -1,47 +1,18 @@
 #include "platform/registry_file_clean.h"
 
-#include <QStringDecoder>
 #include <QStringList>
 
 namespace {
 
-bool IsAsciiLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Text in Latin-1, as an editor that does not write UTF-8 saves it ("M\xfcller"): the letters above
-// ASCII come one or two at a time in words of ASCII letters, and they are few. Random bytes hardly
-// ever look so.
-bool IsLatin1Text(QByteArrayView text) {
-  qsizetype above = 0;
-  qsizetype i = 0;
-  while (i < text.size()) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const qsizetype start = i;
-    // 0x80 to 0x9F are control characters in Latin-1.
-    while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0xA0) ++i;
-    if (i == start || i - start > 2) return false;
-    above += i - start;
-    const bool letterBefore = start > 0 && IsAsciiLetter(text[start - 1]);
-    const bool letterAfter = i < text.size() && IsAsciiLetter(text[i]);
-    if (!letterBefore && !letterAfter) return false;
-  }
-  return 4 * above <= text.size();
-}
-
-// Text as a person or the store writes it: no control characters (a tab aside; DEL is written as
-// it is), in UTF-8 or in Latin-1.
+// Text as a person or the store writes it, in whatever encoding: no NUL and no control characters
+// (a tab aside; DEL is written as it is). Bytes above ASCII are letters and signs of some
+// encoding; random bytes almost never go a line without a control character.
 bool IsText(QByteArrayView text) {
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 && u != '\t') return false;
   }
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  [[maybe_unused]] const QString decoded = decoder.decode(text);
-  return !decoder.hasError() || IsLatin1Text(text);
+  return true;
 }
 
 enum class TLineKind { Clean, CleanSection, Damaged, DamagedSection };
@@ -53,10 +24,7 @@ TLineKind KindOf(QByteArrayView line) {
   const QByteArrayView trimmed = line.trimmed();
   const bool section = trimmed.startsWith('[');
   if (!IsText(line)) return section ? TLineKind::DamagedSection : TLineKind::Damaged;
-  if (section) return TLineKind::CleanSection;
-  // A value without a name is none anyone can read.
-  const qsizetype equals = trimmed.indexOf('=');
-  return equals == 0 ? TLineKind::Damaged : TLineKind::Clean;
+  return section ? TLineKind::CleanSection : TLineKind::Clean;
 }
 
 // Whether a line goes on in the next: it ends in a backslash that no backslash before it escapes.
@@ -88,6 +56,7 @@ QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped, QList<qsize
   }
   bool inDamagedSection = false;
   qsizetype lineNumber = 1;
+  qsizetype textLines = 0, noTextLines = 0;
   while (pos < content.size()) {
     // One logical line: a line ending in "\" goes on in the next.
     QByteArray logical;
@@ -107,6 +76,7 @@ QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped, QList<qsize
       break;
     }
     const TLineKind kind = KindOf(logical);
+    ++(kind == TLineKind::Damaged || kind == TLineKind::DamagedSection ? noTextLines : textLines);
     if (kind == TLineKind::CleanSection) inDamagedSection = false;
     if (kind == TLineKind::DamagedSection) inDamagedSection = true;
     if (kind == TLineKind::Damaged || kind == TLineKind::DamagedSection || inDamagedSection) {
@@ -116,6 +86,14 @@ QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped, QList<qsize
       continue;
     }
     kept += content.sliced(start, pos - start);
+  }
+  // Mostly no text (random bytes): what reads as text there is chance, no settings.
+  if (noTextLines > textLines) {
+    kept.clear();
+    if (droppedLines) {
+      droppedLines->clear();
+      for (qsizetype n = 1; n < lineNumber; ++n) droppedLines->append(n);
+    }
   }
   return kept;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The lines of a settings file that can be settings lines: any line of text, in UTF-8 or in
-// Latin-1, whether the reader takes a section or a value from it or passes over it.
-// Whatever else a damaged file holds (random bytes) QSettings would read as junk keys and write
-// back.
+// The lines of a settings file that can be settings lines: any line of text (no NUL, no control
+// character but a tab), in whatever encoding, whether the reader takes a section or a value from
+// it or passes over it. Whatever else a damaged file holds (random bytes) QSettings would read as
+// junk keys and write back.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,7 +10,8 @@
 #include <QString>
 
 // The lines of content that can be settings lines, each with its own line end, in order. Lines
-// below a section header that is no text are left out with it: their section is unknown. dropped
+// below a section header that is no text are left out with it: their section is unknown. In a
+// file whose lines are mostly no text (random bytes) no line is kept. dropped
 // tells whether anything was left out; droppedLines, when given, gets the numbers (from 1) of the
 // lines left out.
 QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped,

@@ -361,7 +361,7 @@ TEST_F(RegistryTest, TheCleanLinesOfADamagedFileKeepTheirKeys) {
       "\x01\x9f\xfe=\x02junk\n"
       "Quivert2013\\Settings\\Unit=2\r\n"
       "garbage without a value\n"
-      "Quivert2013\\Settings\\Bad=\xff\xfe\n"
+      "Quivert2013\\Settings\\Odd=\xff\xfe\n"  // odd bytes, but no control character: text
       "[Soft\x07ware]\n"
       "Quivert2013\\Settings\\Lost=1\n"
       "[Software]\n"
@@ -370,13 +370,13 @@ TEST_F(RegistryTest, TheCleanLinesOfADamagedFileKeepTheirKeys) {
   {
     TRegistry reg(FilePath());
     EXPECT_EQ(reg.DamagedFileCopy(), FilePath() + ".damaged");
-    EXPECT_EQ(reg.GetValueNames(kKey), QStringList({"Lang", "Name", "Unit"}));
+    EXPECT_EQ(reg.GetValueNames(kKey), QStringList({"Lang", "Name", "Odd", "Unit"}));
     EXPECT_EQ(reg.ReadString(kKey, "Lang", "-"), "deu");
     EXPECT_EQ(reg.ReadInteger(kKey, "Unit", 0), 2);
     EXPECT_EQ(reg.ReadString(kKey, "Name", "-"), QString::fromUtf8("J\xc3\xbcrgen"));
     EXPECT_EQ(reg.GetKeyNames("Software"), QStringList({"Quivert2013"}));
   }
-  EXPECT_EQ(TRegistry(FilePath()).GetValueNames(kKey), QStringList({"Lang", "Name", "Unit"}));
+  EXPECT_EQ(TRegistry(FilePath()).GetValueNames(kKey), QStringList({"Lang", "Name", "Odd", "Unit"}));
   EXPECT_FALSE(FileBytes().contains("junk"));
   EXPECT_FALSE(FileBytes().contains("Lost"));
   EXPECT_FALSE(QFile::exists(FilePath() + ".damaged1"));
@@ -451,6 +451,26 @@ TEST_F(RegistryTest, AHandEditedFileIsReadAsBeforeAndNotSetAside) {
        {{settings + "k7", QStringLiteral("M\uFFFDller")},
         {settings + "k8", QStringLiteral("J\u00fcrgen")},
         {settings + "k9", QStringLiteral("Gr\uFFFD\uFFFDe")}}},
+      {"CRLF without a byte-order mark",
+       "[Software]\r\nQuivert2013\\Settings\\Lang=deu\r\n\r\nQuivert2013\\Settings\\Unit=2\r\n",
+       {{settings + "Lang", "deu"}, {settings + "Unit", "2"}}},
+      // Latin-1 bytes beside digits, signs, blanks and one another, on short lines; read as the
+      // store reads every file, in UTF-8.
+      {"Latin-1 beside digits, signs and Latin-1",
+       "[Software]\nQuivert2013\\Settings\\temp=5\xb0\nQuivert2013\\Settings\\copy=\xa9 2024\n"
+       "Quivert2013\\Settings\\name=\xc5\xe4\nQuivert2013\\Settings\\price=\xa3\xa5$\n[S]\nx=Gr\xf6\xdf"
+       "e\n",
+       {{settings + "temp", QStringLiteral("5\uFFFD")},
+        {settings + "copy", QStringLiteral("\uFFFD 2024")},
+        {settings + "name", QStringLiteral("\uFFFD")},
+        {settings + "price", QStringLiteral("\uFFFD\uFFFD$")},
+        {"S|x", QStringLiteral("Gr\uFFFD\uFFFDe")}}},
+      {"UTF-8 beside digits and signs",
+       "[Software]\nQuivert2013\\Settings\\temp=5\xc2\xb0\nQuivert2013\\Settings\\copy=\xc2\xa9 2024\n",
+       {{settings + "temp", QStringLiteral("5\u00b0")}, {settings + "copy", QStringLiteral("\u00a9 2024")}}},
+      {"a value without a name",
+       "[Software]\n =y\nQuivert2013\\Settings\\Lang=deu\n",
+       {{settings + "Lang", "deu"}, {"Software|", "?"}}},
       {"Latin-1 comments",
        "; Einstellungen f\xfcr Anna\n[Software] ; f\xfcr mich\nQuivert2013\\Settings\\Lang=deu\n",
        {{settings + "Lang", "deu"}}},
@@ -500,12 +520,13 @@ TEST_F(RegistryTest, LinesThatAreNoTextAreLeftOutAndNamed) {
       "[So\x07\x80]\n"
       "Quivert2013\\Settings\\Lost=1\n"
       "[Software]\n"
-      "Quivert2013\\Settings\\Bad=\xff\xfe\n");
+      "Quivert2013\\Settings\\Odd=\xff\xfe\n");
   TRegistry reg(FilePath());
   EXPECT_EQ(reg.DamagedFileCopy(), FilePath() + ".damaged");
-  EXPECT_EQ(reg.DamagedLines(), "3, 5-6, 8");
+  EXPECT_EQ(reg.DamagedLines(), "3, 5-6");
   EXPECT_EQ(AllValues(reg), (QMap<QString, QString>{{kKey + "|Lang", "deu"},
-                                                    {kKey + "|Name", QStringLiteral("M\uFFFDller")}}));
+                                                    {kKey + "|Name", QStringLiteral("M\uFFFDller")},
+                                                    {kKey + "|Odd", QStringLiteral("\uFFFD\uFFFD")}}));
   EXPECT_TRUE(FileBytes().contains("Name=M\xfcller\n"));
 }
 
