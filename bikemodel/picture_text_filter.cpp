@@ -86,13 +86,16 @@ qint64 TPictureTextFilter::readData(char* data, qint64 maxSize) {
   return n;
 }
 
-// Reads one piece of the source into the output; false once the source is exhausted.
+// Reads one piece of the source into the output; false once the source is exhausted or the
+// picture has ended.
 bool TPictureTextFilter::Fill() {
   if (fSourceDone) return false;
   fOut.clear();
   fOutPos = 0;
   fPiece.resize(size_t(kPieceBytes));
-  const qint64 n = fSource.read(fPiece.data(), kPieceBytes);
+  // Looked at first and taken only as far as the picture goes: what follows it in the source
+  // (the next picture of a stream) stays there.
+  const qint64 n = fSource.peek(fPiece.data(), kPieceBytes);
   if (n <= 0) {
     // A cut-short file ends where it ends: what was held back goes on as it is.
     fSourceDone = true;
@@ -100,7 +103,8 @@ bool TPictureTextFilter::Fill() {
     fHeld.clear();
     return !fOut.empty();
   }
-  Take(fPiece.data(), n);
+  const qint64 taken = Take(fPiece.data(), n);
+  fSource.skip(taken);
   return true;
 }
 
@@ -114,9 +118,14 @@ void TPictureTextFilter::PassFromHere() {
   fKind = kPass;
 }
 
-void TPictureTextFilter::Take(const char* p, qint64 n) {
+qint64 TPictureTextFilter::Take(const char* p, qint64 n) {
+  const qint64 all = n;
   while (n > 0) {
     qint64 k = 0;
+    if (fKind == kEnded && fPassBody == 0) {
+      fSourceDone = true;
+      break;
+    }
     if (fSkip > 0) {
       k = std::min(fSkip, n);
       fSkip -= k;
@@ -151,6 +160,8 @@ void TPictureTextFilter::Take(const char* p, qint64 n) {
     p += k;
     n -= k;
   }
+  if (fKind == kEnded && fPassBody == 0) fSourceDone = true;
+  return all - n;
 }
 
 void TPictureTextFilter::TakeSignature(unsigned char c) {
@@ -208,8 +219,8 @@ void TPictureTextFilter::TakeJpeg(unsigned char c) {
       } else if (StandAlone(c)) {
         Emit(fHeld.data(), 2);
         fHeld.clear();
-        // After the end of the picture nothing is read as markers.
-        if (c == kJpegEoi) fKind = kPass;
+        // The picture ends here; nothing after it is read.
+        if (c == kJpegEoi) fKind = kEnded;
         fState = sMarker;
       } else {
         fState = sLength;
@@ -256,7 +267,7 @@ void TPictureTextFilter::TakePng(unsigned char c) {
   } else {
     Emit(fHeld.data(), 8);
     fPassBody = rest;
-    if (std::memcmp(type, "IEND", 4) == 0) fKind = kPass;
+    if (std::memcmp(type, "IEND", 4) == 0) fKind = kEnded;
   }
   fHeld.clear();
 }

@@ -3,8 +3,10 @@
 // (Exif, XMP, ICC profile and the like; the JFIF and Adobe blocks the decoder needs stay), a PNG's
 // text, Exif and ICC chunks. A bike uses none of them, and Qt's readers keep them whole (a JPEG's
 // comments as the picture's texts). The source is read in pieces as the reader asks, so what is
-// left out is never held in memory. Anything that is no JPEG or PNG, or whose structure breaks,
-// passes on unchanged from where the breach is; the decoder judges it.
+// left out is never held in memory, and only up to the picture's end (a JPEG's end marker, a PNG's
+// end chunk), so that a stream of pictures can be read one after another. Anything that is no JPEG
+// or PNG, or whose structure breaks, passes on unchanged from where the breach is; the decoder
+// judges it.
 
 #include <QIODevice>
 #include <QImageReader>
@@ -31,12 +33,14 @@ class TPictureTextFilter : public QIODevice {
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  enum TKind { kUnknown, kJpeg, kPng, kPass };
+  // kEnded: the picture's last block is under way or done; the source is read no further.
+  enum TKind { kUnknown, kJpeg, kPng, kPass, kEnded };
   // Where a JPEG is: before a marker, at its code, at its length, in a scan, at a 0xFF in a scan.
   enum TJpegState { sMarker, sMarkerCode, sLength, sScan, sScanMarker };
 
   bool Fill();
-  void Take(const char* p, qint64 n);
+  // How many of the n bytes at p were taken: all, or those up to the end of the picture.
+  qint64 Take(const char* p, qint64 n);
   void TakeSignature(unsigned char c);
   void TakeJpeg(unsigned char c);
   void TakePng(unsigned char c);

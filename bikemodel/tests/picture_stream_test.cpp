@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QtEndian>
 #include <cstdlib>
+#include <random>
 
 #include "foundation/exceptions.h"
 
@@ -186,4 +187,50 @@ TEST(PictureStream, CallerBudgetLowersThePixelLimit) {
     EXPECT_THROW(Read(s, 0, 9999), EReadError);
     EXPECT_EQ(Read(s, 0, 10000).size(), QSize(100, 100));
   }
+}
+
+// Pictures one after another in one stream: each is read from where the one before it ended, in
+// either form and with a PNG's texts, and the stream is left right behind each.
+TEST(PictureStream, PicturesOneAfterAnotherAreEachReadToTheirEnd) {
+  // Noise: a PNG larger than the pieces a picture's source is read in.
+  QImage a(300, 200, QImage::Format_ARGB32);
+  std::mt19937 noise(7);
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) a.setPixel(x, y, qRgba(noise() % 256, noise() % 256, noise() % 256, 255));
+  const QImage b = Gradient(20, 10);
+  QImage withText = Gradient(12, 12);
+  withText.setText("Comment", QString(70000, 'c'));
+  QByteArray texted;
+  {
+    QBuffer buf(&texted);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(withText.save(&buf, "png"));
+  }
+  const struct {
+    const char* name;
+    QList<QByteArray> parts;
+    QList<QSize> sizes;
+  } cases[] = {
+      {"PNG, PNG", {Write(a, false), Write(b, false)}, {a.size(), b.size()}},
+      {"PNG, JPEG form, PNG", {Write(b, false), Write(a, true), Write(a, false)}, {b.size(), a.size(), a.size()}},
+      {"PNG with texts, PNG", {texted, Write(b, false)}, {withText.size(), b.size()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.parts.first().size() + c.parts.value(1).size(), 0);
+    QByteArray all;
+    for (const QByteArray& p : c.parts) all += p;
+    QBuffer buf(&all);
+    buf.open(QIODevice::ReadOnly);
+    qint64 end = 0;
+    for (int i = 0; i < c.parts.size(); ++i) {
+      end += c.parts[i].size();
+      QImage img;
+      EXPECT_NO_THROW(img = ReadBitmap32Image(buf));
+      EXPECT_EQ(img.size(), c.sizes[i]) << i;
+      EXPECT_EQ(buf.pos(), end) << i;
+    }
+  }
+  // The first PNG of the first case is over 64 KiB, as a real picture is.
+  EXPECT_GT(Write(a, false).size(), 64 * 1024);
 }

@@ -82,7 +82,8 @@ TEST(PictureTextFilter, LeavesOutTheTextsOfJpegAndPngWhereverTheyStand) {
        InsertedBefore(InsertedBefore(progressive, kSos, 1, {kComment}), kSos, 3, {kComment, kExif}),
        progressive},
       {"JPEG: the blocks the decoder reads stay", decoderBlocks, decoderBlocks},
-      {"JPEG: after its end nothing is looked at", jpeg + kComment, jpeg + kComment},
+      {"JPEG: after its end nothing is read", jpeg + kComment, jpeg},
+      {"PNG: after its end nothing is read", png + png, png},
       {"PNG: texts, Exif and ICC profile before and after the picture data",
        pngHead + PngChunk("tEXt", Raw("Comment\0") + Text(70000, 't')) +
            PngChunk("zTXt", Raw("Title\0\0") + Text(30, 'z')) +
