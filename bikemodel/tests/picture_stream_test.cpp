@@ -196,7 +196,8 @@ TEST(PictureStream, PicturesOneAfterAnotherAreEachReadToTheirEnd) {
   QImage a(300, 200, QImage::Format_ARGB32);
   std::mt19937 noise(7);
   for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) a.setPixel(x, y, qRgba(noise() % 256, noise() % 256, noise() % 256, 255));
+    for (int x = 0; x < a.width(); ++x)
+      a.setPixel(x, y, qRgba(noise() % 256, noise() % 256, noise() % 256, 255));
   const QImage b = Gradient(20, 10);
   QImage withText = Gradient(12, 12);
   withText.setText("Comment", QString(70000, 'c'));
@@ -212,7 +213,9 @@ TEST(PictureStream, PicturesOneAfterAnotherAreEachReadToTheirEnd) {
     QList<QSize> sizes;
   } cases[] = {
       {"PNG, PNG", {Write(a, false), Write(b, false)}, {a.size(), b.size()}},
-      {"PNG, JPEG form, PNG", {Write(b, false), Write(a, true), Write(a, false)}, {b.size(), a.size(), a.size()}},
+      {"PNG, JPEG form, PNG",
+       {Write(b, false), Write(a, true), Write(a, false)},
+       {b.size(), a.size(), a.size()}},
       {"PNG with texts, PNG", {texted, Write(b, false)}, {withText.size(), b.size()}},
   };
   for (const auto& c : cases) {
