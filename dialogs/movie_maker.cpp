@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
@@ -18,6 +17,7 @@
 #include <system_error>
 
 #include "appframe/message_dialogs.h"
+#include "appframe/save_file_dialog.h"
 #include "dialogs/movie_config_dialog.h"
 #include "foundation/format.h"
 #include "foundation/language_handler.h"
@@ -126,6 +126,8 @@ QString TMovieMaker::FileName() const {
   if (fFileName.isEmpty()) return fFileName;
   const QFileInfo fi(fFileName);
   const QString ext = GetFileExt();
+  // "Run.MP4" is the file the save dialog asked about, not "Run.mp4".
+  if (fi.suffix().compare(ext.mid(1), Qt::CaseInsensitive) == 0) return fFileName;
   const QString base =
       fi.suffix().isEmpty() ? fFileName : fFileName.left(fFileName.size() - fi.suffix().size() - 1);
   return base + ext;
@@ -166,12 +168,13 @@ QString TMovieMaker::ChooseFileName(const QString& Default) {
   QString start = fPath;
   if (!Default.isEmpty())
     start = QFileInfo(Default).path() == QStringLiteral(".") ? fPath + u'/' + Default : Default;
-  QFileDialog dlg(fOwner, QString(), start, GetFileFilter());
-  dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.setDefaultSuffix(GetFileExt().mid(1));
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-  SetFileName(dlg.selectedFiles().first());
+  const QFileInfo at(start);
+  const bool folder = start.isEmpty() || at.isDir();
+  const QString name =
+      ExecSaveDialog(fOwner, QStringLiteral("MovieSaveDialog"), folder ? start : at.absolutePath(),
+                     folder ? QString() : at.fileName(), {GetFileFilter()});
+  if (name.isEmpty()) return QString();
+  SetFileName(name);
   return fFileName;
 }
 

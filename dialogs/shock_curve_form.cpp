@@ -15,6 +15,7 @@
 #include "appframe/input_query.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/named_widgets.h"
+#include "appframe/save_file_dialog.h"
 #include "appframe/value_grid_form.h"
 #include "dialogs/shock_curve_file.h"
 #include "foundation/format.h"
@@ -282,11 +283,10 @@ void TShockCurveForm::Paste() {
 
 void TShockCurveForm::Save() {
   if (!Values) return;
-  QString name = AskSaveFileName
-                     ? AskSaveFileName()
-                     : QFileDialog::getSaveFileName(this, QString(), GlobalSettings().OpenDir, kFilter);
+  const QString name = AskSaveFileName ? AskSaveFileName()
+                                       : ExecSaveDialog(this, QStringLiteral("SaveDialog1"),
+                                                        GlobalSettings().OpenDir, QString(), {kFilter});
   if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".csv");
   QString error;
   if (!WriteShockCurveFile(name, ShockCurveSaveLines(*Values, GetResolution(*Values)), error))
     MessageDlg2(error, mtError, MsgDlgButtons({mbOK}));

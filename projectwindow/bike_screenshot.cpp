@@ -1,6 +1,5 @@
 #include "projectwindow/bike_screenshot.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -8,6 +7,7 @@
 #include <QToolButton>
 
 #include "appframe/message_dialogs.h"
+#include "appframe/save_file_dialog.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/picture_encoding.h"
 #include "foundation/file_text.h"
@@ -75,16 +75,12 @@ bool SaveBikeScreenshot(TProjectWindow& W, const QString& FileName, int q, QStri
 
 void mnScreenshotClick(TProjectWindow& W) {
   if (!W.Bike()) return;
-  QFileDialog dlg(&W, QString(), GlobalSettings().ExportDir);
-  dlg.setObjectName(QStringLiteral("ScreenshotDialog"));
-  dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setNameFilters(
-      {QStringLiteral("BMP (*.bmp)"), QStringLiteral("JPEG (*.jpg)"), QStringLiteral("PNG (*.png)")});
-  dlg.selectNameFilter(QStringLiteral("JPEG (*.jpg)"));
-  dlg.setDefaultSuffix(QStringLiteral("jpg"));
-  dlg.selectFile(ScreenshotFileName(*W.Bike()));
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-  const QString fileName = dlg.selectedFiles().first();
+  // The file's extension, always the chosen type's, tells the picture's format.
+  const QString fileName = ExecSaveDialog(
+      &W, QStringLiteral("ScreenshotDialog"), GlobalSettings().ExportDir, ScreenshotFileName(*W.Bike()),
+      {QStringLiteral("BMP (*.bmp)"), QStringLiteral("JPEG (*.jpg)"), QStringLiteral("PNG (*.png)")},
+      QStringLiteral("JPEG (*.jpg)"));
+  if (fileName.isEmpty()) return;
   QString error;
   if (!SaveBikeScreenshot(
           W, fileName, ScreenshotScale(GlobalSettings().RenderMode, W.View().Viewport().DrawWidth), error)) {

@@ -6,7 +6,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +24,7 @@
 #include "appframe/no_scroll_check_list_box.h"
 #include "appframe/overflow_strip.h"
 #include "appframe/picture_provider.h"
+#include "appframe/save_file_dialog.h"
 #include "appframe/skin.h"
 #include "bikemodel/frame_calculator.h"
 #include "drawing/drawing_gr32.h"
@@ -720,9 +721,9 @@ bool TProjectWindow::SaveAs(const QString& FileName) {
   if (name.isEmpty()) {
     // A new bike is proposed under its own name in the bike folder.
     const QString start = SaveAsStartPath(fBike->FileName, fBike->GetName(), GlobalSettings().OpenDir);
-    name = AskFileName
-               ? AskFileName(start)
-               : QFileDialog::getSaveFileName(this, QString(), start, QStringLiteral("Quivert (*.qvk)"));
+    name = AskFileName ? AskFileName(start)
+                       : ExecSaveDialog(this, QStringLiteral("SaveDialog1"), QFileInfo(start).absolutePath(),
+                                        QFileInfo(start).fileName(), {QStringLiteral("Quivert (*.qvk)")});
     if (name.isEmpty()) return false;
   }
   const QString old = fBike->FileName;

@@ -61,7 +61,7 @@ class BikeScreenshotDialogTest : public projectwindowtests::SampleWindowTest {
 };
 
 TEST_F(BikeScreenshotDialogTest, TheDialogStartsFromTheLastFolderAndTheSavedFolderBecomesIt) {
-  const QByteArray jpeg("\xFF\xD8\xFF", 3), png("\x89PNG", 4);
+  const QByteArray jpeg("\xFF\xD8\xFF", 3);
   const QString own = QFileInfo(w->Bike()->FileName).completeBaseName();
   ASSERT_FALSE(own.isEmpty());
   struct TCase {
@@ -77,8 +77,8 @@ TEST_F(BikeScreenshotDialogTest, TheDialogStartsFromTheLastFolderAndTheSavedFold
       {"the proposed name", [](TFrameCalculator&) {}, own, last.path(), {}, own + ".jpg", jpeg},
       {"a name without extension in another folder", [](TFrameCalculator&) {}, own, other.path(),
        "front view", "front view.jpg", jpeg},
-      {"a name that asks for PNG", [](TFrameCalculator&) {}, own, last.path(), "front view.png",
-       "front view.png", png},
+      {"a name with another type's extension takes the chosen type's", [](TFrameCalculator&) {}, own,
+       last.path(), "front view.png", "front view.png.jpg", jpeg},
       {"cancelled", [](TFrameCalculator&) {}, own, {}, {}, {}, {}},
       {"a bike without a file is proposed by its name",
        [](TFrameCalculator& b) {
@@ -98,14 +98,13 @@ TEST_F(BikeScreenshotDialogTest, TheDialogStartsFromTheLastFolderAndTheSavedFold
     c.Set(*w->Bike());
     const QString startDir = GlobalSettings().ExportDir;
     const QStringList before = QDir(c.Folder.isEmpty() ? startDir : c.Folder).entryList(QDir::Files);
-    QString shownDir, shownFilter, shownSuffix, proposed;
+    QString shownDir, shownFilter, proposed;
     {
       TModalDriver driver({[&](QWidget* modal) {
         auto* d = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(d, nullptr) << testsupport::DescribeWindow(modal);
         shownDir = d->directory().absolutePath();
         shownFilter = d->selectedNameFilter();
-        shownSuffix = d->defaultSuffix();
         auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         proposed = edit->text();
@@ -122,7 +121,6 @@ TEST_F(BikeScreenshotDialogTest, TheDialogStartsFromTheLastFolderAndTheSavedFold
     }
     EXPECT_EQ(QDir(shownDir), QDir(startDir));
     EXPECT_EQ(shownFilter, QStringLiteral("JPEG (*.jpg)"));
-    EXPECT_EQ(shownSuffix, QStringLiteral("jpg"));
     EXPECT_EQ(proposed, c.Proposed);
     if (c.Folder.isEmpty()) {
       EXPECT_EQ(GlobalSettings().ExportDir, startDir);
