@@ -729,7 +729,7 @@ TEST_F(EditGridTest, PointCoordinatesGoAlongTheGroundAndBack) {
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(piSHK1).X, g.GridX0, 0.5);
 }
 
-TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTheGrid) {
+TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTheGridBesideTheNumbers) {
   TAdvGridEdit* g = Grid();
   int widestText = 0;
   for (int r = 0; r < g->Model().rowCount(); ++r) {
@@ -743,10 +743,13 @@ TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTh
     Settle();
     const int inner = g->viewport()->width();
     const int caption = g->columnWidth(0);
-    EXPECT_GE(caption, std::min(widestText, width * 3 / 4 - 40)) << width;
+    // The value column keeps the room of the widest number; the captions take the rest.
+    const int numbers = g->WidestNumber();
+    EXPECT_GE(g->columnWidth(1), std::min(numbers, inner)) << width;
+    EXPECT_GE(caption, std::min({widestText, width * 3 / 4 - 40, inner - numbers - 40})) << width;
     EXPECT_LT(caption, inner) << width;                      // the values keep a column
     EXPECT_LE(caption + g->columnWidth(1), inner) << width;  // no sideways scrolling
-    EXPECT_GE(caption, width * 12 / 20 - 40) << width;
+    EXPECT_GE(caption, std::min(width * 12 / 20 - 40, inner - numbers - 40)) << width;
   }
 }
 
