@@ -260,6 +260,19 @@ TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreRefusedBesideTheRow) {
       {fldRiderInseam, "100", "between"},
       {fldHeadTubeLength, "-120", "more than 0"},
       {fldSeatTubeLength, "0", "more than 0"},
+      // Rows whose range is that of the same value elsewhere (the new-bike parameters, the sag
+      // calculator) or one wide enough for any bike.
+      {fldHeadAngle, "200", "between 30.0"},
+      {fldHeadAngleOffset, "45", "between -10.0"},
+      {fldForkAngleOffset, "1000", "between -10.0"},
+      {fldOffsetAtCrown, "-10000", "between -200.0"},
+      {fldSprungWeight, "-50", "between 10.00"},
+      {fldSprungWeight, "1000", "and 400.00"},
+      {fldRiderWeight, "-80", "between 5.00"},
+      // A unit of another kind is not dropped.
+      {fldSeatTubeAngle, "75 in", "unit of length"},
+      {fldRearSag, "25 mm", "unit of length"},
+      {fldHandlebarBacksweep, "65 in", "unit of length"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.ID) + " " + c.Text);
