@@ -241,7 +241,8 @@ int TAdvGridDelegate::NeededValueWidth(const QModelIndex& Index, const QString& 
   // Only a list has a sign; asking the owner makes an editor, which the other rows need not.
   const bool list = Index.data(TAdvGridModel::DataTypeRole).toInt() == dtCombo;
   const int sign = DrawComboSign && list ? SignRoom(CellEditorKind(Index), QRect(0, 0, h, h), FormPPI) : 0;
-  return TextInset() + Metrics.horizontalAdvance(Text) + sign + 2;
+  // The grid line, the pixel the text keeps from the sign or the edge, and one to spare.
+  return TextInset() + Metrics.horizontalAdvance(Text) + sign + 3;
 }
 
 QString TAdvGridDelegate::ShownText(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {

@@ -71,9 +71,8 @@ int TAdvGridEdit::WidestNumber() const {
 QString TAdvGridEdit::ShownCellText(const QModelIndex& Index) const {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  option.rect = visualRect(Index);
   // The cell as it is painted: its column less the grid line.
-  if (showGrid()) option.rect.setWidth(option.rect.width() - 1);
+  option.rect = visualRect(Index);
   return fDelegate.ShownText(option, Index);
 }
 
@@ -99,6 +98,11 @@ void TAdvGridEdit::FitColumns() {
 void TAdvGridEdit::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
   FitColumns();
+}
+
+void TAdvGridEdit::changeEvent(QEvent* e) {
+  QTableView::changeEvent(e);
+  if (e->type() == QEvent::FontChange) FitColumns();
 }
 
 void TAdvGridEdit::EditRow(int Row) {

@@ -93,6 +93,8 @@ class TAdvGridEdit : public QTableView {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // A new font (a form scaled to another DPI) makes the texts wider or narrower.
+  void changeEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   using QTableView::edit;

@@ -22,7 +22,9 @@
 #include "appframe/dpi_aware_form.h"
 #include "appframe/multi_mon_form.h"
 #include "appframe/no_scroll_check_list_box.h"
+#include "appframe/picture_provider.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "drawing/bitmap_lib.h"
 #include "projectwindow/bike_mouse_texts.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
@@ -211,6 +213,19 @@ TEST_F(ProjectWindowDpiTest, TheEditPanelCaptionsFitTheirButtonsAt192) {
 // whole (the value column keeps the room of the widest); a caption or a text that does not fit ends
 // in "…" before a list's sign and shows whole as its hint.
 TEST_F(ProjectWindowDpiTest, TheEditGridCutsNoNumberAndEndsEveryCutTextInAnEllipsis) {
+  // The tool bar shows its icons, as in the program: with captions the window is wider than the
+  // screen.
+  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  SetPictureProvider([](const QString& name) {
+    const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+    return picture ? QImage(*picture) : QImage();
+  });
+  struct TIconsBack {
+    ~TIconsBack() {
+      SetPictureProvider(nullptr);
+      CloseBitmapLib();
+    }
+  } iconsBack;
   for (const int dpi : {96, 144, 192}) {
     SCOPED_TRACE(dpi);
     TProjectWindow* w = OpenAt(dpi);
