@@ -1,13 +1,16 @@
 #include "appframe/adv_grid_delegate.h"
 
 #include <qdrawutil.h>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -204,6 +207,66 @@ int TAdvGridDelegate::TextInset() {
   return inset;
 }
 
+bool TAdvGridDelegate::HoldsNumber(const QModelIndex& Index) {
+  if (Index.column() != 1 || Index.data(TAdvGridModel::GroupRowRole).toBool()) return false;
+  const auto type = static_cast<TGridDataType>(Index.data(TAdvGridModel::DataTypeRole).toInt());
+  if (IsNumberDataType(type) || type == dtXY) return true;
+  // Lists of years, tooth counts, wheel sizes and ratios: their texts begin with a number.
+  if (type != dtCombo) return false;
+  const QString text = Index.data(Qt::DisplayRole).toString().trimmed();
+  return !text.isEmpty() && (text[0].isDigit() || (text.size() > 1 && text[0] == u'-' && text[1].isDigit()));
+}
+
+namespace {
+
+int SignRoom(TGridEditorKind Kind, const QRect& Cell, int FormPPI) {
+  return Kind == gekCombo ? TAdvGridDelegate::ComboSignRect(Cell, FormPPI).width() + 1 : 0;
+}
+
+int FormPPIOf(const QStyleOptionViewItem& Option) {
+  return Option.widget ? TDPIAwareForm::GetFormPPI(Option.widget->window()) : 96;
+}
+
+}  // namespace
+
+int TAdvGridDelegate::TextRoom(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  const QImage picture = Index.data(Qt::DecorationRole).value<QImage>();
+  const int sign = DrawComboSign ? SignRoom(CellEditorKind(Index), Option.rect, FormPPIOf(Option)) : 0;
+  return Option.rect.width() - TextInset() - picture.width() - sign - 1;
+}
+
+int TAdvGridDelegate::NeededValueWidth(const QModelIndex& Index, const QString& Text,
+                                       const QFontMetrics& Metrics, int FormPPI, int RowHeight) const {
+  const int h = RowHeight;
+  // Only a list has a sign; asking the owner makes an editor, which the other rows need not.
+  const bool list = Index.data(TAdvGridModel::DataTypeRole).toInt() == dtCombo;
+  const int sign = DrawComboSign && list ? SignRoom(CellEditorKind(Index), QRect(0, 0, h, h), FormPPI) : 0;
+  // The grid line, the pixel the text keeps from the sign or the edge, and one to spare.
+  return TextInset() + Metrics.horizontalAdvance(Text) + sign + 3;
+}
+
+QString TAdvGridDelegate::ShownText(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  QStyleOptionViewItem o(Option);
+  initStyleOption(&o, Index);
+  const QString text = Index.data(Qt::DisplayRole).toString();
+  const QFontMetrics metrics(o.font);
+  const int room = TextRoom(o, Index);
+  if (metrics.horizontalAdvance(text) <= room) return text;
+  return metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+}
+
+bool TAdvGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (event && event->type() == QEvent::ToolTip && index.isValid() && !WordWrap) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (ShownText(option, index) != text) {
+      QToolTip::showText(event->globalPos(), text, view, option.rect);
+      return true;
+    }
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 void TAdvGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
   // The cell's own look whether it is selected or not: the edited cell is under its editor.
@@ -225,9 +288,11 @@ void TAdvGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->setPen(foreground.isValid() ? foreground.value<QColor>() : o.palette.color(QPalette::Text));
   painter->setFont(o.font);
   const QFontMetrics metrics(o.font);
-  const QString text = index.data(Qt::DisplayRole).toString();
   const int x = left + TextInset();
-  const QStringList lines = WordWrap ? CellLines(text, metrics, cell.width()) : QStringList{text};
+  // A line that does not fit ends in "…" before the sign of a list, never under it.
+  const QStringList lines = WordWrap
+                                ? CellLines(index.data(Qt::DisplayRole).toString(), metrics, cell.width())
+                                : QStringList{ShownText(o, index)};
   int y = cell.top() + kTextTop;
   for (const QString& line : lines) {
     if (y >= cell.bottom()) break;

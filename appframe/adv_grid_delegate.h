@@ -51,7 +51,22 @@ class TAdvGridDelegate : public QStyledItemDelegate {
   static int TextInset();
   static constexpr int kTextTop = 1;
 
+  // The width the text of a cell may take: the cell less the text's inset, its picture and, on a
+  // value cell with a list, the room of the drop-down sign.
+  int TextRoom(const QStyleOptionViewItem& Option, const QModelIndex& Index) const;
+  // The width a value cell RowHeight high needs to show Text whole, the sign of its editor included.
+  int NeededValueWidth(const QModelIndex& Index, const QString& Text, const QFontMetrics& Metrics,
+                       int FormPPI, int RowHeight) const;
+  // The text a cell shows on one line: its whole text, or the start of it that fits ending in "…".
+  QString ShownText(const QStyleOptionViewItem& Option, const QModelIndex& Index) const;
+  // A cell holds a number (a number, a point, a list of numbers): it is never shortened, so the
+  // grid gives its column the room of the widest one.
+  static bool HoldsNumber(const QModelIndex& Index);
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A shortened text shows whole as the cell's hint.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
   // The sign's rectangle at the right end of a cell of a grid on a form at FormPPI.
   static QRect ComboSignRect(const QRect& Cell, int FormPPI);
 

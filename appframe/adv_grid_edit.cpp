@@ -37,6 +37,8 @@ TAdvGridEdit::TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, Q
     if (HasPart(Old) && !HasPart(Now)) HideCellMessage();
   });
   connect(&fModel, &QAbstractItemModel::rowsInserted, this, &TAdvGridEdit::FitColumns);
+  // New values (another unit, a longer number) may need a wider value column.
+  connect(&fModel, &QAbstractItemModel::dataChanged, this, &TAdvGridEdit::FitColumns);
   connect(&fModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { fResetting = true; });
   connect(&fModel, &QAbstractItemModel::modelReset, this, [this] { fResetting = false; });
 }
@@ -53,10 +55,36 @@ int TAdvGridEdit::WidestCaption() const {
   return widest;
 }
 
+int TAdvGridEdit::WidestNumber() const {
+  const int ppi = TDPIAwareForm::GetFormPPI(window());
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (int r = 0; r < fModel.rowCount(); ++r) {
+    const QModelIndex i = fModel.index(r, 1);
+    if (!TAdvGridDelegate::HoldsNumber(i)) continue;
+    const QString text = i.data(Qt::DisplayRole).toString();
+    widest = std::max(widest, fDelegate.NeededValueWidth(i, text, metrics, ppi, rowHeight(r)));
+  }
+  return widest;
+}
+
+QString TAdvGridEdit::ShownCellText(const QModelIndex& Index) const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  // The cell as it is painted: its column less the grid line.
+  option.rect = visualRect(Index);
+  return fDelegate.ShownText(option, Index);
+}
+
+QString TAdvGridEdit::CellHint(const QModelIndex& Index) const {
+  const QString text = Index.data(Qt::DisplayRole).toString();
+  return ShownCellText(Index) == text ? QString() : text;
+}
+
 void TAdvGridEdit::FitColumns() {
   if (!CaptionColumnWidth) return;
   const int w = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-  const int caption = CaptionColumnWidth(w, WidestCaption());
+  const int caption = std::min(CaptionColumnWidth(w, WidestCaption()), w - WidestNumber());
   if (caption <= 0) return;
   // Both widths set here, so that they fill the grid without sideways scrolling: a stretched last
   // column would not go below its default width.
@@ -70,6 +98,11 @@ void TAdvGridEdit::FitColumns() {
 void TAdvGridEdit::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
   FitColumns();
+}
+
+void TAdvGridEdit::changeEvent(QEvent* e) {
+  QTableView::changeEvent(e);
+  if (e->type() == QEvent::FontChange) FitColumns();
 }
 
 void TAdvGridEdit::EditRow(int Row) {

@@ -80,11 +80,21 @@ class TAdvGridEdit : public QTableView {
   std::function<int(int GridWidth, int WidestCaption)> CaptionColumnWidth;
   // The width the widest caption cell of a field row needs, as the delegate draws it.
   int WidestCaption() const;
-  // Applies CaptionColumnWidth; the value column takes the rest of the width without the scroll bar.
+  // The width the widest number of a value cell needs, as the delegate draws it with its sign.
+  int WidestNumber() const;
+  // Applies CaptionColumnWidth, as far as the value column keeps the room of the widest number (a
+  // number is never cut; a caption that does not fit ends in "…"); the value column takes the rest
+  // of the width without the scroll bar.
   void FitColumns();
+  // The text a cell shows (shortened to "…" when it does not fit) and its hint: the whole text when
+  // it was shortened, else empty.
+  QString ShownCellText(const QModelIndex& Index) const;
+  QString CellHint(const QModelIndex& Index) const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // A new font (a form scaled to another DPI) makes the texts wider or narrower.
+  void changeEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   using QTableView::edit;

@@ -205,7 +205,8 @@ TFieldValue TAdvGridModel::ReadFieldValue(const QString& Text, int ID, bool* Rea
   bool ok = true;
   const TGridDataType t = DataType(ID);
   if (IsNumberDataType(t)) {
-    const TNumReading r = ReadNumber(Text, GridNumMode(t));
+    TNumReading r;
+    if (!fHost.GridReadNumber(ID, Text, r)) r = ReadNumber(Text, GridNumMode(t));
     v.Value = r.Value;
     ok = r.Readable && !Text.trimmed().isEmpty();
     if (Reason) *Reason = r.Reason;
@@ -291,6 +292,7 @@ bool TAdvGridModel::CommitText(int Row, const QString& Text) {
             ->GetString(QStringLiteral("InvalidValue"), QStringLiteral("\"%1\" is not a valid value for %2."))
             .arg(text, Caption(f.ID));
     if (!reason.isEmpty()) error += QLatin1Char(' ') + reason;
+    if (const QString range = fHost.GridRangeHint(f.ID); !range.isEmpty()) error += QLatin1Char(' ') + range;
   } else
     error = fHost.GridCheckField(f.ID, v);
   if (!error.isEmpty()) {

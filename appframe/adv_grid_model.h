@@ -53,6 +53,12 @@ class TAdvGridHost {
   // The items of a dtCombo field's drop-down list; without a list it takes free text.
   virtual QStringList GridComboItems(int /*ID*/) { return {}; }
   virtual bool GridComboIsList(int ID) { return !GridComboItems(ID).isEmpty(); }
+  // Reads the text of a number field whose unit the owner knows better than the field's number
+  // mode (a weight in kg or lbs); false leaves the reading to the number mode.
+  virtual bool GridReadNumber(int /*ID*/, const QString& /*Text*/, TNumReading& /*Reading*/) { return false; }
+  // The range field ID takes, as a sentence for a message about a text that is no number of it;
+  // empty for a field without one.
+  virtual QString GridRangeHint(int /*ID*/) { return {}; }
   // Empty when V may be stored into field ID, else the message for the user.
   virtual QString GridCheckField(int /*ID*/, const TFieldValue& /*V*/) { return {}; }
   virtual void GridStoreField(int ID, const TFieldValue& V) = 0;

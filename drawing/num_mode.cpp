@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bikemodel/typed_units.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/length_text.h"
@@ -16,21 +17,41 @@ TNumReading Unreadable() {
   return {0, false, {}};
 }
 
-TNumReading FloatReading(QStringView text, double factor) {
+// A number followed by nothing or by a unit of the mode's own kind; a unit of another kind ("75 in"
+// for an angle) or letters are refused, saying why. Kind ukNone: a plain number, which keeps taking
+// what follows it ("50%" as 0.5) unless that is a unit of length or angle.
+TNumReading UnitReading(const QString& text, TUnitKind kind, double factor) {
   double v = 0;
-  if (!TryParseFloatTolerant(text, v)) return Unreadable();
-  return {v * factor, true, {}};
-}
-
-// The text up to the first occurrence of mark (all of it when there is none), trimmed.
-QString UpToMark(const QString& text, const QString& mark) {
-  const qsizetype at = mark.isEmpty() ? -1 : text.indexOf(mark);
-  return TrimStr(at < 0 ? QStringView(text) : QStringView(text).left(at));
+  QString unit;
+  if (SplitNumberAndUnit(text, v, unit)) {
+    const TUnitKind found = UnitKindOf(unit);
+    const bool refused =
+        kind == ukNone ? (found == ukLength || found == ukAngle) : (found != ukNone && found != kind);
+    if (refused) return {0, false, WrongUnitReason(unit, kind)};
+    if (kind == ukNone && found == ukPercent && std::isfinite(v)) return {v * 0.01 * factor, true, {}};
+    if (kind != ukNone || found == ukNone)
+      return std::isfinite(v) ? TNumReading{v * factor, true, {}} : Unreadable();
+  } else if (kind != ukNone) {
+    return Unreadable();
+  }
+  double w = 0;
+  if (!TryParseFloatTolerant(text, w)) return Unreadable();
+  return {w * factor, true, {}};
 }
 
 TNumReading WholeReading(const QString& text, bool allowNegative) {
   int v = 0;
-  if (!TryStrToInt(text, v) || (!allowNegative && v < 0)) return Unreadable();
+  if (!TryStrToInt(text, v)) {
+    // "1e3" and "12.0" are whole numbers too; "1,5" and "12 mm" are not.
+    double d = 0;
+    QString unit;
+    if (!SplitNumberAndUnit(text, d, unit)) return Unreadable();
+    if (!unit.isEmpty())
+      return {0, false, UnitKindOf(unit) == ukOther ? QString() : WrongUnitReason(unit, ukNone)};
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 2147483647.0) return Unreadable();
+    v = static_cast<int>(d);
+  }
+  if (!allowNegative && v < 0) return Unreadable();
   return {double(v), true, {}};
 }
 
@@ -66,17 +87,17 @@ TNumReading ReadNumber(const QString& text, TNumMode mode) {
       return {r.MM, true, {}};
     }
     case nmFloat:
-      return FloatReading(t, 1);
+      return UnitReading(t, ukNone, 1);
     case nmWord:
       return WholeReading(t, false);
     case nmInteger:
       return WholeReading(t, true);
     case nmDeg:
-      return FloatReading(UpToMark(t, DegreeSign()), 1);
+      return UnitReading(t, ukAngle, 1);
     case nmOrder:
       return OrderReading(t);
     case nmPercent:
-      return FloatReading(UpToMark(t, QStringLiteral("%")), 0.01);
+      return UnitReading(t, ukPercent, 0.01);
     case nmDefaultSpec1:
       return {};
   }

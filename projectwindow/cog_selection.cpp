@@ -115,9 +115,12 @@ bool ParseCogList(QString& Text, int& Selected, int Current) {
     if (ok) tokens << t;
   }
   if (tokens.isEmpty()) return false;
+  // A list with a count no cog has (200, -5, 0) is refused as a single one is: the list would
+  // offer it.
+  for (const QString& t : tokens)
+    if (t.toInt() < kMinCogTeeth || t.toInt() > kMaxCogTeeth) return false;
   if (tokens.size() == 1) {
     Selected = tokens.first().toInt();
-    if (Selected < kMinCogTeeth || Selected > kMaxCogTeeth) return false;
   } else {
     std::stable_sort(tokens.begin(), tokens.end(),
                      [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });

@@ -27,7 +27,7 @@ void RegisterCogPresetsUnit();
 int StepCog(int Cur, bool Up, const QStringList& List, bool Free);
 
 // Reads a typed list of tooth counts: blanks separate, repeated and non-numeric tokens are
-// dropped. One count must lie in 4..99 and becomes Selected; several are sorted and Selected
+// dropped. Every count must lie in 4..99; one becomes Selected, several are sorted and Selected
 // becomes the one nearest Current. On success Text is the cleaned list.
 bool ParseCogList(QString& Text, int& Selected, int Current);
 // The list part of a catalogue entry ("" for none).

@@ -9,6 +9,7 @@
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/link_modes.h"
+#include "bikemodel/value_ranges.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/pt_index.h"
@@ -23,6 +24,7 @@ namespace {
 using B = TFrameCalculator;
 using V = TFieldValue;
 using G = TEditGrid;
+namespace VR = ValueRanges;
 
 QString Tr(const char* key) {
   const QString k = QString::fromLatin1(key);
@@ -174,39 +176,37 @@ const TEditFieldRow kRows[] = {
      nullptr, [](const G&, B& b) { return Num(b.ShockLinkAttach2); },
      [](B& b, const V& v) { b.ShockLinkAttach2 = Whole(v); }, fsStored,
      [](const G& g) { return g.ShockLinkAttachItems(); }},
-    {fldSprungWeight, egGeneral, "BikeSprungWeight", dtFloat, flProtected, feNumber, nullptr, fbOK, false, 0, 0,
+    {fldSprungWeight, egGeneral, "BikeSprungWeight", dtFloat, flProtected, feNumber, nullptr, fbOK, true, VR::kSprungMass.Lo, VR::kSprungMass.Hi,
      nullptr, [](const B&) { return WeightCaption("BikeSprungWeight"); },
      [](const G&, B& b) { return Num(WeightToDisplay(b.SprungMass)); },
      [](B& b, const V& v) { b.SprungMass = WeightFromDisplay(v.Value); }, fsStored, nullptr},
     // ---- geometry: the bike's own operations move the points a value stands for
-    {fldTopTubeLength, egGeometry, "TopTubeLength", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0, 0,
+    {fldTopTubeLength, egGeometry, "TopTubeLength", dtDefault, flProtected, feNumber, nullptr, fbOK, true, VR::kTopTubeLength.Lo, VR::kTopTubeLength.Hi,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.GetTopTubeLength(true)); },
      [](B& b, const V& v) {
        const double d = v.Value - b.GetTopTubeLength(true);
        if (std::abs(d) > 1e-9) b.GrowWBTTLReach(d, true);
      },
      fsStored, nullptr},
-    {fldWheelbase, egGeometry, "Wheelbase", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0, 0, nullptr,
+    {fldWheelbase, egGeometry, "Wheelbase", dtDefault, flProtected, feNumber, nullptr, fbOK, true, VR::kWheelbase.Lo, VR::kWheelbase.Hi, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.CalcWB(true)); },
      [](B& b, const V& v) {
        const double d = v.Value - b.CalcWB(true);
        if (std::abs(d) > 1e-9) b.GrowWBTTLReach(d, true);
      },
      fsStored, nullptr},
-    {fldBBHeight, egGeometry, "BBHeight", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0, 0, nullptr,
+    {fldBBHeight, egGeometry, "BBHeight", dtDefault, flProtected, feNumber, nullptr, fbOK, true, VR::kBBHeight.Lo, VR::kBBHeight.Hi, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.GetBBHeightO()); },
      [](B& b, const V& v) { RaiseDesignBB(b, v.Value - b.GetBBHeightO()); }, fsStored, nullptr},
-    {fldBBDrop, egGeometry, "BBDrop", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0, 0, nullptr,
+    {fldBBDrop, egGeometry, "BBDrop", dtDefault, flProtected, feNumber, nullptr, fbOK, true, VR::kBBDrop.Lo, VR::kBBDrop.Hi, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.GetBBDropO()); },
      [](B& b, const V& v) { RaiseDesignBB(b, b.GetBBDropO() - v.Value); }, fsStored, nullptr},
-    {fldSeatTubeAngle, egGeometry, "SeatTubeAngle", dtDeg, flProtected, feNumber, nullptr, fbOK, false, 0, 0,
+    {fldSeatTubeAngle, egGeometry, "SeatTubeAngle", dtDeg, flProtected, feNumber, nullptr, fbOK, true, VR::kSeatTubeAngle.Lo, VR::kSeatTubeAngle.Hi,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.SeatTubeAngleO()); },
      [](B& b, const V& v) { b.SetSeatTubeAngle(v.Value, true); }, fsStored, nullptr},
-    {fldSeatTubeLength, egGeometry, "SeatTubeLength", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0,
-     0, nullptr, nullptr, [](const G&, B& b) { return Num(b.SeatTubeLength(true)); },
+    {fldSeatTubeLength, egGeometry, "SeatTubeLength", dtDefault, flProtected, feNumber, nullptr, fbOK, true, VR::kSeatTubeLength.Lo, VR::kSeatTubeLength.Hi, nullptr, nullptr, [](const G&, B& b) { return Num(b.SeatTubeLength(true)); },
      [](B& b, const V& v) { b.SetSeatTubeLength(v.Value, true); }, fsStored, nullptr},
-    {fldSeatTubeOffset, egGeometry, "SeatTubeOffset", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0,
-     0, nullptr, nullptr, [](const G&, B& b) { return Num(b.SeatTubeOffset(true)); },
+    {fldSeatTubeOffset, egGeometry, "SeatTubeOffset", dtDefault, flProtected, feNumber, nullptr, fbOK, true, VR::kSeatTubeOffset.Lo, VR::kSeatTubeOffset.Hi, nullptr, nullptr, [](const G&, B& b) { return Num(b.SeatTubeOffset(true)); },
      [](B& b, const V& v) { b.SetSeatTubeOffset(v.Value, true); }, fsStored, nullptr},
     {fldAllGeometry, egGeometry, "All_Geometry", dtCustom, flNever, feButton, nullptr, fbOK, false, 0, 0,
      [](const B& b) { return !Protected(b); }, nullptr,
@@ -328,7 +328,7 @@ const TEditFieldRow kRows[] = {
     {fldRearSag, egShock, "RZeroPos_[%]", dtPct, flProtected, feNumber, nullptr, fbOK, true, 0, 0.9, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.RZeroPosRate); },
      [](B& b, const V& v) { b.SetRZeroPosRate(v.Value); }, fsStored, nullptr},
-    {fldShockLength, egShock, "Shock_Length", dtDefault, flNever, feNumber, nullptr, fbChange, false, 0, 0,
+    {fldShockLength, egShock, "Shock_Length", dtDefault, flNever, feNumber, nullptr, fbChange, true, VR::kShockLength.Lo, VR::kShockLength.Hi,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.GetShockLength()); },
      [](B& b, const V& v) {
        // The bike finds the closest position the links reach with the new length.
@@ -378,13 +378,13 @@ const TEditFieldRow kRows[] = {
        if (b.Shock.PiggyBack.Enabled != Flag(v)) b.Shock.PiggyBack.Enabled = Flag(v);
      },
      fsStored, nullptr},
-    {fldPiggyBackLength, egShock, "PiggyBackLength", dtDefault, flNever, feNumber, nullptr, fbOK, false, 0, 0,
+    {fldPiggyBackLength, egShock, "PiggyBackLength", dtDefault, flNever, feNumber, nullptr, fbOK, true, VR::kPiggyBackSize.Lo, VR::kPiggyBackSize.Hi,
      PiggyBackShown, nullptr, [](const G&, B& b) { return Num(b.Shock.PiggyBack.Length); },
      [](B& b, const V& v) { b.Shock.PiggyBack.Length = v.Value; }, fsStored, nullptr},
-    {fldPiggyBackHeight, egShock, "PiggyBackHeight", dtDefault, flNever, feNumber, nullptr, fbOK, false, 0, 0,
+    {fldPiggyBackHeight, egShock, "PiggyBackHeight", dtDefault, flNever, feNumber, nullptr, fbOK, true, VR::kPiggyBackSize.Lo, VR::kPiggyBackSize.Hi,
      PiggyBackShown, nullptr, [](const G&, B& b) { return Num(b.Shock.PiggyBack.Height); },
      [](B& b, const V& v) { b.Shock.PiggyBack.Height = v.Value; }, fsStored, nullptr},
-    {fldPiggyBackXOffset, egShock, "PiggyBackXOffset", dtDefault, flNever, feNumber, nullptr, fbOK, false, 0, 0,
+    {fldPiggyBackXOffset, egShock, "PiggyBackXOffset", dtDefault, flNever, feNumber, nullptr, fbOK, true, VR::kPiggyBackXOffset.Lo, VR::kPiggyBackXOffset.Hi,
      PiggyBackShown, nullptr, [](const G&, B& b) { return Num(b.Shock.PiggyBack.XOffset); },
      [](B& b, const V& v) { b.Shock.PiggyBack.XOffset = v.Value; }, fsStored, nullptr},
     {fldPiggyBackMirror, egShock, "PiggyBackMirror", dtInteger, flNever, feText, nullptr, fbUpDown, false, 0, 0,
@@ -407,20 +407,20 @@ const TEditFieldRow kRows[] = {
      [](const B&) { return Literal(QStringLiteral("%1 [%2]").arg(Tr("FZeroPos"), QStringLiteral("%"))); },
      [](const G&, B& b) { return Num(b.FZeroPosRate); }, [](B& b, const V& v) { b.SetFZeroPosRate(v.Value); },
      fsStored, nullptr},
-    {fldHeadAngle, egFork, "HeadAngle", dtDeg, flProtected, feNumber, nullptr, fbChange, false, 0, 0, nullptr,
+    {fldHeadAngle, egFork, "HeadAngle", dtDeg, flProtected, feNumber, nullptr, fbChange, true, VR::kHeadAngle.Lo, VR::kHeadAngle.Hi, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.HeadAngleOriginal(false)); },
      [](B& b, const V& v) { b.SetHeadAngle(v.Value, false, true); }, fsStored, nullptr},
-    {fldHeadAngleOffset, egFork, "HeadAngleOffset", dtDeg, flProtected, feNumber, nullptr, fbComboSet, false, 0, 0,
+    {fldHeadAngleOffset, egFork, "HeadAngleOffset", dtDeg, flProtected, feNumber, nullptr, fbComboSet, true, VR::kHeadAngleOffset.Lo, VR::kHeadAngleOffset.Hi,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.HeadAngleOffset); },
      [](B& b, const V& v) { b.HeadAngleOffset = v.Value; }, fsStored, nullptr},
-    {fldHeadTubeLength, egFork, "HeadTubeLength", dtDefault, flProtected, feNumber, nullptr, fbOK, false, 0, 0,
+    {fldHeadTubeLength, egFork, "HeadTubeLength", dtDefault, flProtected, feNumber, nullptr, fbOK, true, VR::kHeadTubeLength.Lo, VR::kHeadTubeLength.Hi,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.HeadTubeLength); },
      [](B& b, const V& v) { b.SetHeadTubeLength(v.Value, true); }, fsStored, nullptr},
     {fldHeadTubeType, egFork, "HeadTube_Type", dtCombo, flProtected, feList, "cbHeadtubeType", fbOK, false, 0, 0,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.HeadTubetype()); },
      [](B& b, const V& v) { b.SetHeadtubeType(Whole(v)); }, fsStored,
      [](const G&) { return HeadTubeTypeItems(); }},
-    {fldA2C, egFork, "A2C", dtDefault, flNever, feNumber, nullptr, fbChange, false, 0, 0, nullptr, nullptr,
+    {fldA2C, egFork, "A2C", dtDefault, flNever, feNumber, nullptr, fbChange, true, VR::kForkAxleToCrown.Lo, VR::kForkAxleToCrown.Hi, nullptr, nullptr,
      [](const G&, B& b) { return Num(b.ForkAxleToCrown); }, [](B& b, const V& v) { b.ForkAxleToCrown = v.Value; },
      fsStored, nullptr},
     {fldHSStackHeight, egFork, "HSStackHeight", dtDefault, flProtected, feNumber, nullptr, fbOK, true, 0, 30,
@@ -429,13 +429,13 @@ const TEditFieldRow kRows[] = {
     {fldHSStackHeightUpper, egFork, "HSStackHeight_Upper", dtDefault, flProtected, feNumber, nullptr, fbOK, true,
      0, 30, nullptr, nullptr, [](const G&, B& b) { return Num(b.HSStackHeightUp); },
      [](B& b, const V& v) { b.HSStackHeightUp = v.Value; }, fsStored, nullptr},
-    {fldForkAngleOffset, egFork, "AngleOffset", dtDeg, flNever, feNumber, nullptr, fbSet, false, 0, 0, nullptr,
+    {fldForkAngleOffset, egFork, "AngleOffset", dtDeg, flNever, feNumber, nullptr, fbSet, true, VR::kForkAngleOffset.Lo, VR::kForkAngleOffset.Hi, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.ForkAngleOffset); },
      [](B& b, const V& v) { b.ForkAngleOffset = v.Value; }, fsStored, nullptr},
-    {fldOffsetAtAxle, egFork, "OffsetAtAxle", dtDefault, flNever, feNumber, nullptr, fbChange, false, 0, 0,
+    {fldOffsetAtAxle, egFork, "OffsetAtAxle", dtDefault, flNever, feNumber, nullptr, fbChange, true, VR::kForkOffset.Lo, VR::kForkOffset.Hi,
      nullptr, nullptr, [](const G&, B& b) { return Num(b.ForkOffsetAtAxle); },
      [](B& b, const V& v) { b.ForkOffsetAtAxle = v.Value; }, fsStored, nullptr},
-    {fldOffsetAtCrown, egFork, "OffsetAtCrown", dtDefault, flNever, feNumber, nullptr, fbSet, false, 0, 0, nullptr,
+    {fldOffsetAtCrown, egFork, "OffsetAtCrown", dtDefault, flNever, feNumber, nullptr, fbSet, true, VR::kForkOffset.Lo, VR::kForkOffset.Hi, nullptr,
      nullptr, [](const G&, B& b) { return Num(b.ForkOffsetAtCrown); },
      [](B& b, const V& v) { b.ForkOffsetAtCrown = v.Value; }, fsStored, nullptr},
     {fldForkType, egFork, "Type", dtCombo, flNever, feList, "cbForkCrown", fbOK, false, 0, 0, nullptr, nullptr,
@@ -460,7 +460,7 @@ const TEditFieldRow kRows[] = {
      },
      fsStored, nullptr},
     // ---- rider
-    {fldRiderWeight, egRider, "RiderWeight", dtFloat, flNever, feNumber, nullptr, fbOK, false, 0, 0, nullptr,
+    {fldRiderWeight, egRider, "RiderWeight", dtFloat, flNever, feNumber, nullptr, fbOK, true, VR::kRiderMass.Lo, VR::kRiderMass.Hi, nullptr,
      [](const B&) { return WeightCaption("RiderWeight"); },
      [](const G&, B& b) { return Num(WeightToDisplay(b.Rider.Mass)); },
      [](B& b, const V& v) { b.Rider.Mass = WeightFromDisplay(v.Value); }, fsStored, nullptr},
@@ -529,6 +529,21 @@ bool EditFieldPositive(int Id) {
   }
 }
 
+bool EditFieldStoredRange(int Id, double& lo, double& hi) {
+  switch (Id) {
+    case fldPiggyBackMirror:
+      lo = 0;
+      hi = 3;
+      return true;
+    case fldShockYokeEnd:
+      lo = 1;
+      hi = 2;
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool EditFieldLimits(int Id, TFrameCalculator& b, double& lo, double& hi) {
   const TEditFieldRow* r = FindEditField(Id);
   if (!r || !r->Limited) return false;
@@ -536,5 +551,10 @@ bool EditFieldLimits(int Id, TFrameCalculator& b, double& lo, double& hi) {
   hi = r->Hi;
   // The yoke cannot be longer than the shock leaves room for.
   if (Id == fldShockYokeLength) hi = std::max(0.0, b.GetShockLength() - 75);
+  // Masses are limited in kg and typed in the weight unit shown.
+  if (Id == fldSprungWeight || Id == fldRiderWeight) {
+    lo = WeightToDisplay(lo);
+    hi = WeightToDisplay(hi);
+  }
   return true;
 }

@@ -181,5 +181,8 @@ void RaiseDesignBB(TFrameCalculator& b, double r);
 
 // A length row that takes only values above 0.
 bool EditFieldPositive(int Id);
+// The values a row keeps a typed number to by a rule of its own (the mirror's four turns, the yoke's
+// two ends): (lo, hi) as the row shows them; false for the other rows.
+bool EditFieldStoredRange(int Id, double& lo, double& hi);
 // The limits of a number row for the bike as it is: (lo, hi); false for rows without.
 bool EditFieldLimits(int Id, TFrameCalculator& b, double& lo, double& hi);

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <map>
 
 #include "appframe/adv_grid_edit.h"
 #include "foundation/point_index.h"
@@ -82,6 +83,14 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // Why a number typed into row ID is not taken: outside the row's limits, a length that is not
   // positive, a point far beyond any bike; empty when it is taken.
   QString ValueProblem(int ID, const TFieldValue& V);
+  // The values of the shown rows with limits that lie within them, by row id; after a store,
+  // LimitsLeft names each of them whose value now lies outside its limits (empty when none), with
+  // row ID as the one that moved it.
+  std::map<int, double> ValuesWithinLimits();
+  QString LimitsLeft(int ID, const std::map<int, double>& Before);
+  // After row ID was stored from Typed: what its own rule made of a value outside the values it
+  // keeps, naming them; empty when the row holds what was typed.
+  QString StoredOtherwise(int ID, double Typed);
   // An editor was set up for row ID; the window's editor actions take over its buttons here.
   std::function<void(int ID, QWidget* Editor)> OnEditorReady;
 
@@ -98,6 +107,8 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   TFieldValue GridFieldValue(int ID) override;
   QStringList GridComboItems(int ID) override;
   bool GridComboIsList(int ID) override;
+  bool GridReadNumber(int ID, const QString& Text, TNumReading& Reading) override;
+  QString GridRangeHint(int ID) override;
   QString GridCheckField(int ID, const TFieldValue& V) override;
   void GridStoreField(int ID, const TFieldValue& V) override;
   // TAdvGridEditorHost

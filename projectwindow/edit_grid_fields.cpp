@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/typed_units.h"
 #include "foundation/language_handler.h"
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
@@ -77,6 +78,80 @@ TFieldValue TEditGrid::FieldValue(TFrameCalculator& b, int ID) {
   return none;
 }
 
+bool TEditGrid::GridReadNumber(int ID, const QString& Text, TNumReading& Reading) {
+  if (ID != fldSprungWeight && ID != fldRiderWeight) return false;
+  const TWeightReading w = ReadWeight(Text);
+  Reading = {w.Value, w.OK, w.Reason};
+  return true;
+}
+
+namespace {
+
+// A limit or value of a row as its range message writes it: lengths with their unit.
+QString RangeText(double v, TNumMode mode) {
+  return mode == nmDefault ? LengthToText(true, false, false, v) : NumModeText(v, mode);
+}
+
+}  // namespace
+
+QString TEditGrid::GridRangeHint(int ID) {
+  TFrameCalculator* b = fBike();
+  double lo = 0, hi = 0;
+  if (!b || ID >= kPointFieldBase || !EditFieldLimits(ID, *b, lo, hi)) return {};
+  const TNumMode mode = GridNumMode(Model().DataType(ID));
+  return GetLanguageHandler()
+      ->GetString(QStringLiteral("ValueRangeHint"), QStringLiteral("The value must lie between %1 and %2."))
+      .arg(RangeText(lo, mode), RangeText(hi, mode));
+}
+
+std::map<int, double> TEditGrid::ValuesWithinLimits() {
+  std::map<int, double> r;
+  TFrameCalculator* b = fBike();
+  if (!b) return r;
+  for (const TEditFieldRow& row : EditFieldTable()) {
+    double lo = 0, hi = 0;
+    if (Model().RowOfID(row.Id) < 0 || !EditFieldLimits(row.Id, *b, lo, hi)) continue;
+    const TFieldValue v = FieldValue(*b, row.Id);
+    if (v.OK && std::isfinite(v.Value) && v.Value >= lo && v.Value <= hi) r.emplace(row.Id, v.Value);
+  }
+  return r;
+}
+
+QString TEditGrid::LimitsLeft(int ID, const std::map<int, double>& Before) {
+  TFrameCalculator* b = fBike();
+  if (!b) return {};
+  QStringList left;
+  for (const auto& [id, old] : Before) {
+    double lo = 0, hi = 0;
+    if (id == ID || !EditFieldLimits(id, *b, lo, hi)) continue;
+    const TFieldValue v = FieldValue(*b, id);
+    if (!v.OK || (std::isfinite(v.Value) && v.Value >= lo && v.Value <= hi)) continue;
+    const TNumMode mode = GridNumMode(Model().DataType(id));
+    left << GetLanguageHandler()
+                ->GetString(QStringLiteral("ValueLeftRange"),
+                            QStringLiteral("%1 is now %2, outside %3 to %4"))
+                .arg(Model().Caption(id), RangeText(v.Value, mode), RangeText(lo, mode), RangeText(hi, mode));
+  }
+  if (left.isEmpty()) return {};
+  return GetLanguageHandler()
+      ->GetString(QStringLiteral("ChangeLeftRange"), QStringLiteral("%1 was taken, but %2."))
+      .arg(Model().Caption(ID), left.join(QStringLiteral("; ")));
+}
+
+QString TEditGrid::StoredOtherwise(int ID, double Typed) {
+  TFrameCalculator* b = fBike();
+  double lo = 0, hi = 0;
+  if (!b || !EditFieldStoredRange(ID, lo, hi)) return {};
+  const TFieldValue v = FieldValue(*b, ID);
+  if (!v.OK || std::lround(v.Value) == std::llround(Typed)) return {};
+  const TNumMode mode = GridNumMode(Model().DataType(ID));
+  return GetLanguageHandler()
+      ->GetString(QStringLiteral("ValueStoredAs"),
+                  QStringLiteral("%1: %2 was taken as %3; the value is %4 to %5."))
+      .arg(Model().Caption(ID), NumModeText(Typed, mode), NumModeText(v.Value, mode), NumModeText(lo, mode),
+           NumModeText(hi, mode));
+}
+
 QString TEditGrid::GridCheckField(int ID, const TFieldValue& V) {
   return ValueProblem(ID, V);
 }
@@ -96,20 +171,22 @@ QString TEditGrid::ValueProblem(int ID, const TFieldValue& V) {
         .arg(Model().Caption(ID), LengthToText(true, true, false, kMaxPointCoord));
   }
   const TNumMode mode = GridNumMode(Model().DataType(ID));
+  // A negative length is no length: taken, it would turn the bike over.
+  if (EditFieldPositive(ID) && !(V.Value > 0)) {
+    QString m = lh->GetString(QStringLiteral("LengthNotPositive"),
+                              QStringLiteral("%1: %2 is not taken; a length must be more than 0."))
+                    .arg(Model().Caption(ID), RangeText(V.Value, mode));
+    if (const QString range = GridRangeHint(ID); !range.isEmpty()) m += QLatin1Char(' ') + range;
+    return m;
+  }
   double lo = 0, hi = 0;
   if (EditFieldLimits(ID, *b, lo, hi)) {
     if (std::isfinite(V.Value) && V.Value >= lo && V.Value <= hi) return {};
     return lh
         ->GetString(QStringLiteral("ValueOutOfRange"),
                     QStringLiteral("%1: %2 is not taken; the value must lie between %3 and %4."))
-        .arg(Model().Caption(ID), NumModeText(V.Value, mode), NumModeText(lo, mode), NumModeText(hi, mode));
+        .arg(Model().Caption(ID), RangeText(V.Value, mode), RangeText(lo, mode), RangeText(hi, mode));
   }
-  // A negative length is no length: taken, it would turn the bike over.
-  if (EditFieldPositive(ID) && !(V.Value > 0))
-    return lh
-        ->GetString(QStringLiteral("LengthNotPositive"),
-                    QStringLiteral("%1: %2 is not taken; a length must be more than 0."))
-        .arg(Model().Caption(ID), NumModeText(V.Value, mode));
   return {};
 }
 

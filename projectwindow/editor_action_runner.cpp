@@ -165,6 +165,15 @@ void TEditorActions::Committed(int ID) {
              QStringLiteral("Software\\Quivert2013\\MsgBoxes\\FrameModeChange"));
     return;
   }
+  // A value may move another out of the range the grid keeps it in (a point that shortens the
+  // travel the stroke allows): the user is told which.
+  TEditGrid* grid = fHost.Grid();
+  const std::map<int, double> within = grid ? grid->ValuesWithinLimits() : std::map<int, double>();
+  double typed = grid ? grid->Model().ReadFieldValue(grid->Model().CellText(ID).trimmed(), ID).Value : 0;
+  if (const auto kept = fTypedByRule.find(ID); kept != fTypedByRule.end()) {
+    typed = kept->second;
+    fTypedByRule.erase(kept);
+  }
   switch (EditorActionOf(ID)) {
     case eaRearTravel: {
       // A travel typed in frees the stroke, so the stroke follows the travel.
@@ -176,14 +185,18 @@ void TEditorActions::Committed(int ID) {
       } catch (const std::exception& e) {
         GetLogger()->Log(e, QStringLiteral("stroke after travel"));
       }
-      return;
+      break;
     }
     case eaSag:
       fHost.UpdateWithUndo(0, nullptr, true);
       fHost.SagPositions();
-      return;
+      break;
     default:
       fHost.UpdateWithUndo(0, nullptr, true);
+  }
+  if (grid && fHost.ValidWindow() && fHost.Grid() == grid && fHost.Bike() == b) {
+    const QString otherwise = grid->StoredOtherwise(ID, typed);
+    grid->ReportNote(ID, otherwise.isEmpty() ? grid->LimitsLeft(ID, within) : otherwise);
   }
 }
 
@@ -228,10 +241,13 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
       n && !n->Readable() && !Editor->Text().trimmed().isEmpty()) {
     // The last readable value is no answer to a text the user could not mean ("48 f" is not 48).
     if (TEditGrid* g = fHost.Grid()) {
-      QString m = Tr(QStringLiteral("InvalidValue"))
+      QString m = GetLanguageHandler()
+                      ->GetString(QStringLiteral("InvalidValue"),
+                                  QStringLiteral("\"%1\" is not a valid value for %2."))
                       .replace(QStringLiteral("%1"), Editor->Text().trimmed())
                       .replace(QStringLiteral("%2"), g->Model().Caption(ID));
       if (!n->Reason().isEmpty()) m += QLatin1Char(' ') + n->Reason();
+      if (const QString range = g->GridRangeHint(ID); !range.isEmpty()) m += QLatin1Char(' ') + range;
       g->ReportError(m);
     }
     return;
@@ -305,10 +321,17 @@ void TEditorActions::HandleEWBClick(int ID, TEditButton Button, TEditWithButtons
           g->ReportNote(ID, StrokeNote(v, *s, b->MaxRTravel, g->Model().CellText(ID)));
       }
       return;
-    case eaPiggyBackMirror:
-      Editor->SetText(QString::number(StepPiggyBackMirror(Editor->Text().trimmed().toInt(), Button)));
+    case eaPiggyBackMirror: {
+      // The turn typed is kept for the note on what the row made of it.
+      const int typed = Editor->Text().trimmed().toInt();
+      if (Button != ewbUpDownUP && Button != ewbUpDownDOWN)
+        fTypedByRule[ID] = typed;
+      else
+        fTypedByRule.erase(ID);
+      Editor->SetText(QString::number(StepPiggyBackMirror(typed, Button)));
       Commit(Editor);
       return;
+    }
     case eaShockYokeEnd:
       Editor->SetText(QString::number(StepYokeEnd(Editor->Text().trimmed().toInt(), Button)));
       Commit(Editor);

@@ -80,6 +80,8 @@ class TEditorActions : public QObject {
   THost fHost;
   // The grid's own commit of each editor taken over.
   std::map<const QObject*, std::function<void(TEditButton)>> fCommits;
+  // What was typed into a row whose editor turns it into one of the row's values before the commit.
+  std::map<int, double> fTypedByRule;
 };
 
 // The text of the page of gear ratios, resolved in the user's data folder; empty with Error set

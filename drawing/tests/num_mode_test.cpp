@@ -77,6 +77,21 @@ TEST_P(NumModeTest, EveryModeReadsItsTextsAndRejectsWhatItCannotRead) {
       {nmPercent, mtMM, "12,5", true, 0.125},
       {nmPercent, mtMM, "-50%", true, -0.5},
       {nmPercent, mtMM, "%", false, 0},
+      // A unit of another kind is no unit of the field, and letters are no unit at all.
+      {nmDeg, mtMM, "75 in", false, 0},
+      {nmDeg, mtInch, "65 in", false, 0},
+      {nmDeg, mtMM, "75abc", false, 0},
+      {nmDeg, mtMM, "75 deg", true, 75},
+      {nmDeg, mtMM, "1e1", true, 10},
+      {nmPercent, mtMM, "25 mm", false, 0},
+      {nmPercent, mtMM, "25 \"", false, 0},
+      {nmFloat, mtMM, "80 mm", false, 0},
+      {nmFloat, mtMM, "12 %", true, 0.12},
+      {nmFloat, mtMM, "12 deg", false, 0},
+      {nmWord, mtMM, "12 mm", false, 0},
+      {nmWord, mtMM, "1e3", true, 1000},
+      {nmInteger, mtMM, "12.0", true, 12},
+      {nmInteger, mtMM, "-1E2", true, -100},
       {nmDefaultSpec1, mtMM, "17", true, 0},
       {nmDefaultSpec1, mtMM, "abc", true, 0},
   };
@@ -85,6 +100,26 @@ TEST_P(NumModeTest, EveryModeReadsItsTextsAndRejectsWhatItCannotRead) {
     const TNumReading r = ReadNumber(c.text, c.mode);
     EXPECT_EQ(r.Readable, c.readable) << "mode " << c.mode << " text " << c.text.toStdString();
     EXPECT_NEAR(r.Value, c.value, 1e-9) << "mode " << c.mode << " text " << c.text.toStdString();
+  }
+}
+
+// The refusal of a unit of another kind says which kind the unit is and what the field takes.
+TEST_P(NumModeTest, AUnitOfAnotherKindIsNamedInTheReason) {
+  const struct {
+    TNumMode Mode;
+    const char* Text;
+    const char* Unit;
+    const char* Kind;
+  } cases[] = {
+      {nmDeg, "75 in", "in", "length"},    {nmPercent, "25 mm", "mm", "length"},
+      {nmDeg, "5 %", "%", "percentage"},   {nmFloat, "80 cm", "cm", "length"},
+      {nmDeg, "75 xyz", "xyz", "no unit"},
+  };
+  for (const auto& c : cases) {
+    const TNumReading r = ReadNumber(QString::fromLatin1(c.Text), c.Mode);
+    EXPECT_FALSE(r.Readable) << c.Text;
+    EXPECT_TRUE(r.Reason.contains(QString::fromLatin1(c.Unit))) << r.Reason.toStdString();
+    EXPECT_TRUE(r.Reason.contains(QString::fromLatin1(c.Kind))) << r.Reason.toStdString();
   }
 }
 

@@ -59,7 +59,10 @@ TEST(CogSelection, ReadsTypedListsAndRefusesWhatIsNoGear) {
       {"36 32 36 28", 33, true, "28 32 36", 32},  // a repeated count counts once
       {"3", 20, false, "", 0},
       {"120", 20, false, "", 0},
-      {"120 130", 20, true, "120 130", 0},  // none nearer than the current count: kept
+      {"40 50", 20, true, "40 50", 0},  // none nearer than the current count: kept
+      {"120 130", 20, false, "", 0},    // a list of counts no cog has
+      {"11 13 200 -5 0", 13, false, "", 0},
+      {"99 4 11", 13, true, "4 11 99", 11},
       {"x y", 20, false, "", 0},
       {"17", 30, true, "17", 17},
       {"11 13 15", 13, true, "11 13 15", 13},

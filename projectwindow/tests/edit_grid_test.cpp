@@ -260,6 +260,19 @@ TEST_F(EditGridTest, NumbersOutsideTheirLimitsAreRefusedBesideTheRow) {
       {fldRiderInseam, "100", "between"},
       {fldHeadTubeLength, "-120", "more than 0"},
       {fldSeatTubeLength, "0", "more than 0"},
+      // Rows whose range is that of the same value elsewhere (the new-bike parameters, the sag
+      // calculator) or one wide enough for any bike.
+      {fldHeadAngle, "200", "between 30.0"},
+      {fldHeadAngleOffset, "45", "between -10.0"},
+      {fldForkAngleOffset, "1000", "between -10.0"},
+      {fldOffsetAtCrown, "-10000", "between -200.0"},
+      {fldSprungWeight, "-50", "between 10.00"},
+      {fldSprungWeight, "1000", "and 400.00"},
+      {fldRiderWeight, "-80", "between 5.00"},
+      // A unit of another kind is not dropped.
+      {fldSeatTubeAngle, "75 in", "unit of length"},
+      {fldRearSag, "25 mm", "unit of length"},
+      {fldHandlebarBacksweep, "65 in", "unit of length"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.ID) + " " + c.Text);
@@ -729,7 +742,7 @@ TEST_F(EditGridTest, PointCoordinatesGoAlongTheGroundAndBack) {
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(piSHK1).X, g.GridX0, 0.5);
 }
 
-TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTheGrid) {
+TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTheGridBesideTheNumbers) {
   TAdvGridEdit* g = Grid();
   int widestText = 0;
   for (int r = 0; r < g->Model().rowCount(); ++r) {
@@ -743,10 +756,13 @@ TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTh
     Settle();
     const int inner = g->viewport()->width();
     const int caption = g->columnWidth(0);
-    EXPECT_GE(caption, std::min(widestText, width * 3 / 4 - 40)) << width;
+    // The value column keeps the room of the widest number; the captions take the rest.
+    const int numbers = g->WidestNumber();
+    EXPECT_GE(g->columnWidth(1), std::min(numbers, inner)) << width;
+    EXPECT_GE(caption, std::min({widestText, width * 3 / 4 - 40, inner - numbers - 40})) << width;
     EXPECT_LT(caption, inner) << width;                      // the values keep a column
     EXPECT_LE(caption + g->columnWidth(1), inner) << width;  // no sideways scrolling
-    EXPECT_GE(caption, width * 12 / 20 - 40) << width;
+    EXPECT_GE(caption, std::min(width * 12 / 20 - 40, inner - numbers - 40)) << width;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "appframe/edit_with_buttons.h"
+#include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
 #include "bikemodel/frame_calculator.h"
 #include "bikepicture/tests/sample_bikes.h"
@@ -17,6 +18,7 @@
 #include "foundation/points_collection.h"
 #include "foundation/pt_index.h"
 #include "foundation/qv_const.h"
+#include "foundation/str_values.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/editor_action_runner.h"
 #include "projectwindow/project_manager.h"
@@ -387,7 +389,8 @@ TEST_F(EditorActionsWindowTest, ShockLengthAndStrokeKeepToTheirLimits) {
   Press(fldStroke, QStringLiteral("500"), ewbChange);
   EXPECT_EQ(w->UndoLevelCount(), levels);
   EXPECT_TRUE(infos.isEmpty()) << infos.join(' ').toStdString();
-  EXPECT_EQ(errors.size(), 2) << errors.join(' ').toStdString();  // the strokes, with their limits
+  // The strokes and the shock length, with their limits.
+  EXPECT_EQ(errors.size(), 3) << errors.join(' ').toStdString();
 
   Press(fldStroke, QStringLiteral("200"), ewbChange);
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
@@ -651,6 +654,58 @@ TEST_F(EditorActionsWindowTest, AQueuedActionOfAClosingWindowDoesNothing) {
   WaitUntil([this] { return w->DelayedInfo().isEmpty(); });
   EXPECT_EQ(w->UndoLevelCount(), levels);
   w->Closing = false;
+}
+
+}  // namespace
+
+namespace {
+
+// A point moved so far that a value measured from it leaves the range the grid keeps it in (the
+// bottom bracket a metre higher: its height above 1000 mm) is taken, and the note beside the row
+// names the value that left its range and the range. A move that keeps every value inside says
+// nothing.
+TEST_F(EditorActionsWindowTest, AMovedPointThatTakesAnotherValueOutOfItsRangeSaysWhich) {
+  const int id = kPointFieldBase + piBB;
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(piBB, u, v));
+  for (const double rise : {2.0, 1000.0}) {
+    SCOPED_TRACE(rise);
+    notes.clear();
+    const int levels = w->UndoLevelCount();
+    auto* xy = qobject_cast<TQvXYEdit*>(OpenEditor(id));
+    ASSERT_NE(xy, nullptr);
+    xy->XEditor()->setText(Num(u));
+    xy->YEditor()->setText(Num(v + rise));
+    QTest::keyClick(xy->YEditor(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(w->UndoLevelCount(), levels + 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    if (rise < 10) {
+      EXPECT_TRUE(notes.isEmpty()) << notes.join('|').toStdString();
+      continue;
+    }
+    ASSERT_EQ(notes.size(), 1);
+    const QString caption = Grid()->Model().Caption(fldBBHeight);
+    EXPECT_TRUE(notes[0].contains(caption)) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains(LengthToText(true, false, false, 1000))) << notes[0].toStdString();
+    EXPECT_GT(B().GetBBHeightO(), 1000);
+    EXPECT_EQ(w->EditGrid()->NoteID(), id);
+    CloseEditor();
+  }
+}
+
+// A row whose own rule turns what was typed into one of the values it keeps (the piggyback's four
+// turns) says what it took and which values it keeps.
+TEST_F(EditorActionsWindowTest, AValueTheRowsRuleTurnsIntoAnotherIsTold) {
+  notes.clear();
+  Press(fldPiggyBackMirror, QStringLiteral("5"), ewbOK);
+  EXPECT_EQ(B().Shock.PiggyBack.Mirror, 1);
+  ASSERT_EQ(notes.size(), 1) << notes.join('|').toStdString();
+  EXPECT_TRUE(notes[0].contains(QStringLiteral("0 to 3"))) << notes[0].toStdString();
+  notes.clear();
+  Press(fldPiggyBackMirror, QStringLiteral("2"), ewbOK);
+  EXPECT_EQ(B().Shock.PiggyBack.Mirror, 2);
+  EXPECT_TRUE(notes.isEmpty()) << notes.join('|').toStdString();
 }
 
 }  // namespace

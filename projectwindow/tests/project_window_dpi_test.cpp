@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMap>
 #include <QScreen>
@@ -12,14 +14,19 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include "appframe/adv_grid_edit.h"
 #include "appframe/base_form.h"
 #include "appframe/dpi_aware_form.h"
 #include "appframe/multi_mon_form.h"
 #include "appframe/no_scroll_check_list_box.h"
+#include "appframe/picture_provider.h"
 #include "bikepicture/tests/sample_bikes.h"
+#include "drawing/bitmap_lib.h"
 #include "projectwindow/bike_mouse_texts.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/tests/shown_window.h"
 
@@ -200,6 +207,67 @@ TEST_F(ProjectWindowDpiTest, TheEditPanelCaptionsFitTheirButtonsAt192) {
     EXPECT_GE(b->height(), b->sizeHint().height());
   }
   EXPECT_GT(captions, 0);
+}
+
+// Every cell of the edit grid of a window of 1280 x 720 at 96, 144 and 192 DPI: a number shows
+// whole (the value column keeps the room of the widest); a caption or a text that does not fit ends
+// in "…" before a list's sign and shows whole as its hint.
+TEST_F(ProjectWindowDpiTest, TheEditGridCutsNoNumberAndEndsEveryCutTextInAnEllipsis) {
+  // The tool bar shows its icons, as in the program: with captions the window is wider than the
+  // screen.
+  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  SetPictureProvider([](const QString& name) {
+    const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+    return picture ? QImage(*picture) : QImage();
+  });
+  struct TIconsBack {
+    ~TIconsBack() {
+      SetPictureProvider(nullptr);
+      CloseBitmapLib();
+    }
+  } iconsBack;
+  for (const int dpi : {96, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    TProjectWindow* w = OpenAt(dpi);
+    ASSERT_NE(w, nullptr);
+    w->resize(1280, 720);
+    if (!w->EditVisible()) w->ToggleEdit();
+    ASSERT_TRUE(projectwindowtests::Settle(w));
+    TAdvGridEdit* grid = w->EditGrid()->Grid();
+    const TAdvGridModel& m = grid->Model();
+    int numbers = 0;
+    QModelIndex cut;
+    for (int r = 0; r < m.rowCount(); ++r) {
+      for (int c = 0; c < 2; ++c) {
+        const QModelIndex i = m.index(r, c);
+        const QString text = i.data(Qt::DisplayRole).toString();
+        const QString shown = grid->ShownCellText(i);
+        SCOPED_TRACE(text.toStdString());
+        if (TAdvGridDelegate::HoldsNumber(i)) {
+          ++numbers;
+          EXPECT_EQ(shown, text);
+        } else if (shown != text) {
+          EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+          EXPECT_TRUE(text.startsWith(shown.chopped(1))) << shown.toStdString();
+          EXPECT_EQ(grid->CellHint(i), text);
+          if (!cut.isValid()) cut = i;
+        } else {
+          EXPECT_EQ(grid->CellHint(i), QString());
+        }
+      }
+    }
+    EXPECT_GT(numbers, 20);
+    // The hint of a shortened text, as the mouse resting on it shows it.
+    if (cut.isValid()) {
+      grid->scrollTo(cut);
+      const QRect rect = grid->visualRect(cut);
+      QHelpEvent help(QEvent::ToolTip, rect.center(), grid->viewport()->mapToGlobal(rect.center()));
+      QApplication::sendEvent(grid->viewport(), &help);
+      EXPECT_EQ(QToolTip::text(), cut.data(Qt::DisplayRole).toString());
+      QToolTip::hideText();
+    }
+    delete w;
+  }
 }
 
 }  // namespace
