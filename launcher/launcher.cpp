@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "appframe/files_not_opened.h"
 #include "foundation/exceptions.h"
 #include "foundation/folders.h"
 #include "foundation/logger.h"
@@ -30,7 +31,7 @@ TLauncher::TLauncher(TLauncherComm& Comm, TLauncherUI& UI, TLauncherOptions Opti
   fComm.AnswersPings = false;
   // Whatever wait or message is under way, the report of a complete start ends the launcher.
   fComm.OnLaunchStatusReceived = [this](int) {
-    if (!fComm.AppFullyStarted() || fEnded) return;
+    if (!fComm.AppFullyStarted() || fEnded || fHandingOver) return;
     Log(QStringLiteral("Launcher exiting."));
     End(0);
   };
@@ -96,7 +97,10 @@ void TLauncher::RunSteps(const QStringList& Arguments) {
   Log(QStringLiteral("finding running app handle"));
   const qint64 running = GetHWndByFileName(fOptions.ProgramPath, fOptions.ChannelFolder);
   Log(QStringLiteral("app handle ") + (running ? QStringLiteral("found") : QStringLiteral("not found")));
+  // The files are for the program that runs: nothing on the way to them ends the launcher early.
+  fHandingOver = running && !FilesToHandOver(Arguments).isEmpty();
   if (running && !PingRunningProgram(running, Arguments)) return;
+  fHandingOver = false;
   if (fEnded) return;
   StartProgram(Arguments);
   if (fEnded || !WaitForWindow()) return;
@@ -133,9 +137,9 @@ bool TLauncher::PingRunningProgram(qint64 ProcessId, const QStringList& Argument
     } else {
       Log(QStringLiteral("pong received, app looks healthy! %1").arg(answer));
     }
-    // The file the user started the launcher with is opened by the running program, as one that a
-    // second start of the program hands over.
-    if (const QString file = FileToHandOver(Arguments); !file.isEmpty()) HandOver(file);
+    // The files the user started the launcher with go to the running program, which opens the
+    // first, as at its own start, and tells of the others.
+    if (const QStringList files = FilesToHandOver(Arguments); !files.isEmpty()) HandOver(ProcessId, files);
     // Another process's window cannot be raised from here: the program is asked to come forward.
     Log(QStringLiteral("bring app window to front"));
     fComm.SendRaise(ProcessId);
@@ -157,14 +161,34 @@ bool TLauncher::PingRunningProgram(qint64 ProcessId, const QStringList& Argument
   return true;
 }
 
-void TLauncher::HandOver(const QString& File) {
-  Log(QStringLiteral("hand over ") + File);
-  // Launchers started together take turns, each once the program has taken the file before.
-  const bool written = !fEnded && HandOverInTurn(SettingsIni(), File, fOptions.Times.PingMs, [this](int Ms) {
+void TLauncher::HandOver(qint64 ProcessId, const QStringList& Files) {
+  Log(QStringLiteral("hand over ") + Files.join(QStringLiteral(", ")));
+  const auto pause = [this](int Ms) {
     Pause(Ms);
     return !fEnded;
-  });
-  if (!written) Log(QStringLiteral("not handed over, the program has not taken the file before: ") + File);
+  };
+  const THandOverAnswer answer = fEnded
+                                     ? THandOverAnswer::NoAnswer
+                                     : HandFilesOver(fComm, ProcessId, Files, fOptions.Times.PingMs, pause);
+  if (answer == THandOverAnswer::Taken) {
+    Log(QStringLiteral("handed over, the program took ") + Files.join(QStringLiteral(", ")));
+    return;
+  }
+  // A program that ends or does not answer leaves the first file to the next program that starts,
+  // as a second start of the program does.
+  constexpr int kLeaveMs = 2000;
+  const bool left = HandOverInTurn(SettingsIni(), Files.first(), kLeaveMs, pause);
+  const QString reason =
+      answer == THandOverAnswer::Closing ? ProgramClosingReason() : ProgramDidNotAnswerReason();
+  QList<TFileNotOpened> notOpened;
+  for (const QString& f : Files) notOpened.push_back({f, reason});
+  QString text = FilesNotOpenedText(notOpened);
+  if (left) text += QStringLiteral("\r\r") + Files.first() + QStringLiteral("\r") + OpensAtNextStartReason();
+  Log(QStringLiteral("not handed over (answer %1)%2: %3")
+          .arg(static_cast<int>(answer))
+          .arg(left ? QStringLiteral(", the first left for the next start") : QString())
+          .arg(Files.join(QStringLiteral(", "))));
+  fUI.MessageDlg(QStringLiteral("Quivert\r\r") + text, mtWarning, MsgDlgButtons({mbOK}));
 }
 
 void TLauncher::StartProgram(const QStringList& Arguments) {

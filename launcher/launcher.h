@@ -1,6 +1,6 @@
 #pragma once
-// The run of startquivert: look for a running main program, ping it, hand it the file of the
-// launcher's arguments (as a second start of the program does) and bring it to the front, or
+// The run of startquivert: look for a running main program, ping it, hand it the files of the
+// launcher's arguments through the channel and bring it to the front, or
 // start it with the launcher's arguments (after ending one that hangs, when the user agrees), then
 // watch its launch statuses until it reports that it is fully started. A start that stalls is
 // reported, with the choice to wait more, to send an error report or to give up.
@@ -46,10 +46,11 @@ class TLauncher {
  private:
   void RunSteps(const QStringList& Arguments);
   // True when the running program (of process ProcessId) is to be started anew; when it answers, it
-  // is handed the file of the arguments and brought to the front.
+  // is handed the files of the arguments and brought to the front.
   bool PingRunningProgram(qint64 ProcessId, const QStringList& Arguments);
-  // Writes File for the running program to take, once it has taken the file before it.
-  void HandOver(const QString& File);
+  // Hands Files to the running program of ProcessId; what it does not take is left for the next
+  // start where it can be (the first file), and the user is told.
+  void HandOver(qint64 ProcessId, const QStringList& Files);
   void StartProgram(const QStringList& Arguments);
   bool WaitForWindow();
   void WatchStartup();
@@ -67,6 +68,9 @@ class TLauncher {
   TTimeOutManager fTimeOuts;
   QEventLoop* fLoop = nullptr;
   bool fEnded = false;
+  // While files go to a running program, a report of a complete start (a second start of the
+  // program sends one) does not end the launcher: its files would be lost.
+  bool fHandingOver = false;
   int fExitCode = 0;
   qint64 fProcessId = 0;
 };

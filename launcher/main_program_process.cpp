@@ -38,10 +38,16 @@ QStringList HandOverArguments(const QStringList& Arguments) {
   return list;
 }
 
-QString FileToHandOver(const QStringList& Arguments) {
+QStringList FilesToHandOver(const QStringList& Arguments) {
+  QStringList files;
   for (const QString& a : HandOverArguments(Arguments))
-    if (!a.trimmed().isEmpty() && !IsProgramOption(a)) return a;
-  return {};
+    if (!a.trimmed().isEmpty() && !IsProgramOption(a)) files << a;
+  return files;
+}
+
+QString FileToHandOver(const QStringList& Arguments) {
+  const QStringList files = FilesToHandOver(Arguments);
+  return files.isEmpty() ? QString() : files.first();
 }
 
 bool KillTaskByExeName(const QString& ExeName, const QList<qint64>& ExceptIDs, bool IncludeSelf, int GraceMs,

@@ -25,6 +25,9 @@ QStringList HandOverArguments(const QStringList& Arguments);
 // not blank and not an option of the program, made absolute as HandOverArguments does; empty for
 // none. Only that one is opened, as at the program's own start.
 QString FileToHandOver(const QStringList& Arguments);
+// Every argument that FileToHandOver might name, in order: the program opens the first and tells
+// the user of the others.
+QStringList FilesToHandOver(const QStringList& Arguments);
 
 // Ends every process of the current user that runs ExeName (the same file, by full path) and takes
 // part in the user's channel here (a receiver in ChannelFolder, default the user's: another login of

@@ -40,6 +40,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 #include "appframe/app_help.h"
 #include "appframe/control_utils.h"
@@ -222,6 +223,25 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   SetExportDialogs(&fExportDialogs);
   SetRendererSaveSettingsFunc([this] { SaveSettings(false); });
   LauncherComm().OnRaiseRequested = [this] { BringToFront(); };
+  // A settings file that cannot be written is told once a run: the user would close believing
+  // the settings kept.
+  TRegistry::SetWriteFailureNotice([this](const QString& File, const QString& Error) {
+    GetLogger()->Log(llError, Error);
+    if (std::exchange(fSettingsFailureTold, true)) return;
+    MessageDlg2(TrWith(QStringLiteral("SettingsNotSaved"), File), mtError, MsgDlgButtons({mbOK}));
+  });
+  LauncherComm().TakesFiles = [this] { return !AppClosing && !fClosed; };
+  LauncherComm().OnFilesHandedOver = [this](const QStringList& Files) { TakeHandedOverFiles(Files); };
+  fNotOpenedTimer = new QTimer(this);
+  fNotOpenedTimer->setSingleShot(true);
+  fNotOpenedTimer->setInterval(kNotOpenedQuietMs);
+  connect(fNotOpenedTimer, &QTimer::timeout, this, [this] {
+    if (IdleProcRunning) return fNotOpenedTimer->start();
+    // The main window's idle work: the project windows' own rests while the message is up.
+    IdleProcRunning = DisableChildIdle = true;
+    TellNotOpened();
+    IdleProcRunning = DisableChildIdle = false;
+  });
   UpdateCommands();
 }
 
@@ -241,6 +261,9 @@ TMainForm1::~TMainForm1() {
     SetExportDialogs(nullptr);
     SetRendererSaveSettingsFunc(nullptr);
     LauncherComm().OnRaiseRequested = nullptr;
+    LauncherComm().TakesFiles = nullptr;
+    TRegistry::SetWriteFailureNotice(nullptr);
+    LauncherComm().OnFilesHandedOver = nullptr;
     SetFilesListHook(nullptr);
     MainForm1 = nullptr;
     // Nothing uses the settings after the main window: they are written and the store closed.
@@ -924,17 +947,87 @@ void TMainForm1::WatchHandOver() {
     connect(fSettingsWatch, &QFileSystemWatcher::fileChanged, this, [this, settingsFile] {
       // A file replaced by renaming drops out of the watch.
       if (!fSettingsWatch->files().contains(settingsFile)) fSettingsWatch->addPath(settingsFile);
-      GetIdleManager()->AddSingleTask(Guarded([this] {
-                                        if (IsModalFormActive() || IdleProcRunning) return;
-                                        // The main window's idle work, as from its idle procedure.
-                                        IdleProcRunning = DisableChildIdle = true;
-                                        PollHandOver();
-                                        IdleProcRunning = DisableChildIdle = false;
-                                      }),
-                                      false, QStringLiteral("handover"), 20, true);
+      OpenHandedOverSoon();
     });
   }
   fSettingsWatch->addPath(settingsFile);
+  // What was handed over during the start-up.
+  OpenHandedOverSoon();
+}
+
+void TMainForm1::OpenHandedOverSoon() {
+  if (IdlePhase < 4) return;  // the end of the start-up looks
+  GetIdleManager()->AddSingleTask(Guarded([this] {
+                                    if (IsModalFormActive() || IdleProcRunning) return;
+                                    // The main window's idle work, as from its idle procedure.
+                                    IdleProcRunning = DisableChildIdle = true;
+                                    PollHandOver();
+                                    IdleProcRunning = DisableChildIdle = false;
+                                  }),
+                                  false, QStringLiteral("handover"), 20, true);
+}
+
+void TMainForm1::TakeHandedOverFiles(const QStringList& Files) {
+  GetLogger()->Log(llInfo, QStringLiteral("Files handed over: ") + Files.join(QStringLiteral(", ")));
+  if (Files.isEmpty()) return;
+  // As at the program's own start, one file a start.
+  if (!fHandedOver.contains(Files.first())) fHandedOver << Files.first();
+  for (qsizetype i = 1; i < Files.size(); ++i)
+    if (!IsProgramOption(Files[i])) NoteNotOpened(Files[i], OnlyFirstFileOpenedReason());
+  OpenHandedOverSoon();
+}
+
+void TMainForm1::OpenHandedOver() {
+  while (!fHandedOver.isEmpty() && !AppClosing && !IsModalFormActive()) {
+    const QString fn = fHandedOver.takeFirst();
+    try {
+      BringToFront();
+      OpenHandedOverFile(fn);
+    } catch (const std::exception& e) {
+      GetLogger()->Log(e, QStringLiteral("OpenHandedOver"));
+      ShowErrorDlg(QStringLiteral("Error loading \"") + fn + '"');
+    }
+  }
+}
+
+void TMainForm1::OpenHandedOverFile(const QString& fn) {
+  // An option in first place is handed over like a file name, and is no file.
+  if (IsProgramOption(fn)) {
+    GetLogger()->Log(llInfo, QStringLiteral("Option handed over, ignored: ") + fn);
+    return;
+  }
+  if (!IsProjectFileName(fn)) {
+    // Motion data and pictures go where a dropped one goes.
+    if (!fOnline->HandOver(fn)) NoteNotOpened(fn, FileKindNotOpenedReason());
+    return;
+  }
+  // Loads on their way count: files handed over together must not all pass the count first.
+  if (ProjectWindowCount() + fLoadsQueued >= kMaxProjectWindows) {
+    NoteNotOpened(fn, TooManyBikesReason(kMaxProjectWindows));
+    return;
+  }
+  if (CheckOpened(ParseFileReference(fn).FileName)) LoadDelayed(fn, QString());
+}
+
+void TMainForm1::NoteNotOpened(const QString& fn, const QString& Reason) {
+  GetLogger()->Log(llWarning, QStringLiteral("Handed-over file not opened: ") + fn + QStringLiteral(": ") +
+                                  QString(Reason).replace(u'\r', u' '));
+  fNotOpened.push_back({fn, Reason});
+  fNotOpenedTimer->start();
+}
+
+void TMainForm1::TellNotOpened() {
+  if (fNotOpened.isEmpty()) return;
+  // Files still waiting may add to the message, and a modal window must not be covered.
+  if (!AppClosing && (!fHandedOver.isEmpty() || IsModalFormActive())) {
+    fNotOpenedTimer->start();
+    return;
+  }
+  const QString text = FilesNotOpenedText(fNotOpened);
+  fNotOpened.clear();
+  fNotOpenedTimer->stop();
+  GetLogger()->Log(llWarning, QString(text).replace(u'\r', u' '));
+  MessageDlg2(text, mtWarning, MsgDlgButtons({mbOK}));
 }
 
 void TMainForm1::OpenFirstSampleBike() {
@@ -955,15 +1048,10 @@ void TMainForm1::OpenFirstSampleBike() {
 }
 
 void TMainForm1::PollHandOver() {
-  const QString text = TakeLoadNow(SettingsIni());
-  if (!text.isEmpty()) {
-    try {
-      BringToFront();
-      HandOver(text);
-    } catch (const std::exception& e) {
-      ShowErrorDlg(QStringLiteral("Error loading \"") + text + '"');
-    }
-  }
+  // A file left by a start that found no program to take it, or by an older launcher.
+  if (const QString text = TakeLoadNow(SettingsIni()); !text.isEmpty() && !fHandedOver.contains(text))
+    fHandedOver << text;
+  OpenHandedOver();
   WriteStateFile();
 }
 
@@ -1048,7 +1136,9 @@ void TMainForm1::ExecPlainOpenDialog() {
 }
 
 void TMainForm1::LoadDelayed(const QString& fn, const QString& WindowSettings) {
+  ++fLoadsQueued;
   GetIdleManager()->AddSingleTask(Guarded([this, fn, WindowSettings] {
+                                    --fLoadsQueued;
                                     if (AppClosing) return;
                                     if (CheckWindowCount()) DoLoad(fn, WindowSettings);
                                     if (FilesToReloadCopy.contains(fn)) CheckStartupReloadedAll();
@@ -1436,6 +1526,14 @@ bool TMainForm1::FormCloseQuery() {
     }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   AppClosing = true;
+  // Files handed over and not opened yet are told, not lost unseen.
+  for (const QString& fn : std::as_const(fHandedOver)) NoteNotOpened(fn, ProgramClosingReason());
+  fHandedOver.clear();
+  if (!fNotOpened.isEmpty()) {
+    QApplication::restoreOverrideCursor();
+    TellNotOpened();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
   for (int i = ProjectWindowCount() - 1; i >= 0; --i) {
     TProjectWindow* w = GetProjectWindow(i);
     UnregisterProjectWindow(w);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "appframe/base_form.h"
+#include "appframe/files_not_opened.h"
 #include "dialogs/app_dialogs.h"
 #include "dialogs/data_export_form.h"
 #include "foundation/procref.h"
@@ -83,6 +84,9 @@ class TMainForm1 : public TBaseForm {
   // A file handed over (second start, command line): a project file takes the opening road, motion
   // data and pictures go where a dropped one goes.
   void HandOver(const QString& fn);
+  // Files handed over through the channel (a launcher, a second start): the first is opened in
+  // turn once the start-up is done; the others, and what cannot be opened, are told in one message.
+  void TakeHandedOverFiles(const QStringList& Files);
 
   // The window list and tabs.
   int PrjChildrenCount() const;
@@ -200,6 +204,14 @@ class TMainForm1 : public TBaseForm {
   void PollHandOver();
   // After the start-up: hand-overs are taken on the settings file's change notice.
   void WatchHandOver();
+  // The handed-over files in turn, once the start-up is done and no modal window is up.
+  void OpenHandedOver();
+  void OpenHandedOverSoon();
+  // One handed-over file; what is not opened is noted for the one message.
+  void OpenHandedOverFile(const QString& fn);
+  void NoteNotOpened(const QString& fn, const QString& Reason);
+  // The files not opened since the last message, told in one message once none come for a moment.
+  void TellNotOpened();
   void FormActivate();
   // A maximised window drops its border and shows its own window buttons; otherwise the reverse.
   void ApplyWindowState(bool LostOffScreen = false);
@@ -276,6 +288,12 @@ class TMainForm1 : public TBaseForm {
   QMenu* FilesPopMenu = nullptr;
   TStartupProgressBar* FStartupPaintBox = nullptr;
   QFileSystemWatcher* fSettingsWatch = nullptr;
+  QStringList fHandedOver;           // files handed over, waiting to be opened
+  QList<TFileNotOpened> fNotOpened;  // files handed over that were not opened, not told yet
+  QTimer* fNotOpenedTimer = nullptr;
+  int fLoadsQueued = 0;               // LoadDelayed's loads that have not run yet
+  bool fSettingsFailureTold = false;  // a failed settings write has been told this run
+  static constexpr int kNotOpenedQuietMs = 1500;
   static constexpr int kHandOverPollMs = 2000;
   static constexpr int kStateFileMs = 250;
   std::array<QAction*, kMainCommandCount> fActions{};

@@ -13,11 +13,15 @@
 #include "platform/registry_ini_file.h"
 #include "platform/runtime_folder.h"
 
-bool RunningProgramInChannel(const QString& ChannelFolder) {
+qint64 RunningProgramProcess(const QString& ChannelFolder) {
   const QString exe = QCoreApplication::applicationFilePath();
   for (const qint64 pid : TWMHandler::ReceiverProcessIds(ChannelFolder))
-    if (pid != getpid() && IsOwnProcessOf(pid, exe)) return true;
-  return false;
+    if (pid != getpid() && IsOwnProcessOf(pid, exe)) return pid;
+  return 0;
+}
+
+bool RunningProgramInChannel(const QString& ChannelFolder) {
+  return RunningProgramProcess(ChannelFolder) != 0;
 }
 
 TSingleInstanceLock::TResult TakeInstanceLock(TSingleInstanceLock& Lock) {

@@ -13,6 +13,8 @@ TSingleInstanceLock::TResult TakeInstanceLock(TSingleInstanceLock& Lock);
 // Whether a process of this user other than this one runs this program's executable and has a
 // receiver in the channel folder.
 bool RunningProgramInChannel(const QString& ChannelFolder = QString());
+// The first such process; 0 when there is none.
+qint64 RunningProgramProcess(const QString& ChannelFolder = QString());
 
 class TRegistryIniFile;
 // When the private runtime folder is refused (another owner, open to others), no lock keeps a

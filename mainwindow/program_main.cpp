@@ -1,14 +1,17 @@
 #include "mainwindow/program_main.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "appframe/appframe_units.h"
+#include "appframe/files_not_opened.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/splash.h"
 #include "bikemodel/bike_templates.h"
@@ -17,6 +20,7 @@
 #include "foundation/crash_report_setup.h"
 #include "foundation/foundation_units.h"
 #include "foundation/logger.h"
+#include "foundation/message_box.h"
 #include "foundation/settings_store.h"
 #include "foundation/unit_init.h"
 #include "mainwindow/language_start.h"
@@ -40,8 +44,10 @@
 
 namespace {
 
-// As long as a launcher waits for the program to take the file before.
+// As long as a launcher waits for a running program's answer.
 constexpr int kHandOverWaitMs = 20000;
+// How long a file not taken may wait for another process's turn at "LoadNow".
+constexpr int kLeaveForNextStartMs = 2000;
 
 void Log(const QString& s) {
   GetLogger()->Log(llDebug, s);
@@ -51,7 +57,50 @@ void Status(int n) {
   LauncherComm().SendLaunchStatus(n);
 }
 
+// The running program has another working folder: a relative name is made absolute here.
+QString AbsoluteIfExists(const QString& a) {
+  return QFileInfo::exists(a) ? QFileInfo(a).absoluteFilePath() : a;
+}
+
 }  // namespace
+
+void HandOverToRunningProgram(const QStringList& Args) {
+  // The first argument, as it stands, is the file to open; the other files are told of.
+  QStringList files{AbsoluteIfExists(Args.first())};
+  for (qsizetype i = 1; i < Args.size(); ++i)
+    if (!Args[i].trimmed().isEmpty() && !IsProgramOption(Args[i])) files << AbsoluteIfExists(Args[i]);
+  const qint64 program = RunningProgramProcess();
+  const auto pause = [](int Ms) {
+    QEventLoop loop;
+    QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+  };
+  const THandOverAnswer answer = program != 0
+                                     ? HandFilesOver(LauncherComm(), program, files, kHandOverWaitMs, pause)
+                                     : THandOverAnswer::NoAnswer;
+  if (answer == THandOverAnswer::Taken) {
+    Log("handed over, the program took " + files.join(QStringLiteral(", ")));
+    return;
+  }
+  // A program that is ending (or of an older build) leaves the file to the next program that
+  // starts, which opens it once its start-up is done.
+  const bool left = !IsProgramOption(files.first()) &&
+                    HandOverInTurn(SettingsIni(), files.first(), kLeaveForNextStartMs, [](int Ms) {
+                      QThread::msleep(static_cast<unsigned long>(Ms));
+                      return true;
+                    });
+  QList<TFileNotOpened> notOpened;
+  const QString reason =
+      answer == THandOverAnswer::Closing ? ProgramClosingReason() : ProgramDidNotAnswerReason();
+  for (const QString& f : files)
+    if (!IsProgramOption(f)) notOpened.push_back({f, reason});
+  if (notOpened.isEmpty()) return;
+  QString text = FilesNotOpenedText(notOpened);
+  if (left) text += QStringLiteral("\r\r") + files.first() + QStringLiteral("\r") + OpensAtNextStartReason();
+  GetLogger()->Log(llWarning, QString(text).replace(u'\r', u' '));
+  ShowMessageBox(QStringLiteral("Quivert"), text, mbWarning);
+}
 
 bool StartTemplates() {
   try {
@@ -119,17 +168,7 @@ int RunQuivert(int argc, char** argv) {
 
   Log("creating mutex");
   if (instance == TSingleInstanceLock::lrAlreadyExists) {
-    if (!args.isEmpty()) {
-      // The running program has another working folder: a relative name is made absolute here.
-      const QString first = args.first();
-      const QString file = QFileInfo::exists(first) ? QFileInfo(first).absoluteFilePath() : first;
-      // Starts of many files at once take turns, each once the program has taken the file before.
-      if (!HandOverInTurn(SettingsIni(), file, kHandOverWaitMs, [](int Ms) {
-            QThread::msleep(static_cast<unsigned long>(Ms));
-            return true;
-          }))
-        Log("not handed over, the program has not taken the file before: " + file);
-    }
+    if (!args.isEmpty()) HandOverToRunningProgram(args);
     Log("detected running instance");
     LauncherComm().ReportStartupDone();
     TWMHandler::FlushPosts(5000);

@@ -3,6 +3,12 @@
 // its first argument over to the running program and ends), splash, main window, message loop,
 // release steps. Every stage is reported as a launch status over the launcher channel.
 
+#include <QStringList>
+
+// A second start's hand-over of its arguments to the running program through the channel: the
+// first is opened, the other files are told of. When no program takes them, the first is left in
+// "LoadNow" for the next start and the user is told.
+void HandOverToRunningProgram(const QStringList& Args);
 // Returns the process's exit code.
 int RunQuivert(int argc, char** argv);
 // The end of a run once the main window is gone: the release steps, and only then the crash dialog

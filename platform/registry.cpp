@@ -16,6 +16,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -152,7 +154,7 @@ class TRegistry::TSyncFilter : public QObject {
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
     if (event->type() != QEvent::UpdateRequest) return false;
     // After a failed write only an explicit Sync (or the end) tries again: no busy retrying.
-    if (fOwner.fWriteError.isEmpty()) fOwner.CheckedSync(true);
+    if (fOwner.fWriteError.isEmpty()) fOwner.CheckedSync(true, 0);
     return true;
   }
 
@@ -172,7 +174,7 @@ TRegistry::~TRegistry() {
   // What this object changed is written now, checked; QSettings' own last write is not. After the
   // application object is gone (a store that lives until the process ends), Qt cannot open the
   // second settings object the check reads through: QSettings' own write at its end must do.
-  if (fChanged && QCoreApplication::instance()) CheckedSync(false);
+  if (fChanged && QCoreApplication::instance()) CheckedSync(false, -1);
 }
 
 QString TRegistry::DefaultFileName() {
@@ -248,28 +250,38 @@ namespace {
 // do it.
 class TCheckedWriteTurn {
  public:
-  explicit TCheckedWriteTurn(const QString& target) {
-    // In the private runtime folder, so that nothing is left beside the settings file.
-    const QString folder = PrivateRuntimeFolder();
-    if (folder.isEmpty()) return;
-    const QByteArray name =
-        QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha1).toHex().left(20);
-    fFd = open(QFile::encodeName(folder + QStringLiteral("settings-%1.lock").arg(QLatin1String(name))).constData(),
-               O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // waitMs: how long another process's turn is waited for.
+  TCheckedWriteTurn(const QString& target, int waitMs) {
+    const QString file = TRegistry::WriteTurnFile(target);
+    if (file.isEmpty()) return;
+    fFd = open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fFd < 0) return;
-    // A write and its check take milliseconds; a process that holds the turn far longer hangs.
-    for (int waited = 0; flock(fFd, LOCK_EX | LOCK_NB) != 0 && waited < kWaitMs; ++waited) usleep(1000);
+    for (int waited = 0; !(fTaken = flock(fFd, LOCK_EX | LOCK_NB) == 0) && waited < waitMs; ++waited)
+      usleep(1000);
   }
   ~TCheckedWriteTurn() {
     if (fFd >= 0) close(fFd);
   }
   TCheckedWriteTurn(const TCheckedWriteTurn&) = delete;
   TCheckedWriteTurn& operator=(const TCheckedWriteTurn&) = delete;
+  // Also when there is no turn to take (no runtime folder).
+  bool Taken() const { return fFd < 0 || fTaken; }
 
  private:
-  static constexpr int kWaitMs = 10000;
   int fFd = -1;
+  bool fTaken = false;
 };
+
+// At the end a write under way elsewhere gets this long; a writer that holds the turn longer is
+// stopped or hangs, and the end does not wait for it.
+constexpr int kEndTurnWaitMs = 1000;
+// How soon a write put off for another process's turn is tried again.
+constexpr int kRetryMs = 100;
+
+std::function<void(const QString&, const QString&)>& WriteFailureNotice() {
+  static std::function<void(const QString&, const QString&)> notice;
+  return notice;
+}
 
 // Whether the file on disk holds exactly what settings holds. Read through a second name of the
 // same file, so that QSettings' cache of the first name cannot answer instead of the disk.
@@ -309,7 +321,31 @@ bool PutBack(const QString& previous, const QString& target) {
 
 }  // namespace
 
-bool TRegistry::CheckedSync(bool keepPending) {
+QString TRegistry::WriteTurnFile(const QString& file) {
+  // In the private runtime folder, so that nothing is left beside the settings file.
+  const QString folder = PrivateRuntimeFolder();
+  if (folder.isEmpty()) return {};
+  const QFileInfo info(file);
+  const QString target = info.exists() ? info.canonicalFilePath() : file;
+  const QByteArray name =
+      QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha1).toHex().left(20);
+  return folder + QStringLiteral("settings-%1.lock").arg(QLatin1String(name));
+}
+
+void TRegistry::SetWriteFailureNotice(std::function<void(const QString&, const QString&)> Notice) {
+  WriteFailureNotice() = std::move(Notice);
+}
+
+void TRegistry::RetryLater() {
+  if (fRetryScheduled || !QCoreApplication::instance()) return;
+  fRetryScheduled = true;
+  QTimer::singleShot(kRetryMs, fSyncFilter.get(), [this] {
+    fRetryScheduled = false;
+    if (fWritePending) CheckedSync(true, 0);
+  });
+}
+
+bool TRegistry::CheckedSync(bool keepPending, int waitMs) {
   // Nothing of ours to write: only what another process wrote is taken in. The checked write would
   // touch the file (its second name) for nothing, and whoever watches the file would see a change.
   if (!fChanged) {
@@ -319,7 +355,14 @@ bool TRegistry::CheckedSync(bool keepPending) {
   const QString file = fSettings->fileName();
   const QFileInfo info(file);
   const QString target = info.exists() ? info.canonicalFilePath() : file;
-  const TCheckedWriteTurn turn(target);
+  const TCheckedWriteTurn turn(target, waitMs < 0 ? kEndTurnWaitMs : waitMs);
+  // Never a wait on another process here: the write follows once its turn is over.
+  if (!turn.Taken() && waitMs >= 0) {
+    fWritePending = true;
+    RetryLater();
+    return fWriteError.isEmpty();
+  }
+  fWritePending = false;
   // A second name for the old file: whatever QSettings puts in its place, it can come back.
   QString previous;
   if (info.exists()) {
@@ -338,6 +381,7 @@ bool TRegistry::CheckedSync(bool keepPending) {
   }
   // A full disk or a size limit cut the new file short, and QSettings did not see it; or QSettings
   // saw its write fail (a read-only file) and left the old file in place.
+  const bool firstFailure = fWriteError.isEmpty();
   if (PutBack(previous, target)) {
     fWriteError =
         QStringLiteral("The settings could not be written to \"%1\"; the file was left as it was.").arg(file);
@@ -351,6 +395,7 @@ bool TRegistry::CheckedSync(bool keepPending) {
     // Written again at the next sync.
     for (const QString& key : fSettings->allKeys()) fSettings->setValue(key, fSettings->value(key));
   }
+  if (firstFailure && WriteFailureNotice()) WriteFailureNotice()(file, fWriteError);
   return false;
 }
 
@@ -583,6 +628,6 @@ void TRegistry::WriteBinaryData(const QString& key, const QString& name, const Q
   WriteRaw(key, name, value);
 }
 
-bool TRegistry::Sync() {
-  return CheckedSync(true);
+bool TRegistry::Sync(int WaitForTurnMs) {
+  return CheckedSync(true, std::max(WaitForTurnMs, 0));
 }

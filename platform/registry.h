@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -82,8 +83,19 @@ class TRegistry {
 
   // Writes pending changes to the file and takes in what other processes have written since. The
   // file is replaced only by one that holds the settings whole; false (see WriteError) when it
-  // could not be read or written.
-  bool Sync();
+  // could not be read or written. Another process's write under way is waited for WaitForTurnMs at
+  // most (a process stopped in its write would hold everyone up): then the write is put off
+  // (WritePending), tried again from the event loop a moment later and at the next sync, and Sync
+  // answers true. What the process holds reads as written meanwhile.
+  bool Sync(int WaitForTurnMs = 0);
+  // Whether changes wait for another process to finish its write.
+  bool WritePending() const { return fWritePending; }
+  // Told (on the thread that writes) when a write fails after the last one went well, with the
+  // file and WriteError(); nobody is told when this is empty. One receiver for the process.
+  static void SetWriteFailureNotice(std::function<void(const QString& File, const QString& Error)> Notice);
+  // The lock file of the turn that writers of file take (in the private runtime folder); empty
+  // when there is none.
+  static QString WriteTurnFile(const QString& file);
 
  private:
   class TSyncFilter;
@@ -92,8 +104,10 @@ class TRegistry {
   // it is kept (DamagedFileCopy) when it holds others, or a private file with those lines for the
   // run when it cannot be written.
   QString WithoutDamage(const QString& requested);
-  // keepPending: a failed write is tried again at the next sync.
-  bool CheckedSync(bool keepPending);
+  // keepPending: a failed write is tried again at the next sync. waitMs: how long another process's
+  // write is waited for; below 0 (at the end) a short while, then the file is written regardless.
+  bool CheckedSync(bool keepPending, int waitMs);
+  void RetryLater();
   // The stored group path of a key, each name in the spelling it was first written with; names not
   // stored yet keep the given spelling. exists tells whether every part was found.
   QString ResolveGroup(const QString& key, bool* exists) const;
@@ -111,4 +125,6 @@ class TRegistry {
   QString fSetAsideReason;
   QString fWriteError;
   bool fChanged = false;
+  bool fWritePending = false;
+  bool fRetryScheduled = false;
 };

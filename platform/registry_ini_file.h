@@ -37,7 +37,7 @@ class TRegistryIniFile {
   void DeleteValue(const QString& section, const QString& ident);
 
   // See TRegistry::Sync: needed before reading a value that another process may have written.
-  bool Sync() { return fRegistry.Sync(); }
+  bool Sync(int WaitForTurnMs = 0) { return fRegistry.Sync(WaitForTurnMs); }
 
  private:
   QString SectionKey(const QString& section) const;

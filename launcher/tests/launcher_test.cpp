@@ -20,7 +20,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <iostream>
@@ -39,13 +42,14 @@
 #include "platform/channel/wm_handler.h"
 #include "platform/process_list.h"
 #include "platform/registry_ini_file.h"
+#include "platform/runtime_folder.h"
 
 namespace {
 
 const QString kStandIn = QStringLiteral(QUIVERT_STANDIN);
 const char* const kStandInVars[] = {
     "QUIVERT_STANDIN_STATUSES", "QUIVERT_STANDIN_INTERVAL", "QUIVERT_STANDIN_AFTER", "QUIVERT_STANDIN_RECORD",
-    "QUIVERT_STANDIN_LIFE",     "QUIVERT_STANDIN_RAISES",   "QUIVERT_STANDIN_TAKEN"};
+    "QUIVERT_STANDIN_LIFE",     "QUIVERT_STANDIN_RAISES",   "QUIVERT_STANDIN_TAKEN", "QUIVERT_STANDIN_FILES"};
 const QString kReportTail = QStringLiteral(
     "Click Yes to send error report for the software developer through internet.\r"
     "You can help fixing this error if you send the report.\rThank you!\r\r"
@@ -122,6 +126,7 @@ class LauncherRun : public ::testing::Test {
     ASSERT_TRUE(fWork.isValid());
     qputenv("QUIVERT_STANDIN_RECORD", QFile::encodeName(RecordFile()));
     qputenv("QUIVERT_STANDIN_RAISES", QFile::encodeName(WorkPath(QStringLiteral("raises.txt"))));
+    qputenv("QUIVERT_STANDIN_TAKEN", QFile::encodeName(TakenFile()));
     ClearHandOver();
     comm = std::make_unique<TLauncherComm>();
     comm->SetLog([this](const QString& s) { log << s; });
@@ -164,6 +169,16 @@ class LauncherRun : public ::testing::Test {
     ini.Sync();
   }
   QString WorkPath(const QString& name) const { return fWork.filePath(name); }
+  QString TakenFile() const { return fWork.filePath(QStringLiteral("taken.txt")); }
+  // The files the stand-in took, sorted.
+  QStringList Taken() const {
+    QFile f(TakenFile());
+    QStringList got = f.open(QIODevice::ReadOnly)
+                          ? QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                          : QStringList();
+    got.sort();
+    return got;
+  }
 
   std::vector<TStart> Starts() const {
     std::vector<TStart> starts;
@@ -276,9 +291,11 @@ TEST_F(LauncherRun, ARunningProgramThatIsFullyStartedIsHandedTheFileAndBroughtTo
   EXPECT_EQ(Starts().size(), 1u);
   EXPECT_EQ(startedPid, 0);
   EXPECT_TRUE(log.contains(QStringLiteral("pong received, app looks healthy! 100")));
-  // Handed over as a second start of the program hands its file: the option is left out, the
-  // name made absolute for the program's own folder.
-  EXPECT_EQ(HandedOver(), bike.fileName());
+  // The option is left out, the name made absolute for the program's own folder; the program
+  // answered before the launcher ended.
+  EXPECT_EQ(Taken(), QStringList{bike.fileName()});
+  EXPECT_TRUE(log.contains(QStringLiteral("handed over, the program took ") + bike.fileName()));
+  EXPECT_EQ(HandedOver(), QStringLiteral("-"));
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000))
       << Raises().size();
   EXPECT_EQ(running->state(), QProcess::Running);
@@ -324,8 +341,57 @@ TEST_F(LauncherRun, ARunningProgramIsHandedNothingWithoutAFile) {
   ASSERT_TRUE(WaitUntil([&] { return comm->AppFullyStarted(); }));
   EXPECT_EQ(RunLauncher({QStringLiteral("/NOSPLASH"), QString()}), 0);
   EXPECT_EQ(HandedOver(), QStringLiteral("-"));
+  EXPECT_TRUE(Taken().isEmpty());
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000));
 }
+
+// A program that does not take the files: the user is told which were not opened and why, and the
+// first is left where the next program that starts (or one of an older build) takes it.
+struct TNotTakenCase {
+  const char* Name;
+  const char* Files;  // how the stand-in answers
+  QString Reason;
+  bool TakenFromSettings;  // the stand-in, still running, takes the file left in the settings
+};
+
+class LauncherNotTaken : public LauncherRun, public ::testing::WithParamInterface<TNotTakenCase> {};
+
+TEST_P(LauncherNotTaken, TheUserIsToldOnceAndTheFirstFileIsLeftForTheNextStart) {
+  qputenv("QUIVERT_STANDIN_FILES", GetParam().Files);
+  if (!GetParam().TakenFromSettings) qunsetenv("QUIVERT_STANDIN_TAKEN");
+  QProcess* running = StartRunning(QStringLiteral("2,3,100"), QStringLiteral("stay"));
+  ASSERT_TRUE(running);
+  ASSERT_TRUE(WaitUntil([&] { return comm->AppFullyStarted(); }));
+  options.Times.PingMs = 1500;
+  const QString first = QStringLiteral("/home/u/first bike.qvk");
+  const QString second = QStringLiteral("/home/u/second bike.qvk");
+
+  EXPECT_EQ(RunLauncher({first, QStringLiteral("/NOSPLASH"), second}), 0);
+  ASSERT_EQ(ui.Shown.size(), 1u);
+  EXPECT_EQ(ui.Shown[0].Msg, QStringLiteral("Quivert\r\rThese files were not opened:\r\r") + first +
+                                 QStringLiteral("\r") + second + QStringLiteral("\r") + GetParam().Reason +
+                                 QStringLiteral("\r\r") + first +
+                                 QStringLiteral("\rIt opens at the next start of Quivert."));
+  EXPECT_EQ(ui.Shown[0].Type, mtWarning);
+  if (GetParam().TakenFromSettings) {
+    EXPECT_TRUE(WaitUntil([&] { return Taken() == QStringList{first}; }, 10000)) << Taken().size();
+  } else {
+    EXPECT_EQ(HandedOver(), first);
+    EXPECT_TRUE(Taken().isEmpty());
+  }
+  // Nothing of the request is left behind.
+  EXPECT_TRUE(
+      QDir(TWMHandler::ChannelFolder()).entryList({QStringLiteral("*.files*")}, QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, LauncherNotTaken,
+                         ::testing::Values(TNotTakenCase{"Closing", "closing",
+                                                         QStringLiteral("Quivert was closing."), false},
+                                           TNotTakenCase{"EndingAsTheyCome", "exit",
+                                                         QStringLiteral("Quivert did not answer."), false},
+                                           TNotTakenCase{"OfAnOlderBuild", "deaf",
+                                                         QStringLiteral("Quivert did not answer."), true}),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(LauncherRun, ARunningProgramThatAnswersBelowFullyStartedIsReportedAsStalled) {
   QProcess* running = StartRunning(QStringLiteral("2,3,43"), QStringLiteral("stay"));
@@ -344,7 +410,7 @@ TEST_F(LauncherRun, ARunningProgramThatAnswersBelowFullyStartedIsReportedAsStall
   EXPECT_GE(log.count(QStringLiteral("send ping")), 2);  // asked again after each answer below 100
   EXPECT_EQ(Starts().size(), 1u);
   // Retry: the program that answered is handed the file and brought to the front.
-  EXPECT_EQ(HandedOver(), QStringLiteral("/tmp/late.qvk"));
+  EXPECT_EQ(Taken(), QStringList{QStringLiteral("/tmp/late.qvk")});
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000));
   EXPECT_EQ(running->state(), QProcess::Running);
 }
@@ -647,8 +713,7 @@ TEST_F(LauncherRun, StartQuivertStartsTheProgramBesideItAndFindsItRunningNextTim
 TEST_F(LauncherRun, ManyStartQuivertsAtOnceEachHandTheirFileToTheRunningProgram) {
   QTemporaryDir install(QCoreApplication::applicationDirPath() + QStringLiteral("/startquivert-XXXXXX"));
   ASSERT_TRUE(MakeInstallation(install.path()));
-  const QString taken = WorkPath(QStringLiteral("taken.txt"));
-  qputenv("QUIVERT_STANDIN_TAKEN", QFile::encodeName(taken));
+  const QString taken = TakenFile();
   ASSERT_TRUE(StartRunning(QStringLiteral("2,3,100"), QStringLiteral("stay"),
                            install.filePath(QStringLiteral("quivert"))));
 
@@ -685,5 +750,109 @@ TEST_F(LauncherRun, ManyStartQuivertsAtOnceEachHandTheirFileToTheRunningProgram)
   EXPECT_TRUE(WaitUntil([&] { return takenFiles() == files; }, 10000))
       << got.join(QLatin1Char('\n')).toStdString();
 }
+
+// What may stand in the way of launchers started together: each of them still hands its file over
+// at once, every file is taken once, and none waits on another process.
+struct TInTheWayCase {
+  const char* Name;
+  // Sets the obstacle up in the runtime folder, or with startquivert (of the installation); returns
+  // the processes to end afterwards.
+  std::function<std::vector<qint64>(const QString& RuntimeFolder, const QString& StartQuivert)> Make;
+};
+
+class LauncherInTheWay : public LauncherRun, public ::testing::WithParamInterface<TInTheWayCase> {};
+
+TEST_P(LauncherInTheWay, LaunchersStartedTogetherEachHandTheirFileOver) {
+  QTemporaryDir install(QCoreApplication::applicationDirPath() + QStringLiteral("/startquivert-XXXXXX"));
+  ASSERT_TRUE(MakeInstallation(install.path()));
+  const QString startquivert = install.filePath(QStringLiteral("startquivert"));
+  ASSERT_TRUE(StartRunning(QStringLiteral("2,3,100"), QStringLiteral("stay"),
+                           install.filePath(QStringLiteral("quivert"))));
+  const QString runtime = PrivateRuntimeFolder();
+  ASSERT_FALSE(runtime.isEmpty());
+  const std::vector<qint64> obstacles = GetParam().Make(runtime, startquivert);
+  const auto endObstacles = qScopeGuard([&] {
+    for (const qint64 pid : obstacles) {
+      kill(static_cast<pid_t>(pid), SIGKILL);
+      kill(static_cast<pid_t>(pid), SIGCONT);
+      waitpid(static_cast<pid_t>(pid), nullptr, 0);
+    }
+    QFile::remove(runtime + QStringLiteral("handover.lock"));
+  });
+
+  constexpr int kLaunchers = 8;
+  QStringList files;
+  std::vector<std::unique_ptr<QProcess>> launchers;
+  for (int i = 0; i < kLaunchers; ++i) {
+    files << WorkPath(QStringLiteral("bike %1.qvk").arg(i));
+    launchers.push_back(std::make_unique<QProcess>());
+    launchers.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+  }
+  for (int i = 0; i < kLaunchers; ++i) launchers[i]->start(startquivert, {files[i]});
+  for (int i = 0; i < kLaunchers; ++i) {
+    SCOPED_TRACE(files[i].toStdString());
+    ASSERT_TRUE(launchers[i]->waitForFinished(120000));
+    EXPECT_EQ(launchers[i]->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launchers[i]->exitCode(), 0);
+  }
+  // Each launcher ended once the program had answered that it took its file.
+  files.sort();
+  QStringList got = Taken();
+  for (const QString& f : files) EXPECT_EQ(got.count(f), 1) << f.toStdString();
+  EXPECT_EQ(HandedOver(), QStringLiteral("-"));
+}
+
+// A process that is stopped and stays alive: a launcher in its turn, seen from the others.
+qint64 StoppedProcess(const QString& program, const QStringList& args) {
+  qint64 pid = 0;
+  QProcess p;
+  p.setProgram(program);
+  p.setArguments(args);
+  if (!p.startDetached(&pid)) return 0;
+  // Far enough in to have made its receivers, and to be in the middle of its hand-over.
+  QThread::msleep(300);
+  kill(static_cast<pid_t>(pid), SIGSTOP);
+  return pid;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, LauncherInTheWay,
+    ::testing::Values(TInTheWayCase{"EmptyLock",
+                                    [](const QString& runtime, const QString&) {
+                                      // A launcher killed between making the lock and writing its process id.
+                                      QFile lock(runtime + QStringLiteral("handover.lock"));
+                                      EXPECT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                                      return std::vector<qint64>{};
+                                    }},
+                      TInTheWayCase{"ForeignLock",
+                                    [](const QString& runtime, const QString&) {
+                                      QFile lock(runtime + QStringLiteral("handover.lock"));
+                                      EXPECT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                                      lock.write("4242\nstartquivert\nanother-host\n");
+                                      return std::vector<qint64>{};
+                                    }},
+                      TInTheWayCase{"LockOfAStoppedProcess",
+                                    [](const QString& runtime, const QString&) {
+                                      const qint64 sleeper = StoppedProcess(QStringLiteral("/bin/sleep"),
+                                                                            {QStringLiteral("120")});
+                                      QFile lock(runtime + QStringLiteral("handover.lock"));
+                                      EXPECT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                                      lock.write(QByteArray::number(sleeper) + "\nsleep\n" +
+                                                 QSysInfo::machineHostName().toUtf8() + "\n");
+                                      return std::vector<qint64>{sleeper};
+                                    }},
+                      TInTheWayCase{"StoppedLauncher",
+                                    [](const QString&, const QString& startquivert) {
+                                      return std::vector<qint64>{StoppedProcess(
+                                          startquivert, {QStringLiteral("/home/u/stopped bike.qvk")})};
+                                    }},
+                      TInTheWayCase{"KilledLauncher",
+                                    [](const QString&, const QString& startquivert) {
+                                      const qint64 pid = StoppedProcess(
+                                          startquivert, {QStringLiteral("/home/u/killed bike.qvk")});
+                                      kill(static_cast<pid_t>(pid), SIGKILL);
+                                      return std::vector<qint64>{pid};
+                                    }}),
+    [](const auto& p) { return std::string(p.param.Name); });
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "foundation/folders.h"
 #include "foundation/settings_store.h"
@@ -123,6 +125,27 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   EXPECT_EQ(state["windows"].toArray()[1].toObject()["file"].toString(), second);
   EXPECT_EQ(state["tabs"].toArray().size(), 2);
   EXPECT_EQ(a.state(), QProcess::Running);
+
+  // Second starts at once while two bikes are open: each ends with 0 once the program has taken its
+  // file, and the program tells of all of them in one message, which it logs.
+  constexpr int kAtOnce = 6;
+  std::vector<std::unique_ptr<QProcess>> more;
+  QStringList moreFiles;
+  for (int i = 0; i < kAtOnce; ++i) {
+    moreFiles << work.filePath(QStringLiteral("more %1.qvk").arg(i));
+    more.push_back(std::make_unique<QProcess>());
+    more.back()->setProcessEnvironment(env);
+  }
+  for (int i = 0; i < kAtOnce; ++i) more[i]->start(binary, {moreFiles[i]});
+  for (auto& p : more) {
+    ASSERT_TRUE(p->waitForFinished(60000));
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return FileBytes(log).count("These files were not opened:") == 1; }, 30000));
+  const QByteArray told = FileBytes(log).mid(FileBytes(log).indexOf("These files were not opened:"));
+  for (const QString& f : moreFiles) EXPECT_TRUE(told.contains(f.toUtf8())) << f.toStdString();
+  EXPECT_EQ(ReadState(stateFile)["windows"].toArray().size(), 2);
 
   // A second start without a file hands nothing over: it reports 2, 3 and 100 on the channel, ends
   // with 0, and the running program goes on as it was.

@@ -81,6 +81,7 @@
 #include "projectwindow/project_shortcuts.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/project_window_host.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/loopback_http_server.h"
 #include "testsupport/modal_driver.h"
@@ -541,6 +542,90 @@ TEST_F(MainFormTest, TheProjectWindowsRestWhileTheMainIdleWorkWaits) {
   EXPECT_TRUE(resting);
   EXPECT_FALSE(ProjectWindowHost().DisableChildIdle());
   EXPECT_EQ(ProjectWindowCount(), 2);
+}
+
+// Files handed over at once while two bikes are open, by several launchers and second starts: none
+// is opened, and the user is told of all of them in one message, under their reasons.
+TEST_F(MainFormTest, HandedOverFilesThatAreNotOpenedAreToldInOneMessage) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  const QString other = QStringLiteral("/home/u/notes.xyz");
+  const QString extra = QStringLiteral("/home/u/second bike.qvk");
+  QString said;
+  bool resting = false;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      said = TextsOf(modal);
+      resting = ProjectWindowHost().DisableChildIdle();
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    form->TakeHandedOverFiles({files[2]});
+    form->TakeHandedOverFiles({other});
+    form->TakeHandedOverFiles({files[3], QStringLiteral("/NOSPLASH"), extra});
+    EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }));
+  }
+  for (const QString& f : {files[2], other, files[3], extra})
+    EXPECT_TRUE(said.contains(f)) << f.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("/NOSPLASH")));
+  EXPECT_TRUE(said.contains(QStringLiteral("At most 2 bikes can be open at a time."))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Quivert does not open files of this kind.")));
+  EXPECT_TRUE(said.contains(QStringLiteral("Only the first file given at once is opened.")));
+  // Each reason once, after its files.
+  EXPECT_EQ(said.count(QStringLiteral("At most 2 bikes")), 1);
+  EXPECT_TRUE(resting);
+  EXPECT_EQ(ProjectWindowCount(), 2);
+}
+
+// Files handed over together while room is left for one: the first opens, the others are told,
+// and nothing waits for a question per file.
+TEST_F(MainFormTest, FilesHandedOverTogetherOpenWhileThereIsRoomAndTheRestIsTold) {
+  Start({});
+  // Handed over while the program is still starting: opened once it has.
+  form->TakeHandedOverFiles({files[0]});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4 && ProjectWindowCount() == 1; }));
+  EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName, files[0]);
+  QString said;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      said = TextsOf(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    for (int i = 1; i <= 3; ++i) form->TakeHandedOverFiles({files[i]});
+    EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return ProjectWindowCount() == 2; }));
+  EXPECT_EQ(GetProjectWindow(1)->Bike()->FileName, files[1]);
+  EXPECT_FALSE(said.contains(files[1]));
+  EXPECT_TRUE(said.contains(files[2]) && said.contains(files[3])) << said.toStdString();
+}
+
+// Settings that cannot be written are told once a run, in words, whichever store fails.
+TEST_F(MainFormTest, ASettingsWriteThatFailsIsToldOnce) {
+  Start({});
+  ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("registry.ini"));
+  QString said;
+  {
+    TRegistry a(file);
+    a.WriteString(QStringLiteral("Software\\Quivert2013\\Settings"), QStringLiteral("x"),
+                  QStringLiteral("1"));
+    ASSERT_TRUE(a.Sync());
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      said = TextsOf(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    testsupport::TFileSizeLimit full(rlim_t(QFileInfo(file).size()) + 100);
+    for (int i = 0; i < 100; ++i)
+      a.WriteString(QStringLiteral("Software\\Quivert2013\\Settings"), QString::number(i), QString(40, 'x'));
+    EXPECT_FALSE(a.Sync());
+    EXPECT_TRUE(driver.Done());
+    // Another store's failure later in the run is not told again.
+    TRegistry b(file);
+    b.WriteString(QStringLiteral("Software\\Quivert2013\\Export"), QStringLiteral("y"), QString(4000, 'y'));
+    EXPECT_FALSE(b.Sync());
+  }
+  EXPECT_TRUE(said.contains(file)) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("The settings could not be saved"))) << said.toStdString();
 }
 
 TEST_F(MainFormTest, AThirdProjectIsRefusedWithAWarning) {

@@ -12,6 +12,21 @@ inline const QString kLaunchStatusMsgName = QStringLiteral("Quivert_LAUNCHSTATUS
 // Asks one program to bring its window to the front: wParam the asker's ping receiver, lParam the
 // process id of the program (a process cannot raise another's window itself).
 inline const QString kRaiseMsgName = QStringLiteral("Quivert_RAISE");
+// Asks one program to take the files an asker wrote beside its receiver (file_hand_over.h):
+// wParam the asker's ping receiver, lParam the process id of the program.
+inline const QString kOpenFilesMsgName = QStringLiteral("Quivert_OPENFILES");
+// The program's answer to it, sent to the asker's process only: wParam the asker's receiver, lParam
+// a THandOverAnswer.
+inline const QString kFilesAnswerMsgName = QStringLiteral("Quivert_FILESANSWER");
+
+// What a program answers to files handed over to it. NoAnswer is never sent: it is what the asker
+// holds until an answer comes.
+enum class THandOverAnswer : int {
+  NoAnswer = 0,
+  Taken = 1,       // the program has the files: it opens them or tells the user why not
+  Closing = 2,     // the program is ending and takes nothing more
+  Unreadable = 3,  // the request was gone or could not be read
+};
 
 struct TChannelMessage {
   QString Name;

@@ -25,14 +25,14 @@ class TPostQueue {
 
   // False when the message was dropped because too many wait already, or because there is no
   // application object, whose end would stop the sending.
-  bool Add(const TChannelMessage& m, const QString& folder) {
+  bool Add(const TChannelMessage& m, const QString& folder, qint64 toProcess) {
     std::lock_guard<std::mutex> lock(fLock);
-    for (const auto& [waiting, waitingFolder] : fQueue)
-      if (waiting == m && waitingFolder == folder) return true;
+    for (const TWaiting& w : fQueue)
+      if (w.Message == m && w.Folder == folder && w.ToProcess == toProcess) return true;
     // Pings from many askers each want a pong: the queue must not grow with them.
     if (fQueue.size() >= kMaxWaiting) return false;
     if (!fThread && !QCoreApplication::instance()) return false;
-    fQueue.emplace_back(m, folder);
+    fQueue.push_back({m, folder, toProcess});
     // A QThread: the sockets it makes need Qt's thread data.
     if (!fThread) {
       fThread.reset(QThread::create([this] { Run(); }));
@@ -78,11 +78,11 @@ class TPostQueue {
     for (;;) {
       fChanged.wait(lock, [this] { return fStop || !fQueue.empty(); });
       if (fStop) return;
-      const auto [m, folder] = fQueue.front();
+      const TWaiting w = fQueue.front();
       fQueue.pop_front();
       fSending = true;
       lock.unlock();
-      TWMHandler::Broadcast(m, folder, &fStop);
+      TWMHandler::Broadcast(w.Message, w.Folder, &fStop, w.ToProcess);
       lock.lock();
       fSending = false;
       fChanged.notify_all();
@@ -91,7 +91,12 @@ class TPostQueue {
 
   std::mutex fLock;
   std::condition_variable fChanged;
-  std::deque<std::pair<TChannelMessage, QString>> fQueue;
+  struct TWaiting {
+    TChannelMessage Message;
+    QString Folder;
+    qint64 ToProcess = 0;
+  };
+  std::deque<TWaiting> fQueue;
   bool fSending = false;
   std::atomic<bool> fStop{false};
   std::unique_ptr<QThread> fThread;
@@ -108,8 +113,8 @@ void StopAtApplicationEnd() {
 
 }  // namespace
 
-void TWMHandler::Post(const TChannelMessage& m, const QString& folder) {
-  if (Queue().Add(m, folder)) return;
+void TWMHandler::Post(const TChannelMessage& m, const QString& folder, qint64 ToProcess) {
+  if (Queue().Add(m, folder, ToProcess)) return;
   if (QCoreApplication::instance())
     WriteLog(QStringLiteral("channel: too many messages waiting, ") + m.Name + QStringLiteral(" dropped"));
   else

@@ -2,17 +2,18 @@
 
 #include <unistd.h>
 
+#include "platform/channel/file_hand_over.h"
 #include "platform/channel/wm_handler.h"
 
 TLauncherComm::TLauncherComm(TPost post, const QString& folder) : fPost(std::move(post)), fFolder(folder) {}
 
 TLauncherComm::~TLauncherComm() = default;
 
-void TLauncherComm::Post(const TChannelMessage& m) {
+void TLauncherComm::Post(const TChannelMessage& m, qint64 ToProcess) {
   if (fPost)
     fPost(m);
   else
-    TWMHandler::Post(m, fFolder);
+    TWMHandler::Post(m, fFolder, ToProcess);
 }
 
 void TLauncherComm::InitLauncherComm() {
@@ -94,6 +95,17 @@ bool TLauncherComm::HandlePingMessage(const TChannelMessage& m) {
     if (OnRaiseRequested) OnRaiseRequested();
     return true;
   }
+  if (m.Name == kOpenFilesMsgName) {
+    if (m.LParam == getpid() && (own == 0 || m.WParam != own)) TakeFiles(m);
+    return true;
+  }
+  if (m.Name == kFilesAnswerMsgName) {
+    if (own != 0 && m.WParam == own && m.LParam > 0) {
+      fFilesAnswer = static_cast<THandOverAnswer>(m.LParam);
+      Log(QStringLiteral("files answer %1").arg(m.LParam));
+    }
+    return true;
+  }
   if (m.Name != kPingMsgName) return false;
   if (m.LParam != 0) {
     if (own != 0 && m.WParam == own) {
@@ -120,6 +132,33 @@ void TLauncherComm::SendPing() {
 void TLauncherComm::SendRaise(qint64 ProcessId) {
   Log(QStringLiteral("send raise %1").arg(ProcessId));
   Post({kRaiseMsgName, PingHandle(), ProcessId});
+}
+
+void TLauncherComm::TakeFiles(const TChannelMessage& m) {
+  if (!OnFilesHandedOver) return;
+  THandOverAnswer answer = THandOverAnswer::Closing;
+  std::optional<QStringList> files;
+  if (!TakesFiles || TakesFiles()) {
+    files = TakeHandOverRequest(fFolder, m.WParam);
+    answer = files ? THandOverAnswer::Taken : THandOverAnswer::Unreadable;
+  }
+  Log(QStringLiteral("files handed over, answer %1").arg(static_cast<int>(answer)));
+  // Answered first: what the program does with them may take long (a question to the user).
+  Post({kFilesAnswerMsgName, m.WParam, static_cast<qint64>(answer)}, TWMHandler::ProcessOfHandle(m.WParam));
+  if (files) OnFilesHandedOver(*files);
+}
+
+bool TLauncherComm::SendFiles(qint64 ProcessId, const QStringList& Files) {
+  fFilesAnswer = THandOverAnswer::NoAnswer;
+  const qint64 own = PingHandle();
+  if (own == 0 || !WriteHandOverRequest(fFolder, own, Files)) return false;
+  Log(QStringLiteral("send files to %1").arg(ProcessId));
+  Post({kOpenFilesMsgName, own, ProcessId}, ProcessId);
+  return true;
+}
+
+bool TLauncherComm::WithdrawFiles() {
+  return WithdrawHandOverRequest(fFolder, PingHandle());
 }
 
 TLauncherComm& LauncherComm() {

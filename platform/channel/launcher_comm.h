@@ -9,9 +9,11 @@
 // started, after which the sender holds 101 and sends nothing more. A ping carries the asker's
 // receiver and 0; its answer carries the asker's receiver and the answerer's status (100 at most).
 // A raise request, taken by the ping receiver, carries the asker's receiver and the process id of
-// the program that is to come to the front.
+// the program that is to come to the front; so does a request to take files, whose answer goes to
+// the asker's process only.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -40,6 +42,11 @@ class TLauncherComm {
   std::function<void()> OnRaiseRequested;
   // Whether pings of other processes are answered (a launcher asks, but answers none).
   bool AnswersPings = true;
+  // The program's side of a hand-over (file_hand_over.h): whether it takes files now (false while it
+  // ends), and what it does with the files it took. Without OnFilesHandedOver a request goes
+  // unanswered, as by a program that does not know it.
+  std::function<bool()> TakesFiles;
+  std::function<void(const QStringList& Files)> OnFilesHandedOver;
 
   // The "launchercomm" step: makes the launch-status receiver, then MarkStartupComplete.
   void InitLauncherComm();
@@ -67,13 +74,21 @@ class TLauncherComm {
   int PongValue() const { return fPongValue; }
   // Asks the program of process ProcessId to bring its window to the front (raise and activate).
   void SendRaise(qint64 ProcessId);
+  // Asks the program of process ProcessId to take Files; its answer arrives in FilesAnswer. False
+  // when the request could not be made (no receiver, no channel folder).
+  bool SendFiles(qint64 ProcessId, const QStringList& Files);
+  THandOverAnswer FilesAnswer() const { return fFilesAnswer; }
+  // Takes the request back; true when no program had taken it.
+  bool WithdrawFiles();
 
   // The receivers' callbacks; public so that a test can hand messages in directly.
   bool HandleLaunchStatusMessage(const TChannelMessage& m);
   bool HandlePingMessage(const TChannelMessage& m);
 
  private:
-  void Post(const TChannelMessage& m);
+  // ToProcess: only that process's receivers (0: all).
+  void Post(const TChannelMessage& m, qint64 ToProcess = 0);
+  void TakeFiles(const TChannelMessage& m);
   void Log(const QString& s) { fLog.Log(s); }
 
   TPost fPost;
@@ -84,6 +99,7 @@ class TLauncherComm {
   bool fFullyStarted = false;
   bool fPongReceived = false;
   int fPongValue = 0;
+  THandOverAnswer fFilesAnswer = THandOverAnswer::NoAnswer;
   std::unique_ptr<TWMHandler> fStatusWindow;
   std::unique_ptr<TWMHandler> fPingWindow;
 };

@@ -274,7 +274,8 @@ QList<qint64> TWMHandler::ReceiverProcessIds(const QString& folder) {
   return pids;
 }
 
-int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder, const std::atomic<bool>* GiveUp) {
+int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder, const std::atomic<bool>* GiveUp,
+                          qint64 ToProcess) {
   const QByteArray line = EncodeChannelMessage(m);
   const QString dir = folder.isEmpty() ? ChannelFolder() : folder;
   if (line.isEmpty() || dir.isEmpty()) return 0;
@@ -285,6 +286,7 @@ int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder, const
     if (GiveUp && *GiveUp) break;
     const QString path = QDir(dir).filePath(name);
     const pid_t pid = PidOfSocket(name);
+    if (ToProcess != 0 && pid != ToProcess) continue;
     if (pid == own) {
       std::lock_guard<std::mutex> lock(OwnReceivers().Lock);
       TWMHandler* h = OwnReceivers().ByPath.value(path);
@@ -297,10 +299,13 @@ int TWMHandler::Broadcast(const TChannelMessage& m, const QString& folder, const
       }
       continue;
     }
-    if (SendLine(path, line))
+    if (SendLine(path, line)) {
       ++reached;
-    else if (ProcessGone(pid))
+    } else if (ProcessGone(pid)) {
       QFile::remove(path);
+      // A hand-over request its asker left when it was killed.
+      QFile::remove(path.chopped(5) + QStringLiteral(".files"));
+    }
   }
   return reached;
 }

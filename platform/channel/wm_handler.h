@@ -56,15 +56,18 @@ class TWMHandler : public QObject {
   // The bytes received and not yet read, over all connections.
   qint64 BufferedBytes() const;
 
-  // Posts m to every receiver of the folder and waits for each a short time at most; returns how
-  // many took it. Sockets left by processes that no longer run are removed on the way. Once
-  // *GiveUp is set, the receivers not reached yet are left out.
+  // Posts m to every receiver of the folder (only those of process ToProcess when it is not 0) and
+  // waits for each a short time at most; returns how many took it. Sockets and hand-over requests
+  // left by processes that no longer run are removed on the way. Once *GiveUp is set, the receivers
+  // not reached yet are left out.
   static int Broadcast(const TChannelMessage& m, const QString& folder = QString(),
-                       const std::atomic<bool>* GiveUp = nullptr);
+                       const std::atomic<bool>* GiveUp = nullptr, qint64 ToProcess = 0);
   // Broadcast from the channel's own sending thread, in order, without waiting: the way a program
   // posts. A message that is still waiting to go out is not queued twice, and while 256 wait a new
   // one is dropped (and logged).
-  static void Post(const TChannelMessage& m, const QString& folder = QString());
+  static void Post(const TChannelMessage& m, const QString& folder = QString(), qint64 ToProcess = 0);
+  // The process a receiver's handle belongs to.
+  static qint64 ProcessOfHandle(qint64 Handle) { return Handle >> 20; }
   // Waits until every posted message has gone out (or up to ms).
   static bool FlushPosts(int ms);
   // Waits as FlushPosts, then ends the sending thread: a broadcast under way stops at its next

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <QFileInfo>
@@ -637,6 +642,83 @@ TEST_F(RegistryTest, AWriteThatDoesNotFitKeepsTheOldFile) {
   TRegistry fresh(FilePath());
   EXPECT_EQ(fresh.ReadString(kKey, "old19", "-"), "value");
   EXPECT_EQ(fresh.ReadString(kKey, "new99", "-"), QString(20, 'n'));
+}
+
+// A failed write is told once, by the notice, until a write goes well again: the user hears of it
+// in words instead of closing in the belief that the settings were kept.
+TEST_F(RegistryTest, AFailedWriteIsToldOnceUntilAWriteGoesWell) {
+  QStringList told;
+  TRegistry::SetWriteFailureNotice([&told](const QString& File, const QString& Error) {
+    told << File;
+    EXPECT_TRUE(Error.contains(File)) << Error.toStdString();
+  });
+  const auto noNotice = qScopeGuard([] { TRegistry::SetWriteFailureNotice(nullptr); });
+  TRegistry reg(FilePath());
+  reg.WriteString(kKey, "old", "value");
+  ASSERT_TRUE(reg.Sync());
+  const rlim_t room = rlim_t(FileBytes().size()) + 100;
+  const auto writeMore = [&reg](const QString& prefix) {
+    for (int i = 0; i < 100; ++i) reg.WriteString(kKey, prefix + QString::number(i), QString(20, 'n'));
+  };
+  {
+    testsupport::TFileSizeLimit full(room);
+    writeMore("a");
+    EXPECT_FALSE(reg.Sync());
+    EXPECT_FALSE(reg.Sync());
+  }
+  EXPECT_EQ(told, QStringList{FilePath()});
+  EXPECT_TRUE(reg.Sync());
+  {
+    testsupport::TFileSizeLimit full(rlim_t(FileBytes().size()) + 100);
+    writeMore("b");
+    EXPECT_FALSE(reg.Sync());
+  }
+  EXPECT_EQ(told, (QStringList{FilePath(), FilePath()}));
+  EXPECT_TRUE(reg.Sync());
+}
+
+// Another process in the middle of its write, or stopped there, holds the turn: a write waits for
+// nothing, follows a moment after the turn is free, and nothing is lost. At the end a turn that is
+// never given back is not waited for long: the change is written regardless.
+TEST_F(RegistryTest, AWriteNeverWaitsForAnotherProcessInItsTurn) {
+  const QString turnFile = TRegistry::WriteTurnFile(FilePath());
+  ASSERT_FALSE(turnFile.isEmpty());
+  const auto holdTurn = [&turnFile] {
+    const int fd = open(QFile::encodeName(turnFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    return fd;
+  };
+  {
+    TRegistry reg(FilePath());
+    reg.WriteString(kKey, "before", "1");
+    ASSERT_TRUE(reg.Sync());
+  }
+  int other = holdTurn();
+  TRegistry reg(FilePath());
+  reg.WriteString(kKey, "during", "2");
+  EXPECT_TRUE(reg.Sync());
+  EXPECT_TRUE(reg.WritePending());
+  EXPECT_TRUE(reg.WriteError().isEmpty());
+  EXPECT_FALSE(FileBytes().contains("during"));
+  EXPECT_EQ(reg.ReadString(kKey, "during", "-"), "2");
+  close(other);  // the other process's write is over
+  QElapsedTimer clock;
+  clock.start();
+  while (reg.WritePending() && clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(reg.WritePending());
+  EXPECT_TRUE(FileBytes().contains("during=2")) << FileBytes().toStdString();
+
+  other = holdTurn();
+  {
+    TRegistry last(FilePath());
+    last.WriteString(kKey, "atEnd", "3");
+    EXPECT_TRUE(last.Sync());
+    EXPECT_TRUE(last.WritePending());
+  }
+  close(other);
+  EXPECT_TRUE(FileBytes().contains("atEnd=3")) << FileBytes().toStdString();
 }
 
 constexpr uid_t kNobody = 65534;

@@ -8,8 +8,11 @@
 //   QUIVERT_STANDIN_RECORD    file that receives one line per start: pid, then the arguments
 //   QUIVERT_STANDIN_RAISES    file that receives one line (the pid) per request to come to the front
 //   QUIVERT_STANDIN_LIFE      ms after which it ends in any case (default 60000)
-//   QUIVERT_STANDIN_TAKEN     file that receives one line per file handed over to it ("Run"/"LoadNow"),
-//                             which it takes as the program does
+//   QUIVERT_STANDIN_TAKEN     file that receives one line per file handed over to it (through the
+//                             channel or in "Run"/"LoadNow"), which it takes as the program does
+//   QUIVERT_STANDIN_FILES     how it answers files handed over through the channel: "take" (default),
+//                             "closing" (refuses them as a program that ends), "deaf" (never answers,
+//                             as a program of an older build), "exit" (ends as they come)
 
 #include <signal.h>
 #include <unistd.h>
@@ -56,6 +59,16 @@ int main(int argc, char** argv) {
 
   TLauncherComm comm;
   comm.OnRaiseRequested = [] { Append("QUIVERT_STANDIN_RAISES", QByteArray::number(getpid())); };
+  const QString files = qEnvironmentVariable("QUIVERT_STANDIN_FILES", "take");
+  if (files != "deaf") {
+    comm.TakesFiles = [files] {
+      if (files == "exit") _exit(0);
+      return files != "closing";
+    };
+    comm.OnFilesHandedOver = [](const QStringList& handed) {
+      for (const QString& f : handed) Append("QUIVERT_STANDIN_TAKEN", QFile::encodeName(f));
+    };
+  }
   comm.InitLauncherComm();
   comm.InitPing();
   Record(QCoreApplication::arguments().mid(1));

@@ -751,6 +751,68 @@ TEST(FileHandOver, FilesHandedOverAtOnceAreEachTakenOnce) {
   EXPECT_EQ(taken.size(), handed.size());
 }
 
+// A request is either taken by the program or withdrawn by its asker, never both: a file the
+// launcher tells as not opened is never opened too, and one the program took is never told.
+TEST(FileHandOver, ARequestIsTakenOrWithdrawnNeverBoth) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QLatin1Char('/');
+  const qint64 asker = (qint64(getpid()) << 20) | 3;
+  const QStringList files{QStringLiteral("/home/u/a b.qvk"), QStringLiteral("/home/u/Größe 1.5.qvk")};
+
+  ASSERT_TRUE(WriteHandOverRequest(folder, asker, files));
+  EXPECT_EQ(TakeHandOverRequest(folder, asker), files);
+  EXPECT_FALSE(WithdrawHandOverRequest(folder, asker));
+  EXPECT_EQ(TakeHandOverRequest(folder, asker), std::nullopt);
+
+  ASSERT_TRUE(WriteHandOverRequest(folder, asker, files));
+  EXPECT_TRUE(WithdrawHandOverRequest(folder, asker));
+  EXPECT_EQ(TakeHandOverRequest(folder, asker), std::nullopt);
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+  // A request that is no list of names is not taken for one.
+  QFile bad(folder + QStringLiteral("%1-3.files").arg(getpid()));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not json");
+  bad.close();
+  EXPECT_EQ(TakeHandOverRequest(folder, asker), std::nullopt);
+  EXPECT_FALSE(bad.exists());
+}
+
+// The program answers each asker, in its own process only, whether it took the files; a program
+// that is ending refuses them and leaves the request to its asker.
+TEST(FileHandOver, TheProgramAnswersTakenOrClosing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QLatin1Char('/');
+  TLauncherComm program({}, folder);
+  program.InitPing();
+  bool closing = false;
+  QStringList got;
+  program.TakesFiles = [&closing] { return !closing; };
+  program.OnFilesHandedOver = [&got](const QStringList& f) { got << f; };
+  TLauncherComm asker({}, folder);
+  asker.InitPing();
+  const auto pause = [](int ms) {
+    Pump(ms);
+    return true;
+  };
+
+  EXPECT_EQ(HandFilesOver(asker, getpid(), {QStringLiteral("/b/one.qvk")}, 5000, pause),
+            THandOverAnswer::Taken);
+  EXPECT_EQ(got, QStringList{QStringLiteral("/b/one.qvk")});
+  closing = true;
+  EXPECT_EQ(HandFilesOver(asker, getpid(), {QStringLiteral("/b/two.qvk")}, 5000, pause),
+            THandOverAnswer::Closing);
+  EXPECT_EQ(got, QStringList{QStringLiteral("/b/one.qvk")});
+  EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.files*")}, QDir::Files).isEmpty());
+  // Nobody takes files: no answer, and the request is taken back.
+  program.OnFilesHandedOver = nullptr;
+  EXPECT_EQ(HandFilesOver(asker, getpid(), {QStringLiteral("/b/three.qvk")}, 300, pause),
+            THandOverAnswer::NoAnswer);
+  EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.files*")}, QDir::Files).isEmpty());
+}
+
 TEST(ChannelHelper, ProgramWithAStatusOfItsOwn) {
   const QString folder = qEnvironmentVariable("QUIVERT_CHANNEL_HELPER");
   const int status = qEnvironmentVariableIntValue("QUIVERT_CHANNEL_HELPER_STATUS");
