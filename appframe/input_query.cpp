@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "appframe/message_dialogs.h"
+#include "drawing/num_mode.h"
 #include "foundation/language_handler.h"
 #include "foundation/str_util.h"
 
@@ -65,12 +66,14 @@ QString FloatToQueryStr(double v) {
 bool CheckFloatAnswer(const QString& answer, double Min, double Max, double& value, QString& error,
                       bool& notANumber) {
   error.clear();
-  notANumber = !IsFloatStr(answer);
+  // Read as the edit grid reads a typed number: blanks around it, "," or "." and an exponent.
+  const TNumReading r = ReadNumber(answer, nmFloat);
+  notANumber = TrimStr(answer).isEmpty() || !r.Readable || !std::isfinite(r.Value);
   if (notANumber) {
     error = GetLanguageHandler()->GetString(QStringLiteral("EnterValidNumbers"));
     return false;
   }
-  const double d = StrToFloatSafe(answer);
+  const double d = r.Value;
   if ((std::isnan(Min) || Min <= d) && (std::isnan(Max) || d <= Max)) {
     value = d;
     return true;

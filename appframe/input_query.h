@@ -29,7 +29,8 @@ bool InputQueryText(const QString& Caption, const QString& Prompt, QString& Valu
 // Asks until a number within Min .. Max (a NaN bound is none) is confirmed or the user cancels.
 bool InputQueryFloat(const QString& Caption, const QString& Prompt, double& Value, double Min, double Max);
 // Checks an answer: true with value set when it is a number within the bounds; otherwise error
-// holds the text to show ("," reads as ".").
+// holds the text to show. The answer is read as the edit grid reads a number (blanks around it,
+// "," as ".", an exponent).
 bool CheckFloatAnswer(const QString& answer, double Min, double Max, double& value, QString& error,
                       bool& notANumber);
 // The shortest general form of a number with "." as decimal separator.

@@ -511,9 +511,7 @@ TExportPageOptions TDataExportForm::PageOptions() const {
   if (o.FrameSize.isEmpty()) o.FrameSize = QSize(640, 480);
   o.ZoomIndex = std::max(0, cbZoom->currentIndex());
   o.Scale = o.ZoomIndex >= 2 ? ZoomEntryScale(cbZoom->currentText(), GetMetricType() == mtInch) : 1.0;
-  bool ok = false;
-  o.Step = eStep->text().trimmed().toInt(&ok);
-  if (!ok || o.Step < 1) o.Step = 10;
+  if (const TTypedNumber step = FrameStep(); step.OK) o.Step = static_cast<int>(step.Value);
   o.ShowTitle = cbShowTitle->isChecked();
   o.ShowValues = cbShowValues->isChecked();
   o.HideGrid = cbHideGrid->isChecked() && cbHideGrid->isEnabled();
@@ -541,9 +539,23 @@ void TDataExportForm::bChDirClick() {
   UpdateDirLabel();
 }
 
+TTypedNumber TDataExportForm::FrameStep() const {
+  return ReadTypedNumber(Label2->text(), eStep->text(), nmInteger, kMinFrameStep, kMaxFrameStep);
+}
+
 void TDataExportForm::bSaveClick() {
   if (CSVConfigOnlyMode) {
     accept();
+    return;
+  }
+  // A step that is not taken stops the export before anything is asked or written.
+  if (const TTypedNumber step = FrameStep(); SaveFormat != sfText && bFrame->isChecked() && !step.OK) {
+    if (OnError)
+      OnError(step.Message);
+    else
+      ShowErrorDlg(step.Message);
+    eStep->setFocus();
+    eStep->selectAll();
     return;
   }
   if (ExportFolder().isEmpty() || !QDir(ExportFolder()).exists()) bChDirClick();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appframe/base_form.h"
+#include "appframe/typed_number.h"
 #include "dialogs/export_writers.h"
 #include "foundation/qv_const.h"
 #include "projectwindow/export_dialogs.h"
@@ -54,6 +55,11 @@ class TDataExportForm : public TBaseForm {
   void FillFrameSizes();
   // The options of the picture page as the writers take them.
   TExportPageOptions PageOptions() const;
+  // The travel step between frames as typed: whole millimetres of rear travel, as many as the CSV
+  // page's step takes.
+  static constexpr int kMinFrameStep = 1;
+  static constexpr int kMaxFrameStep = 200;
+  TTypedNumber FrameStep() const;
   // The output folder, ending with "/".
   QString ExportFolder() const;
 

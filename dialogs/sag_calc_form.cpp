@@ -17,6 +17,7 @@
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/picture_provider.h"
+#include "appframe/typed_number.h"
 #include "bikemodel/frame_calculator.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/up_down.h"
@@ -39,6 +40,16 @@ QString UnitCaption(const QString& Key, const QString& Unit) {
 QString Fixed(double x, int decimals) {
   return QString::number(x, 'f', decimals);
 }
+
+// The ranges of the typed values, in the user's units: the weights as far as their arrows go; the
+// sags as far as a bike keeps them (0.9 at most); rates and pressures as the shock curve presets
+// take them; the preload up to 100 mm, more than any shock's stroke.
+constexpr double kRiderMin = 5, kRiderMax = 1000;
+constexpr double kSprungMin = 10, kSprungMax = 400;
+constexpr double kRearSagMin = 0.01, kFrontSagMin = 0, kSagMax = 0.9;
+constexpr double kRateMin = 1, kRateMax = 10000;
+constexpr double kPressureMin = 1, kNegPressureMin = 0, kPressureMax = 1000;
+constexpr double kPreloadMax = 100;
 
 }  // namespace
 
@@ -115,6 +126,12 @@ TSagCalcForm::TSagCalcForm(QWidget* parent) : TBaseForm(parent) {
   grid->addWidget(lbSRC, n + 1, 0);
   grid->addWidget(lbSR, n + 1, 1);
   grid->addWidget(lbSRUnit, n + 1, 3);
+  lbProblem = new QLabel(this);
+  lbProblem->setObjectName(QStringLiteral("lbProblem"));
+  lbProblem->setWordWrap(true);
+  lbProblem->setStyleSheet(QStringLiteral("color: #C00000"));
+  lbProblem->hide();
+  grid->addWidget(lbProblem, n + 2, 0, 1, 4);
 
   auto* buttons = new QHBoxLayout;
   bSaveResults = new QPushButton(this);
@@ -356,6 +373,25 @@ void TSagCalcForm::ShowSagPositions(int RearPos, int FrontPos) {
   if (rear || front) Wnd->DrawQuivert(false);
 }
 
+QString TSagCalcForm::InputProblem() {
+  if (!Bike) return {};
+  const TShockType type = Bike->Shock.ShockType;
+  auto problem = [](const TRow& r, TNumMode mode, double lo, double hi) {
+    QString caption = r.Label->text();
+    if (!r.Unit->text().isEmpty()) caption += QStringLiteral(" [") + r.Unit->text() + u']';
+    return ReadTypedNumber(caption, r.Edit->text(), mode, lo, hi).Message;
+  };
+  QString p = problem(fRider, nmFloat, kRiderMin, kRiderMax);
+  if (p.isEmpty()) p = problem(fSprung, nmFloat, kSprungMin, kSprungMax);
+  if (p.isEmpty()) p = problem(fSagR, nmPercent, kRearSagMin, kSagMax);
+  if (p.isEmpty()) p = problem(fSagF, nmPercent, kFrontSagMin, kSagMax);
+  if (p.isEmpty() && type == stCoil) p = problem(fRate1, nmFloat, kRateMin, kRateMax);
+  if (p.isEmpty() && type == stDualAir) p = problem(fRate1, nmFloat, kPressureMin, kPressureMax);
+  if (p.isEmpty() && type == stDualAir) p = problem(fRate2, nmFloat, kNegPressureMin, kPressureMax);
+  if (p.isEmpty() && (type == stCoil || type == stCustom)) p = problem(fRate2, nmDefault, 0, kPreloadMax);
+  return p;
+}
+
 void TSagCalcForm::CalcSag() {
   if (!UpdateEnabled || !Bike) return;
   UpdateEnabled = false;
@@ -363,6 +399,21 @@ void TSagCalcForm::CalcSag() {
   const bool manual = !cbAutoWD->isChecked();
   for (QWidget* w : {static_cast<QWidget*>(tbWD), static_cast<QWidget*>(bRWD), static_cast<QWidget*>(bFWD)})
     w->setEnabled(manual);
+  // A value the dialog would not save is not calculated with either: the results would belong to
+  // another value than the one shown.
+  const QString problem = InputProblem();
+  lbProblem->setText(problem);
+  lbProblem->setVisible(!problem.isEmpty());
+  if (!problem.isEmpty()) {
+    const TSagResult before = fLast;
+    fLast = TSagResult();
+    fLast.RearPos = before.RearPos;
+    fLast.FrontPos = before.FrontPos;
+    ShowResults();
+    UpdateEnabled = true;
+    bSaveResults->setEnabled(false);
+    return;
+  }
   SagF = fSagF.Edit->Value();
   SagR = fSagR.Edit->Value();
   const int rearPos = Bike->CalcRSagPosition(SagR);
@@ -414,7 +465,12 @@ void TSagCalcForm::ShowResults() {
 }
 
 void TSagCalcForm::SaveResults() {
-  if (!Bike || std::abs(Result1) <= 0.00001) return;
+  if (!Bike) return;
+  if (const QString problem = InputProblem(); !problem.isEmpty()) {
+    ShowErrorDlg(problem);
+    return;
+  }
+  if (std::abs(Result1) <= 0.00001) return;
   TSagSave s;
   if (Bike->Shock.ShockType == stCustom) {
     auto capital = [](QString t) { return t.isEmpty() ? t : t.left(1).toUpper() + t.mid(1); };

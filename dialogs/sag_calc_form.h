@@ -48,6 +48,9 @@ class TSagCalcForm : public TBaseForm {
 
   // Share of the weight on the rear wheel (0..1) as the controls give it now.
   double GetRearWeightShare();
+  // Why a shown field's text is not taken (empty, no number, outside the field's range), naming the
+  // range; empty when every one is. Nothing is calculated or saved while there is a reason.
+  QString InputProblem();
 
  private:
   struct TRow {
@@ -87,6 +90,7 @@ class TSagCalcForm : public TBaseForm {
   QLabel* lbSRC;
   QLabel* lbSR;
   QLabel* lbSRUnit;
+  QLabel* lbProblem;
   QPushButton* bSaveResults;
   QPushButton* bCancel;
   TSagResult fLast;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dialogs/shock_curve_file.h"
 #include "foundation/language_handler.h"
 #include "foundation/length_text.h"
 #include "foundation/options_handler.h"
@@ -68,7 +69,10 @@ void ResampleShockCurve(TRealCollection& Curve, double Resolution) {
 }
 
 void SetMaxCompression(TRealCollection& Curve, double Value, double Resolution) {
-  if (Value + kEps < 10 || !(Resolution > 0)) return;
+  // Beyond the upper end the curve would take a point per step up to any number typed.
+  if (!(Value + kEps >= kMinShockCompression && Value - kEps <= kShockCurveMaxCompression) ||
+      !(Resolution > 0))
+    return;
   const double c = Resolution * std::round(Value / Resolution);
   if (Curve.Count() == 0) Curve.Add(0, 0);
   while (Curve.Items().back().x < c - kEps) {

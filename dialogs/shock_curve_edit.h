@@ -19,7 +19,11 @@ double GetResolution(const TRealCollection& Curve);
 double StepResolution(double Resolution, bool Up);
 // Multiples of Resolution covering the curve.
 void ResampleShockCurve(TRealCollection& Curve, double Resolution);
-// Cuts or extends the curve to Value (mm) rounded to whole steps; below 10 mm nothing changes.
+// The least maximum compression the editor takes, in mm (the presets' limit; the most is the
+// file's kShockCurveMaxCompression).
+inline constexpr double kMinShockCompression = 10;
+// Cuts or extends the curve to Value (mm) rounded to whole steps; outside 10 .. 500 mm nothing
+// changes.
 void SetMaxCompression(TRealCollection& Curve, double Value, double Resolution);
 
 enum TShockPreset { spLinear, spBiLinear, spTriLinear, spProgressive, spDualAir };

@@ -16,6 +16,7 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/named_widgets.h"
 #include "appframe/save_file_dialog.h"
+#include "appframe/typed_number.h"
 #include "appframe/value_grid_form.h"
 #include "dialogs/shock_curve_file.h"
 #include "foundation/format.h"
@@ -206,7 +207,15 @@ void TShockCurveForm::ChangeResolution(bool Up) {
 
 void TShockCurveForm::ApplyMaxCompression() {
   if (!Values) return;
-  SetMaxCompression(*Values, fEWB2->Value(), GetResolution(*Values));
+  // Refused before anything is built: a stroke of a million mm would be a million points.
+  const TTypedNumber v =
+      ReadTypedNumber(Text(QStringLiteral("Stroke"), QStringLiteral("Max.compression")), fEWB2->Text(),
+                      nmDefault, kMinShockCompression, kShockCurveMaxCompression);
+  if (!v.OK) {
+    MessageDlg2(v.Message, mtError, MsgDlgButtons({mbOK}));
+    return;
+  }
+  SetMaxCompression(*Values, v.Value, GetResolution(*Values));
   RefreshCurveGraph();
 }
 

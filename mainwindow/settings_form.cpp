@@ -22,6 +22,7 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/msg_dlg_answers.h"
 #include "appframe/skin.h"
+#include "appframe/typed_number.h"
 #include "drawing/bitmap_ex.h"
 #include "drawing/bitmap_lib.h"
 #include "drawing/drawing_gle.h"
@@ -208,6 +209,11 @@ void TSettingsForm::BuildForm() {
   line("lbCoordDecimals", UpDown(this, "EditWithButtons1"));
   line("lbMaxCurves", UpDown(this, "EditWithButtons2"));
   line("lbWheelFormat", List(this, "cbWheelFormat"));
+  fLimitNote = Named(this, "lbLimitNote", new QLabel);
+  fLimitNote->setTextFormat(Qt::PlainText);
+  fLimitNote->setWordWrap(true);
+  fLimitNote->hide();
+  left->addWidget(fLimitNote, row++, 0, 1, 2);
   left->setRowStretch(row, 1);
 
   auto* right = new QVBoxLayout;
@@ -274,7 +280,7 @@ void TSettingsForm::BuildForm() {
   digits->OnClick = [this, digits](TEditButton) { Clamp(digits, 0, 1); };
   auto* curves = findChild<TEditWithButtons*>("EditWithButtons2");
   curves->OnClick = [this, curves](TEditButton) { Clamp(curves, 2, 4); };
-  connect(curves->Editor(), &QLineEdit::editingFinished, this, [this, curves] { Clamp(curves, 2, 4); });
+  connect(curves->Editor(), &QLineEdit::editingFinished, this, [this] { TakeTypedNumbers(true); });
 }
 
 void TSettingsForm::SetShowShortcuts(std::function<void()> Show) {
@@ -311,6 +317,9 @@ void TSettingsForm::showEvent(QShowEvent* e) {
   findChild<QComboBox*>("cbLang")->setFocus(Qt::ActiveWindowFocusReason);
   fCheckUpdate0 = GlobalSettings().CheckForNewVersion;
   fQuality0 = GlobalSettings().RenderQuality;
+  fLimitNotes.clear();
+  fLimitNote->clear();
+  fLimitNote->hide();
   TakeShownState();
   FillControls();
   fProxyPassword0 = findChild<QLineEdit*>("eProxyPswd")->text();
@@ -507,6 +516,7 @@ void TSettingsForm::UnitChanged() {
   auto* unit = findChild<QComboBox*>("cbUnit");
   const int chosen = unit->currentIndex();
   unit->setCurrentIndex(GetMetricType());
+  if (!TakeTypedNumbers(false)) return;
   StoreControls();
   SetMetricType(static_cast<TMetricType>(std::clamp(chosen, 0, int(mtM))));
   FillControls();
@@ -554,7 +564,41 @@ void TSettingsForm::ShowBackupDir() {
   ShellOpen(GlobalSettings().BackupDir);
 }
 
+bool TSettingsForm::TakeTypedNumbers(bool LimitedOnly) {
+  for (const TSettingRow& r : SettingRows(fTarget)) {
+    if (!(r.Hi > r.Lo) || !r.Store || (LimitedOnly && !r.Limit)) continue;
+    QWidget* w = findChild<QWidget*>(QString::fromLatin1(r.Control));
+    auto* buttons = qobject_cast<TEditWithButtons*>(w);
+    QLineEdit* edit = buttons ? buttons->Editor() : qobject_cast<QLineEdit*>(w);
+    if (!edit || !w->isEnabled()) continue;
+    const QString caption = findChild<QLabel*>(QString::fromLatin1(r.Label))->text();
+    const TNumMode mode = r.Kind == scLength ? nmDefault : nmInteger;
+    const TTypedNumber v = r.Limit ? LimitTypedNumber(caption, edit->text(), mode, r.Lo, r.Hi)
+                                   : ReadTypedNumber(caption, edit->text(), mode, r.Lo, r.Hi);
+    if (!v.OK) {
+      // Leaving the edit is no time for a message box; Close tells it.
+      if (LimitedOnly) continue;
+      ShowErrorDlg(v.Message);
+      edit->setFocus();
+      edit->selectAll();
+      return false;
+    }
+    if (!v.Limited) continue;
+    if (buttons)
+      buttons->SetValue(v.Value);
+    else
+      static_cast<TInchEdit*>(w)->SetValue(v.Value);
+    fLimitNotes << v.Message;
+    fLimitNote->setText(v.Message);
+    fLimitNote->show();
+  }
+  return true;
+}
+
 void TSettingsForm::CloseClicked() {
+  if (!TakeTypedNumbers(false)) return;
+  // What was taken instead of a typed number is told once more: the dialog is about to go.
+  if (!fLimitNotes.isEmpty()) ShowInfoDlg(fLimitNotes.join(u'\n'));
   StoreControls();
   StorePassword();
   int result = Accepted;

@@ -67,6 +67,10 @@ class TSettingsForm : public TBaseForm {
   void StorePassword();
   void CloseClicked();
   void Clamp(QWidget* Edit, int Min, int Max);
+  // Reads the typed numbers that have a range: a refused one is told (Close, unit change) and false
+  // returned before anything is stored; a limited one is written back at the end of its range and
+  // told in the note line. LimitedOnly: only the limited fields, silently skipping unreadable text.
+  bool TakeTypedNumbers(bool LimitedOnly);
   // The settings as the dialog found them when shown, and putting them back.
   struct TShownState;
   void TakeShownState();
@@ -81,5 +85,7 @@ class TSettingsForm : public TBaseForm {
   QString fProxyPassword0;
   std::function<void()> fShowShortcuts;
   QLabel* fProxyNote = nullptr;
+  QLabel* fLimitNote = nullptr;
+  QStringList fLimitNotes;  // what was taken instead of a typed number in this showing
   std::shared_ptr<const TShownState> fShown;
 };

@@ -33,6 +33,14 @@ TSettingRow Unit(const char* control, std::uint8_t (*get)(), void (*set)(std::ui
           [set](const QVariant& v) { set(static_cast<std::uint8_t>(std::clamp(v.toInt(), 0, 1))); }};
 }
 
+TSettingRow Ranged(TSettingRow Row, const char* Label, double Lo, double Hi, bool Limit) {
+  Row.Label = Label;
+  Row.Lo = Lo;
+  Row.Hi = Hi;
+  Row.Limit = Limit;
+  return Row;
+}
+
 TSettingRow WhenVisible(TSettingRow Row) {
   Row.When = srWhenVisible;
   return Row;
@@ -98,9 +106,11 @@ std::vector<TSettingRow> SettingRows(const TSettingsTarget& Target) {
        [](const QVariant& v) { GlobalSettings().FontScaleBike = v.toFloat(); }},
       {"cbScreenDPI", scPercentList, [] { return QVariant(double(TMultiMonForm::GetDPIScale())); },
        [](const QVariant& v) { TMultiMonForm::SetDPIScale(v.toFloat()); }},
-      Length("InchEdit1", &TGlobals::PerpStep),
-      Length("InchEdit2", &TGlobals::PerpLen),
-      Length("InchEdit3", &TGlobals::CrossSize),
+      // Marks at every travel millimetre up to a step beyond any bike's travel; marks and crosses
+      // from a millimetre up to several bike lengths.
+      Ranged(Length("InchEdit1", &TGlobals::PerpStep), "lbPerpStep", 1, 200, false),
+      Ranged(Length("InchEdit2", &TGlobals::PerpLen), "lbPerpLen", 1, 5000, false),
+      Ranged(Length("InchEdit3", &TGlobals::CrossSize), "lbCrossSize", 1, 1000, false),
       {"cbUnit", scList, [] { return QVariant(int(GetMetricType())); },
        [](const QVariant& v) {
          SetMetricType(static_cast<TMetricType>(std::clamp(v.toInt(), 0, int(mtM))));
@@ -111,12 +121,14 @@ std::vector<TSettingRow> SettingRows(const TSettingsTarget& Target) {
       Unit("cbShockUnit", GetSpringRateUnit, SetSpringRateUnit),
       {"eDegChar", scText, [] { return QVariant(DegreeSign()); },
        [](const QVariant& v) { SetDegreeSign(v.toString().isEmpty() ? QStringLiteral(" ") : v.toString()); }},
-      {"EditWithButtons1", scWhole, [] { return QVariant(LengthDecimals()); },
-       [](const QVariant& v) { SetLengthDecimals(std::clamp(v.toInt(), 0, 1)); }},
-      {"EditWithButtons2", scWhole, [maxCurves] { return QVariant(maxCurves ? *maxCurves : 4); },
-       [maxCurves](const QVariant& v) {
-         if (maxCurves) *maxCurves = std::clamp(v.toInt(), 2, 4);
-       }},
+      Ranged({"EditWithButtons1", scWhole, [] { return QVariant(LengthDecimals()); },
+              [](const QVariant& v) { SetLengthDecimals(std::clamp(v.toInt(), 0, 1)); }},
+             "lbCoordDecimals", 0, 1, true),
+      Ranged({"EditWithButtons2", scWhole, [maxCurves] { return QVariant(maxCurves ? *maxCurves : 4); },
+              [maxCurves](const QVariant& v) {
+                if (maxCurves) *maxCurves = std::clamp(v.toInt(), 2, 4);
+              }},
+             "lbMaxCurves", 2, 4, true),
       Tick("cbReloadFiles", &TGlobals::ReloadOpenedFiles),
       Tick("cbTravelOneBtn", &TGlobals::CommonMouseTravel),
       Tick("cbCheckUpdate", &TGlobals::CheckForNewVersion),

@@ -39,6 +39,12 @@ struct TSettingRow {
   std::function<QVariant()> Read;
   std::function<void(const QVariant&)> Store;  // empty: the control acts at once
   TStoreRule When = srAlways;
+  // A typed number's range (mm for lengths; none when Hi is not above Lo) and the label that names
+  // it. Limit: a number outside is taken at the nearest end with a note; else it is refused.
+  const char* Label = nullptr;
+  double Lo = 0;
+  double Hi = 0;
+  bool Limit = false;
 };
 
 std::vector<TSettingRow> SettingRows(const TSettingsTarget& Target);

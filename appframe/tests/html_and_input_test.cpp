@@ -101,6 +101,10 @@ TEST(InputQueryTest, AnswersAreCheckedAgainstTheirBounds) {
       {"-1", 0, kNone, false, 0, "N < 0", "N >"},
       {"11", kNone, 10, false, 0, "N > 10", "N <"},
       {"1,5", kNone, kNone, true, 1.5, "", ""},
+      // Typed as the edit grid takes a number: blanks around it, an exponent.
+      {" 1,5 ", kNone, kNone, true, 1.5, "", ""},
+      {"\t2e1 ", 0, 100, true, 20, "", ""},
+      {" -1 ", 0, kNone, false, 0, "N < 0", "N >"},
       {"abc", 0, 10, false, 0, "", "N <"},
       {"", 0, 10, false, 0, "", "N <"},
   };

@@ -324,7 +324,7 @@ TEST_F(DataExportFormTest, DrawingsAreOfFramesAndOfferNoCurves) {
   for (TDataExportFormat f : {sfDXF, sfSVG}) {
     Show(f);
     EXPECT_FALSE(Child<QCheckBox>(form, "bCurves")->isEnabled());
-    Child<QLineEdit>(form, "eStep")->setText(QStringLiteral("1000"));
+    Child<QLineEdit>(form, "eStep")->setText(QStringLiteral("200"));  // the start and full travel
     form.bSaveClick();
     const QString ext = f == sfDXF ? QStringLiteral(".dxf") : QStringLiteral(".svg");
     ASSERT_FALSE(form.Written().isEmpty()) << errors.join(u'\n').toStdString();

@@ -70,6 +70,41 @@ TEST(SagCalcFormTest, AutoDistributionDisablesTheTrackBarAndFollowsTheCentreOfGr
   EXPECT_TRUE(slider->isEnabled());
 }
 
+// A rider of -80 kg, a shock sag of 95 % (the bike keeps 90 % at most) and a letter in a weight:
+// nothing is calculated from them, Save is off, the form says why, and Save itself refuses.
+TEST(SagCalcFormTest, AValueOutsideItsRangeIsNeitherCalculatedNorSavedAndTheFormSaysWhy) {
+  const struct {
+    const char* edit;
+    const char* text;
+    const char* told;
+  } cases[] = {{"eRiderWeight", "-80", "between 5.00 and 1000.00"},
+               {"eSagR", "95", "between 1% and 90%"},
+               {"eSprungWeight", "x14", "between 10.00 and 400.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto bike = CoilBike();
+    const QStringList before = ProjectText(*bike);
+    TSagCalcForm form;
+    form.Bike = bike.get();
+    ASSERT_TRUE(form.FormShow());
+    Child<TInchEdit>(form, c.edit)->setText(QString::fromLatin1(c.text));
+    form.CalcSag();
+    auto* problem = Child<QLabel>(form, "lbProblem");
+    EXPECT_TRUE(problem->text().contains(QString::fromLatin1(c.told))) << problem->text().toStdString();
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_FALSE(Child<QPushButton>(form, "bSaveResults")->isEnabled());
+    EXPECT_EQ(Child<QLabel>(form, "lbSR")->text(), QStringLiteral("?"));
+    EXPECT_EQ(form.Result1, 0.0);
+    QString told;
+    {
+      testsupport::TModalDriver driver(testsupport::MessageStepIf(true, &told));
+      form.SaveResults();
+    }
+    EXPECT_TRUE(told.contains(problem->text())) << told.toStdString();
+    EXPECT_EQ(FirstDifference(ProjectText(*bike), before), QString());
+  }
+}
+
 TEST(SagCalcFormTest, ABikeWithoutTravelIsRefusedWithAMessage) {
   auto bike = CoilBike();
   bike->MaxFTravel = 1;

@@ -35,6 +35,7 @@
 #include "testsupport/file_size_limit.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 #include "testsupport/queued_calls.h"
 
 namespace {
@@ -179,9 +180,17 @@ TEST_F(ShockCurveFormTest, ScaleResolutionAndMaximumCompression) {
   ewb->Button(ewbOK)->click();
   ASSERT_TRUE(testsupport::AwaitQueuedCalls());  // the press arrives from the event loop
   EXPECT_DOUBLE_EQ(curve.XMax(), 35);
-  ewb->SetText("9.9");
-  ewb->Button(ewbOK)->click();
-  ASSERT_TRUE(testsupport::AwaitQueuedCalls());
+  // Below 10 mm nothing changes, and the editor says so with its range.
+  {
+    QString told;
+    TModalDriver refused(testsupport::MessageStepIf(true, &told));
+    ewb->SetText("9.9");
+    ewb->Button(ewbOK)->click();
+    ASSERT_TRUE(testsupport::AwaitQueuedCalls());
+    WAIT_TRUE(refused.Done(), 10000);
+    EXPECT_TRUE(told.contains(QStringLiteral("10.0 mm")) && told.contains(QStringLiteral("500.0 mm")))
+        << told.toStdString();
+  }
   EXPECT_DOUBLE_EQ(curve.XMax(), 35);
   EXPECT_EQ(form.GradValues()->Count() > 0, true);
   // For a person to look at.
