@@ -99,8 +99,19 @@ void TGraphPainter::Pass(bool measuring) {
   fXShowValues = xStyle ? xStyle->Style.ShowXValues : true;
 
   LayoutCaptions();
-  LayoutLegend();
-  const QRect area = GetDrawArea();
+  // The X caption stands beside the reserved corner where it fits, else above it; so does a
+  // legend, which takes the whole width.
+  fStackCorner = false;
+  fStackCorner = !fGraph.CornerReserve.isEmpty() &&
+                 (HasLegend() || PlotLeft() + fCaptionFont.Width(fGraph.XAxle) + fCaptionFont.Height >
+                                     BottomTextRight());
+  // A graph too low for the legend of every curve names the bikes only, or none: the curves come first.
+  QRect area;
+  for (const TLegendForm form : {lfCurves, lfBikes, lfNone}) {
+    LayoutLegend(form);
+    area = GetDrawArea();
+    if (area.height() >= 4 * fLabelFont.Height || !HasLegend()) break;
+  }
   fGraph.fLastDrawAreaRect = area;
   L = area.left();
   T = area.top();
@@ -211,17 +222,21 @@ int TGraphPainter::PlotRight() const {
   return std::min(right, W - 12);
 }
 
+bool TGraphPainter::HasLegend() const {
+  return fGraph.HasGuests() && !Option(goHideLegend);
+}
+
 int TGraphPainter::BottomTextRight() const {
   const int margin = W / 50 < 7 ? 6 : W / 50;
   const QSize& corner = fGraph.CornerReserve;
-  if (corner.isEmpty()) return W - margin;
+  if (corner.isEmpty() || fStackCorner) return W - margin;
   return PlotRight() - corner.width() - fCaptionFont.Height;
 }
 
-void TGraphPainter::LayoutLegend() {
+void TGraphPainter::LayoutLegend(TLegendForm form) {
   fLegend.clear();
   fLegendRows = 0;
-  if (!fGraph.HasGuests() || Option(goHideLegend)) return;
+  if (!HasLegend() || form == lfNone) return;
   struct TEntry {
     const TGraphItem* Item;
     TColor Color;
@@ -233,15 +248,31 @@ void TGraphPainter::LayoutLegend() {
   int guest = 0;
   for (const auto& item : fGraph.fData)
     if (!fGraph.IsOwn(*item) && IsDrawn(*item)) entries.push_back({item.get(), TGraphDraw::GetGuestColor(guest++)});
+  if (form == lfBikes) {
+    // One entry per bike, in the colour of its first curve.
+    std::vector<TEntry> bikes;
+    for (const TEntry& e : entries) {
+      const bool known = std::any_of(bikes.begin(), bikes.end(),
+                                     [&](const TEntry& b) { return b.Item->BikeName == e.Item->BikeName; });
+      if (!known) bikes.push_back(e);
+    }
+    entries = bikes;
+  }
   if (entries.empty()) return;
 
   const int margin = W / 50 < 7 ? 6 : W / 50;
   const int rowLeft = margin;
   const int rowRight = BottomTextRight();
   const int length = W / 20 < 16 ? 15 : W / 20;
-  const int room = std::max(rowRight - rowLeft - length - 3, 1);
-  const auto curveText = [](const TGraphItem& item) {
-    const QString curve = item.YAxle.trimmed();
+  const int spacing = 2 * fLegendFont.Height;
+  // Entries in as many columns as leave each a readable name, so that the legend takes few rows.
+  const int readable = length + 3 + 16 * fLegendFont.Metrics.averageCharWidth();
+  const int count = static_cast<int>(entries.size());
+  const int columns = std::clamp((rowRight - rowLeft + spacing) / (readable + spacing), 1, count);
+  const int column = (rowRight - rowLeft - (columns - 1) * spacing) / columns;
+  const int room = std::max(column - length - 3, 1);
+  const auto curveText = [form](const TGraphItem& item) {
+    const QString curve = form == lfBikes ? QString() : item.YAxle.trimmed();
     return curve.isEmpty() ? QString() : QStringLiteral(" (") + curve + QLatin1Char(')');
   };
   // Names too long for a row are shortened where the entries still differ: in the middle, else at
@@ -263,39 +294,31 @@ void TGraphPainter::LayoutLegend() {
       }
     if (distinct) break;
   }
-  const int spacing = 2 * fLegendFont.Height;
-  int x = rowLeft;
-  int row = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (int i = 0; i < count; ++i) {
     const QString whole = entries[i].Item->BikeName + curveText(*entries[i].Item);
-    const int w = length + 3 + fLegendFont.Width(texts[i]);
-    if (x > rowLeft && x + w > rowRight) {
-      ++row;
-      x = rowLeft;
-    }
-    fLegend.push_back({entries[i].Color, texts[i], texts[i] == whole ? QString() : whole, x, row});
-    x += w + spacing;
+    // A curve name too long for its column is shortened too.
+    const QString text = fLegendFont.Metrics.elidedText(texts[i], Qt::ElideRight, room);
+    fLegend.push_back({entries[i].Color, text, text == whole ? QString() : whole,
+                       rowLeft + (i % columns) * (column + spacing), i / columns});
   }
-  fLegendRows = row + 1;
+  fLegendRows = (count + columns - 1) / columns;
 }
 
 int TGraphPainter::BottomSpace() const {
   const int labels = RowOffset() + fLabelFont.Height + 2;
   int below = fCaptionFont.Height + 2;
   if (fLegendRows > 0) below += fLegendRows * (fLegendFont.Height + 2);
-  below = std::max(below, fGraph.CornerReserve.height());
+  below = fStackCorner ? below + fGraph.CornerReserve.height() : std::max(below, fGraph.CornerReserve.height());
   return std::max(2 * fCaptionFont.Height, labels + below);
 }
 
-QRect TGraphPainter::GetDrawArea() const {
+int TGraphPainter::PlotLeft() const {
   const int m = RoundInt(0.04 * W);
-  int left;
-  if (!fGraph.fChangeXY) {
-    left = std::max(fExtents[2] + 12, m);
-  } else {
-    left = std::max(fExtents[1] + 12, m);
-  }
-  left = std::max(left, 12);
+  return std::max(std::max(fExtents[fGraph.fChangeXY ? 1 : 2] + 12, m), 12);
+}
+
+QRect TGraphPainter::GetDrawArea() const {
+  const int left = PlotLeft();
   const int right = PlotRight();
   // Title lines, then the rows of Y captions, then the half of the top label: none meets another.
   const int titleBottom = (fExporting ? 4 : 0) + static_cast<int>(TitleLines().size()) * fTitleFont.Height;
@@ -529,7 +552,7 @@ void TGraphPainter::DrawTitles() {
   }
   if (!fGraph.XAxle.isEmpty()) {
     const int captionY = std::min(B + RowOffset() + fLabelFont.Height + 2, H - fCaptionFont.Height - 1);
-    const QString fitted = Fit(fGraph.XAxle, fCaptionFont, BottomTextRight() - L);
+    const QString fitted = Fit(fGraph.XAxle, fCaptionFont, (fStackCorner ? W - margin : BottomTextRight()) - L);
     WriteText(L, captionY, fitted, fCaptionFont, kBlack, fitted == fGraph.XAxle ? QString() : fGraph.XAxle);
   }
 }

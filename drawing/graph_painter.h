@@ -61,8 +61,11 @@ class TGraphPainter {
   void LayoutCaptions();
   // Texts below the row of X labels keep left of this: the host's corner controls stand right of it.
   int BottomTextRight() const;
+  bool HasLegend() const;
+  int PlotLeft() const;
   int PlotRight() const;
-  void LayoutLegend();
+  enum TLegendForm { lfCurves, lfBikes, lfNone };
+  void LayoutLegend(TLegendForm form);
   // Height below the plot: tick marks, the row of labels, the X caption and the legend, or the
   // reserved corner when that is higher.
   int BottomSpace() const;
@@ -146,6 +149,7 @@ class TGraphPainter {
   int fCaptionRows = 0;
   std::vector<TLegendPlace> fLegend;
   int fLegendRows = 0;
+  bool fStackCorner = false;  // the reserved corner lies below the X caption and the legend
 
   // Area of this pass: the plot spans L .. R and T .. B.
   int L = 0, T = 0, R = 0, B = 0;
