@@ -46,6 +46,7 @@ struct TGraphTextPiece {
   TColor C = 0;
   QString s;
   bool IsEnd = false;  // an axis label at an end of its axis: never dropped
+  QString Whole;       // the whole text when s had to be shortened to fit; the mouse hints it
 };
 
 // What the host control does after a mouse event.
@@ -162,6 +163,10 @@ class TGraphDraw {
   double CrossHairX = 43.0;
   bool DrawCrossHair = true;
   int FontDPI = 96;  // pixels per inch of the monitor the plot is shown on
+  // Room kept free of texts in the picture's bottom right corner, below the row of X labels, for
+  // controls the host lays over the picture: the width reaches left from the plot's right edge,
+  // the height up from the picture's bottom. Picture pixels; empty for none.
+  QSize CornerReserve;
 
  private:
   friend class TGraphPainter;

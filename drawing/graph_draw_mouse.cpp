@@ -51,6 +51,9 @@ QString TGraphDraw::FormatHintValue(const TGraphItem& item, const TRealCollectio
       return Format(u"%s%.1f%%", prefix, v * 100);
     case nmDefaultSpec1:
       return prefix + FloatToStrDefault(RoundToDecimals(v * GetMetricFactor(), 2));
+    case nmDefault:
+      // A length in millimetres, shown in the user's unit as its axis is.
+      return prefix + FormatFixed(v / GetMetricFactor(), GetLengthDecimals(false));
     default:
       return Format(u"%s%f", prefix, v);
   }
@@ -67,7 +70,8 @@ QString TGraphDraw::HintLine(const TGraphItem& item, double x) const {
   } else {
     line = FormatHintValue(item, item.Values, x, true);
   }
-  line += UnitSuffix(item);
+  // The axle path names its values by an axis caption that carries the unit already.
+  if (!(fChangeXY && XAxle.endsWith(item.YAxleDim.trimmed()))) line += UnitSuffix(item);
   if (!item.BikeName.isEmpty()) line += QStringLiteral(" - ") + item.BikeName;
   return line;
 }
@@ -155,6 +159,13 @@ TGraphMouseReply TGraphDraw::HandleMouseMove(int X, int Y, Qt::KeyboardModifiers
       return reply;
     }
     fSnapIndex = -1;
+    // A text that had to be shortened tells itself whole.
+    for (const TGraphTextPiece& t : fWrittenTexts) {
+      if (!t.Whole.isEmpty() && t.R.contains(X, Y)) {
+        reply.Hint = t.Whole;
+        return reply;
+      }
+    }
     const double exact = PixelToX(X, Y);
     const double x = RoundEven(exact);
     if (x >= fXMin - 1e-5 && x <= fXMax + 1e-5) {

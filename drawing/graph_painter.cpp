@@ -99,14 +99,24 @@ void TGraphPainter::Pass(bool measuring) {
   fXShowValues = xStyle ? xStyle->Style.ShowXValues : true;
 
   LayoutCaptions();
-  const QRect area = GetDrawArea();
+  // The X caption stands beside the reserved corner where it fits, else above it; so does a
+  // legend, which takes the whole width.
+  fStackCorner = false;
+  fStackCorner = !fGraph.CornerReserve.isEmpty() &&
+                 (HasLegend() || PlotLeft() + fCaptionFont.Width(fGraph.XAxle) + fCaptionFont.Height >
+                                     BottomTextRight());
+  // A graph too low for the legend of every curve names the bikes only, or none: the curves come first.
+  QRect area;
+  for (const TLegendForm form : {lfCurves, lfBikes, lfNone}) {
+    LayoutLegend(form);
+    area = GetDrawArea();
+    if (area.height() >= 4 * fLabelFont.Height || !HasLegend()) break;
+  }
   fGraph.fLastDrawAreaRect = area;
   L = area.left();
   T = area.top();
   R = L + area.width();
   B = T + area.height();
-  fBikeNameX = L + 10;
-  fBikeNameY = T + 10;
   if (area.width() <= 0 || area.height() <= 0) {
     Bar(L, T, L, B, WindowColor(kGrey), 1);
     return;
@@ -133,6 +143,7 @@ void TGraphPainter::Pass(bool measuring) {
   DrawCurves();
   DrawCrossHair();
   DrawHighlight();
+  DrawLegend();
 }
 
 // --- Layout.
@@ -161,14 +172,16 @@ QStringList TGraphPainter::TitleLines() const {
 void TGraphPainter::LayoutCaptions() {
   fCaptions.clear();
   // Each caption once per side: compared bikes repeat the same quantities.
-  const auto add = [this](const TGraphItem& item, bool right) {
+  const int margin = W / 50 < 7 ? 6 : W / 50;
+  const auto add = [&](const TGraphItem& item, bool right) {
     QString text = item.YAxle;
     if (item.Style.ShowYValues && !item.YAxleDim.isEmpty()) text += QLatin1Char(' ') + item.YAxleDim;
     if (TrimStr(text).isEmpty()) return;
     for (const TCaption& c : fCaptions) {
-      if (c.Right == right && c.Text == text) return;
+      if (c.Right == right && (c.Text == text || c.Whole == text)) return;
     }
-    fCaptions.push_back({text, item.Style.Color, right, 0});
+    const QString fitted = Fit(text, fCaptionFont, W - 2 * margin);
+    fCaptions.push_back({fitted, fitted == text ? QString() : text, item.Style.Color, right, 0});
   };
   for (const auto& item : fGraph.fData) {
     if (item->Group == ggOne && fGroups.Contains(ggOne)) add(*item, false);
@@ -179,7 +192,6 @@ void TGraphPainter::LayoutCaptions() {
   int left = 0, right = 0;
   for (TCaption& c : fCaptions) c.Row = c.Right ? right++ : left++;
   // Right captions go above the left ones when a row would not hold both.
-  const int margin = W / 50 < 7 ? 6 : W / 50;
   bool collide = false;
   for (const TCaption& a : fCaptions) {
     for (const TCaption& b : fCaptions) {
@@ -201,28 +213,119 @@ void TGraphPainter::LayoutCaptions() {
 int TGraphPainter::TopLabelSpace() const {
   // Right axis labels stand above the plot when the axes are exchanged.
   const bool labelsAbove = fGraph.fChangeXY && fGroups.Contains(ggTwo) && FirstCurve(ggTwo);
-  return labelsAbove ? fTick + fLabelFont.Height + 2 : (fLabelFont.Height + 1) / 2 + 2;
+  return labelsAbove ? RowOffset() + fLabelFont.Height + 2 : (fLabelFont.Height + 1) / 2 + 2;
+}
+
+int TGraphPainter::PlotRight() const {
+  const int m = RoundInt(0.04 * W);
+  const int right = fGraph.fChangeXY ? W - std::max(m, 12) : W - std::max(fExtents[3] + 12, m);
+  return std::min(right, W - 12);
+}
+
+bool TGraphPainter::HasLegend() const {
+  return fGraph.HasGuests() && !Option(goHideLegend);
+}
+
+int TGraphPainter::BottomTextRight() const {
+  const int margin = W / 50 < 7 ? 6 : W / 50;
+  const QSize& corner = fGraph.CornerReserve;
+  if (corner.isEmpty() || fStackCorner) return W - margin;
+  return PlotRight() - corner.width() - fCaptionFont.Height;
+}
+
+void TGraphPainter::LayoutLegend(TLegendForm form) {
+  fLegend.clear();
+  fLegendRows = 0;
+  if (!HasLegend() || form == lfNone) return;
+  struct TEntry {
+    const TGraphItem* Item;
+    TColor Color;
+  };
+  // Own curves first, then the guests in the colours the drawing gives them.
+  std::vector<TEntry> entries;
+  for (const auto& item : fGraph.fData)
+    if (fGraph.IsOwn(*item) && IsDrawn(*item)) entries.push_back({item.get(), item->Style.Color});
+  int guest = 0;
+  for (const auto& item : fGraph.fData)
+    if (!fGraph.IsOwn(*item) && IsDrawn(*item)) entries.push_back({item.get(), TGraphDraw::GetGuestColor(guest++)});
+  if (form == lfBikes) {
+    // One entry per bike, in the colour of its first curve.
+    std::vector<TEntry> bikes;
+    for (const TEntry& e : entries) {
+      const bool known = std::any_of(bikes.begin(), bikes.end(),
+                                     [&](const TEntry& b) { return b.Item->BikeName == e.Item->BikeName; });
+      if (!known) bikes.push_back(e);
+    }
+    entries = bikes;
+  }
+  if (entries.empty()) return;
+
+  const int margin = W / 50 < 7 ? 6 : W / 50;
+  const int rowLeft = margin;
+  const int rowRight = BottomTextRight();
+  const int length = W / 20 < 16 ? 15 : W / 20;
+  const int spacing = 2 * fLegendFont.Height;
+  // Entries in as many columns as leave each a readable name, so that the legend takes few rows.
+  const int readable = length + 3 + 16 * fLegendFont.Metrics.averageCharWidth();
+  const int count = static_cast<int>(entries.size());
+  const int columns = std::clamp((rowRight - rowLeft + spacing) / (readable + spacing), 1, count);
+  const int column = (rowRight - rowLeft - (columns - 1) * spacing) / columns;
+  const int room = std::max(column - length - 3, 1);
+  const auto curveText = [form](const TGraphItem& item) {
+    const QString curve = form == lfBikes ? QString() : item.YAxle.trimmed();
+    return curve.isEmpty() ? QString() : QStringLiteral(" (") + curve + QLatin1Char(')');
+  };
+  // Names too long for a row are shortened where the entries still differ: in the middle, else at
+  // the start, else at the end.
+  std::vector<QString> texts;
+  for (const Qt::TextElideMode mode : {Qt::ElideMiddle, Qt::ElideLeft, Qt::ElideRight}) {
+    texts.clear();
+    for (const TEntry& e : entries) {
+      const QString curve = curveText(*e.Item);
+      const int nameRoom = std::max(room - fLegendFont.Width(curve), fLegendFont.Height);
+      texts.push_back(fLegendFont.Metrics.elidedText(e.Item->BikeName, mode, nameRoom) + curve);
+    }
+    bool distinct = true;
+    for (std::size_t i = 0; i < entries.size() && distinct; ++i)
+      for (std::size_t j = i + 1; j < entries.size(); ++j) {
+        const QString wi = entries[i].Item->BikeName + curveText(*entries[i].Item);
+        const QString wj = entries[j].Item->BikeName + curveText(*entries[j].Item);
+        if (texts[i] == texts[j] && wi != wj) distinct = false;
+      }
+    if (distinct) break;
+  }
+  for (int i = 0; i < count; ++i) {
+    const QString whole = entries[i].Item->BikeName + curveText(*entries[i].Item);
+    // A curve name too long for its column is shortened too.
+    const QString text = fLegendFont.Metrics.elidedText(texts[i], Qt::ElideRight, room);
+    fLegend.push_back({entries[i].Color, text, text == whole ? QString() : whole,
+                       rowLeft + (i % columns) * (column + spacing), i / columns});
+  }
+  fLegendRows = (count + columns - 1) / columns;
+}
+
+int TGraphPainter::BottomSpace() const {
+  const int labels = RowOffset() + fLabelFont.Height + 2;
+  int below = fCaptionFont.Height + 2;
+  if (fLegendRows > 0) below += fLegendRows * (fLegendFont.Height + 2);
+  below = fStackCorner ? below + fGraph.CornerReserve.height() : std::max(below, fGraph.CornerReserve.height());
+  return std::max(2 * fCaptionFont.Height, labels + below);
+}
+
+int TGraphPainter::PlotLeft() const {
+  const int m = RoundInt(0.04 * W);
+  return std::max(std::max(fExtents[fGraph.fChangeXY ? 1 : 2] + 12, m), 12);
 }
 
 QRect TGraphPainter::GetDrawArea() const {
-  const int m = RoundInt(0.04 * W);
-  int left, right;
-  if (!fGraph.fChangeXY) {
-    left = std::max(fExtents[2] + 12, m);
-    right = W - std::max(fExtents[3] + 12, m);
-  } else {
-    left = std::max(fExtents[1] + 12, m);
-    right = W - std::max(m, 12);
-  }
-  left = std::max(left, 12);
-  right = std::min(right, W - 12);
+  const int left = PlotLeft();
+  const int right = PlotRight();
   // Title lines, then the rows of Y captions, then the half of the top label: none meets another.
   const int titleBottom = (fExporting ? 4 : 0) + static_cast<int>(TitleLines().size()) * fTitleFont.Height;
   const int top = std::max(fTitleFont.Height * 16 / 7,
                            titleBottom + fCaptionRows * fCaptionFont.Height + TopLabelSpace());
-  // Below the plot: the tick marks, a row of labels and the X caption.
-  const int bottom =
-      H - std::max(2 * fCaptionFont.Height, fTick + fLabelFont.Height + 2 + fCaptionFont.Height + 2);
+  // Below the plot: the tick marks, a row of labels, the X caption and the legend.
+  const int bottom = H - BottomSpace();
   return QRect(left, top, right - left, bottom - top);
 }
 
@@ -329,11 +432,19 @@ TYLabelRule TGraphPainter::YLabelRule(TGraphGroup g) const {
   return rule;
 }
 
-TGraphPainter::THAlign TGraphPainter::RowAlign(double v, double lo, double hi) {
-  // The end labels of a row lean inward, clear of the labels of the axes that meet it there.
-  if (NearlyEqual(v, lo)) return haLeft;
-  if (NearlyEqual(v, hi)) return haRight;
+TGraphPainter::THAlign TGraphPainter::RowAlign(int xp, int w) const {
+  // Centred on its tick, ends too: an end leaning inward would push its neighbour aside.
+  const int left = xp - w / 2;
+  if (left < 0) return haLeft;
+  if (left + w > W) return haRight;
   return haCentre;
+}
+
+int TGraphPainter::RowOffset() const {
+  // The end labels of the other axis stand centred on the plot's edge; a row of labels starts
+  // beyond their half, with the gap labels keep.
+  const int pad = std::min((W + H) / 500, RoundInt(fLabelFont.Size / 8.0));
+  return std::max(fTick, fLabelFont.Height / 2 + 2 * pad + (fLabelFont.Height + 3) / 4 + 1);
 }
 
 void TGraphPainter::DrawXGrid() {
@@ -357,7 +468,9 @@ void TGraphPainter::DrawXGrid() {
       if (fGraph.fChangeXY) {
         DrawLabel(L - fTick, xp, text, isEnd, true, 1, vaCentre, haRight, fLabelFont, kGrey);
       } else {
-        DrawLabel(xp, B + fTick, text, isEnd, true, 1, vaTop, RowAlign(x, lo, hi), fLabelFont, kGrey);
+        // The left Y labels end at the left end; the right ones at the right end.
+        DrawLabel(xp, B + RowOffset(), text, isEnd, true, 1, vaTop, RowAlign(xp, fLabelFont.Width(text)),
+                  fLabelFont, kGrey);
       }
     }
     if (fGraph.fChangeXY) {
@@ -393,9 +506,10 @@ void TGraphPainter::DrawYGrid() {
         AxisBar(fX0, yp, fX1, yp, WindowColor(kSilver), IsZeroWithin(y, 1e-5) ? zeroWidth : 1);
         if (!due) continue;
         if (fGraph.fChangeXY) {
+          // The X labels stand left of the plot, the lowest one at its bottom.
           if (show)
-            DrawLabel(yp, B + fTick, text, isEnd, true, 2, vaTop, RowAlign(y, lo, hi), fLabelFont,
-                      labelColor);
+            DrawLabel(yp, B + RowOffset(), text, isEnd, true, 2, vaTop, RowAlign(yp, fLabelFont.Width(text)),
+                      fLabelFont, labelColor);
           Bar(yp, B, yp, B + fTick, WindowColor(kGrey), 1);
         } else {
           if (show) DrawLabel(L - fTick, yp, text, isEnd, true, 2, vaCentre, haRight, fLabelFont, labelColor);
@@ -405,8 +519,8 @@ void TGraphPainter::DrawYGrid() {
         if (fGraph.fChangeXY) {
           Bar(yp, T + 2 * fTick, yp, T - fTick, WindowColor(kSilver), 1);
           if (due && show)
-            DrawLabel(yp, T - fTick, text, isEnd, true, 3, vaBottom, RowAlign(y, lo, hi), fLabelFont,
-                      labelColor);
+            DrawLabel(yp, T - RowOffset(), text, isEnd, true, 3, vaBottom, RowAlign(yp, fLabelFont.Width(text)),
+                      fLabelFont, labelColor);
         } else {
           Bar(R - 2 * fTick, yp, R + fTick, yp, WindowColor(kSilver), 1);
           if (due && show)
@@ -422,15 +536,37 @@ void TGraphPainter::DrawYGrid() {
 
 // --- Texts.
 
+QString TGraphPainter::Fit(const QString& s, const TTextFont& f, int width) {
+  if (f.Width(s) <= width) return s;
+  return f.Metrics.elidedText(s, Qt::ElideRight, std::max(width, 0));
+}
+
 void TGraphPainter::DrawTitles() {
   int y = fExporting ? 4 : 0;
+  const int margin = W / 50 < 7 ? 6 : W / 50;
   for (const QString& line : TitleLines()) {
-    WriteText(W / 2 - fTitleFont.Width(line) / 2, y, line, fTitleFont, kBlack);
+    const QString fitted = Fit(line, fTitleFont, W - 2 * margin);
+    WriteText(W / 2 - fTitleFont.Width(fitted) / 2, y, fitted, fTitleFont, kBlack,
+              fitted == line ? QString() : line);
     y += fTitleFont.Height;
   }
   if (!fGraph.XAxle.isEmpty()) {
-    const int captionY = std::min(B + fTick + fLabelFont.Height + 2, H - fCaptionFont.Height - 1);
-    WriteText(L, captionY, fGraph.XAxle, fCaptionFont, kBlack);
+    const int captionY = std::min(B + RowOffset() + fLabelFont.Height + 2, H - fCaptionFont.Height - 1);
+    const QString fitted = Fit(fGraph.XAxle, fCaptionFont, (fStackCorner ? W - margin : BottomTextRight()) - L);
+    WriteText(L, captionY, fitted, fCaptionFont, kBlack, fitted == fGraph.XAxle ? QString() : fGraph.XAxle);
+  }
+}
+
+void TGraphPainter::DrawLegend() {
+  if (fLegend.empty()) return;
+  const int h = fLegendFont.Height;
+  const int length = W / 20 < 16 ? 15 : W / 20;
+  const int top =
+      std::min(B + RowOffset() + fLabelFont.Height + 2, H - fCaptionFont.Height - 1) + fCaptionFont.Height + 2;
+  for (const TLegendPlace& e : fLegend) {
+    const int y = top + e.Row * (h + 2);
+    Bar(e.X, y + h / 2, e.X + length, y + h / 2, WindowColor(e.Color), 1);
+    WriteText(e.X + length + 3, y, e.Text, fLegendFont, e.Color, e.Whole);
   }
 }
 
@@ -440,7 +576,7 @@ void TGraphPainter::DrawCaptions() {
   for (const TCaption& c : fCaptions) {
     const int y = base - (c.Row + 1) * fCaptionFont.Height;
     const int x = c.Right ? W - margin - fCaptionFont.Width(c.Text) : margin;
-    WriteText(x, y, c.Text, fCaptionFont, c.Color);
+    WriteText(x, y, c.Text, fCaptionFont, c.Color, c.Whole);
   }
 }
 
@@ -482,16 +618,17 @@ void TGraphPainter::DrawLabel(int x, int y, const QString& s, bool isEnd, bool r
     if (!isEnd) return;               // a label in the way of a shown one is dropped
     if (!t.IsEnd) t.visible = false;  // an end label always shows; it pushes aside what it meets
   }
-  texts.push_back({true, box, f.Font.pixelSize(), pad, color, s, isEnd});
+  texts.push_back({true, box, f.Font.pixelSize(), pad, color, s, isEnd, QString()});
 }
 
-void TGraphPainter::WriteText(int x, int y, const QString& s, const TTextFont& f, TColor color) {
+void TGraphPainter::WriteText(int x, int y, const QString& s, const TTextFont& f, TColor color,
+                              const QString& whole) {
   if (fMeasuring || s.isEmpty()) return;
   fPainter->setFont(f.Font);
   fPainter->setPen(WindowColor(color));
   fPainter->drawText(QPointF(x, y + f.Metrics.ascent()), s);
   fGraph.fWrittenTexts.push_back(
-      {true, QRect(x, y, f.Width(s), f.Height), f.Font.pixelSize(), 0, color, s, false});
+      {true, QRect(x, y, f.Width(s), f.Height), f.Font.pixelSize(), 0, color, s, false, whole});
 }
 
 void TGraphPainter::DrawRegisteredLabels() {

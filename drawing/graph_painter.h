@@ -28,8 +28,17 @@ class TGraphPainter {
   // One Y axis caption and the row it stands in, counted upward from the plot area.
   struct TCaption {
     QString Text;
+    QString Whole;  // when Text is shortened
     TColor Color;
     bool Right;
+    int Row;
+  };
+  // One entry of the compared bikes' legend, laid in rows below the X caption.
+  struct TLegendPlace {
+    TColor Color;
+    QString Text;
+    QString Whole;  // when Text is shortened
+    int X;
     int Row;
   };
   enum THAlign { haLeft, haRight, haCentre };
@@ -50,6 +59,16 @@ class TGraphPainter {
   // Layout.
   QStringList TitleLines() const;
   void LayoutCaptions();
+  // Texts below the row of X labels keep left of this: the host's corner controls stand right of it.
+  int BottomTextRight() const;
+  bool HasLegend() const;
+  int PlotLeft() const;
+  int PlotRight() const;
+  enum TLegendForm { lfCurves, lfBikes, lfNone };
+  void LayoutLegend(TLegendForm form);
+  // Height below the plot: tick marks, the row of labels, the X caption and the legend, or the
+  // reserved corner when that is higher.
+  int BottomSpace() const;
   QRect GetDrawArea() const;
   // Room between the plot's top edge and the lowest caption row.
   int TopLabelSpace() const;
@@ -64,8 +83,11 @@ class TGraphPainter {
   int WidestXLabel(double s);
   // How the labels of group g are written with its present step.
   TYLabelRule YLabelRule(TGraphGroup g) const;
-  // Alignment of a label in a row of labels below or above the plot.
-  static THAlign RowAlign(double v, double lo, double hi);
+  // Alignment of a label of width w at xp in a row of labels below or above the plot: centred
+  // unless it would leave the picture.
+  THAlign RowAlign(int xp, int w) const;
+  // Distance of a row of labels from the plot's edge: clear of the other axis's end labels.
+  int RowOffset() const;
   void DrawXGrid();
   void DrawYGrid();
 
@@ -75,7 +97,10 @@ class TGraphPainter {
   void DrawMiddle();
   void DrawLabel(int x, int y, const QString& s, bool isEnd, bool reg, int slot, TVAlign v, THAlign h,
                  const TTextFont& f, TColor color);
-  void WriteText(int x, int y, const QString& s, const TTextFont& f, TColor color);
+  void WriteText(int x, int y, const QString& s, const TTextFont& f, TColor color,
+                 const QString& whole = QString());
+  // s shortened with "…" at its end to at most width pixels.
+  static QString Fit(const QString& s, const TTextFont& f, int width);
   void DrawRegisteredLabels();
 
   // Curves.
@@ -86,7 +111,7 @@ class TGraphPainter {
   static bool ShowsTableItems();
   // The shown value of a curve's table (Values or Values2) at x.
   double SampleY(const TGraphItem& item, const TRealCollection* table, double x) const;
-  void DrawLegendEntry(const TGraphItem& item, TColor color);
+  void DrawLegend();
   // Curves are clipped this far outside the plot, so that end markers show whole.
   int PointSizeMargin() const;
   void DrawCrossHair();
@@ -122,12 +147,14 @@ class TGraphPainter {
   std::array<int, 4> fExtents{};  // widest label per slot: 1 X, 2 left Y, 3 right Y
   std::vector<TCaption> fCaptions;
   int fCaptionRows = 0;
+  std::vector<TLegendPlace> fLegend;
+  int fLegendRows = 0;
+  bool fStackCorner = false;  // the reserved corner lies below the X caption and the legend
 
   // Area of this pass: the plot spans L .. R and T .. B.
   int L = 0, T = 0, R = 0, B = 0;
   // Ends of the axes in screen pixels: X runs from fX0 to fX1, Y from fY0 to fY1.
   int fX0 = 0, fX1 = 0, fY0 = 0, fY1 = 0;
-  int fBikeNameX = 0, fBikeNameY = 0;
   std::array<int, 2> fYTicks{}, fYEvery{};
   int fXEvery = 1;
   bool fXLabelsLength = false;

@@ -1,5 +1,5 @@
-// The curves of a plot and what lies over them: legend, crosshair and the shading outside an X
-// highlight; and the line primitives of the drawing.
+// The curves of a plot and what lies over them: crosshair and the shading outside an X highlight;
+// and the line primitives of the drawing.
 
 #include <QGuiApplication>
 #include <QPolygonF>
@@ -45,18 +45,10 @@ double TGraphPainter::SampleY(const TGraphItem& item, const TRealCollection* tab
 
 void TGraphPainter::DrawCurves() {
   const auto editable = [this](const TGraphItem& item) { return fGraph.IsEditableGroup(item.Group); };
-  int n = 0;
   for (const auto& item : fGraph.fData) {
-    if (!IsDrawn(*item)) continue;
-    if (editable(*item) && item->Values2)
+    if (IsDrawn(*item) && editable(*item) && item->Values2)
       throw EInvalidOperation(QStringLiteral("fillMode & !SampledCurves unimplemented..."));
-    ++n;
   }
-  struct TLegendEntry {
-    const TGraphItem* Item;
-    TColor Color;
-  };
-  std::vector<TLegendEntry> legend;
   fPainter->save();
   fPainter->setClipRect(QRect(L - PointSizeMargin(), T - PointSizeMargin(), R - L + 2 * PointSizeMargin() + 1,
                               B - T + 2 * PointSizeMargin() + 1));
@@ -71,14 +63,9 @@ void TGraphPainter::DrawCurves() {
       } else {
         DrawSampledCurve(*item, WindowColor(color), width);
       }
-      legend.push_back({item.get(), color});
     }
   }
   fPainter->restore();
-  if (!fGraph.HasGuests() || Option(goHideLegend)) return;
-  // The first curve drawn stands lowest.
-  fBikeNameY += (n - 1) * fLegendFont.Height * 4 / 3;
-  for (const TLegendEntry& e : legend) DrawLegendEntry(*e.Item, e.Color);
 }
 
 int TGraphPainter::PointSizeMargin() const {
@@ -162,18 +149,6 @@ void TGraphPainter::DrawSampledCurve(const TGraphItem& item, const QColor& color
   for (const QPointF& p : kept) poly << P(p.x(), p.y());
   SetPen(color, width, Qt::SolidLine, true);
   fPainter->drawPolyline(poly);
-}
-
-void TGraphPainter::DrawLegendEntry(const TGraphItem& item, TColor color) {
-  const int h = fLegendFont.Height;
-  const int length = W / 20 < 16 ? 15 : W / 20;
-  Bar(fBikeNameX, fBikeNameY + h / 2, fBikeNameX + length, fBikeNameY + h / 2, WindowColor(color), 1);
-  // A curve without its own name is told by the bike's name alone.
-  const QString curve = item.YAxle.trimmed();
-  const QString text =
-      curve.isEmpty() ? item.BikeName : item.BikeName + QStringLiteral(" (") + curve + QLatin1Char(')');
-  WriteText(fBikeNameX + length + 3, fBikeNameY, text, fLegendFont, color);
-  fBikeNameY -= h * 4 / 3;
 }
 
 void TGraphPainter::DrawCrossHair() {

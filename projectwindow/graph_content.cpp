@@ -17,16 +17,17 @@ QString S(const QString& key) {
   return GetLanguageHandler()->GetSentence(key);
 }
 
-QString MMUnit() {
-  return GetLanguageHandler()->GetMeasureUnitStr(false, false, mtMM);
+// The user's length unit as a symbol: lengths and the rates per length are shown in it.
+QString LengthUnit() {
+  return GraphLengthUnit();
 }
 
 QString L() {
-  return QStringLiteral("[") + MMUnit() + QStringLiteral("]");
+  return QStringLiteral("[") + LengthUnit() + QStringLiteral("]");
 }
 
 QString LperL() {
-  return QStringLiteral("[") + MMUnit() + QStringLiteral("/") + MMUnit() + QStringLiteral("]");
+  return QStringLiteral("[") + LengthUnit() + QStringLiteral("/") + LengthUnit() + QStringLiteral("]");
 }
 
 QString F() {
@@ -34,7 +35,7 @@ QString F() {
 }
 
 QString FperL() {
-  return QStringLiteral("[") + GetForceUnitText() + QStringLiteral("/") + MMUnit() + QStringLiteral("]");
+  return QStringLiteral("[") + GetForceUnitText() + QStringLiteral("/") + LengthUnit() + QStringLiteral("]");
 }
 
 QString Deg() {
@@ -63,6 +64,11 @@ struct TCurve {
   }
   TCurve& Band(const TRealCollection* upper) {
     s.Values2 = upper;
+    return *this;
+  }
+  // Lengths: shown in the user's unit, as their caption says.
+  TCurve& Length() {
+    s.NumModeY = cnmLength;
     return *this;
   }
   TCurve& Mode(TCurveNumMode m) {
@@ -131,11 +137,19 @@ TGraphSlotInfo GraphSlotInfo(TGraphSlot Slot) {
   if (Slot == gsShockCurve) info.XAxle = T(QStringLiteral("Compression"));
   if (Slot == gsAP) {
     // The axle path's X values are lengths in the user's unit.
-    info.XAxle = QStringLiteral("X [") + GetLanguageHandler()->GetMeasureUnitStr(true, true, mtMM) +
-                 QStringLiteral("]");
+    info.XAxle = QStringLiteral("X [") + GraphLengthUnit() + QStringLiteral("]");
     info.ChangeXY = true;
   }
   return info;
+}
+
+QString GraphLengthUnit() {
+  switch (GetMetricType()) {
+    case mtInch:
+      return QStringLiteral("in");
+    default:
+      return GetLanguageHandler()->GetMeasureUnitStr(false, true, mtMM);
+  }
 }
 
 TColor OwnCurveColor(int No) {
@@ -157,7 +171,8 @@ TGraphContentSet BuildGraphContent(TFrameCalculator& Bike, const TGraphContentOp
     for (int i = 0; i < 2; ++i) {
       TGraphContent& g = graph(i == 0 ? gsGeo0 : gsGeo1);
       g.Curves.push_back(TCurve("GEO", T("ShockCompression"), name, T("Compression"), L(),
-                                Disp(Bike, i == 0 ? ShockCompression : ShockCompressionAP), 1, 1, 2, true));
+                                Disp(Bike, i == 0 ? ShockCompression : ShockCompressionAP), 1, 1, 2, true)
+                                .Length());
       if (grad)
         g.Curves.push_back(TCurve("GEO_GRAD", T("GeoProgr"), name, S("Motion_Ratio"), LperL(),
                                   Disp(Bike, i == 0 ? GradShockCompression : GradShockCompressionAP), 2, 2, 2,
@@ -210,7 +225,7 @@ TGraphContentSet BuildGraphContent(TFrameCalculator& Bike, const TGraphContentOp
 
     TGraphContent& ap = graph(gsAP);
     ap.CommonY = true;
-    ap.Curves.push_back(TCurve("AP", T("AxlePath"), name, T("Rear"), L(), Disp(Bike, APR), 1, 1, 2, true));
+    ap.Curves.push_back(TCurve("AP", T("AxlePath"), name, T("Rear"), L(), Disp(Bike, APR), 1, 1, 2, true).Length());
     graph(gsAPAngRad)
         .Curves.push_back(TCurve("APA", T("APAng"), name, "a", Deg(), Disp(Bike, APAng), 1, 1, 2, true)
                               .NoZero()
@@ -220,10 +235,12 @@ TGraphContentSet BuildGraphContent(TFrameCalculator& Bike, const TGraphContentOp
   TGraphContent& chain = graph(gsChain);
   chain.CommonY = true;
   chain.Curves.push_back(
-      TCurve("CHAIN", T("ChainGrowth"), nameCogs, T("Upper"), L(), Disp(Bike, ChainGrowth), 1, 1, 2, true));
+      TCurve("CHAIN", T("ChainGrowth"), nameCogs, T("Upper"), L(), Disp(Bike, ChainGrowth), 1, 1, 2, true)
+          .Length());
   if (grad)
     chain.Curves.push_back(TCurve("CHAIN", T("TotalChainGrowth"), nameCogs, T("Total"), L(),
-                                  Disp(Bike, TotalChainGrowth), 2, 3, 2, true));
+                                  Disp(Bike, TotalChainGrowth), 2, 3, 2, true)
+                               .Length());
 
   TGraphContent& pkb0 = graph(gsPedalKB0);
   pkb0.CommonY = true;
@@ -300,6 +317,7 @@ TGraphContentSet BuildGraphContent(TFrameCalculator& Bike, const TGraphContentOp
 
   graph(gsCHICO).Curves.push_back(
       TCurve("CHICO", T("CHICO"), nameCogs, "d", L(), Disp(Bike, CHICO), 1, 1, 2, true)
+          .Length()
           .NoZero()
           .MinRange(10));
   return set;

@@ -50,8 +50,9 @@ struct TGraphSlotInfo {
 // The X axis captions are translated; the axle path's names the length unit.
 TGraphSlotInfo GraphSlotInfo(TGraphSlot Slot);
 
-// Number mode of a curve's Y values.
-enum TCurveNumMode { cnmDefault, cnmPercent, cnmDefaultSpec1 };
+// Number mode of a curve's Y values: plain numbers, fractions shown as percentages, rates per
+// millimetre shown per length unit, lengths in millimetres shown in the length unit.
+enum TCurveNumMode { cnmDefault, cnmPercent, cnmDefaultSpec1, cnmLength };
 
 // One own curve of a graph.
 struct TGraphCurveSpec {
@@ -87,6 +88,9 @@ struct TGraphContentOptions {
 // Per slot: the new content, or nothing for a graph this run leaves as it is.
 using TGraphContentSet = std::array<std::optional<TGraphContent>, kGraphSlotCount>;
 TGraphContentSet BuildGraphContent(TFrameCalculator& Bike, const TGraphContentOptions& Options);
+
+// The symbol of the user's length unit in the graphs' units: "mm", "cm", "m" or "in".
+QString GraphLengthUnit();
 
 // The own-curve colours 1..5: blue, red, green, grey, purple.
 TColor OwnCurveColor(int No);

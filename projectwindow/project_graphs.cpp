@@ -23,6 +23,8 @@ TNumMode PlotNumMode(TCurveNumMode m) {
       return nmPercent;
     case cnmDefaultSpec1:
       return nmDefaultSpec1;
+    case cnmLength:
+      return nmDefault;
     case cnmDefault:
       break;
   }

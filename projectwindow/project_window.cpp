@@ -8,8 +8,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -64,6 +67,54 @@ class TCrashDialogRestorer : public QObject {
 
  private:
   bool fEnabled;
+};
+
+// The panels around the graph (the display options above, the comparison and point paths below):
+// they give up their height first, with a scroll bar, so that a short window still shows the graph
+// whole; never narrower than they are.
+class TPanelScroll : public QScrollArea {
+ public:
+  TPanelScroll(const QString& Name, QWidget* Parent) : QScrollArea(Parent) {
+    setObjectName(Name);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the options themselves are the tab stops
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+  }
+  QSize minimumSizeHint() const override {
+    const QWidget* w = widget();
+    if (!w) return QScrollArea::minimumSizeHint();
+    const int bar = verticalScrollBar()->sizeHint().width();
+    const int rows = 3 * fontMetrics().height();
+    return {w->minimumSizeHint().width() + bar, std::min(w->minimumSizeHint().height(), rows)};
+  }
+};
+
+// Keeps the first pane of a two-pane splitter at least as high as its layout needs, taking the
+// room from the pane after it: the graph column shows whole, the lists below scroll.
+class TFirstPaneWhole : public QObject {
+ public:
+  explicit TFirstPaneWhole(QSplitter* Splitter) : QObject(Splitter), fSplitter(Splitter) {
+    Splitter->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    // After the splitter's own layout of the change.
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize)
+      QTimer::singleShot(0, this, [this] { Keep(); });
+    return false;
+  }
+
+ private:
+  void Keep() {
+    if (fSplitter->count() != 2) return;
+    QList<int> s = fSplitter->sizes();
+    const int total = s[0] + s[1];
+    const int need = std::min(fSplitter->widget(0)->minimumSizeHint().height(), total);
+    if (s[0] >= need) return;
+    s = {need, total - need};
+    fSplitter->setSizes(s);
+  }
+  QSplitter* fSplitter;
 };
 
 }  // namespace
@@ -165,7 +216,9 @@ void TProjectWindow::BuildForm() {
   // The left column: the graphs above, the comparison and the point paths below.
   fLeftMid = new TLimitedSplitter(Qt::Vertical, fSplitter);
   fLeftMid->setObjectName(QStringLiteral("splitterLeftMid"));
-  fLeftMid->CanResize = [this](int, int NewSize) { return SplitterCanResize(0, NewSize); };
+  fLeftMid->CanResize = [this](int, int NewSize) {
+    return SplitterCanResize(0, NewSize) && NewSize >= fLeftMid->widget(0)->minimumSizeHint().height();
+  };
   fLeftMid->Moved = [this](int) {
     fPaneFractions[2] = 0;  // the user's layout from now on
     DrawGraphs();
@@ -182,16 +235,20 @@ void TProjectWindow::BuildForm() {
   connect(fGraphTabs, &QTabBar::currentChanged, this, [this] { DrawGraphs(); });
   fGraphImage = new TGraphWidget(left);
   fGraphImage->setObjectName(QStringLiteral("GraphImage32"));
-  fGraphImage->setMinimumSize(120, 150);
+  FitGraphLeastSize();
   fGraphImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  leftLayout->addWidget(BuildOptionsPanel(left));
+  auto* options = new TPanelScroll(QStringLiteral("scOptsTop"), left);
+  options->setWidget(BuildOptionsPanel(options));
+  leftLayout->addWidget(options);
   leftLayout->addWidget(fGraphTabs);
   leftLayout->addWidget(fGraphImage, 1);
   leftLayout->addWidget(BuildStrengthPanel(left));
   BuildGraphSelect();
-  BuildComparePanel(fLeftMid);
+  auto* below = new TPanelScroll(QStringLiteral("scOptsBottom"), fLeftMid);
+  below->setWidget(BuildComparePanel(below));
   fLeftMid->setStretchFactor(0, 3);
   fLeftMid->setStretchFactor(1, 1);
+  new TFirstPaneWhole(fLeftMid);
 
   auto* mid = new QWidget(fSplitter);
   mid->setObjectName(QStringLiteral("pnMid"));
@@ -489,6 +546,8 @@ void TProjectWindow::ResetTravel() {
 void TProjectWindow::ProgramSettingsChanged() {
   for (TATScrollbar* b : {fRearBar, fFrontBar, fSBH, fSBV})
     b->ExactJump = GlobalSettings().ScrollBarExactJump;
+  // The axle path's caption names the length unit, which may have changed.
+  fGraphs.LoadCaptions();
   fCycle.ShowAgain(false);
 }
 
@@ -728,6 +787,8 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
       ShowGraphSelect(GraphVariants.ARDiagNo, {tr("AntiRise", "Anti-rise"), tr("Forces", "Forces")});
     if (plot) {
       plot->FontDPI = CurrentMonitorDPI();
+      // The selector stands in the picture's bottom right corner, below the axis labels.
+      plot->CornerReserve = fGraphSelectVisible && BM == nullptr ? GraphSelectReserve() : QSize();
       const TGraphKindChoice choice = SelectedGraph();
       if (choice.Valid) AddCompareCurves(*plot, args.Kind, choice.CompareIDs);
     }

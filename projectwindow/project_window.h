@@ -571,6 +571,10 @@ class TProjectWindow : public TBaseForm,
   QWidget* BuildComparePanel(QWidget* Parent);
   void BuildGraphSelect();
   void ShowGraphSelectControls();
+  // Room the selector takes in the graph's picture (picture pixels), for the widest of its captions.
+  QSize GraphSelectReserve() const;
+  // The graph's least size at the form's scale; the left column is never given less than it needs.
+  void FitGraphLeastSize();
   // Lays the selector out against the shown plot's area, for its current caption.
   void PlaceGraphSelect();
   // The windows comparing with this one draw their graphs again, with its new curves.

@@ -270,6 +270,9 @@ void TProjectWindow::ShowGraphSelect(int Position, const QStringList& Captions) 
   fGraphSelectCaps = Captions;
   fGraphSelectMax = static_cast<int>(Captions.size()) - 1;
   fGraphSelectPosition = std::clamp(Position, 0, std::max(fGraphSelectMax, 0));
+  // In its place from the first picture on, not where a new control starts.
+  fGraphSelectLabel->setText(fGraphSelectCaps.value(fGraphSelectPosition));
+  PlaceGraphSelect();
   AddDelayedAction(
       QStringLiteral("ShowGraphSelect"),
       [this] {
@@ -303,6 +306,22 @@ void TProjectWindow::PlaceGraphSelect() {
   fGraphSelectUp->setGeometry(p.Up);
   fGraphSelectDown->setGeometry(p.Down);
   fGraphSelectLabel->setGeometry(p.Label);
+}
+
+void TProjectWindow::FitGraphLeastSize() {
+  // Room for a plot with its axis rows at the form's scale.
+  fGraphImage->setMinimumSize(ScaleToCurrentMonitorDPI(120), ScaleToCurrentMonitorDPI(150));
+}
+
+QSize TProjectWindow::GraphSelectReserve() const {
+  const QSize button = fGraphSelectUp->sizeHint();
+  int label = 0;
+  for (const QString& c : fGraphSelectCaps)
+    label = std::max(label, fGraphSelectLabel->fontMetrics().horizontalAdvance(c) + 4);
+  // As GraphSelectPlace lays them: the label 8 pixels left of the buttons, the pair 4 pixels above
+  // the picture's bottom; and a gap of 2 above.
+  const QSize room(label + 8 + button.width(), 2 * button.height() + 4 + 2);
+  return (QSizeF(room) * fGraphImage->devicePixelRatioF()).toSize();
 }
 
 void TProjectWindow::ShowGraphSelectControls() {

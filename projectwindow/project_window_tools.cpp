@@ -191,6 +191,7 @@ void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
       if (auto* list = qobject_cast<TNoScrollCheckListBox*>(w)) FitCheckListToFont(list);
     }
   }
+  FitGraphLeastSize();
   // The read-out keeps room for its longest text in the new font, so that moving the mouse
   // neither shifts nor wraps the bar.
   fCoords->setMinimumWidth(fCoords->fontMetrics().horizontalAdvance(LongestCoordsText()));

@@ -58,7 +58,7 @@ TEST_F(ProjectGraphsTest, EachCurvesColumnsBecomeItsStyleInThePlot) {
     TGraphGroup Axis;
   };
   const TRow rows[] = {
-      {gsGeo0, 0, "GEO", "[mm]", 1, 2, true, true, none, nmFloat, ggOne},
+      {gsGeo0, 0, "GEO", "[mm]", 1, 2, true, true, none, nmDefault, ggOne},
       {gsGeo0, 1, "GEO_GRAD", "[mm/mm]", 2, 2, false, false, 0.3, nmFloat, ggTwo},
       {gsLevRatio0, 0, "LEVRAT", "[mm/mm]", 1, 2, false, false, 0.2, nmFloat, ggOne},
       {gsLevRatio1, 0, "LEVRAT", "[mm/mm]", 3, 2, false, false, 0.2, nmFloat, ggOne},
@@ -68,10 +68,10 @@ TEST_F(ProjectGraphsTest, EachCurvesColumnsBecomeItsStyleInThePlot) {
       {gsShockCurve, 1, "SHOCKCURVE_GRAD", fl, 2, 1, true, false, 0.5, nmDefaultSpec1, ggTwo},
       {gsForces0, 0, "FY", f, 1, 2, false, true, none, nmFloat, ggOne},
       {gsForces0, 1, "FY_GRAD", fl, 2, 2, false, false, minForce, nmDefaultSpec1, ggTwo},
-      {gsAP, 0, "AP", "[mm]", 1, 2, true, true, none, nmFloat, ggOne},
+      {gsAP, 0, "AP", "[mm]", 1, 2, true, true, none, nmDefault, ggOne},
       {gsAPAngRad, 0, "APA", "[\u00B0]", 1, 2, true, false, 10, nmFloat, ggOne},
-      {gsChain, 0, "CHAIN", "[mm]", 1, 2, true, true, none, nmFloat, ggOne},
-      {gsChain, 1, "CHAIN", "[mm]", 3, 2, true, true, none, nmFloat, ggTwo},
+      {gsChain, 0, "CHAIN", "[mm]", 1, 2, true, true, none, nmDefault, ggOne},
+      {gsChain, 1, "CHAIN", "[mm]", 3, 2, true, true, none, nmDefault, ggTwo},
       {gsPedalKB0, 0, "PEDALKB", "[\u00B0]", 1, 2, true, true, none, nmFloat, ggOne},
       {gsAntiSquat0, 0, "ANTISQUAT", "[%]", 1, 2, true, false, 0.25, nmPercent, ggOne},
       {gsAntiSquat2, 0, "FY", f, 1, 2, false, false, none, nmFloat, ggOne},
@@ -81,7 +81,7 @@ TEST_F(ProjectGraphsTest, EachCurvesColumnsBecomeItsStyleInThePlot) {
       {gsAntiRise0, 0, "ANTIRISE", "[%]", 1, 2, true, false, 0.25, nmPercent, ggOne},
       {gsAntiRise1, 0, "FY", f, 1, 2, false, true, none, nmFloat, ggOne},
       {gsAntiRise1, 1, "FY_GRAD", fl, 2, 2, false, false, minForce, nmDefaultSpec1, ggTwo},
-      {gsCHICO, 0, "CHICO", "[mm]", 1, 2, true, false, 10, nmFloat, ggOne},
+      {gsCHICO, 0, "CHICO", "[mm]", 1, 2, true, false, 10, nmDefault, ggOne},
   };
   for (const TRow& r : rows) {
     SCOPED_TRACE(testing::Message() << "slot " << r.Slot << " curve " << r.Item);

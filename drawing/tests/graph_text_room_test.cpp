@@ -1,0 +1,208 @@
+// Every text of a plot whole and apart: the compared bikes' legend in free room below the axis,
+// long titles shortened with their whole text as hint, end labels that leave their neighbours in
+// place, the labels of inch axes apart, and a corner kept free for the host's controls.
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "drawing/graph_draw.h"
+#include "drawing/tests/graph_test_curves.h"
+#include "foundation/length_text.h"
+
+using graphtest::Curve;
+using graphtest::Picture;
+
+namespace {
+
+constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kRed = 0x0000FF;
+
+TGraphStyle Style(TColor c = kBlue) {
+  return TGraphStyle::Create(c, 2, psSolid, true, true);
+}
+
+// Every text the last drawing showed: titles, captions, legend entries and the visible labels.
+std::vector<TGraphTextPiece> Shown(const TGraphDraw& g) {
+  std::vector<TGraphTextPiece> all = g.WrittenTexts();
+  for (const TGraphTextPiece& t : g.Texts())
+    if (t.visible && !t.s.isEmpty()) all.push_back(t);
+  return all;
+}
+
+// Each text lies whole in the picture and meets no other.
+::testing::AssertionResult WholeAndApart(const std::vector<TGraphTextPiece>& texts, QRect picture) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!picture.contains(texts[i].R))
+      return ::testing::AssertionFailure() << "'" << texts[i].s.toStdString() << "' leaves the picture";
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      if (texts[i].R.intersects(texts[j].R))
+        return ::testing::AssertionFailure()
+               << "'" << texts[i].s.toStdString() << "' meets '" << texts[j].s.toStdString() << "'";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class GraphTextRoomTest : public ::testing::Test {
+ protected:
+  ~GraphTextRoomTest() override { SetMetricType(mtMM); }
+  TRealCollection force = Curve([](double x) { return 800 + 20 * x; });
+  TRealCollection rate = Curve([](double x) { return 20 + 0.1 * x; });
+  TRealCollection otherForce = Curve([](double x) { return 700 + 22 * x; }, 0, 160);
+  TRealCollection otherRate = Curve([](double x) { return 22 + 0.08 * x; }, 0, 160);
+};
+
+// Two bikes whose names differ only at their start, compared on a small and a large graph: every
+// legend entry stands below the axis, clear of the curves and of every number, and the entries of
+// the two bikes read differently; a shortened entry hints its whole text.
+TEST_F(GraphTextRoomTest, TheCompareLegendStandsInFreeRoomAndTellsTheBikesApart) {
+  const QString own = QStringLiteral("Sample Horst-link four-bar trail 1 (50)");
+  const QString other = QStringLiteral("Copy of Sample Horst-link four-bar trail 1 (50)");
+  for (const int dpi : {96, 144, 192}) {
+    for (const QSize size : {QSize(300, 330), QSize(420, 300), QSize(900, 600)}) {
+      SCOPED_TRACE(testing::Message() << dpi << " DPI, " << size.width() << " x " << size.height());
+      TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
+      g.AddGroup("FY", "", own, "Force", "[N]", Style(), &force, ggOne);
+      g.AddGroup("FY_GRAD", "", own, "Wheel rate", "[N/mm]", Style(kRed), &rate, ggTwo);
+      TGraphDraw h("f", "Forces", "q", "Wheel travel", false, {});
+      h.AddGroup("FY", "", other, "Force", "[N]", Style(), &otherForce, ggOne);
+      h.AddGroup("FY_GRAD", "", other, "Wheel rate", "[N/mm]", Style(kRed), &otherRate, ggTwo);
+      g.AddGraph(h, "FY");
+      g.AddGraph(h, "FY_GRAD");
+      g.FontDPI = dpi;
+      QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
+      g.Draw(image, false);
+      graphtest::Keep(image, QStringLiteral("legend-%1-%2").arg(dpi).arg(size.width()));
+
+      const QRect area = g.LastDrawAreaRect();
+      QStringList legend;
+      for (const TGraphTextPiece& t : g.WrittenTexts()) {
+        const QString whole = t.Whole.isEmpty() ? t.s : t.Whole;
+        if (!whole.startsWith(own) && !whole.startsWith(other)) continue;
+        legend << t.s;
+        EXPECT_FALSE(t.R.intersects(area)) << "'" << t.s.toStdString() << "' over the curves";
+        if (t.Whole.isEmpty()) continue;
+        EXPECT_TRUE(t.s.contains(QChar(0x2026))) << t.s.toStdString();
+        const TGraphMouseReply r = g.HandleMouseMove(t.R.center().x(), t.R.center().y(), {});
+        EXPECT_EQ(r.Hint, t.Whole);
+      }
+      ASSERT_EQ(legend.size(), 4) << legend.join(" | ").toStdString();
+      EXPECT_EQ(QSet<QString>(legend.begin(), legend.end()).size(), 4) << legend.join(" | ").toStdString();
+      EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));
+    }
+  }
+}
+
+// A title wider than a small graph is shortened with "…" and stays whole in the picture; the mouse
+// over it shows the whole title. So are captions.
+TEST_F(GraphTextRoomTest, ALongTitleIsShortenedToFitAndHintsItsWholeText) {
+  const QString title = QStringLiteral("Chainline-Pivot/IC offset (2/11) of a design with a long name");
+  for (const int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    TGraphDraw g("c", title, "p", "Wheel travel", false, {});
+    g.AddGroup("c", "", "Bike", "Offset of the chainline from the instant centre", "[mm]", Style(), &rate, ggOne);
+    g.FontDPI = dpi;
+    QImage image = Picture(260 * dpi / 96, 260 * dpi / 96);
+    g.Draw(image, false);
+    graphtest::Keep(image, QStringLiteral("long-title-%1").arg(dpi));
+    EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));
+    int cut = 0;
+    for (const TGraphTextPiece& t : g.WrittenTexts()) {
+      if (t.Whole.isEmpty()) continue;
+      ++cut;
+      EXPECT_TRUE(t.s.endsWith(QChar(0x2026))) << t.s.toStdString();
+      EXPECT_EQ(g.HandleMouseMove(t.R.center().x(), t.R.center().y(), {}).Hint, t.Whole);
+    }
+    EXPECT_EQ(cut, 2) << "the title and the caption";
+  }
+}
+
+// A travel that ends on a grid line: its end label stands centred on its tick where it has the
+// room, so the label before it keeps its place ("190" before "200").
+TEST_F(GraphTextRoomTest, NoXLabelGivesWayToAnEndOnTheGrid) {
+  int checked = 0;
+  for (const int dpi : {96, 144, 192}) {
+    for (int width = 300; width <= 1000; width += 70) {
+      for (const double end : {100.0, 150.0, 200.0}) {
+        SCOPED_TRACE(testing::Message() << dpi << " DPI, width " << width << ", end " << end);
+        TRealCollection travel = Curve([](double x) { return 900 + 3 * x; }, 0, end);
+        TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
+        g.AddGroup("FY", "", "Bike", "Force", "[N]", Style(), &travel, ggOne);
+        g.FontDPI = dpi;
+        QImage image = Picture(width * dpi / 96, 300 * dpi / 96);
+        g.Draw(image, false);
+        const QRect a = g.LastDrawAreaRect();
+        for (const TGraphTextPiece& t : g.Texts()) {
+          if (t.R.top() < a.bottom()) continue;  // the row of X labels only
+          EXPECT_TRUE(t.visible) << "'" << t.s.toStdString() << "' dropped";
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 150);
+}
+
+// In inches and centimetres, as in millimetres, neighbouring X labels keep a gap of a quarter of
+// their height, on graphs large and small, at every DPI.
+TEST_F(GraphTextRoomTest, XLabelsStandApartInEveryLengthUnit) {
+  for (const TMetricType unit : {mtInch, mtCM, mtMM}) {
+    SetMetricType(unit);
+    for (const int dpi : {96, 144, 192}) {
+      for (const QSize size : {QSize(300, 260), QSize(420, 300), QSize(640, 400), QSize(900, 500)}) {
+        for (const double end : {127.0, 150.0, 203.0}) {
+          SCOPED_TRACE(testing::Message() << "unit " << int(unit) << ", " << dpi << " DPI, " << size.width()
+                                          << " x " << size.height() << ", end " << end);
+          TRealCollection travel = Curve([](double x) { return 900 + 3 * x; }, 0, end);
+          TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
+          g.AddGroup("FY", "", "Bike", "Force", "[N]", Style(), &travel, ggOne);
+          g.AddGroup("FY_GRAD", "", "Bike", "Rate", "[N/mm]", Style(kRed).SetNumModeY(nmDefaultSpec1), &rate,
+                     ggTwo);
+          g.FontDPI = dpi;
+          QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
+          g.Draw(image, false);
+          const QRect a = g.LastDrawAreaRect();
+          std::vector<QRect> row;
+          for (const TGraphTextPiece& t : g.Texts())
+            if (t.visible && !t.s.isEmpty() && t.R.top() >= a.bottom())
+              row.push_back(t.R.adjusted(t.m, t.m, -t.m, -t.m));
+          ASSERT_GE(row.size(), 2u);
+          std::sort(row.begin(), row.end(), [](QRect p, QRect q) { return p.left() < q.left(); });
+          for (std::size_t i = 1; i < row.size(); ++i)
+            EXPECT_GE(row[i].left() - row[i - 1].right(), row[i].height() / 4) << "label " << i;
+          EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));
+        }
+      }
+    }
+  }
+}
+
+// The host's controls in the bottom right corner (the graph selector) cover no text: the row of X
+// labels stays above them, the caption and the legend left of them.
+TEST_F(GraphTextRoomTest, TheReservedCornerStaysFreeOfTexts) {
+  for (const bool compare : {false, true}) {
+    for (const int dpi : {96, 192}) {
+      SCOPED_TRACE(testing::Message() << dpi << " DPI" << (compare ? ", compared" : ""));
+      TGraphDraw g("a", "Anti-squat percentage", "p", "Wheel travel", false, {});
+      g.AddGroup("a", "", "Sample four-bar", "a1", "[%]", Style().SetNumModeY(nmPercent), &rate, ggOne);
+      TGraphDraw h("a", "Anti-squat percentage", "q", "Wheel travel", false, {});
+      h.AddGroup("a", "", "Another four-bar", "a1", "[%]", Style().SetNumModeY(nmPercent), &otherRate, ggOne);
+      if (compare) g.AddGraph(h, "a");
+      g.FontDPI = dpi;
+      g.CornerReserve = QSize(160, 50) * dpi / 96;
+      QImage image = Picture(420 * dpi / 96, 300 * dpi / 96);
+      g.Draw(image, false);
+      const QRect a = g.LastDrawAreaRect();
+      const QRect corner(a.x() + a.width() - g.CornerReserve.width(), image.height() - g.CornerReserve.height(),
+                         g.CornerReserve.width(), g.CornerReserve.height());
+      for (const TGraphTextPiece& t : Shown(g))
+        EXPECT_FALSE(t.R.intersects(corner)) << "'" << t.s.toStdString() << "' under the selector";
+      EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));
+    }
+  }
+}
+
+}  // namespace
