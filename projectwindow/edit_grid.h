@@ -8,6 +8,8 @@
 
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "appframe/adv_grid_edit.h"
 #include "foundation/point_index.h"
@@ -82,6 +84,9 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // Why a number typed into row ID is not taken: outside the row's limits, a length that is not
   // positive, a point far beyond any bike; empty when it is taken.
   QString ValueProblem(int ID, const TFieldValue& V);
+  // The value rows whose value, as the bike stands, would not be taken if typed (a drag can
+  // bring the shock's stroke there): their ids and why.
+  std::vector<std::pair<int, QString>> RefusedValues();
   // An editor was set up for row ID; the window's editor actions take over its buttons here.
   std::function<void(int ID, QWidget* Editor)> OnEditorReady;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "bikemodel/frame_calculator.h"
 #include "foundation/language_handler.h"
@@ -111,6 +112,26 @@ QString TEditGrid::ValueProblem(int ID, const TFieldValue& V) {
                     QStringLiteral("%1: %2 is not taken; a length must be more than 0."))
         .arg(Model().Caption(ID), NumModeText(V.Value, mode));
   return {};
+}
+
+std::vector<std::pair<int, QString>> TEditGrid::RefusedValues() {
+  std::vector<std::pair<int, QString>> refused;
+  TFrameCalculator* b = fBike();
+  if (!b) return refused;
+  for (const TEditFieldRow& r : EditFieldTable()) {
+    double lo = 0, hi = 0;
+    if (!r.Get || (r.Visible && !r.Visible(*b))) continue;
+    if (!EditFieldLimits(r.Id, *b, lo, hi) && !EditFieldPositive(r.Id)) continue;
+    TFieldValue v;
+    try {
+      v = r.Get(*this, *b);
+    } catch (const std::exception&) {
+      continue;  // a row without a value shows empty
+    }
+    if (!v.OK || !std::isfinite(v.Value)) continue;
+    if (QString why = ValueProblem(r.Id, v); !why.isEmpty()) refused.emplace_back(r.Id, why);
+  }
+  return refused;
 }
 
 void TEditGrid::GridStoreField(int ID, const TFieldValue& V) {
