@@ -72,7 +72,8 @@ TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringLis
   const int w = nameW + valueW + 30;
   const int h = D.TextHeight(QStringLiteral("QqFfj"));
   const int rowCount = Panel.Expanded ? static_cast<int>(Names.size()) : 1;
-  const int height = (h + s(2)) * rowCount - (h + s(-2)) * k + 12;
+  // A view lower than the panel shows the rows that fit.
+  const int height = std::min((h + s(2)) * rowCount - (h + s(-2)) * k + 12, std::max(DrawHeight, 0));
   int left = 0, top = 0;
   if (Panel.Corner == cRightTop || Panel.Corner == cRightBottom) left = std::max(0, DrawWidth - w);
   if (Panel.Corner == cLeftBottom || Panel.Corner == cRightBottom) top = std::max(0, DrawHeight - height);
@@ -120,15 +121,17 @@ QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringLis
   int gy = y, c = 0;
   for (qsizetype i = 0; i < Names.size(); ++i) {
     const bool sep = IsSeparator(Names, Values, i);
+    // The rows below the bottom of a view lower than the panel are left out.
+    const bool cut = !sep && y + h > r.bottom() + 1;
     if (sep) {
       y += s(4);
-    } else {
+    } else if (!cut) {
       D.SetColorSolid(0);
       D.Text(x, y, l.Names[i]);
       D.Text(x + nameW + 6, y, Values.value(i));
       y += h + s(2);
     }
-    const bool last = i == Names.size() - 1;
+    const bool last = cut || i == Names.size() - 1;
     if (last || (sep && !IsSeparator(Names, Values, i + 1))) {
       if (y > gy) {
         D.SetColor(WithAlpha(ScaleColor(GuestColor(c), 0.8f), 0x60));
@@ -137,6 +140,7 @@ QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringLis
       gy = y;
       ++c;
     }
+    if (cut) break;
   }
   return r;
 }

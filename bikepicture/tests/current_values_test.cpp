@@ -124,6 +124,34 @@ TEST(CurrentValuesPanelTest, InAViewNarrowerThanThePanelTheLabelsAreShortened) {
   }
 }
 
+// A view lower than the panel: the panel ends at the view's bottom and shows the rows that fit.
+TEST(CurrentValuesPanelTest, InAViewLowerThanThePanelTheRowsBelowAreLeftOut) {
+  QStringList names, values;
+  for (int i = 0; i < 12; ++i) {
+    names << QStringLiteral("Row %1").arg(i);
+    values << QStringLiteral("%1.0 mm").arg(i);
+  }
+  for (const TCorner1 corner : {cLeftTop, cRightBottom}) {
+    SCOPED_TRACE(int(corner));
+    TCurrentValuesPanel panel;
+    panel.Corner = corner;
+    TRecordingCanvas canvas;
+    const QRect whole = CurrentValuesRect(canvas, names, values, panel, 800, 2000);
+    const int height = whole.height() / 2;
+    const QRect r = PaintCurrentValues(canvas, names, values, panel, 800, height);
+    EXPECT_EQ(r.top(), 0);
+    EXPECT_EQ(r.height(), height);
+    const auto texts = FindOps(canvas, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kText; });
+    ASSERT_FALSE(texts.empty());
+    EXPECT_LT(texts.size(), size_t(2 * names.size()));
+    for (const TRecordedOp* t : texts)
+      EXPECT_LE(t->Pts[0].y + canvas.TextHeight(t->Text), float(height)) << t->Text.toStdString();
+    // The rows shown are the first ones, each with its value.
+    EXPECT_NE(TextOp(canvas, names[0]), nullptr);
+    EXPECT_EQ(texts.size() % 2, 0u);
+  }
+}
+
 TEST(CurrentValuesTextTest, LongSystemTextsBreakAtBlanksInTextOrder) {
   const QString forty = QString(29, 'a') + ' ' + QString(10, 'b');  // last blank is the 30th character
   EXPECT_EQ(BreakValueText(forty), QStringList({QString(29, 'a'), QString(10, 'b')}));

@@ -1,7 +1,7 @@
-// Every text of the bike view whole and apart: the four-bar sample in a window of the size a screen
-// gives it, at 96, 144 and 192 DPI, in millimetres and inches, with the values panel open, drawn on
-// a canvas that records its texts with the measures of the raster and the OpenGL back-ends. No text
-// may leave the view nor overlap another.
+// Every text of the bike view whole and apart: the four-bar sample in the bike view a 1280 x 720
+// and a 1920 x 1080 screen give it at 96, 144 and 192 DPI, in millimetres and inches, with the
+// values panel open, drawn on a canvas that records its texts with the measures of the raster and
+// the OpenGL back-ends. No text may leave the view nor overlap another.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include "drawing/drawing_gle.h"
 #include "drawing/recording_drawing.h"
 #include "foundation/length_text.h"
-#include "projectwindow/bike_view_host.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
@@ -70,18 +69,23 @@ std::string Describe(const TTextBox& t) {
 }
 
 TEST_F(BikeTextWalkTest, EveryTextOfTheBikeViewIsWholeAndApart) {
-  // The screens and what of them the main window's frame, menu and tool bar leave the project.
-  const QSize screens[] = {{1280, 720}, {1920, 1080}};
-  const int chrome = 110;
-  for (const int dpi : {96, 144, 192}) {
+  // The bike view the program's main window leaves a project on a screen at a resolution.
+  const struct {
+    int Dpi;
+    QSize Screen;
+    QSize View;
+  } walks[] = {
+      {96, {1280, 720}, {572, 595}},   {144, {1280, 720}, {541, 532}},   {192, {1280, 720}, {507, 478}},
+      {96, {1920, 1080}, {1200, 980}}, {144, {1920, 1080}, {1000, 900}}, {192, {1920, 1080}, {826, 835}},
+  };
+  for (const auto& walk : walks) {
+    const int dpi = walk.Dpi;
+    const QSize screen = walk.Screen, view = walk.View;
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
-    for (const QSize& screen : screens) {
+    {
       TProjectWindow* w = projectwindowtests::OpenShownWindow(
           projectwindowtests::SampleBikeFiles().value(projectwindowtests::kFourBar));
       ASSERT_NE(w, nullptr);
-      w->resize(screen.width(), screen.height() - chrome);
-      projectwindowtests::Settle(w);
-      const QSize view = w->findChild<TBikeViewHost*>()->size();
       for (const TMetricType unit : {mtMM, mtInch}) {
         SetMetricType(unit);
         w->ProgramSettingsChanged();
