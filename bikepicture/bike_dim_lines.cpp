@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "bikepicture/bike_draw_context.h"
 #include "foundation/globals.h"
@@ -10,7 +11,47 @@
 
 namespace {
 constexpr int kReadableLabelSize = 8;  // the system's small font, in points at 96 DPI
+
+struct TCandidate {
+  double Distance;
+  QPoint Offset;
+};
+
+// Offsets of a label of w x h pixels, nearest first: half heights up and down, quarter widths
+// sideways.
+std::vector<TCandidate> CandidateOffsets(int w, int h) {
+  std::vector<TCandidate> offsets;
+  const int stepY = std::max(1, (h + 1) / 2), stepX = std::max(1, (w + 3) / 4);
+  for (int j = -6; j <= 6; ++j)
+    for (int i = -4; i <= 4; ++i) {
+      const QPoint d(i * stepX, j * stepY);
+      // Sideways moves count double: a label beside its line reads as another line's.
+      offsets.push_back({std::hypot(2.0 * d.x(), double(d.y())), d});
+    }
+  std::stable_sort(offsets.begin(), offsets.end(),
+                   [](const TCandidate& a, const TCandidate& b) { return a.Distance < b.Distance; });
+  return offsets;
+}
+
 }  // namespace
+
+QRect LabelPlaceApart(const QRect& Wanted, const std::vector<QRect>& Taken, const QRect& Keep,
+                      const QRect& View) {
+  if (Wanted.isEmpty()) return Wanted;
+  // A hair of white between two texts, so that they do not read as one.
+  const int gap = std::max(1, Wanted.height() / 8);
+  const auto free = [&](const QRect& r) {
+    if (!View.contains(r)) return false;
+    const QRect spaced = r.adjusted(-gap, -gap, gap, gap);
+    if (!Keep.isEmpty() && spaced.intersects(Keep)) return false;
+    return std::none_of(Taken.begin(), Taken.end(), [&](const QRect& t) { return spaced.intersects(t); });
+  };
+  for (const TCandidate& c : CandidateOffsets(Wanted.width(), Wanted.height())) {
+    const QRect r = Wanted.translated(c.Offset);
+    if (free(r)) return r;
+  }
+  return {};
+}
 
 void TBikeDrawContext::AddDimLine(TColor Colour, const QString& TextWithHint, bool EndMarkers, double X1,
                                   double Y1, double X2, double Y2, double TextDX, double TextDY) {
@@ -93,8 +134,28 @@ void TBikeDrawContext::DrawDimLine(int i) {
       if (perSize > 0 && size * perSize < readable) shown = readable / perSize;
       shownMax = std::max(maxSize, readable);
     }
-    DrawCenteredLabel(rec.S, shown, shownMax, ScaleColor(rec.CL, 0.5f), x, y);
+    DrawLabelApart(rec.S, shown, shownMax, ScaleColor(rec.CL, 0.5f), x, y);
     rec.Rect = LastTextRect;
   }
   CN.SetLineStyle(psSolid);
+}
+
+void TBikeDrawContext::DrawLabelApart(const QString& Text, double Size, int MaxSize, TColor Colour, double X,
+                                      double Y) {
+  if (GhostMode) return;
+  if (Own.DrawingOnScreen)
+    SetLabelFontSize(Size, MaxSize);
+  else
+    CN.SetFontSize(static_cast<int>(std::lrint(Size * VP.Zoom)));
+  const int w = CN.TextWidth(Text);
+  // Zoomed out, the labels keep a readable size while the bike shrinks: they would pile on each
+  // other and under the values panel.
+  QRect place(ScreenX(X, Y) - w / 2, ScreenY(X, Y), w, CN.TextHeight(Text));
+  LastTextRect = QRect();
+  if (!PlaceApart(place)) return;
+  if (quint32(Colour) > 0xFFFFFFu)
+    CN.SetColorKeepAlpha(TColor32(Colour));
+  else
+    CN.SetColorSolid(TColor32(Colour));
+  DrawTextAt(place.left(), place.top(), Text);
 }

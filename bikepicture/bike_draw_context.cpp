@@ -182,7 +182,16 @@ void TBikeDrawContext::DrawPointMark(const TQvPoint* P1, const TQvPoint* P2, TCo
   if (!Text.isEmpty() && !GhostMode) {
     SetLabelFontSize(11, 30);
     const double top = TextAbove ? y - CN.TextHeight(Text) * 4.0 / 3.0 - 2 : y + 2;
-    CN.Text(float(x + 2), float(top), Text);
+    // The whole pixels the text touches.
+    const int rows =
+        static_cast<int>(std::ceil(top + CN.TextHeight(Text))) - static_cast<int>(std::floor(top));
+    QRect place(x + 2, static_cast<int>(std::floor(top)), CN.TextWidth(Text), rows);
+    const QPoint wanted = place.topLeft();
+    if (PlaceApart(place)) {
+      const QPoint by = place.topLeft() - wanted;
+      CN.Text(float(x + 2 + by.x()), float(top + by.y()), Text);
+      TextRects.push_back(place);
+    }
   }
   if (!GhostMode) CN.SetLineStyle(psSolid);
 }
@@ -192,9 +201,16 @@ void TBikeDrawContext::DrawNamedPointMark(TPointIndex Idx1, TPointIndex Idx2, TC
   DrawPointMark(Pt(Idx1), Pt(Idx2), Colour, LineStyle, SizeMM, Text, TextAbove);
 }
 
+bool TBikeDrawContext::PlaceApart(QRect& R) const {
+  if (Engine(dtDXF) || Engine(dtSVG)) return true;
+  R = LabelPlaceApart(R, TextRects, Own.KeepClear, QRect(0, 0, VP.DrawWidth, VP.DrawHeight));
+  return !R.isEmpty();
+}
+
 void TBikeDrawContext::DrawTextAt(int Left, int Top, const QString& Text) {
   CN.Text(float(Left), float(Top), Text);
   LastTextRect = QRect(Left, Top, CN.TextWidth(Text), CN.TextHeight(Text));
+  TextRects.push_back(LastTextRect);
 }
 
 void TBikeDrawContext::DrawCenteredLabel(const QString& Text, double Size, int MaxSize, TColor Colour,

@@ -20,6 +20,12 @@
 
 class TBikePictureHandles;
 
+// The place nearest to Wanted (moved by up to three of its heights and one of its widths) where a
+// label of Wanted's size lies within View and overlaps neither a rectangle of Taken nor Keep;
+// an empty rectangle when there is none.
+QRect LabelPlaceApart(const QRect& Wanted, const std::vector<QRect>& Taken, const QRect& Keep,
+                      const QRect& View);
+
 class TBikeDrawContext {
  public:
   // View: the window whose switches apply (the master window in a ghost pass). Own: the window of
@@ -49,6 +55,8 @@ class TBikeDrawContext {
   TCockpitGeometryRec Cockpit;
   // Screen rectangle of the last label drawn.
   QRect LastTextRect;
+  // Every text drawn in this pass so far, in screen pixels.
+  std::vector<QRect> TextRects;
 
   bool Option(TDisplayOption N) const { return View.GetOption(N); }
   bool Engine(TDrawingEngineType T) const { return CN.DrawingEngine() == T; }
@@ -108,6 +116,13 @@ class TBikeDrawContext {
   void DrawCenteredLabel(const QString& Text, double Size, int MaxSize, TColor Colour, double X, double Y);
   void DrawLabelAt(const QString& Text, double ScreenX, double ScreenY, TColor Colour, int MaxSize,
                    double Size);
+  // As DrawCenteredLabel, but on a canvas of pixels the label goes to the nearest place beside its
+  // own where it overlaps no text drawn before, keeps clear of the view's KeepClear area and lies
+  // within the view; with no such place nearby it is left out (LastTextRect empty).
+  void DrawLabelApart(const QString& Text, double Size, int MaxSize, TColor Colour, double X, double Y);
+  // Moves a text's rectangle to the place LabelPlaceApart finds for it among the texts drawn so
+  // far; false when there is none. Vector canvases keep every text where it is.
+  bool PlaceApart(QRect& R) const;
   static QString JoinHint(const QString& Text, const QString& HintKey);
 
   // --- Dimension lines, collected for the end of the pass (none in a ghost pass). Flags: bit 0

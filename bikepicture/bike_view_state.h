@@ -63,7 +63,8 @@ struct TBikeViewState {
   double ZoomFactor = 1.05;
   // Fitting uses the rear part of the bike only; the pass clears it after fitting.
   bool ZoomRearOnly = false;
-  // Screen area a fitted bike keeps clear of where the view has room for that (the values panel).
+  // Screen area (the values panel) a fitted bike keeps clear of where the view has room for that,
+  // and the dimension labels always.
   QRect KeepClear;
   bool GridVisible = true;
   bool HideGrid = false;

@@ -26,7 +26,24 @@ struct TPanelLayout {
   QRect Rect;
   int NameWidth = 0;
   int RowHeight = 0;
+  // The labels as they fit the name column.
+  QStringList Names;
 };
+
+// Text cut to at most Width pixels, ending in "…" when cut.
+QString Elided(TDrawing& D, const QString& Text, int Width) {
+  if (D.TextWidth(Text) <= Width) return Text;
+  const QString dots = QStringLiteral("\u2026");
+  qsizetype lo = 0, hi = Text.size();
+  while (lo < hi) {
+    const qsizetype mid = (lo + hi + 1) / 2;
+    if (D.TextWidth(Text.left(mid).trimmed() + dots) <= Width)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return Text.left(lo).trimmed() + dots;
+}
 
 TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringList& Values,
                          const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
@@ -45,14 +62,22 @@ TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringLis
   } else {
     nameW = D.TextWidth(QStringLiteral("   "));
   }
+  // A view narrower than the panel shortens the labels; the values stay whole.
+  QStringList names = Names;
+  if (Panel.Expanded && nameW + valueW + 30 > DrawWidth) {
+    nameW = std::max(0, DrawWidth - valueW - 30);
+    for (qsizetype i = 0; i < names.size(); ++i)
+      if (!IsSeparator(Names, Values, i)) names[i] = Elided(D, names[i], nameW);
+  }
   const int w = nameW + valueW + 30;
   const int h = D.TextHeight(QStringLiteral("QqFfj"));
   const int rowCount = Panel.Expanded ? static_cast<int>(Names.size()) : 1;
-  const int height = (h + s(2)) * rowCount - (h + s(-2)) * k + 12;
+  // A view lower than the panel shows the rows that fit.
+  const int height = std::min((h + s(2)) * rowCount - (h + s(-2)) * k + 12, std::max(DrawHeight, 0));
   int left = 0, top = 0;
-  if (Panel.Corner == cRightTop || Panel.Corner == cRightBottom) left = DrawWidth - w;
-  if (Panel.Corner == cLeftBottom || Panel.Corner == cRightBottom) top = DrawHeight - height;
-  return {QRect(left, top, w, height), nameW, h};
+  if (Panel.Corner == cRightTop || Panel.Corner == cRightBottom) left = std::max(0, DrawWidth - w);
+  if (Panel.Corner == cLeftBottom || Panel.Corner == cRightBottom) top = std::max(0, DrawHeight - height);
+  return {QRect(left, top, w, height), nameW, h, names};
 }
 
 }  // namespace
@@ -96,15 +121,17 @@ QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringLis
   int gy = y, c = 0;
   for (qsizetype i = 0; i < Names.size(); ++i) {
     const bool sep = IsSeparator(Names, Values, i);
+    // The rows below the bottom of a view lower than the panel are left out.
+    const bool cut = !sep && y + h > r.bottom() + 1;
     if (sep) {
       y += s(4);
-    } else {
+    } else if (!cut) {
       D.SetColorSolid(0);
-      D.Text(x, y, Names[i]);
+      D.Text(x, y, l.Names[i]);
       D.Text(x + nameW + 6, y, Values.value(i));
       y += h + s(2);
     }
-    const bool last = i == Names.size() - 1;
+    const bool last = cut || i == Names.size() - 1;
     if (last || (sep && !IsSeparator(Names, Values, i + 1))) {
       if (y > gy) {
         D.SetColor(WithAlpha(ScaleColor(GuestColor(c), 0.8f), 0x60));
@@ -113,6 +140,7 @@ QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringLis
       gy = y;
       ++c;
     }
+    if (cut) break;
   }
   return r;
 }

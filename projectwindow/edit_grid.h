@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "appframe/adv_grid_edit.h"
 #include "foundation/point_index.h"
@@ -91,6 +93,9 @@ class TEditGrid : public TAdvGridHost, public TAdvGridEditorHost {
   // After row ID was stored from Typed: what its own rule made of a value outside the values it
   // keeps, naming them; empty when the row holds what was typed.
   QString StoredOtherwise(int ID, double Typed);
+  // The value rows whose value, as the bike stands, would not be taken if typed (a drag can
+  // bring the shock's stroke there): their ids and why.
+  std::vector<std::pair<int, QString>> RefusedValues();
   // An editor was set up for row ID; the window's editor actions take over its buttons here.
   std::function<void(int ID, QWidget* Editor)> OnEditorReady;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "bikemodel/frame_calculator.h"
 #include "bikemodel/typed_units.h"
@@ -188,6 +189,26 @@ QString TEditGrid::ValueProblem(int ID, const TFieldValue& V) {
         .arg(Model().Caption(ID), RangeText(V.Value, mode), RangeText(lo, mode), RangeText(hi, mode));
   }
   return {};
+}
+
+std::vector<std::pair<int, QString>> TEditGrid::RefusedValues() {
+  std::vector<std::pair<int, QString>> refused;
+  TFrameCalculator* b = fBike();
+  if (!b) return refused;
+  for (const TEditFieldRow& r : EditFieldTable()) {
+    double lo = 0, hi = 0;
+    if (!r.Get || (r.Visible && !r.Visible(*b))) continue;
+    if (!EditFieldLimits(r.Id, *b, lo, hi) && !EditFieldPositive(r.Id)) continue;
+    TFieldValue v;
+    try {
+      v = r.Get(*this, *b);
+    } catch (const std::exception&) {
+      continue;  // a row without a value shows empty
+    }
+    if (!v.OK || !std::isfinite(v.Value)) continue;
+    if (QString why = ValueProblem(r.Id, v); !why.isEmpty()) refused.emplace_back(r.Id, why);
+  }
+  return refused;
 }
 
 void TEditGrid::GridStoreField(int ID, const TFieldValue& V) {

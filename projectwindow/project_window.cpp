@@ -497,6 +497,7 @@ void TProjectWindow::NewUndoLevel(int Info) {
 }
 
 void TProjectWindow::ProcessGrid() {
+  KeepStepOutlines();
   fEditGrid->ProcessGrid();
   EditGridGridProcessed();
 }
@@ -669,8 +670,8 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       d.BGColor = -1;  // opaque white
       d.BeginDrawing(true, nullptr);
       TakeValuesPanelFont();
-      // A fitted bike keeps out from under the values panel.
-      if (zoom && fCurrValuesVisible)
+      // A fitted bike keeps out from under the values panel, and the bike's labels always do.
+      if (fCurrValuesVisible && !fShapes->Active())
         view.KeepClear = CurrentValuesRect(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
                                            view.VP.DrawWidth, view.VP.DrawHeight);
       // The mouse tables of a broken pass would point at nothing the picture shows.

@@ -530,6 +530,7 @@ class TProjectWindow : public TBaseForm,
   void ResetTravel() override;
   bool AbsVertical() const override { return fView.Settings().GetAbsVertical(); }
   void SetBusy(bool Busy) override;
+  void BikeCalculated() override;
 
   // TBikeMouseHost
   std::vector<TPointIndex> PointsAt(QPoint Screen, bool EditOnly, TPointIndex Except, bool Alt) override;
@@ -675,6 +676,14 @@ class TProjectWindow : public TBaseForm,
   std::unique_ptr<TObjectCollection<TElemPoly>> fDragGoodPolys;  // and its design outlines
   std::unique_ptr<TPointsCollection> fDragStart;                 // the design when the drag started
   std::unique_ptr<TObjectCollection<TElemPoly>> fDragStartPolys;
+  std::vector<int> fDragRefusedAtStart;  // rows already outside their limits when the drag started
+  // Outlines stretched with the pivots of a stored grid step: the design before the step, and
+  // before the step that last failed to calculate.
+  std::unique_ptr<TPointsCollection> fStepPoints, fFailedStepPoints;
+  std::unique_ptr<TObjectCollection<TElemPoly>> fStepPolys, fFailedStepPolys;
+  void KeepStepOutlines();
+  // Why the dragged design is refused: a value row it put outside its limits; empty when none.
+  QString DragRefusedValue();
   TLimitedSplitter* fSplitter = nullptr;
   bool fPanesSized = false;
   // The loaded layout's pane fractions (graphs' right edge, grid's left edge from the right), kept

@@ -14,6 +14,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "appframe/at_scrollbar.h"
@@ -584,6 +585,16 @@ void TProjectWindow::BeginPointDrag(TPointIndex) {
   fDragGoodPolys = CopyOutlines(*fBike->ElemPolys);
   fDragStart = fBike->OPoints()->Clone();
   fDragStartPolys = CopyOutlines(*fBike->ElemPolys);
+  fDragRefusedAtStart.clear();
+  for (const auto& [id, why] : fEditGrid->RefusedValues()) fDragRefusedAtStart.push_back(id);
+}
+
+QString TProjectWindow::DragRefusedValue() {
+  // A row the drag found outside its limits may stay there; no other may go there.
+  for (const auto& [id, why] : fEditGrid->RefusedValues())
+    if (std::find(fDragRefusedAtStart.begin(), fDragRefusedAtStart.end(), id) == fDragRefusedAtStart.end())
+      return why;
+  return {};
 }
 
 bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
@@ -595,10 +606,15 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
   // The outlines the move distorted are kept now: the next frame builds them anew from the design.
   EditGridGridProcessed();
   fBike->CalcAll(0);
-  if (fBike->Error() || !fBike->Calculated) {
-    // Back to the last position that calculated.
-    Why = GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
-          QString::number(fBike->ErrorPos);
+  const bool failed = fBike->Error() || !fBike->Calculated;
+  // A position whose values a typed value could not reach (a shock that grows over the travel has
+  // a negative stroke) is refused like one that does not calculate.
+  const QString refused = failed ? QString() : DragRefusedValue();
+  if (failed || !refused.isEmpty()) {
+    // Back to the last good position.
+    Why = failed ? GetLanguageHandler()->GetString(QStringLiteral("BikeErroneous")) + QLatin1Char(' ') +
+                       QString::number(fBike->ErrorPos)
+                 : refused;
     fBike->OPoints()->Assign(fDragGood.get());
     fBike->ElemPolys = CopyOutlines(*fDragGoodPolys);
     fBike->CalcAll(0);
@@ -614,6 +630,56 @@ bool TProjectWindow::DragPointTo(TPointIndex P, QPointF World, QString& Why) {
   DrawQuivert(false);
   DrawGraphs();
   return true;
+}
+
+namespace {
+
+bool SameDesign(const TPointsCollection& A, const TPointsCollection& B) {
+  // A typed coordinate comes back to a twentieth of a millimetre.
+  constexpr double kTyped = 0.05;
+  if (A.CountPoints() != B.CountPoints()) return false;
+  for (int i = 0; i < A.CountPoints(); ++i) {
+    const int n = A.IndexAt(i);
+    if (n < 0) continue;
+    if (!B.HasPoint(n)) return false;
+    const TQvPoint a = A.Get3(n), b = B.Get3(n);
+    if (a.IsNIL() != b.IsNIL()) return false;
+    if (!a.IsNIL() && (std::abs(a.X - b.X) > kTyped || std::abs(a.Y - b.Y) > kTyped)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TProjectWindow::KeepStepOutlines() {
+  fStepPoints.reset();
+  fStepPolys.reset();
+  if (!GlobalSettings().DistortPolysOnMove || !fBike || !fBike->OPoints() || !fBike->ElemPolys) return;
+  fStepPoints = fBike->OPoints()->Clone();
+  fStepPolys = CopyOutlines(*fBike->ElemPolys);
+}
+
+void TProjectWindow::BikeCalculated() {
+  const auto step = std::move(fStepPolys);
+  const auto stepPoints = std::move(fStepPoints);
+  if (!fBike || !fBike->OPoints()) return;
+  if (fBike->Error() || !fBike->Calculated) {
+    // A linkage that does not solve stretches no outline: the pivots stand where no position
+    // takes them. The design before the step is kept for the way back.
+    if (step && stepPoints) {
+      fBike->ElemPolys = CopyOutlines(*step);
+      if (!fFailedStepPolys) {
+        fFailedStepPolys = CopyOutlines(*step);
+        fFailedStepPoints = stepPoints->Clone();
+      }
+    }
+    return;
+  }
+  // Typed back to where it stood before it failed, the design gets its outlines back as they were.
+  if (fFailedStepPolys && fFailedStepPoints && SameDesign(*fFailedStepPoints, *fBike->OPoints()))
+    fBike->ElemPolys = CopyOutlines(*fFailedStepPolys);
+  fFailedStepPolys.reset();
+  fFailedStepPoints.reset();
 }
 
 void TProjectWindow::EndPointDrag(TPointIndex, bool Cancelled) {
@@ -636,6 +702,7 @@ void TProjectWindow::EndPointDrag(TPointIndex, bool Cancelled) {
   fDragGoodPolys.reset();
   fDragStart.reset();
   fDragStartPolys.reset();
+  fDragRefusedAtStart.clear();
   UpdateAll(false);
 }
 

@@ -62,6 +62,7 @@ void TUpdateCycle::UpdateBike(bool onlypolys, bool draw) {
     if (!onlypolys) {
       b->CalcAll(0);
       ++fCalcCount;
+      fHost.BikeCalculated();
     }
     fHost.ShowCalcInfo(CalcTimeText(b->CalculationTime, b->LinkMode(), b->AvgIter));
     fHost.ResetTravel();
@@ -76,6 +77,7 @@ void TUpdateCycle::UpdateBike(bool onlypolys, bool draw) {
     // The views show the failed state; the window stays usable.
     GetLogger()->Log(e, QStringLiteral("updatebike"));
     b->SetError(true);
+    if (!onlypolys) fHost.BikeCalculated();
     fHost.RebuildGraphsNow();
     fHost.ResetTravel();
     fHost.RequestBikeRedraw(first);

@@ -35,6 +35,8 @@ class TUpdateHost {
   virtual void EndEditSelection() {}
   // Busy cursor around the calculation.
   virtual void SetBusy(bool) {}
+  // The calculation of a change has ended, solved or not.
+  virtual void BikeCalculated() {}
 };
 
 class TUpdateCycle {

@@ -140,10 +140,77 @@ TEST_F(DrawContextTest, DimensionLabelsStayReadableOnTheScreenWhenZoomedFarOut) 
     view.DrawingOnScreen = c.OnScreen;
     result = TBikeDrawResult();
     TBikeDrawContext& C = Context();
-    C.AddDimLine(0x0060EE, QStringLiteral("42.0"), false, 0, 0, 1000, 0, 0, 0);
+    C.AddDimLine(0x0060EE, QStringLiteral("42.0"), false, 0, 0, 100, 0, 0, 0);
     C.DrawDimLines();
     const int h = result.DimLines[0].Rect.height();
     EXPECT_EQ(h >= readable, c.Readable) << "zoom " << c.Zoom << ", height " << h;
+  }
+}
+
+// Labels that would land on one spot, or under the values panel, stand apart: the first keeps its
+// place, the next go to the nearest free place, and one with no room nearby is left out.
+TEST_F(DrawContextTest, DimensionLabelsStandApartFromEachOtherAndThePanel) {
+  // The panel ends just below where the labels of lines at y = -100 mm land (screen y 276).
+  view.KeepClear = QRect(0, 0, 300, 285);
+  TBikeDrawContext& C = Context();
+  // Four lines with their middles on one spot right of the panel, one whose label would lie under
+  // the panel, and one far beyond the view.
+  for (const char* text : {"623.2 (478.4)", "603.2", "65.5\u00B0", "210.0 (0.0 mm)"})
+    C.AddDimLine(0x0060EE, QString::fromUtf8(text), false, 200, -100, 220, -100, 0, 0);
+  C.AddDimLine(0x0060EE, QStringLiteral("76.5\u00B0"), false, 40, -100, 60, -100, 0, 0);
+  C.AddDimLine(0x0060EE, QStringLiteral("788.0"), false, 5000, -100, 5020, -100, 0, 0);
+  C.DrawDimLines();
+  const auto texts = FindOps(CN, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kText; });
+  EXPECT_EQ(texts.size(), 5u);
+  const QRect shown(0, 0, view.VP.DrawWidth, view.VP.DrawHeight);
+  std::vector<QRect> placed;
+  for (const TDimLineRec& r : result.DimLines) {
+    if (r.S == QLatin1String("788.0")) {
+      EXPECT_TRUE(r.Rect.isEmpty()) << "a label off the view is left out";
+      continue;
+    }
+    ASSERT_FALSE(r.Rect.isEmpty()) << r.S.toStdString();
+    EXPECT_TRUE(shown.contains(r.Rect)) << r.S.toStdString();
+    EXPECT_FALSE(r.Rect.intersects(view.KeepClear)) << r.S.toStdString();
+    for (const QRect& o : placed) EXPECT_FALSE(r.Rect.intersects(o)) << r.S.toStdString();
+    placed.push_back(r.Rect);
+  }
+  // The first label stands where it always stood: centred on its line's middle.
+  const int w = CN.TextWidth(QStringLiteral("623.2 (478.4)"));
+  EXPECT_EQ(result.DimLines[0].Rect.topLeft(), QPoint(100 + 2 * 210 - w / 2, 100 + 2 * 88));
+}
+
+TEST(LabelPlaceApartTest, TheNearestFreePlaceOrNone) {
+  const QRect view(0, 0, 400, 300);
+  const QRect label(100, 100, 60, 16);
+  const struct {
+    const char* What;
+    std::vector<QRect> Taken;
+    QRect Keep;
+    QRect View;
+    bool Placed;
+    bool Same;
+  } cases[] = {
+      {"free", {QRect(0, 0, 20, 20)}, QRect(), view, true, true},
+      {"on another text", {QRect(90, 95, 80, 20)}, QRect(), view, true, false},
+      {"under the panel", {}, QRect(0, 0, 150, 110), view, true, false},
+      {"across the view's edge", {}, QRect(), QRect(0, 0, 140, 300), true, false},
+      {"no room nearby", {QRect(0, 0, 400, 300)}, QRect(), view, false, false},
+      {"a view smaller than the label", {}, QRect(), QRect(0, 0, 40, 300), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const QRect r = LabelPlaceApart(label, c.Taken, c.Keep, c.View);
+    ASSERT_EQ(!r.isEmpty(), c.Placed);
+    if (!c.Placed) continue;
+    EXPECT_EQ(r.size(), label.size());
+    EXPECT_EQ(r == label, c.Same);
+    EXPECT_TRUE(c.View.contains(r));
+    EXPECT_FALSE(r.intersects(c.Keep));
+    for (const QRect& t : c.Taken) EXPECT_FALSE(r.intersects(t));
+    // Near its own place: within three of its heights and one of its widths.
+    EXPECT_LE(std::abs(r.top() - label.top()), 3 * label.height());
+    EXPECT_LE(std::abs(r.left() - label.left()), label.width());
   }
 }
 

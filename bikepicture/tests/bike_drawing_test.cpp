@@ -195,7 +195,10 @@ TEST_F(BikeDrawingTest, InstantCentreAndAntiSquatLandWhereTheBikeModelPutThem) {
     const QPoint asq3 = screen(piASQ3);
     const TRecordedOp* asLabel = TextOp(CN, Format(u"%s %.1f%%", QStringLiteral("as"), value * 100));
     ASSERT_NE(asLabel, nullptr);
-    EXPECT_TRUE(At(asLabel->Pts[0], asq3 + QPoint(2, 2)));
+    // At its mark, or moved off another text nearby (the anti-squat marks crowd at full travel).
+    const QPoint asAt = asq3 + QPoint(2, 2);
+    EXPECT_LE(std::abs(asLabel->Pts[0].x - float(asAt.x())), float(CN.TextWidth(asLabel->Text)));
+    EXPECT_LE(std::abs(asLabel->Pts[0].y - float(asAt.y())), float(3 * CN.TextHeight(asLabel->Text)));
     EXPECT_EQ(ArmsFrom(CN, screen(piASQ1), 0x000080, 20 * view.VP.Zoom), 4);
     EXPECT_EQ(ArmsFrom(CN, screen(piASQ2), 0x000080, 20 * view.VP.Zoom), 4);
     // The anti-squat line from the rear contact point to ASQ3, 5 mm wide.

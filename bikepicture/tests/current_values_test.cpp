@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -75,6 +76,79 @@ TEST(CurrentValuesPanelTest, SizeArrowAndGroupBarsFollowTheRows) {
         EXPECT_FLOAT_EQ(bars[size_t(i)]->Pts[0].y, bars[size_t(i) - 1]->Pts[1].y) << i;
       }
     }
+  }
+}
+
+// A view narrower than the panel: the panel starts at the view's left edge, its labels end in "…"
+// where they are cut, and the values stay whole, in every corner.
+TEST(CurrentValuesPanelTest, InAViewNarrowerThanThePanelTheLabelsAreShortened) {
+  const QStringList names = {QStringLiteral("Rear travel"), QStringLiteral("-"),
+                             QStringLiteral("Progressivity (leverage ratio)"), QStringLiteral("Wheelbase")};
+  const QStringList values = {QStringLiteral("150.0 mm"), QStringLiteral("-"), QStringLiteral("-1112.2%"),
+                              QStringLiteral("1225.0 mm")};
+  for (const TCorner1 corner : {cLeftTop, cRightTop, cLeftBottom, cRightBottom}) {
+    SCOPED_TRACE(int(corner));
+    TCurrentValuesPanel panel;
+    panel.Corner = corner;
+    TRecordingCanvas canvas;
+    const QRect whole = CurrentValuesRect(canvas, names, values, panel, 2000, 1000);
+    const int valueW = canvas.TextWidth(QStringLiteral("1225.0 mm"));
+    // Room for the values and a few letters of the labels.
+    const int width = valueW + 30 + canvas.TextWidth(QStringLiteral("Rear t"));
+    ASSERT_LT(width, whole.width());
+    canvas.Ops.clear();
+    const QRect r = PaintCurrentValues(canvas, names, values, panel, width, 400);
+    EXPECT_EQ(r.left(), 0);
+    EXPECT_EQ(r.width(), width);
+    EXPECT_EQ(r, CurrentValuesRect(canvas, names, values, panel, width, 400));
+    const auto texts = FindOps(canvas, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kText; });
+    ASSERT_EQ(texts.size(), 6u);
+    for (const TRecordedOp* t : texts) {
+      const QString text = t->Text;
+      EXPECT_GE(t->Pts[0].x, 0.0f) << text.toStdString();
+      EXPECT_LE(t->Pts[0].x + canvas.TextWidth(text), float(width)) << text.toStdString();
+      if (values.contains(text)) continue;
+      // A label: whole, or its start with "…".
+      const bool kept = names.contains(text);
+      const bool cut = text.endsWith(QChar(0x2026)) && text.size() > 1 &&
+                       std::any_of(names.begin(), names.end(),
+                                   [&](const QString& n) { return n.startsWith(text.chopped(1)); });
+      EXPECT_TRUE(kept || cut) << text.toStdString();
+    }
+    for (const QString& v : values) {
+      if (v != QLatin1String("-")) {
+        EXPECT_NE(TextOp(canvas, v), nullptr) << v.toStdString();
+      }
+    }
+    EXPECT_EQ(TextOp(canvas, names[2]), nullptr) << "the long label is cut";
+  }
+}
+
+// A view lower than the panel: the panel ends at the view's bottom and shows the rows that fit.
+TEST(CurrentValuesPanelTest, InAViewLowerThanThePanelTheRowsBelowAreLeftOut) {
+  QStringList names, values;
+  for (int i = 0; i < 12; ++i) {
+    names << QStringLiteral("Row %1").arg(i);
+    values << QStringLiteral("%1.0 mm").arg(i);
+  }
+  for (const TCorner1 corner : {cLeftTop, cRightBottom}) {
+    SCOPED_TRACE(int(corner));
+    TCurrentValuesPanel panel;
+    panel.Corner = corner;
+    TRecordingCanvas canvas;
+    const QRect whole = CurrentValuesRect(canvas, names, values, panel, 800, 2000);
+    const int height = whole.height() / 2;
+    const QRect r = PaintCurrentValues(canvas, names, values, panel, 800, height);
+    EXPECT_EQ(r.top(), 0);
+    EXPECT_EQ(r.height(), height);
+    const auto texts = FindOps(canvas, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kText; });
+    ASSERT_FALSE(texts.empty());
+    EXPECT_LT(texts.size(), size_t(2 * names.size()));
+    for (const TRecordedOp* t : texts)
+      EXPECT_LE(t->Pts[0].y + canvas.TextHeight(t->Text), float(height)) << t->Text.toStdString();
+    // The rows shown are the first ones, each with its value.
+    EXPECT_NE(TextOp(canvas, names[0]), nullptr);
+    EXPECT_EQ(texts.size() % 2, 0u);
   }
 }
 

@@ -320,6 +320,54 @@ TEST_F(EditGridTest, AValueTheBikeCannotBeCalculatedWithIsTakenBackByOneUndo) {
   EXPECT_EQ(Difference(BikeText(*w->Bike()), before), "");
 }
 
+// With outlines stretched along with a moved pivot, a pivot the linkage cannot reach, typed back
+// to where it was, brings back every outline as it was.
+TEST_F(EditGridTest, APivotTypedBackAfterALinkageThatFailedBringsTheOutlinesBack) {
+  struct TStretchBack {
+    bool Kept = GlobalSettings().DistortPolysOnMove;
+    ~TStretchBack() { GlobalSettings().DistortPolysOnMove = Kept; }
+  } stretchBack;
+  GlobalSettings().DistortPolysOnMove = true;
+  delete w;
+  w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(projectwindowtests::kFourBar));
+  ASSERT_NE(w, nullptr);
+  w->resize(1200, 700);
+  w->show();
+  WaitUntil([this] { return w->CalcCount() > 0 && w->Bike()->Calculated; });
+  Settle();
+  ASSERT_TRUE(w->Bike()->DistortPolysOnEdit);
+  const auto outlines = [this] {
+    QStringList all;
+    for (const auto& poly : *w->Bike()->ElemPolys)
+      if (poly) all << poly->ToString();
+    return all;
+  };
+  const QStringList before = outlines();
+  ASSERT_FALSE(before.isEmpty());
+  const TPointIndex pivot = piL1L2;
+  double u = 0, v = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(pivot, u, v));
+  const auto type = [&](double x, double y) {
+    auto* xy = qobject_cast<TQvXYEdit*>(OpenEditor(kPointFieldBase + pivot));
+    ASSERT_NE(xy, nullptr);
+    const int calcs = w->CalcCount();
+    xy->XEditor()->setText(NumModeText(x, nmDefault));
+    TypeAndEnter(xy->YEditor(), NumModeText(y, nmDefault));
+    WaitForCalc(calcs);
+  };
+  type(-60, 350);
+  ASSERT_TRUE(w->Bike()->Error());
+  type(u, v);
+  ASSERT_FALSE(w->Bike()->Error());
+  double u2 = 0, v2 = 0;
+  ASSERT_TRUE(w->EditGrid()->GetPointGridCoords(pivot, u2, v2));
+  ASSERT_NEAR(u2, u, 0.05);
+  ASSERT_NEAR(v2, v, 0.05);
+  const QStringList after = outlines();
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(EditGridTest, GroupsRowsAndModelContract) {
   TAdvGridModel& m = w->EditGrid()->Model();
   QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -30,6 +30,7 @@
 #include "foundation/pt_index.h"
 #include "foundation/str_values.h"
 #include "projectwindow/bike_view_host.h"
+#include "projectwindow/edit_field_table.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_loading.h"
 #include "projectwindow/project_manager.h"
@@ -227,6 +228,82 @@ TEST_F(ProjectWindowEditingTest, ADragToAnImpossiblePlaceKeepsTheLastGoodBike) {
   EXPECT_TRUE(w->Bike()->Calculated);
   EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
   EXPECT_FALSE(w->BikeShowsError());
+}
+
+// A drag that would give the shock a stroke the grid refuses when typed (a shock that grows over
+// the travel) is refused like one that does not calculate: the pivot stays at its last good place
+// and the hint and the error line say why.
+TEST_F(ProjectWindowEditingTest, ADragToAPlaceWhoseStrokeTheGridRefusesKeepsTheLastGoodBike) {
+  // A place of a pivot of the single pivot sample, its stroke worked out from its travel, where
+  // the stroke falls below the least one typed.
+  const QString file = projectwindowtests::SampleBikeFiles().value(0);
+  double lo = 0, hi = 0;
+  TFrameCalculator probe;
+  ASSERT_TRUE(probe.LoadFromFile(file, false, true));
+  probe.FixShockStroke = false;
+  ASSERT_TRUE(EditFieldLimits(fldStroke, probe, lo, hi));
+  TPointIndex p = -1;
+  QPointF shift;
+  double least = 1e9;
+  for (const TPointIndex candidate : {piL1FR, piSHK1, piSHK2}) {
+    const auto design = probe.OPoints()->Clone();
+    const TQvPoint home = design->Get3(candidate);
+    for (int dy = -300; dy <= 300 && p < 0; dy += 25)
+      for (int dx = -300; dx <= 300 && p < 0; dx += 25) {
+        probe.OPoints()->Assign(design.get());
+        TQvPoint q = home;
+        q.X += dx;
+        q.Y += dy;
+        probe.ModifyOPoint(candidate, q);
+        probe.CalcAll(0);
+        if (probe.Error() || !probe.Calculated) continue;
+        const double stroke = probe.GetShockStroke();
+        least = std::min(least, stroke);
+        if (stroke < lo && stroke > -50) {
+          p = candidate;
+          shift = QPointF(dx, dy);
+        }
+      }
+    probe.OPoints()->Assign(design.get());
+    if (p >= 0) break;
+  }
+  ASSERT_GE(p, 0) << "no place of a pivot gives a stroke below " << lo << "; the least is " << least;
+
+  TProjectWindow* w = OpenShown(file);
+  ASSERT_NE(w, nullptr);
+  w->Bike()->FixShockStroke = false;
+  w->UpdateAll(false);
+  w->SetModeButton(bMove);
+  Settle(w);
+  const TQvPoint before = w->Bike()->OPoints()->Get3(p);
+  const double strokeBefore = w->Bike()->GetShockStroke();
+  ASSERT_GE(strokeBefore, lo);
+  const QPoint at = Shown(w, p);
+  TBikeViewHost* view = View(w);
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  Drag(view, at + QPoint(0, -4));
+  ASSERT_TRUE(w->MouseTool().Refused().isEmpty()) << w->MouseTool().Refused().toStdString();
+  const TQvPoint good = w->Bike()->OPoints()->Get3(p);
+  const TViewport2D& vp = w->View().Viewport();
+  const double tx = before.X + shift.x(), ty = before.Y + shift.y();
+  const QPoint there = at + QPoint(int(std::lround(vp.GetX(tx, ty) - vp.GetX(before.X, before.Y))),
+                                   int(std::lround(vp.GetY(tx, ty) - vp.GetY(before.X, before.Y))));
+  Drag(view, there);
+  const QString why = w->MouseTool().Refused();
+  EXPECT_TRUE(why.contains(GetLanguageHandler()->GetString(QStringLiteral("Stroke")))) << why.toStdString();
+  EXPECT_EQ(w->BikeHint(), why);
+  auto* error = w->findChild<QLabel*>("lbError");
+  EXPECT_TRUE(error->isVisibleTo(w));
+  EXPECT_EQ(error->text(), why);
+  EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).X, good.X, 1e-6);
+  EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, good.Y, 1e-6);
+  EXPECT_GE(w->Bike()->GetShockStroke(), lo);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, there);
+  Settle(w);
+  EXPECT_FALSE(w->Bike()->Error());
+  EXPECT_GE(w->Bike()->GetShockStroke(), lo);
+  EXPECT_NEAR(w->Bike()->OPoints()->Get3(p).Y, good.Y, 1e-6);
+  EXPECT_GT(std::abs(good.Y - before.Y), 1.0);
 }
 
 TEST_F(ProjectWindowEditingTest, HoveringAPointShowsItsNameAndTheReadOutItsOffset) {
