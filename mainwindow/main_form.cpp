@@ -1018,8 +1018,9 @@ void TMainForm1::NoteNotOpened(const QString& fn, const QString& Reason) {
 
 void TMainForm1::TellNotOpened() {
   if (fNotOpened.isEmpty()) return;
-  // Files still waiting may add to the message, and a modal window must not be covered.
-  if (!AppClosing && (!fHandedOver.isEmpty() || IsModalFormActive())) {
+  // Files still waiting may add to the message, and a modal window (the last message among them)
+  // must not be covered: what comes meanwhile is told once it is answered.
+  if (fTellingNotOpened || (!AppClosing && (!fHandedOver.isEmpty() || IsModalFormActive()))) {
     fNotOpenedTimer->start();
     return;
   }
@@ -1027,7 +1028,10 @@ void TMainForm1::TellNotOpened() {
   fNotOpened.clear();
   fNotOpenedTimer->stop();
   GetLogger()->Log(llWarning, QString(text).replace(u'\r', u' '));
+  fTellingNotOpened = true;
   MessageDlg2(text, mtWarning, MsgDlgButtons({mbOK}));
+  fTellingNotOpened = false;
+  GetLogger()->Log(llInfo, QStringLiteral("Files not opened told"));
 }
 
 void TMainForm1::OpenFirstSampleBike() {
