@@ -974,11 +974,15 @@ void TMainForm1::TakeHandedOverFiles(const QStringList& Files) {
   if (!fHandedOver.contains(Files.first())) fHandedOver << Files.first();
   for (qsizetype i = 1; i < Files.size(); ++i)
     if (!IsProgramOption(Files[i])) NoteNotOpened(Files[i], OnlyFirstFileOpenedReason());
-  OpenHandedOverSoon();
+  // While the message of files not opened is up, what comes is weighed at once and told next.
+  if (fTellingNotOpened)
+    OpenHandedOver();
+  else
+    OpenHandedOverSoon();
 }
 
 void TMainForm1::OpenHandedOver() {
-  while (!fHandedOver.isEmpty() && !AppClosing && !IsModalFormActive()) {
+  while (!fHandedOver.isEmpty() && !AppClosing && (fTellingNotOpened || !IsModalFormActive())) {
     const QString fn = fHandedOver.takeFirst();
     try {
       BringToFront();

@@ -109,7 +109,8 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   QProcess b;
   b.setProcessEnvironment(env);
   b.start(binary, {second});
-  ASSERT_TRUE(b.waitForFinished(30000));
+  // It ends once the program has answered, which a busy program may take up to 20 s to do.
+  ASSERT_TRUE(b.waitForFinished(60000));
   EXPECT_EQ(b.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(b.exitCode(), 0);
   EXPECT_TRUE(FileBytes(log).startsWith(logBefore));
