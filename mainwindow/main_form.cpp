@@ -974,11 +974,15 @@ void TMainForm1::TakeHandedOverFiles(const QStringList& Files) {
   if (!fHandedOver.contains(Files.first())) fHandedOver << Files.first();
   for (qsizetype i = 1; i < Files.size(); ++i)
     if (!IsProgramOption(Files[i])) NoteNotOpened(Files[i], OnlyFirstFileOpenedReason());
-  OpenHandedOverSoon();
+  // While the message of files not opened is up, what comes is weighed at once and told next.
+  if (fTellingNotOpened)
+    OpenHandedOver();
+  else
+    OpenHandedOverSoon();
 }
 
 void TMainForm1::OpenHandedOver() {
-  while (!fHandedOver.isEmpty() && !AppClosing && !IsModalFormActive()) {
+  while (!fHandedOver.isEmpty() && !AppClosing && (fTellingNotOpened || !IsModalFormActive())) {
     const QString fn = fHandedOver.takeFirst();
     try {
       BringToFront();
@@ -1018,8 +1022,9 @@ void TMainForm1::NoteNotOpened(const QString& fn, const QString& Reason) {
 
 void TMainForm1::TellNotOpened() {
   if (fNotOpened.isEmpty()) return;
-  // Files still waiting may add to the message, and a modal window must not be covered.
-  if (!AppClosing && (!fHandedOver.isEmpty() || IsModalFormActive())) {
+  // Files still waiting may add to the message, and a modal window (the last message among them)
+  // must not be covered: what comes meanwhile is told once it is answered.
+  if (fTellingNotOpened || (!AppClosing && (!fHandedOver.isEmpty() || IsModalFormActive()))) {
     fNotOpenedTimer->start();
     return;
   }
@@ -1027,7 +1032,10 @@ void TMainForm1::TellNotOpened() {
   fNotOpened.clear();
   fNotOpenedTimer->stop();
   GetLogger()->Log(llWarning, QString(text).replace(u'\r', u' '));
+  fTellingNotOpened = true;
   MessageDlg2(text, mtWarning, MsgDlgButtons({mbOK}));
+  fTellingNotOpened = false;
+  GetLogger()->Log(llInfo, QStringLiteral("Files not opened told"));
 }
 
 void TMainForm1::OpenFirstSampleBike() {

@@ -292,6 +292,7 @@ class TMainForm1 : public TBaseForm {
   QList<TFileNotOpened> fNotOpened;  // files handed over that were not opened, not told yet
   QTimer* fNotOpenedTimer = nullptr;
   int fLoadsQueued = 0;               // LoadDelayed's loads that have not run yet
+  bool fTellingNotOpened = false;     // the message of files not opened is up
   bool fSettingsFailureTold = false;  // a failed settings write has been told this run
   static constexpr int kNotOpenedQuietMs = 1500;
   static constexpr int kHandOverPollMs = 2000;

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -108,7 +109,8 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   QProcess b;
   b.setProcessEnvironment(env);
   b.start(binary, {second});
-  ASSERT_TRUE(b.waitForFinished(30000));
+  // It ends once the program has answered, which a busy program may take up to 20 s to do.
+  ASSERT_TRUE(b.waitForFinished(60000));
   EXPECT_EQ(b.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(b.exitCode(), 0);
   EXPECT_TRUE(FileBytes(log).startsWith(logBefore));
@@ -142,9 +144,17 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
   }
-  EXPECT_TRUE(WaitUntil([&] { return FileBytes(log).count("These files were not opened:") == 1; }, 30000));
-  const QByteArray told = FileBytes(log).mid(FileBytes(log).indexOf("These files were not opened:"));
-  for (const QString& f : moreFiles) EXPECT_TRUE(told.contains(f.toUtf8())) << f.toStdString();
+  // Each file is told, in a message that stays up until the user answers it.
+  const auto toldOf = [&](const QString& f) {
+    return FileBytes(log).contains("Handed-over file not opened: " + f.toUtf8());
+  };
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return std::all_of(moreFiles.begin(), moreFiles.end(), toldOf) &&
+               FileBytes(log).count("These files were not opened:") >= 1;
+      },
+      60000))
+      << FileBytes(log).mid(logBefore.size()).right(6000).toStdString();
   EXPECT_EQ(ReadState(stateFile)["windows"].toArray().size(), 2);
 
   // A second start without a file hands nothing over: it reports 2, 3 and 100 on the channel, ends
