@@ -103,8 +103,8 @@ void TGraphPainter::Pass(bool measuring) {
   // legend, which takes the whole width.
   fStackCorner = false;
   fStackCorner = !fGraph.CornerReserve.isEmpty() &&
-                 (HasLegend() || PlotLeft() + fCaptionFont.Width(fGraph.XAxle) + fCaptionFont.Height >
-                                     BottomTextRight());
+                 (HasLegend() ||
+                  PlotLeft() + fCaptionFont.Width(fGraph.XAxle) + fCaptionFont.Height > BottomTextRight());
   // A graph too low for the legend of every curve names the bikes only, or none: the curves come first.
   QRect area;
   for (const TLegendForm form : {lfCurves, lfBikes, lfNone}) {
@@ -247,7 +247,8 @@ void TGraphPainter::LayoutLegend(TLegendForm form) {
     if (fGraph.IsOwn(*item) && IsDrawn(*item)) entries.push_back({item.get(), item->Style.Color});
   int guest = 0;
   for (const auto& item : fGraph.fData)
-    if (!fGraph.IsOwn(*item) && IsDrawn(*item)) entries.push_back({item.get(), TGraphDraw::GetGuestColor(guest++)});
+    if (!fGraph.IsOwn(*item) && IsDrawn(*item))
+      entries.push_back({item.get(), TGraphDraw::GetGuestColor(guest++)});
   if (form == lfBikes) {
     // One entry per bike, in the colour of its first curve.
     std::vector<TEntry> bikes;
@@ -308,7 +309,8 @@ int TGraphPainter::BottomSpace() const {
   const int labels = RowOffset() + fLabelFont.Height + 2;
   int below = fCaptionFont.Height + 2;
   if (fLegendRows > 0) below += fLegendRows * (fLegendFont.Height + 2);
-  below = fStackCorner ? below + fGraph.CornerReserve.height() : std::max(below, fGraph.CornerReserve.height());
+  below =
+      fStackCorner ? below + fGraph.CornerReserve.height() : std::max(below, fGraph.CornerReserve.height());
   return std::max(2 * fCaptionFont.Height, labels + below);
 }
 
@@ -519,8 +521,8 @@ void TGraphPainter::DrawYGrid() {
         if (fGraph.fChangeXY) {
           Bar(yp, T + 2 * fTick, yp, T - fTick, WindowColor(kSilver), 1);
           if (due && show)
-            DrawLabel(yp, T - RowOffset(), text, isEnd, true, 3, vaBottom, RowAlign(yp, fLabelFont.Width(text)),
-                      fLabelFont, labelColor);
+            DrawLabel(yp, T - RowOffset(), text, isEnd, true, 3, vaBottom,
+                      RowAlign(yp, fLabelFont.Width(text)), fLabelFont, labelColor);
         } else {
           Bar(R - 2 * fTick, yp, R + fTick, yp, WindowColor(kSilver), 1);
           if (due && show)
@@ -552,7 +554,8 @@ void TGraphPainter::DrawTitles() {
   }
   if (!fGraph.XAxle.isEmpty()) {
     const int captionY = std::min(B + RowOffset() + fLabelFont.Height + 2, H - fCaptionFont.Height - 1);
-    const QString fitted = Fit(fGraph.XAxle, fCaptionFont, (fStackCorner ? W - margin : BottomTextRight()) - L);
+    const QString fitted =
+        Fit(fGraph.XAxle, fCaptionFont, (fStackCorner ? W - margin : BottomTextRight()) - L);
     WriteText(L, captionY, fitted, fCaptionFont, kBlack, fitted == fGraph.XAxle ? QString() : fGraph.XAxle);
   }
 }
@@ -561,8 +564,8 @@ void TGraphPainter::DrawLegend() {
   if (fLegend.empty()) return;
   const int h = fLegendFont.Height;
   const int length = W / 20 < 16 ? 15 : W / 20;
-  const int top =
-      std::min(B + RowOffset() + fLabelFont.Height + 2, H - fCaptionFont.Height - 1) + fCaptionFont.Height + 2;
+  const int top = std::min(B + RowOffset() + fLabelFont.Height + 2, H - fCaptionFont.Height - 1) +
+                  fCaptionFont.Height + 2;
   for (const TLegendPlace& e : fLegend) {
     const int y = top + e.Row * (h + 2);
     Bar(e.X, y + h / 2, e.X + length, y + h / 2, WindowColor(e.Color), 1);

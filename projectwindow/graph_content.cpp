@@ -172,7 +172,7 @@ TGraphContentSet BuildGraphContent(TFrameCalculator& Bike, const TGraphContentOp
       TGraphContent& g = graph(i == 0 ? gsGeo0 : gsGeo1);
       g.Curves.push_back(TCurve("GEO", T("ShockCompression"), name, T("Compression"), L(),
                                 Disp(Bike, i == 0 ? ShockCompression : ShockCompressionAP), 1, 1, 2, true)
-                                .Length());
+                             .Length());
       if (grad)
         g.Curves.push_back(TCurve("GEO_GRAD", T("GeoProgr"), name, S("Motion_Ratio"), LperL(),
                                   Disp(Bike, i == 0 ? GradShockCompression : GradShockCompressionAP), 2, 2, 2,
@@ -225,7 +225,8 @@ TGraphContentSet BuildGraphContent(TFrameCalculator& Bike, const TGraphContentOp
 
     TGraphContent& ap = graph(gsAP);
     ap.CommonY = true;
-    ap.Curves.push_back(TCurve("AP", T("AxlePath"), name, T("Rear"), L(), Disp(Bike, APR), 1, 1, 2, true).Length());
+    ap.Curves.push_back(
+        TCurve("AP", T("AxlePath"), name, T("Rear"), L(), Disp(Bike, APR), 1, 1, 2, true).Length());
     graph(gsAPAngRad)
         .Curves.push_back(TCurve("APA", T("APAng"), name, "a", Deg(), Disp(Bike, APAng), 1, 1, 2, true)
                               .NoZero()

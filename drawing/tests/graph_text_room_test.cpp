@@ -103,7 +103,8 @@ TEST_F(GraphTextRoomTest, ALongTitleIsShortenedToFitAndHintsItsWholeText) {
   for (const int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
     TGraphDraw g("c", title, "p", "Wheel travel", false, {});
-    g.AddGroup("c", "", "Bike", "Offset of the chainline from the instant centre", "[mm]", Style(), &rate, ggOne);
+    g.AddGroup("c", "", "Bike", "Offset of the chainline from the instant centre", "[mm]", Style(), &rate,
+               ggOne);
     g.FontDPI = dpi;
     QImage image = Picture(260 * dpi / 96, 260 * dpi / 96);
     g.Draw(image, false);
@@ -196,8 +197,9 @@ TEST_F(GraphTextRoomTest, TheReservedCornerStaysFreeOfTexts) {
       QImage image = Picture(420 * dpi / 96, 300 * dpi / 96);
       g.Draw(image, false);
       const QRect a = g.LastDrawAreaRect();
-      const QRect corner(a.x() + a.width() - g.CornerReserve.width(), image.height() - g.CornerReserve.height(),
-                         g.CornerReserve.width(), g.CornerReserve.height());
+      const QRect corner(a.x() + a.width() - g.CornerReserve.width(),
+                         image.height() - g.CornerReserve.height(), g.CornerReserve.width(),
+                         g.CornerReserve.height());
       for (const TGraphTextPiece& t : Shown(g))
         EXPECT_FALSE(t.R.intersects(corner)) << "'" << t.s.toStdString() << "' under the selector";
       EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));

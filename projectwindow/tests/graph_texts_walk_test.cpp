@@ -84,12 +84,14 @@ void CheckGraphTexts(TProjectWindow* W, const std::string& Where) {
   TGraphDraw* g = W->CurrentGraph();
   ASSERT_NE(g, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return view->Graph() == g; }));
-  view->grab();  // painted as shown
+  view->grab();                       // painted as shown
   QCoreApplication::processEvents();  // the selector follows the painted plot
   const double ratio = view->devicePixelRatioF();
   const QRect shown = ShownPart(view);
-  const QRect visible = QRectF(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio,
-                               shown.height() * ratio).toAlignedRect() & QRect(QPoint(0, 0), view->Picture().size());
+  const QRect visible =
+      QRectF(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio, shown.height() * ratio)
+          .toAlignedRect() &
+      QRect(QPoint(0, 0), view->Picture().size());
   std::vector<TGraphTextPiece> texts = g->WrittenTexts();
   for (const TGraphTextPiece& t : g->Texts())
     if (t.visible && !t.s.isEmpty()) texts.push_back(t);
@@ -113,7 +115,8 @@ void CheckGraphTexts(TProjectWindow* W, const std::string& Where) {
     const auto* c = view->findChild<QWidget*>(QString::fromLatin1(name));
     if (!c || !c->isVisible()) continue;
     const QRect r = c->geometry();
-    const QRect box = QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio).toAlignedRect();
+    const QRect box =
+        QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio).toAlignedRect();
     for (const TGraphTextPiece& t : texts)
       EXPECT_FALSE(box.intersects(t.R)) << name << " over '" << t.s.toStdString() << "'";
   }
@@ -198,7 +201,8 @@ TEST_F(GraphTextsWalkTest, TwoComparedBikesKeepEveryGraphTextWholeAndApart) {
       Settle(a);
       a->GraphControl()->grab();
       QStringList names;
-      for (const TGraphTextPiece& t : a->CurrentGraph()->WrittenTexts()) names << (t.Whole.isEmpty() ? t.s : t.Whole);
+      for (const TGraphTextPiece& t : a->CurrentGraph()->WrittenTexts())
+        names << (t.Whole.isEmpty() ? t.s : t.Whole);
       const QString all = names.join(QLatin1Char('\n'));
       EXPECT_TRUE(all.contains(a->Bike()->GetName())) << all.toStdString();
       EXPECT_TRUE(all.contains(b->Bike()->GetName())) << all.toStdString();
@@ -267,7 +271,8 @@ TEST_F(GraphTextsWalkTest, EveryCaptionAndHintNamesTheUnitOfItsValue) {
                          Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
         const QString hint = THintWindow2::ShownText();
-        const QString name = item.YAxle.trimmed().isEmpty() ? item.Owner->Name.section('\r', 0, 0) : item.YAxle;
+        const QString name =
+            item.YAxle.trimmed().isEmpty() ? item.Owner->Name.section('\r', 0, 0) : item.YAxle;
         const QRegularExpression line(QRegularExpression::escape(name) +
                                       QStringLiteral(": (-?[0-9]+(?:\\.[0-9]+)?)[%\u00B0]?( [^ \\n;)]+)?"));
         const QRegularExpressionMatch m = line.match(hint);
@@ -276,9 +281,10 @@ TEST_F(GraphTextsWalkTest, EveryCaptionAndHintNamesTheUnitOfItsValue) {
           EXPECT_EQ(m.captured(2).trimmed(), dim) << hint.toStdString();
         }
         // The value at the hint's travel, a whole millimetre.
-        const double want = item.Values->At(std::round(g->PixelToX(int(at.x() * view->devicePixelRatioF()), 0))) *
-                            factor;
-        EXPECT_NEAR(m.captured(1).toDouble(), want, std::max(0.06, 0.01 * std::abs(want))) << hint.toStdString();
+        const double want =
+            item.Values->At(std::round(g->PixelToX(int(at.x() * view->devicePixelRatioF()), 0))) * factor;
+        EXPECT_NEAR(m.captured(1).toDouble(), want, std::max(0.06, 0.01 * std::abs(want)))
+            << hint.toStdString();
         ++read;
       }
     }
