@@ -1,5 +1,7 @@
 #include "appframe/no_scroll_check_list_box.h"
 
+#include <algorithm>
+
 #include "appframe/dpi_metrics_style.h"
 
 QSize TCheckListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -30,8 +32,29 @@ void TNoScrollCheckListBox::SetRowsShown(int Rows) {
   FitHeightToRows();
 }
 
+namespace {
+// The fewest rows a list bounded by its pane keeps: room for its scroll bar to be used.
+constexpr int kLeastRows = 3;
+}  // namespace
+
 void TNoScrollCheckListBox::FitHeightToRows() {
-  if (fRowsShown > 0 && count() > 0) setFixedHeight(ListHeightForRows(this, fRowsShown));
+  if (fRowsShown <= 0 || count() == 0) return;
+  setMinimumHeight(ListHeightForRows(this, std::min(fRowsShown, kLeastRows)));
+  setMaximumHeight(ListHeightForRows(this, fRowsShown));
+  setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+  updateGeometry();
+}
+
+QSize TNoScrollCheckListBox::sizeHint() const {
+  QSize s = QListWidget::sizeHint();
+  if (fRowsShown > 0 && count() > 0) s.setHeight(ListHeightForRows(this, fRowsShown));
+  return s;
+}
+
+void TNoScrollCheckListBox::resizeEvent(QResizeEvent* e) {
+  QListWidget::resizeEvent(e);
+  // The row the keys act on stays in view however little room the pane leaves.
+  if (currentIndex().isValid()) scrollTo(currentIndex());
 }
 
 QListWidgetItem* TNoScrollCheckListBox::AddCheckItem(const QString& Text, bool Checked) {

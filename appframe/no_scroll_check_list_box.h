@@ -17,9 +17,14 @@ class TNoScrollCheckListBox : public QListWidget {
   // The height of every item; 0: as the style sizes them.
   int ItemHeight() const { return fItemHeight; }
   void SetItemHeight(int H);
-  // Fixes the list's height to show Rows rows whole, and keeps it so as the item height changes,
-  // by whichever rescaling; 0: the height is left to the caller.
+  // The list asks for the height of Rows whole rows and never takes more, and keeps so as the item
+  // height changes, by whichever rescaling; a pane with less room gives it less, down to a few
+  // rows, and the rest scroll. 0: the height is left to the caller.
   void SetRowsShown(int Rows);
+  QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void FitHeightToRows();

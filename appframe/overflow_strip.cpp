@@ -22,6 +22,12 @@ TOverflowStrip::TOverflowStrip(QWidget* Parent) : QWidget(Parent) {
 
 void TOverflowStrip::AddControl(QWidget* Control, const QList<QAction*>& Actions) {
   fControls.push_back({Control, Actions, false});
+  // A command shown or hidden takes its control onto the row or off it.
+  for (QAction* a : Actions)
+    connect(a, &QAction::visibleChanged, this, [this] {
+      updateGeometry();
+      Arrange();
+    });
   // Tab meets the "»" button after the controls it stands for: put back into the strip, it goes to
   // the end of the window's focus chain.
   fMore->setParent(nullptr);
@@ -35,15 +41,32 @@ bool TOverflowStrip::IsFolded(const QWidget* Control) const {
                      [Control](const TControl& c) { return c.Widget == Control && c.Folded; });
 }
 
+std::optional<QPoint> TOverflowStrip::MenuPlace(const QWidget* Button) const {
+  for (const TControl& c : fControls) {
+    if (Button != c.Widget && !c.Widget->isAncestorOf(Button)) continue;
+    if (c.Folded && Present(c)) return fMore->mapToGlobal(QPoint(0, fMore->height()));
+    if (Button->isVisible()) return Button->mapToGlobal(QPoint(0, Button->height()));
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool TOverflowStrip::Present(const TControl& C) {
+  return C.Actions.isEmpty() ||
+         std::any_of(C.Actions.begin(), C.Actions.end(), [](const QAction* a) { return a->isVisible(); });
+}
+
 int TOverflowStrip::FullWidth() const {
   int width = 0;
-  for (const TControl& c : fControls) width += c.Widget->sizeHint().width();
+  for (const TControl& c : fControls)
+    if (Present(c)) width += c.Widget->sizeHint().width();
   return width;
 }
 
 QSize TOverflowStrip::sizeHint() const {
   int height = fMore->sizeHint().height();
-  for (const TControl& c : fControls) height = std::max(height, c.Widget->sizeHint().height());
+  for (const TControl& c : fControls)
+    if (Present(c)) height = std::max(height, c.Widget->sizeHint().height());
   return {FullWidth(), height};
 }
 
@@ -76,6 +99,11 @@ void TOverflowStrip::Arrange() {
   int x = 0;
   bool folding = false;
   for (TControl& c : fControls) {
+    if (!Present(c)) {
+      c.Folded = false;
+      c.Widget->hide();
+      continue;
+    }
     const QSize hint = c.Widget->sizeHint();
     folding = folding || (fold && x + hint.width() > limit);
     c.Folded = folding;

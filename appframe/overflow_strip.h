@@ -1,10 +1,12 @@
 #pragma once
 // A row of tool buttons that never runs past its window: when the row is narrower than its
 // controls, the last ones fold into a menu behind a "»" button at its end, where their commands
-// stay one click away.
+// stay one click away. A control whose actions are all hidden is not on the row nor on the menu.
 
 #include <QList>
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -25,6 +27,9 @@ class TOverflowStrip : public QWidget {
   QToolButton* OverflowButton() const { return fMore; }
   QMenu* OverflowMenu() const { return fMenu; }
   bool IsFolded(const QWidget* Control) const;
+  // Where a menu that Button (a control of the row or a part of one) opens is placed: under the
+  // button while it shows, under "»" while it is folded; none when it is not on the row.
+  std::optional<QPoint> MenuPlace(const QWidget* Button) const;
 
  protected:
   bool event(QEvent* e) override;
@@ -40,6 +45,7 @@ class TOverflowStrip : public QWidget {
   void Arrange();
   void FillMenu();
   int FullWidth() const;
+  static bool Present(const TControl& C);
 
   std::vector<TControl> fControls;
   QToolButton* fMore;

@@ -104,15 +104,20 @@ void TValueGridForm::ProcessDescr(const QString& WinCaption, const QString& s, c
 }
 
 void TValueGridForm::FitSize() {
-  const QHeaderView* rows = fGrid->Grid()->verticalHeader();
-  const int gridLine = fGrid->Grid()->showGrid() ? 1 : 0;
-  const int panel = bOk->sizeHint().height() + 8;
-  int h = (rows->defaultSectionSize() + gridLine) * fGrid->Grid()->Model().rowCount() + panel + 8;
+  // Every row of the grid without a scroll bar, and the rest of the form as its layout lays it out
+  // (the button row at its pictures' height, spacing and margins at the form's DPI).
+  const TAdvGridEdit* grid = fGrid->Grid();
+  const QHeaderView* top = grid->horizontalHeader();
+  const int rows = grid->verticalHeader()->length() + (top->isHidden() ? 0 : top->sizeHint().height()) +
+                   2 * grid->frameWidth();
+  QLayout* form = layout();
+  form->invalidate();
+  int h = form->totalSizeHint().height() - form->itemAt(0)->sizeHint().height() + rows;
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (screen) h = std::min(h, screen->availableGeometry().height() - 40);
   // Never below what the grid and the buttons need at the form's DPI: the least size set at
   // creation keeps the layout from raising it.
-  resize(width(), std::max({h, minimumHeight(), layout()->totalMinimumSize().height()}));
+  resize(width(), std::max({h, minimumHeight(), form->totalMinimumSize().height()}));
 }
 
 int TValueGridForm::Execute(TFieldChangedEvent aOnFieldChanged, TValidateEvent aOnValidate) {

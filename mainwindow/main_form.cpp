@@ -52,6 +52,7 @@
 #include "appframe/message_dialogs.h"
 #include "appframe/skin.h"
 #include "appframe/splash.h"
+#include "appframe/wheel_focus.h"
 #include "appframe/work_area.h"
 #include "appframe/x11_input_focus.h"
 #include "bikemodel/frame_calculator.h"
@@ -210,6 +211,8 @@ TMainForm1::TMainForm1(const QStringList& Args, QWidget* parent) : TBaseForm(par
   THintWindow2::Install();
   new THintHoldBack(this);
   InstallHintTiming();
+  // Scrolling a long form never changes a list or a number under the pointer.
+  new TWheelFocus(this);
   GetIdleManager()->AddOnIdle(this, &TMainForm1::IdleProc, QStringLiteral("mainformbgtask"), 0);
   SetActiveProjectWindowFunc([this] { return ActivePrjChild(); });
   SetValuePanelCornerFunc([this] { return fSettings.LastValuePanelPos; });

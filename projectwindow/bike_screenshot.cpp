@@ -114,8 +114,7 @@ void sbExportImportClick(TProjectWindow& W) {
     a->setObjectName(QString::fromLatin1(e.Name));
     a->setData(int(e.Format));
   }
-  QWidget* button = W.findChild<QToolButton*>(QStringLiteral("sbExportImport"));
-  const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+  const QPoint at = W.ToolMenuPlace("sbExportImport");
   W.PreparePopupMenu(&menu);
   const QAction* chosen = menu.exec(at);
   if (!chosen) return;

@@ -75,7 +75,8 @@ TControlState ComputeControlState(const TControlSnapshot& S) {
   set(pcSag, S.Loaded && open, false, true);
   set(pcMoveMode, S.Loaded && open && !S.Animating, false, true);
   set(pcClose, true, false, true);
-  set(pcIterate, true, false, true);
+  // The iteration is no feature of this program: its button stays hidden, off the row's menu too.
+  set(pcIterate, true, false, false);
   set(pcApply, S.Loaded && open, false, true);
   set(pcRestore, S.Loaded && open, false, true);
   set(pcDuplicate, S.Loaded, false, true);

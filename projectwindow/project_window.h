@@ -222,6 +222,9 @@ class TProjectWindow : public TBaseForm,
   static bool ShowsInstantCentre(const TFrameCalculator& Bike);
   TControlSnapshot ControlSnapshot() const;
   QAction* Command(TProjectCommandId Id) const;
+  // Where the menu of the tool button Name opens: under the button, or under the tool row's "»"
+  // while the tool is folded into it; at the mouse when neither shows.
+  QPoint ToolMenuPlace(const char* Name) const;
   // The "Grid" switch.
   void SetGridVisible(bool Visible);
   // Writes the project to its file (asks for a name when it has none); false when it was not

@@ -70,6 +70,7 @@ const std::vector<THintRow>& HintRows() {
       {"bFZeroPos", "Sag", nullptr},
       {"sbReport", "Report", nullptr},
       {"sbIterate", "Iterate", nullptr},
+      {"sbOverflow", "MoreTools", nullptr},
       {"sbSelectPoly", "SelectPoly", nullptr},
       {"sbDelPoly", "DelPoly", nullptr},
       {"sbNewPoly", "NewPoly", nullptr},
@@ -174,6 +175,9 @@ void TProjectWindow::LoadCaptions() {
   if (QObject* menu = Named(*this, "sbImagesMenu"))
     SetHint(menu, Tr("Images") + QStringLiteral("... (") +
                       ShortcutText(ProjectShortcuts(), QStringLiteral("Images"), true) + QLatin1Char(')'));
+  // The images tool's menu as the row's "»" menu offers it.
+  if (QObject* folded = Named(*this, "mnImagesMenu"))
+    SetCaption(folded, Tr("Images") + QStringLiteral("..."));
   for (const TCaptionRow& r : kCaptionRows)
     if (QObject* o = Named(*this, r.Name)) SetCaption(o, Tr(r.Key));
   if (QObject* none = Named(*this, "bPathNone")) SetCaption(none, u' ' + Tr("None") + u' ');

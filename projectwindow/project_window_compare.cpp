@@ -383,8 +383,7 @@ QMenu* TProjectWindow::pmElemColorsPopup() {
 void TProjectWindow::ElemColorsButtonClick() {
   QMenu* m = pmElemColorsPopup();
   PreparePopupMenu(m);
-  QWidget* b = findChild<QToolButton*>(QStringLiteral("sbElemColors"));
-  m->popup(b ? b->mapToGlobal(QPoint(0, b->height())) : QCursor::pos());
+  m->popup(ToolMenuPlace("sbElemColors"));
 }
 
 void TProjectWindow::pmElemColorsClick(int Code) {

@@ -246,8 +246,7 @@ void TProjectWindow::sbMoveModeClick() {
     });
   }
   PreparePopupMenu(fMoveModeMenu);
-  auto* b = findChild<QToolButton*>(QStringLiteral("sbMoveMode"));
-  fMoveModeMenu->popup(b ? b->mapToGlobal(QPoint(0, b->height())) : QCursor::pos());
+  fMoveModeMenu->popup(ToolMenuPlace("sbMoveMode"));
 }
 
 void TProjectWindow::mnMoveModeClick(int Item) {

@@ -71,10 +71,12 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   tools->setExclusive(true);
   fEditButtons = new QWidget(Parent);
   fEditButtons->setObjectName(QStringLiteral("pnEditButtons"));
-  // The edit panel may get narrow: its buttons wrap onto further lines, each caption whole.
+  // Three buttons a row filling the panel; where the panel is too narrow for three whole captions
+  // (a large scale, a narrow panel), fewer a row, each caption whole.
   auto* editLayout = new TFlowLayout(fEditButtons);
   editLayout->setContentsMargins(0, 0, 0, 0);
   editLayout->setSpacing(1);
+  editLayout->SetColumns(3);
   for (const TProjectCommand& c : ProjectCommands()) {
     const QString name = QString::fromLatin1(c.Name);
     auto* a = new QAction(ProjectCommandCaption(c), this);
@@ -93,7 +95,9 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
       return b;
     };
     if (c.EditPanel) {
-      editLayout->addWidget(button(fEditButtons));
+      QToolButton* b = button(fEditButtons);
+      b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);  // as wide as its column
+      editLayout->addWidget(b);
       continue;
     }
     if (c.Id != pcImages) {
@@ -122,6 +126,7 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
     connect(menu, &QToolButton::clicked, this, [this] { sbImagesMenuClick(); });
     imagesLayout->addWidget(menu);
     auto* imagesMenu = new QAction(imagesDots, this);
+    imagesMenu->setObjectName(QStringLiteral("mnImagesMenu"));
     connect(imagesMenu, &QAction::triggered, this, [this] { sbImagesMenuClick(); });
     bar->AddControl(images, {a, imagesMenu});
   }
@@ -204,6 +209,14 @@ QAction* TProjectWindow::Command(TProjectCommandId Id) const {
   return fCommands.at(Id);
 }
 
+QPoint TProjectWindow::ToolMenuPlace(const char* Name) const {
+  const auto* row = findChild<TOverflowStrip*>(QStringLiteral("pnTools"));
+  const auto* button = findChild<QToolButton*>(QString::fromLatin1(Name));
+  if (row && button)
+    if (const std::optional<QPoint> at = row->MenuPlace(button)) return *at;
+  return QCursor::pos();
+}
+
 // ---- images tool
 
 void TProjectWindow::sbImagesMenuClick() {
@@ -223,11 +236,7 @@ void TProjectWindow::sbImagesMouseDown(Qt::MouseButton Button) {
 void TProjectWindow::PopupImagesMenu(bool AtButton) {
   TProjectImages& images = TProjectImages::Of(*this);
   images.pmImagesPopup();
-  const auto* button = findChild<QToolButton*>(QStringLiteral("sbImages"));
-  const QPoint at = AtButton && button && button->isVisible()
-                        ? button->mapToGlobal(QPoint(0, button->height()))
-                        : QCursor::pos();
-  images.Menu()->popup(at);
+  images.Menu()->popup(AtButton ? ToolMenuPlace("sbImages") : QCursor::pos());
 }
 
 // ---- control state

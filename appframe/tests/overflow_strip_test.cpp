@@ -115,14 +115,44 @@ TEST_F(OverflowStripTest, AToolThatGrowsFoldsAndOneThatShrinksComesBack) {
   EXPECT_TRUE(fButtons[3]->isVisible());
 }
 
-TEST_F(OverflowStripTest, TheMenuOffersTheFoldedToolsActionsThatAreVisibleAndRunsThem) {
+// A tool whose command is hidden is neither on the row nor on the menu, and the tools after it take
+// its room; shown again, it takes its place back. The menu runs the folded tools' commands.
+TEST_F(OverflowStripTest, AToolWhoseCommandIsHiddenLeavesTheRowAndTheMenu) {
   Resize(239 + fStrip.OverflowButton()->sizeHint().width());  // two show
+  ASSERT_EQ(MenuTexts(), QStringList({QStringLiteral("tool 2"), QStringLiteral("tool 3")}));
   fActions[3]->setVisible(false);
-  EXPECT_EQ(MenuTexts(), QStringList({QStringLiteral("tool 2")}));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(fStrip.sizeHint().width(), 240);
+  EXPECT_FALSE(fButtons[3]->isVisible());
+  EXPECT_TRUE(fButtons[2]->isVisible());
+  EXPECT_FALSE(fStrip.OverflowButton()->isVisible());
+  EXPECT_EQ(MenuTexts(), QStringList());
+  // 100 + 60 + 150 pixels: the last folds again, the hidden one stays off the menu.
+  fActions[1]->setVisible(false);
+  fActions[3]->setVisible(true);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(fButtons[1]->isVisible());
+  EXPECT_EQ(fButtons[2]->x(), 100);
+  EXPECT_FALSE(fButtons[3]->isVisible());
+  EXPECT_TRUE(fStrip.OverflowButton()->isVisible());
+  EXPECT_EQ(MenuTexts(), QStringList({QStringLiteral("tool 3")}));
   int runs = 0;
-  QObject::connect(fActions[2], &QAction::triggered, [&runs] { ++runs; });
+  QObject::connect(fActions[3], &QAction::triggered, [&runs] { ++runs; });
   fStrip.OverflowMenu()->actions().front()->trigger();
   EXPECT_EQ(runs, 1);
+}
+
+// A menu a tool opens is placed under the tool, under the "»" while the tool is folded, and nowhere
+// on the row while its command is hidden.
+TEST_F(OverflowStripTest, AToolsMenuOpensUnderItOrUnderTheMenuButtonWhileFolded) {
+  QToolButton* more = fStrip.OverflowButton();
+  Resize(239 + more->sizeHint().width());  // two show
+  EXPECT_EQ(fStrip.MenuPlace(fButtons[1]), fButtons[1]->mapToGlobal(QPoint(0, fButtons[1]->height())));
+  EXPECT_EQ(fStrip.MenuPlace(fButtons[3]), more->mapToGlobal(QPoint(0, more->height())));
+  fActions[3]->setVisible(false);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(fStrip.MenuPlace(fButtons[3]).has_value());
+  EXPECT_FALSE(fStrip.MenuPlace(&fStrip).has_value());  // no tool of the row
 }
 
 TEST_F(OverflowStripTest, TheRowAsksForItsWholeWidthAndTabMeetsTheMenuButtonLast) {

@@ -12,9 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "appframe/dpi_aware_form.h"
 #include "appframe/inch_edit.h"
 #include "appframe/qv_xy_edit.h"
 #include "drawing/bitmap_lib.h"
@@ -23,6 +25,7 @@
 #include "foundation/str_util.h"
 #include "platform/registry_ini_file.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -353,6 +356,43 @@ TEST(ValueGridForm, RowsTakeTheHeightOfTheirEditors) {
   grid->DropEditor();
   f.EditGrid().SetDefaultRowHeight();  // remembered
   EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), lineEdit + 9);
+}
+
+// At every scale the dialog opens as tall as its rows and its button row (with the pictures of
+// OK and Cancel at that scale) ask: the last row whole, no scroll bar over the grid. The shock
+// curve presets hold up to seven values.
+TEST(ValueGridForm, EveryRowShowsWithoutAScrollBarAtEveryScale) {
+  const bool wasOpen = BitmapLibOpen();
+  if (!wasOpen)
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  for (int dpi : {96, 120, 144, 192}) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    for (int count : {2, 4, 7}) {
+      SCOPED_TRACE(::testing::Message() << dpi << " DPI, " << count << " values");
+      QString decl = "[MaxShockCompr:M(50_10_500)]";
+      for (int i = 1; i < count; ++i) decl += QStringLiteral("[Rate%1:F(%2_1_10000)]").arg(i).arg(100 * i);
+      TValueGridForm f;
+      f.ProcessDescr(QStringLiteral("Tri-linear"), decl, QString(), nullptr, QString());
+      f.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+      TAdvGridEdit* grid = f.EditGrid().Grid();
+      // The form fits itself once the first field's editor is open.
+      WAIT_TRUE(grid->Editor() != nullptr, 5000);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(f.CurrentPixelsPerInch(), dpi);
+      EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+      EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+      const int rows = grid->model()->rowCount();
+      ASSERT_GE(rows, count);
+      const QRect last = grid->visualRect(grid->model()->index(rows - 1, 0));
+      EXPECT_TRUE(grid->viewport()->rect().contains(last))
+          << "last row " << last.y() << "+" << last.height() << " in a view " << grid->viewport()->height()
+          << " high";
+      f.reject();
+    }
+  }
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+  if (!wasOpen) CloseBitmapLib();
 }
 
 // SetButtonWidth scales every button of the bottom row; 100 % leaves them alone.

@@ -11,11 +11,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/input_query.h"
@@ -367,32 +372,54 @@ TEST_F(ProjectWindowCommandsTest, TheDuplicateShowsTheOptionsPathsAndGraphOfTheO
   copy->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/duplicated_window.png"));
 }
 
-TEST_F(ProjectWindowCommandsTest, TheIterateButtonRunsTheMainWindowsIteration) {
-  projectwindowtests::TFakeHost host;
+// Holds W narrower than its tool row, as a window manager holds a maximised window on a screen
+// narrower than the window's least width, until the row's "»" shows; the row and "»".
+std::pair<QWidget*, QToolButton*> HoldNarrow(TProjectWindow* W, int Width) {
+  auto* row = W->findChild<QWidget*>("pnTools");
+  auto* more = W->findChild<QToolButton*>("sbOverflow");
+  if (!row || !more) return {nullptr, nullptr};
+  W->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  W->setMinimumSize(0, 0);
+  W->resize(Width, W->height());
+  if (!WaitUntil([&] { return more->isVisible() && W->width() == Width; })) return {nullptr, nullptr};
+  return {row, more};
+}
+
+// The iteration is no feature of the program: its button stays hidden from the start, and the
+// row's "»" does not offer it either, however many tools fold.
+TEST_F(ProjectWindowCommandsTest, TheIterateButtonStaysHiddenOnTheRowAndItsMenu) {
   auto* button = w->findChild<QToolButton*>("sbIterate");
   ASSERT_NE(button, nullptr);
-  EXPECT_FALSE(button->toolTip().isEmpty());
-  button->click();
-  EXPECT_EQ(host.Calls, QStringList({"IterateCalc"}));
+  EXPECT_FALSE(button->isVisibleTo(w));
+  EXPECT_FALSE(w->Command(pcIterate)->isVisible());
+  w->UpdateControls();
+  ASSERT_TRUE(Settle(w));
+  EXPECT_FALSE(button->isVisibleTo(w));
+  auto* row = w->findChild<QWidget*>("pnTools");
+  ASSERT_NE(row, nullptr);
+  QToolButton* more = HoldNarrow(w, row->sizeHint().width() / 3).second;
+  ASSERT_NE(more, nullptr);
+  more->click();
+  auto* menu = w->findChild<QMenu*>("pmOverflow");
+  ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+  QStringList onMenu;
+  for (QAction* a : menu->actions()) onMenu << a->objectName();
+  menu->close();
+  EXPECT_TRUE(onMenu.contains(QStringLiteral("sbImages"))) << onMenu.join(' ').toStdString();
+  EXPECT_FALSE(onMenu.contains(QStringLiteral("sbIterate"))) << onMenu.join(' ').toStdString();
+  EXPECT_FALSE(button->isVisibleTo(w));
 }
 
 // A window held narrower than its tool row (maximised on a screen too small for it at a large
 // display scale): each tool either shows whole inside the window or is on the row's "»" menu, and
 // runs from there.
 TEST_F(ProjectWindowCommandsTest, ToolsTheWindowHasNoRoomForFoldIntoTheRowsMenu) {
-  projectwindowtests::TFakeHost host;
   auto* row = w->findChild<QWidget*>("pnTools");
   auto* more = w->findChild<QToolButton*>("sbOverflow");
   ASSERT_NE(row, nullptr);
   ASSERT_NE(more, nullptr);
   EXPECT_FALSE(more->isVisible());  // the window as wide as its row
-  // What a window manager does to a maximised window on a screen narrower than the window's least
-  // width: it holds the window at the screen's width.
-  const int narrow = row->sizeHint().width() * 2 / 3;
-  w->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-  w->setMinimumSize(0, 0);
-  w->resize(narrow, w->height());
-  ASSERT_TRUE(WaitUntil([&] { return more->isVisible() && w->width() == narrow; }));
+  ASSERT_NE(HoldNarrow(w, row->sizeHint().width() * 2 / 3).second, nullptr);
   const QRect inside = w->rect();
   QStringList onMenu;
   // By keys: Tab from the first tool meets the "»" after the last tool shown, and Space opens it.
@@ -407,12 +434,13 @@ TEST_F(ProjectWindowCommandsTest, ToolsTheWindowHasNoRoomForFoldIntoTheRowsMenu)
     ASSERT_TRUE(WaitUntil([was] { return QApplication::focusWidget() != was; }));
   }
   ASSERT_TRUE(more->hasFocus());
+  EXPECT_FALSE(more->toolTip().isEmpty());
   QTest::keyClick(more, Qt::Key_Space);
   auto* menu = w->findChild<QMenu*>("pmOverflow");
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
   for (QAction* a : menu->actions()) onMenu << a->objectName();
-  for (const char* name : {"sbPan", "sbTravel", "bZoomIn", "sbElements", "sbImages", "sbIterate"}) {
+  for (const char* name : {"sbPan", "sbTravel", "bZoomIn", "sbElements", "sbImages", "bBottomF"}) {
     SCOPED_TRACE(name);
     auto* b = w->findChild<QToolButton*>(name);
     ASSERT_NE(b, nullptr);
@@ -422,16 +450,78 @@ TEST_F(ProjectWindowCommandsTest, ToolsTheWindowHasNoRoomForFoldIntoTheRowsMenu)
       EXPECT_TRUE(onMenu.contains(QLatin1String(name))) << onMenu.join(' ').toStdString();
   }
   EXPECT_TRUE(inside.contains(QRect(more->mapTo(w, QPoint(0, 0)), more->size())));
-  ASSERT_FALSE(w->findChild<QToolButton*>("sbIterate")->isVisible());
-  const int iterate = int(onMenu.indexOf(QStringLiteral("sbIterate")));
-  ASSERT_GE(iterate, 0);
-  menu->actions().at(iterate)->trigger();
+  // A folded zoom tool runs from the menu.
+  const int zoomIn = int(onMenu.indexOf(QStringLiteral("bZoomIn")));
+  const int zoomOut = int(onMenu.indexOf(QStringLiteral("bZoomOut")));
+  ASSERT_TRUE(zoomIn >= 0 || zoomOut >= 0) << onMenu.join(' ').toStdString();
+  const double zoom = w->View().Viewport().Zoom;
+  menu->actions().at(zoomIn >= 0 ? zoomIn : zoomOut)->trigger();
   menu->close();
-  EXPECT_EQ(host.Calls, QStringList({"IterateCalc"}));
+  ASSERT_TRUE(Settle(w));
+  EXPECT_NE(w->View().Viewport().Zoom, zoom);
   // Room again: every tool back on its button.
   w->resize(row->sizeHint().width() + 100, w->height());
   ASSERT_TRUE(WaitUntil([&] { return !more->isVisible(); }));
-  EXPECT_TRUE(w->findChild<QToolButton*>("sbIterate")->isVisible());
+  EXPECT_TRUE(w->findChild<QToolButton*>("bZoomIn")->isVisible());
+}
+
+// A folded tool whose command opens a menu at its button opens it at the row's "»", where the
+// user chose it, and at its own button again once it is back on the row.
+TEST_F(ProjectWindowCommandsTest, AFoldedToolsMenuOpensAtTheRowsMenuButton) {
+  struct TCase {
+    const char* Button;
+    std::function<void()> Run;
+  };
+  const TCase cases[] = {
+      {"sbMoveMode", [this] { w->Command(pcMoveMode)->trigger(); }},
+      {"sbElemColors", [this] { w->Command(pcElemColors)->trigger(); }},
+      {"sbExportImport", [this] { w->Command(pcExport)->trigger(); }},
+      {"sbImages", [this] { w->PopupImagesMenu(true); }},
+  };
+  // Where the menu that opens shows, closed at once (the export menu waits for its choice).
+  const auto menuAt = [](const std::function<void()>& Run) {
+    QRect at;
+    QTimer::singleShot(0, [&at] {
+      WaitUntil([] { return QApplication::activePopupWidget() != nullptr; });
+      if (QWidget* m = QApplication::activePopupWidget()) {
+        at = m->geometry();
+        m->close();
+      }
+    });
+    Run();
+    WaitUntil([] { return QApplication::activePopupWidget() == nullptr; });
+    return at;
+  };
+  // Under Button, or pushed left as far as the screen's right edge asks.
+  const auto under = [](const QWidget* Button, const QRect& Menu) {
+    const QPoint want = Button->mapToGlobal(QPoint(0, Button->height()));
+    const int right = Button->screen()->geometry().right();
+    return ::testing::AssertionResult(std::abs(Menu.top() - want.y()) <= 2 &&
+                                      (std::abs(Menu.left() - want.x()) <= 2 ||
+                                       (Menu.left() < want.x() && Menu.right() >= right - 2)))
+           << "menu at " << Menu.x() << "," << Menu.y() << ", button's corner at " << want.x() << ","
+           << want.y();
+  };
+  auto* row = w->findChild<QWidget*>("pnTools");
+  ASSERT_NE(row, nullptr);
+  w->move(0, 0);
+  QToolButton* more = HoldNarrow(w, row->sizeHint().width() / 4).second;
+  ASSERT_NE(more, nullptr);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Button);
+    auto* b = w->findChild<QToolButton*>(c.Button);
+    ASSERT_NE(b, nullptr);
+    ASSERT_FALSE(b->isVisible()) << "folded";
+    EXPECT_TRUE(under(more, menuAt(c.Run)));
+  }
+  w->resize(row->sizeHint().width() + 100, w->height());
+  ASSERT_TRUE(WaitUntil([&] { return !more->isVisible(); }));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Button);
+    auto* b = w->findChild<QToolButton*>(c.Button);
+    ASSERT_TRUE(b->isVisible());
+    EXPECT_TRUE(under(b, menuAt(c.Run)));
+  }
 }
 
 TEST_F(ProjectWindowCommandsTest, TheForceAngleEditorIsHiddenAndHoldsTheAngleTo30To150) {

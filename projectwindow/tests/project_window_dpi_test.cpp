@@ -11,11 +11,16 @@
 #include <QMap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 
 #include "appframe/adv_grid_edit.h"
 #include "appframe/base_form.h"
@@ -37,6 +42,19 @@ const char* const kSmallFontControls[] = {
     "clOptions", "clPaths",           "clFrames",       "lbRefPoint",    "lbShowPointPaths", "bPathAll",
     "bPathNone", "sbShowOtherCurves", "bUndo",          "bRedo",         "bDelPolys",        "bRestore",
     "bScale",    "bMirrorFrame",      "bSetLinkLength", "cbDistortPolys"};
+
+// Every row of List lies whole in its view, with no scroll bar over it.
+::testing::AssertionResult EveryRowShows(const QListWidget* List) {
+  for (const QScrollBar* bar : {List->verticalScrollBar(), List->horizontalScrollBar()})
+    if (bar->isVisible()) return ::testing::AssertionFailure() << "a scroll bar shows";
+  for (int i = 0; i < List->count(); ++i) {
+    const QRect row = List->visualItemRect(List->item(i));
+    if (!List->viewport()->rect().contains(row))
+      return ::testing::AssertionFailure() << "row " << i << " (" << List->item(i)->text().toStdString()
+                                           << ") is cut at row height " << row.height();
+  }
+  return ::testing::AssertionSuccess();
+}
 
 class ProjectWindowDpiTest : public ::testing::Test {
  protected:
@@ -67,18 +85,6 @@ class ProjectWindowDpiTest : public ::testing::Test {
     }
     return heights;
   }
-  // Every row of List lies whole in its view, with no scroll bar over it.
-  static ::testing::AssertionResult EveryRowShows(const QListWidget* List) {
-    for (const QScrollBar* bar : {List->verticalScrollBar(), List->horizontalScrollBar()})
-      if (bar->isVisible()) return ::testing::AssertionFailure() << "a scroll bar shows";
-    for (int i = 0; i < List->count(); ++i) {
-      const QRect row = List->visualItemRect(List->item(i));
-      if (!List->viewport()->rect().contains(row))
-        return ::testing::AssertionFailure() << "row " << i << " (" << List->item(i)->text().toStdString()
-                                             << ") is cut at row height " << row.height();
-    }
-    return ::testing::AssertionSuccess();
-  }
 
   float keptScale = 1;
 };
@@ -103,7 +109,8 @@ TEST_F(ProjectWindowDpiTest, TheSmallTextsGrowWithTheFormAndTheOptionListShowsEv
     ASSERT_NE(options, nullptr);
     const int item = options->ItemHeight();
     EXPECT_GE(item, QFontMetrics(options->font()).height() * 8 / 7) << "room for the text";
-    EXPECT_GE(options->viewport()->height(), item * options->count()) << "every option shows";
+    EXPECT_GE(options->sizeHint().height() - 2 * options->frameWidth(), item * options->count())
+        << "the list asks for every option";
     const auto* coords = w->findChild<QLabel*>(QStringLiteral("lbCoords"));
     ASSERT_NE(coords, nullptr);
     EXPECT_GE(coords->minimumWidth(), coords->fontMetrics().horizontalAdvance(LongestCoordsText()))
@@ -147,36 +154,92 @@ TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
   }
 }
 
-// The screen scale changed in the settings while the window is open in the main window, which
-// rescales the windows it holds with itself: every display option shows, none behind a scroll bar.
-TEST_F(ProjectWindowDpiTest, EveryDisplayOptionShowsAfterALiveScaleChange) {
-  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
-  TBaseForm host;
-  auto* area = new QVBoxLayout(&host);
-  area->setContentsMargins(0, 0, 0, 0);
-  host.resize(1000, 650);
-  host.show();
-  TProjectWindow* w =
-      TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(projectwindowtests::kFourBar));
-  ASSERT_NE(w, nullptr);
-  w->setParent(&host, Qt::Widget);
-  area->addWidget(w);
-  w->show();
-  ASSERT_TRUE(projectwindowtests::WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }));
-  ASSERT_TRUE(projectwindowtests::Settle(w));
-  auto* options = w->findChild<TNoScrollCheckListBox*>(QStringLiteral("clOptions"));
-  ASSERT_NE(options, nullptr);
-  ASSERT_TRUE(EveryRowShows(options));
-  const double screenDpi = qRound(host.screen()->logicalDotsPerInch());
-  for (int dpi : {101, 120, 144, 192, 96}) {
-    SCOPED_TRACE(dpi);
-    TMultiMonForm::SetDPIScale(float(dpi / screenDpi));
-    TDPIAwareForm::RefreshDPIForAllForms();
-    ASSERT_EQ(host.CurrentPixelsPerInch(), dpi);
-    ASSERT_TRUE(projectwindowtests::Settle(w));
-    EXPECT_TRUE(EveryRowShows(options));
+// What the user sees of row Row of List: it lies inside the list's view, and the list's own pixels
+// show there, not another control of the window over them.
+::testing::AssertionResult RowSeen(const QListWidget* List, int Row) {
+  const QRect r = List->visualItemRect(List->item(Row));
+  if (!List->viewport()->rect().contains(r))
+    return ::testing::AssertionFailure() << "row " << Row << " lies outside the list's view";
+  const QWidget* window = List->window();
+  for (const QPoint p : {r.topLeft(), r.center(), r.bottomRight()}) {
+    const QWidget* hit = window->childAt(List->viewport()->mapTo(window, p));
+    if (hit != List->viewport())
+      return ::testing::AssertionFailure() << "row " << Row << " lies under "
+                                           << (hit ? hit->objectName().toStdString() : "the window's edge");
   }
-  delete w;
+  return ::testing::AssertionSuccess();
+}
+
+// The option list in its pane: all of it without a scroll bar where the pane has room; otherwise
+// it scrolls, and the row the keys move to, which Space ticks, is always in sight.
+::testing::AssertionResult EveryRowReachable(TNoScrollCheckListBox* List) {
+  if (List->height() >= List->sizeHint().height()) {
+    if (::testing::AssertionResult all = EveryRowShows(List); !all) return all;
+  } else if (!List->verticalScrollBar()->isVisible()) {
+    return ::testing::AssertionFailure() << "the list is cut to " << List->height() << " of "
+                                         << List->sizeHint().height() << " pixels and has no scroll bar";
+  }
+  List->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(List, Qt::Key_Home);
+  for (int i = 0; i < List->count(); ++i) {
+    if (List->currentRow() != i) return ::testing::AssertionFailure() << "Down did not reach row " << i;
+    if (::testing::AssertionResult seen = RowSeen(List, i); !seen) return seen;
+    QTest::keyClick(List, Qt::Key_Down);
+  }
+  QTest::keyClick(List, Qt::Key_Home);
+  QTest::keyClick(List, Qt::Key_End);
+  return RowSeen(List, List->count() - 1);
+}
+
+// The bike window held in the main window's client area after a live change of the display scale
+// in the settings (which rescales the windows the main window holds with it): the option list
+// stays inside its pane, above the graph tabs, and every option can be reached by the keys. The
+// main window keeps its size on the screen, as the window manager holds it.
+TEST_F(ProjectWindowDpiTest, EveryDisplayOptionIsReachableInsideItsPane) {
+  struct TCase {
+    int Dpi;
+    QSize Client;
+  };
+  const TCase cases[] = {
+      {144, {790, 620}}, {144, {790, 520}}, {120, {790, 480}},
+      {101, {790, 620}}, {120, {790, 620}}, {96, {790, 620}},
+  };
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Dpi << " DPI on " << c.Client.width() << "x" << c.Client.height());
+    TMultiMonForm::SetDPIScale(keptScale);
+    // The main window's client area stacks its bike windows, each given the area's size.
+    TBaseForm host;
+    auto* area = new QStackedLayout(&host);
+    area->setSizeConstraint(QLayout::SetNoConstraint);
+    host.resize(c.Client);
+    host.show();
+    TProjectWindow* w =
+        TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(projectwindowtests::kFourBar));
+    ASSERT_NE(w, nullptr);
+    w->setParent(&host, Qt::Widget);
+    area->addWidget(w);
+    w->show();
+    ASSERT_TRUE(
+        projectwindowtests::WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }));
+    TMultiMonForm::SetDPIScale(float(c.Dpi) / float(qRound(host.screen()->logicalDotsPerInch())));
+    TDPIAwareForm::RefreshDPIForAllForms();
+    ASSERT_EQ(host.CurrentPixelsPerInch(), c.Dpi);
+    host.setMinimumSize(0, 0);
+    host.resize(c.Client);
+    ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return host.size() == c.Client; }));
+    // The client area holds the window at its own size, whatever size the window would take.
+    w->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    for (int i = 0; i < 5 && (i == 0 || w->size() != c.Client); ++i) {
+      w->setMinimumSize(0, 0);
+      w->setGeometry(host.rect());
+      ASSERT_TRUE(projectwindowtests::Settle(w));
+    }
+    auto* options = w->findChild<TNoScrollCheckListBox*>(QStringLiteral("clOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(EveryRowReachable(options));
+    delete w;
+  }
 }
 
 // Control lies whole inside each of its parents up to Window.
@@ -188,25 +251,69 @@ TEST_F(ProjectWindowDpiTest, EveryDisplayOptionShowsAfterALiveScaleChange) {
   return ::testing::AssertionSuccess();
 }
 
-// At 192 DPI every caption of the edit panel's buttons shows whole: each button as large as its
-// caption asks, inside the panel.
-TEST_F(ProjectWindowDpiTest, TheEditPanelCaptionsFitTheirButtonsAt192) {
-  TProjectWindow* w = OpenAt(192);
-  ASSERT_NE(w, nullptr);
-  if (!w->EditVisible()) w->ToggleEdit();
-  ASSERT_TRUE(projectwindowtests::Settle(w));
-  auto* panel = w->findChild<QWidget*>(QStringLiteral("pnEditButtons"));
-  ASSERT_NE(panel, nullptr);
-  int captions = 0;
-  for (const QToolButton* b : panel->findChildren<QToolButton*>()) {
-    if (!b->isVisibleTo(w) || b->text().isEmpty()) continue;
-    SCOPED_TRACE(b->objectName().toStdString());
-    ++captions;
-    EXPECT_TRUE(WholeInside(b, panel));
-    EXPECT_GE(b->width(), b->sizeHint().width());
-    EXPECT_GE(b->height(), b->sizeHint().height());
+// The edit panel's buttons stand in lines of equal buttons that fill the panel: three a line where
+// three whole captions fit (96 DPI in a window of a 1280-pixel screen), fewer where they do not (a
+// panel 300 pixels wide at 144 and 192 DPI), every caption whole inside the panel.
+TEST_F(ProjectWindowDpiTest, TheEditPanelButtonsFillTheirLinesWithEveryCaptionWhole) {
+  for (int dpi : {96, 144, 192}) {
+    TProjectWindow* w = OpenAt(dpi);
+    ASSERT_NE(w, nullptr);
+    w->resize(1280, 650);
+    if (!w->EditVisible()) w->ToggleEdit();
+    ASSERT_TRUE(projectwindowtests::Settle(w));
+    auto* panel = w->findChild<QWidget*>(QStringLiteral("pnEditButtons"));
+    auto* split = w->findChild<QSplitter*>(QStringLiteral("splitterLeft"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(split, nullptr);
+    for (int narrow : {0, 300}) {
+      SCOPED_TRACE(::testing::Message()
+                   << dpi << " DPI, panel " << (narrow ? "300 wide" : "as the window has it"));
+      if (narrow) {
+        QList<int> sizes = split->sizes();
+        sizes[1] += sizes[2] - narrow;
+        sizes[2] = narrow;
+        split->setSizes(sizes);
+        ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return std::abs(panel->width() - narrow) <= 4; }));
+        ASSERT_TRUE(projectwindowtests::Settle(w));
+      }
+      QList<QList<const QToolButton*>> lines;  // a new line starts left of the last button
+      int widest = 0;
+      for (int i = 0; i < panel->layout()->count(); ++i) {
+        const auto* b = qobject_cast<const QToolButton*>(panel->layout()->itemAt(i)->widget());
+        if (!b || !b->isVisibleTo(w)) continue;
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_TRUE(WholeInside(b, panel));
+        EXPECT_GE(b->width(), b->sizeHint().width()) << "caption cut";
+        EXPECT_GE(b->height(), b->sizeHint().height());
+        if (lines.isEmpty() || b->x() <= lines.last().last()->x()) lines.append(QList<const QToolButton*>());
+        lines.last() << b;
+        widest = std::max(widest, b->sizeHint().width());
+      }
+      ASSERT_FALSE(lines.isEmpty());
+      const int columns = int(lines.first().size());
+      if (dpi == 96 && narrow == 0) {
+        EXPECT_EQ(columns, 3);
+      }
+      // Fewer than three only where one more whole caption would not fit.
+      if (columns < 3) {
+        EXPECT_GT((columns + 1) * widest + columns * panel->layout()->spacing(), panel->width());
+      }
+      for (int l = 0; l < lines.size(); ++l) {
+        SCOPED_TRACE(l);
+        const QList<const QToolButton*>& line = lines[l];
+        if (l + 1 < lines.size()) {
+          EXPECT_EQ(line.size(), columns);
+        }
+        EXPECT_EQ(line.first()->x(), 0);
+        if (line.size() == columns) {
+          EXPECT_GE(line.last()->geometry().right(), panel->width() - 2)
+              << "the line does not fill the panel";
+        }
+        for (const QToolButton* b : line) EXPECT_LE(std::abs(b->width() - line.first()->width()), 1);
+      }
+    }
+    delete w;
   }
-  EXPECT_GT(captions, 0);
 }
 
 // Every cell of the edit grid of a window of 1280 x 720 at 96, 144 and 192 DPI: a number shows

@@ -19,7 +19,7 @@ inline QStringList LayoutTabStops() {
           "bBottomR", "bZeroPos", "bRZeroPos", "bFZeroPos", "sbGridVisible", "bSave", "bSaveAs",
           "sbExportImport", "bSag", "sbMoveMode", "bEdit", "sbMaximizeClose", "sbElemColors", "sbSyncRear",
           "sbSyncFront", "bZoomIn", "bZoomOut", "bZoomExtents", "bZoomRear", "sbFillMode", "bTopF",
-          "bBottomF", "sbElements", "sbPolygons", "sbImages", "sbImagesMenu", "sbIterate",
+          "bBottomF", "sbElements", "sbPolygons", "sbImages", "sbImagesMenu",
           // the rest of the toolbar
           "cRefPoint", "bSameFRMove", "sbSprocketSel", "sbDecRCogs", "cbRCogsQuick", "sbIncRCogs",
           "sbDecFCogs", "cbFCogsQuick", "sbIncFCogs", "sbCrankCogSel", "sbSyncCogs",
