@@ -117,7 +117,7 @@ std::vector<TRow> Rows(const TField& f) {
     rows.push_back({"comma decimal", Num(p) + QStringLiteral(",5"), p + 0.5});
   rows.push_back({"spaces", QStringLiteral("  ") + Num(p) + QStringLiteral("  "), p});
   if (whole)
-    rows.push_back({"exponent", QStringLiteral("1e1"), std::nullopt});
+    rows.push_back({"exponent", QStringLiteral("1e1"), 10.0});
   else
     rows.push_back({"exponent", Num(p / 10) + QStringLiteral("e1"), p});
   rows.push_back({"negative", QStringLiteral("-") + Num(p), -p});
