@@ -13,36 +13,6 @@ QString Tr(const char* Key, const char* Default) {
   return GetLanguageHandler()->GetString(QString::fromLatin1(Key), QString::fromUtf8(Default));
 }
 
-// The leading number of s: an optional sign, digits with "." or "," as decimal separator and an
-// exponent that has its digits ("1e3"; "2 m" and "2e" keep their letters).
-qsizetype NumberLength(const QString& s) {
-  const auto digit = [&s](qsizetype i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; };
-  qsizetype i = 0;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
-  const qsizetype start = i;
-  bool digits = false;
-  while (digit(i)) {
-    ++i;
-    digits = true;
-  }
-  if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
-    ++i;
-    while (digit(i)) {
-      ++i;
-      digits = true;
-    }
-  }
-  if (!digits) return 0;
-  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-    const qsizetype sign = i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-') ? 1 : 0;
-    if (digit(i + 1 + sign)) {
-      i += 1 + sign;
-      while (digit(i)) ++i;
-    }
-  }
-  return i > start ? i : 0;
-}
-
 // The kind of quantity, as the messages name it.
 QString KindName(TUnitKind Kind) {
   switch (Kind) {
@@ -97,7 +67,7 @@ bool SplitNumberAndUnit(const QString& Text, double& Value, QString& Unit) {
   Value = 0;
   Unit.clear();
   const QString t = Text.trimmed();
-  const qsizetype n = NumberLength(t);
+  const qsizetype n = LeadingNumberLength(t);
   if (n == 0) return false;
   double v = 0;
   if (!TryParseFloatTolerant(QStringView(t).left(n), v)) return false;

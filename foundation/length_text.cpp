@@ -139,11 +139,7 @@ double MStrToLength(const QString& s) {
   return UnitStrToLength(s, 1000);
 }
 
-namespace {
-
-// The leading number of s: an optional sign, digits with "." or "," as decimal separator and an
-// exponent that has its digits ("1e3"; "2 m" and "2e" keep their letters).
-qsizetype NumberLength(const QString& s) {
+qsizetype LeadingNumberLength(const QString& s) {
   const auto digit = [&s](qsizetype i) { return i < s.size() && s[i] >= u'0' && s[i] <= u'9'; };
   qsizetype i = 0;
   if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
@@ -171,6 +167,8 @@ qsizetype NumberLength(const QString& s) {
   return i > start ? i : 0;
 }
 
+namespace {
+
 // Millimetres per unit of a unit name; 0 for a name the program does not know.
 double UnitFactor(const QString& unit) {
   const QString u = unit.toLower();
@@ -190,7 +188,7 @@ double UnitFactor(const QString& unit) {
 TLengthReading ReadLength(const QString& s) {
   TLengthReading r;
   const QString t = s.trimmed();
-  const qsizetype n = NumberLength(t);
+  const qsizetype n = LeadingNumberLength(t);
   TLanguageHandler* lh = GetLanguageHandler();
   if (n == 0) {
     r.Error = lh->GetString(QStringLiteral("LengthNoNumber"),

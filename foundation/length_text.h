@@ -54,6 +54,11 @@ double MStrToLength(const QString& s);
 // The number of s, cut at the user's unit name when it holds it, times factor.
 double UnitStrToLength(const QString& s, double factor);
 
+// The length of the number that s starts with: an optional sign, digits with "." or "," as decimal
+// separator and an exponent that has its digits ("1e3"; "2 m" and "2e" keep their letters); 0 when
+// s starts with none.
+qsizetype LeadingNumberLength(const QString& s);
+
 // Rough: 1 for inches and centimetres, 0 for millimetres, 3 for metres. Otherwise LengthDecimals(),
 // one more for centimetres and two more for inches and metres: a tenth of an inch is 2.5 mm, too
 // coarse for a pivot.

@@ -18,10 +18,10 @@ using graphtest::Picture;
 
 namespace {
 
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kRed = 0x0000FF;
+constexpr TColor kCurveBlue = 0xFF0000;
+constexpr TColor kCurveRed = 0x0000FF;
 
-TGraphStyle Style(TColor c = kBlue) {
+TGraphStyle Style(TColor c = kCurveBlue) {
   return TGraphStyle::Create(c, 2, psSolid, true, true);
 }
 
@@ -66,10 +66,10 @@ TEST_F(GraphTextRoomTest, TheCompareLegendStandsInFreeRoomAndTellsTheBikesApart)
       SCOPED_TRACE(testing::Message() << dpi << " DPI, " << size.width() << " x " << size.height());
       TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
       g.AddGroup("FY", "", own, "Force", "[N]", Style(), &force, ggOne);
-      g.AddGroup("FY_GRAD", "", own, "Wheel rate", "[N/mm]", Style(kRed), &rate, ggTwo);
+      g.AddGroup("FY_GRAD", "", own, "Wheel rate", "[N/mm]", Style(kCurveRed), &rate, ggTwo);
       TGraphDraw h("f", "Forces", "q", "Wheel travel", false, {});
       h.AddGroup("FY", "", other, "Force", "[N]", Style(), &otherForce, ggOne);
-      h.AddGroup("FY_GRAD", "", other, "Wheel rate", "[N/mm]", Style(kRed), &otherRate, ggTwo);
+      h.AddGroup("FY_GRAD", "", other, "Wheel rate", "[N/mm]", Style(kCurveRed), &otherRate, ggTwo);
       g.AddGraph(h, "FY");
       g.AddGraph(h, "FY_GRAD");
       g.FontDPI = dpi;
@@ -160,7 +160,7 @@ TEST_F(GraphTextRoomTest, XLabelsStandApartInEveryLengthUnit) {
           TRealCollection travel = Curve([](double x) { return 900 + 3 * x; }, 0, end);
           TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
           g.AddGroup("FY", "", "Bike", "Force", "[N]", Style(), &travel, ggOne);
-          g.AddGroup("FY_GRAD", "", "Bike", "Rate", "[N/mm]", Style(kRed).SetNumModeY(nmDefaultSpec1), &rate,
+          g.AddGroup("FY_GRAD", "", "Bike", "Rate", "[N/mm]", Style(kCurveRed).SetNumModeY(nmDefaultSpec1), &rate,
                      ggTwo);
           g.FontDPI = dpi;
           QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
