@@ -84,15 +84,21 @@ QString TAdvGridEdit::CellHint(const QModelIndex& Index) const {
 void TAdvGridEdit::FitColumns() {
   if (!CaptionColumnWidth) return;
   const int w = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-  const int caption = std::min(CaptionColumnWidth(w, WidestCaption()), w - WidestNumber());
+  const int number = WidestNumber();
+  const int wanted = CaptionColumnWidth(w, WidestCaption());
+  // Captions of a few letters no longer tell the rows apart: a grid too narrow for a dozen of
+  // them beside its widest number scrolls sideways instead, its numbers still whole.
+  const int least = std::min(wanted, fontMetrics().averageCharWidth() * 12);
+  const int caption = std::max(least, std::min(wanted, w - number));
   if (caption <= 0) return;
-  // Both widths set here, so that they fill the grid without sideways scrolling: a stretched last
-  // column would not go below its default width.
+  const int value = std::max({w - caption, number, fontMetrics().height()});
+  // Both widths set here, so that they fill the grid without sideways scrolling where it has the
+  // room: a stretched last column would not go below its default width.
   horizontalHeader()->setStretchLastSection(false);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(caption + value > w ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   horizontalHeader()->setMinimumSectionSize(fontMetrics().height());
   setColumnWidth(0, caption);
-  setColumnWidth(1, std::max(w - caption, fontMetrics().height()));
+  setColumnWidth(1, value);
 }
 
 void TAdvGridEdit::resizeEvent(QResizeEvent* e) {

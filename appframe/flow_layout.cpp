@@ -61,7 +61,10 @@ int TFlowLayout::WidestItem() const {
 
 int TFlowLayout::ColumnsFor(int Width) const {
   const int gap = std::max(0, Spacing());
-  return std::clamp((Width + gap) / std::max(1, WidestItem() + gap), 1, fColumns);
+  const int fit = std::min((Width + gap) / std::max(1, WidestItem() + gap), fColumns);
+  // A single column would give each control a line of its own: flowing at their own widths
+  // keeps the short ones side by side and the panel low.
+  return fit >= 2 ? fit : 0;
 }
 
 QSize TFlowLayout::sizeHint() const {

@@ -808,8 +808,14 @@ TEST_F(EditGridTest, TheCaptionColumnHoldsTheLongestCaptionUpToThreeQuartersOfTh
     const int numbers = g->WidestNumber();
     EXPECT_GE(g->columnWidth(1), std::min(numbers, inner)) << width;
     EXPECT_GE(caption, std::min({widestText, width * 3 / 4 - 40, inner - numbers - 40})) << width;
-    EXPECT_LT(caption, inner) << width;                      // the values keep a column
-    EXPECT_LE(caption + g->columnWidth(1), inner) << width;  // no sideways scrolling
+    EXPECT_LT(caption, inner) << width;  // the values keep a column
+    if (std::min(widestText, g->fontMetrics().averageCharWidth() * 12) + numbers > inner) {
+      // Too narrow for a dozen letters beside the numbers: it scrolls sideways, captions readable.
+      EXPECT_GE(caption, std::min(widestText, g->fontMetrics().averageCharWidth() * 12) - 10) << width;
+      EXPECT_EQ(g->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded) << width;
+    } else {
+      EXPECT_LE(caption + g->columnWidth(1), inner) << width;  // no sideways scrolling
+    }
     EXPECT_GE(caption, std::min(width * 12 / 20 - 40, inner - numbers - 40)) << width;
   }
 }

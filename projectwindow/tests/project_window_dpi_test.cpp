@@ -290,13 +290,22 @@ TEST_F(ProjectWindowDpiTest, TheEditPanelButtonsFillTheirLinesWithEveryCaptionWh
         widest = std::max(widest, b->sizeHint().width());
       }
       ASSERT_FALSE(lines.isEmpty());
+      const int gap = panel->layout()->spacing();
+      if (2 * widest + gap > panel->width()) {
+        // Not even two columns: the buttons flow at their own widths, as many a line as fit.
+        for (int l = 0; l + 1 < lines.size(); ++l)
+          EXPECT_GT(lines[l].last()->geometry().right() + 1 + gap + lines[l + 1].first()->width(),
+                    panel->width())
+              << "line " << l << " has room for the next button";
+        continue;
+      }
       const int columns = int(lines.first().size());
       if (dpi == 96 && narrow == 0) {
         EXPECT_EQ(columns, 3);
       }
       // Fewer than three only where one more whole caption would not fit.
       if (columns < 3) {
-        EXPECT_GT((columns + 1) * widest + columns * panel->layout()->spacing(), panel->width());
+        EXPECT_GT((columns + 1) * widest + columns * gap, panel->width());
       }
       for (int l = 0; l < lines.size(); ++l) {
         SCOPED_TRACE(l);
