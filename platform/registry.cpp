@@ -214,12 +214,19 @@ void TRegistry::Open(const QString& requested) {
 QString TRegistry::WithoutDamage(const QString& requested) {
   QFile in(requested);
   if (!in.open(QIODevice::ReadOnly)) return requested;
-  bool dropped = false;
+  bool dropped = false, recoded = false;
   QList<qsizetype> droppedLines;
-  const QByteArray clean = CleanRegistryLines(in.read(kMaxRegistryFileBytes + 1), &dropped, &droppedLines);
+  const QByteArray clean =
+      CleanRegistryLines(in.read(kMaxRegistryFileBytes + 1), &dropped, &droppedLines, &recoded);
   const QFileDevice::Permissions mode = in.permissions();
   in.close();
-  if (!dropped) return requested;
+  if (!dropped) {
+    // Nothing lost in the recoding, so no copy is kept; a file that cannot be written is read as
+    // it is.
+    const QString target = QFileInfo(requested).canonicalFilePath();
+    if (recoded && QFileInfo(target).isWritable()) WriteWholeFile(target, clean, mode);
+    return requested;
+  }
   std::lock_guard<std::mutex> lock(DivertedLock());
   const QString identity = FileIdentity(requested);
   if (const auto it = DivertedFiles().constFind(identity); it != DivertedFiles().constEnd()) {

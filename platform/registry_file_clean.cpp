@@ -43,8 +43,10 @@ qsizetype LineEndLength(QByteArrayView content, qsizetype pos) {
 
 }  // namespace
 
-QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped, QList<qsizetype>* droppedLines) {
+QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped, QList<qsizetype>* droppedLines,
+                              bool* recoded) {
   *dropped = false;
+  if (recoded) *recoded = false;
   if (droppedLines) droppedLines->clear();
   QByteArray kept;
   kept.reserve(content.size());
@@ -85,7 +87,16 @@ QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped, QList<qsize
         for (qsizetype n = firstLine; n < lineNumber; ++n) droppedLines->append(n);
       continue;
     }
-    kept += content.sliced(start, pos - start);
+    const QByteArrayView line = content.sliced(start, pos - start);
+    // A line that is no UTF-8 was written in Latin-1 (a hand edit): the store reads UTF-8, and would
+    // turn its letters into replacement characters for good at its next write.
+    const QByteArray asUtf8 = QString::fromUtf8(line).toUtf8();
+    if (asUtf8 != line) {
+      kept += QString::fromLatin1(line).toUtf8();
+      if (recoded) *recoded = true;
+    } else {
+      kept += line;
+    }
   }
   // Mostly no text (random bytes): what reads as text there is chance, no settings.
   if (noTextLines > textLines) {

@@ -14,8 +14,10 @@
 // file whose lines are mostly no text (random bytes) no line is kept. dropped
 // tells whether anything was left out; droppedLines, when given, gets the numbers (from 1) of the
 // lines left out.
-QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped,
-                              QList<qsizetype>* droppedLines = nullptr);
+// Lines that are no UTF-8 come back in UTF-8 as read in Latin-1; recoded, when given, tells
+// whether any did.
+QByteArray CleanRegistryLines(QByteArrayView content, bool* dropped, QList<qsizetype>* droppedLines = nullptr,
+                              bool* recoded = nullptr);
 
 // Line numbers in ascending order as a short text: "3, 7-9".
 QString LineRangesText(const QList<qsizetype>& lines);

@@ -453,23 +453,23 @@ TEST_F(RegistryTest, AHandEditedFileIsReadAsBeforeAndNotSetAside) {
        "[Software]\nQuivert2013\\Settings\\k7=M\xfcller\nQuivert2013\\Settings\\k8=J\xc3\xbcrgen\n"
        "Quivert2013\\Settings\\k9=Gr\xf6\xdf"
        "e\n",
-       {{settings + "k7", QStringLiteral("M\uFFFDller")},
+       {{settings + "k7", QStringLiteral("M\u00fcller")},
         {settings + "k8", QStringLiteral("J\u00fcrgen")},
-        {settings + "k9", QStringLiteral("Gr\uFFFD\uFFFDe")}}},
+        {settings + "k9", QStringLiteral("Gr\u00f6\u00dfe")}}},
       {"CRLF without a byte-order mark",
        "[Software]\r\nQuivert2013\\Settings\\Lang=deu\r\n\r\nQuivert2013\\Settings\\Unit=2\r\n",
        {{settings + "Lang", "deu"}, {settings + "Unit", "2"}}},
-      // Latin-1 bytes beside digits, signs, blanks and one another, on short lines; read as the
-      // store reads every file, in UTF-8.
+      // Latin-1 bytes beside digits, signs, blanks and one another, on short lines: read as
+      // written.
       {"Latin-1 beside digits, signs and Latin-1",
        "[Software]\nQuivert2013\\Settings\\temp=5\xb0\nQuivert2013\\Settings\\copy=\xa9 2024\n"
        "Quivert2013\\Settings\\name=\xc5\xe4\nQuivert2013\\Settings\\price=\xa3\xa5$\n[S]\nx=Gr\xf6\xdf"
        "e\n",
-       {{settings + "temp", QStringLiteral("5\uFFFD")},
-        {settings + "copy", QStringLiteral("\uFFFD 2024")},
-        {settings + "name", QStringLiteral("\uFFFD")},
-        {settings + "price", QStringLiteral("\uFFFD\uFFFD$")},
-        {"S|x", QStringLiteral("Gr\uFFFD\uFFFDe")}}},
+       {{settings + "temp", QStringLiteral("5\u00b0")},
+        {settings + "copy", QStringLiteral("\u00a9 2024")},
+        {settings + "name", QStringLiteral("\u00c5\u00e4")},
+        {settings + "price", QStringLiteral("\u00a3\u00a5$")},
+        {"S|x", QStringLiteral("Gr\u00f6\u00dfe")}}},
       {"UTF-8 beside digits and signs",
        "[Software]\nQuivert2013\\Settings\\temp=5\xc2\xb0\nQuivert2013\\Settings\\copy=\xc2\xa9 2024\n",
        {{settings + "temp", QStringLiteral("5\u00b0")}, {settings + "copy", QStringLiteral("\u00a9 2024")}}},
@@ -502,7 +502,14 @@ TEST_F(RegistryTest, AHandEditedFileIsReadAsBeforeAndNotSetAside) {
       EXPECT_EQ(AllValues(reg), c.read);
       QFile f(file);
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      EXPECT_EQ(f.readAll(), c.content);
+      const QByteArray bytes = f.readAll();
+      if (QString::fromUtf8(c.content).toUtf8() == c.content) {
+        EXPECT_EQ(bytes, c.content);
+      } else {
+        // Latin-1 lines come back in UTF-8, line for line, every letter kept.
+        EXPECT_EQ(bytes.count('\n'), c.content.count('\n'));
+        EXPECT_FALSE(QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter));
+      }
       reg.WriteString(kKey, "Added", "1");
       ASSERT_TRUE(reg.Sync());
     }
@@ -530,9 +537,9 @@ TEST_F(RegistryTest, LinesThatAreNoTextAreLeftOutAndNamed) {
   EXPECT_EQ(reg.DamagedFileCopy(), FilePath() + ".damaged");
   EXPECT_EQ(reg.DamagedLines(), "3, 5-6");
   EXPECT_EQ(AllValues(reg), (QMap<QString, QString>{{kKey + "|Lang", "deu"},
-                                                    {kKey + "|Name", QStringLiteral("M\uFFFDller")},
-                                                    {kKey + "|Odd", QStringLiteral("\uFFFD\uFFFD")}}));
-  EXPECT_TRUE(FileBytes().contains("Name=M\xfcller\n"));
+                                                    {kKey + "|Name", QStringLiteral("M\u00fcller")},
+                                                    {kKey + "|Odd", QStringLiteral("\u00ff\u00fe")}}));
+  EXPECT_TRUE(FileBytes().contains("Name=M\xc3\xbcller\n"));
 }
 
 // The copy holds the user's name, e-mail and keys: nobody may read it whom the original kept out.
