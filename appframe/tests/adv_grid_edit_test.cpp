@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 #include "appframe/adv_grid_delegate.h"
@@ -465,6 +466,15 @@ class GridTypingTest : public ::testing::Test {
     QTest::keyClicks(typing, Keys);
     QTest::keyClick(typing, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return grid->Editor() == nullptr; }));
+    // The view takes a press in the turn its editor closed for the press that closed it, and opens
+    // nothing; a user's next click comes after the timers the closing started. One started now
+    // fires after them.
+    bool turned = false;
+    QTimer turn;
+    turn.setSingleShot(true);
+    QObject::connect(&turn, &QTimer::timeout, [&] { turned = true; });
+    turn.start(0);
+    ASSERT_TRUE(WaitFor([&] { return turned; }));
   }
   TLengthOwner owner;
   std::unique_ptr<TAdvGridEdit> grid;
