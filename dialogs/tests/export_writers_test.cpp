@@ -4,6 +4,7 @@
 #include <dxflib/dl_dxf.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -149,12 +151,17 @@ class ExportWritersTest : public projectwindowtests::SampleWindowTest {
     EXPECT_TRUE(Run.FramePictures(O)) << errors.join(u'\n').toStdString();
     return ExportTravelPositions(O.Step, FullTravel());
   }
-  // Copies File into the build folder as Name, to be looked at.
-  static void KeepInBuildFolder(const QString& File, const QString& Name) {
-    QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
-    const QString kept = QStringLiteral(QUIVERT_PICTURE_DIR "/") + Name;
-    QFile::remove(kept);
-    QFile::copy(File, kept);
+  // Copies File into the build folder (Dir) as Name, to be looked at. Runs of the program at once
+  // share the folder: each copy is put in place whole by a rename.
+  static void KeepInBuildFolder(const QString& File, const QString& Name,
+                                const QString& Dir = QStringLiteral(QUIVERT_PICTURE_DIR)) {
+    QDir().mkpath(Dir);
+    const QString kept = Dir + u'/' + Name;
+    const QString part = kept + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(part);
+    std::error_code failed;
+    if (QFile::copy(File, part)) std::filesystem::rename(part.toStdString(), kept.toStdString(), failed);
+    QFile::remove(part);
   }
 
   QTemporaryDir dir;
@@ -889,9 +896,9 @@ TEST_F(ExportWritersTest, SamplesOpenAtTheBikesSizeInOtherPrograms) {
   ASSERT_TRUE(horstFile.contains(QStringLiteral("Horst"))) << horstFile.toStdString();
   TProjectWindow* horst = projectwindowtests::OpenShownWindow(horstFile);
   ASSERT_NE(horst, nullptr);
-  const QString samples = QStringLiteral(QUIVERT_EXPORT_SAMPLES_DIR);
-  QDir(samples).removeRecursively();
-  ASSERT_TRUE(QDir().mkpath(samples));
+  // Written and read in a folder of this run's own: runs at once would remove or replace each
+  // other's files.
+  const QString samples = dir.path();
   TExportRun run(*horst, samples);
   run.OnError = [this](const QString& m) { errors << m; };
   TExportPageOptions o;
@@ -955,6 +962,9 @@ TEST_F(ExportWritersTest, SamplesOpenAtTheBikesSizeInOtherPrograms) {
     EXPECT_GE(header.right(), wheels.right() - 1.0);
   }
   EXPECT_TRUE(QFileInfo::exists(run.Target(QStringLiteral("_AntiSquat.csv"))));
+  // Kept in the build folder, to be opened in other programs by hand.
+  for (const QString& file : QDir(samples).entryList(QDir::Files))
+    KeepInBuildFolder(samples + u'/' + file, file, QStringLiteral(QUIVERT_EXPORT_SAMPLES_DIR));
 }
 
 }  // namespace
