@@ -3,6 +3,8 @@
 // numbers wherever the value is typed (the edit grid, the sag calculator, the new-bike parameters).
 // Lengths in mm, angles in degrees, masses in kg.
 
+#include "geometry/display_units.h"
+
 struct TValueRange {
   double Lo = 0, Hi = 0;
   constexpr bool Contains(double v) const { return v >= Lo && v <= Hi; }
@@ -10,7 +12,7 @@ struct TValueRange {
 
 namespace ValueRanges {
 
-// As far as the sag calculator's arrows go.
+// In kg; the edit grid and the sag calculator (its arrows too) take them in the weight unit shown.
 inline constexpr TValueRange kRiderMass{5, 1000};
 inline constexpr TValueRange kSprungMass{10, 400};
 // As the new-bike parameters check them.
@@ -32,5 +34,10 @@ inline constexpr TValueRange kBBHeight{10, 1000};
 inline constexpr TValueRange kBBDrop{-500, 500};
 inline constexpr TValueRange kPiggyBackSize{1, 500};
 inline constexpr TValueRange kPiggyBackXOffset{-500, 500};
+
+// A mass range as it is typed: in the weight unit shown (kg or lbs).
+inline TValueRange ShownWeight(TValueRange Kg) {
+  return {WeightToDisplay(Kg.Lo), WeightToDisplay(Kg.Hi)};
+}
 
 }  // namespace ValueRanges

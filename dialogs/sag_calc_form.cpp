@@ -13,12 +13,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "appframe/inch_edit.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/picture_provider.h"
 #include "appframe/typed_number.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/value_ranges.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/up_down.h"
 #include "foundation/language_handler.h"
@@ -41,11 +43,9 @@ QString Fixed(double x, int decimals) {
   return QString::number(x, 'f', decimals);
 }
 
-// The ranges of the typed values, in the user's units: the weights as far as their arrows go; the
-// sags as far as a bike keeps them (0.9 at most); rates and pressures as the shock curve presets
-// take them; the preload up to 100 mm, more than any shock's stroke.
-constexpr double kRiderMin = 5, kRiderMax = 1000;
-constexpr double kSprungMin = 10, kSprungMax = 400;
+// The ranges of the typed values, in the user's units: the weights as the edit grid takes them, in
+// the weight unit shown; the sags as far as a bike keeps them (0.9 at most); rates and pressures as
+// the shock curve presets take them; the preload up to 100 mm, more than any shock's stroke.
 constexpr double kRearSagMin = 0.01, kFrontSagMin = 0, kSagMax = 0.9;
 constexpr double kRateMin = 1, kRateMax = 10000;
 constexpr double kPressureMin = 1, kNegPressureMin = 0, kPressureMax = 1000;
@@ -68,8 +68,9 @@ TSagCalcForm::TSagCalcForm(QWidget* parent) : TBaseForm(parent) {
     grid->addWidget(r.UpDown, n, 2);
     grid->addWidget(r.Unit, n, 3);
   };
-  row(fRider, "RiderWeight", 5, 1000);
-  row(fSprung, "SprungWeight", 10, 400);
+  // The weights' arrows get their range in the weight unit shown (FormShow).
+  row(fRider, "RiderWeight", 0, 0);
+  row(fSprung, "SprungWeight", 0, 0);
 
   Label1 = new QLabel(this);
   cbAutoWD = new QCheckBox(this);
@@ -215,6 +216,12 @@ bool TSagCalcForm::FormShow() {
   if (GetSpringRateUnit() == 0) SRMULT = 10;
   if (GetSpringRateUnit() == 1) SRMULT = 1;
   UpdateWDLabel();
+  // The arrows stay within the weights' ranges in the unit shown.
+  for (const auto& [row, kg] :
+       {std::pair{&fRider, ValueRanges::kRiderMass}, std::pair{&fSprung, ValueRanges::kSprungMass}}) {
+    const TValueRange shown = ValueRanges::ShownWeight(kg);
+    row->UpDown->SetRange(static_cast<int>(std::ceil(shown.Lo)), static_cast<int>(std::floor(shown.Hi)));
+  }
   auto sag = [](double s) { return std::abs(s) <= 0.00001 ? 0.25 : s; };
   fSagR.Edit->SetValue(sag(Bike->RZeroPosRate));
   fSagF.Edit->SetValue(sag(Bike->FZeroPosRate));
@@ -381,8 +388,10 @@ QString TSagCalcForm::InputProblem() {
     if (!r.Unit->text().isEmpty()) caption += QStringLiteral(" [") + r.Unit->text() + u']';
     return ReadTypedNumber(caption, r.Edit->text(), mode, lo, hi).Message;
   };
-  QString p = problem(fRider, nmFloat, kRiderMin, kRiderMax);
-  if (p.isEmpty()) p = problem(fSprung, nmFloat, kSprungMin, kSprungMax);
+  const TValueRange rider = ValueRanges::ShownWeight(ValueRanges::kRiderMass),
+                    sprung = ValueRanges::ShownWeight(ValueRanges::kSprungMass);
+  QString p = problem(fRider, nmFloat, rider.Lo, rider.Hi);
+  if (p.isEmpty()) p = problem(fSprung, nmFloat, sprung.Lo, sprung.Hi);
   if (p.isEmpty()) p = problem(fSagR, nmPercent, kRearSagMin, kSagMax);
   if (p.isEmpty()) p = problem(fSagF, nmPercent, kFrontSagMin, kSagMax);
   if (p.isEmpty() && type == stCoil) p = problem(fRate1, nmFloat, kRateMin, kRateMax);

@@ -553,8 +553,9 @@ bool EditFieldLimits(int Id, TFrameCalculator& b, double& lo, double& hi) {
   if (Id == fldShockYokeLength) hi = std::max(0.0, b.GetShockLength() - 75);
   // Masses are limited in kg and typed in the weight unit shown.
   if (Id == fldSprungWeight || Id == fldRiderWeight) {
-    lo = WeightToDisplay(lo);
-    hi = WeightToDisplay(hi);
+    const TValueRange shown = ValueRanges::ShownWeight({lo, hi});
+    lo = shown.Lo;
+    hi = shown.Hi;
   }
   return true;
 }

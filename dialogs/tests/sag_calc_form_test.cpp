@@ -12,10 +12,14 @@
 
 #include "appframe/inch_edit.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/value_ranges.h"
 #include "bikepicture/tests/draw_test_bikes.h"
 #include "dialogs/app_dialogs.h"
 #include "dialogs/tests/dialog_test_support.h"
 #include "dialogs/up_down.h"
+#include "geometry/display_units.h"
+#include "projectwindow/edit_field_table.h"
+#include "projectwindow/edit_grid.h"
 #include "projectwindow/project_window.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/modal_driver.h"
@@ -102,6 +106,62 @@ TEST(SagCalcFormTest, AValueOutsideItsRangeIsNeitherCalculatedNorSavedAndTheForm
     }
     EXPECT_TRUE(told.contains(problem->text())) << told.toStdString();
     EXPECT_EQ(FirstDifference(ProjectText(*bike), before), QString());
+  }
+}
+
+// The rider's and the bike's weight are held to the edit grid's ranges, in kg and in lbs: a little
+// inside an end is taken by both, a little outside refused by both; the arrows stop at the ends.
+TEST(SagCalcFormTest, WeightsAreHeldToTheEditGridsRangesInTheUnitShown) {
+  // The unit the other tests find.
+  struct TKeepWeightUnit {
+    std::uint8_t Kept = GetWeightUnit();
+    ~TKeepWeightUnit() { SetWeightUnit(Kept); }
+  } keep;
+  const struct {
+    const char* Edit;
+    const char* UpDown;
+    int Field;
+    TValueRange Kg;
+  } rows[] = {{"eRiderWeight", "udRiderWeight", fldRiderWeight, ValueRanges::kRiderMass},
+              {"eSprungWeight", "udSprungWeight", fldSprungWeight, ValueRanges::kSprungMass}};
+  for (const std::uint8_t unit : {std::uint8_t(0), std::uint8_t(1)}) {
+    SetWeightUnit(unit);
+    for (const auto& row : rows) {
+      for (const double kg : {row.Kg.Lo * 0.98, row.Kg.Lo * 1.02, row.Kg.Hi * 0.98, row.Kg.Hi * 1.02}) {
+        const QString typed = QString::number(WeightToDisplay(kg), 'f', 3);
+        SCOPED_TRACE(testing::Message() << row.Edit << " \"" << typed.toStdString() << "\" "
+                                        << GetWeightUnitText().toStdString());
+        auto bike = CoilBike();
+        TSagCalcForm form;
+        form.Bike = bike.get();
+        ASSERT_TRUE(form.FormShow());
+        Child<TInchEdit>(form, row.Edit)->setText(typed);
+        form.CalcSag();
+        EXPECT_EQ(form.InputProblem().isEmpty(), row.Kg.Contains(kg)) << form.InputProblem().toStdString();
+
+        QWidget parent;
+        TEditGrid grid([&] { return bike.get(); }, &parent);
+        QStringList errors;
+        grid.OnError = [&](const QString& m) { errors << m; };
+        grid.UpdateEditGrid();
+        EXPECT_EQ(grid.Model().CommitText(grid.Model().RowOfID(row.Field), typed), row.Kg.Contains(kg))
+            << errors.join(u' ').toStdString();
+      }
+      // From the whole number nearest each end inside the range, one more step of the arrows.
+      const TValueRange shown = ValueRanges::ShownWeight(row.Kg);
+      for (const bool up : {false, true}) {
+        auto bike = CoilBike();
+        TSagCalcForm form;
+        form.Bike = bike.get();
+        ASSERT_TRUE(form.FormShow());
+        Child<TInchEdit>(form, row.Edit)
+            ->setText(QString::number(up ? std::floor(shown.Hi) : std::ceil(shown.Lo)));
+        form.CalcSag();
+        auto* arrows = Child<TUpDown>(form, row.UpDown);
+        (up ? arrows->UpButton() : arrows->DownButton())->click();
+        EXPECT_EQ(form.InputProblem(), QString()) << row.UpDown << (up ? " up" : " down");
+      }
+    }
   }
 }
 
