@@ -507,7 +507,9 @@ TEST_F(ProjectWindowCompareTest, TheGraphSelectorPicksTheVariantOfTheSelectedGra
   a = Open(kFourBar);
   ASSERT_NE(a, nullptr);
   a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->setCurrentIndex(1);
-  a->UpdateGraphs(false);
+  // The tab's graphs are drawn when the window is idle, and that drawing puts away a selector the
+  // leverage ratio has not got: done before the test shows one.
+  ASSERT_TRUE(Settle(a));
   a->ShowGraphSelect(0, {"Travel", "Axle path", "Both"});
   QLabel* label = a->findChild<QLabel*>(QStringLiteral("lbGraphSelect"));
   QToolButton* up = a->findChild<QToolButton*>(QStringLiteral("sbGraphSelectUp"));
@@ -549,7 +551,9 @@ TEST_F(ProjectWindowCompareTest, TheLayoutLineNamesTheComparedProjectsAndTheGrap
   EXPECT_EQ(compared(), QLatin1Char('"') + other + QStringLiteral(" /X\"\"<GHOST>\""));
 
   a->findChild<QTabBar*>(QStringLiteral("TabControlGraphs"))->setCurrentIndex(1);
-  a->UpdateGraphs(false);
+  // The tab's graphs are drawn when the window is idle, and that drawing puts away a selector the
+  // leverage ratio has not got: done before the test shows one.
+  ASSERT_TRUE(Settle(a));
   a->ShowGraphSelect(1, {"Travel", "Axle path", "Both"});
   ASSERT_TRUE(WaitUntil([this] { return a->GraphSelectVisible(); }));
   EXPECT_TRUE(a->SaveWndSettings().contains(QStringLiteral(" G:LEVRAT/1 ")))
