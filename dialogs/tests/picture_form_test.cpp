@@ -82,8 +82,9 @@ QString DrawPicture(const TMmBike& B, bool FacesLeft, const QString& Name) {
     p.drawLine(px + QPointF(0, -6), px + QPointF(0, 6));
   }
   p.end();
-  QDir().mkpath(QStringLiteral(QUIVERT_PICTURE_DIR));
-  const QString file = QStringLiteral(QUIVERT_PICTURE_DIR "/") + Name + ".png";
+  // In a folder of this run's own: runs at once would read each other's pictures half written.
+  static const QTemporaryDir folder;
+  const QString file = folder.filePath(Name + ".png");
   EXPECT_TRUE(img.save(file));
   return file;
 }
