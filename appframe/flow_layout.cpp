@@ -59,32 +59,12 @@ int TFlowLayout::WidestItem() const {
   return widest;
 }
 
-int TFlowLayout::FlowLines(int Width) const {
-  const int gap = std::max(0, Spacing());
-  int lines = 0;
-  int x = 0;
-  for (const auto& item : fItems) {
-    if (item->isEmpty()) continue;
-    const int width = item->sizeHint().width();
-    if (lines == 0 || (x + width > Width && x > 0)) {
-      ++lines;
-      x = 0;
-    }
-    x += width + gap;
-  }
-  return lines;
-}
-
 int TFlowLayout::ColumnsFor(int Width) const {
   const int gap = std::max(0, Spacing());
   const int fit = std::min((Width + gap) / std::max(1, WidestItem() + gap), fColumns);
-  if (fit < 1) return 0;
-  const int shown =
-      int(std::count_if(fItems.begin(), fItems.end(), [](const auto& i) { return !i->isEmpty(); }));
-  // Equal columns only where they take no more lines than the controls flowing at their own
-  // widths: the panel does not grow taller for their look (two columns of nine buttons took five
-  // lines where three did).
-  return (shown + fit - 1) / fit <= FlowLines(Width) ? fit : 0;
+  // A single column would give each control a line of its own: flowing at their own widths
+  // keeps the short ones side by side and the panel low.
+  return fit >= 2 ? fit : 0;
 }
 
 QSize TFlowLayout::sizeHint() const {

@@ -2,8 +2,7 @@
 // A row of controls that wraps onto further lines when its width runs short, like a flow panel:
 // every control keeps its whole size, none is cut or hidden, and the row grows as tall as its
 // lines need. In columns, the controls stand in equal columns that fill the width, as many as
-// the widest control leaves room for, up to a most; where those take more lines than flowing, they
-// flow.
+// the widest control leaves room for, up to a most; where not even two fit, they flow.
 
 #include <QLayout>
 #include <memory>
@@ -34,10 +33,7 @@ class TFlowLayout : public QLayout {
   int Spacing() const;
   // The widest control's width; 0 when none shows.
   int WidestItem() const;
-  // The lines the controls take at Width flowing at their own widths.
-  int FlowLines(int Width) const;
-  // The columns a width of Width gives room for; 0 (flow) where they would take more lines than
-  // flowing.
+  // The columns a width of Width gives room for; 0 (flow) where fewer than two fit.
   int ColumnsFor(int Width) const;
 
   std::vector<std::unique_ptr<QLayoutItem>> fItems;

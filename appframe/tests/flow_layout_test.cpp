@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <cstdlib>
 
 #include "appframe/flow_layout.h"
 
@@ -129,33 +128,6 @@ TEST_F(FlowLayoutTest, AControlWiderThanTheRowGetsTheRowsWidth) {
   fFlow->setGeometry(QRect(0, 0, 300, 200));
   EXPECT_EQ(wide->x(), 2);
   EXPECT_EQ(wide->width(), 300 - 4);
-}
-
-// In columns (three at most; the widest control is 150): equal columns filling the row where they
-// take no more lines than the controls flowing at their own widths, else the controls flow.
-TEST_F(FlowLayoutTest, ColumnsNeverTakeMoreLinesThanFlowing) {
-  fFlow->SetColumns(3);
-  const struct {
-    int Width;
-    int Lines;
-    int Columns;  // 0: flowing
-  } cases[] = {{600, 1, 0}, {470, 1, 0}, {320, 2, 2}, {200, 3, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Width);
-    Resize(c.Width);
-    std::vector<int> tops;
-    for (const TSized* item : fItems)
-      if (tops.empty() || item->y() > tops.back() + 4) tops.push_back(item->y());
-    EXPECT_EQ(int(tops.size()), c.Lines);
-    EXPECT_EQ(fRow->height(), fFlow->heightForWidth(fRow->width()));
-    if (c.Columns == 0) {
-      for (const TSized* item : fItems) EXPECT_EQ(item->width(), item->sizeHint().width());
-    } else {
-      // Each column's share of the row without its margins and the gaps between.
-      const int share = (c.Width - 4 - (c.Columns - 1) * 4) / c.Columns;
-      for (const TSized* item : fItems) EXPECT_LE(std::abs(item->width() - share), 1);
-    }
-  }
 }
 
 TEST_F(FlowLayoutTest, TakenItemsLeaveTheLayout) {

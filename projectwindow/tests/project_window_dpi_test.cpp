@@ -253,8 +253,7 @@ TEST_F(ProjectWindowDpiTest, EveryDisplayOptionIsReachableInsideItsPane) {
 
 // The edit panel's buttons stand in lines of equal buttons that fill the panel: three a line where
 // three whole captions fit (96 DPI in a window of a 1280-pixel screen), fewer where they do not (a
-// panel 300 pixels wide at 144 and 192 DPI), every caption whole inside the panel; where those
-// lines would be more than the buttons flowing at their own widths take, they flow.
+// panel 300 pixels wide at 144 and 192 DPI), every caption whole inside the panel.
 TEST_F(ProjectWindowDpiTest, TheEditPanelButtonsFillTheirLinesWithEveryCaptionWhole) {
   for (int dpi : {96, 144, 192}) {
     TProjectWindow* w = OpenAt(dpi);
@@ -292,24 +291,12 @@ TEST_F(ProjectWindowDpiTest, TheEditPanelButtonsFillTheirLinesWithEveryCaptionWh
       }
       ASSERT_FALSE(lines.isEmpty());
       const int gap = panel->layout()->spacing();
-      int shown = 0;
-      bool flowing = false;
-      for (const QList<const QToolButton*>& line : lines) {
-        shown += int(line.size());
-        for (const QToolButton* b : line)
-          flowing = flowing || std::abs(b->width() - line.first()->width()) > 1;
-      }
-      if (flowing) {
-        // The buttons flow at their own widths, as many a line as fit; equal columns, as many as
-        // fit, would have taken more lines.
+      if (2 * widest + gap > panel->width()) {
+        // Not even two columns: the buttons flow at their own widths, as many a line as fit.
         for (int l = 0; l + 1 < lines.size(); ++l)
           EXPECT_GT(lines[l].last()->geometry().right() + 1 + gap + lines[l + 1].first()->width(),
                     panel->width())
               << "line " << l << " has room for the next button";
-        const int fit = std::min(3, (panel->width() + gap) / (widest + gap));
-        if (fit > 0) {
-          EXPECT_GT((shown + fit - 1) / fit, lines.size()) << fit << " columns would take no more lines";
-        }
         continue;
       }
       const int columns = int(lines.first().size());
