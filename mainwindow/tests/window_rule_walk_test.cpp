@@ -143,7 +143,11 @@ TFrameShot Take(QWidget* W, QString* Error) {
   *Error = WaitShown(W);
   shot.Frame = FrameOf(W);
   shot.Area = WorkAreaAt(shot.Frame.center());
-  for (QAbstractScrollArea* a : W->findChildren<QAbstractScrollArea*>()) {
+  // The toolkit's file dialog fills its lists from another thread: whether they scroll is no
+  // matter of the window's size.
+  const QList<QAbstractScrollArea*> areas =
+      qobject_cast<QFileDialog*>(W) ? QList<QAbstractScrollArea*>() : W->findChildren<QAbstractScrollArea*>();
+  for (QAbstractScrollArea* a : areas) {
     if (!a->isVisibleTo(W) || a->window() != W) continue;
     if (a->horizontalScrollBar()->isVisible() || a->verticalScrollBar()->isVisible())
       shot.Scrolling << PathOf(a, W);
@@ -165,9 +169,11 @@ TFrameShot Take(QWidget* W, QString* Error) {
 // main window), Placed whether the program puts it elsewhere on purpose.
 struct TWalkWindow {
   std::function<void(const std::function<void(QWidget*)>& Look)> Show;
-  std::function<void(QWidget*)> Switch;
-  std::function<QWidget*()> Owner;
+  std::function<void(QWidget*)> Switch = nullptr;
+  std::function<QWidget*()> Owner = nullptr;
   bool Placed = false;
+  // Up while the user changes the display scale (a window that is not modal, or the settings).
+  bool UpDuringScaleChange = false;
 };
 
 // Shows a modal window through Open and looks at it, then closes it with Cancel.
@@ -293,11 +299,12 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
     W.Show([&](QWidget* w) {
       fresh = Shot(Name, scale, QStringLiteral("fresh"), w);
       CheckFresh(Name, scale, fresh, W);
+      if (!W.UpDuringScaleChange) return;
       LiveScale(1.5);
       Inside(Name, QStringLiteral("150 %"), QStringLiteral("live while up"),
              Shot(Name, QStringLiteral("150 %"), QStringLiteral("live"), w));
       LiveScale(1.0);
-      Compare(Name, scale, QStringLiteral("after a live 150 % and back"), fresh,
+      Compare(Name, scale, QStringLiteral("after a live 150 % and back while up"), fresh,
               Shot(Name, scale, QStringLiteral("back"), w));
     });
     LiveScale(1.5);
@@ -370,7 +377,8 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
   }
 
   static constexpr int kSizeSlack = 3;
-  static constexpr int kCentreSlack = 6;
+  // A frame centred or its client: the title bar and the bottom border differ.
+  static constexpr int kCentreSlack = 10;
 
   QStringList fFaults;
   TAppDialogs fDialogs;
@@ -431,15 +439,16 @@ TWalkWindow WindowRuleWalk::Window(const QString& Name) {
             },
             nullptr};
   if (Name == QLatin1String("Settings"))
-    return {[this](const std::function<void(QWidget*)>& Look) {
-              if (!fSettings)
-                fSettings = std::make_unique<TSettingsForm>(fLanguageCodes, fLanguageNames, &fMaxCurves);
-              const testsupport::TShownByTest own(fSettings.get());
-              fSettings->show();
-              Look(fSettings.get());
-              fSettings->reject();
-            },
-            nullptr, nullptr};
+    return {.Show =
+                [this](const std::function<void(QWidget*)>& Look) {
+                  if (!fSettings)
+                    fSettings = std::make_unique<TSettingsForm>(fLanguageCodes, fLanguageNames, &fMaxCurves);
+                  const testsupport::TShownByTest own(fSettings.get());
+                  fSettings->show();
+                  Look(fSettings.get());
+                  fSettings->reject();
+                },
+            .UpDuringScaleChange = true};
   if (Name == QLatin1String("Wizard"))
     return {[this](const std::function<void(QWidget*)>& Look) {
               if (!fWizard) fWizard = std::make_unique<TNewSettingsForm>();
@@ -486,8 +495,9 @@ TWalkWindow WindowRuleWalk::Window(const QString& Name) {
                     HideAnimationControls();
                   },
                   nullptr, nullptr};
-    // Placed over the bike view, not centred.
+    // Placed over the bike view, not centred; not modal.
     w.Placed = true;
+    w.UpDuringScaleChange = true;
     return w;
   }
   if (Name == QLatin1String("UpgradeForm"))
@@ -537,8 +547,11 @@ TWalkWindow WindowRuleWalk::Window(const QString& Name) {
   // The bike window and its dialogs.
   if (Name == QLatin1String("BikeWindow"))
     // Inside the main window, which the user sized: maximised here.
-    return {[this](const std::function<void(QWidget*)>& Look) { Look(Bike()->window()); }, nullptr, nullptr};
-  if (Name == QLatin1String("SagCalculator")) return {Modal(command(pcSag)), nullptr, bike};
+    return {.Show = [this](const std::function<void(QWidget*)>& Look) { Look(Bike()->window()); },
+            .UpDuringScaleChange = true};
+  // Its top-right corner beside the graph tabs.
+  if (Name == QLatin1String("SagCalculator"))
+    return {.Show = Modal(command(pcSag)), .Owner = bike, .Placed = true};
   if (Name == QLatin1String("Parameters")) return {Modal(command(pcGeometry)), nullptr, bike};
   if (Name == QLatin1String("LinkLength")) return {Modal(command(pcSetLinkLength)), nullptr, bike};
   if (Name == QLatin1String("Scale")) return {Modal(command(pcScale)), nullptr, bike};
