@@ -34,17 +34,23 @@
 
 #include "appframe/base_form.h"
 #include "appframe/dpi_aware_form.h"
+#include "appframe/html_viewer_form.h"
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/multi_mon_form.h"
+#include "appframe/standard_dialog.h"
 #include "dialogs/app_dialogs.h"
 #include "dialogs/data_export_form.h"
+#include "dialogs/movie_config_dialog.h"
+#include "dialogs/movie_maker.h"
 #include "dialogs/new_settings_form.h"
 #include "dialogs/page_asker.h"
 #include "dialogs/picture_form.h"
 #include "foundation/globals.h"
 #include "foundation/settings_store.h"
+#include "mainwindow/about_box.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/name_info_form.h"
 #include "mainwindow/open_form.h"
 #include "mainwindow/open_web_search.h"
 #include "mainwindow/settings_form.h"
@@ -52,6 +58,7 @@
 #include "mainwindow/tests/start_settings.h"
 #include "mainwindow/tour_file.h"
 #include "mainwindow/upgrade_form.h"
+#include "mainwindow/user_guide.h"
 #include "platform/registry.h"
 #include "projectwindow/animation_controls.h"
 #include "projectwindow/bike_screenshot.h"
@@ -61,6 +68,7 @@
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/frame_extents.h"
 #include "testsupport/modal_driver.h"
+#include "testsupport/qt_wait.h"
 
 namespace {
 
@@ -207,6 +215,9 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
     fPictureForm.reset();
     fWizard.reset();
     fSettings.reset();
+    fNameFormShown.reset();
+    fNameForm.reset();
+    SettingsIni().EraseSection("Authorize");
     if (fOpenFolder) delete GetOpenForm();
     SetExportDialogs(nullptr);
     SetProjectDialogs(nullptr);
@@ -388,6 +399,8 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
   std::unique_ptr<TNewSettingsForm> fWizard;
   std::unique_ptr<TPictureForm> fPictureForm;
   std::unique_ptr<TSettingsForm> fSettings;
+  std::unique_ptr<TNameInfoForm1> fNameForm;
+  std::unique_ptr<testsupport::TShownByTest> fNameFormShown;
   std::unique_ptr<TSampleOpenFolder> fOpenFolder;
   QTcpServer fSilentServer;  // takes the upgrade's download and never answers
   QPointer<QWidget> fFileDialogOwner;
@@ -523,6 +536,63 @@ TWalkWindow WindowRuleWalk::Window(const QString& Name) {
             nullptr, bike};
   if (Name == QLatin1String("ValidNumbersMessage"))
     return {Modal([this] { ShowWarningDlg(QStringLiteral("Please enter valid numbers.")); }), nullptr, bike};
+  if (Name == QLatin1String("About"))
+    return {[](const std::function<void(QWidget*)>& Look) {
+              TAboutBox about;
+              const testsupport::TShownByTest own(&about);
+              about.show();
+              Look(&about);
+            },
+            nullptr, nullptr};
+  if (Name == QLatin1String("MovieSettings"))
+    return {
+        [](const std::function<void(QWidget*)>& Look) {
+          TMovieMaker maker{nullptr, QString(), QStringLiteral("Software\\QuivertTest\\RuleWalk"), QString()};
+          maker.SetSaveSettingsToRegistry(false);
+          TMovieConfigDialog1 movie;
+          const testsupport::TShownByTest own(&movie);
+          movie.SetMovieMaker(&maker);
+          movie.show();
+          Look(&movie);
+        },
+        nullptr, nullptr};
+  if (Name == QLatin1String("HelpViewer")) {
+    TWalkWindow w{[](const std::function<void(QWidget*)>& Look) {
+                    ASSERT_EQ(
+                        ShowUserGuide(QStringLiteral(QUIVERT_SOURCE_DIR "/data/doc/index.htm"), nullptr),
+                        gsOwnViewer);
+                    THTMLViewerForm* viewer = THTMLViewerForm::Current();
+                    ASSERT_NE(viewer, nullptr);
+                    // Sized to its page once the page is laid out.
+                    WAIT_TRUE(viewer->width() > 300, 10000);
+                    Look(viewer);
+                    viewer->close();
+                  },
+                  nullptr, nullptr};
+    w.UpDuringScaleChange = true;
+    return w;
+  }
+  if (Name == QLatin1String("NameDialog"))
+    return {[](const std::function<void(QWidget*)>& Look) {
+              SettingsIni().EraseSection("Authorize");
+              TNameInfoForm1 form;
+              const testsupport::TShownByTest own(&form);
+              form.show();
+              Look(&form);
+            },
+            nullptr, nullptr};
+  if (Name == QLatin1String("NameWarning"))
+    return {Modal([this] {
+              SettingsIni().EraseSection("Authorize");
+              fNameForm = std::make_unique<TNameInfoForm1>();
+              fNameFormShown = std::make_unique<testsupport::TShownByTest>(fNameForm.get());
+              fNameForm->show();
+              QTest::mouseClick(fNameForm->findChild<QPushButton*>(QStringLiteral("bOK")), Qt::LeftButton);
+            }),
+            nullptr, [this] { return static_cast<QWidget*>(fNameForm.get()); }};
+  if (Name == QLatin1String("PlainMessageBox"))
+    return {Modal([] { PlainMessageBox(QStringLiteral("The settings could not be written.")); }), nullptr,
+            nullptr};
   // The file dialogs.
   if (Name == QLatin1String("OpenFileDialog"))
     return {Modal([this] { Main()->ExecPlainOpenDialog(); }), nullptr, nullptr};
@@ -567,13 +637,33 @@ TEST_P(WindowRuleWalk, IsTheSameWhateverCameBefore) {
   Walk(name, w);
 }
 
-const char* const kWindows[] = {
-    "ExportDialog",        "OpenDialog",           "Settings",           "Wizard",
-    "PictureTracing",      "AnimationControls",    "UpgradeForm",        "QuestionWithCancel",
-    "ValidNumbersMessage", "OpenFileDialog",       "SaveAsFileDialog",   "ScreenshotFileDialog",
-    "PictureFileDialog",   "ShockCurveFileDialog", "ExportFolderDialog", "BikeWindow",
-    "SagCalculator",       "Parameters",           "LinkLength",         "Scale",
-    "ShockCurveEditor"};
+const char* const kWindows[] = {"ExportDialog",
+                                "OpenDialog",
+                                "Settings",
+                                "Wizard",
+                                "PictureTracing",
+                                "AnimationControls",
+                                "UpgradeForm",
+                                "QuestionWithCancel",
+                                "ValidNumbersMessage",
+                                "OpenFileDialog",
+                                "SaveAsFileDialog",
+                                "ScreenshotFileDialog",
+                                "PictureFileDialog",
+                                "ShockCurveFileDialog",
+                                "ExportFolderDialog",
+                                "BikeWindow",
+                                "SagCalculator",
+                                "Parameters",
+                                "LinkLength",
+                                "Scale",
+                                "ShockCurveEditor",
+                                "About",
+                                "MovieSettings",
+                                "HelpViewer",
+                                "NameDialog",
+                                "NameWarning",
+                                "PlainMessageBox"};
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowRuleWalk, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<const char*>& Info) {
