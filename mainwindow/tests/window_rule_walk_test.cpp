@@ -388,8 +388,9 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
   }
 
   static constexpr int kSizeSlack = 3;
-  // A frame centred or its client: the title bar and the bottom border differ.
-  static constexpr int kCentreSlack = 10;
+  // A frame centred or its client (the title bar and the bottom border differ), and the frame
+  // the program counted on before the window manager told it: within a title bar's height.
+  static constexpr int kCentreSlack = 20;
 
   QStringList fFaults;
   TAppDialogs fDialogs;
