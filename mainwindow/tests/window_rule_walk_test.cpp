@@ -110,7 +110,7 @@ struct TFrameShot {
   QRect Frame;
   QRect Area;
   QStringList Scrolling;  // the scroll areas that show a scroll bar
-  QString ContentFits;    // empty, or why the window's content does not fit the work area
+  QString DoesNotFit;     // empty, or why the window's content does not fit the work area
 };
 
 // Waits until W shows, was scaled, framed and answered by the window manager; what it did not see.
@@ -167,7 +167,7 @@ TFrameShot Take(QWidget* W, QString* Error) {
     const QSize around = shot.Frame.size() - scroller->viewport()->size();
     if (least.width() + around.width() > shot.Area.width() ||
         least.height() + around.height() > shot.Area.height())
-      shot.ContentFits = QStringLiteral("its content needs %1x%2").arg(least.width()).arg(least.height());
+      shot.DoesNotFit = QStringLiteral("its content needs %1x%2").arg(least.width()).arg(least.height());
   }
   return shot;
 }
@@ -282,6 +282,7 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
 
   // Each step of the walk for W.
   void Walk(const QString& Name, const TWalkWindow& W) {
+    TFrameShot at96;
     for (int dpi : {96, 144, 192}) {
       // As the program started at that DPI: its windows at it.
       TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
@@ -291,6 +292,7 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
       W.Show([&](QWidget* w) {
         fresh = Shot(Name, scale, QStringLiteral("fresh"), w);
         CheckFresh(Name, scale, fresh, W);
+        if (dpi == 96) at96 = fresh;
         if (W.Switch) {
           W.Switch(w);
           Compare(Name, scale, QStringLiteral("after another page or kind and back"), fresh,
@@ -310,6 +312,9 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
     W.Show([&](QWidget* w) {
       fresh = Shot(Name, scale, QStringLiteral("fresh"), w);
       CheckFresh(Name, scale, fresh, W);
+      // The screen's own DPI is 96 on the walks' X servers: as at a forced 96, after 192.
+      if (TDPIAwareForm::GetFormPPI(w) == 96)
+        Compare(Name, scale, QStringLiteral("after 192 DPI, as at 96 DPI"), at96, fresh);
       if (!W.UpDuringScaleChange) return;
       LiveScale(1.5);
       Inside(Name, QStringLiteral("150 %"), QStringLiteral("live while up"),
@@ -349,12 +354,10 @@ class WindowRuleWalk : public ProgramFormsTest, public ::testing::WithParamInter
   }
   void CheckFresh(const QString& Name, const QString& Scale, const TFrameShot& S, const TWalkWindow& W) {
     Inside(Name, Scale, QStringLiteral("fresh"), S);
-    if (S.ContentFits.isEmpty())
-      for (const QString& a : S.Scrolling)
-        if (a.contains(QLatin1String("quivertContentScroller")))
-          fFaults << QStringLiteral(
-                         "%1 at %2, fresh: frame %3 scrolls (%4) though its content fits the work area %5")
-                         .arg(Name, Scale, Text(S.Frame), a, Text(S.Area));
+    // The program's scroller around the whole content scrolls only what does not fit.
+    if (S.DoesNotFit.isEmpty() && S.Scrolling.contains(QLatin1String("quivertContentScroller")))
+      fFaults << QStringLiteral("%1 at %2, fresh: frame %3 scrolls though its content fits the work area %4")
+                     .arg(Name, Scale, Text(S.Frame), Text(S.Area));
     if (W.Placed) return;
     // Centred over its owner, as far as the work area lets it.
     QWidget* owner = W.Owner ? W.Owner() : fMain.get();
