@@ -686,8 +686,9 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       // The shape tools take every press on the view: a panel there would hide what they edit.
       FCurrValuesRect = fCurrValuesVisible && !fShapes->Active()
                             ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
-                                                 view.VP.DrawWidth, view.VP.DrawHeight)
+                                                 view.VP.DrawWidth, view.VP.DrawHeight, &fCurrValuesHints)
                             : QRect();
+      if (FCurrValuesRect.isEmpty()) fCurrValuesHints.clear();
       d.EndDrawing();
       fBikeHost->update();
       TFrameLog::Program().LogFrame(fBikeHost, fView.LastDraw().DrawPointsScreen.get());
