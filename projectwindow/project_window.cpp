@@ -85,7 +85,9 @@ class TPanelScroll : public QScrollArea {
     const QWidget* w = widget();
     if (!w) return QScrollArea::minimumSizeHint();
     const int bar = verticalScrollBar()->sizeHint().width();
-    const int rows = 3 * fontMetrics().height();
+    // Two rows: on a small screen at a high resolution the graph's column has room for the graph
+    // with its axis rows and two rows of each panel, not three.
+    const int rows = 2 * fontMetrics().height();
     return {w->minimumSizeHint().width() + bar, std::min(w->minimumSizeHint().height(), rows)};
   }
 };

@@ -51,15 +51,25 @@ class GraphTextsWalkTest : public ::testing::Test {
     SetMetricType(mtMM);
   }
 
-  static TProjectWindow* OpenAt(int Sample, int Dpi, QSize Size) {
+  // Held: the window takes Size even below what its layout asks, as the main window's tab gives
+  // it the screen's room whatever its panes need.
+  static TProjectWindow* OpenAt(int Sample, int Dpi, QSize Size, bool Held = false) {
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(Dpi)});
     TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(Sample));
     if (!w) return nullptr;
+    if (Held) w->setMinimumSize(1, 1);
     w->resize(Size);
     w->show();
     WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
     WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
     Settle(w);
+    if (Held && w->size() != Size) {
+      // The form's own scaling at show may have set a least size of its own.
+      w->setMinimumSize(1, 1);
+      w->resize(Size);
+      WaitUntil([w, Size] { return w->size() == Size; });
+      Settle(w);
+    }
     return w;
   }
 
@@ -196,8 +206,8 @@ TEST_F(GraphTextsWalkTest, AMaximizedWindowOnASmallScreenShowsEveryGraphWhole) {
     for (const QSize screen : {QSize(1280, 720), QSize(1366, 768)}) {
       const std::string where = std::to_string(dpi) + " DPI, maximized on " + std::to_string(screen.width()) +
                                 " x " + std::to_string(screen.height());
-      TProjectWindow* w =
-          OpenAt(projectwindowtests::kFourBar, dpi, QSize(screen.width(), screen.height() - 43 * dpi / 96));
+      TProjectWindow* w = OpenAt(projectwindowtests::kFourBar, dpi,
+                                 QSize(screen.width(), screen.height() - 43 * dpi / 96), true);
       ASSERT_NE(w, nullptr);
       WalkGraphs(w, where);
       delete w;
