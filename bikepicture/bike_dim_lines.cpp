@@ -18,12 +18,12 @@ struct TCandidate {
 };
 
 // Offsets of a label of w x h pixels, nearest first: half heights up and down, quarter widths
-// sideways.
+// sideways, up to four heights and two widths (a label moved that far gets a leader).
 std::vector<TCandidate> CandidateOffsets(int w, int h) {
   std::vector<TCandidate> offsets;
   const int stepY = std::max(1, (h + 1) / 2), stepX = std::max(1, (w + 3) / 4);
-  for (int j = -6; j <= 6; ++j)
-    for (int i = -4; i <= 4; ++i) {
+  for (int j = -8; j <= 8; ++j)
+    for (int i = -8; i <= 8; ++i) {
       const QPoint d(i * stepX, j * stepY);
       // Sideways moves count double: a label beside its line reads as another line's.
       offsets.push_back({std::hypot(2.0 * d.x(), double(d.y())), d});
@@ -51,6 +51,12 @@ QRect LabelPlaceApart(const QRect& Wanted, const std::vector<QRect>& Taken, cons
     if (free(r)) return r;
   }
   return {};
+}
+
+bool LabelNeedsLeader(const QRect& Wanted, const QRect& Placed) {
+  const int dx = std::max({0, Placed.left() - Wanted.right() - 1, Wanted.left() - Placed.right() - 1});
+  const int dy = std::max({0, Placed.top() - Wanted.bottom() - 1, Wanted.top() - Placed.bottom() - 1});
+  return std::max(dx, dy) > Wanted.height() / 2;
 }
 
 void TBikeDrawContext::AddDimLine(TColor Colour, const QString& TextWithHint, bool EndMarkers, double X1,
@@ -134,14 +140,16 @@ void TBikeDrawContext::DrawDimLine(int i) {
       if (perSize > 0 && size * perSize < readable) shown = readable / perSize;
       shownMax = std::max(maxSize, readable);
     }
-    DrawLabelApart(rec.S, shown, shownMax, ScaleColor(rec.CL, 0.5f), x, y);
+    const QPoint middle(ScreenX((P1.X + P2.X) / 2, (P1.Y + P2.Y) / 2),
+                        ScreenY((P1.X + P2.X) / 2, (P1.Y + P2.Y) / 2));
+    DrawLabelApart(rec.S, shown, shownMax, ScaleColor(rec.CL, 0.5f), x, y, &middle);
     rec.Rect = LastTextRect;
   }
   CN.SetLineStyle(psSolid);
 }
 
 void TBikeDrawContext::DrawLabelApart(const QString& Text, double Size, int MaxSize, TColor Colour, double X,
-                                      double Y) {
+                                      double Y, const QPoint* Anchor) {
   if (GhostMode) return;
   if (Own.DrawingOnScreen)
     SetLabelFontSize(Size, MaxSize);
@@ -152,10 +160,22 @@ void TBikeDrawContext::DrawLabelApart(const QString& Text, double Size, int MaxS
   // other and under the values panel.
   QRect place(ScreenX(X, Y) - w / 2, ScreenY(X, Y), w, CN.TextHeight(Text));
   LastTextRect = QRect();
+  const QRect wanted = place;
   if (!PlaceApart(place)) return;
   if (quint32(Colour) > 0xFFFFFFu)
     CN.SetColorKeepAlpha(TColor32(Colour));
   else
     CN.SetColorSolid(TColor32(Colour));
   DrawTextAt(place.left(), place.top(), Text);
+  // A label moved off its place keeps a thin line to the point it belongs to.
+  if (Anchor && LabelNeedsLeader(wanted, place)) {
+    const QPoint a = *Anchor;
+    const QPoint end(std::clamp(a.x(), place.left(), place.right() + 1),
+                     std::clamp(a.y(), place.top(), place.bottom() + 1));
+    if (end != a) {
+      CN.SetLineStyle(psSolid);
+      CN.SetLineWidth(1);
+      CN.Line(float(a.x()), float(a.y()), float(end.x()), float(end.y()));
+    }
+  }
 }

@@ -20,11 +20,14 @@
 
 class TBikePictureHandles;
 
-// The place nearest to Wanted (moved by up to three of its heights and one of its widths) where a
+// The place nearest to Wanted (moved by up to four of its heights and two of its widths) where a
 // label of Wanted's size lies within View and overlaps neither a rectangle of Taken nor Keep;
 // an empty rectangle when there is none.
 QRect LabelPlaceApart(const QRect& Wanted, const std::vector<QRect>& Taken, const QRect& Keep,
                       const QRect& View);
+// A label placed more than half its height away from where it wanted to be no longer reads as
+// belonging there: it needs a leader.
+bool LabelNeedsLeader(const QRect& Wanted, const QRect& Placed);
 
 class TBikeDrawContext {
  public:
@@ -119,7 +122,10 @@ class TBikeDrawContext {
   // As DrawCenteredLabel, but on a canvas of pixels the label goes to the nearest place beside its
   // own where it overlaps no text drawn before, keeps clear of the view's KeepClear area and lies
   // within the view; with no such place nearby it is left out (LastTextRect empty).
-  void DrawLabelApart(const QString& Text, double Size, int MaxSize, TColor Colour, double X, double Y);
+  // A label moved more than half its height off its place gets a thin line from Anchor (screen
+  // pixels, e.g. the middle of its dimension line) to its nearest edge.
+  void DrawLabelApart(const QString& Text, double Size, int MaxSize, TColor Colour, double X, double Y,
+                      const QPoint* Anchor = nullptr);
   // Moves a text's rectangle to the place LabelPlaceApart finds for it among the texts drawn so
   // far; false when there is none. Vector canvases keep every text where it is.
   bool PlaceApart(QRect& R) const;

@@ -74,14 +74,16 @@ void FitToBike(TFrameCalculator& Bike, TViewport2D& VP, const TViewSetUpArgs& Ar
   const QRect keep = Args.Own.KeepClear.intersected(QRect(0, 0, VP.DrawWidth, VP.DrawHeight));
   if (keep.isEmpty()) return;
   // The bike fitted to the whole view would lie partly under the panel: it goes beside or below
-  // (above) the panel instead, whichever leaves it larger, while that is not much smaller.
+  // (above) the panel instead, whichever leaves it larger. Under the panel the bike's dimension
+  // texts would have nowhere to go, so only a bike that would shrink to a quarter of its size
+  // (a small view with a large panel, which the user can fold) stays under it.
   const QRectF box(VP.DrawWidth / 2.0 - bw * VP.Zoom / 2, VP.DrawHeight / 2.0 - bh * VP.Zoom / 2,
                    bw * VP.Zoom, bh * VP.Zoom);
   if (!box.intersects(QRectF(keep))) return;
   const double beside = zoomFor(VP.DrawWidth - keep.width(), VP.DrawHeight);
   const double below = zoomFor(VP.DrawWidth, VP.DrawHeight - keep.height());
   const double zoom = std::max(beside, below);
-  if (!(zoom > 0) || zoom < VP.Zoom / 2) return;
+  if (!(zoom > 0) || zoom < VP.Zoom / 4) return;
   const bool leftPanel = keep.center().x() < VP.DrawWidth / 2.0;
   const bool topPanel = keep.center().y() < VP.DrawHeight / 2.0;
   VP.Zoom = zoom;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The small font size, at 96 DPI, below which the panel's text does not shrink.
+constexpr int kLeastFontSize = 8;
+
 bool IsSeparator(const QStringList& names, const QStringList& values, qsizetype i) {
   return names.value(i) == QLatin1String("-") && values.value(i) == QLatin1String("-");
 }
@@ -45,12 +48,27 @@ QString Elided(TDrawing& D, const QString& Text, int Width) {
   return Text.left(lo).trimmed() + dots;
 }
 
+// The start of a label that still reads as the label: its first letters and "…".
+QString ReadableStart(const QString& Name) {
+  constexpr qsizetype kLetters = 8;
+  if (Name.size() <= kLetters + 1) return Name;
+  return Name.left(kLetters).trimmed() + QStringLiteral("\u2026");
+}
+
 TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringList& Values,
                          const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
   const auto s = Panel.Scale;
-  D.SetFont(Panel.FontName, s(Panel.FontSize), {});
-  int nameW = 0, valueW = 0, k = 0;
-  if (Panel.Expanded) {
+  // A view narrower than the panel shortens the labels, each down to a readable start; where even
+  // that leaves no room beside the values, the panel's text grows smaller, down to the small font.
+  const int least = std::min(s(Panel.FontSize), s(kLeastFontSize));
+  int nameW = 0, valueW = 0, readableW = 0, k = 0;
+  for (int size = s(Panel.FontSize);; --size) {
+    D.SetFont(Panel.FontName, size, {});
+    nameW = valueW = readableW = k = 0;
+    if (!Panel.Expanded) {
+      nameW = D.TextWidth(QStringLiteral("   "));
+      break;
+    }
     for (qsizetype i = 0; i < Names.size(); ++i) {
       if (IsSeparator(Names, Values, i)) {
         ++k;
@@ -58,14 +76,16 @@ TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringLis
       }
       nameW = std::max(nameW, D.TextWidth(Names[i]));
       valueW = std::max(valueW, D.TextWidth(Values.value(i)));
+      readableW = std::max(readableW, D.TextWidth(ReadableStart(Names[i])));
     }
-  } else {
-    nameW = D.TextWidth(QStringLiteral("   "));
+    readableW = std::min(readableW, nameW);
+    if (readableW + valueW + 30 <= DrawWidth || size <= least) break;
   }
-  // A view narrower than the panel shortens the labels; the values stay whole.
   QStringList names = Names;
   if (Panel.Expanded && nameW + valueW + 30 > DrawWidth) {
-    nameW = std::max(0, DrawWidth - valueW - 30);
+    // The values stay whole: a view too narrow even for the readable starts cuts the labels more.
+    const int room = DrawWidth - valueW - 30;
+    nameW = std::max(0, readableW <= room ? room : std::min(room, nameW));
     for (qsizetype i = 0; i < names.size(); ++i)
       if (!IsSeparator(Names, Values, i)) names[i] = Elided(D, names[i], nameW);
   }
@@ -88,7 +108,9 @@ QRect CurrentValuesRect(TDrawing& D, const QStringList& Names, const QStringList
 }
 
 QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
-                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
+                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight,
+                         std::vector<TValuesPanelHint>* Hints) {
+  if (Hints) Hints->clear();
   const auto s = Panel.Scale;
   const TPanelLayout l = LayoutPanel(D, Names, Values, Panel, DrawWidth, DrawHeight);
   const QRect r = l.Rect;
@@ -128,6 +150,7 @@ QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringLis
     } else if (!cut) {
       D.SetColorSolid(0);
       D.Text(x, y, l.Names[i]);
+      if (Hints && l.Names[i] != Names[i]) Hints->push_back({QRect(x, y, nameW, h), Names[i]});
       D.Text(x + nameW + 6, y, Values.value(i));
       y += h + s(2);
     }

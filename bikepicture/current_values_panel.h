@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class TDrawing;
 
@@ -25,5 +26,11 @@ struct TCurrentValuesPanel {
 // The rectangle PaintCurrentValues would paint, without painting (the canvas sets its font).
 QRect CurrentValuesRect(TDrawing& D, const QStringList& Names, const QStringList& Values,
                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight);
+// Hints, when given, gets the place and the whole text of every label shown shortened.
+struct TValuesPanelHint {
+  QRect Rect;
+  QString Text;
+};
 QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
-                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight);
+                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight,
+                         std::vector<TValuesPanelHint>* Hints = nullptr);

@@ -25,6 +25,7 @@
 #include "foundation/length_text.h"
 #include "foundation/logger.h"
 #include "foundation/settings_store.h"
+#include "projectwindow/graph_content.h"
 
 namespace {
 
@@ -189,11 +190,15 @@ void TShockCurveForm::RefreshCurveGraph() {
   if (Values->Count() >= 2) Values->CreateGradient(*fGradValues, 0, Values->XMax(), r, r);
   fGradValues->SetInterpolateMode(imLinear);
   const QString grad = Text(QStringLiteral("gradient"), QStringLiteral("gradient"));
-  const TLanguageHandler* lh = GetLanguageHandler();
-  const QString unit = lh ? lh->GetMeasureUnitStr(true, true, mtMM) : GetLengthUnitStr(true);
+  // The compression is shown in the user's length unit, and the gradient, N per mm in its table,
+  // per that unit: each caption names the unit its numbers are in.
+  const QString unit = GraphLengthUnit();
+  fGraph->XAxle =
+      Text(QStringLiteral("Compression"), QStringLiteral("Compression")) + QStringLiteral(" [") + unit + ']';
   fGraph->AddGroup(
       QStringLiteral("SHOCKCURVE_GRAD"), grad, QString(), grad, QStringLiteral("[N/") + unit + ']',
-      TGraphStyle::Create(0x0000FF, 1, psSolid, true, true).SetYMinRange(0.3), fGradValues.get(), ggTwo);
+      TGraphStyle::Create(0x0000FF, 1, psSolid, true, true).SetNumModeY(nmDefaultSpec1).SetYMinRange(0.3),
+      fGradValues.get(), ggTwo);
   fLabel2->setText(LengthToStr(false, false, r));
   fEWB2->SetValue(Values->Count() > 0 ? Values->XMax() : 0);
   fImage32->Redraw();

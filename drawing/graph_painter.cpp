@@ -266,23 +266,31 @@ void TGraphPainter::LayoutLegend(TLegendForm form) {
   const int rowRight = BottomTextRight();
   const int length = W / 20 < 16 ? 15 : W / 20;
   const int spacing = 2 * fLegendFont.Height;
-  // Entries in as many columns as leave each a readable name, so that the legend takes few rows.
-  const int readable = length + 3 + 16 * fLegendFont.Metrics.averageCharWidth();
-  const int count = static_cast<int>(entries.size());
-  const int columns = std::clamp((rowRight - rowLeft + spacing) / (readable + spacing), 1, count);
-  const int column = (rowRight - rowLeft - (columns - 1) * spacing) / columns;
-  const int room = std::max(column - length - 3, 1);
   const auto curveText = [form](const TGraphItem& item) {
     const QString curve = form == lfBikes ? QString() : item.YAxle.trimmed();
     return curve.isEmpty() ? QString() : QStringLiteral(" (") + curve + QLatin1Char(')');
   };
+  // A bike's name keeps this much beside its curve's name: enough to tell the bikes apart.
+  const int nameReadable = 16 * fLegendFont.Metrics.averageCharWidth();
+  int widestCurve = 0;
+  for (const TEntry& e : entries) widestCurve = std::max(widestCurve, fLegendFont.Width(curveText(*e.Item)));
+  // Entries in as many columns as leave each a readable name beside its curve's, so that the
+  // legend takes few rows.
+  const int readable = length + 3 + nameReadable + widestCurve;
+  const int count = static_cast<int>(entries.size());
+  const int columns = std::clamp((rowRight - rowLeft + spacing) / (readable + spacing), 1, count);
+  const int column = (rowRight - rowLeft - (columns - 1) * spacing) / columns;
+  const int room = std::max(column - length - 3, 1);
   // Names too long for a row are shortened where the entries still differ: in the middle, else at
-  // the start, else at the end.
+  // the start, else at the end. In a row too short for both, the curve's name gives way first.
   std::vector<QString> texts;
   for (const Qt::TextElideMode mode : {Qt::ElideMiddle, Qt::ElideLeft, Qt::ElideRight}) {
     texts.clear();
     for (const TEntry& e : entries) {
-      const QString curve = curveText(*e.Item);
+      QString curve = curveText(*e.Item);
+      const int nameWidth = std::min(fLegendFont.Width(e.Item->BikeName), nameReadable);
+      if (fLegendFont.Width(curve) > room - nameWidth)
+        curve = fLegendFont.Metrics.elidedText(curve, Qt::ElideRight, std::max(room - nameWidth, 0));
       const int nameRoom = std::max(room - fLegendFont.Width(curve), fLegendFont.Height);
       texts.push_back(fLegendFont.Metrics.elidedText(e.Item->BikeName, mode, nameRoom) + curve);
     }

@@ -117,6 +117,8 @@ TToolReply TBikeMouseTool::Hover(const TToolEvent& E, const std::vector<TPointIn
   TToolReply r;
   if (OnValues(E.Screen)) {
     r.Cursor = Qt::PointingHandCursor;
+    r.Hint = fHost.ValuesHint(E.Screen);
+    r.HintNow = !r.Hint.isEmpty();
     return r;
   }
   r.Cursor = ToolCursor();

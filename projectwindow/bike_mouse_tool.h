@@ -90,6 +90,8 @@ class TBikeMouseHost {
   virtual QRect ValuesRect() { return {}; }
   virtual QSize ViewSize() { return {}; }
   virtual TCurrentValuesPanel* ValuesPanel() { return nullptr; }
+  // The whole text of a shortened label of the panel at Screen; empty for none.
+  virtual QString ValuesHint(QPoint) { return {}; }
 };
 
 class TBikeMouseTool {

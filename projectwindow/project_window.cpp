@@ -85,7 +85,9 @@ class TPanelScroll : public QScrollArea {
     const QWidget* w = widget();
     if (!w) return QScrollArea::minimumSizeHint();
     const int bar = verticalScrollBar()->sizeHint().width();
-    const int rows = 3 * fontMetrics().height();
+    // Two rows: on a small screen at a high resolution the graph's column has room for the graph
+    // with its axis rows and two rows of each panel, not three.
+    const int rows = 2 * fontMetrics().height();
     return {w->minimumSizeHint().width() + bar, std::min(w->minimumSizeHint().height(), rows)};
   }
 };
@@ -686,8 +688,9 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
       // The shape tools take every press on the view: a panel there would hide what they edit.
       FCurrValuesRect = fCurrValuesVisible && !fShapes->Active()
                             ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
-                                                 view.VP.DrawWidth, view.VP.DrawHeight)
+                                                 view.VP.DrawWidth, view.VP.DrawHeight, &fCurrValuesHints)
                             : QRect();
+      if (FCurrValuesRect.isEmpty()) fCurrValuesHints.clear();
       d.EndDrawing();
       fBikeHost->update();
       TFrameLog::Program().LogFrame(fBikeHost, fView.LastDraw().DrawPointsScreen.get());

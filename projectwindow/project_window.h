@@ -558,6 +558,7 @@ class TProjectWindow : public TBaseForm,
   QRect ValuesRect() override { return FCurrValuesRect; }
   QSize ViewSize() override;
   TCurrentValuesPanel* ValuesPanel() override { return &CurrValuesPanel; }
+  QString ValuesHint(QPoint Screen) override;
 
   void DetachGraphs();
   void SetUpEditorActions();
@@ -700,6 +701,7 @@ class TProjectWindow : public TBaseForm,
   QStringList FCurrValueNames;
   QStringList FCurrValues;
   QRect FCurrValuesRect;
+  std::vector<TValuesPanelHint> fCurrValuesHints;
   TGraphContentSet fGraphContent;
   bool fDrawing = false;
   bool fGraphsRequested = false;

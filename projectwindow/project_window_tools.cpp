@@ -753,6 +753,12 @@ QString TProjectWindow::DimLineHint(QPoint Screen) {
   return fView.DimLineHint(Screen);
 }
 
+QString TProjectWindow::ValuesHint(QPoint Screen) {
+  for (const TValuesPanelHint& h : fCurrValuesHints)
+    if (h.Rect.contains(Screen)) return h.Text;
+  return {};
+}
+
 QPointF TProjectWindow::RefPoint() {
   return ShownPos(GetRefPointIndex());
 }

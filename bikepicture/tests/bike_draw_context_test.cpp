@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "bikepicture/bike_draw_context.h"
@@ -10,6 +11,7 @@
 #include "bikepicture/bike_picture_handles.h"
 #include "bikepicture/tests/draw_test_bikes.h"
 #include "bikepicture/tests/recording_canvas.h"
+#include "foundation/color_utils.h"
 #include "foundation/globals.h"
 
 namespace {
@@ -180,6 +182,41 @@ TEST_F(DrawContextTest, DimensionLabelsStandApartFromEachOtherAndThePanel) {
   EXPECT_EQ(result.DimLines[0].Rect.topLeft(), QPoint(100 + 2 * 210 - w / 2, 100 + 2 * 88));
 }
 
+// A label moved off its place by more than half its height keeps a thin line in its colour from
+// the middle of its dimension line to its nearest edge; one left near its place gets none.
+TEST_F(DrawContextTest, AMovedDimensionLabelKeepsALineToItsDimensionLine) {
+  TBikeDrawContext& C = Context();
+  const char* texts[] = {"623.2 (478.4)",  "603.2",      "65.5\u00B0",
+                         "210.0 (0.0 mm)", "76.5\u00B0", "437.0 (438.0)"};
+  for (const char* text : texts)
+    C.AddDimLine(0x0060EE, QString::fromUtf8(text), false, 200, -100, 220, -100, 0, 0);
+  C.DrawDimLines();
+  const QPoint middle(C.ScreenX(210, -100), C.ScreenY(210, -100));
+  const auto leaders = FindOps(CN, [&](const TRecordedOp& op) {
+    return op.Kind == TRecordedOp::kLine && op.Pts[0].x == float(middle.x()) &&
+           op.Pts[0].y == float(middle.y());
+  });
+  int moved = 0;
+  for (const TDimLineRec& r : result.DimLines) {
+    SCOPED_TRACE(r.S.toStdString());
+    ASSERT_FALSE(r.Rect.isEmpty());
+    const int w = CN.TextWidth(r.S);
+    const QRect wanted(QPoint(100 + 2 * 210 - w / 2, 100 + 2 * 88), r.Rect.size());
+    const bool far = LabelNeedsLeader(wanted, r.Rect);
+    moved += far ? 1 : 0;
+    // The leader ends on the label's edge.
+    const auto own = std::find_if(leaders.begin(), leaders.end(), [&](const TRecordedOp* op) {
+      const QPointF end(op->Pts[1].x, op->Pts[1].y);
+      return QRectF(r.Rect).adjusted(-0.5, -0.5, 1.5, 1.5).contains(end);
+    });
+    EXPECT_EQ(own != leaders.end(), far);
+    if (own != leaders.end()) {
+      EXPECT_EQ((*own)->Rgb(), ScaleColor(0x0060EE, 0.5f));
+    }
+  }
+  EXPECT_GT(moved, 0) << "six labels on one spot: some go farther than half a height";
+}
+
 TEST(LabelPlaceApartTest, TheNearestFreePlaceOrNone) {
   const QRect view(0, 0, 400, 300);
   const QRect label(100, 100, 60, 16);
@@ -208,9 +245,9 @@ TEST(LabelPlaceApartTest, TheNearestFreePlaceOrNone) {
     EXPECT_TRUE(c.View.contains(r));
     EXPECT_FALSE(r.intersects(c.Keep));
     for (const QRect& t : c.Taken) EXPECT_FALSE(r.intersects(t));
-    // Near its own place: within three of its heights and one of its widths.
-    EXPECT_LE(std::abs(r.top() - label.top()), 3 * label.height());
-    EXPECT_LE(std::abs(r.left() - label.left()), label.width());
+    // Near its own place: within four of its heights and two of its widths.
+    EXPECT_LE(std::abs(r.top() - label.top()), 4 * label.height());
+    EXPECT_LE(std::abs(r.left() - label.left()), 2 * label.width());
   }
 }
 

@@ -124,6 +124,71 @@ TEST(CurrentValuesPanelTest, InAViewNarrowerThanThePanelTheLabelsAreShortened) {
   }
 }
 
+// A view much narrower than the panel (192 DPI on a small screen): every label keeps a readable
+// start before its "…" (the panel's text grows smaller where it must), the values stay whole, the
+// panel stays in the view, and every shortened label tells its whole text at its place.
+TEST(CurrentValuesPanelTest, InANarrowViewEveryLabelKeepsAReadableStartAndItsWholeTextAsHint) {
+  const QStringList names = {QStringLiteral("Sag"),
+                             QStringLiteral("Vertical rear travel"),
+                             QStringLiteral("-"),
+                             QStringLiteral("Shock compression"),
+                             QStringLiteral("Progressivity (Leverage ratio)"),
+                             QStringLiteral("Gear ratio")};
+  const QStringList values = {QStringLiteral("30% (50 mm) / 20% (32 mm)"),
+                              QStringLiteral("0.0 mm (-50 mm)"),
+                              QStringLiteral("-"),
+                              QStringLiteral("0.0 mm"),
+                              QStringLiteral("15.2%"),
+                              QStringLiteral("1.62")};
+  TCurrentValuesPanel panel;
+  panel.Scale = [](int n) { return n * 2; };
+  TRecordingCanvas measure;
+  measure.SetFont(panel.FontName, panel.Scale(panel.FontSize), {});
+  const int valueW = measure.TextWidth(values[0]);
+  const struct {
+    const char* What;
+    int Width;
+    bool Cut;
+  } cases[] = {
+      {"room for the values and three letters", valueW + 30 + measure.TextWidth(QStringLiteral("Sag")), true},
+      {"room for everything", 3000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TRecordingCanvas canvas;
+    std::vector<TValuesPanelHint> hints;
+    const QRect r = PaintCurrentValues(canvas, names, values, panel, c.Width, 800, &hints);
+    EXPECT_GE(r.left(), 0);
+    EXPECT_LE(r.right(), c.Width - 1);
+    const auto texts = FindOps(canvas, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kText; });
+    ASSERT_EQ(texts.size(), 10u);
+    int cut = 0;
+    for (size_t i = 0; i < texts.size(); i += 2) {
+      const QString shown = texts[i]->Text, value = texts[i + 1]->Text;
+      SCOPED_TRACE(shown.toStdString());
+      const qsizetype row = values.indexOf(value);
+      ASSERT_GE(row, 0) << "a value cut: " << value.toStdString();
+      const QString name = names[row];
+      if (shown == name) {
+        EXPECT_TRUE(std::none_of(hints.begin(), hints.end(), [&](const auto& h) { return h.Text == name; }));
+        continue;
+      }
+      ++cut;
+      EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+      EXPECT_TRUE(name.startsWith(shown.chopped(1)));
+      EXPECT_GE(shown.chopped(1).size(), 8);
+      // Its hint lies where it is drawn.
+      const QPoint at(int(texts[i]->Pts[0].x) + 2, int(texts[i]->Pts[0].y) + 2);
+      const auto hint =
+          std::find_if(hints.begin(), hints.end(), [&](const auto& h) { return h.Rect.contains(at); });
+      ASSERT_NE(hint, hints.end());
+      EXPECT_EQ(hint->Text, name);
+    }
+    EXPECT_EQ(cut > 0, c.Cut);
+    EXPECT_EQ(int(hints.size()), cut);
+  }
+}
+
 // A view lower than the panel: the panel ends at the view's bottom and shows the rows that fit.
 TEST(CurrentValuesPanelTest, InAViewLowerThanThePanelTheRowsBelowAreLeftOut) {
   QStringList names, values;

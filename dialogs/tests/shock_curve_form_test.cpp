@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "bikepicture/tests/sample_bikes.h"
 #include "dialogs/app_dialogs.h"
 #include "dialogs/shock_curve_file.h"
+#include "drawing/graph_draw.h"
 #include "foundation/globals.h"
 #include "foundation/length_text.h"
 #include "foundation/settings_store.h"
@@ -401,6 +403,63 @@ TEST_F(ShockCurveFormTest, ThePlotsTextsFollowTheFormsDPI) {
     EXPECT_EQ(form.Graph().FontDPI, dpi);
   }
   form.reject();
+}
+
+// Each axis, caption and hint of the editor's plot is in the unit of its numbers: the compression
+// in the user's length unit, the gradient (a table of N per mm) in N per that unit.
+TEST_F(ShockCurveFormTest, EachAxisCaptionAndHintNamesTheUnitOfItsNumbers) {
+  struct TUnitReset {
+    ~TUnitReset() { SetMetricType(mtMM); }
+  } reset;
+  const struct {
+    TMetricType Type;
+    const char* Symbol;
+    double MMPerUnit;
+  } units[] = {{mtMM, "mm", 1}, {mtCM, "cm", 10}, {mtInch, "in", 25.4}};
+  for (const auto& u : units) {
+    SCOPED_TRACE(u.Symbol);
+    SetMetricType(u.Type);
+    const QString sym = QString::fromLatin1(u.Symbol);
+    TShockCurveForm form;
+    TRealCollection curve = Line(60, 1, 100);  // 100 N/mm all along
+    form.Values = &curve;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TGraphDraw& g = form.Graph();
+    EXPECT_EQ(g.XAxle, "Compression [" + sym + "]");
+    const TGraphItem* gradient = nullptr;
+    for (int n = 0; n < g.ValuesCount(); ++n)
+      if (g.Item(n).Group == ggTwo) gradient = &g.Item(n);
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_EQ(gradient->YAxleDim, "[N/" + sym + "]");
+    QImage picture(900, 500, QImage::Format_ARGB32_Premultiplied);
+    g.Draw(picture, false);
+    const QRect area = g.LastDrawAreaRect();
+    const double rate = 100 * u.MMPerUnit;
+    // The right axis spans the gradient in the caption's unit; the X axis the 60 mm.
+    double rightMax = 0, xMax = 0;
+    const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?"));
+    for (const TGraphTextPiece& t : g.Texts()) {
+      const QRegularExpressionMatch n = number.match(t.s);
+      if (!t.visible || !n.hasMatch()) continue;
+      const double v = n.captured(0).toDouble();
+      if (t.R.left() > area.right()) rightMax = std::max(rightMax, v);
+      if (t.R.top() > area.bottom()) xMax = std::max(xMax, v);
+    }
+    EXPECT_GE(rightMax, rate * 0.999);
+    EXPECT_LT(rightMax, rate * 1.5);
+    EXPECT_GE(xMax, 60 / u.MMPerUnit * 0.999);
+    EXPECT_LT(xMax, 60 / u.MMPerUnit * 1.5);
+    // The hint at 30 mm, away from the force curve's points, reads the gradient in the same unit.
+    const QString hint = g.HandleMouseMove(g.XToPixel(30), area.top() + 2, Qt::NoModifier).Hint;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("gradient: ([0-9.]+) (\\S+)")).match(hint);
+    ASSERT_TRUE(m.hasMatch()) << hint.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), rate, rate * 1e-3) << hint.toStdString();
+    EXPECT_EQ(m.captured(2), "[N/" + sym + "]") << hint.toStdString();
+    EXPECT_TRUE(hint.startsWith("Compression [" + sym + "]: ")) << hint.toStdString();
+    form.reject();
+  }
 }
 
 // The project window's shock-curve button through the program's dialogs.

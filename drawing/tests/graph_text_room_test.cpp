@@ -84,6 +84,11 @@ TEST_F(GraphTextRoomTest, TheCompareLegendStandsInFreeRoomAndTellsTheBikesApart)
         if (!whole.startsWith(own) && !whole.startsWith(other)) continue;
         legend << t.s;
         EXPECT_FALSE(t.R.intersects(area)) << "'" << t.s.toStdString() << "' over the curves";
+        // A readable part of the bike's name beside the curve's name, not "Q…e (Wheel rate)".
+        const QString bike = whole.startsWith(other) ? other : own;
+        const QString curve = whole.mid(bike.size());
+        const QString name = t.s.endsWith(curve) ? t.s.chopped(curve.size()) : t.s;
+        EXPECT_GE(name.size() - name.count(QChar(0x2026)), 10) << "'" << t.s.toStdString() << "'";
         if (t.Whole.isEmpty()) continue;
         EXPECT_TRUE(t.s.contains(QChar(0x2026))) << t.s.toStdString();
         const TGraphMouseReply r = g.HandleMouseMove(t.R.center().x(), t.R.center().y(), {});
@@ -160,8 +165,8 @@ TEST_F(GraphTextRoomTest, XLabelsStandApartInEveryLengthUnit) {
           TRealCollection travel = Curve([](double x) { return 900 + 3 * x; }, 0, end);
           TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
           g.AddGroup("FY", "", "Bike", "Force", "[N]", Style(), &travel, ggOne);
-          g.AddGroup("FY_GRAD", "", "Bike", "Rate", "[N/mm]", Style(kCurveRed).SetNumModeY(nmDefaultSpec1), &rate,
-                     ggTwo);
+          g.AddGroup("FY_GRAD", "", "Bike", "Rate", "[N/mm]", Style(kCurveRed).SetNumModeY(nmDefaultSpec1),
+                     &rate, ggTwo);
           g.FontDPI = dpi;
           QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
           g.Draw(image, false);

@@ -68,6 +68,9 @@ class FakeHost : public TBikeMouseHost {
   QRect ValuesRect() override { return Values; }
   QSize ViewSize() override { return {400, 300}; }
   TCurrentValuesPanel* ValuesPanel() override { return Values.isEmpty() ? nullptr : &Panel; }
+  QString ValuesHint(QPoint S) override {
+    return S.y() < 20 ? QStringLiteral("Progressivity (Leverage ratio)") : QString();
+  }
 };
 
 TToolEvent At(double x, double y, Qt::MouseButton b = Qt::NoButton,
@@ -378,8 +381,17 @@ TEST_F(BikeMouseToolTest, TheValuesPanelMovesToTheCornerOfTheMouseAndAClickFolds
   t.Release(At(350, 250));
   EXPECT_EQ(h.Panel.Corner, cLeftTop);
   EXPECT_FALSE(h.Panel.Expanded);
-  // Hovering it shows the hand; shape tools do not see it.
-  EXPECT_EQ(t.Move(At(10, 10, Qt::NoButton)).Cursor.shape(), Qt::PointingHandCursor);
+  // Hovering it shows the hand, and over a shortened label its whole text at once; shape tools
+  // do not see it.
+  TToolReply over = t.Move(At(10, 10, Qt::NoButton));
+  EXPECT_EQ(over.Cursor.shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(over.Hint, "Progressivity (Leverage ratio)");
+  EXPECT_TRUE(over.HintNow);
+  h.Values = QRect(0, 0, 100, 80);
+  over = t.Move(At(10, 50, Qt::NoButton));
+  EXPECT_TRUE(over.Hint.isEmpty());
+  EXPECT_FALSE(over.HintNow);
+  h.Values = QRect(0, 0, 40, 20);
   t.Tool = bPolygons;
   t.Press(At(10, 10, Qt::LeftButton));
   EXPECT_NE(t.Mode(), mmCurrValDrag);

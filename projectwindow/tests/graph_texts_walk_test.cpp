@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
 #include <cmath>
@@ -50,27 +51,49 @@ class GraphTextsWalkTest : public ::testing::Test {
     SetMetricType(mtMM);
   }
 
-  static TProjectWindow* OpenAt(int Sample, int Dpi, QSize Size) {
+  // Held: the window takes Size even below what its layout asks, as the main window's tab gives
+  // it the screen's room whatever its panes need.
+  static TProjectWindow* OpenAt(int Sample, int Dpi, QSize Size, bool Held = false) {
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(Dpi)});
     TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(Sample));
     if (!w) return nullptr;
+    if (Held) w->setMinimumSize(1, 1);
     w->resize(Size);
     w->show();
     WaitUntil([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
     WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; });
     Settle(w);
+    if (Held && w->size() != Size) {
+      // The form's own scaling at show may have set a least size of its own.
+      w->setMinimumSize(1, 1);
+      w->resize(Size);
+      WaitUntil([w, Size] { return w->size() == Size; });
+      Settle(w);
+    }
     return w;
   }
 
   float fKeptScale = 1;
 };
 
-// The part of W that its window shows: W's rectangle cut by every parent's.
+// The part of W that its window shows: W's rectangle cut by every parent's, and by the next pane
+// of a splitter, which covers a pane laid out longer than its place.
 QRect ShownPart(const QWidget* W) {
   QRect r = W->rect();
-  for (const QWidget* p = W->parentWidget(); p; p = p->parentWidget()) {
-    const QRect inParent = p->rect().translated(-W->mapTo(p, QPoint(0, 0)));
-    r &= inParent;
+  const QWidget* child = W;
+  for (const QWidget* p = W->parentWidget(); p; child = p, p = p->parentWidget()) {
+    const QPoint at = W->mapTo(p, QPoint(0, 0));
+    r &= p->rect().translated(-at);
+    if (const auto* s = qobject_cast<const QSplitter*>(p)) {
+      const int i = s->indexOf(const_cast<QWidget*>(child));
+      if (i >= 0 && i + 1 < s->count() && s->widget(i + 1)->isVisible()) {
+        const QRect next = s->widget(i + 1)->geometry().translated(-at);
+        if (s->orientation() == Qt::Vertical)
+          r.setBottom(std::min(r.bottom(), next.top() - 1));
+        else
+          r.setRight(std::min(r.right(), next.left() - 1));
+      }
+    }
     if (p->isWindow()) break;
   }
   return r;
@@ -175,6 +198,24 @@ TEST_F(GraphTextsWalkTest, EveryGraphTextIsWholeAndApartAtEveryScale) {
   }
 }
 
+// The program's own window maximized on a small screen leaves the project more height than the
+// walk above gives it (only the main window's row of tabs above), but the left column still less
+// than its panels and the graph ask: the graph shows whole, its X numbers and caption too.
+TEST_F(GraphTextsWalkTest, AMaximizedWindowOnASmallScreenShowsEveryGraphWhole) {
+  for (const int dpi : {144, 192}) {
+    for (const QSize screen : {QSize(1280, 720), QSize(1366, 768)}) {
+      const std::string where = std::to_string(dpi) + " DPI, maximized on " + std::to_string(screen.width()) +
+                                " x " + std::to_string(screen.height());
+      TProjectWindow* w = OpenAt(projectwindowtests::kFourBar, dpi,
+                                 QSize(screen.width(), screen.height() - 43 * dpi / 96), true);
+      ASSERT_NE(w, nullptr);
+      WalkGraphs(w, where);
+      delete w;
+      if (HasFailure()) return;
+    }
+  }
+}
+
 TEST_F(GraphTextsWalkTest, TwoComparedBikesKeepEveryGraphTextWholeAndApart) {
   for (const int dpi : {96, 144, 192}) {
     for (const QSize screen : {QSize(1280, 720), QSize(1920, 1080)}) {
@@ -201,8 +242,18 @@ TEST_F(GraphTextsWalkTest, TwoComparedBikesKeepEveryGraphTextWholeAndApart) {
       Settle(a);
       a->GraphControl()->grab();
       QStringList names;
-      for (const TGraphTextPiece& t : a->CurrentGraph()->WrittenTexts())
-        names << (t.Whole.isEmpty() ? t.s : t.Whole);
+      for (const TGraphTextPiece& t : a->CurrentGraph()->WrittenTexts()) {
+        const QString whole = t.Whole.isEmpty() ? t.s : t.Whole;
+        names << whole;
+        // Each entry shows a readable part of its bike's name beside its curve's, not "Q…e".
+        for (const QString& bike : {a->Bike()->GetName(), b->Bike()->GetName()}) {
+          if (!whole.startsWith(bike)) continue;
+          const QString curve = whole.mid(bike.size());
+          const QString shown = t.s.endsWith(curve) ? t.s.chopped(curve.size()) : t.s;
+          EXPECT_GE(shown.size() - shown.count(QChar(0x2026)), std::min<qsizetype>(bike.size(), 10))
+              << "'" << t.s.toStdString() << "' for '" << whole.toStdString() << "'";
+        }
+      }
       const QString all = names.join(QLatin1Char('\n'));
       EXPECT_TRUE(all.contains(a->Bike()->GetName())) << all.toStdString();
       EXPECT_TRUE(all.contains(b->Bike()->GetName())) << all.toStdString();

@@ -1,0 +1,42 @@
+// Every text of the bike view whole and apart on the OpenGL canvas itself, drawn into a real
+// context under a virtual X server: its glyph measures, not an imitation of them.
+
+#include <gtest/gtest.h>
+
+#include "drawing/drawing_gle.h"
+#include "drawing/gltests/offscreen_gl_host.h"
+#include "projectwindow/tests/bike_text_walk.h"
+
+namespace {
+
+using projectwindowtests::TBikeTextWalk;
+
+class BikeTextGLWalkTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
+  void SetUp() override { keptScale = TMultiMonForm::GetDPIScale(); }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TMultiMonForm::SetDPIScale(keptScale);
+    SetMetricType(mtMM);
+  }
+  float keptScale = 1;
+};
+
+TEST_F(BikeTextGLWalkTest, EveryTextOfTheBikeViewIsWholeAndApartOnTheOpenGLCanvas) {
+  projectwindowtests::WalkBikeViewTexts([](TProjectWindow* w, const TBikeTextWalk& walk) {
+    TOffscreenGLHost host(walk.View.width(), walk.View.height());
+    ASSERT_TRUE(host.Valid());
+    projectwindowtests::TTextBoxes<TDrawingGLE> canvas(&host);
+    projectwindowtests::CheckBikeViewTexts(w, canvas, walk.View);
+    // Up to 144 DPI even a small screen leaves room for the bike beside or below the panel.
+    if (walk.Dpi <= 144) {
+      EXPECT_FALSE(canvas.UnderPanel) << "the bike under the values panel";
+    }
+    // The frame was drawn: the canvas is OpenGL's, with a context.
+    EXPECT_TRUE(canvas.GLEngine().HasContext());
+  });
+}
+
+}  // namespace
