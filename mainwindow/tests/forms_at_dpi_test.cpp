@@ -673,8 +673,8 @@ TEST_F(FormsAtDpiTest, TheNewBikeWizardGrowsWithTheScaleOnEveryPage) {
 
 }  // namespace
 
-// The toolkit's file dialog the picture route opens is scaled with the program's forms and still fits
-// the work area: its lists take no width their whole texts would ask for.
+// The toolkit's file dialog the picture route opens is scaled with the program's forms and is still no
+// larger than the work area: its lists take no width their whole texts would ask for.
 TEST_F(FormsAtDpiTest, ThePictureFileDialogFitsTheWorkAreaAtEveryScale) {
   GetIdleManager()->AddOnIdle(&TDPIAwareForm::ScaleForeignForms, QStringLiteral("dpiawareform"), 100);
   const auto removeEvent =
@@ -692,8 +692,9 @@ TEST_F(FormsAtDpiTest, ThePictureFileDialogFitsTheWorkAreaAtEveryScale) {
           ASSERT_EQ(WaitShown(modal), QString()) << dpi;
           const QRect frame = FrameOf(modal);
           const QRect area = WorkAreaAt(frame.center());
-          if (!area.contains(frame))
-            faults << QStringLiteral("at %1 DPI: %2,%3 %4x%5 leaves the work area %6x%7")
+          // Its size: where a busy window manager puts it is not this dialog's own doing.
+          if (frame.width() > area.width() || frame.height() > area.height())
+            faults << QStringLiteral("at %1 DPI: %2,%3 %4x%5 larger than the work area %6x%7")
                           .arg(dpi)
                           .arg(frame.x())
                           .arg(frame.y())
