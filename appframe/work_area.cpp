@@ -109,6 +109,9 @@ void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room) {
   if (!content || !HasFrame(F) || !form || !form->ScrollsContentThatDoesNotFit() ||
       F == ApplicationMainForm() || F->findChild<QScrollArea*>(QLatin1String(kContentScroller)))
     return;
+  // Measured as laid out for the new fonts: a layout not yet redone after a scale change asks a few
+  // pixels more, enough to scroll a content that fits.
+  content->activate();
   QSize least = content->totalMinimumSize().expandedTo(F->minimumSize());
   if (content->hasHeightForWidth())
     least.setHeight(
