@@ -492,7 +492,9 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     F->setFont(font);
 
     FixControls(F, old, dpi);
-    if (real) TellControlsOfNewStyleSizes(F);
+    // A form of other origin (the toolkit's file dialog) sizes its controls for its fonts itself:
+    // told of a new style, its type list would ask for the width of its whole text.
+    if (real && aware) TellControlsOfNewStyleSizes(F);
     if (real) ScalePanes(F, panes, dpi, old);
     for (QMenu* menu : F->findChildren<QMenu*>()) {
       if (menu->objectName().startsWith(QLatin1String("acSysMenu"))) continue;

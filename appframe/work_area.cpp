@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -55,6 +56,9 @@ QMargins& LastFrame() {
   return frame;
 }
 
+// The frame the window manager said it puts around a window not yet framed (empty: no answer).
+constexpr char kAskedFrame[] = "quivertAskedFrame";
+
 // The name of the scroll area a form's content moves into when it needs more than the work area.
 constexpr char kContentScroller[] = "quivertContentScroller";
 
@@ -83,6 +87,19 @@ QMargins FrameMarginsOf(const QWidget* W) {
     // Shown but not yet framed by the window manager: framed as the others are.
     if (!own.isNull()) return LastFrame() = own;
   }
+  // Made but not framed yet: the frame the window manager says it will put around it, asked once.
+  // Another window's frame may be another kind's, or none at all on a busy machine.
+  if (W->testAttribute(Qt::WA_WState_Created)) {
+    auto* w = const_cast<QWidget*>(W);
+    QVariant asked = w->property(kAskedFrame);
+    if (!asked.isValid()) {
+      const std::optional<QMargins> m = AskX11FrameExtents(W);
+      asked = m ? QVariantList{m->left(), m->top(), m->right(), m->bottom()} : QVariantList{};
+      w->setProperty(kAskedFrame, asked);
+    }
+    if (const QVariantList m = asked.toList(); m.size() == 4)
+      return QMargins(m[0].toInt(), m[1].toInt(), m[2].toInt(), m[3].toInt());
+  }
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other == W || !other->isVisible() || !HasFrame(other)) continue;
     const QMargins m = MarginsBetween(other->frameGeometry(), other->geometry());
@@ -109,6 +126,9 @@ void ScrollWhatDoesNotFit(QWidget* F, const QSize& Room) {
   if (!content || !HasFrame(F) || !form || !form->ScrollsContentThatDoesNotFit() ||
       F == ApplicationMainForm() || F->findChild<QScrollArea*>(QLatin1String(kContentScroller)))
     return;
+  // Measured as laid out for the new fonts: a layout not yet redone after a scale change asks a few
+  // pixels more, enough to scroll a content that fits.
+  content->activate();
   QSize least = content->totalMinimumSize().expandedTo(F->minimumSize());
   if (content->hasHeightForWidth())
     least.setHeight(

@@ -2,7 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -39,6 +41,16 @@ xcb_connection_t* X11Connection(xcb_window_t& Root) {
   if (!screen.data) return nullptr;
   Root = screen.data->root;
   return x11->connection();
+}
+
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom), once the window manager set it.
+std::optional<QMargins> FrameExtentsProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents) {
+  const auto cookie = xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4);
+  const std::unique_ptr<xcb_get_property_reply_t, TFreeReply> reply(
+      xcb_get_property_reply(c, cookie, nullptr));
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4 * 4) return {};
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
 }  // namespace
@@ -82,4 +94,33 @@ bool AskX11WindowManagerToMaximise(QWidget* Wnd) {
                  reinterpret_cast<const char*>(&m));
   xcb_flush(c);
   return true;
+}
+
+std::optional<QMargins> AskX11FrameExtents(const QWidget* Wnd) {
+  if (!Wnd || !Wnd->window()->testAttribute(Qt::WA_WState_Created)) return {};
+  xcb_window_t root = 0;
+  xcb_connection_t* c = X11Connection(root);
+  if (!c || !WindowManagerRuns(c, root)) return {};
+  const xcb_atom_t extents = InternAtom(c, "_NET_FRAME_EXTENTS");
+  if (extents == XCB_ATOM_NONE) return {};
+  const auto w = static_cast<xcb_window_t>(Wnd->window()->winId());
+  if (auto known = FrameExtentsProperty(c, w, extents)) return known;
+  const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  if (request == XCB_ATOM_NONE) return {};
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = w;
+  m.type = request;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&m));
+  xcb_flush(c);
+  // The answer is a property on the window; a busy window manager may take a while.
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 1000) {
+    if (auto answer = FrameExtentsProperty(c, w, extents)) return answer;
+    QThread::msleep(2);
+  }
+  return {};
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Taking the keyboard focus on an X display that has no window manager, telling whether one runs,
-// and asking it to maximise a window.
+// asking it to maximise a window and what frame it puts around one.
+
+#include <QMargins>
+#include <optional>
 
 class QWidget;
 
@@ -16,3 +19,7 @@ bool X11WindowManagerRuns();
 // ask it (the toolkit sends no request for a state it believes the window has already); true when
 // it asked. Nothing without a window manager or off X.
 bool AskX11WindowManagerToMaximise(QWidget* Wnd);
+// The frame the window manager puts around the top-level window of Wnd, as it tells it; asked of it
+// before the window is mapped when it has not told it yet. None off X, without a window manager, for
+// a window not made yet, or when it does not answer within a short time.
+std::optional<QMargins> AskX11FrameExtents(const QWidget* Wnd);

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -492,8 +493,9 @@ void TDataExportForm::SetEnableds() {
   eStep->setEnabled(bFrame->isChecked() && bFrame->isEnabled());
   cbZoom->setEnabled((J || M) && bFrame->isChecked() && bFrame->isEnabled());
   bSave->setEnabled(bFrame->isChecked() || bCurves->isChecked() || fPages->currentIndex() == 1);
-  // The pages differ in height, and the movie options come and go.
-  if (isVisible()) adjustSize();
+  // The pages differ in height, and the movie options come and go. A content that scrolls (a small
+  // screen) keeps the window's size: it would take the scroll area's hint, less than the content needs.
+  if (isVisible() && !findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) adjustSize();
   if (!DisableTabChange) {
     if (fPages->currentIndex() == 1)
       SaveFormat = sfText;

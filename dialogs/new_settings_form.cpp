@@ -687,6 +687,15 @@ void TNewSettingsForm::rgDriveTrainClick() {
   rgCrank->SetItemIndex(crank.Selected);
   rgCassette->SetItems(cassette.Items, cassette.Items.size() > 8 ? 2 : 1);
   rgCassette->SetItemIndex(cassette.Selected);
+  // The lists' new buttons come where the lists are in the Tab order, not after the form's buttons;
+  // the unticked ones too, as the arrows make one of them the group's Tab stop.
+  QWidget* previous = nullptr;
+  for (const TRadioGroup* g : {rgDriveTrain, rgCrank, rgCassette}) {
+    for (QRadioButton* b : g->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      if (previous) QWidget::setTabOrder(previous, b);
+      previous = b;
+    }
+  }
   // Other lists, maybe in two columns: the form grows with them.
   if (isVisible() && Page() == pgDrivetrain) FitFormToPage();
 }

@@ -1321,6 +1321,33 @@ TEST_F(WizardTest, ACassetteOfManyCogsChosenOnTheDrivetrainPageIsShownWhole) {
   }
 }
 
+// The crank and cassette buttons made anew for another drivetrain are walked by Tab where their
+// groups are, before the form's buttons.
+TEST_F(WizardTest, TabReachesTheNewCrankAndCassetteButtonsBeforeTheFormsButtons) {
+  ToTemplateParams(2);
+  Next();
+  ASSERT_EQ(Page(), TNewSettingsForm::pgDrivetrain);
+  for (const char* setup : {"3 x 11", "1 x 12", "2 x 10"}) {
+    QRadioButton* choice = nullptr;
+    for (QRadioButton* b : form->rgDriveTrain->findChildren<QRadioButton*>())
+      if (b->text() == QLatin1String(setup)) choice = b;
+    ASSERT_NE(choice, nullptr) << setup;
+    choice->click();
+    // The Tab chain from the form: each crank and cassette button before Back.
+    QList<QWidget*> chain;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form.get(); w = w->nextInFocusChain()) chain << w;
+    const qsizetype back = chain.indexOf(form->bPrev);
+    ASSERT_GE(back, 0);
+    for (const TRadioGroup* group : {form->rgCrank, form->rgCassette}) {
+      const QList<QRadioButton*> buttons = group->findChildren<QRadioButton*>();
+      ASSERT_FALSE(buttons.isEmpty()) << setup;
+      for (QRadioButton* b : buttons)
+        EXPECT_LT(chain.indexOf(b), back) << setup << ": " << group->objectName().toStdString() << " "
+                                          << b->text().toStdString();
+    }
+  }
+}
+
 TEST_F(WizardTest, TheWaysToStartShowWholeAfterAStepBack) {
   Show();
   form->rbTemplate->setChecked(true);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScreen>
@@ -17,6 +18,7 @@
 
 #include "appframe/dpi_aware_form.h"
 #include "appframe/idle_manager.h"
+#include "appframe/work_area.h"
 #include "appframe/x11_input_focus.h"
 #include "bikepicture/tests/sample_bikes.h"
 #include "foundation/globals.h"
@@ -168,5 +170,42 @@ INSTANTIATE_TEST_SUITE_P(Starts, FirstStartUnderAWindowManager,
                                            TStart{"raster", 144, "1600x1000"},
                                            TStart{"opengl", 144, "1600x1000"}),
                          StartName);
+
+// A window made but not yet mapped, with no other window framed before it (the first box of a run,
+// or one the window manager is slow to frame on a busy machine), is fitted with the frame the window
+// manager puts around it: asked of it before the window shows.
+TEST(FrameUnderAWindowManager, IsKnownBeforeTheWindowShows) {
+  constexpr char kFrameChild[] = "QUIVERT_WM_FRAME";
+  if (!qgetenv(kFrameChild).isEmpty()) {
+    WaitUntil([] { return X11WindowManagerRuns(); }, 10000);
+    ASSERT_TRUE(X11WindowManagerRuns()) << kNoWindowManager;
+    QDialog box;
+    box.resize(300, 200);
+    (void)box.winId();
+    const QMargins before = FrameMarginsOf(&box);
+    box.show();
+    ASSERT_TRUE(WaitUntil([&] { return !FrameExtents(box.winId()).isNull(); }, 10000));
+    const QMargins framed = FrameExtents(box.winId());
+    EXPECT_EQ(before, framed) << "asked " << before.left() << "," << before.top() << "," << before.right()
+                              << "," << before.bottom() << ", framed " << framed.left() << "," << framed.top()
+                              << "," << framed.right() << "," << framed.bottom();
+    return;
+  }
+  for (const char* tool : {"Xvfb", "openbox", "xprop"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      GTEST_SKIP() << tool << " is not installed";
+  QProcessEnvironment env;
+  env.insert(kFrameChild, QStringLiteral("1"));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  const QStringList launcher = {"sh", QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_on_own_x"),
+                                QStringLiteral("-screen 0 1280x720x24"), "sh",
+                                QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_with_window_manager")};
+  testsupport::TOwnRun run = testsupport::RunInOwnProcess(env, launcher);
+  if (!run.Passed() && run.Output.find(kNoWindowManager) != std::string::npos) {
+    std::cerr << "No window manager came up; starting once more.\n";
+    run = testsupport::RunInOwnProcess(env, launcher);
+  }
+  testsupport::ExpectPassed(run);
+}
 
 }  // namespace

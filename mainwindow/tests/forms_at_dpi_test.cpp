@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -40,6 +42,7 @@
 #include "dialogs/movie_config_dialog.h"
 #include "dialogs/movie_maker.h"
 #include "dialogs/new_settings_form.h"
+#include "dialogs/page_asker.h"
 #include "drawing/bitmap_lib.h"
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
@@ -669,3 +672,87 @@ TEST_F(FormsAtDpiTest, TheNewBikeWizardGrowsWithTheScaleOnEveryPage) {
 }
 
 }  // namespace
+
+// The toolkit's file dialog the picture route opens is scaled with the program's forms and is still no
+// larger than the work area: its lists take no width their whole texts would ask for.
+TEST_F(FormsAtDpiTest, ThePictureFileDialogFitsTheWorkAreaAtEveryScale) {
+  GetIdleManager()->AddOnIdle(&TDPIAwareForm::ScaleForeignForms, QStringLiteral("dpiawareform"), 100);
+  const auto removeEvent =
+      qScopeGuard([] { GetIdleManager()->RemoveOnIdle(&TDPIAwareForm::ScaleForeignForms); });
+  TNewSettingsForm wizard;
+  TWizardPageAsker asker(wizard);
+  QStringList faults;
+  for (int dpi : {96, 144, 192}) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    // As the wizard it comes from has been shown at that scale.
+    TDPIAwareForm::SetLastUsedMonitorDPI(dpi);
+    LookAtModal(
+        QStringLiteral("picture file dialog"), [&] { (void)asker.AskPictureFile(QDir::tempPath()); },
+        [&](QWidget* modal) {
+          ASSERT_EQ(WaitShown(modal), QString()) << dpi;
+          const QRect frame = FrameOf(modal);
+          const QRect area = WorkAreaAt(frame.center());
+          // Its size: where a busy window manager puts it is not this dialog's own doing.
+          if (frame.width() > area.width() || frame.height() > area.height())
+            faults << QStringLiteral("at %1 DPI: %2,%3 %4x%5 larger than the work area %6x%7")
+                          .arg(dpi)
+                          .arg(frame.x())
+                          .arg(frame.y())
+                          .arg(frame.width())
+                          .arg(frame.height())
+                          .arg(area.width())
+                          .arg(area.height());
+        });
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The export dialog at each kind: where its content fits the work area, Save and Cancel show whole
+// without scrolling, and another kind never leaves the dialog smaller than its content needs.
+TEST_F(FormsAtDpiTest, TheExportDialogShowsSaveAndCancelAtEveryKind) {
+  QStringList faults;
+  for (int dpi : {96, 120, 144, 192}) {
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(dpi)});
+    TDataExportForm f;
+    const testsupport::TShownByTest own(&f);
+    f.SaveFormat = sfMovie;
+    f.show();
+    ASSERT_EQ(WaitShown(&f), QString()) << dpi;
+    for (const char* kind : {"rbMovie", "rbJPEG", "rbDXF", "rbSVG", "rbMovie"}) {
+      auto* b = f.findChild<QRadioButton*>(QLatin1String(kind));
+      ASSERT_NE(b, nullptr) << kind;
+      b->click();
+      ASSERT_EQ(WaitShown(&f), QString()) << dpi << kind;
+      const QString what = QStringLiteral("%1 at %2 DPI").arg(QLatin1String(kind)).arg(dpi);
+      const QRect frame = FrameOf(&f);
+      const QRect area = WorkAreaAt(frame.center());
+      const QSize room = area.size().shrunkBy(QMargins(f.geometry().left() - frame.left(),
+                                                        f.geometry().top() - frame.top(),
+                                                        frame.right() - f.geometry().right(),
+                                                        frame.bottom() - f.geometry().bottom()));
+      // The layout of the content, also when it has moved into a scroll area.
+      const auto* scroller = f.findChild<QScrollArea*>(QStringLiteral("quivertContentScroller"));
+      const QLayout* content = scroller ? scroller->widget()->layout() : f.layout();
+      ASSERT_NE(content, nullptr);
+      const QSize least = content->totalMinimumSize();
+      if (f.width() < least.boundedTo(room).width() || f.height() < least.boundedTo(room).height())
+        faults << QStringLiteral("%1: %2x%3 below the %4x%5 its content needs")
+                      .arg(what)
+                      .arg(f.width())
+                      .arg(f.height())
+                      .arg(least.width())
+                      .arg(least.height());
+      if (least.width() > room.width() || least.height() > room.height()) continue;
+      for (const char* name : {"bSave", "bCancel"})
+        if (const auto* button = f.findChild<QPushButton*>(QLatin1String(name));
+            !button || button->visibleRegion().boundingRect() != button->rect())
+          faults << QStringLiteral("%1: %2 not whole in view (content %3x%4, room %5x%6)")
+                        .arg(what, QLatin1String(name))
+                        .arg(least.width())
+                        .arg(least.height())
+                        .arg(room.width())
+                        .arg(room.height());
+    }
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
