@@ -523,13 +523,24 @@ TEST_F(LauncherRun, FullyStartedBeforeTheWindowIsFoundEndsTheLauncher) {
 }
 
 TEST_F(LauncherRun, AProgramThatEndsWhileStartingEndsTheWatch) {
-  // Slow enough to be seen running first.
-  qputenv("QUIVERT_STANDIN_STATUSES", "2,3");
-  qputenv("QUIVERT_STANDIN_INTERVAL", "500");
-  qputenv("QUIVERT_STANDIN_AFTER", "exit");
-  EXPECT_EQ(RunLauncher(), 0);
-  EXPECT_TRUE(ui.Shown.empty());
-  EXPECT_TRUE(log.contains(QStringLiteral("target application has terminated")));
+  // Slow enough to be seen running first, and (on a machine with time to spare) too quick to be
+  // seen at all: it reported its start, so it is no failed start either way.
+  for (const char* interval : {"500", "0"}) {
+    SCOPED_TRACE(interval);
+    qputenv("QUIVERT_STANDIN_STATUSES", "2,3");
+    qputenv("QUIVERT_STANDIN_INTERVAL", interval);
+    qputenv("QUIVERT_STANDIN_AFTER", "exit");
+    ui.Shown.clear();
+    log.clear();
+    // A launcher of its own, which has heard no status yet.
+    comm = std::make_unique<TLauncherComm>();
+    comm->SetLog([this](const QString& s) { log << s; });
+    comm->InitPing();
+    comm->InitLauncherComm();
+    EXPECT_EQ(RunLauncher(), 0);
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_TRUE(log.contains(QStringLiteral("target application has terminated")));
+  }
 }
 
 struct TFatalCase {
