@@ -1,7 +1,9 @@
 #include "appframe/save_file_dialog.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 QStringList TypeExtensions(const QString& Filter) {
   const qsizetype open = Filter.lastIndexOf(u'(');
@@ -13,11 +15,26 @@ QStringList TypeExtensions(const QString& Filter) {
   return out;
 }
 
+bool EndsInTypeExtension(const QString& Name, const QStringList& Filters) {
+  for (const QString& filter : Filters)
+    for (const QString& e : TypeExtensions(filter))
+      if (Name.endsWith(e, Qt::CaseInsensitive) && Name.size() > e.size()) return true;
+  return false;
+}
+
+QString NameForType(const QString& Name, const QStringList& Filters, const QString& Filter) {
+  const QStringList extensions = TypeExtensions(Filter);
+  if (extensions.isEmpty() || EndsInTypeExtension(Name, {Filter})) return Name;
+  for (const QString& other : Filters)
+    for (const QString& e : TypeExtensions(other))
+      if (Name.endsWith(e, Qt::CaseInsensitive) && Name.size() > e.size())
+        return Name.left(Name.size() - e.size()) + extensions.first();
+  return Name;
+}
+
 QString WithTypeExtension(const QString& Name, const QString& Filter) {
   const QStringList extensions = TypeExtensions(Filter);
-  if (extensions.isEmpty()) return Name;
-  for (const QString& e : extensions)
-    if (Name.endsWith(e, Qt::CaseInsensitive) && Name.size() > e.size()) return Name;
+  if (extensions.isEmpty() || EndsInTypeExtension(Name, {Filter})) return Name;
   return Name.endsWith(u'.') ? Name + extensions.first().mid(1) : Name + extensions.first();
 }
 
@@ -32,6 +49,25 @@ TSaveFileDialog::TSaveFileDialog(QWidget* Parent, const QString& Folder, const Q
   selectNameFilter(type);
   setDirectory(Folder);
   if (!Name.isEmpty()) selectFile(Name);
+  // A type picked from the list: the toolkit puts the new type's extension in place of whatever
+  // follows the name's last dot, right for "front.jpg" but not for "Größe 1.5". The type is taken
+  // here instead, and the name changes only where it ends in an extension the dialog lists.
+  auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!types || !edit || !disconnect(types, &QComboBox::activated, this, nullptr)) return;
+  connect(types, &QComboBox::activated, this, [this, edit](int Index) {
+    const QString picked = nameFilters().value(Index);
+    const QString name = edit->text();
+    {
+      // An empty name box leaves the toolkit nothing to change while it takes the type; unseen,
+      // so that the files marked for the name stay as they are.
+      const QSignalBlocker quiet(edit);
+      edit->clear();
+      selectNameFilter(picked);
+      edit->setText(name);
+    }
+    edit->setText(NameForType(name, nameFilters(), picked));
+  });
 }
 
 QString TSaveFileDialog::FileName() const {

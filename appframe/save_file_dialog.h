@@ -17,6 +17,12 @@ QStringList TypeExtensions(const QString& Filter);
 // a name ending in a dot takes the extension without a second dot.
 QString WithTypeExtension(const QString& Name, const QString& Filter);
 
+// Whether Name ends in an extension of one of Filters (in any case).
+bool EndsInTypeExtension(const QString& Name, const QStringList& Filters);
+// The name in the box once the user picks the type Filter among Filters: a name ending in another
+// listed type's extension takes Filter's first one instead; any other name stays as typed.
+QString NameForType(const QString& Name, const QStringList& Filters, const QString& Filter);
+
 class TSaveFileDialog : public QFileDialog {
  public:
   // Opened in Folder with the name Name proposed. Filters: the types offered; Selected: the one

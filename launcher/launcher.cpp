@@ -15,6 +15,7 @@
 #include "launcher/main_program_process.h"
 #include "platform/channel/file_hand_over.h"
 #include "platform/channel/launcher_comm.h"
+#include "platform/process_list.h"
 
 namespace {
 
@@ -201,13 +202,19 @@ void TLauncher::StartProgram(const QStringList& Arguments) {
 bool TLauncher::WaitForWindow() {
   Log(QStringLiteral("waiting for window of ") + fOptions.ProgramPath);
   fTimeOuts.Start(this, fOptions.Times.WindowMs);
-  bool found = false;
-  while (!found && !fTimeOuts.TimedOut(this) && !fEnded) {
+  bool found = false, ended = false;
+  while (!found && !ended && !fTimeOuts.TimedOut(this) && !fEnded) {
     Pause(200);
     found = MainProgramRuns();
+    // A program may start, report and end between two looks: its statuses tell that it started.
+    ended = !found && fProcessId != 0 && !IsOwnProcessOf(fProcessId, fOptions.ProgramPath);
   }
   fTimeOuts.DeleteTimeOut(this);
   if (fEnded) return false;
+  if (ended && fComm.GetLaunchStatus() > 1) {
+    Log(QStringLiteral("target application has terminated"));
+    return false;
+  }
   if (!found)
     ShowLaunchError(QStringLiteral("Application failed to start. You may try reinstalling."), false);
   return found;

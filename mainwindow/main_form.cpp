@@ -910,21 +910,25 @@ void TMainForm1::PhaseReopenAndHandOver() {
     SetAppLaunchStatus(95);
     SetAppLaunchStatus(96);
     ParamsLoaded = true;
-    for (const QString& a : fArgs) {
+    QStringList given;
+    for (const QString& a : fArgs)
       // A blank argument (a script's empty variable) names no file.
-      if (a.trimmed().isEmpty() || IsProgramOption(a)) continue;
+      if (!a.trimmed().isEmpty() && !IsProgramOption(a)) given << QFileInfo(a).absoluteFilePath();
+    if (!given.isEmpty()) {
       // The own command line is opened directly: going through "LoadNow" could lose it to a
       // second start that writes there at the same moment.
       SetAppLaunchStatus(97);
-      const QString fn = QFileInfo(a).absoluteFilePath();
+      const QString fn = given.takeFirst();
       // A file the last session had open is on its way already: it is shown, not opened twice.
       if (reopening.contains(ParseFileReference(fn).FileName))
         ActiveWndToSet = ParseFileReference(fn).FileName;
       else
-        HandOver(fn);
+        OpenHandedOverFile(fn);
+      // One file a start, as for a later start's files; the others are told with what else
+      // was not opened.
+      for (const QString& f : std::as_const(given)) NoteNotOpened(f, OnlyFirstFileOpenedReason());
       fileGiven = true;
       SetAppLaunchStatus(98);
-      break;
     }
   }
   // First start: the user gets a bike to look at.
@@ -1077,15 +1081,6 @@ void TMainForm1::BringToFront() {
     modal->activateWindow();
     TakeInputFocusWithoutWindowManager(modal);
   }
-}
-
-void TMainForm1::HandOver(const QString& fn) {
-  // A project reference may carry window bounds or options after the name: the opening road reads
-  // those. Anything else is taken like a dropped file: motion data and pictures for the project.
-  if (IsProjectFileName(fn))
-    HandleDropFile(fn);
-  else if (!fOnline->HandOver(fn))
-    GetLogger()->Log(llWarning, QStringLiteral("Unsupported file handed over: ") + fn);
 }
 
 void TMainForm1::HandleDropFile(const QString& fn) {

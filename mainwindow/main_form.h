@@ -81,9 +81,6 @@ class TMainForm1 : public TBaseForm {
   TProjectWindow* LoadStringList(const QStringList& SL, bool FromTemplate);
   // A project file takes the opening road.
   void HandleDropFile(const QString& fn);
-  // A file handed over (second start, command line): a project file takes the opening road, motion
-  // data and pictures go where a dropped one goes.
-  void HandOver(const QString& fn);
   // Files handed over through the channel (a launcher, a second start): the first is opened in
   // turn once the start-up is done; the others, and what cannot be opened, are told in one message.
   void TakeHandedOverFiles(const QStringList& Files);

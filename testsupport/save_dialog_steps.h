@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -15,25 +16,42 @@
 
 namespace testsupport {
 
+// When the user picks the type: before typing the name, or after it (which lets the toolkit change
+// what was typed).
+enum class TTypeChosen { BeforeName, AfterName };
+
 // Fills the save dialog that comes up: Folder (empty: the one it shows), Type (empty: the one it
-// offers), Typed in its name box; then presses Save. Shown, when given, gets the type and name it
-// offered.
+// offers; chosen from the list as a user picks it), Typed in its name box; then presses Save.
+// Shown, when given, gets the type and name it offered.
 inline TModalDriver::TStep SaveDialogStep(QString Folder, QString Type, QString Typed,
-                                          QString* ShownType = nullptr, QString* ShownName = nullptr) {
+                                          QString* ShownType = nullptr, QString* ShownName = nullptr,
+                                          TTypeChosen When = TTypeChosen::BeforeName) {
   return [=](QWidget* modal) {
     auto* d = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(d, nullptr) << DescribeWindow(modal);
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
     auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
+    auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
     if (ShownType) *ShownType = d->selectedNameFilter();
     if (ShownName) *ShownName = edit->text();
     if (!Folder.isEmpty()) d->setDirectory(Folder);
-    if (!Type.isEmpty()) d->selectNameFilter(Type);
+    const auto pickType = [&] {
+      if (Type.isEmpty()) return;
+      const int i = types->findText(Type);
+      ASSERT_GE(i, 0) << Type.toStdString();
+      // What the list does for a user's pick.
+      types->setCurrentIndex(i);
+      emit types->activated(i);
+      ASSERT_EQ(d->selectedNameFilter(), Type);
+    };
+    if (When == TTypeChosen::BeforeName) pickType();
     // Typed into the box that has the focus, which drops a file the dialog had marked.
     edit->setFocus();
     edit->setText(Typed);
     ASSERT_EQ(QFileInfo(d->selectedFiles().value(0)).fileName(), Typed);
+    if (When == TTypeChosen::AfterName) pickType();
     QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
   };
 }

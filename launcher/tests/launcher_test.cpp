@@ -23,7 +23,6 @@
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <iostream>
@@ -524,13 +523,24 @@ TEST_F(LauncherRun, FullyStartedBeforeTheWindowIsFoundEndsTheLauncher) {
 }
 
 TEST_F(LauncherRun, AProgramThatEndsWhileStartingEndsTheWatch) {
-  // Slow enough to be seen running first.
-  qputenv("QUIVERT_STANDIN_STATUSES", "2,3");
-  qputenv("QUIVERT_STANDIN_INTERVAL", "500");
-  qputenv("QUIVERT_STANDIN_AFTER", "exit");
-  EXPECT_EQ(RunLauncher(), 0);
-  EXPECT_TRUE(ui.Shown.empty());
-  EXPECT_TRUE(log.contains(QStringLiteral("target application has terminated")));
+  // Slow enough to be seen running first, and (on a machine with time to spare) too quick to be
+  // seen at all: it reported its start, so it is no failed start either way.
+  for (const char* interval : {"500", "0"}) {
+    SCOPED_TRACE(interval);
+    qputenv("QUIVERT_STANDIN_STATUSES", "2,3");
+    qputenv("QUIVERT_STANDIN_INTERVAL", interval);
+    qputenv("QUIVERT_STANDIN_AFTER", "exit");
+    ui.Shown.clear();
+    log.clear();
+    // A launcher of its own, which has heard no status yet.
+    comm = std::make_unique<TLauncherComm>();
+    comm->SetLog([this](const QString& s) { log << s; });
+    comm->InitPing();
+    comm->InitLauncherComm();
+    EXPECT_EQ(RunLauncher(), 0);
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_TRUE(log.contains(QStringLiteral("target application has terminated")));
+  }
 }
 
 struct TFatalCase {
@@ -802,15 +812,20 @@ TEST_P(LauncherInTheWay, LaunchersStartedTogetherEachHandTheirFileOver) {
   EXPECT_EQ(HandedOver(), QStringLiteral("-"));
 }
 
-// A process that is stopped and stays alive: a launcher in its turn, seen from the others.
-qint64 StoppedProcess(const QString& program, const QStringList& args) {
+// A process that is stopped and stays alive: a launcher in its turn, seen from the others. A
+// launcher is stopped once it has made its receivers, on its way to its hand-over (or at once, when
+// it ended before it was seen there).
+qint64 StoppedProcess(const QString& program, const QStringList& args, bool OnceItReceives = false) {
   qint64 pid = 0;
   QProcess p;
   p.setProgram(program);
   p.setArguments(args);
   if (!p.startDetached(&pid)) return 0;
-  // Far enough in to have made its receivers, and to be in the middle of its hand-over.
-  QThread::msleep(300);
+  if (OnceItReceives) {
+    EXPECT_TRUE(WaitUntil(
+        [pid] { return TWMHandler::ReceiverProcessIds().contains(pid) || ProcessExePath(pid).isEmpty(); },
+        60000));
+  }
   kill(static_cast<pid_t>(pid), SIGSTOP);
   return pid;
 }
@@ -844,12 +859,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TInTheWayCase{"StoppedLauncher",
                                     [](const QString&, const QString& startquivert) {
                                       return std::vector<qint64>{StoppedProcess(
-                                          startquivert, {QStringLiteral("/home/u/stopped bike.qvk")})};
+                                          startquivert, {QStringLiteral("/home/u/stopped bike.qvk")}, true)};
                                     }},
                       TInTheWayCase{"KilledLauncher",
                                     [](const QString&, const QString& startquivert) {
                                       const qint64 pid = StoppedProcess(
-                                          startquivert, {QStringLiteral("/home/u/killed bike.qvk")});
+                                          startquivert, {QStringLiteral("/home/u/killed bike.qvk")}, true);
                                       kill(static_cast<pid_t>(pid), SIGKILL);
                                       return std::vector<qint64>{pid};
                                     }}),

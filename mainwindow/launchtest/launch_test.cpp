@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "mainwindow/launchtest/launch_support.h"
 #include "platform/channel/launcher_comm.h"
 #include "platform/registry_ini_file.h"
+#include "platform/runtime_folder.h"
 
 namespace {
 
@@ -106,6 +108,15 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   const QString log = GetAppDataFolder() + "quivert.log.txt";
   const QByteArray logBefore = FileBytes(log);
   ASSERT_TRUE(logBefore.contains("Log started"));
+  // An empty hand-over lock (a launcher killed between making it and writing its process id)
+  // keeps no file back.
+  const QString lock = PrivateRuntimeFolder() + QStringLiteral("handover.lock");
+  ASSERT_FALSE(PrivateRuntimeFolder().isEmpty());
+  {
+    QFile empty(lock);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  }
+  const auto removeLock = qScopeGuard([&] { QFile::remove(lock); });
   QProcess b;
   b.setProcessEnvironment(env);
   b.start(binary, {second});

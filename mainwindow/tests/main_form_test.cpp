@@ -34,6 +34,7 @@
 #include <QWheelEvent>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "appframe/at_scrollbar.h"
 #include "appframe/dpi_aware_form.h"
@@ -154,8 +155,8 @@ class MainFormTest : public ::testing::Test {
   void Start(const QStringList& args) { mainwindowtests::StartMainForm(form, args); }
   // Starts without a session and opens the sample bikes a and b; true once both are drawn.
   bool OpenTwoDrawn(int a, int b) {
-    return mainwindowtests::StartWithTwoBikes(form, files[a], files[b],
-                                              [](const std::function<bool()>& done) { return WaitUntil(done); });
+    return mainwindowtests::StartWithTwoBikes(
+        form, files[a], files[b], [](const std::function<bool()>& done) { return WaitUntil(done); });
   }
 
   QStringList files;
@@ -596,6 +597,32 @@ TEST_F(MainFormTest, FilesHandedOverTogetherOpenWhileThereIsRoomAndTheRestIsTold
   EXPECT_EQ(GetProjectWindow(1)->Bike()->FileName, files[1]);
   EXPECT_FALSE(said.contains(files[1]));
   EXPECT_TRUE(said.contains(files[2]) && said.contains(files[3])) << said.toStdString();
+}
+
+// The program ends while handed-over files wait for the end of its start-up: each is told as not
+// opened because the program was closing, and no later request is taken.
+TEST_F(MainFormTest, FilesWaitingWhenTheProgramEndsAreTold) {
+  Start({});
+  form->TakeHandedOverFiles({files[0]});
+  form->TakeHandedOverFiles({files[1], files[2]});
+  ASSERT_LT(form->IdlePhase, 4);
+  QString said;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      said = TextsOf(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    form->close();
+    EXPECT_TRUE(driver.Done());
+  }
+  const QString closing = QStringLiteral("Quivert was closing.");
+  EXPECT_GT(said.indexOf(closing, said.indexOf(files[0])), 0) << said.toStdString();
+  // The second request's other file was told for its own reason, in the same message.
+  EXPECT_TRUE(said.contains(files[1]) && said.contains(files[2])) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Only the first file given at once is opened.")));
+  EXPECT_EQ(ProjectWindowCount(), 0);
+  ASSERT_TRUE(LauncherComm().TakesFiles);
+  EXPECT_FALSE(LauncherComm().TakesFiles());
 }
 
 // Settings that cannot be written are told once a run, in words, whichever store fails.
@@ -1752,22 +1779,46 @@ TEST(TemplateNamesTest, TemplatesAndLinkModesHaveNamesADesignerReads) {
 
 namespace {
 
-// A command line of an option and bike files hands over only the first file that is no option; it
-// opens, and nothing more opens afterwards.
-TEST_F(MainFormTest, OnlyTheFirstBikeFileOfTheCommandLineOpens) {
-  ASSERT_GE(files.size(), 2);
+// A command line of an option and bike files opens only the first file that is no option; every
+// other file is told in one message under its reason, the two-bike limit among them, and nothing
+// more opens afterwards.
+TEST_F(MainFormTest, OnlyTheFirstBikeFileOfTheCommandLineOpensAndTheOthersAreTold) {
+  ASSERT_GE(files.size(), 4);
+  const QString notes = QStringLiteral("/home/u/notes.xyz");
+  const QString onlyFirst = QStringLiteral("Only the first file given at once is opened.");
+  const QString tooMany = QStringLiteral("At most 2 bikes can be open at a time.");
+  const QString kind = QStringLiteral("Quivert does not open files of this kind.");
   struct TCase {
+    QStringList Reopened;  // the last session's bikes
     QStringList Args;
-    int Opened;  // index into files, -1: none
+    QStringList Opened;
+    QList<QPair<QString, QString>> Told;  // file, reason
   };
   const TCase cases[] = {
-      {{"/NOSPLASH", files[0], files[1]}, 0},
-      {{files[1], files[0]}, 1},
-      {{"", files[1]}, 1},
-      {{"/NOSPLASH", "/OTHER"}, -1},
+      {{}, {"/NOSPLASH", files[0], files[1]}, {files[0]}, {{files[1], onlyFirst}}},
+      {{}, {files[1], files[0], files[2]}, {files[1]}, {{files[0], onlyFirst}, {files[2], onlyFirst}}},
+      {{}, {"", files[1]}, {files[1]}, {}},
+      {{}, {"/NOSPLASH", "/OTHER"}, {}, {}},
+      {{}, {notes, files[0]}, {}, {{notes, kind}, {files[0], onlyFirst}}},
+      {{files[0], files[1]},
+       {files[2], files[3]},
+       {files[0], files[1]},
+       {{files[2], tooMany}, {files[3], onlyFirst}}},
+      {{files[0]}, {files[0], files[2]}, {files[0]}, {{files[2], onlyFirst}}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Args.join(' ').toStdString());
+    SCOPED_TRACE((c.Reopened.join(' ') + " | " + c.Args.join(' ')).toStdString());
+    std::vector<TOpenFileEntry> session;
+    for (const QString& f : c.Reopened) session.push_back({QRect(), f, ""});
+    WriteOpenFiles(SettingsIni(), session, false, c.Reopened.value(0));
+    QString said;
+    std::optional<testsupport::TModalDriver> driver;
+    if (!c.Told.isEmpty())
+      driver.emplace(std::deque<testsupport::TModalDriver::TStep>{[&](QWidget* modal) {
+                       said = TextsOf(modal);
+                       if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+                     }},
+                     60000);
     Start(c.Args);
     ASSERT_TRUE(WaitUntil([&] { return form->IdlePhase == 4; }));
     // Every queued opening has run: none is left for a later file of the command line.
@@ -1777,12 +1828,20 @@ TEST_F(MainFormTest, OnlyTheFirstBikeFileOfTheCommandLineOpens) {
       return GetIdleManager()->LongTaskInHand();
     };
     ASSERT_TRUE(WaitUntil([&] {
-      return form->IdlePhase == 4 && ProjectWindowCount() == (c.Opened < 0 ? 0 : 1) && !opening();
+      return form->IdlePhase == 4 && ProjectWindowCount() == c.Opened.size() && !opening() &&
+             (!driver || driver->Done());
     }));
-    if (c.Opened >= 0) {
-      EXPECT_EQ(GetProjectWindow(0)->Bike()->FileName, files[c.Opened]);
+    QStringList opened;
+    for (int i = 0; i < ProjectWindowCount(); ++i) opened << GetProjectWindow(i)->Bike()->FileName;
+    EXPECT_EQ(opened, c.Opened);
+    // Each file told once, its reason after it.
+    for (const auto& [file, reason] : c.Told) {
+      EXPECT_EQ(said.count(file), 1) << file.toStdString() << "\n" << said.toStdString();
+      EXPECT_GT(said.indexOf(reason, said.indexOf(file)), 0) << said.toStdString();
     }
+    for (const QString& f : c.Opened) EXPECT_FALSE(said.contains(f)) << f.toStdString();
     EXPECT_EQ(SettingsIni().ReadString("Run", "LoadNow", "-"), "-");
+    driver.reset();
     TearDown();
     SetUp();
   }

@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
       for (const QString& f : handed) Append("QUIVERT_STANDIN_TAKEN", QFile::encodeName(f));
     };
   }
+  // Recorded before it can be found in the channel, where the tests look for it.
+  Record(QCoreApplication::arguments().mid(1));
   comm.InitLauncherComm();
   comm.InitPing();
-  Record(QCoreApplication::arguments().mid(1));
 
   QList<int> codes;
   const QString list = qEnvironmentVariable("QUIVERT_STANDIN_STATUSES", "2,3,9,20,43,100");
