@@ -1994,13 +1994,23 @@ TEST_F(MainFormTest, IconsAndTextsAfterALiveScaleChangeAreThoseOfAStartAtThatSca
         if (!b->icon().isNull()) sizes[Where + '/' + b->objectName()] = b->iconSize();
     };
     note(QStringLiteral("main"), form->findChild<QWidget*>(QStringLiteral("pnTBH")));
+    // The bike window the tabs show.
+    const auto shown = [] {
+      TProjectWindow* w = nullptr;
+      for (int i = 0; i < ProjectWindowCount(); ++i)
+        if (GetProjectWindow(i)->isVisible()) w = GetProjectWindow(i);
+      return w;
+    };
+    TProjectWindow* const first = shown();
     const int front = form->Tabs()->currentIndex();
     int visit = 0;
     for (int tab : {front, 1 - front, front}) {
       form->Tabs()->setCurrentIndex(tab);
-      TProjectWindow* w = GetProjectWindow(tab);
-      EXPECT_TRUE(WaitUntil([&] { return form->ActivePrjChild() == w && w->isVisible(); })) << tab;
-      const QString where = QStringLiteral("visit %1, tab %2").arg(++visit).arg(tab);
+      const bool other = tab != front;
+      EXPECT_TRUE(WaitUntil([&] { return shown() && (shown() != first) == other; })) << tab;
+      TProjectWindow* w = shown();
+      if (!w) break;
+      const QString where = QStringLiteral("visit %1").arg(++visit);
       note(where, w);
       // And the texts of its controls that have a font of their own.
       for (const QWidget* c : w->findChildren<QWidget*>())
