@@ -2069,4 +2069,3 @@ TEST_F(MainFormTest, IconsAndTextsAfterALiveScaleChangeAreThoseOfAStartAtThatSca
 }
 
 }  // namespace
-
