@@ -55,6 +55,29 @@ void ForEachScreenControl(const TControlProc& proc) {
   for (QWidget* form : ApplicationForms()) ForEachFormControl(form, proc);
 }
 
+bool IsHeldForm(const QWidget* w) {
+  return w && !w->isWindow() && qobject_cast<const TDPIAwareForm*>(w);
+}
+
+void ForEachOwnControl(QWidget* form, const TControlProc& proc) {
+  for (QWidget* child : ChildControls(form)) {
+    if (IsHeldForm(child)) continue;
+    proc(child);
+    ForEachOwnControl(child, proc);
+  }
+}
+
+QList<QWidget*> HeldForms(const QWidget* form) {
+  QList<QWidget*> held;
+  for (QWidget* child : ChildControls(form)) {
+    if (IsHeldForm(child))
+      held << child;
+    else
+      held << HeldForms(child);
+  }
+  return held;
+}
+
 QWidget* FindParentForm(const QWidget* control) {
   for (QWidget* p = ParentControl(control); p; p = ParentControl(p)) {
     if (IsForm(p)) return p;

@@ -23,6 +23,13 @@ void ForEachChildControl(QWidget* control, const TControlProc& proc);
 void ForEachFormControl(QWidget* form, const TControlProc& proc);
 // ForEachFormControl for every form of the application.
 void ForEachScreenControl(const TControlProc& proc);
+// proc for the form's own controls: those of the forms it holds (a bike window in the main
+// window's tabs) are theirs, which their own scaling reaches.
+void ForEachOwnControl(QWidget* form, const TControlProc& proc);
+// The program's forms placed inside form, not inside another of them; shown or not.
+QList<QWidget*> HeldForms(const QWidget* form);
+// A program's form placed inside another.
+bool IsHeldForm(const QWidget* w);
 
 // The first form among the control's parents (not the control itself); null when none.
 QWidget* FindParentForm(const QWidget* control);

@@ -138,7 +138,7 @@ void ChangeScale(QWidget* F, int M, int D) {
   // A form of other origin leaves its fixed sizes to the scaling, as the class library scales
   // them; ours set their own (SetDesignFixedSize).
   const bool foreign = !qobject_cast<TDPIAwareForm*>(F);
-  ForEachChildControl(F, [&](QWidget* c) {
+  ForEachOwnControl(F, [&](QWidget* c) {
     const QWidget* parent = c->parentWidget();
     if (foreign && !SizedByOwnLayout(c)) ScaleConstraints(c, scale, limit);
     if (parent && !parent->layout()) {
@@ -231,7 +231,7 @@ void ApplyDesignFixedSize(QWidget* W) {
 }
 
 void FixControls(QWidget* F, int oldPPI, int dpi) {
-  ForEachChildControl(F, [&](QWidget* c) {
+  ForEachOwnControl(F, [&](QWidget* c) {
     if (c->property(kDesignFixedSize).isValid()) ApplyDesignFixedSize(c);
     if (auto* list = qobject_cast<TNoScrollCheckListBox*>(c)) FitCheckListToFont(list);
     if (auto* table = qobject_cast<QTableView*>(c); table && oldPPI > 0) {
@@ -257,7 +257,7 @@ void TellControlsOfNewStyleSizes(QWidget* W) {
   const QObjectList children = W->children();
   for (QObject* child : children) {
     auto* c = qobject_cast<QWidget*>(child);
-    if (!c || c->isWindow()) continue;
+    if (!c || c->isWindow() || IsHeldForm(c)) continue;
     TellControlsOfNewStyleSizes(c);
     QEvent change(QEvent::StyleChange);
     QCoreApplication::sendEvent(c, &change);
@@ -510,6 +510,11 @@ void TDPIAwareForm::SetDPI(QWidget* F, int dpi, bool forced) {
     LogDpi(QStringLiteral("Font %1 %2").arg(F->font().pointSize()).arg(QFontMetrics(F->font()).height()),
            false);
 
+    // A form held inside this one (a bike window in the main window's tabs) is scaled as a form of
+    // its own; a hidden one is when next shown.
+    if (real)
+      for (QWidget* held : HeldForms(F))
+        if (held->isVisible()) SetDPI(held, dpi, false);
     if (real && aware) {
       aware->DPIChanged(dpi, old, float(old) / float(dpi));
     } else {

@@ -1,5 +1,6 @@
 #include "appframe/no_scroll_check_list_box.h"
 
+#include <QScrollArea>
 #include <algorithm>
 
 #include "appframe/dpi_metrics_style.h"
@@ -54,7 +55,28 @@ QSize TNoScrollCheckListBox::sizeHint() const {
 void TNoScrollCheckListBox::resizeEvent(QResizeEvent* e) {
   QListWidget::resizeEvent(e);
   // The row the keys act on stays in view however little room the pane leaves.
-  if (currentIndex().isValid()) scrollTo(currentIndex());
+  KeepCurrentRowInSight();
+}
+
+void TNoScrollCheckListBox::currentChanged(const QModelIndex& Current, const QModelIndex& Previous) {
+  QListWidget::currentChanged(Current, Previous);
+  KeepCurrentRowInSight();
+}
+
+void TNoScrollCheckListBox::KeepCurrentRowInSight() {
+  if (!currentIndex().isValid()) return;
+  scrollTo(currentIndex());
+  // A pane lower than the list's least rows scrolls the list with its neighbours: it shows the row
+  // too.
+  for (QWidget* p = parentWidget(); p; p = p->parentWidget()) {
+    auto* pane = qobject_cast<QScrollArea*>(p);
+    if (!pane || !pane->widget() || !pane->widget()->isAncestorOf(this)) continue;
+    const QRect row = visualRect(currentIndex()).intersected(viewport()->rect());
+    if (row.isEmpty()) return;
+    const QPoint centre = viewport()->mapTo(pane->widget(), row.center());
+    pane->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2 + 1);
+    return;
+  }
 }
 
 QListWidgetItem* TNoScrollCheckListBox::AddCheckItem(const QString& Text, bool Checked) {

@@ -25,9 +25,11 @@ class TNoScrollCheckListBox : public QListWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
  private:
   void FitHeightToRows();
+  void KeepCurrentRowInSight();
 
   bool fEnableVScrollbar = true;
   int fItemHeight = 0;

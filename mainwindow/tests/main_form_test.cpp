@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,7 @@
 #include <QWheelEvent>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "appframe/at_scrollbar.h"
@@ -42,6 +45,8 @@
 #include "appframe/idle_manager.h"
 #include "appframe/message_dialogs.h"
 #include "appframe/msg_dlg_types.h"
+#include "appframe/multi_mon_form.h"
+#include "appframe/picture_provider.h"
 #include "appframe/skin.h"
 #include "bikemodel/bike_templates.h"
 #include "bikemodel/frame_calculator.h"
@@ -2015,6 +2020,111 @@ TEST_F(MainFormTest, TheTopBarAndItsIconsGrowWithTheFormsDPI) {
     TearDown();
     SetUp();
   }
+}
+
+// After a live change of the display scale in the settings, the icons of the main window, of the
+// bike windows it holds (the one in front, and the one behind shown later) and of their tool row's
+// "»" menu, and the texts of the bike windows, are those of a start at that scale; back at 100 %,
+// those of a start at 100 %.
+TEST_F(MainFormTest, IconsAndTextsAfterALiveScaleChangeAreThoseOfAStartAtThatScale) {
+  ASSERT_GE(files.size(), 2);
+  // The program's icons, as its start opens them.
+  const bool wasOpen = BitmapLibOpen();
+  if (!wasOpen)
+    OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  SetPictureProvider([](const QString& name) {
+    const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+    return picture ? QImage(*picture) : QImage();
+  });
+  const auto restore = qScopeGuard([wasOpen] {
+    TMultiMonForm::SetDPIScale(1.0);
+    SettingsIni().WriteFloat("Settings", "DPIScale", 1.0);
+    SetPictureProvider(nullptr);
+    if (!wasOpen) CloseBitmapLib();
+  });
+  using TIcons = std::map<QString, QSize>;
+  // The main window's icons and those of the bike window in front, then of the one behind made the
+  // front one, and of the first again: every tool button's icon, the size the tool row's "»" menu
+  // draws icons at and the text height of each control with a font of its own.
+  const auto icons = [this] {
+    TIcons sizes;
+    const auto note = [&sizes](const QString& Where, const QWidget* Owner) {
+      for (const QToolButton* b : Owner->findChildren<QToolButton*>())
+        if (!b->icon().isNull()) sizes[Where + '/' + b->objectName()] = b->iconSize();
+    };
+    note(QStringLiteral("main"), form->findChild<QWidget*>(QStringLiteral("pnTBH")));
+    // The bike window the tabs show.
+    const auto shown = [] {
+      TProjectWindow* w = nullptr;
+      for (int i = 0; i < ProjectWindowCount(); ++i)
+        if (GetProjectWindow(i)->isVisible()) w = GetProjectWindow(i);
+      return w;
+    };
+    TProjectWindow* const first = shown();
+    const int front = form->Tabs()->currentIndex();
+    int visit = 0;
+    for (int tab : {front, 1 - front, front}) {
+      form->Tabs()->setCurrentIndex(tab);
+      const bool other = tab != front;
+      EXPECT_TRUE(WaitUntil([&] { return shown() && (shown() != first) == other; })) << tab;
+      TProjectWindow* w = shown();
+      if (!w) break;
+      const QString where = QStringLiteral("visit %1").arg(++visit);
+      note(where, w);
+      // And the texts of its controls that have a font of their own.
+      for (const QWidget* c : w->findChildren<QWidget*>())
+        if (c->testAttribute(Qt::WA_SetFont) && !c->objectName().isEmpty()) {
+          const int text = QFontInfo(c->font()).pixelSize();
+          sizes[where + '/' + c->objectName() + QStringLiteral(" text")] = QSize(text, text);
+        }
+      const auto* menu = w->findChild<QMenu*>(QStringLiteral("pmOverflow"));
+      const int side = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
+      sizes[where + QStringLiteral("/pmOverflow")] = QSize(side, side);
+    }
+    return sizes;
+  };
+  const auto startAt = [&](double Scale) {
+    SettingsIni().WriteFloat("Settings", "DPIScale", Scale);
+    TMultiMonForm::SetDPIScale(float(Scale));
+    return OpenTwoDrawn(0, 1);
+  };
+  // The scale picked in the settings, closed with OK.
+  const auto scaleInSettings = [&](int Percent) {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      auto* scale = modal->findChild<QComboBox*>(QStringLiteral("cbScreenDPI"));
+      ASSERT_NE(scale, nullptr);
+      const int entry = scale->findText(QStringLiteral("%1%").arg(Percent));
+      ASSERT_GE(entry, 0);
+      scale->setCurrentIndex(entry);
+      modal->findChild<QPushButton*>(QStringLiteral("bOK"))->click();
+    }});
+    form->Command(mcSettings)->trigger();
+    return WaitUntil([&] { return driver.Done() && !QApplication::activeModalWidget(); });
+  };
+  // Where Now differs from Fresh.
+  const auto differences = [](const TIcons& Now, const TIcons& Fresh) {
+    QStringList out;
+    const auto text = [](const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
+    for (const auto& [where, size] : Fresh) {
+      const auto now = Now.find(where);
+      if (now == Now.end())
+        out << where + QStringLiteral(": gone");
+      else if (now->second != size)
+        out << QStringLiteral("%1: %2, at a start %3").arg(where, text(now->second), text(size));
+    }
+    return out.join('\n').toStdString();
+  };
+  ASSERT_TRUE(startAt(1.5));
+  const TIcons fresh150 = icons();
+  TearDown();
+  SetUp();
+  ASSERT_TRUE(startAt(1.0));
+  const TIcons fresh100 = icons();
+  ASSERT_NE(differences(fresh100, fresh150), "");
+  ASSERT_TRUE(scaleInSettings(150));
+  EXPECT_EQ(differences(icons(), fresh150), "");
+  ASSERT_TRUE(scaleInSettings(100));
+  EXPECT_EQ(differences(icons(), fresh100), "");
 }
 
 }  // namespace

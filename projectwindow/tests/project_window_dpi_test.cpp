@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedLayout>
@@ -25,6 +26,7 @@
 #include "appframe/adv_grid_edit.h"
 #include "appframe/base_form.h"
 #include "appframe/dpi_aware_form.h"
+#include "appframe/dpi_metrics_style.h"
 #include "appframe/multi_mon_form.h"
 #include "appframe/no_scroll_check_list_box.h"
 #include "appframe/picture_provider.h"
@@ -191,6 +193,24 @@ TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
   return RowSeen(List, List->count() - 1);
 }
 
+// The list lies whole inside the part of its pane that shows, wherever the pane has room for three of
+// its rows beside the rest of its content: the list gives up rows to the pane and scrolls them itself,
+// rather than stand taller than the pane and leave its rows to the pane's scrolling.
+::testing::AssertionResult BoundedByItsPane(const QListWidget* List) {
+  const QScrollArea* pane = nullptr;
+  for (const QWidget* p = List->parentWidget(); p && !pane; p = p->parentWidget())
+    if (const auto* area = qobject_cast<const QScrollArea*>(p); area && area->widget()) pane = area;
+  if (!pane) return ::testing::AssertionFailure() << "the list is in no pane";
+  const int rest = pane->widget()->minimumSizeHint().height() - List->minimumHeight();
+  const int room = pane->viewport()->height();
+  if (room < rest + ListHeightForRows(List, 3)) return ::testing::AssertionSuccess();
+  const QRect shown(List->mapTo(pane->viewport(), QPoint(0, 0)), List->size());
+  if (!pane->viewport()->rect().contains(shown))
+    return ::testing::AssertionFailure() << "the list stands " << shown.top() << ".." << shown.bottom()
+                                         << " in a pane showing 0.." << room - 1;
+  return ::testing::AssertionSuccess();
+}
+
 // The bike window held in the main window's client area after a live change of the display scale
 // in the settings (which rescales the windows the main window holds with it): the option list
 // stays inside its pane, above the graph tabs, and every option can be reached by the keys. The
@@ -237,6 +257,7 @@ TEST_F(ProjectWindowDpiTest, EveryDisplayOptionIsReachableInsideItsPane) {
     }
     auto* options = w->findChild<TNoScrollCheckListBox*>(QStringLiteral("clOptions"));
     ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(BoundedByItsPane(options));
     EXPECT_TRUE(EveryRowReachable(options));
     delete w;
   }
