@@ -422,7 +422,15 @@ void Pick(QWidget* W, const char* Name) {
 
 TWalkWindow WindowRuleWalk::Window(const QString& Name) {
   const auto bike = [this] { return Bike()->window(); };
-  const auto command = [this](TProjectCommandId C) { return [this, C] { Bike()->Command(C)->trigger(); }; };
+  // As a user does: the command once its button is on (a scale change has the bike window's
+  // commands refreshed when it is idle).
+  const auto command = [this](TProjectCommandId C) {
+    return [this, C] {
+      QAction* a = Bike()->Command(C);
+      EXPECT_TRUE(QTest::qWaitFor([a] { return a->isEnabled(); }, 10000)) << "command " << int(C) << " stays off";
+      a->trigger();
+    };
+  };
   if (Name == QLatin1String("ExportDialog"))
     return {Modal([this] { fExport.ShowExport(*Bike(), sfMovie); }),
             [](QWidget* w) {
