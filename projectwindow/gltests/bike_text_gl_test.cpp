@@ -11,18 +11,7 @@ namespace {
 
 using projectwindowtests::TBikeTextWalk;
 
-class BikeTextGLWalkTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
-  void SetUp() override { keptScale = TMultiMonForm::GetDPIScale(); }
-  void TearDown() override {
-    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
-    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
-    TMultiMonForm::SetDPIScale(keptScale);
-    SetMetricType(mtMM);
-  }
-  float keptScale = 1;
-};
+class BikeTextGLWalkTest : public projectwindowtests::TBikeTextWalkFixture {};
 
 TEST_F(BikeTextGLWalkTest, EveryTextOfTheBikeViewIsWholeAndApartOnTheOpenGLCanvas) {
   projectwindowtests::WalkBikeViewTexts([](TProjectWindow* w, const TBikeTextWalk& walk) {

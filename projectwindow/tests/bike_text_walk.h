@@ -143,4 +143,18 @@ inline void WalkBikeViewTexts(const std::function<void(TProjectWindow*, const TB
   }
 }
 
+// What every walk over the bike view's texts resets: the windows it opened, the scale, the unit.
+class TBikeTextWalkFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitBikeModel(); }
+  void SetUp() override { keptScale = TMultiMonForm::GetDPIScale(); }
+  void TearDown() override {
+    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
+    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+    TMultiMonForm::SetDPIScale(keptScale);
+    SetMetricType(mtMM);
+  }
+  float keptScale = 1;
+};
+
 }  // namespace projectwindowtests

@@ -27,18 +27,7 @@ class TScreenMeasures : public TRecordingDrawing {
 };
 using TTextBoxCanvas = projectwindowtests::TTextBoxes<TScreenMeasures>;
 
-class BikeTextWalkTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
-  void SetUp() override { keptScale = TMultiMonForm::GetDPIScale(); }
-  void TearDown() override {
-    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
-    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
-    TMultiMonForm::SetDPIScale(keptScale);
-    SetMetricType(mtMM);
-  }
-  float keptScale = 1;
-};
+class BikeTextWalkTest : public projectwindowtests::TBikeTextWalkFixture {};
 
 TEST_F(BikeTextWalkTest, EveryTextOfTheBikeViewIsWholeAndApart) {
   projectwindowtests::WalkBikeViewTexts([](TProjectWindow* w, const TBikeTextWalk& walk) {
