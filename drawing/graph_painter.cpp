@@ -216,8 +216,16 @@ int TGraphPainter::TopLabelSpace() const {
   return labelsAbove ? RowOffset() + fLabelFont.Height + 2 : (fLabelFont.Height + 1) / 2 + 2;
 }
 
+int TGraphPainter::XEndRoom() const {
+  // An end label leaning inward from its tick would push its neighbour aside ("0.0"" would drop
+  // "1.0""): the plot's sides leave room for half the widest X label, centred on the end.
+  if (fGraph.fChangeXY) return 0;
+  const int pad = std::min((W + H) / 500, RoundInt(fLabelFont.Size / 8.0));
+  return (fExtents[1] + 1) / 2 + pad + 1;
+}
+
 int TGraphPainter::PlotRight() const {
-  const int m = RoundInt(0.04 * W);
+  const int m = std::max(RoundInt(0.04 * W), XEndRoom());
   const int right = fGraph.fChangeXY ? W - std::max(m, 12) : W - std::max(fExtents[3] + 12, m);
   return std::min(right, W - 12);
 }
@@ -323,7 +331,7 @@ int TGraphPainter::BottomSpace() const {
 }
 
 int TGraphPainter::PlotLeft() const {
-  const int m = RoundInt(0.04 * W);
+  const int m = std::max(RoundInt(0.04 * W), XEndRoom());
   return std::max(std::max(fExtents[fGraph.fChangeXY ? 1 : 2] + 12, m), 12);
 }
 

@@ -63,6 +63,7 @@ class TGraphPainter {
   int BottomTextRight() const;
   bool HasLegend() const;
   int PlotLeft() const;
+  int XEndRoom() const;
   int PlotRight() const;
   enum TLegendForm { lfCurves, lfBikes, lfNone };
   void LayoutLegend(TLegendForm form);

@@ -17,16 +17,12 @@
 #include "testsupport/qt_printers.h"
 
 using graphtest::Curve;
+using graphtest::kBlue;
+using graphtest::kRed;
 using graphtest::Picture;
+using graphtest::Style;
 
 namespace {
-
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kRed = 0x0000FF;
-
-TGraphStyle Style(TColor c = kBlue) {
-  return TGraphStyle::Create(c, 2, psSolid, true, true);
-}
 
 class GraphDrawTest : public ::testing::Test {
  protected:

@@ -12,12 +12,9 @@
 
 using graphtest::Curve;
 using graphtest::Picture;
+using graphtest::Style;
 
 namespace {
-
-TGraphStyle Style(TColor c = 0xFF0000) {
-  return TGraphStyle::Create(c, 2, psSolid, true, true);
-}
 
 // A shock curve editor's plot: five points that the user drags, in rising order.
 class GraphMouseTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 #pragma once
-// Curve tables and plots for the plot tests: curves over rear-wheel travel as the bike model makes
+// Curve tables, styles and plots for the plot tests: curves over rear-wheel travel as the bike model makes
 // them, and a place in the build folder for the pictures the tests draw.
 
 #include <QDir>
@@ -7,9 +7,19 @@
 #include <QString>
 #include <functional>
 
+#include "drawing/graph_style.h"
 #include "foundation/real_collection.h"
 
 namespace graphtest {
+
+// Curve colours as the window gives them (red in the low byte).
+constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kRed = 0x0000FF;
+
+// A curve's style with its values shown on both axes.
+inline TGraphStyle Style(TColor c = kBlue) {
+  return TGraphStyle::Create(c, 2, psSolid, true, true);
+}
 
 // f at x0, x0 + dx, ... up to x1.
 inline TRealCollection Curve(const std::function<double(double)>& f, double x0 = 0, double x1 = 150,

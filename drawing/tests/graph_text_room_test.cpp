@@ -14,16 +14,11 @@
 #include "foundation/length_text.h"
 
 using graphtest::Curve;
+using graphtest::kRed;
 using graphtest::Picture;
+using graphtest::Style;
 
 namespace {
-
-constexpr TColor kCurveBlue = 0xFF0000;
-constexpr TColor kCurveRed = 0x0000FF;
-
-TGraphStyle Style(TColor c = kCurveBlue) {
-  return TGraphStyle::Create(c, 2, psSolid, true, true);
-}
 
 // Every text the last drawing showed: titles, captions, legend entries and the visible labels.
 std::vector<TGraphTextPiece> Shown(const TGraphDraw& g) {
@@ -66,10 +61,10 @@ TEST_F(GraphTextRoomTest, TheCompareLegendStandsInFreeRoomAndTellsTheBikesApart)
       SCOPED_TRACE(testing::Message() << dpi << " DPI, " << size.width() << " x " << size.height());
       TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
       g.AddGroup("FY", "", own, "Force", "[N]", Style(), &force, ggOne);
-      g.AddGroup("FY_GRAD", "", own, "Wheel rate", "[N/mm]", Style(kCurveRed), &rate, ggTwo);
+      g.AddGroup("FY_GRAD", "", own, "Wheel rate", "[N/mm]", Style(kRed), &rate, ggTwo);
       TGraphDraw h("f", "Forces", "q", "Wheel travel", false, {});
       h.AddGroup("FY", "", other, "Force", "[N]", Style(), &otherForce, ggOne);
-      h.AddGroup("FY_GRAD", "", other, "Wheel rate", "[N/mm]", Style(kCurveRed), &otherRate, ggTwo);
+      h.AddGroup("FY_GRAD", "", other, "Wheel rate", "[N/mm]", Style(kRed), &otherRate, ggTwo);
       g.AddGraph(h, "FY");
       g.AddGraph(h, "FY_GRAD");
       g.FontDPI = dpi;
@@ -153,33 +148,47 @@ TEST_F(GraphTextRoomTest, NoXLabelGivesWayToAnEndOnTheGrid) {
 }
 
 // In inches and centimetres, as in millimetres, neighbouring X labels keep a gap of a quarter of
-// their height, on graphs large and small, at every DPI.
+// their height, on graphs large and small (down to the narrow one a small window gives at 192 DPI,
+// which shows no Y numbers), at every DPI; and none between the start and the next is dropped
+// ("0.0"" then "1.0"", not "0.0"" then "2.0"").
 TEST_F(GraphTextRoomTest, XLabelsStandApartInEveryLengthUnit) {
   for (const TMetricType unit : {mtInch, mtCM, mtMM}) {
     SetMetricType(unit);
     for (const int dpi : {96, 144, 192}) {
-      for (const QSize size : {QSize(300, 260), QSize(420, 300), QSize(640, 400), QSize(900, 500)}) {
+      for (const QSize size :
+           {QSize(171, 200), QSize(300, 260), QSize(420, 300), QSize(640, 400), QSize(900, 500)}) {
         for (const double end : {127.0, 150.0, 203.0}) {
-          SCOPED_TRACE(testing::Message() << "unit " << int(unit) << ", " << dpi << " DPI, " << size.width()
-                                          << " x " << size.height() << ", end " << end);
-          TRealCollection travel = Curve([](double x) { return 900 + 3 * x; }, 0, end);
-          TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
-          g.AddGroup("FY", "", "Bike", "Force", "[N]", Style(), &travel, ggOne);
-          g.AddGroup("FY_GRAD", "", "Bike", "Rate", "[N/mm]", Style(kCurveRed).SetNumModeY(nmDefaultSpec1),
-                     &rate, ggTwo);
-          g.FontDPI = dpi;
-          QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
-          g.Draw(image, false);
-          const QRect a = g.LastDrawAreaRect();
-          std::vector<QRect> row;
-          for (const TGraphTextPiece& t : g.Texts())
-            if (t.visible && !t.s.isEmpty() && t.R.top() >= a.bottom())
-              row.push_back(t.R.adjusted(t.m, t.m, -t.m, -t.m));
-          ASSERT_GE(row.size(), 2u);
-          std::sort(row.begin(), row.end(), [](QRect p, QRect q) { return p.left() < q.left(); });
-          for (std::size_t i = 1; i < row.size(); ++i)
-            EXPECT_GE(row[i].left() - row[i - 1].right(), row[i].height() / 4) << "label " << i;
-          EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));
+          for (const bool yValues : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "unit " << int(unit) << ", " << dpi << " DPI, " << size.width() << " x "
+                         << size.height() << ", end " << end << (yValues ? "" : ", no Y numbers"));
+            TRealCollection travel = Curve([](double x) { return 900 + 3 * x; }, 0, end);
+            TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
+            g.AddGroup("FY", "", "Bike", "Force", "[N]",
+                       TGraphStyle::Create(graphtest::kBlue, 2, psSolid, true, yValues), &travel, ggOne);
+            g.AddGroup("FY_GRAD", "", "Bike", "Rate", "[N/mm]",
+                       TGraphStyle::Create(kRed, 2, psSolid, true, yValues).SetNumModeY(nmDefaultSpec1),
+                       &rate, ggTwo);
+            g.FontDPI = dpi;
+            QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
+            g.Draw(image, false);
+            const QRect a = g.LastDrawAreaRect();
+            std::vector<QRect> row;
+            for (const TGraphTextPiece& t : g.Texts())
+              if (t.visible && !t.s.isEmpty() && t.R.top() >= a.bottom())
+                row.push_back(t.R.adjusted(t.m, t.m, -t.m, -t.m));
+            ASSERT_GE(row.size(), 2u);
+            std::sort(row.begin(), row.end(), [](QRect p, QRect q) { return p.left() < q.left(); });
+            for (std::size_t i = 1; i < row.size(); ++i)
+              EXPECT_GE(row[i].left() - row[i - 1].right(), row[i].height() / 4) << "label " << i;
+            // The labels from the start up to the one before the end stand a label step apart (to a
+            // pixel or two of rounding; a dropped label would double it).
+            for (std::size_t i = 2; i + 1 < row.size(); ++i)
+              EXPECT_NEAR(row[1].center().x() - row[0].center().x(),
+                          row[i].center().x() - row[i - 1].center().x(), row[i].height() / 3)
+                  << "a label dropped after the start, label " << i;
+            EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));
+          }
         }
       }
     }
