@@ -27,6 +27,7 @@ TColor32 WithAlpha(TColor c, quint8 alpha) {
 
 struct TPanelLayout {
   QRect Rect;
+  bool Open = true;
   int NameWidth = 0;
   int RowHeight = 0;
   // The labels as they fit the name column.
@@ -58,31 +59,42 @@ QString ReadableStart(const QString& Name) {
 TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringList& Values,
                          const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
   const auto s = Panel.Scale;
+  int k = 0;
+  for (qsizetype i = 0; i < Names.size(); ++i) k += IsSeparator(Names, Values, i) ? 1 : 0;
   // A view narrower than the panel shortens the labels, each down to a readable start; where even
-  // that leaves no room beside the values, the panel's text grows smaller, down to the small font.
+  // that leaves no room beside the values, or where the panel would cover more than half the
+  // view both ways, the panel's text grows smaller, down to the small font.
   const int least = std::min(s(Panel.FontSize), s(kLeastFontSize));
-  int nameW = 0, valueW = 0, readableW = 0, k = 0;
+  bool open = Panel.Expanded;
+  int nameW = 0, valueW = 0, readableW = 0, h = 0, height = 0;
   for (int size = s(Panel.FontSize);; --size) {
     D.SetFont(Panel.FontName, size, {});
-    nameW = valueW = readableW = k = 0;
-    if (!Panel.Expanded) {
+    nameW = valueW = readableW = 0;
+    h = D.TextHeight(QStringLiteral("QqFfj"));
+    if (!open) {
       nameW = D.TextWidth(QStringLiteral("   "));
+      height = h + s(2) + 12;
       break;
     }
     for (qsizetype i = 0; i < Names.size(); ++i) {
-      if (IsSeparator(Names, Values, i)) {
-        ++k;
-        continue;
-      }
+      if (IsSeparator(Names, Values, i)) continue;
       nameW = std::max(nameW, D.TextWidth(Names[i]));
       valueW = std::max(valueW, D.TextWidth(Values.value(i)));
       readableW = std::max(readableW, D.TextWidth(ReadableStart(Names[i])));
     }
     readableW = std::min(readableW, nameW);
-    if (readableW + valueW + 30 <= DrawWidth || size <= least) break;
+    height = (h + s(2)) * static_cast<int>(Names.size()) - (h + s(-2)) * k + 12;
+    const int w = std::min(nameW, std::max(readableW, DrawWidth - valueW - 30)) + valueW + 30;
+    const bool crowds = !Panel.Chosen && 2 * w > DrawWidth && 2 * std::min(height, DrawHeight) > DrawHeight;
+    if ((readableW + valueW + 30 <= DrawWidth && !crowds) || size <= least) {
+      if (!crowds) break;
+      // Even in the small font it would leave the bike too little: it folds until the user opens it.
+      open = false;
+      size = s(Panel.FontSize) + 1;
+    }
   }
   QStringList names = Names;
-  if (Panel.Expanded && nameW + valueW + 30 > DrawWidth) {
+  if (open && nameW + valueW + 30 > DrawWidth) {
     // The values stay whole: a view too narrow even for the readable starts cuts the labels more.
     const int room = DrawWidth - valueW - 30;
     nameW = std::max(0, readableW <= room ? room : std::min(room, nameW));
@@ -90,14 +102,12 @@ TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringLis
       if (!IsSeparator(Names, Values, i)) names[i] = Elided(D, names[i], nameW);
   }
   const int w = nameW + valueW + 30;
-  const int h = D.TextHeight(QStringLiteral("QqFfj"));
-  const int rowCount = Panel.Expanded ? static_cast<int>(Names.size()) : 1;
   // A view lower than the panel shows the rows that fit.
-  const int height = std::min((h + s(2)) * rowCount - (h + s(-2)) * k + 12, std::max(DrawHeight, 0));
+  height = std::min(height, std::max(DrawHeight, 0));
   int left = 0, top = 0;
   if (Panel.Corner == cRightTop || Panel.Corner == cRightBottom) left = std::max(0, DrawWidth - w);
   if (Panel.Corner == cLeftBottom || Panel.Corner == cRightBottom) top = std::max(0, DrawHeight - height);
-  return {QRect(left, top, w, height), nameW, h, names};
+  return {QRect(left, top, w, height), open, nameW, h, names};
 }
 
 }  // namespace
@@ -105,6 +115,11 @@ TPanelLayout LayoutPanel(TDrawing& D, const QStringList& Names, const QStringLis
 QRect CurrentValuesRect(TDrawing& D, const QStringList& Names, const QStringList& Values,
                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
   return LayoutPanel(D, Names, Values, Panel, DrawWidth, DrawHeight).Rect;
+}
+
+bool CurrentValuesOpen(TDrawing& D, const QStringList& Names, const QStringList& Values,
+                       const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight) {
+  return LayoutPanel(D, Names, Values, Panel, DrawWidth, DrawHeight).Open;
 }
 
 QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringList& Values,
@@ -124,7 +139,7 @@ QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringLis
   D.SetLineWidth(2);
   const float g = static_cast<float>(s(10));
   const float R = static_cast<float>(r.left() + w - 6), T = static_cast<float>(r.top() + 6);
-  if (Panel.Expanded) {
+  if (l.Open) {
     D.Line(R - g, T, R - 2 * g, T + g);
     D.Line(R - g, T, R, T + g);
     D.Line(R - 2 * g, T + g, R, T + g);
@@ -136,7 +151,7 @@ QRect PaintCurrentValues(TDrawing& D, const QStringList& Names, const QStringLis
 
   const int x = r.left() + 12;
   int y = r.top() + 6;
-  if (!Panel.Expanded) {
+  if (!l.Open) {
     D.Text(x, y, QString());
     return r;
   }

@@ -13,7 +13,13 @@ class TDrawing;
 enum TCorner1 { cLeftTop, cRightTop, cLeftBottom, cRightBottom };
 
 struct TCurrentValuesPanel {
+  // Open or folded as the user left it (Chosen); until the user folds or opens it, the panel
+  // shows folded where, open even in the small font, it would cover more than half the view's
+  // width and height: the bike beside or below it would be left less than half the view.
   bool Expanded = true;
+  bool Chosen = false;
+  // Open as last painted (the window keeps it; a click on the panel turns this over).
+  bool ShownOpen = true;
   TCorner1 Corner = cLeftTop;
   QString FontName;
   int FontSize = 11;
@@ -26,6 +32,9 @@ struct TCurrentValuesPanel {
 // The rectangle PaintCurrentValues would paint, without painting (the canvas sets its font).
 QRect CurrentValuesRect(TDrawing& D, const QStringList& Names, const QStringList& Values,
                         const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight);
+// Whether PaintCurrentValues would paint the panel open.
+bool CurrentValuesOpen(TDrawing& D, const QStringList& Names, const QStringList& Values,
+                       const TCurrentValuesPanel& Panel, int DrawWidth, int DrawHeight);
 // Hints, when given, gets the place and the whole text of every label shown shortened.
 struct TValuesPanelHint {
   QRect Rect;

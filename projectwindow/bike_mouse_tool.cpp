@@ -220,7 +220,7 @@ TToolReply TBikeMouseTool::Move(const TToolEvent& E) {
       break;
     case mmCurrValDrag: {
       TCurrentValuesPanel* panel = fHost.ValuesPanel();
-      if (!panel || !panel->Expanded || (fArmed && InDeadZone(E.Screen))) break;
+      if (!panel || !panel->ShownOpen || (fArmed && InDeadZone(E.Screen))) break;
       fArmed = false;
       r.Cursor = Qt::DragMoveCursor;
       const QSize view = fHost.ViewSize();
@@ -259,7 +259,10 @@ TToolReply TBikeMouseTool::Release(const TToolEvent& E) {
       break;
     case mmCurrValDrag:
       if (fArmed && fHost.ValuesPanel() && fHost.ValuesRect().contains(E.Screen)) {
-        fHost.ValuesPanel()->Expanded = !fHost.ValuesPanel()->Expanded;
+        // The user's choice from now on, also where the panel had folded itself.
+        TCurrentValuesPanel* panel = fHost.ValuesPanel();
+        panel->Expanded = panel->ShownOpen = !panel->ShownOpen;
+        panel->Chosen = true;
         r.Redraw = true;
       }
       break;

@@ -690,7 +690,11 @@ void TProjectWindow::DrawFrame(bool ZoomExtents, QImage* Dst) {
                             ? PaintCurrentValues(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
                                                  view.VP.DrawWidth, view.VP.DrawHeight, &fCurrValuesHints)
                             : QRect();
-      if (FCurrValuesRect.isEmpty()) fCurrValuesHints.clear();
+      if (FCurrValuesRect.isEmpty())
+        fCurrValuesHints.clear();
+      else
+        CurrValuesPanel.ShownOpen = CurrentValuesOpen(d, FCurrValueNames, FCurrValues, CurrValuesPanel,
+                                                      view.VP.DrawWidth, view.VP.DrawHeight);
       d.EndDrawing();
       fBikeHost->update();
       TFrameLog::Program().LogFrame(fBikeHost, fView.LastDraw().DrawPointsScreen.get());

@@ -190,6 +190,60 @@ TEST(CurrentValuesPanelTest, InANarrowViewEveryLabelKeepsAReadableStartAndItsWho
 }
 
 // A view lower than the panel: the panel ends at the view's bottom and shows the rows that fit.
+// A panel that would cover more than half the view's width and more than half its height leaves
+// the bike too little room beside or below it: its text grows smaller, down to the small font, and
+// where even that is too large it folds, until the user opens it (192 DPI on a small screen).
+TEST(CurrentValuesPanelTest, APanelCrowdingTheViewShrinksThenFoldsUntilTheUserOpensIt) {
+  QStringList names, values;
+  for (int i = 0; i < 16; ++i) {
+    names << QStringLiteral("Shock compression %1").arg(i);
+    values << QStringLiteral("%1.0 mm").arg(1000 + i);
+  }
+  TCurrentValuesPanel panel;
+  panel.Scale = [](int n) { return 2 * n; };
+  TRecordingCanvas canvas;
+  const QRect whole = CurrentValuesRect(canvas, names, values, panel, 4000, 4000);
+  TCurrentValuesPanel smallFont = panel;
+  smallFont.FontSize = 8;
+  const QRect small = CurrentValuesRect(canvas, names, values, smallFont, 4000, 4000);
+  ASSERT_LT(small.height(), whole.height() - 4);
+  struct TCase {
+    const char* What;
+    QSize View;
+    bool Chosen;
+    bool Open;
+    bool Shrunk;
+  };
+  const TCase cases[] = {
+      {"room enough", whole.size() * 2 + QSize(2, 2), false, true, false},
+      {"wide but low", QSize(whole.width() * 3, whole.height() + 2), false, true, false},
+      {"crowded in its font, not in the small one", QSize(whole.width() + 2, 2 * small.height() + 2), false,
+       true, true},
+      {"crowded even in the small font", QSize(whole.width() + 2, whole.height() + 2), false, false, false},
+      {"opened by the user", QSize(whole.width() + 2, whole.height() + 2), true, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TCurrentValuesPanel p = panel;
+    p.Chosen = c.Chosen;
+    const int W = c.View.width(), H = c.View.height();
+    EXPECT_EQ(CurrentValuesOpen(canvas, names, values, p, W, H), c.Open);
+    canvas.Ops.clear();
+    const QRect r = PaintCurrentValues(canvas, names, values, p, W, H);
+    EXPECT_EQ(r, CurrentValuesRect(canvas, names, values, p, W, H));
+    const auto texts = FindOps(canvas, [](const TRecordedOp& op) { return op.Kind == TRecordedOp::kText; });
+    if (!c.Open) {
+      EXPECT_LT(r.height(), whole.height() / 4) << "folded";
+      continue;
+    }
+    EXPECT_NE(TextOp(canvas, values.back()), nullptr);
+    EXPECT_EQ(r.height() < whole.height(), c.Shrunk);
+    if (!c.Chosen) {
+      EXPECT_TRUE(2 * r.width() <= W || 2 * r.height() <= H) << "covers more than half both ways";
+    }
+  }
+}
+
 TEST(CurrentValuesPanelTest, InAViewLowerThanThePanelTheRowsBelowAreLeftOut) {
   QStringList names, values;
   for (int i = 0; i < 12; ++i) {

@@ -19,10 +19,6 @@ TEST_F(BikeTextGLWalkTest, EveryTextOfTheBikeViewIsWholeAndApartOnTheOpenGLCanva
     ASSERT_TRUE(host.Valid());
     projectwindowtests::TTextBoxes<TDrawingGLE> canvas(&host);
     projectwindowtests::CheckBikeViewTexts(w, canvas, walk.View);
-    // Up to 144 DPI even a small screen leaves room for the bike beside or below the panel.
-    if (walk.Dpi <= 144) {
-      EXPECT_FALSE(canvas.UnderPanel) << "the bike under the values panel";
-    }
     // The frame was drawn: the canvas is OpenGL's, with a context.
     EXPECT_TRUE(canvas.GLEngine().HasContext());
   });

@@ -397,6 +397,22 @@ TEST_F(BikeMouseToolTest, TheValuesPanelMovesToTheCornerOfTheMouseAndAClickFolds
   EXPECT_NE(t.Mode(), mmCurrValDrag);
 }
 
+// A panel that folded itself to leave the bike room opens on a click, and stays as the user left it.
+TEST_F(BikeMouseToolTest, AClickOpensAPanelThatFoldedItself) {
+  h.Values = QRect(0, 0, 40, 20);
+  h.Panel.ShownOpen = false;  // folded by the view's size, not by the user
+  ASSERT_TRUE(h.Panel.Expanded);
+  t.Press(At(10, 10, Qt::LeftButton));
+  EXPECT_TRUE(t.Release(At(11, 10)).Redraw);
+  EXPECT_TRUE(h.Panel.Expanded);
+  EXPECT_TRUE(h.Panel.ShownOpen);
+  EXPECT_TRUE(h.Panel.Chosen);
+  t.Press(At(10, 10, Qt::LeftButton));
+  t.Release(At(11, 10));
+  EXPECT_FALSE(h.Panel.Expanded);
+  EXPECT_TRUE(h.Panel.Chosen);
+}
+
 TEST(BikeMouseTexts, RulerAngles) {
   struct Case {
     QPointF View;

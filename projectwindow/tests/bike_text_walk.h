@@ -2,8 +2,9 @@
 // The walk over every text of the bike view, shared by the offscreen test (a recording canvas with
 // the measures of each screen back-end) and the OpenGL test (the OpenGL canvas itself): the
 // four-bar sample in the bike view a 1280 x 720 and a 1920 x 1080 screen give it at 96, 144 and
-// 192 DPI, in millimetres and inches, with the values panel open. No text may leave the view nor
-// overlap another, and no dimension text is left out.
+// 192 DPI, in millimetres and inches, with the values panel shown (folded where open it would
+// crowd the view). No text may leave the view nor overlap another, the bike stands clear of the
+// panel, and no dimension text is left out.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,6 @@ class TTextBoxes : public TBase {
     if (!s.isEmpty()) Boxes.push_back({QRectF(x, y, this->TextWidth(s), this->TextHeight(s)), s});
   }
   std::vector<TTextBox> Boxes;
-  bool UnderPanel = false;  // the last frame's bike lay under the values panel
 };
 
 inline std::string Describe(const TTextBox& t) {
@@ -95,24 +95,22 @@ void CheckBikeViewTexts(TProjectWindow* W, TCanvas& Canvas, QSize View) {
       EXPECT_FALSE(both.width() > 0 && both.height() > 0) << Describe(a) << " overlaps " << Describe(b);
     }
   }
-  // Where the bike stands beside or below the panel (it stays under it only where that would
-  // shrink it to a quarter), its dimension texts have their places: none is left out.
+  // The bike stands beside or below the panel, even at 192 DPI on a small screen, and its
+  // dimension texts have their places: none is left out.
   bool underPanel = false;
   if (TPointsCollection* points = result.DrawPointsScreen.get())
     for (int i = 0; i < points->CountPoints(); ++i)
       if (const TQvPoint* p = points->GetAt(i); p && panelRect.contains(QPoint(int(p->X), int(p->Y))))
         underPanel = true;
+  EXPECT_FALSE(underPanel) << "the bike under the values panel";
   int dims = 0;
   for (const TDimLineRec& d : result.DimLines) {
     if (d.S.isEmpty()) continue;
     ++dims;
-    if (!underPanel) {
-      EXPECT_FALSE(d.Rect.isEmpty()) << "\"" << d.S.toStdString() << "\" left out";
-    }
+    EXPECT_FALSE(d.Rect.isEmpty()) << "\"" << d.S.toStdString() << "\" left out";
     EXPECT_FALSE(d.Rect.intersects(panelRect)) << "\"" << d.S.toStdString() << "\" under the panel";
   }
   EXPECT_GT(dims, 3);
-  Canvas.UnderPanel = underPanel;
 }
 
 // Every walk, in mm and inches, the frame checked by Check with the walk's view size.

@@ -35,10 +35,6 @@ TEST_F(BikeTextWalkTest, EveryTextOfTheBikeViewIsWholeAndApart) {
       SCOPED_TRACE(engine == dtOpenGL ? "OpenGL measures" : "raster");
       TTextBoxCanvas canvas(engine);
       projectwindowtests::CheckBikeViewTexts(w, canvas, walk.View);
-      // Up to 144 DPI even a small screen leaves room for the bike beside or below the panel.
-      if (walk.Dpi <= 144) {
-        EXPECT_FALSE(canvas.UnderPanel) << "the bike under the values panel";
-      }
     }
   });
 }

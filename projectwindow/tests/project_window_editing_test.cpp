@@ -449,7 +449,8 @@ TEST_F(ProjectWindowEditingTest, TheValuesPanelTakesTheDrawingFontOfTheSettingsA
   } back;
   TProjectWindow* w = OpenShown(projectwindowtests::SampleBikeFiles().value(kFourBar));
   ASSERT_NE(w, nullptr);
-  w->CurrValuesPanel.Expanded = true;
+  // Opened by the user: twice the size stays open in its own font even where it crowds the view.
+  w->CurrValuesPanel.Expanded = w->CurrValuesPanel.Chosen = true;
   GlobalSettings().FontScaleBike = 1.0f;
   w->DrawQuivertNow(false);
   const QRect normal = w->CurrValuesRect();
