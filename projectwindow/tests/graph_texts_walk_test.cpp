@@ -26,6 +26,7 @@
 #include "projectwindow/graph_content.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_window.h"
+#include "projectwindow/tests/curve_hover.h"
 #include "projectwindow/tests/shown_window.h"
 
 namespace {
@@ -314,28 +315,14 @@ TEST_F(GraphTextsWalkTest, EveryCaptionAndHintNamesTheUnitOfItsValue) {
           }
           if (item.Style.YNumMode == nmPercent) factor = 100;
         }
-        const auto items = item.Values->Items();
-        const double x = items.front().x + 0.4 * (items.back().x - items.front().x);
-        const QPointF at =
-            QPointF(g->XToPixel(x), g->YToPixel(item.Group, item.GetY(x))) / view->devicePixelRatioF();
-        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &move);
-        const QString hint = THintWindow2::ShownText();
-        const QString name =
-            item.YAxle.trimmed().isEmpty() ? item.Owner->Name.section('\r', 0, 0) : item.YAxle;
-        const QRegularExpression line(QRegularExpression::escape(name) +
-                                      QStringLiteral(": (-?[0-9]+(?:\\.[0-9]+)?)[%\u00B0]?( [^ \\n;)]+)?"));
-        const QRegularExpressionMatch m = line.match(hint);
-        ASSERT_TRUE(m.hasMatch()) << hint.toStdString();
+        const projectwindowtests::TCurveHint hint = projectwindowtests::HoverCurve(view, *g, item);
+        ASSERT_TRUE(hint.Read) << hint.Text.toStdString();
         if (!dim.isEmpty() && dim != "[%]" && item.Style.YNumMode != nmDeg && dim != "[\u00B0]") {
-          EXPECT_EQ(m.captured(2).trimmed(), dim) << hint.toStdString();
+          EXPECT_EQ(hint.Unit, dim) << hint.Text.toStdString();
         }
         // The value at the hint's travel, a whole millimetre.
-        const double want =
-            item.Values->At(std::round(g->PixelToX(int(at.x() * view->devicePixelRatioF()), 0))) * factor;
-        EXPECT_NEAR(m.captured(1).toDouble(), want, std::max(0.06, 0.01 * std::abs(want)))
-            << hint.toStdString();
+        const double want = item.Values->At(hint.PixelX) * factor;
+        EXPECT_NEAR(hint.Value, want, std::max(0.06, 0.01 * std::abs(want))) << hint.Text.toStdString();
         ++read;
       }
     }

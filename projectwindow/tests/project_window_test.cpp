@@ -47,6 +47,7 @@
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
+#include "projectwindow/tests/curve_hover.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/modal_driver.h"
@@ -1110,35 +1111,20 @@ TEST_F(ProjectWindowTest, HoveringOverEveryCurveOfEveryGraphShowsItsValueWithIts
       const TGraphItem& item = g->Item(n);
       if (!item.Values || item.Values->Count() < 2) continue;
       SCOPED_TRACE(item.YAxle.toStdString());
-      // A travel inside the curve, away from its ends.
-      const auto items = item.Values->Items();
-      const double x = items.front().x + 0.4 * (items.back().x - items.front().x);
-      const QPointF at =
-          QPointF(g->XToPixel(x), g->YToPixel(item.Group, item.GetY(x))) / view->devicePixelRatioF();
-      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                       Qt::NoModifier);
-      QCoreApplication::sendEvent(view, &move);
-      const QString hint = THintWindow2::ShownText();
-      ASSERT_FALSE(hint.isEmpty());
+      const projectwindowtests::TCurveHint hint = projectwindowtests::HoverCurve(view, *g, item);
+      ASSERT_FALSE(hint.Text.isEmpty());
       // "<curve>: <value>[%|°][ <unit>]", in a list of the curves or as the snapped point.
-      // A curve without an axis caption is named by its plot's title.
-      const QString name = item.YAxle.trimmed().isEmpty() ? item.Owner->Name.section('\r', 0, 0) : item.YAxle;
-      ASSERT_FALSE(name.trimmed().isEmpty());
-      const QRegularExpression line(QRegularExpression::escape(name) +
-                                    QStringLiteral(": (-?[0-9]+(?:\\.[0-9]+)?)([%\u00B0]?)( [^ \\n;)]+)?"));
-      const QRegularExpressionMatch m = line.match(hint);
-      ASSERT_TRUE(m.hasMatch()) << hint.toStdString();
-      double want = item.Values->At(x);
+      ASSERT_TRUE(hint.Read) << hint.Text.toStdString();
+      double want = item.Values->At(hint.X);
       if (item.Style.YNumMode == nmPercent) {
         want *= 100;
-        EXPECT_EQ(m.captured(2), "%") << hint.toStdString();
+        EXPECT_EQ(hint.Mark, "%") << hint.Text.toStdString();
       } else if (item.Style.YNumMode == nmDeg) {
-        EXPECT_EQ(m.captured(2), "\u00B0") << hint.toStdString();
+        EXPECT_EQ(hint.Mark, "\u00B0") << hint.Text.toStdString();
       } else if (!item.YAxleDim.trimmed().isEmpty() && item.YAxleDim.trimmed() != "%") {
-        EXPECT_EQ(m.captured(3), " " + item.YAxleDim.trimmed()) << hint.toStdString();
+        EXPECT_EQ(hint.Unit, item.YAxleDim.trimmed()) << hint.Text.toStdString();
       }
-      const double shown = m.captured(1).toDouble();
-      EXPECT_NEAR(shown, want, std::max(0.06, 0.01 * std::abs(want))) << hint.toStdString();
+      EXPECT_NEAR(hint.Value, want, std::max(0.06, 0.01 * std::abs(want))) << hint.Text.toStdString();
       ++read;
     }
   }
