@@ -1,13 +1,15 @@
 // Every text of the bike view whole and apart, drawn on a canvas that records its texts with the
-// measures of the raster and the OpenGL back-ends (the OpenGL canvas itself is walked in the gl
-// tests).
+// measures of the raster and the OpenGL back-ends, and on the Skia canvas itself (the OpenGL canvas
+// itself is walked in the gl tests).
 
 #include "projectwindow/tests/bike_text_walk.h"
 
 #include <gtest/gtest.h>
 
 #include "drawing/drawing_gle.h"
+#include "drawing/drawing_skia.h"
 #include "drawing/recording_drawing.h"
+#include "drawing/sk_host.h"
 
 namespace {
 
@@ -27,6 +29,13 @@ class TScreenMeasures : public TRecordingDrawing {
 };
 using TTextBoxCanvas = projectwindowtests::TTextBoxes<TScreenMeasures>;
 
+// Where the Skia canvas would show its picture: nowhere, the walk reads the texts it drew.
+class TNoSkPaintHost : public QObject, public TSkPaintHost {
+ public:
+  void SkSetPicture(const QImage*) override {}
+  void SkRepaint() override {}
+};
+
 class BikeTextWalkTest : public projectwindowtests::TBikeTextWalkFixture {};
 
 TEST_F(BikeTextWalkTest, EveryTextOfTheBikeViewIsWholeAndApart) {
@@ -36,6 +45,10 @@ TEST_F(BikeTextWalkTest, EveryTextOfTheBikeViewIsWholeAndApart) {
       TTextBoxCanvas canvas(engine);
       projectwindowtests::CheckBikeViewTexts(w, canvas, walk.View);
     }
+    SCOPED_TRACE("Skia");
+    TNoSkPaintHost host;
+    projectwindowtests::TTextBoxes<TDrawingSKIA> skia(&host);
+    projectwindowtests::CheckBikeViewTexts(w, skia, walk.View);
   });
 }
 
