@@ -258,16 +258,32 @@ void TGraphPainter::LayoutLegend(TLegendForm form) {
     if (!fGraph.IsOwn(*item) && IsDrawn(*item))
       entries.push_back({item.get(), TGraphDraw::GetGuestColor(guest++)});
   if (form == lfBikes) {
-    // One entry per bike, in the colour of its first curve.
+    // One entry per bike (per plot: a duplicated bike has its original's name), in the colour of
+    // its first curve.
     std::vector<TEntry> bikes;
     for (const TEntry& e : entries) {
       const bool known = std::any_of(bikes.begin(), bikes.end(),
-                                     [&](const TEntry& b) { return b.Item->BikeName == e.Item->BikeName; });
+                                     [&](const TEntry& b) { return b.Item->Owner == e.Item->Owner; });
       if (!known) bikes.push_back(e);
     }
     entries = bikes;
   }
   if (entries.empty()) return;
+  // Bikes of the same name are numbered in the order of their plots, so that their entries differ.
+  std::vector<const TGraphDraw*> owners;
+  for (const TEntry& e : entries)
+    if (std::find(owners.begin(), owners.end(), e.Item->Owner) == owners.end()) owners.push_back(e.Item->Owner);
+  const auto bikeName = [&](const TGraphItem& item) {
+    int number = 0, same = 0;
+    for (const TGraphDraw* o : owners) {
+      const auto first = std::find_if(entries.begin(), entries.end(),
+                                      [o](const TEntry& e) { return e.Item->Owner == o; });
+      if (first->Item->BikeName != item.BikeName) continue;
+      ++same;
+      if (o == item.Owner) number = same;
+    }
+    return same < 2 ? item.BikeName : item.BikeName + QStringLiteral(" (%1)").arg(number);
+  };
 
   const int margin = W / 50 < 7 ? 6 : W / 50;
   const int rowLeft = margin;
@@ -296,23 +312,23 @@ void TGraphPainter::LayoutLegend(TLegendForm form) {
     texts.clear();
     for (const TEntry& e : entries) {
       QString curve = curveText(*e.Item);
-      const int nameWidth = std::min(fLegendFont.Width(e.Item->BikeName), nameReadable);
+      const int nameWidth = std::min(fLegendFont.Width(bikeName(*e.Item)), nameReadable);
       if (fLegendFont.Width(curve) > room - nameWidth)
         curve = fLegendFont.Metrics.elidedText(curve, Qt::ElideRight, std::max(room - nameWidth, 0));
       const int nameRoom = std::max(room - fLegendFont.Width(curve), fLegendFont.Height);
-      texts.push_back(fLegendFont.Metrics.elidedText(e.Item->BikeName, mode, nameRoom) + curve);
+      texts.push_back(fLegendFont.Metrics.elidedText(bikeName(*e.Item), mode, nameRoom) + curve);
     }
     bool distinct = true;
     for (std::size_t i = 0; i < entries.size() && distinct; ++i)
       for (std::size_t j = i + 1; j < entries.size(); ++j) {
-        const QString wi = entries[i].Item->BikeName + curveText(*entries[i].Item);
-        const QString wj = entries[j].Item->BikeName + curveText(*entries[j].Item);
+        const QString wi = bikeName(*entries[i].Item) + curveText(*entries[i].Item);
+        const QString wj = bikeName(*entries[j].Item) + curveText(*entries[j].Item);
         if (texts[i] == texts[j] && wi != wj) distinct = false;
       }
     if (distinct) break;
   }
   for (int i = 0; i < count; ++i) {
-    const QString whole = entries[i].Item->BikeName + curveText(*entries[i].Item);
+    const QString whole = bikeName(*entries[i].Item) + curveText(*entries[i].Item);
     // A curve name too long for its column is shortened too.
     const QString text = fLegendFont.Metrics.elidedText(texts[i], Qt::ElideRight, room);
     fLegend.push_back({entries[i].Color, text, text == whole ? QString() : whole,

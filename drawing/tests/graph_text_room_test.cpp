@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -50,48 +51,57 @@ class GraphTextRoomTest : public ::testing::Test {
   TRealCollection otherRate = Curve([](double x) { return 22 + 0.08 * x; }, 0, 160);
 };
 
-// Two bikes whose names differ only at their start, compared on a small and a large graph: every
-// legend entry stands below the axis, clear of the curves and of every number, and the entries of
-// the two bikes read differently; a shortened entry hints its whole text.
+// Two bikes whose names differ only at their start, or a bike and its duplicate of the same name,
+// compared on graphs from the small one a 1280 x 720 screen gives at 144 DPI to a large one: every
+// legend entry stands below the axis, clear of the curves and of every number, both bikes are named
+// and their entries read differently; a shortened entry hints its whole text.
 TEST_F(GraphTextRoomTest, TheCompareLegendStandsInFreeRoomAndTellsTheBikesApart) {
   const QString own = QStringLiteral("Sample Horst-link four-bar trail 1 (50)");
-  const QString other = QStringLiteral("Copy of Sample Horst-link four-bar trail 1 (50)");
-  for (const int dpi : {96, 144, 192}) {
-    for (const QSize size : {QSize(300, 330), QSize(420, 300), QSize(900, 600)}) {
-      SCOPED_TRACE(testing::Message() << dpi << " DPI, " << size.width() << " x " << size.height());
-      TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
-      g.AddGroup("FY", "", own, "Force", "[N]", Style(), &force, ggOne);
-      g.AddGroup("FY_GRAD", "", own, "Wheel rate", "[N/mm]", Style(kRed), &rate, ggTwo);
-      TGraphDraw h("f", "Forces", "q", "Wheel travel", false, {});
-      h.AddGroup("FY", "", other, "Force", "[N]", Style(), &otherForce, ggOne);
-      h.AddGroup("FY_GRAD", "", other, "Wheel rate", "[N/mm]", Style(kRed), &otherRate, ggTwo);
-      g.AddGraph(h, "FY");
-      g.AddGraph(h, "FY_GRAD");
-      g.FontDPI = dpi;
-      QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
-      g.Draw(image, false);
-      graphtest::Keep(image, QStringLiteral("legend-%1-%2").arg(dpi).arg(size.width()));
+  for (const QString& other : {QStringLiteral("Copy of Sample Horst-link four-bar trail 1 (50)"), own}) {
+    for (const int dpi : {96, 144, 192}) {
+      for (const QSize size : {QSize(177, 180), QSize(300, 330), QSize(420, 300), QSize(900, 600)}) {
+        SCOPED_TRACE(testing::Message() << "other '" << other.toStdString() << "', " << dpi << " DPI, "
+                                        << size.width() << " x " << size.height());
+        TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
+        g.AddGroup("FY", "", own, "Force", "[N]", Style(), &force, ggOne);
+        g.AddGroup("FY_GRAD", "", own, "Wheel rate", "[N/mm]", Style(kRed), &rate, ggTwo);
+        TGraphDraw h("f", "Forces", "q", "Wheel travel", false, {});
+        h.AddGroup("FY", "", other, "Force", "[N]", Style(), &otherForce, ggOne);
+        h.AddGroup("FY_GRAD", "", other, "Wheel rate", "[N/mm]", Style(kRed), &otherRate, ggTwo);
+        g.AddGraph(h, "FY");
+        g.AddGraph(h, "FY_GRAD");
+        g.FontDPI = dpi;
+        QImage image = Picture(size.width() * dpi / 96, size.height() * dpi / 96);
+        g.Draw(image, false);
+        graphtest::Keep(image, QStringLiteral("legend-%1-%2").arg(dpi).arg(size.width()));
 
-      const QRect area = g.LastDrawAreaRect();
-      QStringList legend;
-      for (const TGraphTextPiece& t : g.WrittenTexts()) {
-        const QString whole = t.Whole.isEmpty() ? t.s : t.Whole;
-        if (!whole.startsWith(own) && !whole.startsWith(other)) continue;
-        legend << t.s;
-        EXPECT_FALSE(t.R.intersects(area)) << "'" << t.s.toStdString() << "' over the curves";
-        // A readable part of the bike's name beside the curve's name, not "Q…e (Wheel rate)".
-        const QString bike = whole.startsWith(other) ? other : own;
-        const QString curve = whole.mid(bike.size());
-        const QString name = t.s.endsWith(curve) ? t.s.chopped(curve.size()) : t.s;
-        EXPECT_GE(name.size() - name.count(QChar(0x2026)), 10) << "'" << t.s.toStdString() << "'";
-        if (t.Whole.isEmpty()) continue;
-        EXPECT_TRUE(t.s.contains(QChar(0x2026))) << t.s.toStdString();
-        const TGraphMouseReply r = g.HandleMouseMove(t.R.center().x(), t.R.center().y(), {});
-        EXPECT_EQ(r.Hint, t.Whole);
+        const QRect area = g.LastDrawAreaRect();
+        QStringList legend;
+        for (const TGraphTextPiece& t : g.WrittenTexts()) {
+          const QString whole = t.Whole.isEmpty() ? t.s : t.Whole;
+          if (!whole.startsWith(own) && !whole.startsWith(other)) continue;
+          legend << t.s;
+          EXPECT_FALSE(t.R.intersects(area)) << "'" << t.s.toStdString() << "' over the curves";
+          // A readable part of the bike's name beside the curve's name, not "Q…e (Wheel rate)".
+          QString bike = whole.startsWith(other) ? other : own;
+          // Bikes of one name carry their number.
+          const QRegularExpressionMatch number =
+              QRegularExpression(QStringLiteral("^ \\(\\d\\)")).match(whole.mid(bike.size()));
+          if (number.hasMatch()) bike += number.captured();
+          const QString curve = whole.mid(bike.size());
+          const QString name = t.s.endsWith(curve) ? t.s.chopped(curve.size()) : t.s;
+          EXPECT_GE(name.size() - name.count(QChar(0x2026)), 10) << "'" << t.s.toStdString() << "'";
+          if (t.Whole.isEmpty()) continue;
+          EXPECT_TRUE(t.s.contains(QChar(0x2026))) << t.s.toStdString();
+          const TGraphMouseReply r = g.HandleMouseMove(t.R.center().x(), t.R.center().y(), {});
+          EXPECT_EQ(r.Hint, t.Whole);
+        }
+        // Each curve named, or where the graph is too low for that, each bike.
+        EXPECT_TRUE(legend.size() == 4 || legend.size() == 2) << legend.join(" | ").toStdString();
+        EXPECT_EQ(QSet<QString>(legend.begin(), legend.end()).size(), legend.size())
+            << legend.join(" | ").toStdString();
+        EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));
       }
-      ASSERT_EQ(legend.size(), 4) << legend.join(" | ").toStdString();
-      EXPECT_EQ(QSet<QString>(legend.begin(), legend.end()).size(), 4) << legend.join(" | ").toStdString();
-      EXPECT_TRUE(WholeAndApart(Shown(g), image.rect()));
     }
   }
 }
