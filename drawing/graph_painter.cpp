@@ -426,6 +426,22 @@ void TGraphPainter::ChooseXStep() {
   int extent = fLabelFont.Height;  // labels stacked, with exchanged axes
   if (!fGraph.fChangeXY) extent = WidestXLabel(s);
   fXEvery = ReadableEvery(RoundInt(ticks / 20.0), s / factor, std::abs(fX1 - fX0) * s / span, extent);
+  // The end labels always show: a label due too near an end would give way to it, and the gap
+  // would read as a missing number ("120 150" without "140"). The labels step wider instead.
+  const double lo = fGraph.fXMin;
+  const double hi = fGraph.fXMax;
+  const double needed = extent + std::max(fLabelFont.Height / 2, 4);
+  const double pixels = std::abs(fX1 - fX0) / span;
+  const auto crowded = [&](int every) {
+    for (double k = std::floor(lo / s + 1e-5) + 1; k * s < hi - 1e-5; ++k) {
+      if (RoundInt((k * s - lo) / s) % every != 0) continue;
+      if (std::min(k * s - lo, hi - k * s) * pixels < needed) return true;
+    }
+    return false;
+  };
+  int every = fXEvery;
+  for (int tries = 0; tries < 4 && crowded(every); ++tries) every = LabelEvery(every + 1, s / factor);
+  if (!crowded(every)) fXEvery = every;
 }
 
 int TGraphPainter::WidestXLabel(double s) {

@@ -131,25 +131,41 @@ TEST_F(GraphTextRoomTest, ALongTitleIsShortenedToFitAndHintsItsWholeText) {
   }
 }
 
-// A travel that ends on a grid line: its end label stands centred on its tick where it has the
-// room, so the label before it keeps its place ("190" before "200").
+// A travel that ends on a grid line, or between two: its end label stands centred on its tick where
+// it has the room, and no label drawn before it gives way to it ("190" before "200"; "140" before
+// "150", else the labels step wider so that none goes missing), with Y numbers and without.
 TEST_F(GraphTextRoomTest, NoXLabelGivesWayToAnEndOnTheGrid) {
   int checked = 0;
   for (const int dpi : {96, 144, 192}) {
-    for (int width = 300; width <= 1000; width += 70) {
+    for (int width = 230; width <= 1000; width += 10) {
       for (const double end : {100.0, 150.0, 200.0}) {
-        SCOPED_TRACE(testing::Message() << dpi << " DPI, width " << width << ", end " << end);
-        TRealCollection travel = Curve([](double x) { return 900 + 3 * x; }, 0, end);
-        TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
-        g.AddGroup("FY", "", "Bike", "Force", "[N]", Style(), &travel, ggOne);
-        g.FontDPI = dpi;
-        QImage image = Picture(width * dpi / 96, 300 * dpi / 96);
-        g.Draw(image, false);
-        const QRect a = g.LastDrawAreaRect();
-        for (const TGraphTextPiece& t : g.Texts()) {
-          if (t.R.top() < a.bottom()) continue;  // the row of X labels only
-          EXPECT_TRUE(t.visible) << "'" << t.s.toStdString() << "' dropped";
-          ++checked;
+        for (const bool yValues : {true, false}) {
+          SCOPED_TRACE(testing::Message() << dpi << " DPI, width " << width << ", end " << end
+                                          << (yValues ? "" : ", no Y numbers"));
+          TRealCollection travel = Curve([](double x) { return 900 + 3 * x; }, 0, end);
+          TGraphDraw g("f", "Forces", "p", "Wheel travel", false, {});
+          g.AddGroup("FY", "", "Bike", "Force", "[N]",
+                     TGraphStyle::Create(graphtest::kBlue, 2, psSolid, true, yValues), &travel, ggOne);
+          g.AddGroup("FY_GRAD", "", "Bike", "Rate", "[N/mm]",
+                     TGraphStyle::Create(kRed, 2, psSolid, true, yValues), &rate, ggTwo);
+          g.FontDPI = dpi;
+          QImage image = Picture(width * dpi / 96, 300 * dpi / 96);
+          g.Draw(image, false);
+          const QRect a = g.LastDrawAreaRect();
+          std::vector<std::pair<int, double>> row;  // place and value
+          for (const TGraphTextPiece& t : g.Texts()) {
+            if (t.R.top() < a.bottom()) continue;  // the row of X labels only
+            EXPECT_TRUE(t.visible) << "'" << t.s.toStdString() << "' dropped";
+            if (t.visible) row.emplace_back(t.R.left(), t.s.toDouble());
+            ++checked;
+          }
+          // The values stand a label step apart up to the end, which is at most a step further.
+          std::sort(row.begin(), row.end());
+          ASSERT_GE(row.size(), 2u);
+          const double step = row.size() > 2 ? row[1].second - row[0].second : end;
+          for (std::size_t i = 1; i < row.size(); ++i)
+            EXPECT_LE(row[i].second - row[i - 1].second, step + 1e-9)
+                << "a label missing between " << row[i - 1].second << " and " << row[i].second;
         }
       }
     }
