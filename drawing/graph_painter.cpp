@@ -272,12 +272,13 @@ void TGraphPainter::LayoutLegend(TLegendForm form) {
   // Bikes of the same name are numbered in the order of their plots, so that their entries differ.
   std::vector<const TGraphDraw*> owners;
   for (const TEntry& e : entries)
-    if (std::find(owners.begin(), owners.end(), e.Item->Owner) == owners.end()) owners.push_back(e.Item->Owner);
+    if (std::find(owners.begin(), owners.end(), e.Item->Owner) == owners.end())
+      owners.push_back(e.Item->Owner);
   const auto bikeName = [&](const TGraphItem& item) {
     int number = 0, same = 0;
     for (const TGraphDraw* o : owners) {
-      const auto first = std::find_if(entries.begin(), entries.end(),
-                                      [o](const TEntry& e) { return e.Item->Owner == o; });
+      const auto first =
+          std::find_if(entries.begin(), entries.end(), [o](const TEntry& e) { return e.Item->Owner == o; });
       if (first->Item->BikeName != item.BikeName) continue;
       ++same;
       if (o == item.Owner) number = same;
