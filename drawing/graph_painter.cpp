@@ -428,7 +428,8 @@ void TGraphPainter::ChooseXStep() {
   if (!fGraph.fChangeXY) extent = WidestXLabel(s);
   fXEvery = ReadableEvery(RoundInt(ticks / 20.0), s / factor, std::abs(fX1 - fX0) * s / span, extent);
   // The end labels always show: a label due too near an end would give way to it, and the gap
-  // would read as a missing number ("120 150" without "140"). The labels step wider instead.
+  // would read as a missing number ("120 150" without "140"). The labels step wider instead, on
+  // every second or third grid line ("0 40 80 120 150"), not to the next round step ("0 100 150").
   const double lo = fGraph.fXMin;
   const double hi = fGraph.fXMax;
   const double needed = extent + std::max(fLabelFont.Height / 2, 4);
@@ -441,7 +442,7 @@ void TGraphPainter::ChooseXStep() {
     return false;
   };
   int every = fXEvery;
-  for (int tries = 0; tries < 4 && crowded(every); ++tries) every = LabelEvery(every + 1, s / factor);
+  for (int tries = 0; tries < 4 && crowded(every); ++tries) ++every;
   if (!crowded(every)) fXEvery = every;
 }
 

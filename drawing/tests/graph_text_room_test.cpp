@@ -166,6 +166,10 @@ TEST_F(GraphTextRoomTest, NoXLabelGivesWayToAnEndOnTheGrid) {
           for (std::size_t i = 1; i < row.size(); ++i)
             EXPECT_LE(row[i].second - row[i - 1].second, step + 1e-9)
                 << "a label missing between " << row[i - 1].second << " and " << row[i].second;
+          // Stepping wider keeps the row read as a scale: not "0 100 150" where "0 40 80 120 150" fits.
+          if (width >= 400) {
+            EXPECT_LE(step, end / 3 + 1e-9) << "labels " << step << " apart";
+          }
         }
       }
     }
