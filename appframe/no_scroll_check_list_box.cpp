@@ -1,6 +1,7 @@
 #include "appframe/no_scroll_check_list_box.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "appframe/dpi_metrics_style.h"
@@ -40,8 +41,16 @@ constexpr int kLeastRows = 3;
 
 void TNoScrollCheckListBox::FitHeightToRows() {
   if (fRowsShown <= 0 || count() == 0) return;
-  setMinimumHeight(ListHeightForRows(this, std::min(fRowsShown, kLeastRows)));
-  setMaximumHeight(ListHeightForRows(this, fRowsShown));
+  const int most = ListHeightForRows(this, fRowsShown);
+  // A list lower than its rows scrolls: it keeps room for its whole scroll bar, whose arrows and
+  // handle grow with the scale faster than a small font's rows.
+  int least = ListHeightForRows(this, std::min(fRowsShown, kLeastRows));
+  if (fEnableVScrollbar && least < most) {
+    const QScrollBar* bar = verticalScrollBar();
+    least = std::max(least, bar->sizeHint().expandedTo(bar->minimumSizeHint()).height() + 2 * frameWidth());
+  }
+  setMinimumHeight(std::min(least, most));
+  setMaximumHeight(most);
   setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
   updateGeometry();
 }
