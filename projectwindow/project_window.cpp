@@ -476,6 +476,9 @@ void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
   fView.SetRearPos(0);
   fView.SetFrontPos(0);
   ApplyLoadedLayout();
+  // The commands as the loaded bike allows them, before its first frame shows: the window made
+  // them for the empty bike it started with, and a click on the frame would find them off.
+  DoUpdateControls();
   fRedraw.NoDrawAllowed = false;
   RedrawAll(true);
 }
