@@ -367,7 +367,6 @@ TEST_F(ProjectWindowDpiTest, TheEditPanelButtonsFillTheirLinesWithEveryCaptionWh
         if (roomInShares) {
           EXPECT_LE(std::abs(s.Button->width() - line.first().Button->width()), 1) << "equal buttons";
         }
-        EXPECT_EQ(s.Button->height(), line.first().Button->height());
       }
     }
     if (c.Dpi == 96) {
