@@ -105,6 +105,7 @@ QWidget* TProjectWindow::BuildComparePanel(QWidget* Parent) {
   pathsTop->setObjectName(QStringLiteral("lbShowPointPaths"));
   fPaths = new TNoScrollCheckListBox(box);
   fPaths->setObjectName(QStringLiteral("clPaths"));
+  fPaths->SetRowsShown(TNoScrollCheckListBox::kAllRows);
   connect(fPaths, &QListWidget::itemChanged, this, [this] {
     // A tick set with the mouse or the space key.
     UpdatePathsList();
@@ -309,7 +310,8 @@ void TProjectWindow::PlaceGraphSelect() {
 }
 
 void TProjectWindow::FitGraphLeastSize() {
-  // Room for a plot with its axis rows at the form's scale.
+  // Room for a plot with its title and axis rows at the form's scale, and no more: on a small screen
+  // at a high scale the lists above and below keep two rows each beside it.
   fGraphImage->setMinimumSize(ScaleToCurrentMonitorDPI(120), ScaleToCurrentMonitorDPI(150));
 }
 

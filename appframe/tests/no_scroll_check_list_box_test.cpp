@@ -37,7 +37,7 @@ TEST(NoScrollCheckListBoxTest, ListLowerThanItsRowsKeepsRoomForItsWholeScrollBar
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     layout->activate();
     EXPECT_EQ(list->maximumHeight(), ListHeightForRows(list, 12)) << "no taller than its rows";
-    EXPECT_GE(list->height(), ListHeightForRows(list, 3)) << "three rows at least";
+    EXPECT_GE(list->height(), ListHeightForRows(list, 2)) << "two rows at least";
     const QScrollBar* bar = list->verticalScrollBar();
     if (list->height() < list->maximumHeight()) {
       ASSERT_TRUE(bar->isVisible()) << "cut to " << list->height() << " without a scroll bar";

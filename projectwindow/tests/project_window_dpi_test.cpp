@@ -187,8 +187,8 @@ TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
   return RowSeen(List, List->count() - 1);
 }
 
-// The list lies whole inside the part of its pane that shows, wherever the pane has room for three of
-// its rows beside the rest of its content: the list gives up rows to the pane and scrolls them itself,
+// The list lies whole inside the part of its pane that shows, wherever the pane has room for the
+// list's least height beside the rest of its content: the list gives up rows to the pane and scrolls them itself,
 // rather than stand taller than the pane and leave its rows to the pane's scrolling.
 ::testing::AssertionResult BoundedByItsPane(const QListWidget* List) {
   const QScrollArea* pane = nullptr;
@@ -197,7 +197,7 @@ TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
   if (!pane) return ::testing::AssertionFailure() << "the list is in no pane";
   const int rest = pane->widget()->minimumSizeHint().height() - List->minimumHeight();
   const int room = pane->viewport()->height();
-  if (room < rest + ListHeightForRows(List, 3)) return ::testing::AssertionSuccess();
+  if (room < rest + List->minimumHeight()) return ::testing::AssertionSuccess();
   const QRect shown(List->mapTo(pane->viewport(), QPoint(0, 0)), List->size());
   if (!pane->viewport()->rect().contains(shown))
     return ::testing::AssertionFailure() << "the list stands " << shown.top() << ".." << shown.bottom()
