@@ -70,8 +70,8 @@ class TCrashDialogRestorer : public QObject {
 };
 
 // The panels around the graph (the display options above, the comparison and point paths below):
-// they ask for all their content, and give up their height first, with a scroll bar, so that a short
-// window still shows the graph whole; never narrower than they are.
+// they give up their height first, with a scroll bar, so that a short window still shows the graph
+// whole; never narrower than they are.
 class TPanelScroll : public QScrollArea {
  public:
   TPanelScroll(const QString& Name, QWidget* Parent) : QScrollArea(Parent) {

@@ -310,8 +310,7 @@ void TProjectWindow::PlaceGraphSelect() {
 }
 
 void TProjectWindow::FitGraphLeastSize() {
-  // Room for a plot with its title and axis rows at the form's scale, and no more: on a small screen
-  // at a high scale the lists above and below keep two rows each beside it.
+  // Room for a plot with its axis rows at the form's scale.
   fGraphImage->setMinimumSize(ScaleToCurrentMonitorDPI(120), ScaleToCurrentMonitorDPI(150));
 }
 
