@@ -67,25 +67,12 @@ void TNoScrollCheckListBox::FitHeightToRows() {
   setMaximumHeight(most);
   setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
   updateGeometry();
-  ShowWholeRows();
 }
 
 QSize TNoScrollCheckListBox::sizeHint() const {
   QSize s = QListWidget::sizeHint();
   if (fRowsShown > 0 && count() > 0) s.setHeight(ListHeightForRows(this, RowsWanted()));
   return s;
-}
-
-void TNoScrollCheckListBox::ShowWholeRows() {
-  // The part of a row that would show under the last whole one stays empty: scrolled to its end,
-  // the list shows its last row whole, not cut at the bottom.
-  const int row = count() > 0 ? sizeHintForRow(0) : 0;
-  int spare = 0;
-  if (fRowsShown > 0 && row > 0) {
-    const int room = viewport()->height() + viewportMargins().bottom();
-    if (room < count() * row) spare = room % row;
-  }
-  if (viewportMargins().bottom() != spare) setViewportMargins(0, 0, 0, spare);
 }
 
 bool TNoScrollCheckListBox::viewportEvent(QEvent* e) {
@@ -107,7 +94,6 @@ bool TNoScrollCheckListBox::viewportEvent(QEvent* e) {
 
 void TNoScrollCheckListBox::resizeEvent(QResizeEvent* e) {
   QListWidget::resizeEvent(e);
-  ShowWholeRows();
   // The row the keys act on stays in view however little room the pane leaves.
   KeepCurrentRowInSight();
 }

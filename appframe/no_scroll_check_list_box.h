@@ -32,7 +32,6 @@ class TNoScrollCheckListBox : public QListWidget {
  private:
   void FitHeightToRows();
   int RowsWanted() const;
-  void ShowWholeRows();
   void KeepCurrentRowInSight();
 
   bool fEnableVScrollbar = true;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -19,7 +21,8 @@ int LeastHeight(const QScrollBar* Bar) {
 }
 
 // Rows of a few heights (a small font at a large scale has low rows beside a scroll bar whose
-// arrows grow with the scale); the list squeezed to its least height in its pane.
+// arrows grow with the scale); the list squeezed to its least height in its pane, one row longer
+// than the list is wide.
 TEST(NoScrollCheckListBoxTest, ListLowerThanItsRowsKeepsRoomForItsWholeScrollBar) {
   for (const int row : {8, 12, 20, 40}) {
     SCOPED_TRACE(row);
@@ -27,7 +30,9 @@ TEST(NoScrollCheckListBoxTest, ListLowerThanItsRowsKeepsRoomForItsWholeScrollBar
     auto* layout = new QVBoxLayout(&pane);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* list = new TNoScrollCheckListBox(&pane);
-    for (int i = 0; i < 12; ++i) list->AddCheckItem(QStringLiteral("Option %1").arg(i), false);
+    for (int i = 0; i < 11; ++i) list->AddCheckItem(QStringLiteral("Option %1").arg(i), false);
+    const QString longText = QStringLiteral("An option whose caption is far wider than the list it is in");
+    list->AddCheckItem(longText, false);
     list->SetItemHeight(row);
     list->SetRowsShown(12);
     layout->addWidget(list);
