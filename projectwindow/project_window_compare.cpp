@@ -475,6 +475,7 @@ bool TProjectWindow::SplitterCanResize(int Handle, int NewSize) {
 void TProjectWindow::SplitterMoved(int) {
   fPaneFractions = {};  // the user's layout from now on
   RememberEditWidth();
+  RememberUserPanes();
   RedrawAll(false);
 }
 
@@ -507,6 +508,7 @@ void TProjectWindow::ToggleEdit() {
     fSplitter->setSizes(s);
   }
   fSplitter->Remember();
+  RememberUserPanes();
   if (QAction* a = Command(pcEdit)) a->setChecked(EditVisible());
   UpdateControls();
   DrawQuivert(false);

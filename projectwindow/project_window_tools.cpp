@@ -206,6 +206,9 @@ void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   fCoords->setMinimumWidth(fCoords->fontMetrics().horizontalAdvance(LongestCoordsText()));
   // Every option shows, at the item height of its new font.
   fOptions->SetRowsShown(kDisplayOptionCount);
+  // The panes from the window laid out in its new fonts, as a start has it.
+  if (layout()) layout()->activate();
+  SizePanesToScale();
 }
 
 QAction* TProjectWindow::Command(TProjectCommandId Id) const {

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "appframe/adv_grid_edit.h"
 #include "appframe/base_form.h"
@@ -255,6 +257,61 @@ TEST_F(ProjectWindowDpiTest, EveryDisplayOptionIsReachableInsideItsPane) {
     EXPECT_TRUE(EveryRowReachable(options));
     delete w;
   }
+}
+
+// The left column of a bike window held in the main window after a live change of the display scale
+// is as wide as in a window started at that scale: no width fitted at the other scale is kept.
+TEST_F(ProjectWindowDpiTest, TheLeftColumnAfterALiveScaleChangeIsThatOfAStartAtThatScale) {
+  const QSize client(790, 560);
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+  const auto useScale = [](const QWidget& Host, double Percent) {
+    TMultiMonForm::SetDPIScale(float(Percent / 100 * 96 / qRound(Host.screen()->logicalDotsPerInch())));
+  };
+  // The host at the given scale holding the sample; the left column's width, first at Start and
+  // then after a live change to each of Changes.
+  const auto panes = [&](double Start, std::vector<double> Changes) {
+    std::vector<int> out;
+    TBaseForm host;
+    useScale(host, Start);
+    auto* area = new QStackedLayout(&host);
+    area->setSizeConstraint(QLayout::SetNoConstraint);
+    host.resize(client);
+    host.show();
+    TProjectWindow* w =
+        TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(projectwindowtests::kFourBar));
+    if (!w) return out;
+    const std::unique_ptr<TProjectWindow> owned(w);
+    w->setParent(&host, Qt::Widget);
+    // The client area holds the window at its own size, whatever size the window would take.
+    w->setFixedSize(client);
+    area->addWidget(w);
+    w->show();
+    if (!projectwindowtests::WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }))
+      return out;
+    const auto note = [&] {
+      host.setMinimumSize(0, 0);
+      host.resize(client);
+      projectwindowtests::Settle(w);
+      EXPECT_EQ(w->size(), client);
+      out.push_back(w->findChild<QSplitter*>(QStringLiteral("splitterLeft"))->sizes().value(0));
+    };
+    note();
+    for (double c : Changes) {
+      useScale(host, c);
+      TDPIAwareForm::RefreshDPIForAllForms();
+      note();
+    }
+    return out;
+  };
+  const auto fresh100 = panes(100, {});
+  const auto fresh150 = panes(150, {});
+  ASSERT_EQ(fresh100.size(), 1u);
+  ASSERT_EQ(fresh150.size(), 1u);
+  const auto live = panes(100, {150, 100});
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(live[0], fresh100[0]);
+  EXPECT_EQ(live[1], fresh150[0]) << "at 150 %";
+  EXPECT_EQ(live[2], fresh100[0]) << "back at 100 %";
 }
 
 // Control lies whole inside each of its parents up to Window.
