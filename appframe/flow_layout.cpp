@@ -59,14 +59,6 @@ int TFlowLayout::WidestItem() const {
   return widest;
 }
 
-int TFlowLayout::ColumnsFor(int Width) const {
-  const int gap = std::max(0, Spacing());
-  const int fit = std::min((Width + gap) / std::max(1, WidestItem() + gap), fColumns);
-  // A single column would give each control a line of its own: flowing at their own widths
-  // keeps the short ones side by side and the panel low.
-  return fit >= 2 ? fit : 0;
-}
-
 QSize TFlowLayout::sizeHint() const {
   const QMargins m = contentsMargins();
   if (fColumns > 0) {
@@ -104,47 +96,62 @@ int TFlowLayout::Spacing() const {
 int TFlowLayout::DoLayout(const QRect& Rect, bool Place) const {
   const QRect area = Rect.marginsRemoved(contentsMargins());
   const int gap = std::max(0, Spacing());
-  // Lines first, so that each item can be centred on its line's height.
+  const int room = std::max(area.width(), 0);
+  struct TPlaced {
+    QLayoutItem* Item;
+    int Width = 0, Height = 0;
+  };
   struct TLine {
-    size_t First = 0, End = 0;
+    std::vector<TPlaced> Items;
+    int Used = 0;  // the widths the line's controls take, with the gaps between them
     int Height = 0;
   };
+  // Lines first: flowing, the controls at their own widths; in columns, at most so many a line,
+  // each at its least width.
   std::vector<TLine> lines;
-  const int columns = fColumns > 0 ? ColumnsFor(area.width()) : 0;
-  int x = area.x();
-  int inLine = 0;
-  for (size_t i = 0; i < fItems.size(); ++i) {
-    if (fItems[i]->isEmpty()) continue;
-    const QSize hint = fItems[i]->sizeHint();
-    const bool full = columns > 0 ? inLine == columns : x + hint.width() > area.right() + 1 && x > area.x();
-    if (lines.empty() || full) {
-      lines.push_back({i, i, 0});
-      x = area.x();
-      inLine = 0;
+  for (const auto& item : fItems) {
+    if (item->isEmpty()) continue;
+    const int width = std::min(fColumns > 0 ? item->minimumSize().width() : item->sizeHint().width(), room);
+    if (lines.empty() || (fColumns > 0 && int(lines.back().Items.size()) == fColumns) ||
+        (!lines.back().Items.empty() && lines.back().Used + gap + width > room)) {
+      lines.emplace_back();
     }
-    lines.back().End = i + 1;
-    lines.back().Height = std::max(lines.back().Height, hint.height());
-    x += hint.width() + gap;
-    ++inLine;
+    TLine& line = lines.back();
+    line.Used += (line.Items.empty() ? 0 : gap) + width;
+    line.Items.push_back({item.get(), width, 0});
+  }
+  for (TLine& line : lines) {
+    const int n = int(line.Items.size());
+    if (fColumns > 0) {
+      // The line fills the width: in equal shares where each control has room in its share, the
+      // pixels left over going to the first; otherwise each its least width and a share of the rest.
+      const int free = room - (n - 1) * gap;
+      const bool equal = std::all_of(line.Items.begin(), line.Items.end(),
+                                     [&](const TPlaced& p) { return p.Width <= free / n; });
+      const int spread = equal ? free : free - (line.Used - (n - 1) * gap);
+      for (int i = 0; i < n; ++i)
+        line.Items[size_t(i)].Width =
+            (equal ? 0 : line.Items[size_t(i)].Width) + spread / n + (i < spread % n ? 1 : 0);
+    }
+    for (TPlaced& p : line.Items) {
+      // A control narrower than it asks for may take more lines of text.
+      const QSize hint = p.Item->sizeHint();
+      p.Height = hint.height();
+      if (p.Width < hint.width() && p.Item->hasHeightForWidth())
+        p.Height = std::max(p.Item->heightForWidth(p.Width), p.Item->minimumSize().height());
+      line.Height = std::max(line.Height, p.Height);
+    }
   }
   int y = area.y();
   for (const TLine& line : lines) {
-    x = area.x();
-    int column = 0;
-    for (size_t i = line.First; i < line.End; ++i) {
-      if (fItems[i]->isEmpty()) continue;
-      const QSize hint = fItems[i]->sizeHint();
-      // A control wider than the whole row gets the row's width; in columns, each column's share
-      // of the width, the pixels left over going to the first columns.
-      int width = std::min(hint.width(), std::max(area.width(), 0));
-      if (columns > 0) {
-        const int room = std::max(0, area.width() - (columns - 1) * gap);
-        width = room / columns + (column < room % columns ? 1 : 0);
-      }
-      if (Place)
-        fItems[i]->setGeometry(QRect(x, y + (line.Height - hint.height()) / 2, width, hint.height()));
-      x += width + gap;
-      ++column;
+    int x = area.x();
+    for (const TPlaced& p : line.Items) {
+      // In columns the controls of a line are as high as the line, as far as they may grow;
+      // flowing, each keeps its height, centred on its line.
+      const int height =
+          fColumns > 0 ? std::max(p.Height, std::min(line.Height, p.Item->maximumSize().height())) : p.Height;
+      if (Place) p.Item->setGeometry(QRect(x, y + (line.Height - height) / 2, p.Width, height));
+      x += p.Width + gap;
     }
     y += line.Height + (&line == &lines.back() ? 0 : gap);
   }

@@ -1,8 +1,11 @@
 #pragma once
 // A row of controls that wraps onto further lines when its width runs short, like a flow panel:
 // every control keeps its whole size, none is cut or hidden, and the row grows as tall as its
-// lines need. In columns, the controls stand in equal columns that fill the width, as many as
-// the widest control leaves room for, up to a most; where not even two fit, they flow.
+// lines need. In columns, at most so many controls a line, as many as their least widths leave
+// room for, and each line fills the width: in equal shares where every control of the line has
+// room in its share (equal columns), otherwise each at its least width and a share of the rest. A
+// control narrower than it asks for whose height follows its width (a caption that breaks at its
+// words) grows taller, and the controls of a line take its height.
 
 #include <QLayout>
 #include <memory>
@@ -24,7 +27,7 @@ class TFlowLayout : public QLayout {
   QSize sizeHint() const override;
   void setGeometry(const QRect& Rect) override;
 
-  // Equal columns, at most Most of them; 0: the controls flow at their own widths.
+  // At most Most controls a line, filling it; 0: the controls flow at their own widths.
   void SetColumns(int Most);
 
  private:
@@ -33,8 +36,6 @@ class TFlowLayout : public QLayout {
   int Spacing() const;
   // The widest control's width; 0 when none shows.
   int WidestItem() const;
-  // The columns a width of Width gives room for; 0 (flow) where fewer than two fit.
-  int ColumnsFor(int Width) const;
 
   std::vector<std::unique_ptr<QLayoutItem>> fItems;
   int fColumns = 0;

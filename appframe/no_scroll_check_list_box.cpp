@@ -1,6 +1,9 @@
 #include "appframe/no_scroll_check_list_box.h"
 
 #include <QScrollArea>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 #include "appframe/dpi_metrics_style.h"
@@ -13,6 +16,14 @@ QSize TCheckListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const
 
 TNoScrollCheckListBox::TNoScrollCheckListBox(QWidget* parent) : QListWidget(parent) {
   setItemDelegate(new TCheckListItemDelegate(this));
+  // A row too long for the list ends in "..." with its whole text as its hint: a sideways scroll
+  // bar would take a row's room from a list that has few.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideRight);
+  // A list that shows all its rows grows and shrinks with them.
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model(), signal, this, [this] { FitHeightToRows(); });
+  connect(model(), &QAbstractItemModel::modelReset, this, [this] { FitHeightToRows(); });
 }
 
 void TNoScrollCheckListBox::SetEnableVScrollbar(bool On) {
@@ -35,21 +46,50 @@ void TNoScrollCheckListBox::SetRowsShown(int Rows) {
 
 namespace {
 // The fewest rows a list bounded by its pane keeps: room for its scroll bar to be used.
-constexpr int kLeastRows = 3;
+constexpr int kLeastRows = 2;
 }  // namespace
+
+int TNoScrollCheckListBox::RowsWanted() const { return std::min(fRowsShown, count()); }
 
 void TNoScrollCheckListBox::FitHeightToRows() {
   if (fRowsShown <= 0 || count() == 0) return;
-  setMinimumHeight(ListHeightForRows(this, std::min(fRowsShown, kLeastRows)));
-  setMaximumHeight(ListHeightForRows(this, fRowsShown));
+  const int rows = RowsWanted();
+  const int most = ListHeightForRows(this, rows);
+  // A list lower than its rows scrolls: it keeps room for its whole scroll bar, whose arrows and
+  // handle grow with the scale faster than a small font's rows, in whole rows.
+  int leastRows = std::min(rows, kLeastRows);
+  if (fEnableVScrollbar && leastRows < rows) {
+    const QScrollBar* bar = verticalScrollBar();
+    const int barHeight = bar->sizeHint().expandedTo(bar->minimumSizeHint()).height() + 2 * frameWidth();
+    while (leastRows < rows && ListHeightForRows(this, leastRows) < barHeight) ++leastRows;
+  }
+  setMinimumHeight(ListHeightForRows(this, leastRows));
+  setMaximumHeight(most);
   setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
   updateGeometry();
 }
 
 QSize TNoScrollCheckListBox::sizeHint() const {
   QSize s = QListWidget::sizeHint();
-  if (fRowsShown > 0 && count() > 0) s.setHeight(ListHeightForRows(this, fRowsShown));
+  if (fRowsShown > 0 && count() > 0) s.setHeight(ListHeightForRows(this, RowsWanted()));
   return s;
+}
+
+bool TNoScrollCheckListBox::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(e);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+      const QRect cell = visualRect(index);
+      const int need = sizeHintForIndex(index).width();
+      if (need > viewport()->width() - cell.left())
+        QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), cell);
+      else
+        QToolTip::hideText();
+      return true;
+    }
+  }
+  return QListWidget::viewportEvent(e);
 }
 
 void TNoScrollCheckListBox::resizeEvent(QResizeEvent* e) {

@@ -17,18 +17,21 @@ class TNoScrollCheckListBox : public QListWidget {
   // The height of every item; 0: as the style sizes them.
   int ItemHeight() const { return fItemHeight; }
   void SetItemHeight(int H);
-  // The list asks for the height of Rows whole rows and never takes more, and keeps so as the item
-  // height changes, by whichever rescaling; a pane with less room gives it less, down to a few
-  // rows, and the rest scroll. 0: the height is left to the caller.
+  // The list asks for the height of Rows whole rows (or all it has, if fewer) and never takes more,
+  // and keeps so as the item height and its rows change; a pane with less room gives it less, down
+  // to two rows and its scroll bar, and the rest scroll. 0: the height is left to the caller.
   void SetRowsShown(int Rows);
+  static constexpr int kAllRows = 1 << 20;
   QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
   void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
  private:
   void FitHeightToRows();
+  int RowsWanted() const;
   void KeepCurrentRowInSight();
 
   bool fEnableVScrollbar = true;

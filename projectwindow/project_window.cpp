@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <exception>
 
 #include "appframe/at_scrollbar.h"
@@ -39,6 +40,7 @@
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/editor_action_runner.h"
 #include "projectwindow/frame_log.h"
+#include "projectwindow/graph_area_rules.h"
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/mouse_mode_overlay.h"
 #include "projectwindow/pedal_kickback_caption.h"
@@ -476,6 +478,9 @@ void TProjectWindow::RunAfterLoadProcessing(bool FromTemplate) {
   fView.SetRearPos(0);
   fView.SetFrontPos(0);
   ApplyLoadedLayout();
+  // The commands as the loaded bike allows them, before its first frame shows: the window made
+  // them for the empty bike it started with, and a click on the frame would find them off.
+  DoUpdateControls();
   fRedraw.NoDrawAllowed = false;
   RedrawAll(true);
 }
@@ -825,16 +830,7 @@ void TProjectWindow::showEvent(QShowEvent* e) {
   StyleSplitters();
   if (fPanesSized) return;
   fPanesSized = true;
-  // The grid wants 600 pixels at 96 DPI (500 at least); on a narrow window the bike keeps at least
-  // half the width and the splitters give the rest.
-  const int total = fSplitter->width();
-  const int edit = std::min(std::max(ScaleToCurrentDPI(600), 500), total / 3);
-  const int graphs = std::min(ScaleToCurrentDPI(300), total / 4);
-  fSplitter->setSizes({graphs, std::max(total - graphs - edit, 0), edit});
-  KeepBikeShare();
-  KeepPanesUsable();
-  fSplitter->Remember();
-  RememberEditWidth();
+  SizePanesAsAtStart();
   ApplyEditFraction();
   ApplyPaneFractions();
   ApplyLeftMidFraction();
@@ -851,6 +847,51 @@ void TProjectWindow::resizeEvent(QResizeEvent* e) {
   }
   KeepBikeShare();
   KeepPanesUsable();
+}
+
+void TProjectWindow::SizePanesAsAtStart() {
+  // The grid wants 600 pixels at 96 DPI (500 at least); on a narrow window the bike keeps at least
+  // half the width and the splitters give the rest.
+  const int total = fSplitter->width();
+  const int edit = std::min(std::max(ScaleToCurrentDPI(600), 500), total / 3);
+  const int graphs = std::min(ScaleToCurrentDPI(300), total / 4);
+  fSplitter->setSizes({graphs, std::max(total - graphs - edit, 0), edit});
+  KeepBikeShare();
+  KeepPanesUsable();
+  fSplitter->Remember();
+  RememberEditWidth();
+}
+
+void TProjectWindow::RememberUserPanes() {
+  const QList<int> s = fSplitter->sizes();
+  if (s.size() != 3) return;
+  const double perPixel = 96.0 / CurrentMonitorDPI();
+  fUserPaneWidths = std::array<double, 2>{s[0] * perPixel, s[2] * perPixel};
+}
+
+void TProjectWindow::SizePanesToScale() {
+  if (!fPanesSized || fSplitter->count() != 3) return;
+  if (fPaneFractions[0] > 0 || fPaneFractions[1] > 0) {
+    ApplyPaneFractions();
+    return;
+  }
+  if (!fUserPaneWidths) {
+    SizePanesAsAtStart();
+    return;
+  }
+  const QList<int> s = fSplitter->sizes();
+  const int total = s[0] + s[1] + s[2];
+  const double perDesign = CurrentMonitorDPI() / 96.0;
+  // A closed pane stays closed.
+  const int graphs = s[0] > 0 ? int(std::lround((*fUserPaneWidths)[0] * perDesign)) : 0;
+  const int grid = s[2] > 0 ? int(std::lround((*fUserPaneWidths)[1] * perDesign)) : 0;
+  // As with a loaded layout, the bike keeps what the user's widths leave it.
+  std::array<int, 3> least = PaneMinimumWidths(total);
+  least[1] = std::min(least[1], std::max(total - graphs - grid, 0));
+  const std::array<int, 3> fit = FitPaneWidths({graphs, 0, grid}, least, total);
+  fSplitter->setSizes({fit[0], fit[1], fit[2]});
+  fSplitter->Remember();
+  RememberEditWidth();
 }
 
 void TProjectWindow::KeepBikeShare() {

@@ -597,6 +597,14 @@ class TProjectWindow : public TBaseForm,
   // The loaded layout fractions set on the window's present width; every pane kept usable.
   void ApplyPaneFractions();
   void KeepPanesUsable();
+  // The start's layout at the present scale.
+  void SizePanesAsAtStart();
+  // The graph and grid panes' widths the user set, in pixels at 96 DPI; none while the layout is
+  // the start's. Another scale takes the panes from these, never from pixels fitted at the old one.
+  std::optional<std::array<double, 2>> fUserPaneWidths;
+  void RememberUserPanes();
+  // The panes at a new scale: the loaded fractions, the user's widths or the start's layout.
+  void SizePanesToScale();
   void BuildForm();
   QWidget* BuildToolBar(QWidget* Parent);
   void SetUpMouse();

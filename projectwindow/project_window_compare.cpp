@@ -105,6 +105,7 @@ QWidget* TProjectWindow::BuildComparePanel(QWidget* Parent) {
   pathsTop->setObjectName(QStringLiteral("lbShowPointPaths"));
   fPaths = new TNoScrollCheckListBox(box);
   fPaths->setObjectName(QStringLiteral("clPaths"));
+  fPaths->SetRowsShown(TNoScrollCheckListBox::kAllRows);
   connect(fPaths, &QListWidget::itemChanged, this, [this] {
     // A tick set with the mouse or the space key.
     UpdatePathsList();
@@ -474,6 +475,7 @@ bool TProjectWindow::SplitterCanResize(int Handle, int NewSize) {
 void TProjectWindow::SplitterMoved(int) {
   fPaneFractions = {};  // the user's layout from now on
   RememberEditWidth();
+  RememberUserPanes();
   RedrawAll(false);
 }
 
@@ -506,6 +508,7 @@ void TProjectWindow::ToggleEdit() {
     fSplitter->setSizes(s);
   }
   fSplitter->Remember();
+  RememberUserPanes();
   if (QAction* a = Command(pcEdit)) a->setChecked(EditVisible());
   UpdateControls();
   DrawQuivert(false);

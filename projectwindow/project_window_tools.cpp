@@ -49,6 +49,7 @@
 #include "projectwindow/save_as_path.h"
 #include "projectwindow/shape_editing.h"
 #include "projectwindow/shock_curve_command.h"
+#include "projectwindow/wrapping_tool_button.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
   tools->setExclusive(true);
   fEditButtons = new QWidget(Parent);
   fEditButtons->setObjectName(QStringLiteral("pnEditButtons"));
-  // Three buttons a row filling the panel; where the panel is too narrow for three whole captions
-  // (a large scale, a narrow panel), fewer a row, each caption whole.
+  // Three buttons a row filling the panel; where a caption is longer than its share (a large
+  // scale, a narrow panel), it takes more lines, broken at its words; fewer a row only where a
+  // word would not fit.
   auto* editLayout = new TFlowLayout(fEditButtons);
   editLayout->setContentsMargins(0, 0, 0, 0);
   editLayout->setSpacing(1);
@@ -95,8 +97,9 @@ QWidget* TProjectWindow::BuildToolBar(QWidget* Parent) {
       return b;
     };
     if (c.EditPanel) {
-      QToolButton* b = button(fEditButtons);
-      b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);  // as wide as its column
+      auto* b = new TWrappingToolButton(fEditButtons);
+      b->setObjectName(name);
+      b->setDefaultAction(a);
       editLayout->addWidget(b);
       continue;
     }
@@ -187,7 +190,7 @@ void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   for (const QString& name :
        QStringLiteral("clOptions,clPaths,clFrames,lbForce,lbRefPoint,lbForceAngle,lbShowPointPaths,"
                       "sbShowOtherCurves,bPathNone,bPathAll,cbDistortPolys,bUndo,bRedo,eForceDeg,Label16,"
-                      "Label17,bDelPolys,bRestore,bScale,bMirrorFrame,bSetLinkLength")
+                      "Label17,bDelPolys,bRestore,bDuplicate,bScale,bMirrorFrame,bSetLinkLength")
            .split(QLatin1Char(','))) {
     for (QWidget* w : findChildren<QWidget*>(name)) {
       QFont f;
@@ -203,6 +206,9 @@ void TProjectWindow::DPIChanged(int NewDPI, int OldPPI, float Ratio) {
   fCoords->setMinimumWidth(fCoords->fontMetrics().horizontalAdvance(LongestCoordsText()));
   // Every option shows, at the item height of its new font.
   fOptions->SetRowsShown(kDisplayOptionCount);
+  // The panes from the window laid out in its new fonts, as a start has it.
+  if (layout()) layout()->activate();
+  SizePanesToScale();
 }
 
 QAction* TProjectWindow::Command(TProjectCommandId Id) const {

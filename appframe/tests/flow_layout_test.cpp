@@ -130,6 +130,58 @@ TEST_F(FlowLayoutTest, AControlWiderThanTheRowGetsTheRowsWidth) {
   EXPECT_EQ(wide->width(), 300 - 4);
 }
 
+// A control that asks for one width and gets by with less (a caption that breaks at its words).
+class TShrinkable : public QWidget {
+ public:
+  TShrinkable(int Hint, int Least, QWidget* Parent) : QWidget(Parent), fHint(Hint), fLeast(Least) {}
+  QSize sizeHint() const override { return {fHint, 24}; }
+  QSize minimumSizeHint() const override { return {fLeast, 24}; }
+
+ private:
+  int fHint, fLeast;
+};
+
+struct TColumnsCase {
+  int Width;
+  std::vector<int> Line;    // the line of each control
+  std::vector<int> Widths;  // the width each control gets
+};
+
+class FlowLayoutColumns : public ::testing::TestWithParam<TColumnsCase> {};
+
+// At most three a line, as many as their least widths let fit; each line fills the row: in equal
+// shares where each control has room in its share, else its least width and a share of the rest.
+TEST_P(FlowLayoutColumns, LinesOfAtMostThreeFillTheRow) {
+  const TColumnsCase c = GetParam();
+  QWidget row;
+  auto* flow = new TFlowLayout(&row);
+  flow->setContentsMargins(2, 2, 2, 2);
+  flow->setSpacing(4);
+  flow->SetColumns(3);
+  std::vector<QWidget*> items;
+  for (const auto& [hint, least] : {std::pair{100, 50}, {80, 40}, {60, 60}, {150, 90}}) {
+    items.push_back(new TShrinkable(hint, least, &row));
+    flow->addWidget(items.back());
+  }
+  flow->setGeometry(QRect(0, 0, c.Width, 200));
+  int line = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QRect r = items[i]->geometry();
+    if (i > 0 && r.x() <= items[i - 1]->x()) ++line;
+    EXPECT_EQ(line, c.Line[i]);
+    EXPECT_EQ(r.width(), c.Widths[i]);
+    if (i + 1 == items.size() || c.Line[i + 1] != c.Line[i]) {
+      EXPECT_EQ(r.right(), c.Width - 1 - 2);  // the line fills the row
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlowLayoutColumns,
+                         ::testing::Values(TColumnsCase{404, {0, 0, 0, 1}, {131, 131, 130, 400}},
+                                           TColumnsCase{170, {0, 0, 0, 1}, {53, 43, 62, 166}},
+                                           TColumnsCase{100, {0, 0, 1, 2}, {51, 41, 96, 96}}));
+
 TEST_F(FlowLayoutTest, TakenItemsLeaveTheLayout) {
   QLayoutItem* item = fFlow->takeAt(0);
   ASSERT_NE(item, nullptr);

@@ -422,12 +422,11 @@ void Pick(QWidget* W, const char* Name) {
 
 TWalkWindow WindowRuleWalk::Window(const QString& Name) {
   const auto bike = [this] { return Bike()->window(); };
-  // As a user does: the command once its button is on (a scale change has the bike window's
-  // commands refreshed when it is idle).
+  // As a user does, by its button: on once the bike shows.
   const auto command = [this](TProjectCommandId C) {
     return [this, C] {
       QAction* a = Bike()->Command(C);
-      EXPECT_TRUE(QTest::qWaitFor([a] { return a->isEnabled(); }, 10000)) << "command " << int(C) << " stays off";
+      EXPECT_TRUE(a->isEnabled()) << "command " << int(C) << " is off";
       a->trigger();
     };
   };

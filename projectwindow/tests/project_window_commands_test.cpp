@@ -32,6 +32,7 @@
 #include "foundation/globals.h"
 #include "foundation/language_handler.h"
 #include "foundation/pt_index.h"
+#include "projectwindow/control_state.h"
 #include "projectwindow/edit_field_table.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
@@ -383,6 +384,24 @@ std::pair<QWidget*, QToolButton*> HoldNarrow(TProjectWindow* W, int Width) {
   W->resize(Width, W->height());
   if (!WaitUntil([&] { return more->isVisible() && W->width() == Width; })) return {nullptr, nullptr};
   return {row, more};
+}
+
+// A bike window's commands a user sees are as its bike allows them by the time it shows the bike:
+// none is off (Scale, Geometry) as it was for the empty window before the bike was taken.
+TEST_F(ProjectWindowCommandsTest, EveryCommandIsAsTheBikeAllowsItOnceTheBikeShows) {
+  TProjectWindow* fresh = TProjectWindow::OpenFile(file);
+  ASSERT_NE(fresh, nullptr);
+  fresh->resize(1000, 650);
+  fresh->show();
+  ASSERT_TRUE(WaitUntil([fresh] { return fresh->DrawCounter() > 0; }));
+  const TControlState state = ComputeControlState(fresh->ControlSnapshot());
+  for (const TProjectCommand& c : ProjectCommands()) {
+    if (!state.Get(c.Id).Visible) continue;
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(fresh->Command(c.Id)->isEnabled(), state.Get(c.Id).Enabled);
+  }
+  EXPECT_TRUE(fresh->Command(pcScale)->isEnabled());
+  delete fresh;
 }
 
 // The iteration is no feature of the program: its button stays hidden from the start, and the

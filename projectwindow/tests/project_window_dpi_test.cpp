@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "appframe/adv_grid_edit.h"
 #include "appframe/base_form.h"
@@ -35,15 +37,17 @@
 #include "projectwindow/bike_mouse_texts.h"
 #include "projectwindow/edit_grid.h"
 #include "projectwindow/project_manager.h"
+#include "projectwindow/tests/bike_text_walk.h"
 #include "projectwindow/tests/shown_window.h"
 
 namespace {
 
 // The controls of the side panels and the edit panel that take the small font.
 const char* const kSmallFontControls[] = {
-    "clOptions", "clPaths",           "clFrames",       "lbRefPoint",    "lbShowPointPaths", "bPathAll",
-    "bPathNone", "sbShowOtherCurves", "bUndo",          "bRedo",         "bDelPolys",        "bRestore",
-    "bScale",    "bMirrorFrame",      "bSetLinkLength", "cbDistortPolys"};
+    "clOptions",      "clPaths",       "clFrames",          "lbRefPoint", "lbShowPointPaths",
+    "bPathAll",       "bPathNone",     "sbShowOtherCurves", "bUndo",      "bRedo",
+    "bDelPolys",      "bRestore",      "bDuplicate",        "bScale",     "bMirrorFrame",
+    "bSetLinkLength", "cbDistortPolys"};
 
 // Every row of List lies whole in its view, with no scroll bar over it.
 ::testing::AssertionResult EveryRowShows(const QListWidget* List) {
@@ -58,15 +62,9 @@ const char* const kSmallFontControls[] = {
   return ::testing::AssertionSuccess();
 }
 
-class ProjectWindowDpiTest : public ::testing::Test {
+// Resets what the bike text walks reset: the windows, the scale and the unit.
+class ProjectWindowDpiTest : public projectwindowtests::TBikeTextWalkFixture {
  protected:
-  static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
-  void SetUp() override { keptScale = TMultiMonForm::GetDPIScale(); }
-  void TearDown() override {
-    for (int i = ProjectWindowCount() - 1; i >= 0; --i) delete GetProjectWindow(i);
-    TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
-    TMultiMonForm::SetDPIScale(keptScale);
-  }
   // The four-bar sample shown at a forced DPI.
   static TProjectWindow* OpenAt(int Dpi) {
     TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert"), QStringLiteral("/setdpi=%1").arg(Dpi)});
@@ -87,8 +85,6 @@ class ProjectWindowDpiTest : public ::testing::Test {
     }
     return heights;
   }
-
-  float keptScale = 1;
 };
 
 TEST_F(ProjectWindowDpiTest, TheSmallTextsGrowWithTheFormAndTheOptionListShowsEveryOption) {
@@ -193,8 +189,8 @@ TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
   return RowSeen(List, List->count() - 1);
 }
 
-// The list lies whole inside the part of its pane that shows, wherever the pane has room for three of
-// its rows beside the rest of its content: the list gives up rows to the pane and scrolls them itself,
+// The list lies whole inside the part of its pane that shows, wherever the pane has room for the
+// list's least height beside the rest of its content: the list gives up rows to the pane and scrolls them itself,
 // rather than stand taller than the pane and leave its rows to the pane's scrolling.
 ::testing::AssertionResult BoundedByItsPane(const QListWidget* List) {
   const QScrollArea* pane = nullptr;
@@ -203,7 +199,7 @@ TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
   if (!pane) return ::testing::AssertionFailure() << "the list is in no pane";
   const int rest = pane->widget()->minimumSizeHint().height() - List->minimumHeight();
   const int room = pane->viewport()->height();
-  if (room < rest + ListHeightForRows(List, 3)) return ::testing::AssertionSuccess();
+  if (room < rest + List->minimumHeight()) return ::testing::AssertionSuccess();
   const QRect shown(List->mapTo(pane->viewport(), QPoint(0, 0)), List->size());
   if (!pane->viewport()->rect().contains(shown))
     return ::testing::AssertionFailure() << "the list stands " << shown.top() << ".." << shown.bottom()
@@ -263,6 +259,61 @@ TEST_F(ProjectWindowDpiTest, EveryDisplayOptionIsReachableInsideItsPane) {
   }
 }
 
+// The left column of a bike window held in the main window after a live change of the display scale
+// is as wide as in a window started at that scale: no width fitted at the other scale is kept.
+TEST_F(ProjectWindowDpiTest, TheLeftColumnAfterALiveScaleChangeIsThatOfAStartAtThatScale) {
+  const QSize client(790, 560);
+  TDPIAwareForm::InitProcessDPIAware({QStringLiteral("quivert")});
+  const auto useScale = [](const QWidget& Host, double Percent) {
+    TMultiMonForm::SetDPIScale(float(Percent / 100 * 96 / qRound(Host.screen()->logicalDotsPerInch())));
+  };
+  // The host at the given scale holding the sample; the left column's width, first at Start and
+  // then after a live change to each of Changes.
+  const auto panes = [&](double Start, std::vector<double> Changes) {
+    std::vector<int> out;
+    TBaseForm host;
+    useScale(host, Start);
+    auto* area = new QStackedLayout(&host);
+    area->setSizeConstraint(QLayout::SetNoConstraint);
+    host.resize(client);
+    host.show();
+    TProjectWindow* w =
+        TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles().value(projectwindowtests::kFourBar));
+    if (!w) return out;
+    const std::unique_ptr<TProjectWindow> owned(w);
+    w->setParent(&host, Qt::Widget);
+    // The client area holds the window at its own size, whatever size the window would take.
+    w->setFixedSize(client);
+    area->addWidget(w);
+    w->show();
+    if (!projectwindowtests::WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }))
+      return out;
+    const auto note = [&] {
+      host.setMinimumSize(0, 0);
+      host.resize(client);
+      projectwindowtests::Settle(w);
+      EXPECT_EQ(w->size(), client);
+      out.push_back(w->findChild<QSplitter*>(QStringLiteral("splitterLeft"))->sizes().value(0));
+    };
+    note();
+    for (double c : Changes) {
+      useScale(host, c);
+      TDPIAwareForm::RefreshDPIForAllForms();
+      note();
+    }
+    return out;
+  };
+  const auto fresh100 = panes(100, {});
+  const auto fresh150 = panes(150, {});
+  ASSERT_EQ(fresh100.size(), 1u);
+  ASSERT_EQ(fresh150.size(), 1u);
+  const auto live = panes(100, {150, 100});
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(live[0], fresh100[0]);
+  EXPECT_EQ(live[1], fresh150[0]) << "at 150 %";
+  EXPECT_EQ(live[2], fresh100[0]) << "back at 100 %";
+}
+
 // Control lies whole inside each of its parents up to Window.
 ::testing::AssertionResult WholeInside(const QWidget* Control, const QWidget* Window) {
   for (const QWidget* c = Control; c != Window && c->parentWidget(); c = c->parentWidget())
@@ -272,78 +323,114 @@ TEST_F(ProjectWindowDpiTest, EveryDisplayOptionIsReachableInsideItsPane) {
   return ::testing::AssertionSuccess();
 }
 
-// The edit panel's buttons stand in lines of equal buttons that fill the panel: three a line where
-// three whole captions fit (96 DPI in a window of a 1280-pixel screen), fewer where they do not (a
-// panel 300 pixels wide at 144 and 192 DPI), every caption whole inside the panel.
+// What a button's caption needs, measured with its font: the width of its longest word and the
+// height of its lines broken at whole words to the button's width. A button with an icon shows no
+// caption.
+struct TCaptionNeed {
+  int LeastWidth = 0;
+  int Height = 0;
+};
+TCaptionNeed CaptionNeed(const QToolButton* B) {
+  const QSize oneLine = B->sizeHint();
+  if (!B->icon().isNull()) return {oneLine.width(), oneLine.height()};
+  const QFontMetrics fm = B->fontMetrics();
+  const int padding = oneLine.width() - fm.size(Qt::TextShowMnemonic, B->text()).width();
+  TCaptionNeed need;
+  int lines = 1;
+  QString line;
+  for (const QString& word : B->text().split(u' ', Qt::SkipEmptyParts)) {
+    need.LeastWidth = std::max(need.LeastWidth, fm.size(Qt::TextShowMnemonic, word).width() + padding);
+    const QString longer = line.isEmpty() ? word : line + u' ' + word;
+    if (!line.isEmpty() && fm.size(Qt::TextShowMnemonic, longer).width() + padding > B->width()) {
+      ++lines;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  need.Height = oneLine.height() + (lines - 1) * fm.lineSpacing();
+  return need;
+}
+
+// The edit panel's buttons stand in lines that fill the panel, at most three a line, in the panel a
+// window on a 1280 x 720 screen gives them and narrower ones: at 96 DPI three equal buttons a line;
+// at 144 and 192 DPI a caption longer than its share takes more lines, broken at its words, rather
+// than the panel more lines of fewer buttons. Every caption whole (no word cut, every line shown)
+// inside the panel; a line ends before three buttons only where the next one's longest word would
+// not fit beside them, and its buttons are equal wherever each has room in an equal share.
 TEST_F(ProjectWindowDpiTest, TheEditPanelButtonsFillTheirLinesWithEveryCaptionWhole) {
-  for (int dpi : {96, 144, 192}) {
-    TProjectWindow* w = OpenAt(dpi);
-    ASSERT_NE(w, nullptr);
-    w->resize(1280, 650);
-    if (!w->EditVisible()) w->ToggleEdit();
-    ASSERT_TRUE(projectwindowtests::Settle(w));
+  struct TCase {
+    int Dpi;
+    int Panel;  // the panel's width
+  };
+  // 380, 345 and 314: the panel on a 1280 x 720 screen at 96, 144 and 192 DPI.
+  const TCase cases[] = {{96, 380},  {96, 300},  {96, 200},  {144, 345}, {144, 300},
+                         {144, 240}, {192, 360}, {192, 314}, {192, 260}, {192, 200}};
+  TProjectWindow* w = nullptr;
+  for (const TCase& c : cases) {
+    if (!w || w->CurrentPixelsPerInch() != c.Dpi) {
+      delete w;
+      w = OpenAt(c.Dpi);
+      ASSERT_NE(w, nullptr);
+      if (!w->EditVisible()) w->ToggleEdit();
+      ASSERT_TRUE(projectwindowtests::Settle(w));
+    }
     auto* panel = w->findChild<QWidget*>(QStringLiteral("pnEditButtons"));
     auto* split = w->findChild<QSplitter*>(QStringLiteral("splitterLeft"));
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(split, nullptr);
-    for (int narrow : {0, 300}) {
-      SCOPED_TRACE(::testing::Message()
-                   << dpi << " DPI, panel " << (narrow ? "300 wide" : "as the window has it"));
-      if (narrow) {
-        QList<int> sizes = split->sizes();
-        sizes[1] += sizes[2] - narrow;
-        sizes[2] = narrow;
-        split->setSizes(sizes);
-        ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return std::abs(panel->width() - narrow) <= 4; }));
-        ASSERT_TRUE(projectwindowtests::Settle(w));
+    QList<int> sizes = split->sizes();
+    sizes[1] += sizes[2] - c.Panel;
+    sizes[2] = c.Panel;
+    split->setSizes(sizes);
+    ASSERT_TRUE(projectwindowtests::WaitUntil([&] { return std::abs(panel->width() - c.Panel) <= 4; }));
+    ASSERT_TRUE(projectwindowtests::Settle(w));
+    SCOPED_TRACE(::testing::Message() << c.Dpi << " DPI, panel " << panel->width() << " wide");
+    struct TShown {
+      const QToolButton* Button;
+      int Least;
+    };
+    QList<QList<TShown>> lines;  // a new line starts left of the last button
+    for (int i = 0; i < panel->layout()->count(); ++i) {
+      const auto* b = qobject_cast<const QToolButton*>(panel->layout()->itemAt(i)->widget());
+      if (!b || !b->isVisibleTo(w)) continue;
+      SCOPED_TRACE(b->objectName().toStdString());
+      const TCaptionNeed need = CaptionNeed(b);
+      EXPECT_TRUE(WholeInside(b, panel));
+      EXPECT_GE(b->width(), need.LeastWidth) << "a word of \"" << b->text().toStdString() << "\" cut";
+      EXPECT_GE(b->height(), need.Height) << "a line of \"" << b->text().toStdString() << "\" cut";
+      if (lines.isEmpty() || b->x() <= lines.last().last().Button->x()) lines.append(QList<TShown>());
+      lines.last().append({b, need.LeastWidth});
+    }
+    ASSERT_FALSE(lines.isEmpty());
+    const int gap = panel->layout()->spacing();
+    for (int l = 0; l < lines.size(); ++l) {
+      SCOPED_TRACE(::testing::Message() << "line " << l);
+      const QList<TShown>& line = lines[l];
+      EXPECT_LE(line.size(), 3);
+      int least = -gap;
+      for (const TShown& s : line) least += gap + s.Least;
+      if (l + 1 < lines.size() && line.size() < 3) {
+        EXPECT_GT(least + gap + lines[l + 1].first().Least, panel->width())
+            << "the next button's words fit beside the line's";
       }
-      QList<QList<const QToolButton*>> lines;  // a new line starts left of the last button
-      int widest = 0;
-      for (int i = 0; i < panel->layout()->count(); ++i) {
-        const auto* b = qobject_cast<const QToolButton*>(panel->layout()->itemAt(i)->widget());
-        if (!b || !b->isVisibleTo(w)) continue;
-        SCOPED_TRACE(b->objectName().toStdString());
-        EXPECT_TRUE(WholeInside(b, panel));
-        EXPECT_GE(b->width(), b->sizeHint().width()) << "caption cut";
-        EXPECT_GE(b->height(), b->sizeHint().height());
-        if (lines.isEmpty() || b->x() <= lines.last().last()->x()) lines.append(QList<const QToolButton*>());
-        lines.last() << b;
-        widest = std::max(widest, b->sizeHint().width());
-      }
-      ASSERT_FALSE(lines.isEmpty());
-      const int gap = panel->layout()->spacing();
-      if (2 * widest + gap > panel->width()) {
-        // Not even two columns: the buttons flow at their own widths, as many a line as fit.
-        for (int l = 0; l + 1 < lines.size(); ++l)
-          EXPECT_GT(lines[l].last()->geometry().right() + 1 + gap + lines[l + 1].first()->width(),
-                    panel->width())
-              << "line " << l << " has room for the next button";
-        continue;
-      }
-      const int columns = int(lines.first().size());
-      if (dpi == 96 && narrow == 0) {
-        EXPECT_EQ(columns, 3);
-      }
-      // Fewer than three only where one more whole caption would not fit.
-      if (columns < 3) {
-        EXPECT_GT((columns + 1) * widest + columns * gap, panel->width());
-      }
-      for (int l = 0; l < lines.size(); ++l) {
-        SCOPED_TRACE(l);
-        const QList<const QToolButton*>& line = lines[l];
-        if (l + 1 < lines.size()) {
-          EXPECT_EQ(line.size(), columns);
+      EXPECT_EQ(line.first().Button->x(), 0);
+      EXPECT_GE(line.last().Button->geometry().right(), panel->width() - 2)
+          << "the line does not fill the panel";
+      const int share = (panel->width() - (int(line.size()) - 1) * gap) / int(line.size());
+      const bool roomInShares =
+          std::all_of(line.begin(), line.end(), [share](const TShown& s) { return s.Least <= share; });
+      for (const TShown& s : line) {
+        if (roomInShares) {
+          EXPECT_LE(std::abs(s.Button->width() - line.first().Button->width()), 1) << "equal buttons";
         }
-        EXPECT_EQ(line.first()->x(), 0);
-        if (line.size() == columns) {
-          EXPECT_GE(line.last()->geometry().right(), panel->width() - 2)
-              << "the line does not fill the panel";
-        }
-        for (const QToolButton* b : line) EXPECT_LE(std::abs(b->width() - line.first()->width()), 1);
       }
     }
-    delete w;
+    if (c.Dpi == 96) {
+      EXPECT_EQ(lines.first().size(), 3);
+    }
   }
+  delete w;
 }
 
 // Every cell of the edit grid of a window of 1280 x 720 at 96, 144 and 192 DPI: a number shows
