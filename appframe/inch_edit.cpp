@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "foundation/str_util.h"
 
@@ -23,6 +24,11 @@ void TInchEdit::SetMode(TNumMode mode) {
   Evaluate();
 }
 
+void TInchEdit::SetReader(TNumberReader Reader) {
+  fReader = std::move(Reader);
+  Evaluate();
+}
+
 double TInchEdit::Value() {
   Evaluate();
   return fValue;
@@ -39,7 +45,8 @@ double TInchEdit::ValueWithNANIfEmpty() {
 }
 
 void TInchEdit::Evaluate() {
-  const TNumReading r = ReadNumber(text(), fMode);
+  const TNumReading r =
+      fReader ? (TrimStr(text()).isEmpty() ? TNumReading{} : fReader(text())) : ReadNumber(text(), fMode);
   fReadable = r.Readable;
   fReason = r.Reason;
   if (r.Readable) fValue = r.Value;

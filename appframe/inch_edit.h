@@ -20,6 +20,9 @@ class TInchEdit : public QLineEdit {
   TNumMode Mode() const { return fMode; }
   // Stores the mode and reads the text again.
   void SetMode(TNumMode mode);
+  // Reads the text with Reader instead of the mode (which still writes it), and reads it again.
+  void SetReader(TNumberReader Reader);
+  const TNumberReader& Reader() const { return fReader; }
   // Reads the text; text that cannot be read answers the last value that could.
   double Value();
   // NaN empties the text; any other number is written in the mode's form and read back, so the
@@ -56,6 +59,7 @@ class TInchEdit : public QLineEdit {
   void Canonicalize();
 
   TNumMode fMode = nmDefault;
+  TNumberReader fReader;
   double fValue = 0;
   bool fReadable = true;
   QString fReason;

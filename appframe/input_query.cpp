@@ -71,6 +71,7 @@ bool CheckFloatAnswer(const QString& answer, double Min, double Max, double& val
   notANumber = TrimStr(answer).isEmpty() || !r.Readable || !std::isfinite(r.Value);
   if (notANumber) {
     error = GetLanguageHandler()->GetString(QStringLiteral("EnterValidNumbers"));
+    if (!r.Reason.isEmpty()) error += QLatin1Char(' ') + r.Reason;
     return false;
   }
   const double d = r.Value;

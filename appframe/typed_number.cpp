@@ -15,7 +15,7 @@ QString Text(const QString& Key, const QString& Default) {
 }
 
 TTypedNumber Read(const QString& Caption, const QString& Typed, TNumMode Mode, double Lo, double Hi,
-                  bool Limit) {
+                  bool Limit, const TNumberReader& Reader) {
   TTypedNumber r;
   const QString t = TrimStr(Typed);
   const QString lo = TypedNumberText(Lo, Mode);
@@ -26,7 +26,7 @@ TTypedNumber Read(const QString& Caption, const QString& Typed, TNumMode Mode, d
             .arg(Caption, lo, hi);
     return r;
   }
-  const TNumReading n = ReadNumber(t, Mode);
+  const TNumReading n = Reader ? Reader(t) : ReadNumber(t, Mode);
   if (!n.Readable || !std::isfinite(n.Value)) {
     r.Message = Text(QStringLiteral("ValueNotANumber"),
                      QStringLiteral("%1: \"%2\" is not taken; the value must be a number between %3 and %4."))
@@ -61,12 +61,12 @@ QString TypedNumberText(double Value, TNumMode Mode) {
   return NumModeText(Value, Mode);
 }
 
-TTypedNumber ReadTypedNumber(const QString& Caption, const QString& Text, TNumMode Mode, double Lo,
-                             double Hi) {
-  return Read(Caption, Text, Mode, Lo, Hi, false);
+TTypedNumber ReadTypedNumber(const QString& Caption, const QString& Text, TNumMode Mode, double Lo, double Hi,
+                             const TNumberReader& Reader) {
+  return Read(Caption, Text, Mode, Lo, Hi, false, Reader);
 }
 
 TTypedNumber LimitTypedNumber(const QString& Caption, const QString& Text, TNumMode Mode, double Lo,
-                              double Hi) {
-  return Read(Caption, Text, Mode, Lo, Hi, true);
+                              double Hi, const TNumberReader& Reader) {
+  return Read(Caption, Text, Mode, Lo, Hi, true, Reader);
 }

@@ -16,11 +16,12 @@ struct TTypedNumber {
 };
 
 // Lo and Hi in the mode's stored form. Empty text, text that is no number of the mode and a number
-// outside Lo .. Hi are refused; Caption names the field in the message.
-TTypedNumber ReadTypedNumber(const QString& Caption, const QString& Text, TNumMode Mode, double Lo,
-                             double Hi);
+// outside Lo .. Hi are refused; Caption names the field in the message. Reader, when given, reads
+// the text instead of the mode (a weight with its unit); Mode still writes the range.
+TTypedNumber ReadTypedNumber(const QString& Caption, const QString& Text, TNumMode Mode, double Lo, double Hi,
+                             const TNumberReader& Reader = {});
 // As ReadTypedNumber, but a number outside the range is taken at the nearest end (OK and Limited).
 TTypedNumber LimitTypedNumber(const QString& Caption, const QString& Text, TNumMode Mode, double Lo,
-                              double Hi);
+                              double Hi, const TNumberReader& Reader = {});
 // The value as the range message writes it: lengths with their unit.
 QString TypedNumberText(double Value, TNumMode Mode);

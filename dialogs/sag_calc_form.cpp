@@ -20,6 +20,7 @@
 #include "appframe/picture_provider.h"
 #include "appframe/typed_number.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/typed_units.h"
 #include "bikemodel/value_ranges.h"
 #include "dialogs/dialog_texts.h"
 #include "dialogs/up_down.h"
@@ -41,6 +42,24 @@ QString UnitCaption(const QString& Key, const QString& Unit) {
 
 QString Fixed(double x, int decimals) {
   return QString::number(x, 'f', decimals);
+}
+
+// A weight in the unit shown, or in kg or lbs where it names one, as the edit grid reads it.
+TNumReading WeightReading(const QString& Text) {
+  const TWeightReading w = ReadWeight(Text);
+  return {w.Value, w.OK, w.Reason};
+}
+
+// A plain number, which may also name the unit shown beside it ("250 lbs/in").
+TNumberReader ShownUnitReader(const QLabel* Unit) {
+  return [Unit](const QString& Text) {
+    double v = 0;
+    QString unit;
+    if (SplitNumberAndUnit(Text, v, unit) && !unit.isEmpty() && std::isfinite(v) &&
+        unit.compare(Unit->text().trimmed(), Qt::CaseInsensitive) == 0)
+      return TNumReading{v, true, {}};
+    return ReadNumber(Text, nmFloat);
+  };
 }
 
 // The ranges of the typed values, in the user's units: the weights as the edit grid takes them, in
@@ -108,6 +127,9 @@ TSagCalcForm::TSagCalcForm(QWidget* parent) : TBaseForm(parent) {
   row(fRate2, "Rate2", 0, 10000);
   fSagR.Edit->SetMode(nmPercent);
   fSagF.Edit->SetMode(nmPercent);
+  fRider.Edit->SetReader(WeightReading);
+  fSprung.Edit->SetReader(WeightReading);
+  fRate1.Edit->SetReader(ShownUnitReader(fRate1.Unit));
 
   QFont bold = font();
   bold.setBold(true);
@@ -269,6 +291,7 @@ void TSagCalcForm::FillRates() {
                      static_cast<QWidget*>(fRate1.UpDown), static_cast<QWidget*>(fRate1.Unit)})
     w->setVisible(row1);
   fRate2.Edit->SetMode(nmFloat);
+  fRate2.Edit->SetReader(ShownUnitReader(fRate2.Unit));
   if (type == stCoil) {
     fRate1.Label->setText(DlgText(QStringLiteral("SpringRate")));
     fRate1.Unit->setText(GetSpringRateUnitText());
@@ -285,6 +308,7 @@ void TSagCalcForm::FillRates() {
     fRate2.Label->setText(DlgText(QStringLiteral("SpringPreload")));
     fRate2.Unit->setText(GetLengthUnitStr(false));
     fRate2.Edit->SetMode(nmDefault);
+    fRate2.Edit->SetReader({});
     fRate2.Edit->SetValue(shock.Preload);
   }
   // A coil-plus-air shock is not calculated: its second row stays empty.
@@ -386,7 +410,7 @@ QString TSagCalcForm::InputProblem() {
   auto problem = [](const TRow& r, TNumMode mode, double lo, double hi) {
     QString caption = r.Label->text();
     if (!r.Unit->text().isEmpty()) caption += QStringLiteral(" [") + r.Unit->text() + u']';
-    return ReadTypedNumber(caption, r.Edit->text(), mode, lo, hi).Message;
+    return ReadTypedNumber(caption, r.Edit->text(), mode, lo, hi, r.Edit->Reader()).Message;
   };
   const TValueRange rider = ValueRanges::ShownWeight(ValueRanges::kRiderMass),
                     sprung = ValueRanges::ShownWeight(ValueRanges::kSprungMass);

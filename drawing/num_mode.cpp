@@ -18,15 +18,15 @@ TNumReading Unreadable() {
 }
 
 // A number followed by nothing or by a unit of the mode's own kind; a unit of another kind ("75 in"
-// for an angle) or letters are refused, saying why. Kind ukNone: a plain number, which keeps taking
-// what follows it ("50%" as 0.5) unless that is a unit of length or angle.
+// for an angle) or letters are refused, saying why. Kind ukNone: a plain number, which takes a
+// percent sign ("50%" as 0.5) and nothing else: "80 kg" in a field of pounds is not 80.
 TNumReading UnitReading(const QString& text, TUnitKind kind, double factor) {
   double v = 0;
   QString unit;
   if (SplitNumberAndUnit(text, v, unit)) {
     const TUnitKind found = UnitKindOf(unit);
     const bool refused =
-        kind == ukNone ? (found == ukLength || found == ukAngle) : (found != ukNone && found != kind);
+        kind == ukNone ? (found != ukNone && found != ukPercent) : (found != ukNone && found != kind);
     if (refused) return {0, false, WrongUnitReason(unit, kind)};
     if (kind == ukNone && found == ukPercent && std::isfinite(v)) return {v * 0.01 * factor, true, {}};
     if (kind != ukNone || found == ukNone)

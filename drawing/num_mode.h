@@ -4,6 +4,7 @@
 // texts are always written with ".". Used by the numeric edit control and by the plots' axis labels.
 
 #include <QString>
+#include <functional>
 
 enum TNumMode {
   nmDefault,       // a length in mm, shown and typed in the user's unit
@@ -26,6 +27,9 @@ struct TNumReading {
 };
 
 TNumReading ReadNumber(const QString& text, TNumMode mode);
+
+// A field's own reading of its text where the mode's is not enough (a weight in kg or lbs).
+using TNumberReader = std::function<TNumReading(const QString& text)>;
 
 // The text of E in mode nm: nmDefault the length in the user's unit without unit name, nmFloat two
 // decimals (exponent form from 1E10), nmWord and nmInteger the rounded number, nmDeg one decimal and

@@ -88,6 +88,8 @@ TEST_P(NumModeTest, EveryModeReadsItsTextsAndRejectsWhatItCannotRead) {
       {nmFloat, mtMM, "80 mm", false, 0},
       {nmFloat, mtMM, "12 %", true, 0.12},
       {nmFloat, mtMM, "12 deg", false, 0},
+      {nmFloat, mtMM, "80 kg", false, 0},
+      {nmFloat, mtMM, "80xyz", false, 0},
       {nmWord, mtMM, "12 mm", false, 0},
       {nmWord, mtMM, "1e3", true, 1000},
       {nmInteger, mtMM, "12.0", true, 12},
@@ -111,9 +113,10 @@ TEST_P(NumModeTest, AUnitOfAnotherKindIsNamedInTheReason) {
     const char* Unit;
     const char* Kind;
   } cases[] = {
-      {nmDeg, "75 in", "in", "length"},    {nmPercent, "25 mm", "mm", "length"},
-      {nmDeg, "5 %", "%", "percentage"},   {nmFloat, "80 cm", "cm", "length"},
-      {nmDeg, "75 xyz", "xyz", "no unit"},
+      {nmDeg, "75 in", "in", "length"},      {nmPercent, "25 mm", "mm", "length"},
+      {nmDeg, "5 %", "%", "percentage"},     {nmFloat, "80 cm", "cm", "length"},
+      {nmDeg, "75 xyz", "xyz", "no unit"},   {nmFloat, "80 kg", "kg", "weight"},
+      {nmFloat, "80 xyz", "xyz", "no unit"},
   };
   for (const auto& c : cases) {
     const TNumReading r = ReadNumber(QString::fromLatin1(c.Text), c.Mode);

@@ -52,6 +52,29 @@ std::string Rect(const QRect& r) {
 
 using testsupport::FrameExtents;
 
+// The first program a run under a window manager needs that is not installed; null when all are.
+const char* MissingTool() {
+  for (const char* tool : {"Xvfb", "openbox", "xprop"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return tool;
+  return nullptr;
+}
+
+// Runs this test again in a process of its own, on an X server of its own (Screen "<w>x<h>") with
+// openbox, and expects it to pass there. Now and then openbox itself fails to start on a busy
+// machine: that says nothing of the program, so such a run is started once more.
+void ExpectPassedUnderWindowManager(QProcessEnvironment Env, const QString& Screen) {
+  Env.insert("QT_QPA_PLATFORM", "xcb");
+  const QStringList launcher = {"sh", QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_on_own_x"),
+                                QStringLiteral("-screen 0 %1x24").arg(Screen), "sh",
+                                QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_with_window_manager")};
+  testsupport::TOwnRun run = testsupport::RunInOwnProcess(Env, launcher);
+  if (!run.Passed() && run.Output.find(kNoWindowManager) != std::string::npos) {
+    std::cerr << "No window manager came up; starting once more.\n";
+    run = testsupport::RunInOwnProcess(Env, launcher);
+  }
+  testsupport::ExpectPassed(run);
+}
+
 // What the user sees of the main window.
 std::string Look(const TMainForm1& F) {
   std::ostringstream s;
@@ -137,27 +160,11 @@ TEST_P(FirstStartUnderAWindowManager, ShowsTheOwnMaximisedWindowThatFitsWhenRest
     FirstStart(renderer, dpi);
     return;
   }
-  for (const char* tool : {"Xvfb", "openbox", "xprop"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-      GTEST_SKIP() << tool << " is not installed";
-  // This test again, on a server of its own with openbox: the program starts once the window manager
-  // has announced itself.
+  if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " is not installed";
+  // The program starts once the window manager has announced itself.
   QProcessEnvironment env;
   env.insert(kChild, QStringLiteral("%1:%2").arg(GetParam().Renderer).arg(GetParam().Dpi));
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  const QStringList launcher = {
-      "sh",
-      QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_on_own_x"),
-      QStringLiteral("-screen 0 %1x24").arg(GetParam().Screen),
-      "sh",
-      QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_with_window_manager")};
-  testsupport::TOwnRun run = testsupport::RunInOwnProcess(env, launcher);
-  // Now and then openbox itself fails to start on a busy machine: that says nothing of the program.
-  if (!run.Passed() && run.Output.find(kNoWindowManager) != std::string::npos) {
-    std::cerr << "No window manager came up; starting once more.\n";
-    run = testsupport::RunInOwnProcess(env, launcher);
-  }
-  testsupport::ExpectPassed(run);
+  ExpectPassedUnderWindowManager(env, QString::fromLatin1(GetParam().Screen));
 }
 
 std::string StartName(const ::testing::TestParamInfo<TStart>& i) {
@@ -191,21 +198,10 @@ TEST(FrameUnderAWindowManager, IsKnownBeforeTheWindowShows) {
                               << "," << framed.right() << "," << framed.bottom();
     return;
   }
-  for (const char* tool : {"Xvfb", "openbox", "xprop"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-      GTEST_SKIP() << tool << " is not installed";
+  if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " is not installed";
   QProcessEnvironment env;
   env.insert(kFrameChild, QStringLiteral("1"));
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  const QStringList launcher = {"sh", QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_on_own_x"),
-                                QStringLiteral("-screen 0 1280x720x24"), "sh",
-                                QStringLiteral(QUIVERT_SOURCE_DIR "/testsupport/run_with_window_manager")};
-  testsupport::TOwnRun run = testsupport::RunInOwnProcess(env, launcher);
-  if (!run.Passed() && run.Output.find(kNoWindowManager) != std::string::npos) {
-    std::cerr << "No window manager came up; starting once more.\n";
-    run = testsupport::RunInOwnProcess(env, launcher);
-  }
-  testsupport::ExpectPassed(run);
+  ExpectPassedUnderWindowManager(env, QStringLiteral("1280x720"));
 }
 
 }  // namespace

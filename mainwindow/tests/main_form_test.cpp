@@ -141,6 +141,9 @@ class MainFormTest : public ::testing::Test {
   static void SetUpTestSuite() { projectwindowtests::InitBikeModel(); }
   void SetUp() override {
     files = projectwindowtests::SampleBikeFiles();
+    // A start reads the settings into the program's own (the folders a first start makes among
+    // them); the next test's dialogs must not meet them.
+    fGlobals = GlobalSettings();
     mainwindowtests::UseTestStartSettings();
     SettingsIni().WriteBool("Settings", "ReloadOpenedFiles", true);
   }
@@ -156,6 +159,7 @@ class MainFormTest : public ::testing::Test {
     ForgetRestartRequest();
     GetIdleManager()->Clear();
     GetIdleManager()->Resume();
+    GlobalSettings() = fGlobals;
   }
   void Start(const QStringList& args) { mainwindowtests::StartMainForm(form, args); }
   // Starts without a session and opens the sample bikes a and b; true once both are drawn.
@@ -166,6 +170,7 @@ class MainFormTest : public ::testing::Test {
 
   QStringList files;
   std::unique_ptr<TMainForm1> form;
+  TGlobals fGlobals;
 };
 
 TEST_F(MainFormTest, ReopensTheLastSessionsProjectsInTheirOrder) {

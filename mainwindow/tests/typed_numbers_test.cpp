@@ -17,12 +17,14 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "appframe/edit_with_buttons.h"
 #include "appframe/inch_edit.h"
 #include "appframe/input_query.h"
 #include "appframe/typed_number.h"
 #include "bikemodel/frame_calculator.h"
+#include "bikemodel/value_ranges.h"
 #include "dialogs/data_export_form.h"
 #include "dialogs/sag_calc_form.h"
 #include "dialogs/shock_curve_edit.h"
@@ -36,6 +38,8 @@
 #include "mainwindow/http_get.h"
 #include "mainwindow/settings_form.h"
 #include "mainwindow/tests/window_activation.h"
+#include "projectwindow/edit_field_table.h"
+#include "projectwindow/edit_grid.h"
 #include "testsupport/modal_driver.h"
 #include "testsupport/qt_wait.h"
 
@@ -382,6 +386,91 @@ TEST(TypedNumbersTest, EveryNumericFieldOfTheDialogsTakesWhatIsMeantOrNamesItsRa
         EXPECT_FALSE(o.Message.isEmpty());
         if (row.Meant || f.UnreadableNamesRange) {
           for (const QString& end : f.RangeTexts(f))
+            EXPECT_TRUE(o.Message.contains(end)) << o.Message.toStdString() << " lacks " << end.toStdString();
+        }
+      }
+    }
+  }
+  SetMetricType(unit);
+  SetWeightUnit(weight);
+  SetSpringRateUnit(spring);
+}
+
+// The edit grid's weight row, committed by its key as the user's Enter does.
+TOutcome EnterGridWeight(int Id, const QString& Text) {
+  auto bike = dialogtests::CoilBike();
+  QWidget parent;
+  TEditGrid grid([&bike] { return bike.get(); }, &parent);
+  TOutcome o;
+  grid.OnError = [&o](const QString& m) { o.Message = m; };
+  grid.UpdateEditGrid();
+  TAdvGridModel& m = grid.Model();
+  const QStringList before = dialogtests::ProjectText(*bike);
+  if (m.CommitText(m.RowOfID(Id), Text)) m.ProcessGrid();
+  o.Taken = dialogtests::ProjectText(*bike) != before;
+  o.Value = WeightToDisplay(Id == fldRiderWeight ? bike->Rider.Mass : bike->SprungMass);
+  return o;
+}
+
+// A unit typed after the number, in every kind of field: a weight field converts kg and lbs into the
+// unit it shows, as the edit grid does; any other field refuses a unit that is not its own, naming
+// the unit and its range, and keeps what it had.
+TEST(TypedNumbersTest, AUnitAfterTheNumberIsConvertedOrRefusedNamingIt) {
+  const TMetricType unit = GetMetricType();
+  const std::uint8_t weight = GetWeightUnit(), spring = GetSpringRateUnit();
+  SetMetricType(mtMM);
+  SetSpringRateUnit(0);
+  struct TUnitField {
+    TField F;
+    std::optional<TValueRange> Kg;  // a weight field, and its range in kg
+  };
+  std::vector<TUnitField> fields;
+  for (const TField& f : Fields()) {
+    const std::string name = f.Name;
+    if (name == "rider weight") fields.push_back({f, ValueRanges::kRiderMass});
+    if (name == "sprung weight") fields.push_back({f, ValueRanges::kSprungMass});
+    if (name == "spring rate" || name == "spring preload" || name == "shock curve stroke" ||
+        name == "export travel step" || name == "cross size" || name == "scale prompt")
+      fields.push_back({f, std::nullopt});
+  }
+  for (const auto& [name, id, kg] :
+       {std::tuple{"grid rider weight", int(fldRiderWeight), ValueRanges::kRiderMass},
+        std::tuple{"grid sprung weight", int(fldSprungWeight), ValueRanges::kSprungMass}}) {
+    TField f = Field(name, nmFloat, kg.Lo, kg.Hi, false, 0, 0);
+    f.Enter = [id](const QString& Text, TExpect) { return EnterGridWeight(id, Text); };
+    fields.push_back({f, kg});
+  }
+  struct TSuffix {
+    const char* Text;
+    const char* Unit;
+    std::optional<double> Kg;  // what a weight field takes
+  };
+  const TSuffix suffixes[] = {{"80 kg", "kg", 80.0},
+                              {"176 lbs", "lbs", LbsToKg(176)},
+                              {"80kg", "kg", 80.0},
+                              {"80 xyz", "xyz", std::nullopt}};
+  for (const std::uint8_t shown : {std::uint8_t(0), std::uint8_t(1)}) {
+    SetWeightUnit(shown);
+    for (const TUnitField& u : fields) {
+      for (const TSuffix& x : suffixes) {
+        SCOPED_TRACE(testing::Message() << u.F.Name << ", weight shown in " << (shown ? "lbs" : "kg")
+                                        << ": \"" << x.Text << '"');
+        const bool taken = u.Kg && x.Kg;
+        const TOutcome o = u.F.Enter(QString::fromLatin1(x.Text), taken ? exTaken : exRefused);
+        EXPECT_EQ(o.Taken, taken) << o.Message.toStdString();
+        if (taken) {
+          EXPECT_NEAR(o.Value, WeightToDisplay(*x.Kg), 0.01);
+          EXPECT_EQ(o.Message, QString());
+          continue;
+        }
+        EXPECT_TRUE(o.Message.contains(QString::fromLatin1(x.Unit))) << o.Message.toStdString();
+        QStringList range = u.F.RangeTexts(u.F);
+        if (u.Kg) {
+          const TValueRange r = ValueRanges::ShownWeight(*u.Kg);
+          range = {TypedNumberText(r.Lo, nmFloat), TypedNumberText(r.Hi, nmFloat)};
+        }
+        if (u.F.UnreadableNamesRange) {
+          for (const QString& end : range)
             EXPECT_TRUE(o.Message.contains(end)) << o.Message.toStdString() << " lacks " << end.toStdString();
         }
       }
