@@ -4,12 +4,16 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -54,6 +58,16 @@ void TAdvGridEditorHost::GridPrepareCellEdit(int, int, int ID, QWidget* Editor) 
   GridPrepareEdit(ID, Editor);
 }
 
+namespace {
+
+// The view an editor lies in (on its viewport); nil for an editor outside one.
+QAbstractItemView* ViewOf(const QWidget* Editor) {
+  const QWidget* viewport = Editor->parentWidget();
+  return viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+}
+
+}  // namespace
+
 QString TAdvGridDelegate::EditorText(QWidget* Editor) {
   if (auto* ew = qobject_cast<TEditWithButtons*>(Editor)) return ew->Text();
   if (auto* xy = qobject_cast<TQvXYEdit*>(Editor))
@@ -87,8 +101,16 @@ void TAdvGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     if (IsNumberDataType(type)) ew->SetNumMode(GridNumMode(type));
     ew->SetText(text);
   } else if (auto* xy = qobject_cast<TQvXYEdit*>(editor)) {
-    // The number under the mouse is the one edited (the editor lies over the cell by now).
-    xy->DetermineXYByMouse();
+    // The number under the mouse is the one edited: the right half of the cell holds the second.
+    // The cell, not the editor, which may have grown over the caption.
+    if (auto* view = ViewOf(editor)) {
+      const QRect cell = view->visualRect(index);
+      const int x = view->viewport()->mapFromGlobal(QCursor::pos()).x();
+      xy->SetActiveEditField(x >= cell.left() + cell.width() / 2.0 && x <= cell.right() + 1 ? efYEdit
+                                                                                            : efXEdit);
+    } else {
+      xy->DetermineXYByMouse();
+    }
     const qsizetype sep = text.indexOf(QStringLiteral(" ; "));
     xy->XEditor()->setText(sep < 0 ? text : text.left(sep).trimmed());
     xy->YEditor()->setText(sep < 0 ? QString() : text.mid(sep + 3).trimmed());
@@ -117,6 +139,8 @@ void TAdvGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     le->setText(text);
   }
   fHost.GridPrepareCellEdit(index.column(), index.row(), id, editor);
+  // The width follows the value and the buttons the owner chose.
+  if (auto* view = ViewOf(editor)) editor->setGeometry(EditorRect(editor, view->visualRect(index)));
 }
 
 void TAdvGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -124,9 +148,68 @@ void TAdvGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
   model->setData(index, EditorText(editor), Qt::EditRole);
 }
 
+namespace {
+
+// The width a line edit needs to show Text whole, as the line edit lays its text out.
+int LineWidthFor(const QLineEdit* Line, const QString& Text) {
+  QStyleOptionFrame opt;
+  opt.initFrom(Line);
+  opt.lineWidth = Line->hasFrame() ? Line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, Line) : 0;
+  opt.midLineWidth = 0;
+  opt.state |= QStyle::State_Sunken;
+  const QMargins tm = Line->textMargins();
+  // The line edit's own margin of 2 on either side, and the cursor after the last digit.
+  const int text = Line->fontMetrics().horizontalAdvance(Text) + 2 * 2 + tm.left() + tm.right() + 2;
+  return Line->style()
+      ->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, Line->height()), Line)
+      .width();
+}
+
+int ComboWidthFor(const QComboBox* Combo) {
+  if (Combo->isEditable()) return LineWidthFor(Combo->lineEdit(), Combo->currentText()) + Combo->height();
+  QStyleOptionComboBox opt;
+  opt.initFrom(Combo);
+  opt.editable = false;
+  opt.frame = Combo->hasFrame();
+  opt.currentText = Combo->currentText();
+  const QSize text(Combo->fontMetrics().horizontalAdvance(opt.currentText) + 4, Combo->height());
+  return Combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, Combo).width();
+}
+
+}  // namespace
+
+int TAdvGridDelegate::EditorWidthFor(const QWidget* Editor, int Height) {
+  if (auto* xy = qobject_cast<const TQvXYEdit*>(Editor)) {
+    // The two fields share the room left of the buttons evenly, each square.
+    int buttons = 0;
+    for (TXYButton b : {xyOK, xyCopy, xyPaste, xyCalc})
+      if (xy->Button(b)->isVisibleTo(xy)) buttons += Height;
+    const int field = std::max(LineWidthFor(xy->XEditor(), xy->XEditor()->text()),
+                               LineWidthFor(xy->YEditor(), xy->YEditor()->text()));
+    return 2 * field + buttons;
+  }
+  if (auto* ew = qobject_cast<const TEditWithButtons*>(Editor)) {
+    int buttons = 0;
+    for (int b = ewbComboList; b < kEditButtonCount; ++b)
+      if (ew->HasButton(TEditButton(b))) buttons += ew->Button(TEditButton(b))->sizeHint().width();
+    return LineWidthFor(ew->Editor(), ew->Text()) + buttons;
+  }
+  if (auto* cb = qobject_cast<const QComboBox*>(Editor)) return ComboWidthFor(cb);
+  if (auto* le = qobject_cast<const QLineEdit*>(Editor)) return LineWidthFor(le, le->text());
+  if (qobject_cast<const QAbstractButton*>(Editor)) return Editor->sizeHint().width();
+  return 0;
+}
+
+QRect TAdvGridDelegate::EditorRect(const QWidget* Editor, const QRect& Cell) {
+  QRect r = Cell;
+  const int needed = EditorWidthFor(Editor, Cell.height());
+  if (needed > r.width()) r.setLeft(std::max(std::min(0, r.left()), r.right() + 1 - needed));
+  return r;
+}
+
 void TAdvGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                             const QModelIndex&) const {
-  editor->setGeometry(option.rect);
+  editor->setGeometry(EditorRect(editor, option.rect));
 }
 
 void TAdvGridDelegate::Commit(QWidget* Editor) const {

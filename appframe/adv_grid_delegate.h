@@ -76,6 +76,12 @@ class TAdvGridDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override;
+  // The width Editor needs, Height high, to show its value whole: each number field as wide as its
+  // text, beside the editor's buttons; 0 for an editor that shows no text.
+  static int EditorWidthFor(const QWidget* Editor, int Height);
+  // Where the editor of a cell lies: over the cell, grown to the left over the caption (within the
+  // view) when the cell is narrower than the editor needs to show its value whole.
+  static QRect EditorRect(const QWidget* Editor, const QRect& Cell);
 
  private:
   // The editor's own commit gestures (OK button, Enter, a chosen item) end the edit.

@@ -37,6 +37,11 @@ TAdvGridEdit::TAdvGridEdit(TAdvGridHost& Host, TAdvGridEditorHost& EditorHost, Q
     if (HasPart(Old) && !HasPart(Now)) HideCellMessage();
   });
   connect(&fModel, &QAbstractItemModel::rowsInserted, this, &TAdvGridEdit::FitColumns);
+  // A group's header reads across the row: its value cell is always empty.
+  connect(&fModel, &QAbstractItemModel::modelReset, this, &TAdvGridEdit::SpanHeaders);
+  connect(&fModel, &QAbstractItemModel::layoutChanged, this, &TAdvGridEdit::SpanHeaders);
+  connect(&fModel, &QAbstractItemModel::rowsInserted, this, &TAdvGridEdit::SpanHeaders);
+  connect(&fModel, &QAbstractItemModel::rowsRemoved, this, &TAdvGridEdit::SpanHeaders);
   // New values (another unit, a longer number) may need a wider value column.
   connect(&fModel, &QAbstractItemModel::dataChanged, this, &TAdvGridEdit::FitColumns);
   connect(&fModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { fResetting = true; });
@@ -99,6 +104,12 @@ void TAdvGridEdit::FitColumns() {
   horizontalHeader()->setMinimumSectionSize(fontMetrics().height());
   setColumnWidth(0, caption);
   setColumnWidth(1, value);
+}
+
+void TAdvGridEdit::SpanHeaders() {
+  clearSpans();
+  for (int r = 0; r < fModel.rowCount(); ++r)
+    if (fModel.index(r, 0).data(TAdvGridModel::GroupRowRole).toBool()) setSpan(r, 0, 1, 2);
 }
 
 void TAdvGridEdit::resizeEvent(QResizeEvent* e) {
@@ -364,7 +375,10 @@ void TAdvGridEdit::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHi
 
 bool TAdvGridEdit::MovesEditCell(QObject* Receiver, const QKeyEvent& Key) const {
   const Qt::KeyboardModifiers mods = Key.modifiers() & ~Qt::KeypadModifier;
-  if ((Key.key() != Qt::Key_Down && Key.key() != Qt::Key_Up) || mods != Qt::NoModifier) return false;
+  const int k = Key.key();
+  if ((k != Qt::Key_Down && k != Qt::Key_Up && k != Qt::Key_PageDown && k != Qt::Key_PageUp) ||
+      mods != Qt::NoModifier)
+    return false;
   QWidget* editor = Editor();
   auto* w = qobject_cast<QWidget*>(Receiver);
   if (!editor || !w || (w != editor && !editor->isAncestorOf(w)) || w->window() != window()) return false;
@@ -376,15 +390,18 @@ bool TAdvGridEdit::MovesEditCell(QObject* Receiver, const QKeyEvent& Key) const 
 }
 
 bool TAdvGridEdit::eventFilter(QObject* Watched, QEvent* Event) {
-  // A list would step to its next item, a track bar to its next value: the key is the grid's.
+  // A list would step to another item, a track bar to another value, though the user only moves
+  // through the grid: the key is the grid's.
   if (Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(Event);
     if (MovesEditCell(Watched, *key)) {
       if (Event->type() == QEvent::KeyPress) {
         if (key->key() == Qt::Key_Down)
           CursorDown();
-        else
+        else if (key->key() == Qt::Key_Up)
           CursorUp();
+        else
+          QTableView::keyPressEvent(static_cast<QKeyEvent*>(Event));
       }
       Event->accept();
       return true;

@@ -101,7 +101,7 @@ class TAdvGridEdit : public QTableView {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
-  // Up and Down typed into an editor move the edit cell, as they do in the grid.
+  // Up, Down and the page keys typed into an editor move the edit cell, as they do in the grid.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void scrollContentsBy(int dx, int dy) override;
   // The grid keeps the focus that any part of a closing editor had; an edit given up takes its
@@ -113,9 +113,11 @@ class TAdvGridEdit : public QTableView {
  private:
   // W is the grid or lies in it.
   bool HasPart(const QWidget* W) const;
+  // Each group header row is one cell across both columns.
+  void SpanHeaders();
   void EditRow(int Row);
-  // Up or Down as a key the grid takes from the editor with the focus (not one that works its
-  // open list or its drop-down button).
+  // Up, Down, Page Up or Page Down as a key the grid takes from the editor with the focus (not one
+  // that works its open list or its drop-down button).
   bool MovesEditCell(QObject* Receiver, const QKeyEvent& Key) const;
   void EditCell(const QModelIndex& i);
   // The editable cell after (Step 1) or before (Step -1) the current one, column by column.

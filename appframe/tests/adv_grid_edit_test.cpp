@@ -379,6 +379,42 @@ TEST_F(AdvGridEditTest, CursorMovesBetweenEditableCellsAndStopsAtTheEnds) {
   }
 }
 
+// The page keys move through the grid from any editor, as they do from the grid itself: a list or
+// a track bar with the focus would take them as another value the user never picked.
+TEST_F(AdvGridEditTest, ThePageKeysInAnEditorMoveTheGridAndChangeNoValue) {
+  grid->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+  TAdvGridModel& m = grid->Model();
+  struct TCase {
+    int ID;
+    Qt::Key Key;
+  };
+  const TCase cases[] = {{idChoice, Qt::Key_PageDown}, {idChoice, Qt::Key_PageUp},
+                         {idFree, Qt::Key_PageDown},   {idFree, Qt::Key_PageUp},
+                         {idLevel, Qt::Key_PageDown},  {idLevel, Qt::Key_PageUp}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ID << (c.Key == Qt::Key_PageDown ? " PageDown" : " PageUp"));
+    grid->EditIDNow(c.ID);
+    QPointer<QWidget> editor = grid->Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return editor && editor->isAncestorOf(QApplication::focusWidget()); }) ||
+                (editor && editor->hasFocus()));
+    const double before = m.GetCellValueByID(c.ID);
+    const QString text = m.CellText(c.ID);
+    QTest::keyClick(QApplication::focusWidget(), c.Key);
+    EXPECT_EQ(m.GetCellValueByID(c.ID), before);
+    // A track bar left gives its value back in its own words ("3" for "3.00").
+    if (c.ID != idLevel) {
+      EXPECT_EQ(m.CellText(c.ID), text);
+    }
+    // The grid went a page that way.
+    const int from = m.RowOfID(c.ID), to = grid->currentIndex().row();
+    EXPECT_TRUE(c.Key == Qt::Key_PageDown ? to > from : to < from) << from << " to " << to;
+    grid->EditNow(-1, -1);
+  }
+}
+
 TEST_F(AdvGridEditTest, BlackBackgroundIsKeptAsTheColourBesideIt) {
   TAdvGridModel& m = grid->Model();
   m.SetCellBgColor(1, m.RowOfID(idName), Qt::black);

@@ -165,6 +165,31 @@ TEST_F(GridCellsTest, EditingFollowsTheFocusAndTheEditorHidesWhenAsked) {
   EXPECT_FALSE(grid->Editing());
 }
 
+// A group's header is one cell across the row: its name reads whole where the row has the room,
+// however narrow the caption column.
+TEST_F(GridCellsTest, AGroupHeaderReadsAcrossTheRow) {
+  const int header = grid->Model().GroupHeaderRow(0);
+  const QModelIndex caption = grid->Model().index(header, 0);
+  const QString name = caption.data(Qt::DisplayRole).toString();
+  ASSERT_FALSE(name.isEmpty());
+  for (const int width : {100, 12}) {
+    SCOPED_TRACE(width);
+    grid->setColumnWidth(0, width);
+    EXPECT_EQ(grid->columnSpan(header, 0), 2);
+    const QRect across = grid->visualRect(grid->Model().index(Row(idFirst), 0))
+                             .united(grid->visualRect(grid->Model().index(Row(idFirst), 1)));
+    EXPECT_EQ(grid->visualRect(caption).left(), across.left());
+    EXPECT_EQ(grid->visualRect(caption).right(), across.right());
+    EXPECT_EQ(grid->ShownCellText(caption), name);
+    EXPECT_EQ(grid->CellHint(caption), QString());
+  }
+  // Folded and unfolded, the header still spans.
+  grid->Model().ToggleGroupAtRow(header);
+  grid->Model().ToggleGroupAtRow(grid->Model().GroupHeaderRow(0));
+  EXPECT_EQ(grid->columnSpan(grid->Model().GroupHeaderRow(0), 0), 2);
+  EXPECT_EQ(grid->columnSpan(Row(idFirst), 0), 1);
+}
+
 // Ink rows of a cell's picture: the first and last row of each band of ink, top to bottom.
 QList<std::pair<int, int>> InkBands(const QImage& shot, const QRect& cell) {
   QList<std::pair<int, int>> bands;

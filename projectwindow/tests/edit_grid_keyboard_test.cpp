@@ -117,6 +117,29 @@ TEST_F(EditGridKeyboardTest, TabArrowsTypingEnterAndEscape) {
   EXPECT_EQ(w->UndoLevelCount(), levels + 1);
 }
 
+// Paging through the grid from its first row to its last and back opens editor after editor, the
+// lists among them: none of them takes the page key as a choice, so the bike stays as it was.
+TEST_F(EditGridKeyboardTest, ThePageKeysGoThroughTheGridAndChangeNothing) {
+  const int levels = w->UndoLevelCount();
+  for (int i = 0; i < 3 && !Grid()->Editor(); ++i) ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
+  ASSERT_EQ(Grid()->CurrentID(), int(fldBrand));
+  const int rows = Grid()->model()->rowCount();
+  for (const Qt::Key page : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+    SCOPED_TRACE(page == Qt::Key_PageDown ? "down" : "up");
+    int editors = 0;
+    for (int i = 0; i < rows; ++i) {
+      const int row = Grid()->currentIndex().row();
+      if (!Grid()->hasFocus() && !Grid()->Editor()) Grid()->setFocus(Qt::OtherFocusReason);
+      ASSERT_NO_FATAL_FAILURE(Key(page));
+      if (Grid()->Editor()) ++editors;
+      EXPECT_EQ(w->UndoLevelCount(), levels);
+      EXPECT_FALSE(w->Modified()) << "row " << Grid()->currentIndex().row();
+      if (Grid()->currentIndex().row() == row) break;
+    }
+    EXPECT_GT(editors, 1);
+  }
+}
+
 // A point is typed as two numbers, Tab between them; after Enter the grid keeps the focus, so the
 // next Down and digits go on in the grid, as after a length.
 TEST_F(EditGridKeyboardTest, APointTypedByKeysKeepsTheFocusInTheGrid) {

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
@@ -467,6 +471,11 @@ TEST_F(ProjectWindowDpiTest, TheEditGridCutsNoNumberAndEndsEveryCutTextInAnEllip
         const QString text = i.data(Qt::DisplayRole).toString();
         const QString shown = grid->ShownCellText(i);
         SCOPED_TRACE(text.toStdString());
+        if (i.data(TAdvGridModel::GroupRowRole).toBool() && c == 0) {
+          // A header's value cell is empty: its name takes the row.
+          EXPECT_EQ(grid->visualRect(i).right(), grid->visualRect(m.index(r, 1)).right()) << "header";
+          EXPECT_EQ(grid->visualRect(i).left(), grid->columnViewportPosition(0)) << "header";
+        }
         if (TAdvGridDelegate::HoldsNumber(i)) {
           ++numbers;
           EXPECT_EQ(shown, text);
@@ -490,6 +499,90 @@ TEST_F(ProjectWindowDpiTest, TheEditGridCutsNoNumberAndEndsEveryCutTextInAnEllip
       EXPECT_EQ(QToolTip::text(), cut.data(Qt::DisplayRole).toString());
       QToolTip::hideText();
     }
+    delete w;
+  }
+}
+
+// Where a line edit's cursor stands at Pos, once the field is painted (it scrolls as it paints).
+int CursorX(QLineEdit* Line, int Pos) {
+  Line->setCursorPosition(int(Pos));
+  Line->grab();
+  return Line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
+// The field shows all of its text: from its start to its end, nothing scrolled out of it.
+::testing::AssertionResult ShowsWhole(QLineEdit* Line) {
+  const QString text = Line->text();
+  if (text.isEmpty()) return ::testing::AssertionSuccess();
+  const int start = CursorX(Line, 0);
+  const int end = CursorX(Line, int(text.size()));
+  const int width = Line->fontMetrics().horizontalAdvance(text);
+  if (start < 0 || end >= Line->width() || end - start < width - 1)
+    return ::testing::AssertionFailure() << "\"" << text.toStdString() << "\" in a field " << Line->width()
+                                         << " wide shows " << end - start << " of " << width << " pixels";
+  return ::testing::AssertionSuccess();
+}
+
+// The editor of every row of the edit grid, at 96, 144 and 192 DPI in a window of 1280 x 720: each
+// field shows its number whole (a point's two, beside its buttons), each list its item, each button
+// its text, and the editor lies inside the grid.
+TEST_F(ProjectWindowDpiTest, EveryCellEditorShowsItsValueWhole) {
+  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+  SetPictureProvider([](const QString& name) {
+    const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+    return picture ? QImage(*picture) : QImage();
+  });
+  struct TIconsBack {
+    ~TIconsBack() {
+      SetPictureProvider(nullptr);
+      CloseBitmapLib();
+    }
+  } iconsBack;
+  for (const int dpi : {96, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    TProjectWindow* w = OpenAt(dpi);
+    ASSERT_NE(w, nullptr);
+    w->resize(1280, 720);
+    if (!w->EditVisible()) w->ToggleEdit();
+    ASSERT_TRUE(projectwindowtests::Settle(w));
+    TAdvGridEdit* grid = w->EditGrid()->Grid();
+    const TAdvGridModel& m = grid->Model();
+    QSet<QString> kinds;
+    for (int r = 0; r < m.rowCount(); ++r) {
+      const QModelIndex value = m.index(r, 1);
+      if (!(m.flags(value) & Qt::ItemIsEditable)) continue;
+      SCOPED_TRACE(m.index(r, 0).data(Qt::DisplayRole).toString().toStdString());
+      grid->EditNow(1, r);
+      QWidget* editor = grid->Editor();
+      if (!editor) continue;
+      kinds.insert(QString::fromLatin1(editor->metaObject()->className()));
+      EXPECT_TRUE(grid->viewport()->rect().contains(editor->geometry()))
+          << "the editor leaves the grid: " << editor->geometry().x() << " + " << editor->width();
+      for (QLineEdit* line : editor->findChildren<QLineEdit*>()) {
+        if (line->isVisibleTo(editor)) {
+          EXPECT_TRUE(ShowsWhole(line));
+        }
+      }
+      if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        EXPECT_TRUE(ShowsWhole(line));
+      }
+      if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->isEditable()) {
+        QStyleOptionComboBox o;
+        o.initFrom(combo);
+        o.editable = false;
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo);
+        EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->currentText()))
+            << combo->currentText().toStdString();
+      }
+      if (auto* button = qobject_cast<QAbstractButton*>(editor)) {
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+      }
+      grid->EditNow(-1, -1);
+    }
+    // A point's, a number's with buttons, a list's and a check box's at least.
+    for (const char* kind : {"TQvXYEdit", "TEditWithButtons", "QComboBox", "QCheckBox"})
+      EXPECT_TRUE(kinds.contains(QString::fromLatin1(kind))) << kind;
     delete w;
   }
 }
