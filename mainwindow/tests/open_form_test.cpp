@@ -430,8 +430,8 @@ TEST_F(OpenFormTest, ReturnInTheListOpensTheSelectedRows) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));  // a key goes to the active window's focus
     grid->setFocus();
-    grid->selectionModel()->setCurrentIndex(
-        grid->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ASSERT_TRUE(form->findChild<QPushButton*>("btOpen")->isEnabled());
     const QString second = form->ShownRows()[1].FullPath;
     form->setResult(QDialog::Rejected);
