@@ -701,6 +701,12 @@ bool TOpenForm1::event(QEvent* e) {
 bool TOpenForm1::eventFilter(QObject* o, QEvent* e) {
   if (o == sgFiles && e->type() == QEvent::KeyPress) {
     const auto* k = static_cast<QKeyEvent*>(e);
+    // Return in the list opens what is selected, as a double click does; the list has no editor.
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        !(k->modifiers() & ~Qt::KeypadModifier)) {
+      if (btOpen->isEnabled()) btOpen->click();
+      return true;
+    }
     const QString text = k->text();
     if (text.size() == 1 && text[0].isPrint() && !text[0].isSpace() &&
         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {

@@ -422,6 +422,25 @@ TEST_F(OpenFormTest, SeveralRowsOpenInRowOrder) {
   EXPECT_EQ(GlobalSettings().OpenDir, QDir::cleanPath(dir.path()) + "/");
 }
 
+TEST_F(OpenFormTest, ReturnInTheListOpensTheSelectedRows) {
+  auto* grid = form->findChild<QTableView*>("sgFiles");
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));  // a key goes to the active window's focus
+    grid->setFocus();
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(form->findChild<QPushButton*>("btOpen")->isEnabled());
+    const QString second = form->ShownRows()[1].FullPath;
+    form->setResult(QDialog::Rejected);
+    QTest::keyClick(grid, key);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->FileList, QStringList({second}));
+  }
+}
+
 TEST_F(OpenFormTest, BackAndForwardWalkTheVisitedFolders) {
   QTemporaryDir other;
   const QString a = form->CurrentFolder();
