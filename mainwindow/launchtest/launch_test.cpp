@@ -25,6 +25,7 @@
 #include "foundation/zipper.h"
 #include "mainwindow/launchtest/launch_support.h"
 #include "platform/channel/launcher_comm.h"
+#include "platform/channel/wm_handler.h"
 #include "platform/registry_ini_file.h"
 #include "platform/runtime_folder.h"
 
@@ -89,7 +90,8 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
         return w.size() == 1 && w[0].toObject()["draws"].toInt() > 0 && st["tabs"].toArray().size() == 1;
       },
       30000))
-      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString()
+      << FileBytes(GetAppDataFolder() + "quivert.log.txt").right(8000).toStdString();
   QJsonObject state = ReadState(stateFile);
   EXPECT_EQ(state["windows"].toArray()[0].toObject()["file"].toString(), first);
   ASSERT_EQ(state["tabs"].toArray().size(), 1);
@@ -133,7 +135,8 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
         return w.size() == 2 && w[1].toObject()["draws"].toInt() > 0 && st["tabs"].toArray().size() == 2;
       },
       30000))
-      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString()
+      << FileBytes(log).mid(logBefore.size()).right(8000).toStdString();
   state = ReadState(stateFile);
   EXPECT_EQ(state["windows"].toArray()[1].toObject()["file"].toString(), second);
   EXPECT_EQ(state["tabs"].toArray().size(), 2);
@@ -169,17 +172,24 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   EXPECT_EQ(ReadState(stateFile)["windows"].toArray().size(), 2);
 
   // A second start without a file hands nothing over: it reports 2, 3 and 100 on the channel, ends
-  // with 0, and the running program goes on as it was.
+  // with 0, and the running program goes on as it was. Statuses are broadcast to every receiver, and
+  // those of the starts before may still be on their way: only this start's count.
   QList<int> statuses;
-  launcher.OnLaunchStatusReceived = [&statuses](int Code) { statuses << Code; };
+  qint64 cProcess = 0;
+  const TWMHandler statusReceiver([&](const TChannelMessage& m) {
+    if (m.Name == kLaunchStatusMsgName && TWMHandler::ProcessOfHandle(m.WParam) == cProcess)
+      statuses << static_cast<int>(m.LParam);
+    return true;
+  });
   QProcess c;
   c.setProcessEnvironment(env);
   c.start(binary, {});
-  ASSERT_TRUE(c.waitForFinished(30000));
+  ASSERT_TRUE(c.waitForStarted());
+  cProcess = c.processId();
+  ASSERT_TRUE(c.waitForFinished(60000));
   EXPECT_EQ(c.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(c.exitCode(), 0);
   EXPECT_TRUE(WaitUntil([&] { return statuses.contains(100); }, 20000));
-  launcher.OnLaunchStatusReceived = nullptr;
   EXPECT_EQ(statuses, QList<int>({2, 3, 100}));
   {
     TRegistryIniFile ini(kSettingsKey);

@@ -813,6 +813,33 @@ TEST(FileHandOver, TheProgramAnswersTakenOrClosing) {
   EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.files*")}, QDir::Files).isEmpty());
 }
 
+// Askers waiting at once each get the answer to their own request: one whose request was gone
+// hears "unreadable", while the other, whose files the program took, hears "taken".
+TEST(FileHandOver, EachAskerGetsTheAnswerToItsOwnRequest) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QLatin1Char('/');
+  TLauncherComm program({}, folder);
+  program.InitPing();
+  QStringList got;
+  program.OnFilesHandedOver = [&got](const QStringList& f) { got << f; };
+  TLauncherComm first({}, folder);
+  TLauncherComm second({}, folder);
+  first.InitPing();
+  second.InitPing();
+  ASSERT_TRUE(first.SendFiles(getpid(), {QStringLiteral("/b/first.qvk")}));
+  ASSERT_TRUE(second.SendFiles(getpid(), {QStringLiteral("/b/second.qvk")}));
+  ASSERT_TRUE(first.WithdrawFiles());
+  QElapsedTimer clock;
+  clock.start();
+  while ((first.FilesAnswer() == THandOverAnswer::NoAnswer || second.FilesAnswer() == THandOverAnswer::NoAnswer) &&
+         clock.elapsed() < 20000)
+    Pump(20);
+  EXPECT_EQ(first.FilesAnswer(), THandOverAnswer::Unreadable);
+  EXPECT_EQ(second.FilesAnswer(), THandOverAnswer::Taken);
+  EXPECT_EQ(got, QStringList{QStringLiteral("/b/second.qvk")});
+}
+
 TEST(ChannelHelper, ProgramWithAStatusOfItsOwn) {
   const QString folder = qEnvironmentVariable("QUIVERT_CHANNEL_HELPER");
   const int status = qEnvironmentVariableIntValue("QUIVERT_CHANNEL_HELPER_STATUS");
