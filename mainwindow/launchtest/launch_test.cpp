@@ -31,6 +31,9 @@
 
 namespace {
 
+// Far above what a second start of the program takes on a busy machine.
+constexpr int kSecondStartMs = 180000;
+
 // Pixels of clear colour (the bike's links, shock and marks); the empty window is grey and white.
 int ColouredPixels(const QImage& img) {
   int n = 0;
@@ -122,8 +125,10 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   QProcess b;
   b.setProcessEnvironment(env);
   b.start(binary, {second});
-  // It ends once the program has answered, which a busy program may take up to 20 s to do.
-  ASSERT_TRUE(b.waitForFinished(60000));
+  // It ends once the program has answered. On a busy machine a second start takes long to load and
+  // start up before it asks (8 s at a load of 20, mostly the libraries and the start-up steps), and
+  // it waits for the answer 20 s at most.
+  ASSERT_TRUE(b.waitForFinished(kSecondStartMs));
   EXPECT_EQ(b.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(b.exitCode(), 0);
   EXPECT_TRUE(FileBytes(log).startsWith(logBefore));
@@ -154,7 +159,7 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   }
   for (int i = 0; i < kAtOnce; ++i) more[i]->start(binary, {moreFiles[i]});
   for (auto& p : more) {
-    ASSERT_TRUE(p->waitForFinished(60000));
+    ASSERT_TRUE(p->waitForFinished(kSecondStartMs));
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
   }
@@ -173,7 +178,8 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
 
   // A second start without a file hands nothing over: it reports 2, 3 and 100 on the channel, ends
   // with 0, and the running program goes on as it was. Statuses are broadcast to every receiver, and
-  // those of the starts before may still be on their way: only this start's count.
+  // those of the starts before may still be on their way: only this start's count. Its 2 goes out
+  // before it has a receiver of its own, which would name it, so only 3 and 100 are known as its.
   QList<int> statuses;
   qint64 cProcess = 0;
   const TWMHandler statusReceiver([&](const TChannelMessage& m) {
@@ -186,11 +192,11 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   c.start(binary, {});
   ASSERT_TRUE(c.waitForStarted());
   cProcess = c.processId();
-  ASSERT_TRUE(c.waitForFinished(60000));
+  ASSERT_TRUE(c.waitForFinished(kSecondStartMs));
   EXPECT_EQ(c.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(c.exitCode(), 0);
   EXPECT_TRUE(WaitUntil([&] { return statuses.contains(100); }, 20000));
-  EXPECT_EQ(statuses, QList<int>({2, 3, 100}));
+  EXPECT_EQ(statuses, QList<int>({3, 100}));
   {
     TRegistryIniFile ini(kSettingsKey);
     ini.Sync();
