@@ -491,6 +491,31 @@ TEST_F(ChannelTest, IdleConnectionsAreBoundedAndDropped) {
   for (int fd : idle) close(fd);
 }
 
+// Many processes start at once while the program is busy, each telling every receiver: each sender
+// gets through, and every message is heard once the receiver is free.
+TEST_F(ChannelTest, ABurstOfSendersWhileTheReceiverIsBusyIsHeardInFull) {
+  std::vector<TChannelMessage> got;
+  TWMHandler r([&](const TChannelMessage& m) {
+    got.push_back(m);
+    return true;
+  });
+  constexpr int kSenders = 200;
+  for (int i = 0; i < kSenders; ++i) {
+    const int fd = IdleConnection(r.SocketPath());
+    ASSERT_GE(fd, 0) << "sender " << i << " refused";
+    const QByteArray line = EncodeChannelMessage({kPingMsgName, 100 + i, 0});
+    ASSERT_EQ(write(fd, line.constData(), size_t(line.size())), line.size());
+    close(fd);  // as a sender does once it has written
+  }
+  WaitUntil([&] { return got.size() == size_t(kSenders); }, 20000);
+  std::vector<qint64> from;
+  for (const TChannelMessage& m : got) from.push_back(m.WParam);
+  std::sort(from.begin(), from.end());
+  std::vector<qint64> sent;
+  for (int i = 0; i < kSenders; ++i) sent.push_back(100 + i);
+  EXPECT_EQ(from, sent);
+}
+
 TEST_F(ChannelTest, AReceiverListensAgainAfterRunningOutOfFileHandles) {
   std::vector<TChannelMessage> got;
   TWMHandler r([&](const TChannelMessage& m) {
