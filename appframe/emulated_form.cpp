@@ -237,12 +237,7 @@ void TEmulatedForm::setupwin() {
   const bool showIcon = Icon != 0 && Icon != -1 && Icon != 32512 && Icon != 32517;
   fIcon->setVisible(showIcon);
   if (showIcon) fIcon->setPixmap(IconPixmap(Icon, 32));
-  // The messages write their line breaks as the original did: CR, CR LF or LF.
-  QString instruction = Instruction.trimmed();
-  instruction.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  fInstruction->setText(BreakableText(instruction));
-  fInstruction->setVisible(!Instruction.trimmed().isEmpty());
+  SetInstruction(Instruction);
   SetContent(Content);
   fDetails->setText(TaskDialogTextToHtml(Expandedtext, Options & doHyperlinks, kLinkColor));
   fDetails->setVisible(false);
@@ -379,6 +374,20 @@ void TEmulatedForm::showEvent(QShowEvent* event) {
 void TEmulatedForm::SetContent(const QString& s) {
   fContent->setText(TaskDialogTextToHtml(s, Options & doHyperlinks, kLinkColor));
   fContent->setVisible(!s.isEmpty());
+}
+
+void TEmulatedForm::SetInstruction(const QString& s) {
+  Instruction = s;
+  // The messages write their line breaks as the original did: CR, CR LF or LF.
+  QString instruction = s.trimmed();
+  instruction.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  fInstruction->setText(BreakableText(instruction));
+  fInstruction->setVisible(!instruction.isEmpty());
+  if (isVisible()) {
+    fFits = 0;
+    FitToContents();
+  }
 }
 
 void TEmulatedForm::SetExpanded(bool expanded) {

@@ -42,6 +42,8 @@ class TEmulatedForm : public QDialog {
   void ClickButton(int id);
   void EnableButton(int id, bool state);
   void SetContent(const QString& s);
+  // New instruction of the shown form, which grows to hold it.
+  void SetInstruction(const QString& s);
   void SetExpanded(bool expanded);
   // Ends the form with the result id.
   void done(int r) override;

@@ -325,6 +325,13 @@ int ShowInfoOnce(const QString& Msg, const QString& RegKeyHideAgain) {
   return ShowInfoDlg(Msg, 0, false, nullptr, RegKeyHideAgain);
 }
 
+bool UpdateShownMsgDlg(const QString& Shown, const QString& NewText) {
+  TTaskDialog* current = GetCurrentTaskDialog();
+  if (!current || current->Instruction != Shown || !current->UpdateInstruction(NewText)) return false;
+  GetLogger()->Log(llInfo, QStringLiteral("Message now: ") + NewText);
+  return true;
+}
+
 void CloseActiveMsgDlg() {
   if (useOldMsgDlgStyle || GetWinVersion() < wvWinVista_7) {
     CloseAllMessageForms();

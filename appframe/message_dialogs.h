@@ -37,6 +37,9 @@ int ShowInfoDlg(const QString& Msg, int Duration = 0, bool ReturnImmediately = f
                 const TBitmapEx* Icon = nullptr, const QString& RegKeyHideAgain = QString(),
                 bool NoActivate = false);
 int ShowInfoOnce(const QString& Msg, const QString& RegKeyHideAgain);
+// Replaces the text of the message that is up when that text is Shown (a message of its caller);
+// false when it is not up, and the caller tells NewText another way.
+bool UpdateShownMsgDlg(const QString& Shown, const QString& NewText);
 // Closes the message that is open without blocking its caller.
 void CloseActiveMsgDlg();
 // Queues a message shown from idle time, one at a time in the order queued.

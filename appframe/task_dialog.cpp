@@ -241,6 +241,13 @@ void TTaskDialog::UpdateContent(const QString& s) {
   if (fEmulatedForm) fEmulatedForm->SetContent(s);
 }
 
+bool TTaskDialog::UpdateInstruction(const QString& s) {
+  Instruction = s;
+  if (!fEmulatedForm || !fEmulatedForm->isVisible()) return false;
+  fEmulatedForm->SetInstruction(s);
+  return true;
+}
+
 void TTaskDialog::ClickButton(int id) {
   if (fEmulatedForm) fEmulatedForm->ClickButton(id);
 }

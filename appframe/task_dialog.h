@@ -44,6 +44,8 @@ class TTaskDialog : public QObject {
   void AbortDialog();
   // New content of the open dialog.
   void UpdateContent(const QString& s);
+  // New instruction of the open dialog; false when no dialog of its own is up to show it.
+  bool UpdateInstruction(const QString& s);
   void ClickButton(int id);
   void EnableButton(int id, bool state);
 

@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -210,6 +211,15 @@ bool TLauncher::WaitForWindow() {
     ended = !found && fProcessId != 0 && !IsOwnProcessOf(fProcessId, fOptions.ProgramPath);
   }
   fTimeOuts.DeleteTimeOut(this);
+  if (ended && !fEnded && fComm.GetLaunchStatus() <= 1) {
+    // What the program sent before it ended may still be on its way through the channel: a busy
+    // machine delivers it after the end is seen.
+    Log(QStringLiteral("the program ended, reading what the channel still holds"));
+    constexpr int kChannelMs = 3000;
+    QElapsedTimer clock;
+    clock.start();
+    while (!fEnded && fComm.GetLaunchStatus() <= 1 && clock.elapsed() < kChannelMs) Pause(50);
+  }
   if (fEnded) return false;
   if (ended && fComm.GetLaunchStatus() > 1) {
     Log(QStringLiteral("target application has terminated"));

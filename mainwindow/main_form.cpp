@@ -1023,6 +1023,17 @@ void TMainForm1::OpenHandedOverFile(const QString& fn) {
 void TMainForm1::NoteNotOpened(const QString& fn, const QString& Reason) {
   GetLogger()->Log(llWarning, QStringLiteral("Handed-over file not opened: ") + fn + QStringLiteral(": ") +
                                   QString(Reason).replace(u'\r', u' '));
+  // Refused while the message is up: it joins that message, one for all of them.
+  if (fTellingNotOpened) {
+    QList<TFileNotOpened> shown = fNotOpenedShown;
+    shown.push_back({fn, Reason});
+    const QString text = FilesNotOpenedText(shown);
+    if (UpdateShownMsgDlg(fNotOpenedText, text)) {
+      fNotOpenedShown = shown;
+      fNotOpenedText = text;
+      return;
+    }
+  }
   fNotOpened.push_back({fn, Reason});
   fNotOpenedTimer->start();
 }
@@ -1036,12 +1047,21 @@ void TMainForm1::TellNotOpened() {
     return;
   }
   const QString text = FilesNotOpenedText(fNotOpened);
-  fNotOpened.clear();
+  fNotOpenedShown = std::exchange(fNotOpened, {});
   fNotOpenedTimer->stop();
   GetLogger()->Log(llWarning, QString(text).replace(u'\r', u' '));
+  // The system ends the program (log-out): a message now would hold the end with nobody to answer.
+  if (AppClosing && EndRequested) {
+    fNotOpenedShown.clear();
+    GetLogger()->Log(llInfo, QStringLiteral("Files not opened only logged: the program was asked to end"));
+    return;
+  }
   fTellingNotOpened = true;
+  fNotOpenedText = text;
   MessageDlg2(text, mtWarning, MsgDlgButtons({mbOK}));
   fTellingNotOpened = false;
+  fNotOpenedShown.clear();
+  fNotOpenedText.clear();
   GetLogger()->Log(llInfo, QStringLiteral("Files not opened told"));
 }
 

@@ -84,6 +84,8 @@ class TMainForm1 : public TBaseForm {
   // Files handed over through the channel (a launcher, a second start): the first is opened in
   // turn once the start-up is done; the others, and what cannot be opened, are told in one message.
   void TakeHandedOverFiles(const QStringList& Files);
+  // Set while the system's request to end closes the window: nothing shown then may hold the end.
+  bool EndRequested = false;
 
   // The window list and tabs.
   int PrjChildrenCount() const;
@@ -287,6 +289,8 @@ class TMainForm1 : public TBaseForm {
   QFileSystemWatcher* fSettingsWatch = nullptr;
   QStringList fHandedOver;           // files handed over, waiting to be opened
   QList<TFileNotOpened> fNotOpened;  // files handed over that were not opened, not told yet
+  QList<TFileNotOpened> fNotOpenedShown;  // those in the message that is up, and its text
+  QString fNotOpenedText;
   QTimer* fNotOpenedTimer = nullptr;
   int fLoadsQueued = 0;               // LoadDelayed's loads that have not run yet
   bool fTellingNotOpened = false;     // the message of files not opened is up

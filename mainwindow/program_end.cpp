@@ -51,7 +51,9 @@ void TProgramEnd::CloseModalsThenMain() {
     return;
   }
   // The save question comes up here; Cancel keeps the program, and a later request asks again.
+  if (OnEnding) OnEnding(true);
   const bool closed = !fMain || fMain->close();
+  if (OnEnding) OnEnding(false);
   fClosing = false;
   if (closed || !fMain->isVisible()) EndEventLoops();
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -20,6 +21,8 @@ class TProgramEnd : public QObject {
 
   // What a request of the system does; public so that a test can ask without a signal.
   void Request();
+  // Told true before the main window is asked to close on a request, false after.
+  std::function<void(bool Ending)> OnEnding;
 
  private:
   void CloseModalsThenMain();

@@ -206,6 +206,7 @@ int RunQuivert(int argc, char** argv) {
 
   // A request of the system to end (log-out, kill) closes the program in order.
   TProgramEnd end(main.get());
+  end.OnEnding = [form = main.get()](bool Ending) { form->EndRequested = Ending; };
   main->resize(1280, 860);
   main->show();
   Log("app run...");

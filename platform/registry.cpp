@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -263,8 +264,9 @@ class TCheckedWriteTurn {
     if (file.isEmpty()) return;
     fFd = open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fFd < 0) return;
-    for (int waited = 0; !(fTaken = flock(fFd, LOCK_EX | LOCK_NB) == 0) && waited < waitMs; ++waited)
-      usleep(1000);
+    // Bound by the clock, not by a count of sleeps: on a busy machine each sleep lasts longer.
+    const QDeadlineTimer deadline(waitMs);
+    while (!(fTaken = flock(fFd, LOCK_EX | LOCK_NB) == 0) && !deadline.hasExpired()) usleep(1000);
   }
   ~TCheckedWriteTurn() {
     if (fFd >= 0) close(fFd);

@@ -825,6 +825,15 @@ void TProjectWindow::UpdateGraphs(bool OnlyChainGraphs, QImage* BM) {
   fDrawing = false;
 }
 
+bool TProjectWindow::event(QEvent* e) {
+  const bool shownNow = e->type() == kFullyShownEvent && !FullyShown();
+  const bool handled = TBaseForm::event(e);
+  // A frame asked for before the window counted as shown was refused; whatever came first (an idle
+  // pass may run it before this event on a busy machine), it is drawn now.
+  if (shownNow && fRedraw.DrawingDelayed && ValidWindow()) RedrawAll(false);
+  return handled;
+}
+
 void TProjectWindow::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
   StyleSplitters();

@@ -510,6 +510,7 @@ class TProjectWindow : public TBaseForm,
  protected:
   // The key table sees every key of the window before its controls do.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

@@ -292,7 +292,8 @@ TEST_F(LauncherRun, ARunningProgramThatIsFullyStartedIsHandedTheFileAndBroughtTo
   EXPECT_TRUE(log.contains(QStringLiteral("pong received, app looks healthy! 100")));
   // The option is left out, the name made absolute for the program's own folder; the program
   // answered before the launcher ended.
-  EXPECT_EQ(Taken(), QStringList{bike.fileName()});
+  // The program answers before it records what it took.
+  EXPECT_TRUE(WaitUntil([&] { return Taken() == QStringList{bike.fileName()}; }, 10000)) << Taken().size();
   EXPECT_TRUE(log.contains(QStringLiteral("handed over, the program took ") + bike.fileName()));
   EXPECT_EQ(HandedOver(), QStringLiteral("-"));
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000))
@@ -409,7 +410,8 @@ TEST_F(LauncherRun, ARunningProgramThatAnswersBelowFullyStartedIsReportedAsStall
   EXPECT_GE(log.count(QStringLiteral("send ping")), 2);  // asked again after each answer below 100
   EXPECT_EQ(Starts().size(), 1u);
   // Retry: the program that answered is handed the file and brought to the front.
-  EXPECT_EQ(Taken(), QStringList{QStringLiteral("/tmp/late.qvk")});
+  EXPECT_TRUE(WaitUntil([&] { return Taken() == QStringList{QStringLiteral("/tmp/late.qvk")}; }, 10000))
+      << Taken().size();
   EXPECT_TRUE(WaitUntil([&] { return Raises() == QList<qint64>{running->processId()}; }, 10000));
   EXPECT_EQ(running->state(), QProcess::Running);
 }
@@ -503,23 +505,45 @@ TEST_F(LauncherRun, FullyStartedWhileTheReportIsUpEndsTheLauncher) {
 
 // The program's report of a complete start may come before the launcher has found its window, as
 // the first code it hears: the launcher ends at once with 0, without waiting out the window time.
+// On a busy machine the report sent before the program ended may arrive only after the launcher
+// has seen the end: it still counts.
 TEST_F(LauncherRun, FullyStartedBeforeTheWindowIsFoundEndsTheLauncher) {
   options.ProgramPath = WorkPath(QStringLiteral("quivert"));
   ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), options.ProgramPath));  // never shows itself
   options.Times.WindowMs = 60000;
-  TLauncherComm program;  // the program's end of the channel
-  program.InitLauncherComm();
-  options.Log = [this, &program](const QString& s) {
-    log << s;
-    if (s.startsWith(QStringLiteral("waiting for window of ")))
-      QTimer::singleShot(0, [&program] { program.ReportStartupDone(); });
-  };
+  for (const bool lateReport : {false, true}) {
+    SCOPED_TRACE(lateReport);
+    ui.Shown.clear();
+    log.clear();
+    comm = std::make_unique<TLauncherComm>();
+    comm->SetLog([this](const QString& s) { log << s; });
+    comm->InitPing();
+    comm->InitLauncherComm();
+    // The program's end of the channel; a late report is held until the launcher saw the end.
+    std::vector<TChannelMessage> held;
+    bool holding = lateReport;
+    TLauncherComm program([&](const TChannelMessage& m) {
+      if (holding)
+        held.push_back(m);
+      else
+        TWMHandler::Post(m);
+    });
+    program.InitLauncherComm();
+    options.Log = [&](const QString& s) {
+      log << s;
+      if (s.startsWith(QStringLiteral("waiting for window of ")))
+        QTimer::singleShot(0, [&program] { program.ReportStartupDone(); });
+      if (s.startsWith(QStringLiteral("the program ended")) && std::exchange(holding, false))
+        for (const TChannelMessage& m : held) TWMHandler::Post(m);
+    };
 
-  EXPECT_EQ(RunLauncher(), 0);
-  EXPECT_TRUE(ui.Shown.empty()) << ui.Shown.front().Msg.toStdString();
-  EXPECT_EQ(ReceivedStatuses(), QList<int>{100});
-  EXPECT_TRUE(log.contains(QStringLiteral("Launcher exiting.")));
-  EXPECT_FALSE(log.contains(QStringLiteral("wait for startup feedback codes from app")));
+    EXPECT_EQ(RunLauncher(), 0);
+    EXPECT_TRUE(ui.Shown.empty()) << ui.Shown.front().Msg.toStdString();
+    EXPECT_EQ(ReceivedStatuses(), QList<int>{100});
+    EXPECT_TRUE(log.contains(QStringLiteral("Launcher exiting.")));
+    EXPECT_FALSE(log.contains(QStringLiteral("wait for startup feedback codes from app")));
+    options.Log = [this](const QString& s) { log << s; };
+  }
 }
 
 TEST_F(LauncherRun, AProgramThatEndsWhileStartingEndsTheWatch) {
@@ -807,6 +831,8 @@ TEST_P(LauncherInTheWay, LaunchersStartedTogetherEachHandTheirFileOver) {
   }
   // Each launcher ended once the program had answered that it took its file.
   files.sort();
+  // Each program answers before it records what it took.
+  EXPECT_TRUE(WaitUntil([&] { return Taken().size() >= files.size(); }, 10000)) << Taken().size();
   QStringList got = Taken();
   for (const QString& f : files) EXPECT_EQ(got.count(f), 1) << f.toStdString();
   EXPECT_EQ(HandedOver(), QStringLiteral("-"));

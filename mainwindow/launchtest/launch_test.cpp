@@ -25,10 +25,14 @@
 #include "foundation/zipper.h"
 #include "mainwindow/launchtest/launch_support.h"
 #include "platform/channel/launcher_comm.h"
+#include "platform/channel/wm_handler.h"
 #include "platform/registry_ini_file.h"
 #include "platform/runtime_folder.h"
 
 namespace {
+
+// Far above what a second start of the program takes on a busy machine.
+constexpr int kSecondStartMs = 180000;
 
 // Pixels of clear colour (the bike's links, shock and marks); the empty window is grey and white.
 int ColouredPixels(const QImage& img) {
@@ -89,7 +93,8 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
         return w.size() == 1 && w[0].toObject()["draws"].toInt() > 0 && st["tabs"].toArray().size() == 1;
       },
       30000))
-      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString()
+      << FileBytes(GetAppDataFolder() + "quivert.log.txt").right(8000).toStdString();
   QJsonObject state = ReadState(stateFile);
   EXPECT_EQ(state["windows"].toArray()[0].toObject()["file"].toString(), first);
   ASSERT_EQ(state["tabs"].toArray().size(), 1);
@@ -120,8 +125,10 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   QProcess b;
   b.setProcessEnvironment(env);
   b.start(binary, {second});
-  // It ends once the program has answered, which a busy program may take up to 20 s to do.
-  ASSERT_TRUE(b.waitForFinished(60000));
+  // It ends once the program has answered. On a busy machine a second start takes long to load and
+  // start up before it asks (8 s at a load of 20, mostly the libraries and the start-up steps), and
+  // it waits for the answer 20 s at most.
+  ASSERT_TRUE(b.waitForFinished(kSecondStartMs));
   EXPECT_EQ(b.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(b.exitCode(), 0);
   EXPECT_TRUE(FileBytes(log).startsWith(logBefore));
@@ -133,7 +140,8 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
         return w.size() == 2 && w[1].toObject()["draws"].toInt() > 0 && st["tabs"].toArray().size() == 2;
       },
       30000))
-      << QJsonDocument(ReadState(stateFile)).toJson().toStdString();
+      << QJsonDocument(ReadState(stateFile)).toJson().toStdString()
+      << FileBytes(log).mid(logBefore.size()).right(8000).toStdString();
   state = ReadState(stateFile);
   EXPECT_EQ(state["windows"].toArray()[1].toObject()["file"].toString(), second);
   EXPECT_EQ(state["tabs"].toArray().size(), 2);
@@ -151,7 +159,7 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   }
   for (int i = 0; i < kAtOnce; ++i) more[i]->start(binary, {moreFiles[i]});
   for (auto& p : more) {
-    ASSERT_TRUE(p->waitForFinished(60000));
+    ASSERT_TRUE(p->waitForFinished(kSecondStartMs));
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
   }
@@ -169,18 +177,26 @@ TEST(QuivertProgram, StartsWithABikeTakesOverASecondStartsFileAndEndsCleanly) {
   EXPECT_EQ(ReadState(stateFile)["windows"].toArray().size(), 2);
 
   // A second start without a file hands nothing over: it reports 2, 3 and 100 on the channel, ends
-  // with 0, and the running program goes on as it was.
+  // with 0, and the running program goes on as it was. Statuses are broadcast to every receiver, and
+  // those of the starts before may still be on their way: only this start's count. Its 2 goes out
+  // before it has a receiver of its own, which would name it, so only 3 and 100 are known as its.
   QList<int> statuses;
-  launcher.OnLaunchStatusReceived = [&statuses](int Code) { statuses << Code; };
+  qint64 cProcess = 0;
+  const TWMHandler statusReceiver([&](const TChannelMessage& m) {
+    if (m.Name == kLaunchStatusMsgName && TWMHandler::ProcessOfHandle(m.WParam) == cProcess)
+      statuses << static_cast<int>(m.LParam);
+    return true;
+  });
   QProcess c;
   c.setProcessEnvironment(env);
   c.start(binary, {});
-  ASSERT_TRUE(c.waitForFinished(30000));
+  ASSERT_TRUE(c.waitForStarted());
+  cProcess = c.processId();
+  ASSERT_TRUE(c.waitForFinished(kSecondStartMs));
   EXPECT_EQ(c.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(c.exitCode(), 0);
   EXPECT_TRUE(WaitUntil([&] { return statuses.contains(100); }, 20000));
-  launcher.OnLaunchStatusReceived = nullptr;
-  EXPECT_EQ(statuses, QList<int>({2, 3, 100}));
+  EXPECT_EQ(statuses, QList<int>({3, 100}));
   {
     TRegistryIniFile ini(kSettingsKey);
     ini.Sync();

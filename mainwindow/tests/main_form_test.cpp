@@ -635,6 +635,50 @@ TEST_F(MainFormTest, FilesWaitingWhenTheProgramEndsAreTold) {
   EXPECT_FALSE(LauncherComm().TakesFiles());
 }
 
+// A file refused while the message of files not opened is up joins that message: the user reads one
+// message for all of them, and none comes after it.
+TEST_F(MainFormTest, AFileRefusedWhileTheMessageIsUpJoinsIt) {
+  ASSERT_TRUE(OpenTwoDrawn(0, 1));
+  const QString later = QStringLiteral("/home/u/later bike.qvk");
+  QString before, after;
+  {
+    testsupport::TModalDriver driver({[&](QWidget* modal) {
+      before = TextsOf(modal);
+      form->TakeHandedOverFiles({later});
+      after = TextsOf(modal);
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->done(0);
+    }});
+    form->TakeHandedOverFiles({files[2]});
+    EXPECT_TRUE(WaitUntil([&] { return driver.Done(); }));
+  }
+  EXPECT_TRUE(before.contains(files[2]) && !before.contains(later)) << before.toStdString();
+  EXPECT_TRUE(after.contains(files[2]) && after.contains(later)) << after.toStdString();
+  EXPECT_EQ(after.count(QStringLiteral("At most 2 bikes")), 1) << after.toStdString();
+  // Nothing is left to tell: the close (in TearDown) shows no message.
+}
+
+// The system asks the program to end while handed-over files wait: the end closes the program, not
+// held by a message of those files, which are logged.
+TEST_F(MainFormTest, FilesWaitingWhenTheSystemEndsTheProgramDoNotHoldTheEnd) {
+  testsupport::TLogCapture log;
+  Start({});
+  form->TakeHandedOverFiles({files[0]});
+  form->TakeHandedOverFiles({files[1], files[2]});
+  ASSERT_LT(form->IdlePhase, 4);
+  {
+    testsupport::TModalDriver none({}, 3000);
+    // As the program's end does it (the end itself ends the test program's event loops).
+    form->EndRequested = true;
+    form->close();
+    form->EndRequested = false;
+  }
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ProjectWindowCount(), 0);
+  const QString logged = log.Text();
+  for (const QString& f : {files[0], files[1], files[2]})
+    EXPECT_TRUE(logged.contains(QStringLiteral("Handed-over file not opened: ") + f)) << f.toStdString();
+}
+
 // Settings that cannot be written are told once a run, in words, whichever store fails.
 TEST_F(MainFormTest, ASettingsWriteThatFailsIsToldOnce) {
   Start({});

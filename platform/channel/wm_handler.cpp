@@ -108,6 +108,9 @@ TWMHandler::TWMHandler(TOnMessage OnMessage, const QString& folder, QObject* par
   fServer = new QLocalServer(this);
   fServer->setSocketOptions(QLocalServer::UserAccessOption);
   fServer->setMaxPendingConnections(kMaxConnections);
+  // Every process that starts tells every receiver its statuses: while a program is busy, dozens
+  // starting at once would fill Qt's default queue of 50, and a hand-over behind them would fail.
+  fServer->setListenBacklogSize(kListenBacklog);
   {
     std::lock_guard<std::mutex> lock(OwnReceivers().Lock);
     OwnReceivers().ByPath.insert(fPath, this);

@@ -48,6 +48,8 @@ class TWMHandler : public QObject {
   void SetAcceptedUid(uid_t uid) { fAcceptedUid = uid; }
 
   static constexpr int kMaxConnections = 16;
+  // Connections the system holds for a receiver that has not taken them yet.
+  static constexpr int kListenBacklog = 1024;
   static constexpr int kMaxLinesPerWake = 16;
   static constexpr int kMaxLinesPerSecond = 64;
   static constexpr qint64 kMaxBufferedBytes = 8 * kMaxLineLength;

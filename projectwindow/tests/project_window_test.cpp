@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -47,6 +48,7 @@
 #include "projectwindow/limited_splitter.h"
 #include "projectwindow/project_manager.h"
 #include "projectwindow/project_shortcuts.h"
+#include "projectwindow/redraw_requests.h"
 #include "projectwindow/tests/curve_hover.h"
 #include "projectwindow/tests/shown_window.h"
 #include "testsupport/log_capture.h"
@@ -150,6 +152,28 @@ TEST_F(ProjectWindowTest, TheWindowsLifeIsLoggedFromItsFirstShowToItsClose) {
 
 // While a window goes away (its parts and its child windows too) no crash dialog shows; afterwards
 // the switch is as it was.
+// The processing after a load asks for the first frame, which a window not shown yet cannot draw. It
+// is drawn once the window shows, however long after (on a busy machine, the show may come after a
+// waiting frame is forced, and the frame then asked for ahead of the window counting as shown).
+TEST_F(ProjectWindowTest, AFrameAskedForBeforeTheWindowShowsIsDrawnOnceItShows) {
+  TProjectWindow* w = TProjectWindow::OpenFile(projectwindowtests::SampleBikeFiles()[projectwindowtests::kFourBar]);
+  ASSERT_NE(w, nullptr);
+  w->resize(1000, 650);
+  const QString own = w->IdleTaskName(QString());
+  const auto ownTasksDone = [&own] {
+    const QStringList names = GetIdleManager()->SingleTaskNames();
+    return !GetIdleManager()->LongTaskInHand() &&
+           std::none_of(names.begin(), names.end(), [&own](const QString& n) { return n.startsWith(own); });
+  };
+  ASSERT_TRUE(WaitUntil([&] { return w->Bike()->Calculated && ownTasksDone(); }));
+  EXPECT_EQ(w->DrawCounter(), 0);
+  QElapsedTimer sinceAsked;
+  sinceAsked.start();
+  WaitUntil([&] { return sinceAsked.elapsed() > 2 * TRedrawRequests::kForceAfterMs; });
+  w->show();
+  EXPECT_TRUE(WaitUntil([w] { return w->DrawCounter() > 0 && w->GraphDrawCount() > 0; }));
+}
+
 TEST_F(ProjectWindowTest, DestroyingAWindowSwitchesTheCrashDialogOffForTheDuration) {
   for (const bool before : {true, false}) {
     SCOPED_TRACE(before);

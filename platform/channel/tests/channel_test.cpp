@@ -491,6 +491,31 @@ TEST_F(ChannelTest, IdleConnectionsAreBoundedAndDropped) {
   for (int fd : idle) close(fd);
 }
 
+// Many processes start at once while the program is busy, each telling every receiver: each sender
+// gets through, and every message is heard once the receiver is free.
+TEST_F(ChannelTest, ABurstOfSendersWhileTheReceiverIsBusyIsHeardInFull) {
+  std::vector<TChannelMessage> got;
+  TWMHandler r([&](const TChannelMessage& m) {
+    got.push_back(m);
+    return true;
+  });
+  constexpr int kSenders = 200;
+  for (int i = 0; i < kSenders; ++i) {
+    const int fd = IdleConnection(r.SocketPath());
+    ASSERT_GE(fd, 0) << "sender " << i << " refused";
+    const QByteArray line = EncodeChannelMessage({kPingMsgName, 100 + i, 0});
+    ASSERT_EQ(write(fd, line.constData(), size_t(line.size())), line.size());
+    close(fd);  // as a sender does once it has written
+  }
+  WaitUntil([&] { return got.size() == size_t(kSenders); }, 20000);
+  std::vector<qint64> from;
+  for (const TChannelMessage& m : got) from.push_back(m.WParam);
+  std::sort(from.begin(), from.end());
+  std::vector<qint64> sent;
+  for (int i = 0; i < kSenders; ++i) sent.push_back(100 + i);
+  EXPECT_EQ(from, sent);
+}
+
 TEST_F(ChannelTest, AReceiverListensAgainAfterRunningOutOfFileHandles) {
   std::vector<TChannelMessage> got;
   TWMHandler r([&](const TChannelMessage& m) {
@@ -811,6 +836,33 @@ TEST(FileHandOver, TheProgramAnswersTakenOrClosing) {
   EXPECT_EQ(HandFilesOver(asker, getpid(), {QStringLiteral("/b/three.qvk")}, 300, pause),
             THandOverAnswer::NoAnswer);
   EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.files*")}, QDir::Files).isEmpty());
+}
+
+// Askers waiting at once each get the answer to their own request: one whose request was gone
+// hears "unreadable", while the other, whose files the program took, hears "taken".
+TEST(FileHandOver, EachAskerGetsTheAnswerToItsOwnRequest) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QLatin1Char('/');
+  TLauncherComm program({}, folder);
+  program.InitPing();
+  QStringList got;
+  program.OnFilesHandedOver = [&got](const QStringList& f) { got << f; };
+  TLauncherComm first({}, folder);
+  TLauncherComm second({}, folder);
+  first.InitPing();
+  second.InitPing();
+  ASSERT_TRUE(first.SendFiles(getpid(), {QStringLiteral("/b/first.qvk")}));
+  ASSERT_TRUE(second.SendFiles(getpid(), {QStringLiteral("/b/second.qvk")}));
+  ASSERT_TRUE(first.WithdrawFiles());
+  QElapsedTimer clock;
+  clock.start();
+  while ((first.FilesAnswer() == THandOverAnswer::NoAnswer || second.FilesAnswer() == THandOverAnswer::NoAnswer) &&
+         clock.elapsed() < 20000)
+    Pump(20);
+  EXPECT_EQ(first.FilesAnswer(), THandOverAnswer::Unreadable);
+  EXPECT_EQ(second.FilesAnswer(), THandOverAnswer::Taken);
+  EXPECT_EQ(got, QStringList{QStringLiteral("/b/second.qvk")});
 }
 
 TEST(ChannelHelper, ProgramWithAStatusOfItsOwn) {
