@@ -341,7 +341,7 @@ QString WaitShown(QWidget* Window) {
     if (X11WindowManagerRuns())
       (void)QTest::qWaitFor([&] { return !FrameExtents(Window->winId()).isNull(); }, 5000);
   }
-  // A window manager answers a new size or place in its own time.
+  // A window manager answers a new size or place in its own time, on a busy machine seconds late.
   if (const QLayout* l = Window->layout())
     (void)QTest::qWaitFor(
         [&] {
@@ -349,7 +349,7 @@ QString WaitShown(QWidget* Window) {
           return Window->width() >= least.width() && Window->height() >= least.height() &&
                  Window->screen()->availableGeometry().contains(FrameOf(Window));
         },
-        2000);
+        kBound);
   // What the showing posted (a placement, a second layout pass).
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
