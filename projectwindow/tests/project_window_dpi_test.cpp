@@ -79,6 +79,30 @@ class ProjectWindowDpiTest : public projectwindowtests::TBikeTextWalkFixture {
     }
     return w;
   }
+  // The tool bar shows its icons while it lives, as in the program: with captions the window is
+  // wider than the screen.
+  struct TToolIcons {
+    TToolIcons() {
+      OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
+      SetPictureProvider([](const QString& name) {
+        const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
+        return picture ? QImage(*picture) : QImage();
+      });
+    }
+    ~TToolIcons() {
+      SetPictureProvider(nullptr);
+      CloseBitmapLib();
+    }
+  };
+  // The sample at Dpi in a window of 1280 x 720, its edit grid shown and settled.
+  static TProjectWindow* OpenGridAt(int Dpi) {
+    TProjectWindow* w = OpenAt(Dpi);
+    if (!w) return nullptr;
+    w->resize(1280, 720);
+    if (!w->EditVisible()) w->ToggleEdit();
+    EXPECT_TRUE(projectwindowtests::Settle(w));
+    return w;
+  }
   // Text heights in pixels of the named controls and of the window's own font.
   static QMap<QString, int> TextHeights(const TProjectWindow* W) {
     QMap<QString, int> heights;
@@ -194,8 +218,8 @@ TEST_F(ProjectWindowDpiTest, EveryCheckBoxOfTheSideListsHasRoomInItsRow) {
 }
 
 // The list lies whole inside the part of its pane that shows, wherever the pane has room for the
-// list's least height beside the rest of its content: the list gives up rows to the pane and scrolls them itself,
-// rather than stand taller than the pane and leave its rows to the pane's scrolling.
+// list's least height beside the rest of its content: the list gives up rows to the pane and scrolls them
+// itself, rather than stand taller than the pane and leave its rows to the pane's scrolling.
 ::testing::AssertionResult BoundedByItsPane(const QListWidget* List) {
   const QScrollArea* pane = nullptr;
   for (const QWidget* p = List->parentWidget(); p && !pane; p = p->parentWidget())
@@ -441,26 +465,11 @@ TEST_F(ProjectWindowDpiTest, TheEditPanelButtonsFillTheirLinesWithEveryCaptionWh
 // whole (the value column keeps the room of the widest); a caption or a text that does not fit ends
 // in "…" before a list's sign and shows whole as its hint.
 TEST_F(ProjectWindowDpiTest, TheEditGridCutsNoNumberAndEndsEveryCutTextInAnEllipsis) {
-  // The tool bar shows its icons, as in the program: with captions the window is wider than the
-  // screen.
-  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
-  SetPictureProvider([](const QString& name) {
-    const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
-    return picture ? QImage(*picture) : QImage();
-  });
-  struct TIconsBack {
-    ~TIconsBack() {
-      SetPictureProvider(nullptr);
-      CloseBitmapLib();
-    }
-  } iconsBack;
+  const TToolIcons icons;
   for (const int dpi : {96, 144, 192}) {
     SCOPED_TRACE(dpi);
-    TProjectWindow* w = OpenAt(dpi);
+    TProjectWindow* w = OpenGridAt(dpi);
     ASSERT_NE(w, nullptr);
-    w->resize(1280, 720);
-    if (!w->EditVisible()) w->ToggleEdit();
-    ASSERT_TRUE(projectwindowtests::Settle(w));
     TAdvGridEdit* grid = w->EditGrid()->Grid();
     const TAdvGridModel& m = grid->Model();
     int numbers = 0;
@@ -527,24 +536,11 @@ int CursorX(QLineEdit* Line, int Pos) {
 // field shows its number whole (a point's two, beside its buttons), each list its item, each button
 // its text, and the editor lies inside the grid.
 TEST_F(ProjectWindowDpiTest, EveryCellEditorShowsItsValueWhole) {
-  OpenBitmapLib(QStringLiteral(QUIVERT_SOURCE_DIR "/data/icons.dat"), kDefaultBitmapLibPassword);
-  SetPictureProvider([](const QString& name) {
-    const std::unique_ptr<TBitmap32Ex> picture = GetLibIcon32(name);
-    return picture ? QImage(*picture) : QImage();
-  });
-  struct TIconsBack {
-    ~TIconsBack() {
-      SetPictureProvider(nullptr);
-      CloseBitmapLib();
-    }
-  } iconsBack;
+  const TToolIcons icons;
   for (const int dpi : {96, 144, 192}) {
     SCOPED_TRACE(dpi);
-    TProjectWindow* w = OpenAt(dpi);
+    TProjectWindow* w = OpenGridAt(dpi);
     ASSERT_NE(w, nullptr);
-    w->resize(1280, 720);
-    if (!w->EditVisible()) w->ToggleEdit();
-    ASSERT_TRUE(projectwindowtests::Settle(w));
     TAdvGridEdit* grid = w->EditGrid()->Grid();
     const TAdvGridModel& m = grid->Model();
     QSet<QString> kinds;
